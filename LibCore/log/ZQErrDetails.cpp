@@ -1,0 +1,133 @@
+#include "log/ZQErrDetails.h"
+#include "log/ZQDump.h"
+#include "log/ZQErrCode.h"
+#include "log/ZQError.h"
+
+#include <QDateTime>
+#include <chrono>
+
+namespace ZQTarvel {
+
+ZQErrDetails::ZQErrDetails()
+{
+    reset();
+}
+
+ZQErrDetails::ZQErrDetails(const ZQErrDetails& other)
+{
+    *this = other;
+}
+
+ZQErrDetails& ZQErrDetails::operator=(const ZQErrDetails& other)
+{
+    if (this == &other)
+        return *this;
+    m_code = other.m_code;
+    m_severity = other.m_severity;
+    m_time = other.m_time;
+    m_details[0] = other.m_details[0];
+    m_details[1] = other.m_details[1];
+    m_location = other.m_location;
+    m_extra = other.m_extra;
+    return *this;
+}
+
+std::int64_t ZQErrDetails::now_micros()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void ZQErrDetails::reset()
+{
+    m_details[0].clear();
+    m_details[1].clear();
+    m_code = 0;
+    m_severity = 0;
+    m_time = now_micros();
+    m_location.clear();
+    m_extra.clear();
+}
+
+std::string ZQErrDetails::detail(int index) const
+{
+    if (index == 0 || index == 1)
+        return m_details[index];
+    return std::string();
+}
+
+void ZQErrDetails::set_detail(const std::string& text, int index)
+{
+    if (index == 0 || index == 2)
+        m_details[0] = text;
+    if (index == 1 || index == 2)
+        m_details[1] = text;
+}
+
+void ZQErrDetails::append_detail(const std::string& text, int index)
+{
+    if (index == 0 || index == 2)
+        m_details[0] += text;
+    if (index == 1 || index == 2)
+        m_details[1] += text;
+}
+
+void ZQErrDetails::append_location(const std::string& text)
+{
+    m_location += ", ";
+    m_location += text;
+}
+
+void ZQErrDetails::add_extra(const std::string& label, const std::string& text)
+{
+    if (!m_extra.empty())
+        m_extra += ", ";
+    m_extra += label + ": " + text;
+}
+
+std::string ZQErrDetails::time_text() const
+{
+    // Date in the locale's short form, then hours, minutes and seconds with six decimals.
+    QDateTime t = QDateTime::fromMSecsSinceEpoch(m_time / 1000, Qt::LocalTime);
+    const int micros = static_cast<int>(((m_time % 1000000) + 1000000) % 1000000);
+    const QTime tod = t.time();
+    char secs[16];
+    std::snprintf(secs, sizeof secs, "%02d.%06d", tod.second(), micros);
+    std::string out = t.date().toString(QStringLiteral("ddd dd-MMM-yyyy")).toStdString();
+    out += ' ';
+    char hm[8];
+    std::snprintf(hm, sizeof hm, "%02d:%02d:", tod.hour(), tod.minute());
+    out += hm;
+    out += secs;
+    return out;
+}
+
+void ZQErrDetails::write(std::ostream& out) const
+{
+    if (m_severity == 0) {
+        out << "Log: " << time_text() << ":" << m_location << ":" << m_details[0] << std::endl;
+        return;
+    }
+    const ZQErrCode& code = ZQError::instance()->code_entry(m_code);
+    out << " ZQError Code (" << code.name() << ") at " << time_text() << std::endl;
+    out << "  \"" << code.description() << "\"" << std::endl;
+    for (int i = 0; i < 2; ++i)
+        if (!m_details[i].empty())
+            out << "  Aspect " << i << ": " << m_details[i] << std::endl;
+    out << "  Location: " << m_location << std::endl;
+    out << "  Extra: " << m_extra << std::endl;
+}
+
+std::ostream& ZQErrDetails::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQErrDetails", stream, indent);
+    d.add_value("m_code", m_code);
+    d.add_value("m_severity", m_severity);
+    for (int i = 0; i < 2; ++i)
+        d.add("m_details", m_details[i], i);
+    d.add("m_location", m_location);
+    d.add("m_extra", m_extra);
+    return stream;
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,54 @@
+#include "log/ZQErrHandler.h"
+#include "log/ZQDump.h"
+#include "log/ZQErrDetails.h"
+#include "log/ZQError.h"
+
+namespace ZQTarvel {
+
+ZQErrHandler::ZQErrHandler(bool immediate, bool intermediate, bool delayed, bool manageDeletion)
+    : m_enabled(true), m_triggerImmediate(immediate), m_triggerIntermediate(intermediate),
+      m_triggerDelayed(delayed), m_manageDeletion(manageDeletion)
+{
+}
+
+int ZQErrHandler::handle(const ZQErrDetails& report)
+{
+    return report.full_code();
+}
+
+int ZQErrHandler::handle_and_consume(const ZQErrDetails&)
+{
+    return ZQErrC_ok;
+}
+
+std::ostream& ZQErrHandler::dump_base(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQErrHandler", stream, indent);
+    d.add_value("m_enabled", m_enabled);
+    d.add_value("m_triggerImmediate", m_triggerImmediate);
+    d.add_value("m_triggerIntermediate", m_triggerIntermediate);
+    d.add_value("m_triggerDelayed", m_triggerDelayed);
+    d.add_value("m_manageDeletion", m_manageDeletion);
+    return stream;
+}
+
+std::ostream& ZQErrHandler::dump(std::ostream& stream, int indent) const
+{
+    return dump_base(stream, indent);
+}
+
+void error_handler_scope_add(ZQErrHandlerScope& holder, ZQErrHandler* handler)
+{
+    holder.m_handler = handler;
+    ZQError::instance()->add_handler(handler);
+}
+
+void error_handler_scope_remove(ZQErrHandlerScope& holder)
+{
+    if (!holder.m_handler)
+        return;
+    ZQError::instance()->remove_handler(holder.m_handler);
+    holder.m_handler = nullptr;
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,90 @@
+#pragma once
+// The error state: the code table, the handlers, and the pending reports.
+// Reports are kept per thread, so one thread showing and clearing its reports
+// never touches another thread's pending failure. Codes and handlers are shared.
+#include "log/ZQErrCode.h"
+#include "log/ZQErrCodes.h"
+#include "log/ZQErrDetails.h"
+#include "log/ZQErrHandler.h"
+#include "ptrarray/ZQSingleton.h"
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace ZQTarvel {
+
+// What the application shell provides to the error state; installed at start-up.
+struct ZQErrorGuiHooks {
+    bool (*is_gui_application)() = nullptr;
+    // Object name of the active window, empty when none; called on the GUI thread only.
+    std::string (*active_window_name)() = nullptr;
+    // Opens the error dialog on its own copy of the report without blocking.
+    int (*open_error_dialog)(const ZQErrDetails& report, int quitLevel) = nullptr;
+};
+
+class ZQError : public ZQSingleton<ZQError>
+{
+public:
+    static constexpr std::int64_t NoTime = INT64_MIN;
+
+    ZQError();
+    ZQError(const std::string& program, const std::string& release, const std::string& vendor);
+    ~ZQError() override;
+    ZQError(const ZQError&) = delete;
+    ZQError& operator=(const ZQError&) = delete;
+
+    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+    void reset();
+
+    // Code table.
+    int add_code(const std::string& name, const std::string& description);
+    const ZQErrCode& code_entry(int number) const;
+    int code_count() const;
+
+    // Reports.
+    int push(const ZQErrDetails& report);
+    int dispatch();
+    ZQErrDetails& fill_details(ZQErrDetails& report, int code, int severity, const std::string& message,
+                               int detailIndex, std::int64_t time, const std::string& location);
+    int print(const ZQErrDetails& report);
+    int throw_by_action();
+    int add_context(const std::string& text, int detailIndex, const std::string& location);
+    int set_detail(const std::string& text, int detailIndex);
+
+    // The calling thread's stack of pending reports; index 0 is the newest.
+    const ZQErrDetails* top() const;
+    const ZQErrDetails* pending(int index) const;
+    int pending_count() const;
+    bool has_error() const { return top() != nullptr; }
+    int current_code() const;
+    int top_code() const;
+    int top_severity() const;
+    std::string detail_text(int index) const;
+    std::string user_message() const { return detail_text(1); }
+    void pop();
+    void clear();
+
+    // Output stream per severity (level 5: all); null switches output off.
+    void set_stream(std::ostream* stream, int level);
+    bool dialogs_enabled() const;
+
+    // Handlers.
+    int add_handler(ZQErrHandler* handler);
+    int remove_handler(ZQErrHandler* handler);
+    int run_handlers(bool immediatePass, bool delayedPass);
+    int run_pass(bool immediate, bool intermediate, bool delayed);
+
+    static void set_gui_hooks(const ZQErrorGuiHooks& hooks);
+    static const ZQErrorGuiHooks& gui_hooks();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+// True when the application object is the GUI application (through the hook).
+bool zq_is_gui_application();
+
+} // namespace ZQTarvel

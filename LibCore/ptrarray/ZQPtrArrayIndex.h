@@ -1,0 +1,154 @@
+#pragma once
+// A pointer array with an ordered key-to-element map beside it (key: an object
+// id or a text).
+#include "ptrarray/ZQPtrArray.h"
+
+#include <map>
+
+namespace ZQTarvel {
+
+template <class T, class K = int>
+class ZQPtrArrayIndex
+{
+public:
+    ZQPtrArrayIndex() {}
+    ZQPtrArrayIndex(const ZQPtrArrayIndex&) = delete;
+
+    ZQPtrArrayIndex& operator=(const ZQPtrArrayIndex& other)
+    {
+        if (&other == this)
+            return *this;
+        m_keys.clear();
+        m_array = other.m_array;
+        for (const auto& kv : other.m_keys) {
+            int pos = other.m_array.find_quiet(kv.second);
+            if (pos < 0) {
+                error_report_internal(ZQErrC_MapCorrupt, ZQ_HERE, "Corrupt map.");
+                break;
+            }
+            m_keys[kv.first] = m_array.get(pos);
+        }
+        return *this;
+    }
+
+    int set_manage_deletion(bool manage) { return m_array.set_manage_deletion(manage); }
+
+    void add(T* entry, const K& key)
+    {
+        if (!entry) {
+            error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
+            return;
+        }
+        m_array.add(entry);
+        m_keys[key] = entry;
+    }
+
+    int remove_key(const K& key)
+    {
+        auto it = m_keys.find(key);
+        if (it == m_keys.end())
+            return error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Value not found.");
+        T* e = it->second;
+        m_keys.erase(it);
+        ZQ_TRY
+        {
+            ZQ_CHECK(m_array.remove(e));
+        }
+        ZQ_CATCH_RETHROW
+        return ZQErrC_ok;
+    }
+
+    T* take_key(const K& key)
+    {
+        auto it = m_keys.find(key);
+        if (it == m_keys.end()) {
+            error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Value not found.");
+            return nullptr;
+        }
+        T* e = it->second;
+        m_keys.erase(it);
+        int pos = m_array.find_quiet(e);
+        if (pos >= 0)
+            m_array.take_at(pos);
+        return e;
+    }
+
+    T* take_at(int index)
+    {
+        if (index < 0 || index >= m_array.count()) {
+            error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Index %d out of bounds.", index);
+            return nullptr;
+        }
+        T* e = m_array.get(index);
+        erase_key_of(e);
+        return m_array.take_at(index);
+    }
+
+    int replace_at(int index, T* entry)
+    {
+        T* old = m_array.get(index);
+        const K* key = key_of(old);
+        K k = key ? *key : K();
+        ZQ_TRY
+        {
+            ZQ_CHECK(m_array.replace_at(index, entry));
+        }
+        ZQ_CATCH_RETHROW
+        if (key)
+            m_keys[k] = entry;
+        return ZQErrC_ok;
+    }
+
+    T* lookup(const K& key) const
+    {
+        auto it = m_keys.find(key);
+        return it == m_keys.end() ? nullptr : it->second;
+    }
+
+    void clear()
+    {
+        m_keys.clear();
+        m_array.clear();
+    }
+
+    T* get(int index) const { return m_array.get(index); }
+    T* element(int index) const { return m_array.element(index); }
+    int count() const { return m_array.count(); }
+    int find(T* entry, int start = 0) const { return m_array.find(entry, start); }
+    const ZQPtrArray<T>& array() const { return m_array; }
+    const std::map<K, T*>& keys() const { return m_keys; }
+
+private:
+    const K* key_of(T* e) const
+    {
+        if (!e)
+            return nullptr;
+        for (const auto& kv : m_keys)
+            if (kv.second == e)
+                return &kv.first;
+        return nullptr;
+    }
+    void erase_key_of(T* e)
+    {
+        for (auto it = m_keys.begin(); it != m_keys.end(); ++it)
+            if (it->second == e) {
+                m_keys.erase(it);
+                return;
+            }
+    }
+
+    struct Array : ZQPtrArray<T> {
+        using ZQPtrArray<T>::operator=;
+        int find_quiet(T* e) const
+        {
+            for (int i = 0; i < this->count(); ++i)
+                if (this->get(i) == e)
+                    return i;
+            return -1;
+        }
+    };
+    Array m_array;
+    std::map<K, T*> m_keys;
+};
+
+} // namespace ZQTarvel

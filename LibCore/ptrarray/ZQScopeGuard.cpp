@@ -1,0 +1,12 @@
+#include "ptrarray/ZQScopeGuard.h"
+#include "log/ZQDump.h"
+
+namespace ZQTarvel {
+
+std::ostream& ZQScopeGuard::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQScopeGuard", stream, indent);
+    return stream;
+}
+
+} // namespace ZQTarvel

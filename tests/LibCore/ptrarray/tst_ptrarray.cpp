@@ -1,0 +1,320 @@
+#include "ZQTestSupport.h"
+#include "ptrarray/ZQPtrArray.h"
+#include "ptrarray/ZQPtrArrayIndex.h"
+#include "ptrarray/ZQScopeGuard.h"
+#include "ptrarray/ZQSingleton.h"
+
+#include <QtTest/QtTest>
+#include <stdexcept>
+
+using namespace ZQTarvel;
+
+namespace {
+
+int g_live = 0;
+int g_deleted = 0;
+
+struct Item {
+    explicit Item(std::string n, int k = 0) : name(std::move(n)), key(k) { ++g_live; }
+    Item(const Item& o) : name(o.name + "'"), key(o.key) { ++g_live; }
+    ~Item()
+    {
+        --g_live;
+        ++g_deleted;
+    }
+    std::string name;
+    int key;
+};
+
+int by_key(Item* a, Item* b)
+{
+    return a->key > b->key ? 1 : 0;
+}
+
+std::string names(const ZQPtrArray<Item>& a)
+{
+    std::string out;
+    for (int i = 0; i < a.count(); ++i)
+        out += a.get(i) ? a.get(i)->name : std::string("-");
+    return out;
+}
+
+struct Counted : ZQSingleton<Counted> {
+    static int made;
+    Counted() { ++made; }
+};
+int Counted::made = 0;
+
+} // namespace
+
+class TestPtrArray : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        ZQError::instance()->clear();
+        g_deleted = 0;
+    }
+
+    void owning_deletes_once()
+    {
+        {
+            ZQPtrArray<Item> a;
+            Item* x = new Item("x");
+            a.add(x);
+            a.add(new Item("y"));
+            a.add(new Item("z"));
+            QCOMPARE(a.remove_at(0), ZQErrC_ok);
+            QCOMPARE(g_deleted, 1);
+            QCOMPARE(a.replace_at(0, new Item("w")), ZQErrC_ok);
+            QCOMPARE(g_deleted, 2);
+            a.clear();
+            QCOMPARE(g_deleted, 4);
+            a.add(new Item("v"));
+        }
+        QCOMPARE(g_deleted, 5);
+        QCOMPARE(g_live, 0);
+
+        Item kept("kept");
+        {
+            ZQPtrArray<Item> ref;
+            QCOMPARE(ref.set_manage_deletion(false), ZQErrC_ok);
+            ref.add(&kept);
+            ref.add(&kept);
+            QCOMPARE(ref.remove(&kept), ZQErrC_ok); // only the first
+            QCOMPARE(ref.count(), 1);
+            ref.clear();
+        }
+        QCOMPARE(g_deleted, 5);
+    }
+
+    void refusals()
+    {
+        ZQErrorCapture cap;
+        ZQPtrArray<Item> a;
+        a.add(new Item("a"));
+        QCOMPARE(zq_caught_code([&] { a.set_manage_deletion(false); }), 300000 + ZQErrC_ArrayFull);
+        QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("The array already contains values."));
+        QVERIFY(a.manage_deletion());
+
+        QCOMPARE(zq_caught_code([&] { a.add(nullptr); }), 300000 + ZQErrC_Assert);
+        QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("Assertion Failed: nentry != nullptr"));
+        QCOMPARE(zq_caught_code([&] { a.append(nullptr); }), 300000 + ZQErrC_Assert);
+        QCOMPARE(a.count(), 1);
+        QCOMPARE(zq_caught_code([&] { a.insert_at(0, nullptr); }), 300000 + ZQErrC_Assert);
+        QCOMPARE(a.count(), 1);
+    }
+
+    void bounds()
+    {
+        ZQErrorCapture cap;
+        ZQPtrArray<Item> a;
+        for (const char* n : {"a", "b", "c"})
+            a.add(new Item(n));
+        QCOMPARE(a.insert_at(3, new Item("d")), ZQErrC_ok); // at the count appends
+        QCOMPARE(qs(names(a)), QString("abcd"));
+        a.remove_at(3);
+        QCOMPARE(zq_caught_code([&] { a.insert_at(4, nullptr); }), 300000 + ZQErrC_ArrayBounds);
+        QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("Element 4 out of bounds (3 items)"));
+
+        // A failed remove_at passes the report on with its own location added.
+        int caught = zq_caught_code([&] { a.remove_at(7); });
+        QCOMPARE(caught, 300000 + ZQErrC_ArrayBounds);
+        QVERIFY(ZQError::instance()->top()->location().find(", ZQPtrArray.h:") != std::string::npos);
+
+        Item other("o");
+        QCOMPARE(a.remove(&other), ZQErrC_ok);
+        QCOMPARE(a.count(), 3);
+        QVERIFY(a.element(-1) == nullptr);
+        QCOMPARE(zq_caught_code([&] { a.element(3); }), 300000 + ZQErrC_ArrayBounds);
+        QVERIFY(a.get(3) == nullptr);
+        Item* taken = a.take_at(1);
+        QCOMPARE(qs(taken->name), QString("b"));
+        delete taken;
+        QCOMPARE(zq_caught_code([&] { a.take_at(2); }), 300000 + ZQErrC_ArrayBounds);
+    }
+
+    void find_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<bool>("reports");
+        QTest::newRow("empty from 0") << 0 << 0 << false;
+        QTest::newRow("empty from 9") << 0 << 9 << false;
+        QTest::newRow("three from 5") << 3 << 5 << true;
+        QTest::newRow("negative") << 3 << -1 << true;
+        QTest::newRow("three from 1") << 3 << 1 << false;
+    }
+    void find()
+    {
+        QFETCH(int, size);
+        QFETCH(int, start);
+        QFETCH(bool, reports);
+        ZQErrorCapture cap;
+        ZQPtrArray<Item> a;
+        for (int i = 0; i < size; ++i)
+            a.add(new Item("i"));
+        Item missing("m");
+        int code = zq_caught_code([&] { QCOMPARE(a.find(&missing, start), -1); });
+        QCOMPARE(code != 0, reports);
+        if (size)
+            QCOMPARE(a.find(a.get(2), 0), 2);
+    }
+
+    void sort_and_reverse()
+    {
+        ZQErrorCapture cap;
+        ZQPtrArray<Item> a;
+        a.add(new Item("A", 1));
+        QCOMPARE(a.sort(nullptr), ZQErrC_ok); // one element: at once
+        a.add(new Item("B", 1));
+        QCOMPARE(zq_caught_code([&] { a.sort(nullptr); }), 300000 + ZQErrC_NullPointer);
+        QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("Null function pointer"));
+        a.add(new Item("C", 1));
+        QCOMPARE(a.sort(by_key, 0, -1), ZQErrC_ok);
+        QCOMPARE(qs(names(a)), QString("CBA")); // equal elements reverse
+        QCOMPARE(zq_caught_code([&] { a.sort(by_key, 3, -1); }), 300000 + ZQErrC_ArrayBounds);
+
+        ZQPtrArray<Item> b;
+        const int keys[] = {5, 3, 9, 1, 7, 3, 8, 2};
+        for (int k : keys)
+            b.add(new Item(std::string(1, char('0' + k)), k));
+        b.sort(by_key);
+        QCOMPARE(qs(names(b)), QString("12335789"));
+        b.sort(by_key, 2, 4); // a sub-range only
+        QCOMPARE(qs(names(b)), QString("12335789"));
+
+        ZQPtrArray<Item> r;
+        for (const char* n : {"a", "b", "c", "d", "e"})
+            r.add(new Item(n));
+        QCOMPARE(r.reverse(0, 99), ZQErrC_ok);
+        QCOMPARE(qs(names(r)), QString("edcba"));
+        r.reverse(1, 3);
+        QCOMPARE(qs(names(r)), QString("ebcda"));
+    }
+
+    void sort_sub_range()
+    {
+        ZQPtrArray<Item> b;
+        const int keys[] = {9, 4, 2, 3, 0};
+        for (int k : keys)
+            b.add(new Item(std::string(1, char('0' + k)), k));
+        b.sort(by_key, 1, 3);
+        QCOMPARE(qs(names(b)), QString("92340"));
+    }
+
+    void copy_assignment()
+    {
+        Item shared1("s"), shared2("t");
+        ZQPtrArray<Item> refs;
+        refs.set_manage_deletion(false);
+        refs.add(&shared1);
+        refs.replace_at(0, nullptr);
+        refs.add(&shared2);
+
+        ZQPtrArray<Item> owned;
+        owned.add(new Item("old"));
+        owned = refs; // deep copies, nulls stay null
+        QCOMPARE(qs(names(owned)), QString("-t'"));
+        QVERIFY(owned.get(1) != &shared2);
+
+        ZQPtrArray<Item> again;
+        again.set_manage_deletion(false);
+        again = owned; // shares
+        QVERIFY(again.get(1) == owned.get(1));
+        QVERIFY(again.get(0) == nullptr);
+    }
+
+    void index_ops()
+    {
+        ZQErrorCapture cap;
+        ZQPtrArrayIndex<Item, std::string> idx;
+        Item* a = new Item("a");
+        Item* b = new Item("b");
+        idx.add(a, "k1");
+        idx.add(b, "k2");
+        QVERIFY(idx.lookup("k2") == b);
+        QVERIFY(idx.lookup("zz") == nullptr);
+        Item* c = new Item("c");
+        idx.add(c, "k1"); // a stays in the array, no longer mapped
+        QCOMPARE(idx.count(), 3);
+        QVERIFY(idx.lookup("k1") == c);
+        QCOMPARE(zq_caught_code([&] { idx.add(nullptr, "k9"); }), 300000 + ZQErrC_Assert);
+        QCOMPARE(idx.count(), 3);
+        QVERIFY(idx.lookup("k9") == nullptr);
+
+        QCOMPARE(zq_caught_code([&] { idx.remove_key("none"); }), 300000 + ZQErrC_ArrayBounds);
+        QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("Value not found."));
+        int before = g_deleted;
+        QCOMPARE(idx.remove_key("k2"), ZQErrC_ok);
+        QCOMPARE(g_deleted, before + 1);
+        QCOMPARE(idx.count(), 2);
+
+        Item* t = idx.take_key("k1");
+        QVERIFY(t == c);
+        delete t;
+        QCOMPARE(zq_caught_code([&] { idx.take_at(5); }), 300000 + ZQErrC_ArrayBounds);
+        QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("Index 5 out of bounds."));
+
+        idx.add(new Item("d"), "k4");
+        QCOMPARE(idx.replace_at(1, new Item("e")), ZQErrC_ok);
+        QCOMPARE(qs(idx.lookup("k4")->name), QString("e"));
+        Item* e = idx.take_at(1);
+        QVERIFY(idx.lookup("k4") == nullptr);
+        delete e;
+    }
+
+    void index_copy()
+    {
+        ZQPtrArrayIndex<Item, int> src;
+        src.add(new Item("x"), 5);
+        src.add(new Item("y"), 2);
+        ZQPtrArrayIndex<Item, int> dst;
+        dst = src;
+        QCOMPARE(dst.count(), 2);
+        QCOMPARE(qs(dst.lookup(5)->name), QString("x'"));
+        QCOMPARE(qs(dst.lookup(2)->name), QString("y'"));
+        QVERIFY(dst.lookup(5) != src.lookup(5));
+    }
+
+    void singleton()
+    {
+        Counted::destroy_instance();
+        Counted* a = Counted::instance();
+        QVERIFY(a == Counted::instance());
+        Counted b;
+        Counted::set_instance(&b, false);
+        QVERIFY(Counted::instance() == a);
+        Counted::destroy_instance();
+        QVERIFY(!Counted::has_instance());
+        Counted* c = Counted::instance();
+        QVERIFY(c != nullptr);
+        Counted::replace_instance(new Counted);
+        QVERIFY(Counted::instance() != &b);
+        Counted::destroy_instance();
+    }
+
+    void scope_guard()
+    {
+        bool flag = false;
+        {
+            ZQScopeGuard g(flag);
+            QVERIFY(flag);
+        }
+        QVERIFY(!flag);
+        try {
+            ZQScopeGuard g(flag);
+            throw std::runtime_error("leave");
+        } catch (const std::exception&) {
+        }
+        QVERIFY(!flag);
+        std::ostringstream o;
+        ZQScopeGuard(flag).dump(o, 1);
+        QCOMPARE(qs(o.str()), QString("    ZQScopeGuard\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPtrArray)
+#include "tst_ptrarray.moc"

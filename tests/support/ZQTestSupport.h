@@ -1,0 +1,44 @@
+#pragma once
+// Shared test fixtures.
+#include "log/ZQError.h"
+
+#include <QString>
+#include <QtTest/QtTest>
+#include <sstream>
+#include <string>
+
+namespace ZQTarvel {
+
+// Sends every severity's output to a text for the length of a scope and
+// leaves the calling thread with no pending reports afterwards.
+class ZQErrorCapture
+{
+public:
+    ZQErrorCapture();
+    ~ZQErrorCapture();
+    std::string text() const { return m_out.str(); }
+    void reset_text() { m_out.str(std::string()); }
+
+private:
+    std::ostringstream m_out;
+};
+
+// Runs a statement that should throw a report and answers the caught report's
+// full code (0 when nothing was thrown).
+template <class F>
+int zq_caught_code(F&& f)
+{
+    try {
+        f();
+    } catch (const ZQErrDetails& d) {
+        return d.full_code();
+    }
+    return 0;
+}
+
+inline QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace ZQTarvel
