@@ -1,0 +1,57 @@
+#pragma once
+// An ordered list of ids. Adding, finding and removing treat a negative
+// sequence or group number as "any"; plain appends may leave duplicates.
+#include "object/ZQId.h"
+
+#include <ostream>
+#include <vector>
+
+namespace ZQTarvel {
+
+class ZQIdList
+{
+public:
+    typedef std::vector<ZQId>::const_iterator const_iterator;
+
+    ZQIdList();
+    ZQIdList(const ZQIdList& other);
+    virtual ~ZQIdList();
+    ZQIdList& operator=(const ZQIdList& other);
+
+    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+
+    void assign(const ZQIdList& other);
+    void clear();
+    int size() const { return static_cast<int>(m_entries.size()); }
+    const_iterator begin() const { return m_entries.begin(); }
+    const_iterator end() const { return m_entries.end(); }
+
+    // Out-of-range positions answer the shared invalid id (or -1).
+    const ZQId& at(int index) const;
+    const ZQId& first() const;
+    int first_id() const;
+    int first_seq() const;
+    int seq_at(int index) const;
+    std::vector<int> ids() const;
+
+    bool equals(const ZQIdList& other) const;
+    // Exact position of the id (all three fields equal), -1 when none.
+    int index_of(const ZQId& id) const;
+    bool contains(const ZQId& id) const;
+    bool contains_id(int id, int sequence = -1, int group = -1) const;
+
+    void add(const ZQId& id);
+    void add_id(int id, int sequence = -1, int group = -1);
+    void add_all(const ZQIdList& other);
+    ZQId take_first();
+    // Only the argument's negative sequence or group acts as "any".
+    void remove(const ZQId& id);
+    void remove(int id, int sequence, int group);
+    // One (id, -1, -1) per distinct id, in first-seen order.
+    void set_ids(const std::vector<int>& ids);
+
+private:
+    std::vector<ZQId> m_entries;
+};
+
+} // namespace ZQTarvel
