@@ -1,0 +1,127 @@
+#include "log/ZQErrHandlerLogfile.h"
+#include "log/ZQDump.h"
+#include "log/ZQErrDetails.h"
+#include "log/ZQError.h"
+#include "textstr/ZQText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+namespace ZQTarvel {
+
+namespace {
+
+const QFileDevice::Permissions UserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString qpath(const std::string& path)
+{
+    return QString::fromStdString(path);
+}
+
+} // namespace
+
+ZQErrHandlerLogfile::ZQErrHandlerLogfile(const std::string& path, bool immediate, bool intermediate, bool delayed,
+                                         bool manageDeletion)
+    : ZQErrHandler(immediate, intermediate, delayed, manageDeletion), m_logName(path), m_firstWrite(true)
+{
+}
+
+std::string ZQErrHandlerLogfile::default_path(const std::string& applicationName)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return QDir(folder).filePath(QString::fromStdString(applicationName + "_error.log")).toStdString();
+}
+
+void ZQErrHandlerLogfile::trim()
+{
+    QFile in(qpath(m_logName));
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray content = in.readAll();
+    in.close();
+    std::vector<std::string> lines = text_split(content.toStdString(), '\n');
+    if (static_cast<int>(lines.size()) <= KeepLines)
+        return;
+    std::string kept;
+    for (size_t i = lines.size() - KeepLines; i < lines.size(); ++i) {
+        std::string& line = lines[i];
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        kept += line;
+        kept += '\n';
+    }
+    // Replaced as a whole, so a failure half way leaves the old log.
+    QSaveFile out(qpath(m_logName));
+    if (!out.open(QIODevice::WriteOnly))
+        return;
+    out.write(kept.data(), static_cast<qint64>(kept.size()));
+    if (out.commit())
+        QFile::setPermissions(qpath(m_logName), UserOnly);
+}
+
+bool ZQErrHandlerLogfile::append(const std::string& text)
+{
+    const QString path = qpath(m_logName);
+    const QFileInfo info(path);
+    const bool existed = info.exists();
+    if (!existed)
+        QDir().mkpath(info.absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        // Reporting through the error state from inside its own pass would
+        // bury the report being handled; say it once on the standard error.
+        if (!m_openFailureNoted) {
+            m_openFailureNoted = true;
+            std::cerr << "Cannot open the error log " << m_logName << ": " << out.errorString().toStdString()
+                      << std::endl;
+        }
+        return false;
+    }
+    if (!existed)
+        out.setPermissions(UserOnly);
+    out.write(text.data(), static_cast<qint64>(text.size()));
+    out.close();
+    return true;
+}
+
+int ZQErrHandlerLogfile::handle(const ZQErrDetails& report)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_firstWrite)
+        trim();
+    // User messages are not logged.
+    if (report.severity() != 1) {
+        std::ostringstream text;
+        if (m_firstWrite)
+            text << "==================" << '\n';
+        report.write(text);
+        if (!append(text.str()))
+            return report.full_code();
+    }
+    m_firstWrite = false;
+    return report.full_code();
+}
+
+int ZQErrHandlerLogfile::handle_and_consume(const ZQErrDetails& report)
+{
+    handle(report);
+    return ZQErrC_okHandled;
+}
+
+std::ostream& ZQErrHandlerLogfile::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQErrHandlerLogfile", stream, indent);
+    d.add("m_logName", m_logName);
+    d.section("Base Class");
+    ZQErrHandler::dump(d.stream(), d.indent() + 1);
+    return stream;
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,40 @@
+#pragma once
+#include "log/ZQErrHandler.h"
+
+#include <mutex>
+#include <ostream>
+#include <string>
+
+namespace ZQTarvel {
+
+// Appends every serious and internal report to the error log. The first
+// report of a run cuts the log to its newest 100 lines and writes a
+// separator line before it. The log never consumes a report.
+class ZQErrHandlerLogfile : public ZQErrHandler
+{
+public:
+    ZQErrHandlerLogfile(const std::string& path, bool immediate, bool intermediate, bool delayed,
+                        bool manageDeletion);
+    ~ZQErrHandlerLogfile() override {}
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+    int handle(const ZQErrDetails& report) override;
+    int handle_and_consume(const ZQErrDetails& report) override;
+
+    const std::string& log_name() const { return m_logName; }
+
+    // The cache folder's "<application>_error.log".
+    static std::string default_path(const std::string& applicationName);
+
+    static constexpr int KeepLines = 100;
+
+private:
+    void trim();
+    bool append(const std::string& text);
+
+    std::string m_logName;
+    bool m_firstWrite;
+    bool m_openFailureNoted = false;
+    std::mutex m_lock; // reports come from several threads
+};
+
+} // namespace ZQTarvel

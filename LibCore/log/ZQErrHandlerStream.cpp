@@ -1,0 +1,28 @@
+#include "log/ZQErrHandlerStream.h"
+#include "log/ZQDump.h"
+#include "log/ZQErrDetails.h"
+
+namespace ZQTarvel {
+
+ZQErrHandlerStream::ZQErrHandlerStream(std::ostream& stream, bool immediate, bool intermediate, bool delayed,
+                                       bool manageDeletion)
+    : ZQErrHandler(immediate, intermediate, delayed, manageDeletion), m_stream(&stream)
+{
+}
+
+int ZQErrHandlerStream::handle(const ZQErrDetails& report)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    *m_stream << report.detail(1) << std::endl;
+    return report.full_code();
+}
+
+std::ostream& ZQErrHandlerStream::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQErrHandlerStream", stream, indent);
+    d.section("Base Class");
+    ZQErrHandler::dump(d.stream(), d.indent() + 1);
+    return stream;
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,24 @@
+#pragma once
+#include "log/ZQErrHandler.h"
+
+#include <mutex>
+#include <ostream>
+
+namespace ZQTarvel {
+
+// Writes the user text of each report it is called with to a stream (not owned).
+class ZQErrHandlerStream : public ZQErrHandler
+{
+public:
+    ZQErrHandlerStream(std::ostream& stream, bool immediate, bool intermediate, bool delayed,
+                       bool manageDeletion);
+    ~ZQErrHandlerStream() override {}
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+    int handle(const ZQErrDetails& report) override;
+
+private:
+    std::ostream* m_stream;
+    std::mutex m_lock; // reports come from several threads
+};
+
+} // namespace ZQTarvel
