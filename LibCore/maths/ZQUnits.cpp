@@ -1,0 +1,436 @@
+#include "maths/ZQUnits.h"
+
+#include "log/ZQDump.h"
+
+#include <QLocale>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace ZQTarvel {
+
+namespace {
+
+struct UnitRow {
+    int code;
+    int kind;
+    const char* abbreviation;
+    double (*to_base)(double);
+    double (*from_base)(double);
+};
+
+// Each conversion keeps the order of its steps: the last bits of the result depend on it.
+const UnitRow kUnits[] = {
+    {0, 0, "cal", [](double x) { return x * 4.1858; }, [](double b) { return b / 4.1858; }},
+    {1, 0, "kj", [](double x) { return x; }, [](double b) { return b; }},
+    {100, 1, "g", [](double x) { return x; }, [](double b) { return b; }},
+    {101, 1, "mg", [](double x) { return x / 1000; }, [](double b) { return b * 1000; }},
+    {102, 1, "ug", [](double x) { return x / 1000000; }, [](double b) { return b * 1000000; }},
+    {103, 1, "kg", [](double x) { return x * 1000; }, [](double b) { return b / 1000; }},
+    {104, 1, "lb", [](double x) { return x * 453.592; }, [](double b) { return b / 453.592; }},
+    {105, 1, "oz", [](double x) { return x * 453.592 * 0.0625; }, [](double b) { return b / 453.592 * 16; }},
+    {200, 2, "l", [](double x) { return x; }, [](double b) { return b; }},
+    {201, 2, "cl", [](double x) { return x / 100; }, [](double b) { return b * 100; }},
+    {202, 2, "ml", [](double x) { return x / 1000; }, [](double b) { return b * 1000; }},
+    {203, 2, "qt", [](double x) { return x / 1.759753 * 2; }, [](double b) { return b * 1.759753 * 0.5; }},
+    {204, 2, "gl", [](double x) { return x / 0.264172; }, [](double b) { return b * 0.264172; }},
+    {205, 2, "pt", [](double x) { return x / 1.759753; }, [](double b) { return b * 1.759753; }},
+    {300, 3, "m", [](double x) { return x; }, [](double b) { return b; }},
+    {301, 3, "cm", [](double x) { return x / 100; }, [](double b) { return b * 100; }},
+    {302, 3, "mm", [](double x) { return x / 1000; }, [](double b) { return b * 1000; }},
+    {303, 3, "km", [](double x) { return x * 1000; }, [](double b) { return b / 1000; }},
+    {310, 3, "ft", [](double x) { return x * 0.0254 * 12; }, [](double b) { return b / 0.0254 / 12; }},
+    {311, 3, "in", [](double x) { return x * 0.0254; }, [](double b) { return b / 0.0254; }},
+    {312, 3, "mi", [](double x) { return x * 1609.344; }, [](double b) { return b / 1609.344; }},
+    {400, 4, "s", [](double x) { return x; }, [](double b) { return b; }},
+    {401, 4, "min", [](double x) { return x * 60; }, [](double b) { return b / 60; }},
+    {402, 4, "hr", [](double x) { return x * 3600; }, [](double b) { return b / 3600; }},
+    {403, 4, "day", [](double x) { return x * 86400; }, [](double b) { return b / 86400; }},
+    {404, 4, "hms", [](double x) { return x; }, [](double b) { return b; }},
+    {500, 5, "ms", [](double x) { return x; }, [](double b) { return b; }},
+    {501, 5, "kmh", [](double x) { return x / 3600 * 1000; }, [](double b) { return b * 3600 / 1000; }},
+    {502, 5, "mih", [](double x) { return x * 1609.344 / 3600; }, [](double b) { return b / 1609.344 * 3600; }},
+    {600, 6, "count", [](double x) { return x; }, [](double b) { return b; }},
+    {601, 6, "avg", [](double x) { return x; }, [](double b) { return b; }},
+    {700, 7, "%", [](double x) { return x; }, [](double b) { return b; }},
+    {800, 8, "Pa", [](double x) { return x; }, [](double b) { return b; }},
+    {801, 8, "KPa", [](double x) { return x * 1000; }, [](double b) { return b / 1000; }},
+    {802, 8, "MMHg", [](double x) { return x * 133.322; }, [](double b) { return b / 133.322; }},
+};
+
+const UnitRow* find_unit(int code)
+{
+    for (const UnitRow& row : kUnits)
+        if (row.code == code)
+            return &row;
+    return nullptr;
+}
+
+// How unit words are read, in the order they are tried: a word that begins
+// with the prefix (when there is one) or equals one of the exact words.
+struct WordRule {
+    const char* prefix;
+    std::vector<const char*> exact;
+    int code;
+};
+
+const std::vector<WordRule>& word_rules()
+{
+    static const std::vector<WordRule> rules = {
+        {"CAL", {}, 0},
+        {"KILOJOULE", {"KJ"}, 1},
+        {"GRAM", {"G"}, 100},
+        {"MILLIGRAM", {"MG"}, 101},
+        {"KILOGRAM", {"KG"}, 103},
+        {"POUND", {"LB"}, 104},
+        {"OUNCE", {"OZ"}, 105},
+        {"MICROGRAM", {"UG"}, 102},
+        {"LITRE", {"L"}, 200},
+        {"CENTILITRE", {"CL"}, 201},
+        {"MILLILITRE", {"ML"}, 202},
+        {"QUART", {"QT"}, 203},
+        {"GALLON", {"GL"}, 204},
+        {"PINT", {"PT"}, 205},
+        {"METER", {"M"}, 300},
+        {"CENTIMETER", {"CM"}, 301},
+        {"MILLIMETER", {"MM"}, 302},
+        {"KILOMETER", {"KM"}, 303},
+        {"FOOT", {"FT"}, 310},
+        {"INCH", {"IN"}, 311},
+        {"MILE", {"MI"}, 312},
+        {"SEC", {"S"}, 400},
+        {"MIN", {}, 401},
+        {"HOUR", {"H", "HR"}, 402},
+        {"DAY", {"DY", "D"}, 403},
+        {nullptr, {"MS", "M/S"}, 500},
+        {nullptr, {"KMH", "KM/H", "KMPH"}, 501},
+        {nullptr, {"MIH", "MI/H", "M/H", "MPH"}, 502},
+        {nullptr, {"%", "PER", "PERCENT"}, 700},
+        {nullptr, {"PA", "PASCAL"}, 800},
+        {nullptr, {"KPA", "KILOPASCAL"}, 801},
+        {nullptr, {"MMHG"}, 802},
+    };
+    return rules;
+}
+
+bool is_ascii_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Pieces between blanks; a leading blank or two in a row give an empty
+// piece, a trailing blank none.
+std::vector<std::string> split_blanks(const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t pos = text.find(' ', start);
+        if (pos == std::string::npos) {
+            if (start < text.size())
+                out.push_back(text.substr(start));
+            return out;
+        }
+        out.push_back(text.substr(start, pos - start));
+        start = pos + 1;
+    }
+}
+
+void replace_all(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty() || from == to)
+        return;
+    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+        text.replace(pos, from.size(), to);
+}
+
+// The locale's number conventions. Stands in for the date library's locale
+// until that is available to this layer: the same rules, taken from the
+// default QLocale.
+struct NumberConventions {
+    std::string currency;
+    std::string groupSep;
+    std::string decimal;
+};
+
+NumberConventions locale_conventions()
+{
+    QLocale loc;
+    NumberConventions c;
+    c.currency = loc.currencySymbol(QLocale::CurrencySymbol).toStdString();
+    c.groupSep = QString(loc.groupSeparator()).toStdString();
+    c.decimal = QString(loc.decimalPoint()).toStdString();
+    if (c.groupSep == c.decimal) {
+        c.groupSep = ",";
+        c.decimal = ".";
+    }
+    return c;
+}
+
+double locale_parse_double(const std::string& text)
+{
+    const NumberConventions c = locale_conventions();
+    std::string clean = text;
+    replace_all(clean, c.currency, "");
+    replace_all(clean, " ", "");
+    replace_all(clean, c.groupSep, "");
+    replace_all(clean, c.decimal, ".");
+    replace_all(clean, "%", "");
+    return clean.empty() ? 0.0 : std::atof(clean.c_str());
+}
+
+std::string locale_format_number(double x, const char* pattern)
+{
+    // The largest finite double is the "no value" marker of the double formatting.
+    if (x == DBL_MAX)
+        return std::string();
+    char buf[100];
+    std::snprintf(buf, sizeof buf, pattern, x);
+    std::string text(buf);
+    const NumberConventions c = locale_conventions();
+    const size_t dot = text.find('.');
+    // The decimal goes in first, so a group separator equal to the point stays.
+    replace_all(text, ".", c.decimal);
+    int start = static_cast<int>(dot == std::string::npos ? text.size() : dot);
+    int p = std::min(start, static_cast<int>(text.size()) - 1);
+    while (p >= 0 && !(text[p] >= '0' && text[p] <= '9'))
+        --p;
+    if (p >= 0) {
+        for (int j = p - 2; j > 0; j -= 3)
+            if (text[j - 1] >= '0' && text[j - 1] <= '9')
+                text.insert(static_cast<size_t>(j), c.groupSep);
+    }
+    return text;
+}
+
+// Truncated towards zero and held to a range a typed duration can mean.
+long long whole(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return static_cast<long long>(std::max(-1e15, std::min(1e15, std::trunc(v))));
+}
+
+// Durations typed and shown as hours, minutes and seconds. Stands in for the
+// date library's duration reader until that is available to this layer.
+int hms_parse_seconds(const std::string& text)
+{
+    // Tokens: numbers (digits and points), words (letters, upper-cased);
+    // everything else only separates.
+    std::vector<std::string> tokens;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if ((c >= '0' && c <= '9') || c == '.') {
+            size_t j = i;
+            while (j < text.size() && ((text[j] >= '0' && text[j] <= '9') || text[j] == '.'))
+                ++j;
+            tokens.push_back(text.substr(i, j - i));
+            i = j;
+        } else if (is_ascii_letter(c)) {
+            size_t j = i;
+            std::string w;
+            while (j < text.size() && is_ascii_letter(text[j]))
+                w += static_cast<char>(text[j] >= 'a' ? text[j] - 32 : text[j]), ++j;
+            tokens.push_back(w);
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    const double hoursPerDay = 24.0;
+    bool hGiven = false, mGiven = false, sGiven = false, uGiven = false, dGiven = false;
+    long long h = 0, m = 0, s = 0, u = 0, d = 0;
+    auto as_hours = [&](double v) {
+        hGiven = true;
+        h = whole(v);
+        long long mm = whole((v - std::trunc(v)) * 60 + 0.5);
+        if (mm > 0)
+            m = mm, mGiven = true;
+    };
+    auto as_minutes = [&](double v) {
+        mGiven = true;
+        m = whole(v);
+        long long ss = whole((v - std::trunc(v)) * 60 + 0.5);
+        if (ss > 0)
+            s = ss, sGiven = true;
+    };
+    auto as_days = [&](double v) {
+        dGiven = true;
+        const double k = std::trunc(hoursPerDay * 3600);
+        d = whole(v);
+        long long ss = whole((v - d) * k + 0.5);
+        if (ss > 0)
+            s = ss, sGiven = true;
+    };
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& t = tokens[i];
+        if (!((t[0] >= '0' && t[0] <= '9') || t[0] == '.'))
+            continue;
+        const double v = std::atof(t.c_str());
+        if (i + 1 < tokens.size() && tokens[i + 1][0] >= 'A' && tokens[i + 1][0] <= 'Z') {
+            switch (tokens[i + 1][0]) {
+            case 'D': as_days(v); break;
+            case 'H': as_hours(v); break;
+            case 'M': as_minutes(v); break;
+            case 'S': sGiven = true; s = whole(v); break;
+            case 'U': uGiven = true; u = whole(v); break;
+            default: break;
+            }
+        } else if (!hGiven) {
+            as_hours(v);
+        } else if (!mGiven) {
+            as_minutes(v);
+        } else if (!sGiven) {
+            sGiven = true;
+            s = whole(v);
+            u = whole((v - std::floor(v)) * 1000000);
+        } else if (!uGiven) {
+            uGiven = true;
+            u = whole(v);
+        } else if (!dGiven) {
+            as_days(v);
+        }
+    }
+    if (!hGiven && !mGiven && !sGiven && !dGiven)
+        return 0;
+    long long total = whole(hoursPerDay * 3600.0 * d) + h * 3600 + m * 60 + s;
+    // Whole seconds of the microseconds carry over; the rest is below a second.
+    total += u / 1000000;
+    total = std::min(total, static_cast<long long>(INT_MAX));
+    return static_cast<int>(total);
+}
+
+std::string hms_text(int seconds)
+{
+    const int days = seconds / 86400;
+    const int rest = seconds % 86400;
+    const int hours = days * 24 + rest / 3600;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hours, (rest % 3600) / 60, rest % 3600 % 60);
+    return buf;
+}
+
+} // namespace
+
+std::ostream& ZQUnits::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQUnits", stream, indent);
+    return stream;
+}
+
+double ZQUnits::units_to_base(double value, int unit)
+{
+    const UnitRow* row = find_unit(unit);
+    return row ? row->to_base(value) : value;
+}
+
+double ZQUnits::units_from_base(double baseValue, int unit)
+{
+    const UnitRow* row = find_unit(unit);
+    return row ? row->from_base(baseValue) : baseValue;
+}
+
+int ZQUnits::units_kind(int unit)
+{
+    const UnitRow* row = find_unit(unit);
+    return row ? row->kind : -1;
+}
+
+std::string ZQUnits::units_abbreviation(int unit)
+{
+    const UnitRow* row = find_unit(unit);
+    return row ? row->abbreviation : "";
+}
+
+int ZQUnits::units_parse(const std::string& unitText)
+{
+    std::string up = unitText;
+    for (char& c : up)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    for (const WordRule& rule : word_rules()) {
+        if (rule.prefix && up.compare(0, std::string::traits_type::length(rule.prefix), rule.prefix) == 0)
+            return rule.code;
+        for (const char* w : rule.exact)
+            if (up == w)
+                return rule.code;
+    }
+    return -1;
+}
+
+double ZQUnits::units_parse_value(const std::string& text, int defaultUnit, bool emptyGivesMinusOne,
+                                  bool localeFree)
+{
+    const std::vector<std::string> words = split_blanks(text);
+    std::string number;
+    std::string unitText;
+    if (words.empty()) {
+        if (emptyGivesMinusOne)
+            return -1;
+    } else if (words.size() >= 2) {
+        number = words[0];
+        unitText = words[1];
+    } else {
+        const std::string& w = words[0];
+        size_t i = 0;
+        while (i < w.size() && !is_ascii_letter(w[i]))
+            ++i;
+        number = w.substr(0, i);
+        unitText = w.substr(i);
+    }
+    int unit = units_parse(unitText);
+    if (unit == -1)
+        unit = defaultUnit;
+    if (unit == 404)
+        return hms_parse_seconds(number);
+    double x;
+    if (localeFree)
+        x = number.empty() ? 0.0 : std::atof(number.c_str());
+    else
+        x = locale_parse_double(number);
+    return units_to_base(x, unit);
+}
+
+double ZQUnits::units_round(double baseValue, int unit, int precision, bool negativesToo)
+{
+    if (!negativesToo && baseValue < 0)
+        return baseValue;
+    const double x = units_from_base(baseValue, unit);
+    const double a = std::fabs(x);
+    const double d = std::pow(10.0, precision - 2);
+    double r;
+    if (a < d)
+        r = std::floor(a * d + 0.5) / d;
+    else
+        r = std::floor(a + 0.5);
+    if (x < 0)
+        r = -r;
+    return units_to_base(r, unit);
+}
+
+std::string ZQUnits::units_format_value(double baseValue, int unit, int precision, bool blankWhenNegative,
+                                        bool withUnitText)
+{
+    if (baseValue < 0 && blankWhenNegative)
+        return std::string();
+    if (unit == 404) {
+        // Whole seconds towards zero, held to what a duration can count.
+        double secs = std::trunc(baseValue);
+        if (std::isnan(secs))
+            secs = 0;
+        secs = std::max(static_cast<double>(INT_MIN), std::min(static_cast<double>(INT_MAX), secs));
+        return hms_text(static_cast<int>(secs));
+    }
+    std::string suffix;
+    if (withUnitText && unit != 600)
+        suffix = " " + units_abbreviation(unit);
+    double x = units_from_base(baseValue, unit);
+    if (precision > 0)
+        x = units_round(x, -1, precision, true);
+    return locale_format_number(x, "%g") + suffix;
+}
+
+} // namespace ZQTarvel

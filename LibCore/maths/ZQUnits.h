@@ -1,0 +1,35 @@
+#pragma once
+// The table of physical units. Quantities are kept in the base unit of their
+// kind and converted only when typed or shown.
+#include <ostream>
+#include <string>
+
+namespace ZQTarvel {
+
+class ZQUnits
+{
+public:
+    ZQUnits() = default;
+    virtual ~ZQUnits() = default;
+
+    // No state to show: writes the class name only.
+    std::ostream& dump(std::ostream& stream, int indent) const;
+
+    static double units_to_base(double value, int unit);
+    static double units_from_base(double baseValue, int unit);
+    static int units_kind(int unit);
+    static std::string units_abbreviation(int unit);
+
+    // Unit code of a unit word, -1 when the word names no unit.
+    static int units_parse(const std::string& unitText);
+    // A typed value with an optional unit word, in the base unit. With
+    // localeFree the number is read with a decimal point and no grouping
+    // (for stored texts); otherwise by the locale's conventions.
+    static double units_parse_value(const std::string& text, int defaultUnit, bool emptyGivesMinusOne,
+                                    bool localeFree = false);
+    static double units_round(double baseValue, int unit, int precision, bool negativesToo);
+    static std::string units_format_value(double baseValue, int unit, int precision, bool blankWhenNegative,
+                                          bool withUnitText);
+};
+
+} // namespace ZQTarvel
