@@ -1,6 +1,8 @@
 #include "maths/ZQUnits.h"
 
+#include "container/ZQIdString.h"
 #include "log/ZQDump.h"
+#include "textstr/ZQText.h"
 
 #include <QLocale>
 #include <cfloat>
@@ -121,32 +123,6 @@ bool is_ascii_letter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Pieces between blanks; a leading blank or two in a row give an empty
-// piece, a trailing blank none.
-std::vector<std::string> split_blanks(const std::string& text)
-{
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t pos = text.find(' ', start);
-        if (pos == std::string::npos) {
-            if (start < text.size())
-                out.push_back(text.substr(start));
-            return out;
-        }
-        out.push_back(text.substr(start, pos - start));
-        start = pos + 1;
-    }
-}
-
-void replace_all(std::string& text, const std::string& from, const std::string& to)
-{
-    if (from.empty() || from == to)
-        return;
-    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
-}
-
 // The locale's number conventions. Stands in for the date library's locale
 // until that is available to this layer: the same rules, taken from the
 // default QLocale.
@@ -173,27 +149,22 @@ NumberConventions locale_conventions()
 double locale_parse_double(const std::string& text)
 {
     const NumberConventions c = locale_conventions();
-    std::string clean = text;
-    replace_all(clean, c.currency, "");
-    replace_all(clean, " ", "");
-    replace_all(clean, c.groupSep, "");
-    replace_all(clean, c.decimal, ".");
-    replace_all(clean, "%", "");
-    return clean.empty() ? 0.0 : std::atof(clean.c_str());
+    std::string clean = text_replace_all(text, c.currency, "");
+    clean = text_replace_all(clean, " ", "");
+    clean = text_replace_all(clean, c.groupSep, "");
+    clean = text_replace_all(clean, c.decimal, ".");
+    clean = text_replace_all(clean, "%", "");
+    return text_to_double(clean, 0.0);
 }
 
 std::string locale_format_number(double x, const char* pattern)
 {
     // The largest finite double is the "no value" marker of the double formatting.
-    if (x == DBL_MAX)
-        return std::string();
-    char buf[100];
-    std::snprintf(buf, sizeof buf, pattern, x);
-    std::string text(buf);
+    std::string text = text_format_double(x, pattern, DBL_MAX);
     const NumberConventions c = locale_conventions();
     const size_t dot = text.find('.');
     // The decimal goes in first, so a group separator equal to the point stays.
-    replace_all(text, ".", c.decimal);
+    text = text_replace_all(text, ".", c.decimal);
     int start = static_cast<int>(dot == std::string::npos ? text.size() : dot);
     int p = std::min(start, static_cast<int>(text.size()) - 1);
     while (p >= 0 && !(text[p] >= '0' && text[p] <= '9'))
@@ -269,7 +240,7 @@ int hms_parse_seconds(const std::string& text)
         const std::string& t = tokens[i];
         if (!((t[0] >= '0' && t[0] <= '9') || t[0] == '.'))
             continue;
-        const double v = std::atof(t.c_str());
+        const double v = text_to_double(t, 0.0);
         if (i + 1 < tokens.size() && tokens[i + 1][0] >= 'A' && tokens[i + 1][0] <= 'Z') {
             switch (tokens[i + 1][0]) {
             case 'D': as_days(v); break;
@@ -308,12 +279,23 @@ std::string hms_text(int seconds)
     const int days = seconds / 86400;
     const int rest = seconds % 86400;
     const int hours = days * 24 + rest / 3600;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hours, (rest % 3600) / 60, rest % 3600 % 60);
-    return buf;
+    return text_format("%02d:%02d:%02d", hours, (rest % 3600) / 60, rest % 3600 % 60);
 }
 
 } // namespace
+
+ZQIdString* ZQUnits::units_kind_names(int kind)
+{
+    ZQIdString* list = new ZQIdString();
+    if (kind < 0)
+        list->add(ZQId(-1, -1, -1), "---");
+    else if (kind > 8)
+        return list;
+    for (const UnitRow& row : kUnits)
+        if (kind < 0 || row.kind == kind)
+            list->add(ZQId(row.code, -1, -1), row.abbreviation);
+    return list;
+}
 
 std::ostream& ZQUnits::dump(std::ostream& stream, int indent) const
 {
@@ -364,7 +346,7 @@ int ZQUnits::units_parse(const std::string& unitText)
 double ZQUnits::units_parse_value(const std::string& text, int defaultUnit, bool emptyGivesMinusOne,
                                   bool localeFree)
 {
-    const std::vector<std::string> words = split_blanks(text);
+    const std::vector<std::string> words = text_split(text, ' ');
     std::string number;
     std::string unitText;
     if (words.empty()) {
@@ -388,7 +370,7 @@ double ZQUnits::units_parse_value(const std::string& text, int defaultUnit, bool
         return hms_parse_seconds(number);
     double x;
     if (localeFree)
-        x = number.empty() ? 0.0 : std::atof(number.c_str());
+        x = text_to_double(number, 0.0);
     else
         x = locale_parse_double(number);
     return units_to_base(x, unit);

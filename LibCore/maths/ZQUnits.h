@@ -6,6 +6,8 @@
 
 namespace ZQTarvel {
 
+class ZQIdString;
+
 class ZQUnits
 {
 public:
@@ -19,6 +21,9 @@ public:
     static double units_from_base(double baseValue, int unit);
     static int units_kind(int unit);
     static std::string units_abbreviation(int unit);
+    // A new list (the caller owns it) of the kind's units: id = unit code,
+    // name = abbreviation. A negative kind lists "---" and then every unit.
+    static ZQIdString* units_kind_names(int kind);
 
     // Unit code of a unit word, -1 when the word names no unit.
     static int units_parse(const std::string& unitText);

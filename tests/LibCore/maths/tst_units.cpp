@@ -1,4 +1,5 @@
 #include "ZQTestSupport.h"
+#include "container/ZQIdString.h"
 #include "maths/ZQUnits.h"
 
 #include <QLocale>
@@ -50,6 +51,50 @@ private Q_SLOTS:
         QFETCH(QString, abbreviation);
         QCOMPARE(ZQUnits::units_kind(unit), kind);
         QCOMPARE(qs(ZQUnits::units_abbreviation(unit)), abbreviation);
+    }
+
+    void kind_names_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("energy") << 0 << 2 << "0 1" << "cal kj";
+        QTest::newRow("length in code order") << 3 << 7 << "300 301 302 303 310 311 312"
+                                              << "m cm mm km ft in mi";
+        QTest::newRow("time") << 4 << 5 << "400 401 402 403 404" << "s min hr day hms";
+        QTest::newRow("pressure") << 8 << 3 << "800 801 802" << "Pa KPa MMHg";
+        QTest::newRow("beyond the kinds") << 9 << 0 << "" << "";
+    }
+    void kind_names()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, count);
+        QFETCH(QString, codes);
+        QFETCH(QString, names);
+        std::unique_ptr<ZQIdString> list(ZQUnits::units_kind_names(kind));
+        QCOMPARE(list->count(), count);
+        QStringList gotCodes, gotNames;
+        for (int i = 0; i < list->count(); ++i) {
+            gotCodes << QString::number(list->id_at(i).m_id);
+            gotNames << qs(list->name_at(i));
+            QCOMPARE(qs(list->id_at(i).to_text()).section('/', 1), QString("-1/-1/"));
+        }
+        QCOMPARE(gotCodes.join(' '), codes);
+        QCOMPARE(gotNames.join(' '), names);
+    }
+
+    void all_kind_names()
+    {
+        std::unique_ptr<ZQIdString> list(ZQUnits::units_kind_names(-1));
+        QCOMPARE(list->count(), 36);
+        QCOMPARE(qs(list->name_at(0)), QString("---"));
+        QCOMPARE(qs(list->id_at(0).to_text()), QString("-1/-1/-1/"));
+        QCOMPARE(qs(list->id_at(1).to_text()), QString("0/-1/-1/"));
+        QCOMPARE(qs(list->name_at(35)), QString("MMHg"));
+        for (int i = 2; i < list->count(); ++i)
+            QVERIFY(ZQUnits::units_kind(list->id_at(i - 1).m_id) <=
+                    ZQUnits::units_kind(list->id_at(i).m_id));
     }
 
     void conversions_data()
