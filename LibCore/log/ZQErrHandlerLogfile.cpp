@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -44,9 +45,16 @@ void ZQErrHandlerLogfile::trim()
     QFile in(qpath(m_logName));
     if (!in.open(QIODevice::ReadOnly))
         return;
-    const QByteArray content = in.readAll();
+    // Only the tail can survive the cut; a runaway log is not read whole.
+    const qint64 TailBytes = 4 * 1024 * 1024;
+    const bool cutIn = in.size() > TailBytes;
+    if (cutIn && !in.seek(in.size() - TailBytes))
+        return;
+    std::string content = in.readAll().toStdString();
     in.close();
-    std::vector<std::string> lines = text_split(content.toStdString(), '\n');
+    if (cutIn)
+        content.erase(0, std::min(content.size(), content.find('\n') + 1)); // a partial first line
+    std::vector<std::string> lines = text_split(content, '\n');
     if (static_cast<int>(lines.size()) <= KeepLines)
         return;
     std::string kept;

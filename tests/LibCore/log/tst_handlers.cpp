@@ -112,6 +112,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("oldLines");
         QTest::addColumn<int>("firstKept");
         QTest::newRow("250 lines") << 250 << 151;
+        QTest::newRow("runaway log") << 400000 << 399901;
         QTest::newRow("101 lines") << 101 << 2;
         QTest::newRow("100 lines, untouched") << 100 << 1;
         QTest::newRow("few lines") << 3 << 1;
