@@ -1,0 +1,296 @@
+#include "ZQTestSupport.h"
+#include "log/ZQDebug.h"
+#include "log/ZQError.h"
+#include "thread/ZQCondVar.h"
+#include "thread/ZQMutex.h"
+#include "thread/ZQMutexLocker.h"
+#include "thread/ZQThread.h"
+
+#include <QElapsedTimer>
+#include <QtTest/QtTest>
+#include <atomic>
+#include <thread>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// Records what the thread saw of itself while it ran.
+class ProbeThread : public ZQThread
+{
+public:
+    int execute() override
+    {
+        m_seenNumber = zq_current_thread_number();
+        m_seenPriority = priority();
+        return ZQErrC_ok;
+    }
+    std::int32_t m_seenNumber = -1;
+    Priority m_seenPriority = InheritPriority;
+};
+
+// The background loop the owners of threads run: passes until a stop is
+// requested, sleeping on a wait condition between passes.
+class LoopThread : public ZQThread
+{
+public:
+    int execute() override
+    {
+        while (!stop_requested()) {
+            ++m_passes;
+            m_wake.wait(m_sleepMs);
+        }
+        return ZQErrC_okFinished;
+    }
+    ZQCondVar m_wake;
+    std::uint32_t m_sleepMs = 10000;
+    std::atomic<int> m_passes{0};
+};
+
+int stop_then_fail(void* data)
+{
+    static_cast<ZQThread*>(data)->request_stop();
+    return error_report_serious(ZQErrC_FileOpen, ZQ_HERE, "cannot open %s", "x");
+}
+
+int fail_internal(void*)
+{
+    return error_report_internal(ZQErrC_Assert, ZQ_HERE, "broken");
+}
+
+int fail_without_report(void*)
+{
+    return 200000 + ZQErrC_FileRead;
+}
+
+int add_one(void* data)
+{
+    ++*static_cast<int*>(data);
+    return ZQErrC_okSucceeded;
+}
+
+int request_own_stop(void* data)
+{
+    static_cast<ZQThread*>(data)->request_stop();
+    return ZQErrC_ok;
+}
+
+} // namespace
+
+class TestThread : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Runs first, so these are the first threads the process makes.
+    void numbers()
+    {
+        ProbeThread first;
+        ProbeThread second;
+        QCOMPARE(first.thread_id(), 1);
+        QCOMPARE(second.thread_id(), 2);
+        QCOMPARE(zq_current_thread_number(), 0);
+
+        QCOMPARE(second.start(0), ZQErrC_ok);
+        QCOMPARE(second.wait_finished(), ZQErrC_ok);
+        QCOMPARE(second.m_seenNumber, 2);
+
+        std::int32_t fromPlain = -1;
+        std::thread plain([&] { fromPlain = zq_current_thread_number(); });
+        plain.join();
+        QCOMPARE(fromPlain, 0);
+
+        // The first start installs the thread numbers in the profiler.
+        QVERIFY(ZQDebug::has_instance());
+        QCOMPARE(ZQDebug::instance()->thread_number(), 0);
+
+        std::ostringstream o;
+        first.dump(o, 0);
+        QCOMPARE(qs(o.str()), QString("ZQThread\n threadId: 1\n"));
+    }
+
+    void priorities_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("priority");
+        QTest::newRow("0") << 0 << int(QThread::InheritPriority);
+        QTest::newRow("4") << 4 << int(QThread::InheritPriority);
+        QTest::newRow("-1") << -1 << int(QThread::InheritPriority);
+        QTest::newRow("1") << 1 << int(QThread::TimeCriticalPriority);
+        QTest::newRow("2") << 2 << int(QThread::LowestPriority);
+        QTest::newRow("3") << 3 << int(QThread::IdlePriority);
+    }
+    void priorities()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, priority);
+        QCOMPARE(int(ZQThread::priority_of_kind(kind)), priority);
+        ProbeThread t;
+        t.start(kind);
+        t.wait_finished();
+        QCOMPARE(int(t.m_seenPriority), priority);
+    }
+
+    void results()
+    {
+        ZQErrorCapture cap;
+        ZQThread none;
+        none.start(0);
+        none.wait_finished();
+        QCOMPARE(none.status(), ZQErrC_ok);
+
+        int counter = 41;
+        ZQThread adder;
+        adder.start_function(&counter, add_one, 0);
+        adder.wait_finished();
+        QCOMPARE(counter, 42);
+        QCOMPARE(adder.status(), ZQErrC_okSucceeded);
+
+        // A failure stays in the status, and the stop flag is clear afterwards.
+        ZQThread serious;
+        serious.start_function(&serious, stop_then_fail, 0);
+        serious.wait_finished();
+        QCOMPARE(serious.status(), 200000 + ZQErrC_FileOpen);
+        QVERIFY(!serious.stop_requested());
+
+        // A thrown report does not leave the thread; its code is the result.
+        ZQThread internal;
+        internal.start_function(nullptr, fail_internal, 0);
+        internal.wait_finished();
+        QCOMPARE(internal.status(), 300000 + ZQErrC_Assert);
+
+        // A failure without a report is not turned into success.
+        ZQThread bare;
+        bare.start_function(nullptr, fail_without_report, 0);
+        bare.wait_finished();
+        QCOMPARE(bare.status(), 200000 + ZQErrC_FileRead);
+
+        // The reports were made on the threads, not on this one.
+        QCOMPARE(ZQError::instance()->pending_count(), 0);
+    }
+
+    void stop_flag()
+    {
+        ZQThread t;
+        QVERIFY(!t.stop_requested());
+        t.request_stop();
+        QVERIFY(t.stop_requested());
+        // Starting forgets a stop requested before the start.
+        t.start_function(&t, request_own_stop, 0);
+        t.wait_finished();
+        QVERIFY(!t.stop_requested());
+        QCOMPARE(t.status(), ZQErrC_ok);
+
+        // A thread that never started answers at once.
+        ZQThread idle;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(idle.wait_finished(), ZQErrC_ok);
+        QVERIFY(timer.elapsed() < 100);
+    }
+
+    void stop_protocol_and_restart()
+    {
+        LoopThread t;
+        t.m_sleepMs = 300;
+        for (int round = 0; round < 2; ++round) {
+            t.m_passes = 0;
+            t.start(0);
+            QTRY_VERIFY(t.m_passes > 0);
+            t.request_stop();
+            t.m_wake.wake_all();
+            t.wait_finished();
+            QVERIFY(t.isFinished());
+            QCOMPARE(t.status(), ZQErrC_okFinished);
+            QVERIFY(!t.stop_requested());
+        }
+    }
+
+    void condvar_times_out()
+    {
+        ZQCondVar c;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!c.wait(100));
+        QVERIFY(timer.elapsed() >= 95);
+        QVERIFY(timer.elapsed() < 2000);
+    }
+
+    void condvar_wakes()
+    {
+        ZQCondVar c;
+        std::atomic<int> answer{-1};
+        QElapsedTimer timer;
+        timer.start();
+        std::thread waiter([&] { answer = c.wait(10000) ? 1 : 0; });
+        // A wake before the waiter sleeps is lost, so keep waking until it answers.
+        while (answer < 0 && timer.elapsed() < 9000) {
+            c.wake_all();
+            QThread::msleep(10);
+        }
+        waiter.join();
+        QCOMPARE(int(answer), 1);
+        QVERIFY(timer.elapsed() < 9000);
+
+        std::ostringstream o;
+        c.dump(o, 1);
+        QCOMPARE(qs(o.str()), QString("    ZQCondVar\n"));
+    }
+
+    void mutex_and_lockers()
+    {
+        ZQMutex m;
+        {
+            ZQMutexLocker lock(&m);
+            QVERIFY(lock.is_locked());
+            QVERIFY(!m.try_lock(0));
+        }
+        QVERIFY(m.try_lock(0));
+        QCOMPARE(m.unlock(), ZQErrC_ok);
+        {
+            ZQMutexLocker lock(&m, 0);
+            QVERIFY(lock.is_locked());
+        }
+        QVERIFY(m.try_lock(0));
+        m.unlock();
+
+        std::ostringstream o;
+        m.dump(o, 0);
+        QCOMPARE(qs(o.str()), QString("ZQMutex\n"));
+    }
+
+    void timed_locker_that_failed_does_not_unlock()
+    {
+        ZQMutex m;
+        std::atomic<bool> held{false};
+        std::atomic<bool> release{false};
+        std::thread holder([&] {
+            m.lock();
+            held = true;
+            while (!release)
+                QThread::msleep(5);
+            m.unlock();
+        });
+        QTRY_VERIFY(held);
+        QElapsedTimer timer;
+        timer.start();
+        {
+            ZQMutexLocker lock(&m, 60);
+            QVERIFY(!lock.is_locked());
+        }
+        QVERIFY(timer.elapsed() >= 55);
+        // Still held by the other thread after the failed locker ended.
+        QVERIFY(!m.try_lock(0));
+        release = true;
+        holder.join();
+        {
+            ZQMutexLocker lock(&m, 1000);
+            QVERIFY(lock.is_locked());
+        }
+        QVERIFY(m.try_lock(0));
+        m.unlock();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestThread)
+#include "tst_thread.moc"
