@@ -1,0 +1,35 @@
+#include "param/ZQParamErrCodes.h"
+#include "log/ZQError.h"
+#include "textstr/ZQText.h"
+
+#include <cstdarg>
+
+namespace ZQTarvel {
+
+// One translation unit, so the codes register in this order.
+int ZQErrC_ParamAmbiguous = error_register_code("ZQErrC_ParamAmbiguous", "Ambiguous parameter specification.");
+int ZQErrC_ParamInvalid = error_register_code("ZQErrC_ParamInvalid", "Invalid parameter specification.");
+int ZQErrC_ParamMissing = error_register_code("ZQErrC_ParamMissing", "Missing parameter.");
+int ZQErrC_okNotHandled =
+    error_register_code("ZQErrC_okNotHandled", "The supplied parameter was not handled in this context.");
+
+int param_report_invalid(const std::string& location, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string message = text_vformat(format, args);
+    va_end(args);
+    error_push_report(ZQErrC_ParamInvalid, 1, location, message);
+    ZQErrDetails status;
+    status.set_code(ZQErrC_ParamInvalid);
+    status.set_severity(1);
+    return status.full_code();
+}
+
+int param_pass_up(int status, const std::string& location)
+{
+    error_add_context(location);
+    return status;
+}
+
+} // namespace ZQTarvel
