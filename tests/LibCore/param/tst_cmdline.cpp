@@ -67,6 +67,7 @@ class TestCmdLine : public QObject
         ZQParamOptionGroup db("DB", "Database options");
         db.add_option(ZQParamOption("Editor", "External editor", false, true, false));
         db.add_option(ZQParamOption("x", "Extra checks", nullptr));
+        db.add_option(ZQParamOption("Limit", "Row limit", false, true, false, "lim"));
         plain.add_option_group(db);
         cmd.add_value_group(plain);
 
@@ -148,7 +149,7 @@ private Q_SLOTS:
         QStringList names;
         for (int i = 0; i < set.count(); ++i)
             names << qs(set.param_at(i)->name());
-        QCOMPARE(names, (QStringList{"System", "h", "man", "v", "tag", "release", "Editor", "x", "zuvor", "",
+        QCOMPARE(names, (QStringList{"System", "h", "man", "v", "tag", "release", "Editor", "x", "Limit", "zuvor", "",
                                      "Format", "range", "target", "export"}));
         QCOMPARE(cmd.params().count(), set.count());
     }
@@ -182,6 +183,9 @@ private Q_SLOTS:
             << QStringList{"--Editor", "-x", "file"} << "" << "Editor:[file] x:[] :[]";
         QTest::newRow("value option last") << QStringList{"a", "--Editor"} << "Option --Editor requires a value"
                                            << ":[]";
+        QTest::newRow("option under its name") << QStringList{"--Limit", "5"} << "" << "Limit:[5] :[]";
+        QTest::newRow("option under its equivalent") << QStringList{"--lim", "5"} << "Invalid option --lim"
+                                                     << ":[]";
         QTest::newRow("one-letter option as --x") << QStringList{"--x"} << "Invalid option --x" << ":[]";
         QTest::newRow("-5 is a value") << QStringList{"-5"} << "" << "zuvor:[-5] :[]";
         QTest::newRow("-- is a value") << QStringList{"--"} << "" << "zuvor:[--] :[]";
