@@ -1,50 +1,11 @@
 #include "object/ZQId.h"
 
 #include "log/ZQDump.h"
+#include "textstr/ZQText.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <vector>
 
 namespace ZQTarvel {
-
-namespace {
-
-// atoi of a non-empty text, the default for an empty one; out-of-range values
-// are clamped rather than left undefined.
-int to_int(const std::string& text, int def)
-{
-    if (text.empty())
-        return def;
-    errno = 0;
-    long v = std::strtol(text.c_str(), nullptr, 10);
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
-
-// Pieces between slashes; the piece after the last slash only when not empty.
-std::vector<std::string> split_slash(const std::string& text)
-{
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t pos = text.find('/', start);
-        if (pos == std::string::npos) {
-            if (start < text.size())
-                out.push_back(text.substr(start));
-            break;
-        }
-        out.push_back(text.substr(start, pos - start));
-        start = pos + 1;
-    }
-    return out;
-}
-
-} // namespace
 
 ZQId::ZQId(int id, int sequence, int group) : m_id(id), m_seq(sequence), m_group(group) {}
 
@@ -52,13 +13,13 @@ ZQId::ZQId(const QLine& line) : m_id(line.x1()), m_seq(line.y1()), m_group(line.
 
 ZQId::ZQId(const std::string& text) : m_id(-1), m_seq(-1), m_group(-1)
 {
-    std::vector<std::string> pieces = split_slash(text);
+    const std::vector<std::string> pieces = text_split(text, '/');
     if (pieces.size() >= 1)
-        m_id = to_int(pieces[0], 0);
+        m_id = text_to_int(pieces[0], 0);
     if (pieces.size() >= 2)
-        m_seq = to_int(pieces[1], 0);
+        m_seq = text_to_int(pieces[1], 0);
     if (pieces.size() >= 3)
-        m_group = to_int(pieces[2], 0);
+        m_group = text_to_int(pieces[2], 0);
 }
 
 ZQId::~ZQId() {}
@@ -138,9 +99,9 @@ std::istream& zq_read_id(std::istream& stream, ZQId& id)
         id.reset();
         return stream;
     }
-    id.m_id = to_int(field[0], 0);
-    id.m_seq = to_int(field[1], 0);
-    id.m_group = to_int(field[2], 0);
+    id.m_id = text_to_int(field[0], 0);
+    id.m_seq = text_to_int(field[1], 0);
+    id.m_group = text_to_int(field[2], 0);
     return stream;
 }
 
