@@ -111,6 +111,16 @@ private Q_SLOTS:
         p.add_element(new ZQMarkupImage("d"));
         p.add_element(new ZQMarkupParagraph("ignored", 0, 0));
         QCOMPARE(ZQMarkupRenderer::paragraph_width(p), 4);
+
+        // A table inside a cell is written where it stands and adds no width.
+        auto* outer = new ZQMarkupTable();
+        outer->set_cell("ab", 0, 0);
+        auto* inner = new ZQMarkupTable();
+        inner->set_cell("in", 0, 0);
+        outer->set_cell("", 0, 1)->paragraph().add_element(inner);
+        ZQMarkupPage nested;
+        nested.add_element(outer);
+        QCOMPARE(qs(plain(nested)), QString("|ab|\n||in|\n  |\n\n"));
     }
 
     void render_error_writes_the_user_message()

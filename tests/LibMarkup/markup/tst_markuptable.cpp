@@ -6,6 +6,7 @@
 #include "markup/ZQMarkupTextElement.h"
 
 #include <QtTest/QtTest>
+#include <sstream>
 
 using namespace ZQTarvel;
 
@@ -209,6 +210,22 @@ private Q_SLOTS:
             QVERIFY(img);
             QCOMPARE(qs(img->image_name()), qs(t.cell(0, r)->paragraph().plain_text()) + ".png");
         }
+    }
+
+    void dump_shows_the_header_row_only()
+    {
+        ZQMarkupTable t;
+        t.set_header("H", 0);
+        t.set_cell("body text", 0, 0);
+        std::ostringstream out;
+        t.dump(out, 0);
+        const QString d = qs(out.str());
+        QVERIFY(d.startsWith("ZQMarkupTable\n title[0]\n    ZQMarkupTableCell\n     paragraph: ZQMarkupParagraph\n"
+                             "                 element[0]\n                    ZQMarkupTextElement\n"
+                             "                     text:         H\n"));
+        QVERIFY(d.endsWith(" Base Class\n    ZQMarkupElement\n     foregroundColour: \n     backgroundColour: \n"
+                           "     bold:             0\n     italics:          0\n     anchor:           \n"));
+        QVERIFY(!d.contains("body text"));
     }
 };
 
