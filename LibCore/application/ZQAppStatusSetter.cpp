@@ -1,0 +1,18 @@
+#include "application/ZQAppStatusSetter.h"
+
+#include "application/ZQApplication.h"
+
+namespace ZQTarvel {
+
+ZQAppStatusSetter::ZQAppStatusSetter(const std::string& status, bool foreground, int delayMicro)
+    : m_status(status), m_foreground(foreground)
+{
+    ZQApplication::instance()->set_status(m_status, 0.0, m_foreground, delayMicro);
+}
+
+ZQAppStatusSetter::~ZQAppStatusSetter()
+{
+    ZQApplication::instance()->clear_status(m_status, m_foreground);
+}
+
+} // namespace ZQTarvel
