@@ -4,6 +4,7 @@
 #include "date/ZQDateZone.h"
 #include "date/ZQLocale.h"
 #include "log/ZQDump.h"
+#include "object/ZQId.h"
 #include "textstr/ZQText.h"
 
 namespace ZQTarvel {
@@ -29,6 +30,17 @@ ZQDate::ZQDate(int year, int month, int mday, int hour, int minute, int second, 
     // A date under construction has no zone of its own: ZONE_KEEP falls to the default.
     m_timeZone = ZONE_KEEP;
     set(year, month, mday, hour, minute, second, micro, zone);
+}
+
+ZQDate::ZQDate(const ZQId& id) : ZQDate()
+{
+    set_parts(id.m_id, id.m_seq, id.m_group, 0);
+    m_timeZone = date_resolve_zone(ZONE_DEFAULT, *this);
+}
+
+ZQId ZQDate::to_id() const
+{
+    return ZQId(m_year, m_day, m_seconds);
 }
 
 void ZQDate::set(int year, int month, int mday, int hour, int minute, int second, int micro, int zone)

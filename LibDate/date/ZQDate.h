@@ -6,6 +6,8 @@
 
 namespace ZQTarvel {
 
+class ZQId;
+
 // Symbolic zone codes; every stored date holds a real code (-86400 to 86400)
 // because every store resolves these first.
 constexpr int ZONE_LOCAL = 90000;
@@ -31,6 +33,8 @@ public:
     // The wall-clock reading in the given zone (month, day 0-based; any field
     // may be out of range and is carried).
     ZQDate(int year, int month, int mday, int hour, int minute, int second, int micro, int zone);
+    // Year, day of year and seconds from the id's three numbers, in the default zone.
+    explicit ZQDate(const ZQId& id);
     ZQDate(const ZQDate&) = default;
     ZQDate& operator=(const ZQDate&) = default;
     virtual ~ZQDate() {}
@@ -59,6 +63,8 @@ public:
     bool is_local_zone() const;
 
     int zone_code() const { return m_timeZone; }
+    // Year, day of year and seconds as an id's three numbers.
+    ZQId to_id() const;
     int year() const { return m_year; }
     int day_of_year() const { return m_day; }
     int seconds() const { return m_seconds; }

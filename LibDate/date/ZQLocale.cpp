@@ -1,6 +1,7 @@
 #include "date/ZQLocale.h"
 
 #include "date/ZQDate.h"
+#include "container/ZQIdString.h"
 #include "date/ZQDateZone.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
@@ -22,42 +23,6 @@
 namespace ZQTarvel {
 
 namespace {
-
-std::string replace_all(const std::string& text, const std::string& from, const std::string& to)
-{
-    if (from.empty() || from == to)
-        return text;
-    std::string out = text;
-    size_t pos = 0;
-    while ((pos = out.find(from, pos)) != std::string::npos) {
-        out.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-    return out;
-}
-
-std::string upper(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// The index of the only entry that begins with the text (ignoring case), -1 when none or several do.
-int find_unique_prefix(const std::string& text, const std::vector<std::string>& list)
-{
-    const std::string t = upper(text);
-    int count = 0;
-    int last = -1;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (upper(list[i]).compare(0, t.size(), t) == 0) {
-            ++count;
-            last = static_cast<int>(i);
-        }
-    }
-    return count == 1 ? last : -1;
-}
 
 std::string qs_to_std(const QString& s)
 {
@@ -176,7 +141,7 @@ std::string ZQLocale::convert_qt_date_format(const std::string& qtFormat)
     };
     std::string out = qtFormat;
     for (const auto& s : steps)
-        out = replace_all(out, s[0], s[1]);
+        out = text_replace_all(out, s[0], s[1]);
     return out;
 }
 
@@ -274,13 +239,27 @@ void ZQLocale::set_default_zone(int code)
         m_timeZone = code;
 }
 
+ZQIdString ZQLocale::zone_choices() const
+{
+    ZQIdString out;
+    out.add(ZQId(ZONE_LOCAL, -1, -1), "Local Time");
+    for (int offset = 43200; offset >= -43200; offset -= 1800) {
+        int code = date_make_zone_code(offset, false, false);
+        // The name that a date in that zone shows for "%Z".
+        out.add(ZQId(code, -1, -1), date_zone_name(code, ZONE_KEEP));
+        int dst = date_zone_with_dst(code, true);
+        out.add(ZQId(dst, -1, -1), date_zone_name(dst, ZONE_KEEP));
+    }
+    return out;
+}
+
 int ZQLocale::load()
 {
     ZQParam* p = ZQParam::instance();
     auto get = [p](const char* key) { return p->get_system(key, std::string()); };
     std::string v = get("DateFirstDay");
     if (!v.empty())
-        m_firstDay = std::atoi(v.c_str());
+        m_firstDay = text_to_int(v);
     v = get("DateDayFormat");
     if (!v.empty()) {
         m_dayFormat = v;
@@ -288,13 +267,13 @@ int ZQLocale::load()
     }
     v = get("DateIs24Hours");
     if (!v.empty())
-        set_24_hour_clock(std::atoi(v.c_str()) != 0);
+        set_24_hour_clock(text_to_bool(v));
     v = get("DateDefaultLocale");
     if (!v.empty())
-        m_defaultLocale = std::atoi(v.c_str()) != 0;
+        m_defaultLocale = text_to_bool(v);
     v = get("DateTimezone");
     if (!v.empty())
-        set_default_zone(std::atoi(v.c_str()));
+        set_default_zone(text_to_int(v));
     v = get("LocaleCurrency");
     if (!v.empty())
         m_currency = v;
@@ -310,10 +289,10 @@ int ZQLocale::load()
     }
     v = get("LatLonFormat");
     if (!v.empty())
-        m_latLonFormat = std::atoi(v.c_str());
+        m_latLonFormat = text_to_int(v);
     v = get("AltUnits");
     if (!v.empty())
-        m_altUnits = std::atoi(v.c_str());
+        m_altUnits = text_to_int(v);
     return ZQErrC_ok;
 }
 
@@ -381,24 +360,24 @@ std::string ZQLocale::month_name(int index, bool shortForm) const
 int ZQLocale::find_weekday(const std::string& text) const
 {
     if (m_defaultLocale)
-        return find_unique_prefix(text, m_weekdayDLong);
-    int i = find_unique_prefix(text, m_weekdayLong);
+        return text_find_unique(text, m_weekdayDLong, true, true);
+    int i = text_find_unique(text, m_weekdayLong, true, true);
     if (i < 0)
-        i = find_unique_prefix(text, m_weekdayShort);
+        i = text_find_unique(text, m_weekdayShort, true, true);
     if (i < 0)
-        i = find_unique_prefix(text, m_weekdayDShort);
+        i = text_find_unique(text, m_weekdayDShort, true, true);
     return i;
 }
 
 int ZQLocale::find_month(const std::string& text) const
 {
     if (m_defaultLocale)
-        return find_unique_prefix(text, m_monthDLong);
-    int i = find_unique_prefix(text, m_monthLong);
+        return text_find_unique(text, m_monthDLong, true, true);
+    int i = text_find_unique(text, m_monthLong, true, true);
     if (i < 0)
-        i = find_unique_prefix(text, m_monthShort);
+        i = text_find_unique(text, m_monthShort, true, true);
     if (i < 0)
-        i = find_unique_prefix(text, m_monthDLong);
+        i = text_find_unique(text, m_monthDLong, true, true);
     return i;
 }
 
@@ -406,12 +385,12 @@ std::string ZQLocale::to_default_names(const std::string& text) const
 {
     std::string out = text;
     for (size_t i = 0; i < 7 && i < m_weekdayShort.size(); ++i) {
-        out = replace_all(out, m_weekdayShort[i], m_weekdayDShort[i]);
-        out = replace_all(out, m_weekdayLong[i], m_weekdayDShort[i]);
+        out = text_replace_all(out, m_weekdayShort[i], m_weekdayDShort[i]);
+        out = text_replace_all(out, m_weekdayLong[i], m_weekdayDShort[i]);
     }
     for (size_t j = 0; j < 12 && j < m_monthShort.size(); ++j) {
-        out = replace_all(out, m_monthShort[j], m_monthDShort[j]);
-        out = replace_all(out, m_monthLong[j], m_monthDShort[j]);
+        out = text_replace_all(out, m_monthShort[j], m_monthDShort[j]);
+        out = text_replace_all(out, m_monthLong[j], m_monthDShort[j]);
     }
     return out;
 }
@@ -440,11 +419,11 @@ std::string ZQLocale::ordinal(int n, bool allowLast)
 
 std::string ZQLocale::clean_number(const std::string& text) const
 {
-    std::string out = replace_all(text, m_currency, "");
-    out = replace_all(out, " ", "");
-    out = replace_all(out, m_groupSep, "");
-    out = replace_all(out, m_decimal, ".");
-    return replace_all(out, "%", "");
+    std::string out = text_replace_all(text, m_currency, "");
+    out = text_replace_all(out, " ", "");
+    out = text_replace_all(out, m_groupSep, "");
+    out = text_replace_all(out, m_decimal, ".");
+    return text_replace_all(out, "%", "");
 }
 
 double ZQLocale::parse_double(const std::string& text) const
@@ -495,11 +474,11 @@ std::string ZQLocale::format_integer(long n, const std::string& pattern) const
 std::string ZQLocale::format_number(double x, const std::string& pattern) const
 {
     if (pattern.find("$$$$") != std::string::npos)
-        return format_money(x, replace_all(pattern, "$$$$", ""), std::string());
+        return format_money(x, text_replace_all(pattern, "$$$$", ""), std::string());
     std::string out = c_format(pattern_ok(pattern, false) ? pattern : std::string("%f"), x);
     size_t dot = out.find('.');
     if (dot != std::string::npos) {
-        out = replace_all(out, ".", m_decimal);
+        out = text_replace_all(out, ".", m_decimal);
         group_digits(out, static_cast<int>(dot));
     } else {
         group_digits(out, static_cast<int>(out.size()) - 1);

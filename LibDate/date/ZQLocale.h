@@ -10,6 +10,8 @@
 
 namespace ZQTarvel {
 
+class ZQIdString;
+
 // "#SPACE" stands for a separator that is a single blank in the settings.
 std::string locale_decode_space(const std::string& text);
 std::string locale_encode_space(const std::string& text);
@@ -52,6 +54,8 @@ public:
     int default_zone() const { return m_timeZone; }
     void set_default_zone(int code);
     int local_zone() const { return m_localTimeZone; }
+    // "Local Time", then every half hour from +12:00 to -12:00 without and with daylight saving.
+    ZQIdString zone_choices() const;
     double hours_per_day() const { return m_hoursPerDay; }
     void set_hours_per_day(double hours) { m_hoursPerDay = hours; }
 

@@ -4,6 +4,7 @@
 #include "date/ZQDateNow.h"
 #include "date/ZQDateZone.h"
 #include "date/ZQLocale.h"
+#include "object/ZQId.h"
 
 #include <QtTest/QtTest>
 #include <atomic>
@@ -436,6 +437,21 @@ private Q_SLOTS:
         for (auto& th : threads)
             th.join();
         QCOMPARE(wrong.load(), 0);
+    }
+
+    void id_round_trip()
+    {
+        ZQDate d = utc(2024, 1, 28, 13, 30);
+        ZQId id = d.to_id();
+        QCOMPARE(id.m_id, 2024);
+        QCOMPARE(id.m_seq, 59);
+        QCOMPARE(id.m_group, 48600);
+        ZQLocale::instance()->set_default_zone(72000);
+        ZQDate back(id);
+        ZQLocale::instance()->set_default_zone(ZONE_LOCAL);
+        QCOMPARE(back.zone_code(), 72000);
+        QCOMPARE(back.utc_text(), d.utc_text());
+        QCOMPARE(back.micro(), 0);
     }
 
     void dump_text()
