@@ -2,6 +2,7 @@
 
 #include "date/ZQDateNow.h"
 #include "date/ZQLocale.h"
+#include "fileutils/ZQFileUtils.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrHandlerLogfile.h"
 #include "log/ZQErrHandlerStream.h"
@@ -406,8 +407,7 @@ int ZQApplication::add_recent_file(const std::string& path, int position)
             m_recentFile.insert(m_recentFile.begin(), path);
         ZQ_CHECK(save_recent_files());
     }
-    // Bookmarks keep access to user-chosen files where a platform needs it; here nothing is stored.
-    return ZQErrC_ok;
+    return file_bookmark_save(bookmark_key(path), path);
 }
 
 int ZQApplication::save_recent_files()
@@ -452,6 +452,8 @@ int ZQApplication::load_recent_files()
     m_recentFile = text_split(trim_ends(store->get_system("LastFile", std::string())), ';');
     const std::string windows = store->get_system("NumLastFiles", std::string());
     m_recentWindows = text_to_int(windows, 1);
+    for (const std::string& f : m_session.empty() ? m_recentFile : m_session)
+        file_bookmark_access(bookmark_key(f));
     return ZQErrC_ok;
 }
 

@@ -1,0 +1,93 @@
+#pragma once
+// Fixtures of the application tests: an argument vector, a test application,
+// a temporary home for the user's folders and a captured standard output.
+#include "application/ZQApplication.h"
+#include "param/ZQParamCmdLine.h"
+
+#include <QtTest/QtTest>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+struct TestArgs {
+    std::vector<std::string> texts;
+    std::vector<char*> ptrs;
+    explicit TestArgs(const QStringList& list)
+    {
+        for (const QString& s : list)
+            texts.push_back(s.toStdString());
+        for (std::string& t : texts)
+            ptrs.push_back(&t[0]);
+        ptrs.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(texts.size()); }
+    char** argv() { return ptrs.data(); }
+};
+
+class TestApp : public ZQApplication
+{
+public:
+    TestApp(TestArgs& args, const std::string& release = "4.5.00")
+        : ZQApplication(args.argc(), args.argv(), "demo", "Demo Planner", ".zqd", release, "b77", "Jan 12 2024",
+                        "A planner.", "Maker", "maker.example", "(c) Maker", "A. Author", ":/logo.png",
+                        "mail@maker.example", "https://maker.example", "https://maker.example/demo")
+    {
+    }
+    // The planner's plain form: an optional data file.
+    int add_options(ZQParam& store, ZQParamCmdLine& declaration, ZQParamFile& userConfig) override
+    {
+        ZQParamValueGroup plain("", "Specify the zuvor to load");
+        plain.add_value(ZQParamValue("zuvor", "Name of the zuvor file.", nullptr, false));
+        declaration.add_value_group(plain);
+        return m_optionsStatus;
+    }
+    int start() override
+    {
+        ++m_starts;
+        return m_startStatus ? m_startStatus() : 0;
+    }
+    std::string machine_name() const override
+    {
+        ++m_machineAsked;
+        return m_machine;
+    }
+
+    int m_optionsStatus = 0;
+    int m_starts = 0;
+    int (*m_startStatus)() = nullptr;
+    std::string m_machine = "box";
+    mutable int m_machineAsked = 0;
+};
+
+// XDG folders in a temporary home for the length of a test.
+struct TestHome {
+    QTemporaryDir dir;
+    TestHome()
+    {
+        qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (dir.path() + "/data").toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (dir.path() + "/cache").toLocal8Bit());
+    }
+    QString path(const QString& rel) const { return dir.path() + "/" + rel; }
+};
+
+struct CoutCapture {
+    std::ostringstream text;
+    std::streambuf* old;
+    CoutCapture() : old(std::cout.rdbuf(text.rdbuf())) {}
+    ~CoutCapture() { std::cout.rdbuf(old); }
+    QString str() const { return QString::fromStdString(text.str()); }
+};
+
+inline QByteArray test_read_file(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+} // namespace ZQTarvel
