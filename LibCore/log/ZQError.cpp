@@ -11,7 +11,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
-#include <thread>
+#include <set>
 #include <vector>
 
 namespace ZQTarvel {
@@ -28,6 +28,16 @@ ZQErrorGuiHooks& hooks_storage()
 // only pushes and prints.
 thread_local bool t_inPass = false;
 
+// Report stacks are keyed by a number that no later thread reuses (system
+// thread ids are reused, and a new thread must not inherit a finished one's
+// pending reports). A thread's stacks are dropped when it ends.
+std::uint64_t next_thread_key()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+thread_local const std::uint64_t t_threadKey = next_thread_key();
+
 bool on_gui_thread()
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -37,6 +47,24 @@ bool on_gui_thread()
 } // namespace
 
 typedef std::vector<std::unique_ptr<ZQErrDetails>> ReportStack; // back = newest
+
+namespace {
+// Error states alive now, so a finishing thread can drop its stacks from each.
+std::mutex& live_lock()
+{
+    static std::mutex m;
+    return m;
+}
+std::set<ZQError*>& live_states()
+{
+    static std::set<ZQError*> s;
+    return s;
+}
+struct ThreadExit {
+    ~ThreadExit();
+};
+thread_local ThreadExit t_threadExit;
+} // namespace
 
 struct ZQError::Impl {
     std::string m_program;
@@ -56,27 +84,28 @@ struct ZQError::Impl {
     std::vector<ZQErrHandler*> m_handler;
 
     mutable std::mutex m_stackLock;
-    std::map<std::thread::id, ReportStack> m_stacks;
+    std::map<std::uint64_t, ReportStack> m_stacks;
 
     std::mutex m_printLock;
 
     ReportStack* stack_if_any() const
     {
         std::lock_guard<std::mutex> lock(m_stackLock);
-        auto it = m_stacks.find(std::this_thread::get_id());
+        auto it = m_stacks.find(t_threadKey);
         if (it == m_stacks.end())
             return nullptr;
         return const_cast<ReportStack*>(&it->second);
     }
     ReportStack& stack()
     {
+        (void)&t_threadExit; // the thread's stacks are dropped when it ends
         std::lock_guard<std::mutex> lock(m_stackLock);
-        return m_stacks[std::this_thread::get_id()];
+        return m_stacks[t_threadKey];
     }
     void drop_stack_if_empty()
     {
         std::lock_guard<std::mutex> lock(m_stackLock);
-        auto it = m_stacks.find(std::this_thread::get_id());
+        auto it = m_stacks.find(t_threadKey);
         if (it != m_stacks.end() && it->second.empty())
             m_stacks.erase(it);
     }
@@ -95,12 +124,14 @@ struct ZQError::Impl {
 ZQError::ZQError() : impl(new Impl)
 {
     reset();
+    register_live();
 }
 
 ZQError::ZQError(const std::string& program, const std::string& release, const std::string& vendor)
     : impl(new Impl)
 {
     reset();
+    register_live();
     impl->m_program = program;
     impl->m_release = release;
     impl->m_vendor = vendor;
@@ -108,6 +139,10 @@ ZQError::ZQError(const std::string& program, const std::string& release, const s
 
 ZQError::~ZQError()
 {
+    {
+        std::lock_guard<std::mutex> lock(live_lock());
+        live_states().erase(this);
+    }
     std::vector<ZQErrHandler*> handlers;
     {
         std::lock_guard<std::mutex> lock(impl->m_handlerLock);
@@ -117,6 +152,28 @@ ZQError::~ZQError()
         if (h && h->manage_deletion())
             delete h;
 }
+
+void ZQError::register_live()
+{
+    (void)&t_threadExit; // make sure this thread's exit hook exists
+    std::lock_guard<std::mutex> lock(live_lock());
+    live_states().insert(this);
+}
+
+void ZQError::drop_thread_reports()
+{
+    std::lock_guard<std::mutex> lock(impl->m_stackLock);
+    impl->m_stacks.erase(t_threadKey);
+}
+
+namespace {
+ThreadExit::~ThreadExit()
+{
+    std::lock_guard<std::mutex> lock(live_lock());
+    for (ZQError* e : live_states())
+        e->drop_thread_reports();
+}
+} // namespace
 
 void ZQError::reset()
 {

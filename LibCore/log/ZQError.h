@@ -76,10 +76,14 @@ public:
     int run_handlers(bool immediatePass, bool delayedPass);
     int run_pass(bool immediate, bool intermediate, bool delayed);
 
+    // Drops the calling thread's pending reports (its thread is ending).
+    void drop_thread_reports();
+
     static void set_gui_hooks(const ZQErrorGuiHooks& hooks);
     static const ZQErrorGuiHooks& gui_hooks();
 
 private:
+    void register_live();
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

@@ -2,6 +2,7 @@
 // The ordered array of pointers under most containers. It owns its elements
 // (deletes them when removed, replaced or cleared) unless told otherwise while empty.
 #include "log/ZQErrCodes.h"
+#include "log/ZQErrDetails.h"
 
 #include <vector>
 

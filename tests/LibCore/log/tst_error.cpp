@@ -439,6 +439,23 @@ private Q_SLOTS:
         QCOMPARE(workerCode, 200000 + ZQErrC_FileRead);
     }
 
+    // A thread that ends with a report pending takes it with it: a later
+    // thread (which may get the same system thread id) starts clean.
+    void finished_thread_leaves_nothing()
+    {
+        ZQErrorCapture cap;
+        for (int i = 0; i < 20; ++i) {
+            bool startedClean = false;
+            std::thread t([&] {
+                startedClean = !ZQError::instance()->has_error();
+                error_report_serious(ZQErrC_FileRead, "w:1", "left pending");
+            });
+            t.join();
+            QVERIFY2(startedClean, "a new thread inherited a finished thread's report");
+        }
+        QVERIFY(!ZQError::instance()->has_error());
+    }
+
     // The active window is asked only on the GUI thread.
     void active_window_only_on_gui_thread()
     {
