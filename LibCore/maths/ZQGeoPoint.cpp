@@ -1,11 +1,11 @@
 #include "maths/ZQGeoPoint.h"
 
 #include "container/ZQIdString.h"
+#include "date/ZQLocale.h"
 #include "log/ZQDump.h"
 #include "maths/ZQUnits.h"
 #include "textstr/ZQText.h"
 
-#include <QLocale>
 #include <cmath>
 #include <vector>
 
@@ -13,17 +13,14 @@ namespace ZQTarvel {
 
 namespace {
 
-// The user's notation of coordinates and unit of altitudes. Stand in for the
-// date library's locale settings ("LatLonFormat", "AltUnits") until that is
-// available to this layer: their defaults.
 int locale_notation()
 {
-    return 4;
+    return ZQLocale::instance()->lat_lon_format();
 }
 
 int locale_altitude_unit()
 {
-    return QLocale().measurementSystem() == QLocale::MetricSystem ? 300 : 310;
+    return ZQLocale::instance()->altitude_units();
 }
 
 bool is_ascii_letter(char c)

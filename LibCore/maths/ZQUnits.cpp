@@ -1,11 +1,10 @@
 #include "maths/ZQUnits.h"
 
 #include "container/ZQIdString.h"
+#include "date/ZQLocale.h"
 #include "log/ZQDump.h"
 #include "textstr/ZQText.h"
 
-#include <QLocale>
-#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -123,58 +122,15 @@ bool is_ascii_letter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The locale's number conventions. Stands in for the date library's locale
-// until that is available to this layer: the same rules, taken from the
-// default QLocale.
-struct NumberConventions {
-    std::string currency;
-    std::string groupSep;
-    std::string decimal;
-};
-
-NumberConventions locale_conventions()
-{
-    QLocale loc;
-    NumberConventions c;
-    c.currency = loc.currencySymbol(QLocale::CurrencySymbol).toStdString();
-    c.groupSep = QString(loc.groupSeparator()).toStdString();
-    c.decimal = QString(loc.decimalPoint()).toStdString();
-    if (c.groupSep == c.decimal) {
-        c.groupSep = ",";
-        c.decimal = ".";
-    }
-    return c;
-}
-
+// The locale's number forms (typed values and display).
 double locale_parse_double(const std::string& text)
 {
-    const NumberConventions c = locale_conventions();
-    std::string clean = text_replace_all(text, c.currency, "");
-    clean = text_replace_all(clean, " ", "");
-    clean = text_replace_all(clean, c.groupSep, "");
-    clean = text_replace_all(clean, c.decimal, ".");
-    clean = text_replace_all(clean, "%", "");
-    return text_to_double(clean, 0.0);
+    return ZQLocale::instance()->parse_double(text);
 }
 
 std::string locale_format_number(double x, const char* pattern)
 {
-    // The largest finite double is the "no value" marker of the double formatting.
-    std::string text = text_format_double(x, pattern, DBL_MAX);
-    const NumberConventions c = locale_conventions();
-    const size_t dot = text.find('.');
-    // The decimal goes in first, so a group separator equal to the point stays.
-    text = text_replace_all(text, ".", c.decimal);
-    int start = static_cast<int>(dot == std::string::npos ? text.size() : dot);
-    int p = std::min(start, static_cast<int>(text.size()) - 1);
-    while (p >= 0 && !(text[p] >= '0' && text[p] <= '9'))
-        --p;
-    if (p >= 0) {
-        for (int j = p - 2; j > 0; j -= 3)
-            if (text[j - 1] >= '0' && text[j - 1] <= '9')
-                text.insert(static_cast<size_t>(j), c.groupSep);
-    }
-    return text;
+    return ZQLocale::instance()->format_number(x, pattern);
 }
 
 // Truncated towards zero and held to a range a typed duration can mean.
@@ -211,7 +167,7 @@ int hms_parse_seconds(const std::string& text)
             ++i;
         }
     }
-    const double hoursPerDay = 24.0;
+    const double hoursPerDay = ZQLocale::instance()->hours_per_day();
     bool hGiven = false, mGiven = false, sGiven = false, uGiven = false, dGiven = false;
     long long h = 0, m = 0, s = 0, u = 0, d = 0;
     auto as_hours = [&](double v) {

@@ -1,5 +1,6 @@
 #include "ZQTestSupport.h"
 #include "container/ZQIdString.h"
+#include "date/ZQLocale.h"
 #include "maths/ZQGeoPoint.h"
 
 #include <QLocale>
@@ -9,12 +10,25 @@
 
 using namespace ZQTarvel;
 
-// Pins the default locale for the length of a test.
+// Pins the desktop locale and a locale object built from it for the length
+// of a scope; notation and altitude unit set when given.
 class LocaleScope
 {
 public:
-    explicit LocaleScope(const QString& name) : m_saved(QLocale()) { QLocale::setDefault(QLocale(name)); }
-    ~LocaleScope() { QLocale::setDefault(m_saved); }
+    explicit LocaleScope(const QString& name, int notation = -1, int altUnits = -1) : m_saved(QLocale())
+    {
+        QLocale::setDefault(QLocale(name));
+        ZQLocale::replace_instance(new ZQLocale());
+        if (notation >= 0)
+            ZQLocale::instance()->set_lat_lon_format(notation);
+        if (altUnits >= 0)
+            ZQLocale::instance()->set_alt_units(altUnits);
+    }
+    ~LocaleScope()
+    {
+        QLocale::setDefault(m_saved);
+        ZQLocale::replace_instance(new ZQLocale());
+    }
 
 private:
     QLocale m_saved;
@@ -30,6 +44,14 @@ class TestGeoPoint : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Never the user's own settings: a locale built from a fixed desktop locale.
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        ZQLocale::replace_instance(new ZQLocale());
+    }
+    void cleanupTestCase() { ZQLocale::destroy_instance(); }
+
     void parse_coordinates_data()
     {
         QTest::addColumn<QString>("text");
@@ -172,22 +194,25 @@ private Q_SLOTS:
     void altitude_round_trip_data()
     {
         QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("altUnits");
         QTest::addColumn<double>("metres");
         QTest::addColumn<QString>("text");
-        QTest::newRow("en_IE 1234") << "en_IE" << 1234.0 << "51 30 0, -0 7 39, 1234 m";
-        QTest::newRow("en_IE 35.5") << "en_IE" << 35.5 << "51 30 0, -0 7 39, 35.5 m";
-        QTest::newRow("de_DE 1234") << "de_DE" << 1234.0 << "51 30 0, -0 7 39, 1234 m";
-        QTest::newRow("de_DE 35.5") << "de_DE" << 35.5 << "51 30 0, -0 7 39, 35.5 m";
-        QTest::newRow("de_DE 35") << "de_DE" << 35.0 << "51 30 0, -0 7 39, 35 m";
-        QTest::newRow("de_DE no altitude") << "de_DE" << 0.0 << "51 30 0, -0 7 39";
-        QTest::newRow("en_GB feet") << "en_GB" << 30.48 << "51 30 0, -0 7 39, 100 ft";
+        QTest::newRow("en_GB 1234") << "en_GB" << 300 << 1234.0 << "51 30 0, -0 7 39, 1234 m";
+        QTest::newRow("en_GB 35.5") << "en_GB" << 300 << 35.5 << "51 30 0, -0 7 39, 35.5 m";
+        QTest::newRow("de_DE 1234") << "de_DE" << 300 << 1234.0 << "51 30 0, -0 7 39, 1234 m";
+        QTest::newRow("de_DE 35.5") << "de_DE" << 300 << 35.5 << "51 30 0, -0 7 39, 35.5 m";
+        QTest::newRow("de_DE 35") << "de_DE" << 300 << 35.0 << "51 30 0, -0 7 39, 35 m";
+        QTest::newRow("de_DE no altitude") << "de_DE" << 300 << 0.0 << "51 30 0, -0 7 39";
+        QTest::newRow("en_GB default feet") << "en_GB" << -1 << 30.48 << "51 30 0, -0 7 39, 100 ft";
+        QTest::newRow("de_DE in km") << "de_DE" << 303 << 1234.5 << "51 30 0, -0 7 39, 1.2345 km";
     }
     void altitude_round_trip()
     {
         QFETCH(QString, locale);
+        QFETCH(int, altUnits);
         QFETCH(double, metres);
         QFETCH(QString, text);
-        LocaleScope pin(locale);
+        LocaleScope pin(locale, -1, altUnits);
         ZQGeoPoint p;
         p.set_latitude(51.5);
         p.set_longitude(-0.1275);
@@ -198,9 +223,34 @@ private Q_SLOTS:
         QCOMPARE(qs(back.to_text()), text);
     }
 
+    // A bare altitude is taken in the user's unit; a unit word overrides it.
+    void altitude_unit_of_reading()
+    {
+        LocaleScope pin("en_GB", -1, 310);
+        QVERIFY(near(ZQGeoPoint("1, 2, 100").altitude(), 30.48));
+        QVERIFY(near(ZQGeoPoint("1, 2, 100 m").altitude(), 100));
+    }
+
+    void text_in_the_locale_notation_data()
+    {
+        QTest::addColumn<int>("notation");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "51.5, -0.1275";
+        QTest::newRow("1") << 1 << "51.5 N, 0.1275 W";
+        QTest::newRow("3") << 3 << "51 30 N, 0 7.65 W";
+        QTest::newRow("5") << 5 << "51 30 0 N, 0 7 39 W";
+    }
+    void text_in_the_locale_notation()
+    {
+        QFETCH(int, notation);
+        QFETCH(QString, text);
+        LocaleScope pin("de_DE", notation, 300);
+        QCOMPARE(qs(ZQGeoPoint("51.5, -0.1275").to_text()), text);
+    }
+
     void nan_altitude_is_written()
     {
-        LocaleScope pin("de_DE");
+        LocaleScope pin("de_DE", -1, 300);
         ZQGeoPoint p;
         p.set_altitude(NAN);
         QVERIFY(qs(p.to_text()).endsWith(", nan m"));

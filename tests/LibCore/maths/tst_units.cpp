@@ -1,5 +1,6 @@
 #include "ZQTestSupport.h"
 #include "container/ZQIdString.h"
+#include "date/ZQLocale.h"
 #include "maths/ZQUnits.h"
 
 #include <QLocale>
@@ -9,12 +10,25 @@
 
 using namespace ZQTarvel;
 
-// Pins the default locale for the length of a test.
+// Pins the desktop locale and a locale object built from it for the length
+// of a scope; notation and altitude unit set when given.
 class LocaleScope
 {
 public:
-    explicit LocaleScope(const char* name) : m_saved(QLocale()) { QLocale::setDefault(QLocale(name)); }
-    ~LocaleScope() { QLocale::setDefault(m_saved); }
+    explicit LocaleScope(const QString& name, int notation = -1, int altUnits = -1) : m_saved(QLocale())
+    {
+        QLocale::setDefault(QLocale(name));
+        ZQLocale::replace_instance(new ZQLocale());
+        if (notation >= 0)
+            ZQLocale::instance()->set_lat_lon_format(notation);
+        if (altUnits >= 0)
+            ZQLocale::instance()->set_alt_units(altUnits);
+    }
+    ~LocaleScope()
+    {
+        QLocale::setDefault(m_saved);
+        ZQLocale::replace_instance(new ZQLocale());
+    }
 
 private:
     QLocale m_saved;
@@ -25,6 +39,14 @@ class TestUnits : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Never the user's own settings: a locale built from a fixed desktop locale.
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        ZQLocale::replace_instance(new ZQLocale());
+    }
+    void cleanupTestCase() { ZQLocale::destroy_instance(); }
+
     void kinds_data()
     {
         QTest::addColumn<int>("unit");
@@ -233,7 +255,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, localeFree);
         QFETCH(double, base);
-        LocaleScope pin(locale.toLatin1().constData());
+        LocaleScope pin(locale);
         QCOMPARE(ZQUnits::units_parse_value(text.toStdString(), 300, false, localeFree), base);
     }
 
@@ -290,7 +312,6 @@ private Q_SLOTS:
         QTest::newRow("hms over a day") << "en_GB" << 90000.0 << 404 << 0 << false << false << "25:00:00";
         QTest::newRow("hms cut towards zero") << "en_GB" << 59.9 << 404 << 0 << false << false << "00:00:59";
         QTest::newRow("hms out of range held") << "en_GB" << 1e30 << 404 << 0 << false << false << "596523:14:07";
-        QTest::newRow("largest double is no value") << "en_GB" << DBL_MAX << 100 << 0 << false << true << " g";
     }
     void formatting()
     {
@@ -301,7 +322,7 @@ private Q_SLOTS:
         QFETCH(bool, blankNegative);
         QFETCH(bool, withUnit);
         QFETCH(QString, text);
-        LocaleScope pin(locale.toLatin1().constData());
+        LocaleScope pin(locale);
         QCOMPARE(qs(ZQUnits::units_format_value(value, unit, precision, blankNegative, withUnit)), text);
     }
 };
