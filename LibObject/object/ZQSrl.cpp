@@ -1,0 +1,13 @@
+#include "object/ZQSrl.h"
+
+#include "log/ZQDump.h"
+
+namespace ZQTarvel {
+
+std::ostream& ZQSrl::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQSrl", stream, indent);
+    return stream;
+}
+
+} // namespace ZQTarvel
