@@ -1,6 +1,7 @@
 #pragma once
 // The date-time value: an instant in UTC with the zone code it is shown in.
 #include <cstdint>
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -13,6 +14,8 @@ class ZQId;
 constexpr int ZONE_LOCAL = 90000;
 constexpr int ZONE_KEEP = 90001;
 constexpr int ZONE_DEFAULT = 90002;
+
+class ZQRepeatConfig;
 
 class ZQDate
 {
@@ -35,6 +38,9 @@ public:
     ZQDate(int year, int month, int mday, int hour, int minute, int second, int micro, int zone);
     // Year, day of year and seconds from the id's three numbers, in the default zone.
     explicit ZQDate(const ZQId& id);
+    // Starts unset, then parses the typed text.
+    explicit ZQDate(const std::string& text, const ZQRepeatConfig* config = nullptr,
+                    const ZQDate* base = nullptr);
     ZQDate(const ZQDate&) = default;
     ZQDate& operator=(const ZQDate&) = default;
     virtual ~ZQDate() {}
@@ -96,6 +102,12 @@ public:
     void take_later(const ZQDate& other);
     void normalise();
 
+    // Text forms: the pattern form, typed dates and the stored key.
+    std::string format(const std::string& pattern) const;
+    bool parse(const std::string& text, const ZQRepeatConfig* config = nullptr, const ZQDate* base = nullptr);
+    void write_text(std::ostream& stream) const;
+    void read_text(std::istream& stream);
+
     // A plain UTC form "YYYY-MM-DD HH:MM:SS" for diagnostics; empty for a
     // special value.
     std::string utc_text() const;
@@ -115,5 +127,9 @@ private:
     std::int32_t m_micro;
     std::int32_t m_timeZone;
 };
+
+// The stored key out and in.
+std::ostream& operator<<(std::ostream& stream, const ZQDate& date);
+std::istream& operator>>(std::istream& stream, ZQDate& date);
 
 } // namespace ZQTarvel

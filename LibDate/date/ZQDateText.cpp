@@ -1,0 +1,269 @@
+#include "date/ZQDateText.h"
+
+#include "date/ZQDateCalendar.h"
+#include "date/ZQDateDetails.h"
+#include "date/ZQDateExpEval.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDateZone.h"
+#include "date/ZQLocale.h"
+#include "textstr/ZQText.h"
+
+#include <cstdlib>
+
+namespace ZQTarvel {
+
+int key_take_field(std::string& text, int n)
+{
+    const size_t take = n < 0 ? 0 : std::min(text.size(), static_cast<size_t>(n));
+    std::string digits;
+    for (size_t i = 0; i < take; ++i)
+        if ((text[i] >= '0' && text[i] <= '9') || text[i] == '-')
+            digits += text[i];
+    text.erase(0, take);
+    return std::atoi(digits.c_str());
+}
+
+void date_replace_code(std::string& text, const std::string& code, const std::string& replacement)
+{
+    if (code.empty())
+        return;
+    size_t pos = text.find(code);
+    if (pos == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(text.size() + replacement.size());
+    size_t from = 0;
+    while (pos != std::string::npos) {
+        out.append(text, from, pos - from);
+        out += replacement;
+        from = pos + code.size();
+        pos = text.find(code, from);
+    }
+    out.append(text, from, std::string::npos);
+    text.swap(out);
+}
+
+ZQDate date_from_text(const std::string& text, const ZQRepeatConfig* config, const ZQDate* base)
+{
+    ZQDate d;
+    d.parse(text, config, base);
+    return d;
+}
+
+ZQDate::ZQDate(const std::string& text, const ZQRepeatConfig* config, const ZQDate* base) : ZQDate()
+{
+    parse(text, config, base);
+}
+
+bool ZQDate::parse(const std::string& text, const ZQRepeatConfig* config, const ZQDate* base)
+{
+    *this = date_exp_evaluate_text(text, config, base ? *base : ZQDate::END_OF_TIME);
+    return !is_unset();
+}
+
+void ZQDate::write_text(std::ostream& stream) const
+{
+    int y = 0, month = 0, mday = 0;
+    date_day_of_year_to_ymd(m_day, m_year, y, month, mday);
+    const int hour = m_seconds / 3600;
+    const int minute = (m_seconds % 3600) / 60;
+    const int second = m_seconds % 60;
+    if (m_micro == 0)
+        stream << text_format("%02d%02d%02d%02d%02d%05d%06d", second, minute, hour, mday, month, y,
+                              int(m_timeZone));
+    else
+        stream << text_format("%06d%02d%02d%02d%02d%02d%05d%06d", int(m_micro), second, minute, hour, mday,
+                              month, y, int(m_timeZone));
+}
+
+void ZQDate::read_text(std::istream& stream)
+{
+    typedef std::char_traits<char> traits;
+    std::string key;
+    std::string quoted;
+    bool isQuoted = false;
+    // peek before get: the end of the input ends the value without failing the stream.
+    while (stream.good()) {
+        const int c = stream.peek();
+        if (c == traits::eof())
+            break;
+        if (c == '"') {
+            stream.get();
+            isQuoted = true;
+            while (stream.good()) {
+                const int q = stream.peek();
+                if (q == traits::eof())
+                    break;
+                stream.get();
+                if (q == '"')
+                    break;
+                quoted += static_cast<char>(q);
+            }
+            break;
+        }
+        if ((c >= '0' && c <= '9') || c == '-') {
+            key += static_cast<char>(stream.get());
+            continue;
+        }
+        break;
+    }
+
+    if (isQuoted && !quoted.empty()) {
+        parse(quoted, nullptr, nullptr);
+        return;
+    }
+    if (key.size() >= 12) {
+        const int micro = key.size() >= 27 ? key_take_field(key, 6) : 0;
+        const int second = key_take_field(key, 2);
+        const int minute = key_take_field(key, 2);
+        const int hour = key_take_field(key, 2);
+        const int mday = key_take_field(key, 2);
+        const int month = key_take_field(key, 2);
+        const int year = key_take_field(key, 5);
+        const int zone = key_take_field(key, 6);
+        set(year, month, mday, hour, minute, second, micro, 0);
+        set_zone(zone);
+        return;
+    }
+    // A short key is seconds since 1970 (read in 64 bits: no wrap after 2038).
+    set_from_time_t(std::strtoll(key.c_str(), nullptr, 10), ZONE_DEFAULT);
+    ZQDateDetails local(*this, ZONE_KEEP);
+    const bool dst = date_is_dst(local.m_dayMonth, local.m_month, local.m_year);
+    set_zone(date_zone_with_dst(m_timeZone, dst));
+}
+
+std::ostream& operator<<(std::ostream& stream, const ZQDate& date)
+{
+    date.write_text(stream);
+    return stream;
+}
+
+std::istream& operator>>(std::istream& stream, ZQDate& date)
+{
+    date.read_text(stream);
+    return stream;
+}
+
+namespace {
+
+// Builds the replacement only when the code is there: formatting is on the
+// hot path of every list and page.
+template <class F>
+void replace_with(std::string& text, const char* code, F&& make)
+{
+    if (text.find(code) != std::string::npos)
+        date_replace_code(text, code, make());
+}
+
+void replace_int(std::string& text, const char* code, const char* format, int value)
+{
+    if (text.find(code) != std::string::npos)
+        date_replace_code(text, code, text_format(format, value));
+}
+
+bool has_any(const std::string& text, std::initializer_list<const char*> codes)
+{
+    for (const char* c : codes)
+        if (text.find(c) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string ZQDate::format(const std::string& pattern) const
+{
+    if (!is_valid())
+        return std::string();
+    const ZQLocale* locale = ZQLocale::instance();
+    const ZQDateDetails d(*this, ZONE_KEEP);
+    std::string text = pattern.empty() ? locale->date_time_format() : pattern;
+    const bool noZone = text.find("%N") != std::string::npos;
+
+    replace_with(text, "%D", [&] { return locale->date_format(false); });
+    replace_with(text, "%E", [&] { return locale->date_format(false) + " " + locale->time_format(false); });
+    replace_with(text, "%T", [&] { return locale->time_format(false); });
+
+    if (has_any(text, {"%F", "%C", "%t", "%c", "%O"})) {
+        // Relative forms: the nearer the current date, the shorter the text.
+        const ZQDateDetails now(date_now(), ZONE_KEEP);
+        const bool lateDecember = now.m_month == 11 && now.m_dayMonth >= 25;
+        const std::string fullDay = locale->date_format(false);
+        const std::string shortDay = locale->date_format(true);
+        const std::string shortTime = locale->time_format(true);
+        std::string F, c, O;
+        bool sameDay = false;
+        if (d.m_year != now.m_year || d.m_weekYear == 0 || lateDecember) {
+            F = "%a " + fullDay;
+            c = O = fullDay;
+        } else if (d.m_weekYear != now.m_weekYear) {
+            F = "%a " + shortDay;
+            c = O = shortDay;
+        } else if (d.m_dayYear != now.m_dayYear) {
+            F = "%a ";
+            c = "%a";
+            O = "%a " + shortTime;
+        } else {
+            sameDay = true;
+            F = c = "%a";
+            O = shortTime;
+        }
+        const std::string t = d.m_second != 0 ? locale->time_format(false) : shortTime;
+        const std::string C = sameDay ? t : F + " " + t;
+        date_replace_code(text, "%F", F);
+        date_replace_code(text, "%C", C);
+        date_replace_code(text, "%t", t);
+        replace_with(text, "%i", [&] { return shortTime; });
+        date_replace_code(text, "%c", c);
+        date_replace_code(text, "%O", O);
+    } else {
+        replace_with(text, "%i", [&] { return locale->time_format(true); });
+    }
+
+    if (text.find('%') == std::string::npos)
+        return text;
+
+    replace_with(text, "%a", [&] { return locale->weekday_name(d.m_dayWeek, true); });
+    replace_with(text, "%A", [&] { return locale->weekday_name(d.m_dayWeek, false); });
+    replace_with(text, "%b", [&] { return locale->month_name(d.m_month, true); });
+    replace_with(text, "%B", [&] { return locale->month_name(d.m_month, false); });
+    const int hour12 = d.m_hour % 12 == 0 ? 12 : d.m_hour % 12;
+    replace_int(text, "%d", "%02d", d.m_dayMonth + 1);
+    replace_int(text, "%e", "%2d", d.m_dayMonth + 1);
+    replace_int(text, "%H", "%02d", d.m_hour);
+    replace_int(text, "%I", "%02d", hour12);
+    replace_int(text, "%j", "%03d", d.m_dayYear + 1);
+    replace_int(text, "%k", "%02d", d.m_hour);
+    replace_int(text, "%l", "%2d", hour12);
+    replace_int(text, "%m", "%02d", d.m_month + 1);
+    replace_int(text, "%M", "%02d", d.m_minute);
+    date_replace_code(text, "%N", std::string());
+    date_replace_code(text, "%n", "\n");
+    replace_with(text, "%p", [&] { return std::string(d.m_hour < 12 ? "AM" : "PM"); });
+    replace_with(text, "%P", [&] { return std::string(d.m_hour < 12 ? "am" : "pm"); });
+    replace_with(text, "%s", [&] { return text_format("%lld", static_cast<long long>(to_time_t())); });
+    replace_int(text, "%S", "%02d", d.m_second);
+    replace_int(text, "%u", "%d", d.m_dayWeek == 0 ? 7 : d.m_dayWeek);
+    replace_with(text, "%U", [&] { return text_format("%02d.%06d", d.m_second, d.m_micro); });
+    replace_int(text, "%w", "%d", d.m_dayWeek);
+    replace_int(text, "%W", "%03d", d.m_weekYear);
+    replace_int(text, "%y", "%02d", d.m_year % 100);
+    replace_int(text, "%Y", "%04d", d.m_year);
+
+    if (has_any(text, {"%z", "%Z"})) {
+        const std::string name = date_zone_name(m_timeZone, ZONE_KEEP);
+        // "%z" shows the zone only for dates outside the local zone; "%Z" always.
+        if (noZone || is_local_zone()) {
+            date_replace_code(text, " %z", std::string());
+            date_replace_code(text, "%z", std::string());
+            if (!noZone)
+                date_replace_code(text, "%Z", name);
+        } else {
+            date_replace_code(text, "%z", name);
+            date_replace_code(text, "%Z", name);
+        }
+    }
+    return text;
+}
+
+} // namespace ZQTarvel
