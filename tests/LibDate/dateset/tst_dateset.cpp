@@ -1,0 +1,240 @@
+#include "dateset/ZQDateSet.h"
+#include "object/ZQSerialisation.h"
+
+#include "../../support/ZQTestSupport.h"
+
+#include <QtTest>
+#include <sstream>
+
+using namespace ZQTarvel;
+
+namespace {
+
+ZQDate at(double hour)
+{
+    int minutes = static_cast<int>(hour * 60 + 0.5);
+    return ZQDate(2024, 3, 9, minutes / 60, minutes % 60, 0, 0, 0);
+}
+
+ZQDateSlot slot(double a, double b)
+{
+    return ZQDateSlot(at(a), at(b), false);
+}
+
+QString show(const ZQDateSet& set)
+{
+    QStringList parts;
+    for (int i = 0; i < set.count(); ++i) {
+        const ZQDateSetEntry* e = set.entry(i);
+        auto hours = [](const ZQDate& d) { return QString::number((d - at(0)).in_seconds() / 3600.0); };
+        parts << hours(e->start()) + "-" + hours(e->end()) + ":" + QString::number(e->tag());
+    }
+    return parts.join(' ');
+}
+
+} // namespace
+
+class TestDateSet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void insert_joins_data()
+    {
+        QTest::addColumn<QString>("slots"); // a-b:tag ...
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("touching one tag") << "9-10:1 10-11:1" << false << "9-11:1";
+        QTest::newRow("overlapping one tag") << "9-11:1 10-12:1" << false << "9-12:1";
+        QTest::newRow("keep duration") << "9-11:1 10-12:1" << true << "9-13:1";
+        QTest::newRow("different tags stay apart") << "9-11:1 10-12:2" << false << "9-11:1 10-12:2";
+        QTest::newRow("bridge across another tag") << "9-10:1 9.5-12:2 11-12:1 10-11:1" << false
+                                                   << "9-12:1 9.5-12:2";
+        QTest::newRow("apart") << "13-14:1 9-10:1" << false << "9-10:1 13-14:1";
+    }
+    void insert_joins()
+    {
+        QFETCH(QString, slots);
+        QFETCH(bool, keep);
+        QFETCH(QString, expected);
+        // The three ways in must agree: sorted insert, insert near a hint, and bulk.
+        ZQDateSet a, b, c;
+        a.set_keep_duration(keep);
+        b.set_keep_duration(keep);
+        c.set_keep_duration(keep);
+        for (const QString& part : slots.split(' ')) {
+            QStringList t = part.split(':');
+            QStringList e = t[0].split('-');
+            ZQDateSlot s = slot(e[0].toDouble(), e[1].toDouble());
+            a.insert(s, t[1].toInt());
+            b.insert_near(s, t[1].toInt(), 0, true);
+            c.add_bulk(s, t[1].toInt());
+        }
+        QCOMPARE(show(a), expected);
+        if (!keep)
+            QCOMPARE(show(b), expected);
+        QCOMPARE(c.count(), 0);
+        QCOMPARE(c.commit_bulk(), ZQErrC_ok);
+        QCOMPARE(show(c), expected);
+        QCOMPARE(c.bulk_count(), 0);
+    }
+
+    void empty_entries()
+    {
+        ZQDateSet one;
+        one.insert(slot(9, 9), 1);
+        one.normalise(false);
+        QCOMPARE(one.count(), 1);
+        one.insert(slot(10, 11), 1);
+        QCOMPARE(show(one), QString("10-11:1"));
+    }
+
+    void queries()
+    {
+        ZQDateSet set;
+        set.insert(slot(9, 10), 1);
+        set.insert(slot(11, 13), 2);
+        QVERIFY(set.contains(at(9)));
+        QVERIFY(set.contains(at(10)));
+        QVERIFY(!set.contains(at(10.5)));
+        QVERIFY(set.overlaps(slot(10, 11), -1)); // touching counts
+        QVERIFY(!set.overlaps(slot(10.25, 10.75), -1));
+        QVERIFY(!set.overlaps(slot(12, 12.5), 1));
+        QCOMPARE(set.time_within(slot(9.5, 12), -1), ZQDuration(3600));
+        QCOMPARE(set.time_within(slot(9.5, 12), 2), ZQDuration(1800 * 2));
+        QCOMPARE(set.total_duration(), ZQDuration(3 * 3600));
+        QCOMPARE(set.date_after(at(9.5), ZQDuration(3600)), at(11.5));
+        QCOMPARE(set.date_after(at(9.5), ZQDuration(9 * 3600)), at(9.5));
+        QCOMPARE(set.date_before(at(12), ZQDuration(3600 + 1800)), at(9.5));
+        QCOMPARE(set.date_before(at(12), ZQDuration(9 * 3600)), at(12));
+        QCOMPARE(set.date_reached(ZQDuration(2 * 3600)), at(12));
+        QCOMPARE(set.date_reached(ZQDuration(9 * 3600)), at(13));
+        QCOMPARE(set.first_start(), at(9));
+        QCOMPARE(set.last_end(), at(13));
+
+        ZQDateSet empty;
+        QVERIFY(empty.first_start().is_start_of_time());
+        QVERIFY(empty.last_end().is_start_of_time());
+        QVERIFY(empty.date_reached(ZQDuration(60)).is_unset());
+        QVERIFY(!empty.contains(at(9)));
+    }
+
+    void copy_within()
+    {
+        ZQDateSet set, target;
+        set.insert(slot(9, 10), 1);
+        set.insert(slot(11, 13), 2);
+        QVERIFY(set.copy_within(slot(9.5, 12), target));
+        QCOMPARE(show(target), QString("9.5-10:1 11-12:2"));
+        ZQDateSet touched;
+        QVERIFY(set.copy_within(slot(13, 14), touched));
+        QCOMPARE(show(touched), QString("13-13:2"));
+    }
+
+    void add_and_absorb()
+    {
+        ZQDateSet a, b;
+        b.insert(slot(9, 10), 1);
+        a.add_set(b);
+        QVERIFY(a == b);
+        b.insert(slot(10, 12), 1);
+        b.insert(slot(14, 15), 2);
+        a.add_set(b);
+        QCOMPARE(show(a), QString("9-12:1 14-15:2"));
+        ZQDateSet c;
+        c.insert(slot(12, 13), 1);
+        c.absorb(a);
+        QCOMPARE(show(c), QString("9-13:1 14-15:2"));
+        QCOMPARE(a.count(), 0);
+        ZQDateSet copy(c);
+        QVERIFY(copy == c);
+        copy.add_bulk(slot(1, 2), 1);
+        QVERIFY(copy != c);
+        QCOMPARE(copy.remove_at(7), ZQErrC_ok);
+    }
+
+    void stored_form()
+    {
+        ZQDateSet set;
+        set.insert(slot(9, 10), 3);
+        set.insert(slot(11, 11), 5);
+        std::string text;
+        QCOMPARE(zq_object_to_text(set, text, 0), ZQErrC_ok);
+        std::ostringstream k1, k2;
+        slot(9, 10).write_text(k1);
+        slot(11, 11).write_text(k2);
+        QVERIFY(k2.str().back() == '&');
+        QVERIFY2(text.find("ZQDateSet") != std::string::npos, text.c_str());
+        QVERIFY2(text.find(k1.str() + "=3") != std::string::npos, text.c_str());
+        QVERIFY2(text.find(k2.str() + "=5") != std::string::npos, text.c_str());
+
+        ZQDateSet back;
+        QCOMPARE(zq_read_object_text(text, back, 0), ZQErrC_ok);
+        QCOMPARE(show(back), show(set));
+        QCOMPARE(back.entry(1)->start(), back.entry(1)->end());
+
+        // An entry without "=" before its tag keeps tag -1 and the read goes on.
+        std::string broken = text;
+        size_t pos = broken.find(k1.str() + "=3");
+        broken.replace(pos + k1.str().size(), 1, "#");
+        ZQDateSet partial;
+        QCOMPARE(zq_read_object_text(broken, partial, 0), ZQErrC_ok);
+        QCOMPARE(partial.count(), 2);
+        QCOMPARE(partial.entry(0)->tag(), -1);
+        QCOMPARE(partial.entry(1)->tag(), 5);
+    }
+
+    void entry_text()
+    {
+        ZQDateSetEntry e(slot(9, 10), 7);
+        std::ostringstream out;
+        e.write_text(out);
+        std::istringstream in(out.str());
+        ZQDateSetEntry back;
+        back.read_text(in);
+        QVERIFY(back == e);
+        std::string noTag = out.str().substr(0, out.str().rfind('='));
+        std::istringstream in2(noTag);
+        ZQDateSetEntry partial;
+        partial.read_text(in2);
+        QVERIFY(in2.fail());
+        QCOMPARE(partial.tag(), -1);
+        QVERIFY(partial.slot() == slot(9, 10));
+    }
+
+    void dump_one_entry()
+    {
+        ZQDateSet set;
+        set.insert(slot(9, 10), 3);
+        std::ostringstream out;
+        set.dump(out, 0);
+        std::ostringstream entry;
+        set.entry(0)->dump(entry, 1);
+        const std::string text = out.str();
+        QVERIFY2(text.rfind("ZQDateSet", 0) == 0, text.c_str());
+        QVERIFY2(text.find("m_slot") != std::string::npos, text.c_str());
+        QVERIFY2(text.find(entry.str()) != std::string::npos, text.c_str());
+        QVERIFY2(text.find("Wed 10-Apr-2024 09:00:00") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("Wed 10-Apr-2024 10:00:00") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("m_keepDuration") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("Base Class") == std::string::npos, text.c_str());
+    }
+
+    void create_checks_class()
+    {
+        ZQObject* made = nullptr;
+        ZQObject other;
+        {
+            ZQErrorCapture cap;
+            QVERIFY(zq_caught_code([&] { ZQDateSet::create(&made, &other); }) != 0);
+            QVERIFY(!made);
+        }
+        ZQDateSet src;
+        src.insert(slot(9, 10), 1);
+        QCOMPARE(ZQDateSet::create(&made, &src), ZQErrC_ok);
+        QVERIFY(*dynamic_cast<ZQDateSet*>(made) == src);
+        delete made;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDateSet)
+#include "tst_dateset.moc"
