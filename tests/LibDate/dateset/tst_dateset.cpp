@@ -40,7 +40,7 @@ class TestDateSet : public QObject
 private slots:
     void insert_joins_data()
     {
-        QTest::addColumn<QString>("slots"); // a-b:tag ...
+        QTest::addColumn<QString>("input"); // a-b:tag ...
         QTest::addColumn<bool>("keep");
         QTest::addColumn<QString>("expected");
         QTest::newRow("touching one tag") << "9-10:1 10-11:1" << false << "9-11:1";
@@ -53,7 +53,7 @@ private slots:
     }
     void insert_joins()
     {
-        QFETCH(QString, slots);
+        QFETCH(QString, input);
         QFETCH(bool, keep);
         QFETCH(QString, expected);
         // The three ways in must agree: sorted insert, insert near a hint, and bulk.
@@ -61,7 +61,7 @@ private slots:
         a.set_keep_duration(keep);
         b.set_keep_duration(keep);
         c.set_keep_duration(keep);
-        for (const QString& part : slots.split(' ')) {
+        for (const QString& part : input.split(' ')) {
             QStringList t = part.split(':');
             QStringList e = t[0].split('-');
             ZQDateSlot s = slot(e[0].toDouble(), e[1].toDouble());

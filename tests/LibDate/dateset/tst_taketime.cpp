@@ -128,7 +128,7 @@ private slots:
         QTest::newRow("inside") << "9-17" << 12.0 << 13.0 << 1 << "9-12:1 13-17:1";
         QTest::newRow("front") << "9-17" << 8.0 << 10.0 << 1 << "10-17:1";
         QTest::newRow("covers") << "9-10 11-12" << 8.5 << 10.5 << 1 << "11-12:1";
-        QTest::newRow("other tag untouched") << "9-17:1 9-17:2" << 12.0 << 13.0 << 2 << "9-12:2 9-17:1 13-17:2";
+        QTest::newRow("other tag untouched") << "9-17:1 9-17:2" << 12.0 << 13.0 << 2 << "9-17:1 9-12:2 13-17:2";
         QTest::newRow("all tags") << "9-17:1 9-17:2" << 12.0 << 13.0 << -1 << "9-12:1 9-12:2 13-17:1 13-17:2";
         QTest::newRow("after the last") << "9-10" << 10.0 << 11.0 << -1 << "9-10:1";
         // The hour is busy in tag 1 even though the last entry ends earlier.
