@@ -124,7 +124,7 @@ private slots:
         std::ostringstream d;
         a.dump(d, 0);
         QVERIFY(d.str().rfind("ZQProgress", 0) == 0);
-        QVERIFY(d.str().find("m_addCount") != std::string::npos);
+        QVERIFY(d.str().find("addCount") != std::string::npos);
     }
 };
 

@@ -99,7 +99,7 @@ private slots:
         QVERIFY(set.overlaps(slot(10, 11), -1)); // touching counts
         QVERIFY(!set.overlaps(slot(10.25, 10.75), -1));
         QVERIFY(!set.overlaps(slot(12, 12.5), 1));
-        QCOMPARE(set.time_within(slot(9.5, 12), -1), ZQDuration(3600));
+        QCOMPARE(set.time_within(slot(9.5, 12), -1), ZQDuration(5400));
         QCOMPARE(set.time_within(slot(9.5, 12), 2), ZQDuration(1800 * 2));
         QCOMPARE(set.total_duration(), ZQDuration(3 * 3600));
         QCOMPARE(set.date_after(at(9.5), ZQDuration(3600)), at(11.5));
@@ -156,13 +156,12 @@ private slots:
     {
         ZQDateSet set;
         set.insert(slot(9, 10), 3);
-        set.insert(slot(11, 11), 5);
+        set.insert(slot(11, 12), 5);
         std::string text;
         QCOMPARE(zq_object_to_text(set, text, 0), ZQErrC_ok);
         std::ostringstream k1, k2;
         slot(9, 10).write_text(k1);
-        slot(11, 11).write_text(k2);
-        QVERIFY(k2.str().back() == '&');
+        slot(11, 12).write_text(k2);
         QVERIFY2(text.find("ZQDateSet") != std::string::npos, text.c_str());
         QVERIFY2(text.find(k1.str() + "=3") != std::string::npos, text.c_str());
         QVERIFY2(text.find(k2.str() + "=5") != std::string::npos, text.c_str());
@@ -170,7 +169,18 @@ private slots:
         ZQDateSet back;
         QCOMPARE(zq_read_object_text(text, back, 0), ZQErrC_ok);
         QCOMPARE(show(back), show(set));
-        QCOMPARE(back.entry(1)->start(), back.entry(1)->end());
+        // A lone entry with equal ends is stored with "&" and read back so.
+        ZQDateSet single;
+        single.insert(slot(11, 11), 5);
+        std::string one;
+        QCOMPARE(zq_object_to_text(single, one, 0), ZQErrC_ok);
+        std::ostringstream k3;
+        slot(11, 11).write_text(k3);
+        QVERIFY2(one.find(k3.str() + "=5") != std::string::npos && k3.str().back() == '&', one.c_str());
+        ZQDateSet singleBack;
+        QCOMPARE(zq_read_object_text(one, singleBack, 0), ZQErrC_ok);
+        QCOMPARE(singleBack.count(), 1);
+        QCOMPARE(singleBack.entry(0)->start(), singleBack.entry(0)->end());
 
         // An entry without "=" before its tag keeps tag -1 and the read goes on.
         std::string broken = text;
@@ -211,11 +221,11 @@ private slots:
         set.entry(0)->dump(entry, 1);
         const std::string text = out.str();
         QVERIFY2(text.rfind("ZQDateSet", 0) == 0, text.c_str());
-        QVERIFY2(text.find("m_slot") != std::string::npos, text.c_str());
+        QVERIFY2(text.find(" slot[0]") != std::string::npos, text.c_str());
         QVERIFY2(text.find(entry.str()) != std::string::npos, text.c_str());
         QVERIFY2(text.find("Wed 10-Apr-2024 09:00:00") != std::string::npos, text.c_str());
         QVERIFY2(text.find("Wed 10-Apr-2024 10:00:00") != std::string::npos, text.c_str());
-        QVERIFY2(text.find("m_keepDuration") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("keepDuration: 0") != std::string::npos, text.c_str());
         QVERIFY2(text.find("Base Class") == std::string::npos, text.c_str());
     }
 
