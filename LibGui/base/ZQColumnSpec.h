@@ -1,0 +1,63 @@
+#pragma once
+// The width rules of a list's columns and the size rules of the list itself.
+// Works on plain pixel counts so that any widget toolkit can apply the result.
+#include "base/ZQColumnDetails.h"
+
+#include <ostream>
+#include <vector>
+
+namespace ZQTarvel {
+
+class ZQColumnSpec
+{
+public:
+    // Mode 1: columns beyond the described ones follow their contents; other
+    // modes keep their current widths.
+    ZQColumnSpec(int mode, int fillColumn);
+    virtual ~ZQColumnSpec();
+
+    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+
+    // Drops the column rules and restores the size rules; mode and fill column stay.
+    void reset();
+    void add_column(bool resize, bool fill, int minimum, int maximum);
+    void set_size_rules(bool showAllColumns, bool resizeWidth, bool forceWidth, int minWidth, int maxWidth,
+                        bool resizeHeight, bool forceHeight, int minHeight, int maxHeight);
+    // Null outside the described columns.
+    ZQColumnDetails* column(int index);
+    int column_count() const { return static_cast<int>(m_column.size()); }
+
+    // From the columns' current widths and the widths their contents need,
+    // the width of every column, the list's width limits and whether a
+    // horizontal scroll bar may be needed. The two lists must be equally long
+    // and not empty; on failure no output is touched.
+    int fit_columns(int availableWidth, int extraWidth, bool grow, const std::vector<int>& actual,
+                    const std::vector<int>& contents, std::vector<int>& widths, int& minWidth, int& maxWidth,
+                    bool& scroll) const;
+    // The list's height limits and whether a vertical scroll bar may be
+    // needed; true when the height follows the contents. Without that, limits
+    // passed in above 0 become the stored ones.
+    bool fit_height(int currentHeight, int contentHeight, int extraHeight, int& minHeight, int& maxHeight,
+                    bool& scroll);
+
+    int mode() const { return m_mode; }
+    int fill_column() const { return m_fillColumn; }
+    int min_height() const { return m_minHeight; }
+    int max_height() const { return m_maxHeight; }
+
+private:
+    std::vector<ZQColumnDetails> m_column;
+    int m_mode;
+    int m_fillColumn;
+    bool m_showAllColumns;
+    bool m_resizeWidth;
+    bool m_forceWidth;
+    int m_minWidth;
+    int m_maxWidth;
+    bool m_resizeHeight;
+    bool m_forceHeight;
+    int m_minHeight;
+    int m_maxHeight;
+};
+
+} // namespace ZQTarvel

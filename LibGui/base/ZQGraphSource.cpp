@@ -1,0 +1,82 @@
+#include "base/ZQGraphSource.h"
+
+#include "date/ZQLocale.h"
+#include "log/ZQDump.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace ZQTarvel {
+
+ZQGraphSource::ZQGraphSource() : m_valueType(Number) {}
+
+ZQGraphSource::~ZQGraphSource() {}
+
+void ZQGraphSource::add_point(double x, double y, const std::string& label, const std::string& toolTip,
+                              const std::string& xLabel)
+{
+    m_point.add(new ZQGraphPoint(x, y, label, toolTip, xLabel));
+    m_extents.include(x, y);
+}
+
+void ZQGraphSource::include(double x, double y)
+{
+    m_extents.include(x, y);
+}
+
+ZQGraphSource::Ticks ZQGraphSource::value_ticks(int maximumCount, int labelInterval) const
+{
+    Ticks ticks;
+    if (maximumCount < 1)
+        maximumCount = 1;
+    if (labelInterval < 1)
+        labelInterval = 1;
+    const double height = m_extents.height();
+    if (!std::isfinite(height) || !std::isfinite(m_extents.y_min()))
+        return ticks;
+    double step = 0.0001;
+    bool byTwo = true;
+    while (height / step > maximumCount) {
+        step *= byTwo ? 2.0 : 5.0;
+        byTwo = !byTwo;
+    }
+    double tick = std::floor(m_extents.y_min() / step + 1) * step;
+    // The step keeps the count near maximumCount; the bound only guards rounding.
+    const int limit = maximumCount + 2;
+    while (tick < m_extents.y_max() && static_cast<int>(ticks.size()) < limit) {
+        std::string label;
+        const long long index = static_cast<long long>(tick / step);
+        if (index % labelInterval == 0)
+            label = format_value(tick, m_valueType);
+        ticks.emplace_back(tick, label);
+        tick += step;
+    }
+    return ticks;
+}
+
+std::string ZQGraphSource::format_value(double value, int valueType)
+{
+    switch (valueType) {
+    case Number:
+        if (std::fabs(value) < 1e-8)
+            return "0";
+        return ZQLocale::instance()->format_number(value, "%g");
+    case Money:
+        return ZQLocale::instance()->format_money(value, std::string(), std::string());
+    default:
+        return std::string();
+    }
+}
+
+std::ostream& ZQGraphSource::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQGraphSource", stream, indent);
+    m_extents.dump(d.section("m_extents"), indent + 1);
+    for (int i = 0; i < m_point.count(); ++i)
+        if (const ZQGraphPoint* p = m_point.get(i))
+            p->dump(d.section("m_point", i), indent + 1);
+    d.add_value("m_valueType", m_valueType);
+    return stream;
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,35 @@
+#pragma once
+// A graph source fed with dated values; x is the seconds from the earliest date.
+#include "base/ZQGraphSource.h"
+#include "base/ZQTimeGraphPoint.h"
+#include "date/ZQDate.h"
+
+namespace ZQTarvel {
+
+class ZQTimeGraphSource : public ZQGraphSource
+{
+public:
+    ZQTimeGraphSource();
+    ~ZQTimeGraphSource() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    void add_value(const ZQDate& date, double value, const std::string& label = std::string(),
+                   const std::string& toolTip = std::string(), const std::string& xLabel = std::string());
+    // Turns the values into points, once, after the last add_value. Values
+    // of one date can be merged into one; y can be the running total.
+    int build_points(bool mergeEqualDates, bool runningTotal);
+    // Seconds from the earliest date added to the date.
+    double x_of(const ZQDate& date) const;
+
+    const ZQDate& min_date() const { return m_minDate; }
+    const ZQDate& max_date() const { return m_maxDate; }
+    const ZQPtrArray<ZQTimeGraphPoint>& data() const { return m_data; }
+
+private:
+    ZQDate m_minDate;
+    ZQDate m_maxDate;
+    ZQPtrArray<ZQTimeGraphPoint> m_data;
+};
+
+} // namespace ZQTarvel
