@@ -3,8 +3,7 @@
 #include "log/ZQErrCode.h"
 #include "log/ZQError.h"
 
-#include <QDateTime>
-#include <chrono>
+#include "date/ZQDateNow.h"
 
 namespace ZQTarvel {
 
@@ -32,19 +31,13 @@ ZQErrDetails& ZQErrDetails::operator=(const ZQErrDetails& other)
     return *this;
 }
 
-std::int64_t ZQErrDetails::now_micros()
-{
-    using namespace std::chrono;
-    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
-
 void ZQErrDetails::reset()
 {
     m_details[0].clear();
     m_details[1].clear();
     m_code = 0;
     m_severity = 0;
-    m_time = now_micros();
+    m_time = date_now_precise();
     m_location.clear();
     m_extra.clear();
 }
@@ -87,19 +80,7 @@ void ZQErrDetails::add_extra(const std::string& label, const std::string& text)
 
 std::string ZQErrDetails::time_text() const
 {
-    // Date in the locale's short form, then hours, minutes and seconds with six decimals.
-    QDateTime t = QDateTime::fromMSecsSinceEpoch(m_time / 1000, Qt::LocalTime);
-    const int micros = static_cast<int>(((m_time % 1000000) + 1000000) % 1000000);
-    const QTime tod = t.time();
-    char secs[16];
-    std::snprintf(secs, sizeof secs, "%02d.%06d", tod.second(), micros);
-    std::string out = t.date().toString(QStringLiteral("ddd dd-MMM-yyyy")).toStdString();
-    out += ' ';
-    char hm[8];
-    std::snprintf(hm, sizeof hm, "%02d:%02d:", tod.hour(), tod.minute());
-    out += hm;
-    out += secs;
-    return out;
+    return m_time.format("%D %H:%M:%U");
 }
 
 void ZQErrDetails::write(std::ostream& out) const

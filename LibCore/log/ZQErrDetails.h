@@ -1,4 +1,6 @@
 #pragma once
+#include "date/ZQDate.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -35,20 +37,18 @@ public:
     const std::string& extra() const { return m_extra; }
     void add_extra(const std::string& label, const std::string& text);
 
-    // Microseconds since 1970 UTC.
-    std::int64_t time() const { return m_time; }
-    void set_time(std::int64_t microsUtc) { m_time = microsUtc; }
+    const ZQDate& time() const { return m_time; }
+    void set_time(const ZQDate& time) { m_time = time; }
+    // The report time as "%D %H:%M:%U": the locale's date, then seconds with six decimals.
     std::string time_text() const;
 
     void write(std::ostream& out) const;
-
-    static std::int64_t now_micros();
 
 private:
     std::string m_details[2];
     int m_code = 0;
     int m_severity = 0;
-    std::int64_t m_time = 0;
+    ZQDate m_time;
     std::string m_location;
     std::string m_extra;
 };

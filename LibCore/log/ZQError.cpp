@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <vector>
 
 namespace ZQTarvel {
@@ -70,7 +71,7 @@ struct ZQError::Impl {
     std::string m_program;
     std::string m_release;
     std::string m_vendor;
-    std::int64_t m_defTime = NoTime;
+    ZQDate m_defTime;
     std::string m_defaultMessage[2];
     std::ostream* m_output[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
     int m_action[5] = {2, 2, 2, 1, 0};
@@ -180,7 +181,7 @@ void ZQError::reset()
     impl->m_program.clear();
     impl->m_release.clear();
     impl->m_vendor.clear();
-    impl->m_defTime = NoTime;
+    impl->m_defTime = ZQDate::UNSET;
     impl->m_defaultMessage[0] = "Error: No details supplied.";
     impl->m_defaultMessage[1] = "Internal program error.";
     impl->m_output[0] = nullptr;
@@ -224,16 +225,16 @@ int ZQError::code_count() const
 }
 
 ZQErrDetails& ZQError::fill_details(ZQErrDetails& report, int code, int severity, const std::string& message,
-                                    int detailIndex, std::int64_t time, const std::string& location)
+                                    int detailIndex, const ZQDate& time, const std::string& location)
 {
     report.set_code(code);
     report.set_severity(severity);
     report.set_detail(impl->m_defaultMessage[0], 0);
     report.set_detail(impl->m_defaultMessage[1], 1);
     report.set_detail(message, detailIndex);
-    if (time != NoTime)
+    if (time.is_valid())
         report.set_time(time);
-    else if (impl->m_defTime != NoTime)
+    else if (impl->m_defTime.is_valid())
         report.set_time(impl->m_defTime);
     report.set_location(location);
     // Widgets may only be asked on the GUI thread; reports from workers carry no window name.
@@ -461,6 +462,11 @@ int ZQError::remove_handler(ZQErrHandler* handler)
     return ZQErrC_ok;
 }
 
+void ZQError::set_default_time(const ZQDate& time)
+{
+    impl->m_defTime = time;
+}
+
 void ZQError::set_gui_hooks(const ZQErrorGuiHooks& hooks)
 {
     hooks_storage() = hooks;
@@ -483,7 +489,9 @@ std::ostream& ZQError::dump(std::ostream& stream, int indent) const
     d.add("impl->m_program", impl->m_program);
     d.add("impl->m_release", impl->m_release);
     d.add("impl->m_vendor", impl->m_vendor);
-    d.add("impl->m_defTime", impl->m_defTime == NoTime ? std::string() : std::to_string(impl->m_defTime));
+    std::ostringstream defTime;
+    impl->m_defTime.write_text(defTime);
+    d.add("impl->m_defTime", defTime.str());
     for (int i = 0; i < 2; ++i)
         d.add("impl->m_defaultMessage", impl->m_defaultMessage[i], i);
     for (int i = 0; i < 5; ++i)
@@ -527,7 +535,7 @@ int error_push_report(int code, int severity, const std::string& location, const
 {
     ZQError* err = ZQError::instance();
     ZQErrDetails report;
-    err->fill_details(report, code, severity, message, 0, ZQError::NoTime, location);
+    err->fill_details(report, code, severity, message, 0, ZQDate::UNSET, location);
     if (severity == 1)
         report.set_detail(message, 1);
     return err->push(report);

@@ -27,8 +27,6 @@ struct ZQErrorGuiHooks {
 class ZQError : public ZQSingleton<ZQError>
 {
 public:
-    static constexpr std::int64_t NoTime = INT64_MIN;
-
     ZQError();
     ZQError(const std::string& program, const std::string& release, const std::string& vendor);
     ~ZQError() override;
@@ -47,7 +45,7 @@ public:
     int push(const ZQErrDetails& report);
     int dispatch();
     ZQErrDetails& fill_details(ZQErrDetails& report, int code, int severity, const std::string& message,
-                               int detailIndex, std::int64_t time, const std::string& location);
+                               int detailIndex, const ZQDate& time, const std::string& location);
     int print(const ZQErrDetails& report);
     int throw_by_action();
     int add_context(const std::string& text, int detailIndex, const std::string& location);
@@ -78,6 +76,9 @@ public:
 
     // Drops the calling thread's pending reports (its thread is ending).
     void drop_thread_reports();
+
+    // The time given to reports made without one (unset: the moment of the report).
+    void set_default_time(const ZQDate& time);
 
     static void set_gui_hooks(const ZQErrorGuiHooks& hooks);
     static const ZQErrorGuiHooks& gui_hooks();

@@ -197,6 +197,23 @@ private Q_SLOTS:
         QVERIFY(cap.text().find("\"Missing error code.\"") != std::string::npos);
     }
 
+    void report_time()
+    {
+        ZQErrorCapture cap;
+        const ZQDate when(2024, 0, 15, 9, 5, 7, 123456, 0);
+        ZQError::instance()->set_default_time(when);
+        error_report_serious(ZQErrC_Error, "t:1", "timed");
+        ZQError::instance()->set_default_time(ZQDate::UNSET);
+        const std::string expected = when.format("%D") + " 09:05:07.123456";
+        QCOMPARE(qs(ZQError::instance()->top()->time_text()), qs(expected));
+        QVERIFY(cap.text().find(") at " + expected + "\n") != std::string::npos);
+
+        // Without a default time a report carries the moment it was made.
+        error_report_serious(ZQErrC_Error, "t:2", "now");
+        QVERIFY(ZQError::instance()->top()->time().is_valid());
+        QVERIFY(when < ZQError::instance()->top()->time());
+    }
+
     void report_empty_format()
     {
         ZQErrorCapture cap;

@@ -49,7 +49,7 @@ ZQErrDetails make_report(int severity, const std::string& message, const std::st
     r.set_detail(message, 0);
     r.set_detail(severity == 1 ? message : std::string("Internal program error."), 1);
     r.set_location(location);
-    r.set_time(1700000000000000LL);
+    r.set_time(ZQDate(2023, 10, 14, 22, 13, 20, 0, 0));
     return r;
 }
 
