@@ -1,0 +1,18 @@
+#include "date/ZQRepeatConfig.h"
+
+#include "log/ZQDump.h"
+
+namespace ZQTarvel {
+
+std::ostream& ZQRepeatConfig::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQWorkDayList", stream, indent);
+    return stream;
+}
+
+bool ZQRepeatConfig::is_work_day(const ZQDateDetails& details, const std::string& calendar) const
+{
+    return true;
+}
+
+} // namespace ZQTarvel
