@@ -169,7 +169,7 @@ private Q_SLOTS:
         ZQError::instance()->clear();
         const int passed = email_send("s", "t@x", "b", "me@x", false);
         QVERIFY(error_is_failure(passed));
-        QCOMPARE(ZQError::instance()->top_code(), status);
+        QCOMPARE(ZQError::instance()->top()->full_code(), status);
         QVERIFY(qs(ZQError::instance()->top()->location()).contains(", "));
     }
 };

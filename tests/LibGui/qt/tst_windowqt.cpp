@@ -39,6 +39,9 @@ private Q_SLOTS:
         ZQParam* store = new ZQParam(1, m_argv.data(), "demo", "1", "", "", "", "", "", "");
         ZQParamCmdLine cmd;
         cmd.add_help_options();
+        ZQParamValueGroup plain("", "Specify the file to load");
+        plain.add_value(ZQParamValue("file", "Name of the file.", nullptr, false));
+        cmd.add_value_group(plain);
         store->set_command_line(cmd);
         ZQParamFile file(store->user_config_path(), true);
         file.add_value_group(ZQParamValueGroup("", "User settings"));
@@ -74,7 +77,8 @@ private Q_SLOTS:
         QCOMPARE(qs(store->get_system("editor.x", "")), QString::number(window.pos().x()));
         QCOMPARE(qs(store->get_system("editor.width", "")), QString("320"));
         QCOMPARE(qs(store->get_system("editor.height", "")), QString("240"));
-        QCOMPARE(qs(store->get_system("editor.max", "")), QString("0"));
+        // Not maximised equals the missing key's reading: nothing to write.
+        QCOMPARE(qs(store->get_system("editor.max", "")), QString());
         QVERIFY(!store->get_system("editor.y", "").empty());
 
         // Unchanged: the file is not rewritten.

@@ -125,6 +125,9 @@ private Q_SLOTS:
         ZQParam* store = new ZQParam(1, m_argv.data(), "demo", "1", "", "", "", "", "", "");
         ZQParamCmdLine cmd;
         cmd.add_help_options();
+        ZQParamValueGroup plain("", "Specify the file to load");
+        plain.add_value(ZQParamValue("file", "Name of the file.", nullptr, false));
+        cmd.add_value_group(plain);
         store->set_command_line(cmd);
         ZQParamFile file(store->user_config_path(), true);
         file.add_value_group(ZQParamValueGroup("", "User settings"));
@@ -402,7 +405,7 @@ private Q_SLOTS:
     {
         // A command whose name holds shell syntax reaches the shell as one quoted word.
         const QString marker = m_dir.path() + "/injected";
-        QCOMPARE(ZQParam::instance()->set_system("Terminal", "/bin/sh -c \"$cmd\""), ZQErrC_ok);
+        QCOMPARE(ZQParam::instance()->set_system("Terminal", "/bin/sh -c \"exec $cmd\""), ZQErrC_ok);
         std::string prog;
         std::vector<std::string> out;
         const std::string cmd = "echo x; touch '" + marker.toStdString() + "'";
@@ -451,7 +454,7 @@ private Q_SLOTS:
         static_cast<const ZQObject&>(p).dump(s, 0);
         const QString text = qs(s.str());
         QVERIFY(text.contains("ZQProcess"));
-        QVERIFY(text.contains("impl->m_processStatus"));
+        QVERIFY(text.contains("processStatus"));
         QVERIFY(text.contains("one"));
         QVERIFY(text.contains("two"));
         std::ostringstream w;
@@ -463,8 +466,8 @@ private Q_SLOTS:
         mgr.to_delete().append(new ZQProcess);
         std::ostringstream m;
         mgr.dump(m, 0);
-        QVERIFY(qs(m.str()).contains("m_active"));
-        QVERIFY(qs(m.str()).contains("m_toDelete"));
+        QVERIFY(qs(m.str()).contains("active[0]"));
+        QVERIFY(qs(m.str()).contains("toDelete[0]"));
         QVERIFY(qs(m.str()).contains("Base Class"));
     }
 
