@@ -1,0 +1,668 @@
+#include "db/ZQDBObject.h"
+
+#include "date/ZQDateNow.h"
+#include "db/ZQDBContainerBase.h"
+#include "db/ZQDBScript.h"
+#include "db/ZQDBStore.h"
+#include "db/ZQNotifyItem.h"
+#include "db/ZQNotifyList.h"
+#include "db/ZQVarSpec.h"
+#include "db/ZQVariable.h"
+#include "log/ZQErrDetails.h"
+#include "log/ZQDump.h"
+#include "object/ZQSerialisation.h"
+
+namespace ZQTarvel {
+
+namespace {
+struct RegisterDBObject {
+    RegisterDBObject() { zq_register_class("ZQDBObject", &ZQDBObject::create); }
+} g_registerDBObject;
+
+bool is_trigger_name(const std::string& name)
+{
+    return name.compare(0, 3, "on_") == 0;
+}
+
+ZQDBScript* find_own_script(const ZQDBObject* object, const std::string& name)
+{
+    if (!object)
+        return nullptr;
+    for (int i = 0; i < object->script_count(); ++i) {
+        ZQDBScript* s = object->script_at(i);
+        if (s && s->name() == name)
+            return s;
+    }
+    return nullptr;
+}
+
+// Appends the object's scripts; with skipTriggers the "on_" ones are left out.
+void append_scripts(const ZQDBObject* object, bool skipTriggers, ZQPtrArray<ZQDBScript>& list)
+{
+    if (!object)
+        return;
+    for (int i = 0; i < object->script_count(); ++i) {
+        ZQDBScript* s = object->script_at(i);
+        if (s && skipTriggers && is_trigger_name(s->name()))
+            continue;
+        list.add(s); // a null entry is refused with the assertion report
+    }
+}
+} // namespace
+
+struct ZQDBObject::Impl {
+    int m_id = -1;
+    ZQDBObject* m_backup = nullptr;
+    char m_state = 'N';
+    ZQPtrArray<ZQDBContainerBase> m_containers;
+    std::map<std::string, ZQDBContainerBase*> m_containerMap;
+    int m_parentId = -1;
+    ZQDBObject* m_parent = nullptr;
+    std::string m_containerTag;
+    std::string m_memberTag;
+    ZQDBStore* m_database = nullptr;
+    std::vector<ZQDBObjectLink> m_link;
+    int m_specId = -1;
+    ZQPtrArray<ZQVariable> m_variable;
+    bool m_objectSerialised = false;
+    bool m_triggerUpdateVars = false;
+    bool m_isCreating = false;
+    ZQDate m_createTime = ZQDate::END_OF_TIME;
+    int m_createID = -1;
+    ZQDate m_modifyTime = ZQDate::END_OF_TIME;
+    std::string m_modifyLoc;
+    ZQPtrArray<ZQNotifyItem> m_notify;
+    int m_alertState = 0;
+    ZQPtrArray<ZQDBObject> m_child;
+    ZQPtrArray<ZQDBScript> m_script;
+
+    Impl() { m_containers.set_manage_deletion(false); }
+    ~Impl() { delete m_backup; }
+};
+
+namespace {
+// Children carried inside children are user data: bound the depth.
+bool objects_equal(const ZQDBObject& a, const ZQDBObject& b, int depth);
+} // namespace
+
+ZQDBObject::ZQDBObject() : impl(new Impl)
+{
+    reset();
+}
+
+ZQDBObject::ZQDBObject(const ZQDBObject& other)
+    : ZQObject(other), ZQUpdateCounter(), ZQLockable(), impl(new Impl)
+{
+    reset();
+    assign(other);
+}
+
+ZQDBObject::~ZQDBObject()
+{
+    delete impl;
+}
+
+void ZQDBObject::register_class()
+{
+    ZQObject::register_class("ZQDBObject", &ZQDBObject::create);
+}
+
+int ZQDBObject::create(ZQObject** out, const ZQObject* source)
+{
+    return zq_create_as<ZQDBObject>(out, source, "ZQDBObject");
+}
+
+void ZQDBObject::reset()
+{
+    Impl& d = *impl;
+    d.m_id = -1;
+    delete d.m_backup;
+    d.m_backup = nullptr;
+    d.m_state = 'N';
+    d.m_parentId = -1;
+    d.m_parent = nullptr;
+    d.m_containerTag.clear();
+    d.m_memberTag.clear();
+    d.m_database = nullptr;
+    d.m_link.clear();
+    d.m_specId = -1;
+    d.m_variable.clear();
+    d.m_objectSerialised = false;
+    d.m_triggerUpdateVars = false;
+    d.m_createTime = ZQDate::END_OF_TIME;
+    d.m_createID = -1;
+    d.m_modifyTime = ZQDate::END_OF_TIME;
+    d.m_notify.clear();
+    d.m_alertState = 0;
+    d.m_child.clear();
+    d.m_script.clear();
+    register_class();
+}
+
+void ZQDBObject::assign(const ZQDBObject& other)
+{
+    if (&other != this) {
+        ZQObject::assign(other);
+        Impl& d = *impl;
+        const Impl& o = *other.impl;
+        d.m_id = o.m_id;
+        d.m_state = o.m_state;
+        d.m_parentId = o.m_parentId;
+        d.m_parent = o.m_parent;
+        d.m_database = o.m_database;
+        d.m_containerTag = o.m_containerTag;
+        d.m_memberTag = o.m_memberTag;
+        d.m_link = o.m_link;
+        d.m_specId = o.m_specId;
+        d.m_objectSerialised = o.m_objectSerialised;
+        d.m_createTime = o.m_createTime;
+        d.m_createID = o.m_createID;
+        d.m_modifyTime = o.m_modifyTime;
+        d.m_alertState = o.m_alertState;
+        // Owning arrays copy their elements; a variable's copy keeps its own definition.
+        d.m_variable.clear();
+        for (ZQVariable* v : o.m_variable)
+            if (v)
+                d.m_variable.add(new ZQVariable(*v));
+        d.m_notify = o.m_notify;
+        d.m_script.clear();
+        for (ZQDBScript* s : o.m_script)
+            if (s)
+                d.m_script.add(new ZQDBScript(*s));
+        d.m_child.clear();
+        for (ZQDBObject* c : o.m_child) {
+            if (!c)
+                continue;
+            ZQObject* copy = c->clone();
+            ZQDBObject* child = dynamic_cast<ZQDBObject*>(copy);
+            if (child)
+                d.m_child.add(child);
+            else
+                delete copy;
+        }
+    }
+    stamp();
+    trigger_variable_update();
+}
+
+bool ZQDBObject::operator==(const ZQDBObject& other) const
+{
+    return objects_equal(*this, other, 0);
+}
+
+namespace {
+bool objects_equal(const ZQDBObject& a, const ZQDBObject& b, int depth)
+{
+    if (depth > ZQ_MAX_OBJECT_DEPTH)
+        return false;
+    if (a.state() != b.state() || a.container_tag() != b.container_tag() || a.member_tag() != b.member_tag())
+        return false;
+    if (a.links() != b.links())
+        return false;
+    if (a.variable_count() != b.variable_count())
+        return false;
+    for (int i = 0; i < a.variable_count(); ++i) {
+        const ZQVariable* x = a.variable_at(i);
+        const ZQVariable* y = b.variable_at(i);
+        if (!x || !y ? x != y : !x->equals(*y))
+            return false;
+    }
+    if (a.child_count() != b.child_count())
+        return false;
+    for (int i = 0; i < a.child_count(); ++i)
+        if (!objects_equal(*a.child_at(i), *b.child_at(i), depth + 1))
+            return false;
+    if (a.script_count() != b.script_count())
+        return false;
+    for (int i = 0; i < a.script_count(); ++i) {
+        const ZQDBScript* x = a.script_at(i);
+        const ZQDBScript* y = b.script_at(i);
+        if (!x || !y ? x != y : !(*x == *y))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+int ZQDBObject::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+{
+    // The record's own entries are not written yet; what a read does not
+    // claim stays with the object and is written back unchanged.
+    ZQ_CHECK(ZQObject::serialise(in, out, prefix, flags));
+    return ZQErrC_ok;
+}
+
+// Identity and stamps.
+
+int ZQDBObject::id() const { return impl->m_id; }
+int ZQDBObject::first_id() const { return impl->m_createID != -1 ? impl->m_createID : impl->m_id; }
+int ZQDBObject::create_id() const { return impl->m_createID; }
+int ZQDBObject::spec_id() const { return impl->m_specId; }
+const ZQDate& ZQDBObject::create_time() const { return impl->m_createTime; }
+const ZQDate& ZQDBObject::modify_time() const { return impl->m_modifyTime; }
+void ZQDBObject::set_modify_time(const ZQDate& when) { impl->m_modifyTime = when; }
+const std::string& ZQDBObject::modify_location() const { return impl->m_modifyLoc; }
+ZQDBStore* ZQDBObject::database() const { return impl->m_database; }
+bool ZQDBObject::trigger_update_vars() const { return impl->m_triggerUpdateVars; }
+
+void ZQDBObject::set_spec_id(int specId)
+{
+    if (impl->m_specId == specId)
+        return;
+    impl->m_specId = specId;
+    mark_modified(ZQ_HERE, true);
+}
+
+ZQId ZQDBObject::make_id(int seq) const
+{
+    return ZQId(impl->m_id, seq, impl->m_database ? impl->m_database->group_number() : -1);
+}
+
+int ZQDBObject::set_id(int newId, const ZQDate& created, bool forgetFirst)
+{
+    Impl& d = *impl;
+    if (forgetFirst)
+        d.m_createID = -1;
+    if (newId == d.m_id)
+        return ZQErrC_ok;
+    if (!forgetFirst && d.m_createID == -1 && d.m_id >= 0)
+        d.m_createID = d.m_id;
+    d.m_id = newId;
+    d.m_createTime = created;
+    mark_modified(ZQ_HERE, true);
+    return ZQErrC_ok;
+}
+
+void ZQDBObject::mark_modified(const std::string& location, bool now)
+{
+    if (now)
+        impl->m_modifyTime = date_now();
+    else
+        impl->m_modifyTime.add(0, 0, 1);
+    impl->m_modifyLoc = location;
+    if (impl->m_id >= 0)
+        stamp();
+}
+
+char ZQDBObject::state() const
+{
+    const char s = impl->m_state;
+    return s == 'D' || s == 'E' || s == 'L' ? s : 'N';
+}
+
+void ZQDBObject::set_state(char letter)
+{
+    if (impl->m_state == letter)
+        return;
+    impl->m_state = letter;
+    mark_modified(ZQ_HERE, true);
+}
+
+// Place in the tree.
+
+ZQDBObject* ZQDBObject::parent() const { return impl->m_parent; }
+int ZQDBObject::parent_id() const { return impl->m_parentId; }
+const std::string& ZQDBObject::member_tag() const { return impl->m_memberTag; }
+const std::string& ZQDBObject::container_tag() const { return impl->m_containerTag; }
+
+const std::string& ZQDBObject::summary() const
+{
+    static const std::string empty;
+    return empty;
+}
+
+std::string ZQDBObject::system_text(const std::string& name, const std::string&) const
+{
+    return "$<" + name + ">";
+}
+
+std::string ZQDBObject::system_text_combined(const std::string& name) const
+{
+    std::string variable = name;
+    std::string assoc;
+    split_assoc_name(name, variable, assoc);
+    return system_text(variable, assoc);
+}
+
+void ZQDBObject::trigger_variable_update()
+{
+    impl->m_triggerUpdateVars = true;
+}
+
+void ZQDBObject::notify_database()
+{
+    if (impl->m_database)
+        impl->m_database->note_change(*this);
+}
+
+void ZQDBObject::attach(ZQDBObject* parent, const std::string& containerTag, const std::string& memberTag,
+                        ZQDBStore* database)
+{
+    Impl& d = *impl;
+    const int oldParent = d.m_parentId;
+    const std::string oldContainer = d.m_containerTag;
+    const std::string oldMember = d.m_memberTag;
+    if (parent) {
+        d.m_parentId = parent->id();
+        d.m_parent = parent;
+        d.m_containerTag = containerTag;
+        d.m_memberTag = memberTag;
+    } else {
+        d.m_parentId = -1;
+        d.m_parent = nullptr;
+        d.m_containerTag.clear();
+        d.m_memberTag.clear();
+    }
+    d.m_database = database;
+    if (oldParent != d.m_parentId || oldContainer != d.m_containerTag || oldMember != d.m_memberTag) {
+        notify_database();
+        mark_modified(ZQ_HERE, true);
+    }
+}
+
+void ZQDBObject::bind(ZQDBObject* parent, ZQDBStore* database)
+{
+    if (parent) {
+        impl->m_parent = impl->m_parentId >= 0 ? parent : nullptr;
+    } else {
+        impl->m_parentId = -1;
+        impl->m_parent = nullptr;
+    }
+    impl->m_database = database;
+}
+
+void ZQDBObject::rename_container_tag(const std::string& oldTag, const std::string& newTag)
+{
+    if (impl->m_containerTag == oldTag)
+        impl->m_containerTag = newTag;
+}
+
+int ZQDBObject::add_container(ZQDBContainerBase* container)
+{
+    if (!container)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
+    impl->m_containers.add(container);
+    impl->m_containerMap[container->tag()] = container;
+    return ZQErrC_ok;
+}
+
+ZQDBContainerBase* ZQDBObject::container(const std::string& tag) const
+{
+    auto it = impl->m_containerMap.find(tag);
+    return it == impl->m_containerMap.end() ? nullptr : it->second;
+}
+
+int ZQDBObject::clear_containers()
+{
+    for (ZQDBContainerBase* c : impl->m_containers)
+        if (c)
+            ZQ_CHECK(c->clear());
+    return ZQErrC_ok;
+}
+
+ZQDBObject* ZQDBObject::find_child(const std::string& memberTag) const
+{
+    for (ZQDBContainerBase* c : impl->m_containers)
+        if (ZQDBObject* o = c ? c->find_member(memberTag) : nullptr)
+            return o;
+    return nullptr;
+}
+
+int ZQDBObject::count_children(const std::string& memberTag) const
+{
+    int n = 0;
+    for (ZQDBContainerBase* c : impl->m_containers)
+        if (c)
+            n += c->count_member(memberTag);
+    return n;
+}
+
+int ZQDBObject::children_with_tag(const std::string& memberTag, ZQPtrArray<ZQDBObject>& list) const
+{
+    // A list that is not empty is filled all the same, then reported.
+    const bool wasFull = !list.empty();
+    if (!wasFull)
+        list.set_manage_deletion(false);
+    for (ZQDBContainerBase* c : impl->m_containers)
+        if (c)
+            c->collect_member(memberTag, list);
+    if (wasFull)
+        return error_report_internal(ZQErrC_ArrayFull, ZQ_HERE, "The array already contains values.");
+    return ZQErrC_ok;
+}
+
+// Carried children.
+
+int ZQDBObject::push_front_child(ZQDBObject* child)
+{
+    if (!child)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
+    ZQ_CHECK(impl->m_child.insert_at(0, child));
+    return ZQErrC_ok;
+}
+
+ZQDBObject* ZQDBObject::pop_front_child()
+{
+    if (impl->m_child.empty())
+        return nullptr;
+    return impl->m_child.take_at(0);
+}
+
+int ZQDBObject::child_count() const { return impl->m_child.count(); }
+ZQDBObject* ZQDBObject::child_at(int index) const { return impl->m_child.get(index); }
+
+// Links.
+
+void ZQDBObject::add_link(int targetId, const std::string& tag)
+{
+    const ZQDBObjectLink link(ZQId(targetId, -1, -1), tag);
+    for (const ZQDBObjectLink& l : impl->m_link)
+        if (l.equals(link))
+            return;
+    impl->m_link.push_back(link);
+}
+
+int ZQDBObject::remove_link(int targetId, const std::string& tag, bool reportMissing)
+{
+    const ZQDBObjectLink link(ZQId(targetId, -1, -1), tag);
+    for (auto it = impl->m_link.begin(); it != impl->m_link.end(); ++it) {
+        if (it->equals(link)) {
+            impl->m_link.erase(it);
+            return ZQErrC_ok;
+        }
+    }
+    if (reportMissing)
+        return error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, "Could not find ID %d", targetId);
+    return ZQErrC_ok;
+}
+
+std::vector<ZQDBObjectLink> ZQDBObject::links_with_tag(const std::string& tag) const
+{
+    std::vector<ZQDBObjectLink> out;
+    for (const ZQDBObjectLink& l : impl->m_link)
+        if (l.m_tag == tag)
+            out.push_back(l);
+    return out;
+}
+
+const std::vector<ZQDBObjectLink>& ZQDBObject::links() const { return impl->m_link; }
+
+int ZQDBObject::replace_id(int oldId, int newId)
+{
+    Impl& d = *impl;
+    bool changed = false;
+    if (d.m_parentId == oldId) {
+        d.m_parentId = newId;
+        changed = true;
+    }
+    if (d.m_specId == oldId) {
+        d.m_specId = newId;
+        changed = true;
+    }
+    for (ZQDBObjectLink& l : d.m_link) {
+        if (l.m_id.m_id == oldId) {
+            l.m_id = ZQId(newId, -1, -1);
+            changed = true;
+        }
+    }
+    if (changed)
+        mark_modified(ZQ_HERE, true);
+    return ZQErrC_ok;
+}
+
+// Variables.
+
+int ZQDBObject::add_variable(ZQVariable* variable)
+{
+    if (!variable)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
+    impl->m_variable.add(variable);
+    return ZQErrC_ok;
+}
+
+int ZQDBObject::variable_count() const { return impl->m_variable.count(); }
+ZQVariable* ZQDBObject::variable_at(int index) const { return impl->m_variable.get(index); }
+
+// Notification items.
+
+int ZQDBObject::add_notify_item(ZQNotifyItem* item)
+{
+    if (!item)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
+    impl->m_notify.add(item);
+    return ZQErrC_ok;
+}
+
+void ZQDBObject::clear_notify_items() { impl->m_notify.clear(); }
+int ZQDBObject::notify_count() const { return impl->m_notify.count(); }
+
+int ZQDBObject::post_notify_items(ZQNotifyList& notifier) const
+{
+    for (ZQNotifyItem* item : impl->m_notify)
+        if (item)
+            ZQ_CHECK(notifier.post(*item));
+    return ZQErrC_ok;
+}
+
+int ZQDBObject::alert_state() const { return impl->m_alertState; }
+
+void ZQDBObject::set_alert_state(int level, bool raiseOnly)
+{
+    if (!raiseOnly || level > impl->m_alertState)
+        impl->m_alertState = level;
+}
+
+// Scripts.
+
+int ZQDBObject::add_script(ZQDBScript* script)
+{
+    if (!script)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
+    impl->m_script.add(script);
+    return ZQErrC_ok;
+}
+
+int ZQDBObject::remove_script(int index)
+{
+    if (index >= 0 && index < impl->m_script.count())
+        impl->m_script.remove_at(index);
+    return ZQErrC_ok;
+}
+
+int ZQDBObject::clear_scripts()
+{
+    impl->m_script.clear();
+    return ZQErrC_ok;
+}
+
+int ZQDBObject::script_count() const { return impl->m_script.count(); }
+ZQDBScript* ZQDBObject::script_at(int index) const { return impl->m_script.get(index); }
+
+ZQDBScript* ZQDBObject::find_script(const std::string& name) const
+{
+    if (ZQDBScript* s = find_own_script(this, name))
+        return s;
+    ZQDBStore* db = impl->m_database;
+    if (!db)
+        return nullptr;
+    if (ZQDBScript* s = find_own_script(db->spec_object(impl->m_specId), name))
+        return s;
+    ZQDBObject* dbObject = db->store_object();
+    if (ZQDBScript* s = find_own_script(dbObject, name))
+        return s;
+    if (dbObject)
+        return find_own_script(db->spec_object(dbObject->spec_id()), name);
+    return nullptr;
+}
+
+int ZQDBObject::collect_scripts(ZQPtrArray<ZQDBScript>& list) const
+{
+    // A list that is not empty is emptied and filled all the same, then reported.
+    const bool wasFull = !list.empty();
+    list.clear();
+    list.set_manage_deletion(false);
+    if (ZQDBStore* db = impl->m_database) {
+        ZQDBObject* dbObject = db->store_object();
+        append_scripts(dbObject, true, list);
+        if (dbObject)
+            append_scripts(db->spec_object(dbObject->spec_id()), false, list);
+        append_scripts(db->spec_object(impl->m_specId), true, list);
+    }
+    append_scripts(this, true, list);
+    if (wasFull)
+        return error_report_internal(ZQErrC_ArrayFull, ZQ_HERE, "The array already contains values.");
+    return ZQErrC_ok;
+}
+
+int ZQDBObject::run_trigger_script(const std::string& action)
+{
+    ZQDBScript* script = find_script("on_" + action);
+    if (!script)
+        return ZQErrC_ok;
+    const int status = script->run(*this, false);
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+// Dump.
+
+std::ostream& ZQDBObject::dump(std::ostream& stream, int indent) const
+{
+    const Impl& d = *impl;
+    ZQDump o("ZQDBObject", stream, indent);
+    o.add_value("m_id", d.m_id);
+    o.add("m_backup", d.m_backup ? zq_dump_object(*d.m_backup) : std::string("NULL"));
+    o.add(std::string("m_state"), std::string(1, d.m_state));
+    for (int i = 0; i < d.m_containers.count(); ++i)
+        if (ZQDBContainerBase* c = d.m_containers.get(i))
+            o.add("m_containers", c->tag(), i);
+    o.add_value("m_parentId", d.m_parentId);
+    o.add("m_containerTag", d.m_containerTag);
+    o.add("m_memberTag", d.m_memberTag);
+    for (size_t i = 0; i < d.m_link.size(); ++i)
+        o.add("m_link", d.m_link[i].to_text(), static_cast<int>(i));
+    o.add_value("m_specId", d.m_specId);
+    for (int i = 0; i < d.m_variable.count(); ++i)
+        if (ZQVariable* v = d.m_variable.get(i))
+            o.add("m_variable", zq_dump_object(*v), i);
+    o.add_value("m_objectSerialised", d.m_objectSerialised);
+    o.add_value("m_triggerUpdateVars", d.m_triggerUpdateVars);
+    o.add_value("m_isCreating", d.m_isCreating);
+    o.add_value("m_createID", d.m_createID);
+    o.add("m_modifyLoc", d.m_modifyLoc);
+    for (int i = 0; i < d.m_notify.count(); ++i)
+        if (ZQNotifyItem* n = d.m_notify.get(i))
+            o.add("m_notify", zq_dump_object(*n), i);
+    o.add_value("m_alertState", d.m_alertState);
+    for (int i = 0; i < d.m_child.count(); ++i)
+        if (ZQDBObject* c = d.m_child.get(i))
+            o.add("m_child", zq_dump_object(*c), i);
+    for (int i = 0; i < d.m_script.count(); ++i)
+        if (ZQDBScript* s = d.m_script.get(i))
+            o.add("m_script", zq_dump_object(*s), i);
+    ZQObject::dump(o.section("Base Class"), indent + 1);
+    return stream;
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,131 @@
+#pragma once
+// Base of everything the object database keeps: identity, place in the tree,
+// child containers, carried children, links, variables, notification items,
+// scripts, a state letter, change stamps and the edit lock.
+#include "date/ZQDate.h"
+#include "db/ZQDBObjectLink.h"
+#include "db/ZQLockable.h"
+#include "db/ZQUpdateCounter.h"
+#include "object/ZQObject.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+class ZQDBContainerBase;
+class ZQDBScript;
+class ZQDBStore;
+class ZQNotifyItem;
+class ZQNotifyList;
+class ZQVariable;
+
+class ZQDBObject : public ZQObject, public ZQUpdateCounter, public ZQLockable
+{
+public:
+    ZQDBObject();
+    ZQDBObject(const ZQDBObject& other);
+    ZQDBObject& operator=(const ZQDBObject& other)
+    {
+        assign(other);
+        return *this;
+    }
+    ~ZQDBObject() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    void register_class() override;
+    virtual int replace_id(int oldId, int newId);
+    virtual const std::string& container_tag() const;
+    virtual bool has_spec_children() const { return false; }
+    virtual ZQDBObject* find_child(const std::string& memberTag) const;
+    virtual int count_children(const std::string& memberTag) const;
+    virtual int on_delete() { return 0; }
+    virtual int on_added() { return 0; }
+    virtual const std::string& summary() const;
+    virtual bool uses_specs() const { return true; }
+    virtual std::string system_text(const std::string& name, const std::string& assoc) const;
+    virtual std::string system_text_combined(const std::string& name) const;
+    virtual void trigger_variable_update();
+    virtual void notify_database();
+    virtual bool runs_trigger_scripts() const { return true; }
+
+    static int create(ZQObject** out, const ZQObject* source);
+    void reset();
+    void assign(const ZQDBObject& other);
+    bool operator==(const ZQDBObject& other) const;
+    bool operator!=(const ZQDBObject& other) const { return !(*this == other); }
+
+    // Identity and stamps.
+    int id() const;
+    int first_id() const;
+    int create_id() const;
+    ZQId make_id(int seq) const;
+    int set_id(int newId, const ZQDate& created, bool forgetFirst);
+    void mark_modified(const std::string& location, bool now);
+    int spec_id() const;
+    void set_spec_id(int specId);
+    const ZQDate& create_time() const;
+    const ZQDate& modify_time() const;
+    void set_modify_time(const ZQDate& when);
+    const std::string& modify_location() const;
+    ZQDBStore* database() const;
+    char state() const;
+    void set_state(char letter);
+    bool trigger_update_vars() const;
+
+    // Place in the tree.
+    ZQDBObject* parent() const;
+    int parent_id() const;
+    const std::string& member_tag() const;
+    void attach(ZQDBObject* parent, const std::string& containerTag, const std::string& memberTag,
+                ZQDBStore* database);
+    void bind(ZQDBObject* parent, ZQDBStore* database);
+    void rename_container_tag(const std::string& oldTag, const std::string& newTag);
+    int add_container(ZQDBContainerBase* container);
+    ZQDBContainerBase* container(const std::string& tag) const;
+    int clear_containers();
+    int children_with_tag(const std::string& memberTag, ZQPtrArray<ZQDBObject>& list) const;
+
+    // Carried children.
+    int push_front_child(ZQDBObject* child);
+    ZQDBObject* pop_front_child();
+    int child_count() const;
+    ZQDBObject* child_at(int index) const;
+
+    // Links.
+    void add_link(int targetId, const std::string& tag);
+    int remove_link(int targetId, const std::string& tag, bool reportMissing);
+    std::vector<ZQDBObjectLink> links_with_tag(const std::string& tag) const;
+    const std::vector<ZQDBObjectLink>& links() const;
+
+    // Variables (the list only; the variable operations live with the variables).
+    int add_variable(ZQVariable* variable);
+    int variable_count() const;
+    ZQVariable* variable_at(int index) const;
+
+    // Notification items, alert level.
+    int add_notify_item(ZQNotifyItem* item);
+    void clear_notify_items();
+    int notify_count() const;
+    int post_notify_items(ZQNotifyList& notifier) const;
+    int alert_state() const;
+    void set_alert_state(int level, bool raiseOnly);
+
+    // Scripts.
+    int add_script(ZQDBScript* script);
+    int remove_script(int index);
+    int clear_scripts();
+    int script_count() const;
+    ZQDBScript* script_at(int index) const;
+    ZQDBScript* find_script(const std::string& name) const;
+    int collect_scripts(ZQPtrArray<ZQDBScript>& list) const;
+    int run_trigger_script(const std::string& action);
+
+private:
+    struct Impl;
+    Impl* impl;
+};
+
+} // namespace ZQTarvel

@@ -1,0 +1,33 @@
+#pragma once
+// The edit lock of a stored object: held for one id from the start of an edit
+// to its commit or cancellation. It does not nest.
+#include <ostream>
+
+namespace ZQTarvel {
+
+extern int ZQErrC_ObjectLocked;
+extern int ZQErrC_ObjectNotLocked;
+
+class ZQLockable
+{
+public:
+    ZQLockable();
+    // A copy gets a new, free lock: the lock state is never copied.
+    ZQLockable(const ZQLockable&);
+    ZQLockable& operator=(const ZQLockable&) { return *this; }
+    virtual ~ZQLockable();
+
+    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+
+    int lock(int id);
+    int unlock();
+    // An unguarded snapshot.
+    bool is_locked() const;
+    int lock_id() const;
+
+private:
+    struct Impl;
+    Impl* impl;
+};
+
+} // namespace ZQTarvel

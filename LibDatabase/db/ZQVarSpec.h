@@ -1,0 +1,64 @@
+#pragma once
+// The definition of one variable. The definition record may be shared: a spec's
+// definition and the variables of every object following that spec read and
+// write one record, freed with its last user.
+#include "object/ZQObject.h"
+
+#include <string>
+
+namespace ZQTarvel {
+
+class ZQVarSpec : public ZQObject
+{
+public:
+    ZQVarSpec(const std::string& tag = std::string(), const std::string& spec = std::string(), bool derived = false,
+              bool prompt = false, bool sysValue = false, bool isAuto = false, bool isPrivate = false,
+              int constraint = 'n', const std::string& constraintParam = std::string());
+    // A copy has a record of its own, never shared.
+    ZQVarSpec(const ZQVarSpec& other);
+    // Writes into the present record, which every sharer then sees.
+    ZQVarSpec& operator=(const ZQVarSpec& other);
+    ~ZQVarSpec() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    void register_class() override;
+    static int create(ZQObject** out, const ZQObject* source);
+
+    void share_definition(const ZQVarSpec& other);
+    bool shares_definition_with(const ZQVarSpec& other) const { return impl == other.impl; }
+    int reference_count() const;
+    bool equals(const ZQVarSpec& other) const;
+    // False only for a bare system value.
+    bool has_definition() const;
+
+    const std::string& tag() const;
+    const std::string& spec() const;
+    void set_spec(const std::string& spec);
+    bool is_derived() const;
+    void set_derived(bool on);
+    bool is_prompt() const;
+    void set_prompt(bool on);
+    bool is_auto() const;
+    void set_auto(bool on);
+    bool is_sys_value() const;
+    void set_sys_value(bool on);
+    bool is_private() const;
+    void set_private(bool on);
+    int constraint() const;
+    void set_constraint(int letter);
+    const std::string& constraint_param() const;
+    void set_constraint_param(const std::string& param);
+
+private:
+    struct Impl;
+    Impl* impl;
+    void release();
+};
+
+// The constraint letter of a word, without regard to case; -1 for none.
+int constraint_from_name(const std::string& word);
+// Splits VARIABLE:ASSOC at the first ":"; leaves both outputs alone without one.
+bool split_assoc_name(const std::string& name, std::string& variable, std::string& assoc);
+
+} // namespace ZQTarvel
