@@ -1,4 +1,5 @@
 #include "param/ZQParamBase.h"
+#include "param/ZQParam.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 
@@ -151,10 +152,13 @@ void ZQParamBase::split_tagged(const std::string& entry, std::string& tag, std::
 
 int ZQParamBase::set_tagged(const std::string& tag, const std::string& value)
 {
-    if (!impl->m_multipleValues)
+    if (!impl->m_multipleValues) {
+        // The report goes to the log: a password or token must not.
+        const bool secret = ZQParam::is_secret_name(tag) || ZQParam::is_secret_name(impl->m_name);
         return error_report_internal(ZQErrC_ParamInvalid, ZQ_HERE,
                                      "Attempting to set tag %s, value %s on single value param %s.", tag.c_str(),
-                                     value.c_str(), impl->m_name.c_str());
+                                     secret ? "********" : value.c_str(), impl->m_name.c_str());
+    }
     bool found = false;
     for (std::string& entry : impl->m_value) {
         std::string entryTag, entryValue;
