@@ -5,7 +5,6 @@
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -30,13 +29,6 @@ bool name_is_safe(const std::string& name)
 int report_bad_name(const std::string& name, const std::string& location)
 {
     return error_report_serious(ZQErrC_FileName, location, "The log name %s is not a file name", name.c_str());
-}
-
-// "%D %T": the full day form and the full time form, in local time.
-std::string stamp(const ZQDate& when)
-{
-    const QDateTime t = QDateTime::fromSecsSinceEpoch(when.to_time_t(), Qt::LocalTime);
-    return t.toString(QStringLiteral("ddd dd-MMM-yyyy HH:mm:ss")).toStdString();
 }
 
 // The file's lines, a last line without a line end included; CR LF accepted.
@@ -120,7 +112,7 @@ int ZQLog::write(const std::string& name, const std::string& text)
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not open the log file %s", file.c_str());
-    const std::string line = stamp(now) + ": " + text + "\n";
+    const std::string line = now.format("%D %T") + ": " + text + "\n";
     size_t done = 0;
     bool ok = true;
     while (done < line.size()) {

@@ -83,6 +83,8 @@ private Q_SLOTS:
         const QStringList lines = file_lines(ZQLog::path("cloud"));
         QCOMPARE(lines.size(), 1);
         QCOMPARE(text_of(lines[0]), QString("synchronised 3 files"));
+        // The stamp is the date's own full day and time form, in the user's locale.
+        QCOMPARE(lines[0], qs(date_now().format("%D %T") + ": synchronised 3 files"));
         // Logs are readable by the user only.
         QCOMPARE(QFile::permissions(qs(ZQLog::path("cloud"))) & 0x0077, QFileDevice::Permissions());
 
