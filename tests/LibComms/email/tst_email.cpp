@@ -1,3 +1,4 @@
+#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "email/ZQEmail.h"
 #include "log/ZQError.h"
@@ -24,12 +25,6 @@ class TestEmail : public QObject
 
     UrlRecorder m_recorder;
     QByteArray m_oldPath;
-
-    QByteArray read_file(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
 
     // A fake agent that records its arguments and its standard input in its folder.
     void write_fake_sendmail(const QString& dir)
@@ -132,8 +127,8 @@ private Q_SLOTS:
         const std::string body = "<html><body>Hello\n\xc3\xa4</body></html>";
         QCOMPARE(email_send("Subj", "you@y.example", body, "me@x.example", false), ZQErrC_ok);
         // The address is one bare argument: no quote characters around it.
-        QCOMPARE(read_file(dir.path() + "/args"), QByteArray("[-t]\n[-f]\n[me@x.example]\n"));
-        QCOMPARE(read_file(dir.path() + "/stdin"),
+        QCOMPARE(test_read_file(dir.path() + "/args"), QByteArray("[-t]\n[-f]\n[me@x.example]\n"));
+        QCOMPARE(test_read_file(dir.path() + "/stdin"),
                  QByteArray("From: me@x.example\nTo: you@y.example\nSubject: Subj\nMime-Version: 1.0\n"
                             "Content-type: text/html; charset=\"iso-8859-1\"\n\n") +
                      QByteArray::fromStdString(body));
@@ -147,7 +142,7 @@ private Q_SLOTS:
         write_fake_sendmail(dir.path());
         qputenv("PATH", dir.path().toLocal8Bit() + ":" + m_oldPath);
         QCOMPARE(email_send_html("s", "t@x", "b", "a b;$(touch x)\n@x"), ZQErrC_ok);
-        QCOMPARE(read_file(dir.path() + "/args"), QByteArray("[-t]\n[-f]\n[a b;$(touch x) @x]\n"));
+        QCOMPARE(test_read_file(dir.path() + "/args"), QByteArray("[-t]\n[-f]\n[a b;$(touch x) @x]\n"));
         QVERIFY(!QFile::exists(dir.path() + "/x"));
     }
 

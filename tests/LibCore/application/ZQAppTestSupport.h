@@ -1,6 +1,7 @@
 #pragma once
-// Fixtures of the application tests: an argument vector, a test application,
-// a temporary home for the user's folders and a captured standard output.
+// Fixtures of the application tests: a test application and a captured
+// standard output (the user's folders: ZQTestHome.h).
+#include "ZQTestHome.h"
 #include "application/ZQApplication.h"
 #include "param/ZQParamCmdLine.h"
 
@@ -11,21 +12,6 @@
 #include <vector>
 
 namespace ZQTarvel {
-
-struct TestArgs {
-    std::vector<std::string> texts;
-    std::vector<char*> ptrs;
-    explicit TestArgs(const QStringList& list)
-    {
-        for (const QString& s : list)
-            texts.push_back(s.toStdString());
-        for (std::string& t : texts)
-            ptrs.push_back(&t[0]);
-        ptrs.push_back(nullptr);
-    }
-    int argc() const { return static_cast<int>(texts.size()); }
-    char** argv() { return ptrs.data(); }
-};
 
 class TestApp : public ZQApplication
 {
@@ -62,18 +48,6 @@ public:
     mutable int m_machineAsked = 0;
 };
 
-// XDG folders in a temporary home for the length of a test.
-struct TestHome {
-    QTemporaryDir dir;
-    TestHome()
-    {
-        qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (dir.path() + "/data").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (dir.path() + "/cache").toLocal8Bit());
-    }
-    QString path(const QString& rel) const { return dir.path() + "/" + rel; }
-};
-
 struct CoutCapture {
     std::ostringstream text;
     std::streambuf* old;
@@ -81,13 +55,5 @@ struct CoutCapture {
     ~CoutCapture() { std::cout.rdbuf(old); }
     QString str() const { return QString::fromStdString(text.str()); }
 };
-
-inline QByteArray test_read_file(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
 
 } // namespace ZQTarvel

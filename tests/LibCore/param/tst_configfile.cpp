@@ -1,3 +1,4 @@
+#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "application/ZQApplication.h"
 #include "log/ZQError.h"
@@ -5,27 +6,12 @@
 #include "log/ZQDump.h"
 
 #include <QtTest/QtTest>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace ZQTarvel;
 
 namespace {
-
-void write_file(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
-
-QByteArray read_file(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
 
 int mode_of(const QString& path)
 {
@@ -57,7 +43,7 @@ class TestConfigFile : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir* m_home = nullptr;
+    std::unique_ptr<TestHome> m_home;
     QString m_path;
 
     // The user configuration: the System values and a single-valued "Editor".
@@ -82,30 +68,26 @@ class TestConfigFile : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_home = new QTemporaryDir;
-        QVERIFY(m_home->isValid());
-        qputenv("XDG_CONFIG_HOME", (m_home->path() + "/config").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (m_home->path() + "/data").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (m_home->path() + "/cache").toLocal8Bit());
-        m_path = m_home->path() + "/config/demo.cfg";
+        m_home.reset(new TestHome);
+        QVERIFY(m_home->is_valid());
+        m_path = m_home->path("config/demo.cfg");
         ZQError::instance()->clear();
     }
 
     void cleanup()
     {
         ZQError::instance()->clear();
-        delete m_home;
-        m_home = nullptr;
+        m_home.reset();
     }
 
     void save_keeps_foreign_lines_first()
     {
-        write_file(m_path, "# my settings\n"
+        QVERIFY(test_write_file(m_path, "# my settings\n"
                            "\n"
                            "System=b=2\n"
                            "  ; indented note\n"
                            "Colour=blue\n"
-                           "System=a=1\n");
+                           "System=a=1\n"));
         ZQParamFile file = user_file();
         ZQParamSet set;
         prepare(file, set);
@@ -117,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(file.has_changes());
         QCOMPARE(file.save(), ZQErrC_ok);
         // Comments, blank lines and undeclared names as they were, then the program's own lines.
-        QCOMPARE(read_file(m_path), QByteArray("# my settings\n"
+        QCOMPARE(test_read_file(m_path), QByteArray("# my settings\n"
                                                "\n"
                                                "  ; indented note\n"
                                                "Colour=blue\n"
@@ -159,7 +141,7 @@ private Q_SLOTS:
         QFETCH(QStringList, editor);
         QFETCH(QStringList, system);
         QFETCH(QStringList, width);
-        write_file(m_path, text);
+        QVERIFY(test_write_file(m_path, text));
         ZQParamFile file = user_file();
         ZQParamSet set;
         prepare(file, set);
@@ -186,7 +168,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, message);
-        write_file(m_path, text + "Editor=vi\n");
+        QVERIFY(test_write_file(m_path, text + "Editor=vi\n"));
         ZQParamFile file = user_file();
         ZQParamSet set;
         prepare(file, set);
@@ -201,7 +183,7 @@ private Q_SLOTS:
         // Saving keeps the bad line for its owner to mend; nothing is lost.
         QCOMPARE(file.set_tagged("System", "b", "2"), ZQErrC_ok);
         QCOMPARE(file.save(), ZQErrC_ok);
-        const QByteArray saved = read_file(m_path);
+        const QByteArray saved = test_read_file(m_path);
         QVERIFY(saved.startsWith(text.left(text.indexOf("System=a=1"))));
         QVERIFY(saved.contains("System=a=1\nSystem=b=2\n"));
         QVERIFY(saved.contains("Editor=vi\n"));
@@ -209,14 +191,14 @@ private Q_SLOTS:
 
     void save_replaces_declared_lines_by_their_trimmed_name()
     {
-        write_file(m_path, "Editor =old\nSystem=a=1\n");
+        QVERIFY(test_write_file(m_path, "Editor =old\nSystem=a=1\n"));
         ZQParamFile file = user_file();
         ZQParamSet set;
         prepare(file, set);
         QCOMPARE(file.read(set), ZQErrC_ok);
         QCOMPARE(file.save(), ZQErrC_ok);
         // "Editor " matched nothing on reading, but is a declared name when saving.
-        QCOMPARE(read_file(m_path), QByteArray("System=a=1\n"));
+        QCOMPARE(test_read_file(m_path), QByteArray("System=a=1\n"));
     }
 
     void missing_file()
@@ -229,7 +211,7 @@ private Q_SLOTS:
         // The first save makes the folder and the file, for the user alone.
         QCOMPARE(file.set_tagged("System", "a", "1"), ZQErrC_ok);
         QCOMPARE(file.save(), ZQErrC_ok);
-        QCOMPARE(read_file(m_path), QByteArray("System=a=1\n"));
+        QCOMPARE(test_read_file(m_path), QByteArray("System=a=1\n"));
         QCOMPARE(mode_of(m_path), 0600);
         QCOMPARE(mode_of(QFileInfo(m_path).absolutePath()), 0700);
     }
@@ -238,22 +220,22 @@ private Q_SLOTS:
     {
         ZQApplication::instance();
         const QString old = qs(ZQApplication::instance()->data_dir()) + "/demo.cfg";
-        write_file(old, "System=a=old\n");
+        QVERIFY(test_write_file(old, "System=a=old\n"));
         ZQParamFile file = user_file();
         ZQParamSet set;
         prepare(file, set);
         QCOMPARE(file.read(set), ZQErrC_ok);
         QCOMPARE(values_of(set, "System"), QStringList{"a=old"});
         QVERIFY(!QFile::exists(old));
-        QCOMPARE(read_file(m_path), QByteArray("System=a=old\n"));
+        QCOMPARE(test_read_file(m_path), QByteArray("System=a=old\n"));
         QCOMPARE(mode_of(m_path), 0600);
     }
 
     void existing_file_is_not_replaced_by_the_old_copy()
     {
         const QString old = qs(ZQApplication::instance()->data_dir()) + "/demo.cfg";
-        write_file(old, "System=a=old\n");
-        write_file(m_path, "System=a=new\n");
+        QVERIFY(test_write_file(old, "System=a=old\n"));
+        QVERIFY(test_write_file(m_path, "System=a=new\n"));
         ZQParamFile file = user_file();
         ZQParamSet set;
         prepare(file, set);
@@ -264,7 +246,7 @@ private Q_SLOTS:
 
     void save_is_atomic_and_private()
     {
-        write_file(m_path, "System=a=1\n");
+        QVERIFY(test_write_file(m_path, "System=a=1\n"));
         QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
         const ino_t before = inode_of(m_path);
         ZQParamFile file = user_file();
@@ -281,7 +263,7 @@ private Q_SLOTS:
 
     void value_with_line_end_is_never_written()
     {
-        write_file(m_path, "System=a=1\n");
+        QVERIFY(test_write_file(m_path, "System=a=1\n"));
         ZQParamFile file = user_file();
         ZQParamSet set;
         prepare(file, set);
@@ -291,12 +273,12 @@ private Q_SLOTS:
         const int status = file.save();
         QCOMPARE(error_severity(status), 2);
         QCOMPARE(status % 100000, ZQErrC_InvalidValue);
-        QCOMPARE(read_file(m_path), QByteArray("System=a=1\n"));
+        QCOMPARE(test_read_file(m_path), QByteArray("System=a=1\n"));
     }
 
     void dump_masks_secrets()
     {
-        write_file(m_path, "System=CloudToken=tok-123456\nSystem=Hostname=box\n");
+        QVERIFY(test_write_file(m_path, "System=CloudToken=tok-123456\nSystem=Hostname=box\n"));
         ZQParamFile file = user_file();
         ZQParamSet set;
         prepare(file, set);

@@ -1,3 +1,4 @@
+#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "application/ZQApplication.h"
 #include "log/ZQDump.h"
@@ -6,43 +7,12 @@
 #include "param/ZQParamFile.h"
 
 #include <QtTest/QtTest>
+#include <memory>
 #include <sstream>
 
 using namespace ZQTarvel;
 
 namespace {
-
-// An argument vector that outlives the store that points into it.
-struct Args {
-    std::vector<std::string> texts;
-    std::vector<char*> ptrs;
-    explicit Args(const QStringList& list)
-    {
-        for (const QString& s : list)
-            texts.push_back(s.toStdString());
-        for (std::string& t : texts)
-            ptrs.push_back(&t[0]);
-        ptrs.push_back(nullptr);
-    }
-    int argc() const { return static_cast<int>(texts.size()); }
-    char** argv() { return ptrs.data(); }
-};
-
-QByteArray read_file(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-void write_file(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
 
 const char kUsage[] = "demo -h|--help \n"
                       "\n"
@@ -73,11 +43,11 @@ class TestParamStore : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir* m_home = nullptr;
+    std::unique_ptr<TestHome> m_home;
     QString m_cfg;
 
     // The store as the application builds it, with the planner-like plain form.
-    ZQParam* make_store(Args& args, const std::string& date = "Jan 12 2024")
+    ZQParam* make_store(TestArgs& args, const std::string& date = "Jan 12 2024")
     {
         ZQParam* store = new ZQParam(args.argc(), args.argv(), "demo", "4.5", "A planner.", "Maker Ltd",
                                      "A. Author", date, "demo-4.5", "b1234");
@@ -106,20 +76,16 @@ private Q_SLOTS:
 
     void init()
     {
-        m_home = new QTemporaryDir;
-        QVERIFY(m_home->isValid());
-        qputenv("XDG_CONFIG_HOME", (m_home->path() + "/config").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (m_home->path() + "/data").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (m_home->path() + "/cache").toLocal8Bit());
-        m_cfg = m_home->path() + "/config/demo.cfg";
+        m_home.reset(new TestHome);
+        QVERIFY(m_home->is_valid());
+        m_cfg = m_home->path("config/demo.cfg");
         ZQError::instance()->clear();
     }
 
     void cleanup()
     {
         ZQError::instance()->clear();
-        delete m_home;
-        m_home = nullptr;
+        m_home.reset();
     }
 
     void executable_name_data()
@@ -140,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QString, first);
         QFETCH(QString, path);
         QFETCH(QString, name);
-        Args args({first});
+        TestArgs args({first});
         ZQParam store(args.argc(), args.argv(), "", "1", "", "", "", "", "", "");
         QCOMPARE(qs(store.exe_path()), path);
         QCOMPARE(qs(store.program_name()), name);
@@ -169,9 +135,9 @@ private Q_SLOTS:
 
     void user_config_path()
     {
-        Args args({"demo"});
+        TestArgs args({"demo"});
         ZQParam store(args.argc(), args.argv(), "demo", "1", "", "", "", "", "", "");
-        QCOMPARE(qs(store.user_config_path()), m_home->path() + "/config/demo.cfg");
+        QCOMPARE(qs(store.user_config_path()), m_home->path("config/demo.cfg"));
     }
 
     void shutdown_requests_data()
@@ -230,8 +196,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, config);
         QFETCH(QString, expected);
         if (!config.isEmpty())
-            write_file(m_cfg, config);
-        Args args(QStringList{"/usr/bin/demo"} + arguments);
+            QVERIFY(test_write_file(m_cfg, config));
+        TestArgs args(QStringList{"/usr/bin/demo"} + arguments);
         std::unique_ptr<ZQParam> store(make_store(args));
         std::ostringstream out;
         QCOMPARE(store->parse(&out), ZQErrC_okShutdown);
@@ -240,7 +206,7 @@ private Q_SLOTS:
 
     void plain_start_prints_nothing()
     {
-        Args args({"demo", "file.zqd", "--Editor", "vi"});
+        TestArgs args({"demo", "file.zqd", "--Editor", "vi"});
         std::unique_ptr<ZQParam> store(make_store(args));
         std::ostringstream out;
         QCOMPARE(store->parse(&out), ZQErrC_ok);
@@ -253,7 +219,7 @@ private Q_SLOTS:
 
     void parse_without_stream_prints_nothing()
     {
-        Args args({"demo", "--help"});
+        TestArgs args({"demo", "--help"});
         std::unique_ptr<ZQParam> store(make_store(args));
         QCOMPARE(store->parse(nullptr), ZQErrC_ok);
         QVERIFY(ZQParamCmdLine::show_help_page());
@@ -261,7 +227,7 @@ private Q_SLOTS:
 
     void short_build_date_gives_empty_year()
     {
-        Args args({"demo", "-v"});
+        TestArgs args({"demo", "-v"});
         std::unique_ptr<ZQParam> store(make_store(args, "abc"));
         std::ostringstream out;
         QCOMPARE(store->parse(&out), ZQErrC_okShutdown);
@@ -270,7 +236,7 @@ private Q_SLOTS:
 
     void command_line_error()
     {
-        Args args({"demo", "--bogus"});
+        TestArgs args({"demo", "--bogus"});
         std::unique_ptr<ZQParam> store(make_store(args));
         std::ostringstream out;
         ZQErrorCapture capture;
@@ -283,8 +249,8 @@ private Q_SLOTS:
 
     void bad_config_line_does_not_stop_the_parse()
     {
-        write_file(m_cfg, "System=a=1\nGarbage\nSystem=b=2\n");
-        Args args({"demo"});
+        QVERIFY(test_write_file(m_cfg, "System=a=1\nGarbage\nSystem=b=2\n"));
+        TestArgs args({"demo"});
         std::unique_ptr<ZQParam> store(make_store(args));
         std::ostringstream out;
         ZQErrorCapture capture;
@@ -296,8 +262,8 @@ private Q_SLOTS:
 
     void system_values()
     {
-        write_file(m_cfg, "# kept\nSystem=Hostname=box\n");
-        Args args({"demo"});
+        QVERIFY(test_write_file(m_cfg, "# kept\nSystem=Hostname=box\n"));
+        TestArgs args({"demo"});
         std::unique_ptr<ZQParam> store(make_store(args));
         QCOMPARE(qs(store->get_system("Hostname", "dflt")), QString("dflt"));
         QCOMPARE(store->parse(nullptr), ZQErrC_ok);
@@ -307,7 +273,7 @@ private Q_SLOTS:
 
         QCOMPARE(store->set_system("LastFile", "/a.zqd;"), ZQErrC_ok);
         QCOMPARE(qs(store->get_system("LastFile", "")), QString("/a.zqd;"));
-        QCOMPARE(read_file(m_cfg), QByteArray("# kept\nSystem=Hostname=box\nSystem=LastFile=/a.zqd;\n"));
+        QCOMPARE(test_read_file(m_cfg), QByteArray("# kept\nSystem=Hostname=box\nSystem=LastFile=/a.zqd;\n"));
 
         // A key that names a declared parameter sets it too, from the user.
         QCOMPARE(store->set_system("Editor", "emacs"), ZQErrC_ok);
@@ -315,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(qs(store->params().find("Editor")->latest_source()), QString("User"));
 
         // The next run reads it all back.
-        Args again({"demo"});
+        TestArgs again({"demo"});
         std::unique_ptr<ZQParam> next(make_store(again));
         QCOMPARE(next->parse(nullptr), ZQErrC_ok);
         QCOMPARE(qs(next->get_system("LastFile", "")), QString("/a.zqd;"));
@@ -324,12 +290,12 @@ private Q_SLOTS:
 
     void command_line_system_values_are_not_saved()
     {
-        Args args({"demo", "--System", "Mode=test"});
+        TestArgs args({"demo", "--System", "Mode=test"});
         std::unique_ptr<ZQParam> store(make_store(args));
         QCOMPARE(store->parse(nullptr), ZQErrC_ok);
         QCOMPARE(qs(store->get_system("Mode", "")), QString("test"));
         QCOMPARE(store->set_system("Hostname", "box"), ZQErrC_ok);
-        QCOMPARE(read_file(m_cfg), QByteArray("System=Hostname=box\n"));
+        QCOMPARE(test_read_file(m_cfg), QByteArray("System=Hostname=box\n"));
     }
 
     void unsafe_settings_are_refused_data()
@@ -347,26 +313,26 @@ private Q_SLOTS:
     {
         QFETCH(QString, key);
         QFETCH(QString, value);
-        write_file(m_cfg, "System=Hostname=box\n");
-        Args args({"demo"});
+        QVERIFY(test_write_file(m_cfg, "System=Hostname=box\n"));
+        TestArgs args({"demo"});
         std::unique_ptr<ZQParam> store(make_store(args));
         QCOMPARE(store->parse(nullptr), ZQErrC_ok);
         ZQErrorCapture capture;
         const int status = store->set_system(key.toStdString(), value.toStdString());
         QCOMPARE(error_severity(status), 2);
         QCOMPARE(status % 100000, ZQErrC_InvalidValue);
-        QCOMPARE(read_file(m_cfg), QByteArray("System=Hostname=box\n"));
+        QCOMPARE(test_read_file(m_cfg), QByteArray("System=Hostname=box\n"));
         QCOMPARE(qs(store->get_system(key.toStdString(), "")), QString());
         QVERIFY(!qs(capture.text()).contains("evil"));
     }
 
     void failing_save_is_shown_and_keeps_the_old_value()
     {
-        Args args({"demo"});
+        TestArgs args({"demo"});
         std::unique_ptr<ZQParam> store(make_store(args));
         QCOMPARE(store->parse(nullptr), ZQErrC_ok);
         // The configuration folder's place is taken by a file: the save cannot happen.
-        write_file(m_home->path() + "/config", "not a folder");
+        QVERIFY(test_write_file(m_home->path("config"), "not a folder"));
         ZQErrorCapture capture;
         QCOMPARE(store->set_system("Hostname", "box"), ZQErrC_ok);
         QVERIFY2(qs(capture.text()).contains("Could not create"), capture.text().c_str());
@@ -376,7 +342,7 @@ private Q_SLOTS:
 
     void dump_shows_no_secret()
     {
-        Args args({"demo", "--System", "ApiKey=k-998877"});
+        TestArgs args({"demo", "--System", "ApiKey=k-998877"});
         std::unique_ptr<ZQParam> store(make_store(args));
         QCOMPARE(store->parse(nullptr), ZQErrC_ok);
         QCOMPARE(store->set_system("CloudToken", "tok-123456"), ZQErrC_ok);

@@ -1,3 +1,4 @@
+#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "application/ZQApplication.h"
 #include "log/ZQError.h"
@@ -15,39 +16,16 @@ class TestWindowQt : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    std::vector<std::string> m_argText{"tst_windowqt"};
-    std::vector<char*> m_argv;
+    TestHome m_home;
     QString m_cfg;
 
-    QByteArray config() const
-    {
-        QFile f(m_cfg);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray config() const { return test_read_file(m_cfg); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (m_home.path() + "/cache").toLocal8Bit());
-        new ZQApplication(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-        for (std::string& t : m_argText)
-            m_argv.push_back(&t[0]);
-        m_argv.push_back(nullptr);
-        ZQParam* store = new ZQParam(1, m_argv.data(), "demo", "1", "", "", "", "", "", "");
-        ZQParamCmdLine cmd;
-        cmd.add_help_options();
-        ZQParamValueGroup plain("", "Specify the file to load");
-        plain.add_value(ZQParamValue("file", "Name of the file.", nullptr, false));
-        cmd.add_value_group(plain);
-        store->set_command_line(cmd);
-        ZQParamFile file(store->user_config_path(), true);
-        file.add_value_group(ZQParamValueGroup("", "User settings"));
-        store->add_file(file);
-        QCOMPARE(store->parse(nullptr), ZQErrC_ok);
-        ZQParam::replace_instance(store);
+        ZQParam* store = test_install_settings_store("tst_windowqt");
+        QVERIFY(store != nullptr);
         m_cfg = qs(store->user_config_path());
     }
 

@@ -1,3 +1,4 @@
+#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "application/ZQApplication.h"
 #include "log/ZQError.h"
@@ -88,10 +89,8 @@ class TestProcess : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    TestHome m_home;
     QTemporaryDir m_dir;
-    std::vector<std::string> m_argText{"tst_process"};
-    std::vector<char*> m_argv;
 
     QString script(const QString& name, const QByteArray& body)
     {
@@ -105,35 +104,11 @@ class TestProcess : public QObject
         return path;
     }
 
-    QByteArray read_file(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (m_home.path() + "/cache").toLocal8Bit());
-        new ZQApplication(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-        for (std::string& t : m_argText)
-            m_argv.push_back(&t[0]);
-        m_argv.push_back(nullptr);
         // A store with a user configuration file, so the "Terminal" setting can be set.
-        ZQParam* store = new ZQParam(1, m_argv.data(), "demo", "1", "", "", "", "", "", "");
-        ZQParamCmdLine cmd;
-        cmd.add_help_options();
-        ZQParamValueGroup plain("", "Specify the file to load");
-        plain.add_value(ZQParamValue("file", "Name of the file.", nullptr, false));
-        cmd.add_value_group(plain);
-        store->set_command_line(cmd);
-        ZQParamFile file(store->user_config_path(), true);
-        file.add_value_group(ZQParamValueGroup("", "User settings"));
-        store->add_file(file);
-        QCOMPARE(store->parse(nullptr), ZQErrC_ok);
-        ZQParam::replace_instance(store);
+        QVERIFY(test_install_settings_store("tst_process") != nullptr);
     }
 
     void init() { ZQError::instance()->clear(); }
@@ -285,7 +260,7 @@ private Q_SLOTS:
         const qint64 waited = clock.elapsed();
         const double used = cpu_seconds() - before;
         QCOMPARE(p.process_status(), int(ZQProcess::Finished));
-        QCOMPARE(read_file(file), QByteArray("edited\n"));
+        QCOMPARE(test_read_file(file), QByteArray("edited\n"));
         QVERIFY2(waited >= 900, qPrintable(QString::number(waited)));
         QVERIFY2(used < 0.3, qPrintable(QString::number(used)));
     }
@@ -312,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(p.return_value(), 0);
         QCOMPARE(l.heard, std::vector<std::string>{"done"});
         QTRY_VERIFY(QFile::exists(out));
-        QCOMPARE(QString::fromLocal8Bit(read_file(out)).trimmed(), QDir::currentPath());
+        QCOMPARE(QString::fromLocal8Bit(test_read_file(out)).trimmed(), QDir::currentPath());
 
         l.heard.clear();
         const std::string missing = (m_dir.path() + "/absent").toStdString();
