@@ -71,6 +71,18 @@ ZQDate rebuild(const ZQDate& date, const Wall& w)
     return out;
 }
 
+// Breaks a valid date down, lets the caller change the wall-clock fields and
+// puts it back together; special dates pass through unchanged.
+template <class Change>
+ZQDate with_wall(const ZQDate& date, Change change)
+{
+    if (!date.is_valid())
+        return date;
+    Wall w = break_down(date);
+    change(w);
+    return rebuild(date, w);
+}
+
 int days_into_week(int weekday)
 {
     int first = ZQLocale::instance()->first_day();
@@ -140,92 +152,74 @@ void date_ymd_to_day_of_year(int year, int month, int mday, int& outYear, int& o
 
 ZQDate date_start_of_minute(const ZQDate& date)
 {
-    if (!date.is_valid())
-        return date;
-    Wall w = break_down(date);
-    w.second = 0;
-    return rebuild(date, w);
+    return with_wall(date, [](Wall& w) {
+        w.second = 0;
+    });
 }
 
 ZQDate date_start_of_hour(const ZQDate& date)
 {
-    if (!date.is_valid())
-        return date;
-    Wall w = break_down(date);
-    w.minute = w.second = 0;
-    return rebuild(date, w);
+    return with_wall(date, [](Wall& w) {
+        w.minute = w.second = 0;
+    });
 }
 
 ZQDate date_start_of_day(const ZQDate& date)
 {
-    if (!date.is_valid())
-        return date;
-    Wall w = break_down(date);
-    w.hour = w.minute = w.second = 0;
-    return rebuild(date, w);
+    return with_wall(date, [](Wall& w) {
+        w.hour = w.minute = w.second = 0;
+    });
 }
 
 ZQDate date_start_of_week(const ZQDate& date)
 {
-    if (!date.is_valid())
-        return date;
-    Wall w = break_down(date);
-    w.hour = w.minute = w.second = 0;
-    w.mday -= days_into_week(w.weekday);
-    return rebuild(date, w);
+    return with_wall(date, [](Wall& w) {
+        w.hour = w.minute = w.second = 0;
+        w.mday -= days_into_week(w.weekday);
+    });
 }
 
 ZQDate date_start_of_month(const ZQDate& date)
 {
-    if (!date.is_valid())
-        return date;
-    Wall w = break_down(date);
-    w.hour = w.minute = w.second = 0;
-    w.mday = 0;
-    return rebuild(date, w);
+    return with_wall(date, [](Wall& w) {
+        w.hour = w.minute = w.second = 0;
+        w.mday = 0;
+    });
 }
 
 ZQDate date_start_of_year(const ZQDate& date)
 {
-    if (!date.is_valid())
-        return date;
-    Wall w = break_down(date);
-    w.hour = w.minute = w.second = 0;
-    w.month = w.mday = 0;
-    return rebuild(date, w);
+    return with_wall(date, [](Wall& w) {
+        w.hour = w.minute = w.second = 0;
+        w.month = w.mday = 0;
+    });
 }
 
 ZQDate date_end_of_day(const ZQDate& date)
 {
-    if (!date.is_valid())
-        return date;
-    Wall w = break_down(date);
-    w.hour = 23;
-    w.minute = w.second = 59;
-    return rebuild(date, w);
+    return with_wall(date, [](Wall& w) {
+        w.hour = 23;
+        w.minute = w.second = 59;
+    });
 }
 
 ZQDate date_end_of_week(const ZQDate& date)
 {
-    if (!date.is_valid())
-        return date;
-    Wall w = break_down(date);
-    w.hour = 23;
-    w.minute = w.second = 59;
-    w.mday += 6 - days_into_week(w.weekday);
-    return rebuild(date, w);
+    return with_wall(date, [](Wall& w) {
+        w.hour = 23;
+        w.minute = w.second = 59;
+        w.mday += 6 - days_into_week(w.weekday);
+    });
 }
 
 ZQDate date_end_of_year(const ZQDate& date)
 {
-    if (!date.is_valid())
-        return date;
-    Wall w = break_down(date);
-    w.hour = 23;
-    w.minute = w.second = 59;
-    w.month = 11;
-    w.mday = 30;
-    return rebuild(date, w);
+    return with_wall(date, [](Wall& w) {
+        w.hour = 23;
+        w.minute = w.second = 59;
+        w.month = 11;
+        w.mday = 30;
+    });
 }
 
 ZQDate date_start_of_time()
