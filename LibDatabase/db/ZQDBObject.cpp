@@ -11,6 +11,11 @@
 #include "log/ZQErrDetails.h"
 #include "log/ZQDump.h"
 #include "object/ZQSerialisation.h"
+#include "object/ZQSerialisationText.h"
+#include "object/ZQSrlMembers.h"
+#include "object/ZQSrlObjectArray.h"
+#include "object/ZQSrlValue.h"
+#include "object/ZQSrlValueVector.h"
 
 namespace ZQTarvel {
 
@@ -224,11 +229,84 @@ bool objects_equal(const ZQDBObject& a, const ZQDBObject& b, int depth)
 }
 } // namespace
 
+// The stored record. What a read does not claim stays with the object and is
+// written back unchanged.
+
+namespace {
+// One "V" line per variable the record keeps: derived values are computed,
+// system values the object keeps itself, and a given empty value is the
+// default a spec brings back.
+std::vector<std::string> variable_lines(const ZQDBObject& object, const ZQPtrArray<ZQVariable>& variables)
+{
+    std::vector<std::string> lines;
+    for (const ZQVariable* v : variables) {
+        if (!v || v->is_derived())
+            continue;
+        if (v->is_sys_value()) {
+            if (v->is_initialised() || object.is_system_variable(v->tag()))
+                continue;
+        } else if (v->is_initialised() && v->value().empty()) {
+            continue;
+        }
+        std::string line = v->tag();
+        line += v->is_initialised() ? "#1 " : "#0 ";
+        zq_escape_append(line, v->value());
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+} // namespace
+
 int ZQDBObject::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
 {
-    // The record's own entries are not written yet; what a read does not
-    // claim stays with the object and is written back unchanged.
+    Impl& d = *impl;
+    std::vector<std::string> lines;
+    if (!in)
+        lines = variable_lines(*this, d.m_variable);
+
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "I", ZQSrlValue<int>(d.m_id, -1), true));
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "S", ZQSrlValue<char>(d.m_state, 'N')));
+    if (in) {
+        bool dropped = false; // an entry of older files, consumed and never written again
+        ZQ_CHECK(zq_srl_value(*this, in, nullptr, prefix, "E", ZQSrlValue<bool>(dropped)));
+    }
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "P", ZQSrlValue<int>(d.m_parentId, -1)));
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "C", d.m_containerTag, true));
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "M", d.m_memberTag, true));
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "L", ZQSrlValueVector<ZQDBObjectLink>(d.m_link)));
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "O", ZQSrlValue<int>(d.m_specId, -1)));
+    ZQ_CHECK(zq_srl_string_vector(*this, in, out, prefix, "V", lines));
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "CT", ZQSrlValue<ZQDate>(d.m_createTime, ZQDate::END_OF_TIME)));
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "CI", ZQSrlValue<int>(d.m_createID, -1)));
+    if (in)
+        ZQ_CHECK(zq_srl_value(*this, in, nullptr, prefix, "MT", ZQSrlValue<ZQDate>(d.m_modifyTime, ZQDate::END_OF_TIME)));
+    else if (d.m_modifyTime != d.m_createTime && d.m_modifyTime != ZQDate::END_OF_TIME)
+        ZQ_CHECK(zq_srl_value(*this, nullptr, out, prefix, "MT", ZQSrlValue<ZQDate>(d.m_modifyTime)));
+    ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "MC", ZQSrlObjectArray<ZQDBObject>(d.m_child, flags)));
+    ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "SC", ZQSrlObjectArray<ZQDBScript>(d.m_script, flags)));
     ZQ_CHECK(ZQObject::serialise(in, out, prefix, flags));
+
+    if (in) {
+        if (d.m_id == d.m_parentId)
+            d.m_parentId = -1; // never its own parent
+        for (ZQVariable* v : d.m_variable)
+            if (v)
+                v->mark_prompt_filled();
+        for (const std::string& line : lines)
+            ZQ_CHECK(read_variable_line(line));
+        d.m_objectSerialised = true;
+        trigger_variable_update();
+    }
+
+    // A location is worth keeping for a day after the change it names.
+    if (!d.m_modifyLoc.empty() && d.m_modifyTime.is_valid()) {
+        ZQDate kept = d.m_modifyTime;
+        kept.add(0, 86400, 0);
+        if (date_now() > kept)
+            d.m_modifyLoc.clear();
+    }
+    if (!d.m_modifyTime.is_valid())
+        d.m_modifyTime = d.m_createTime;
     return ZQErrC_ok;
 }
 
@@ -520,8 +598,105 @@ int ZQDBObject::add_variable(ZQVariable* variable)
     return ZQErrC_ok;
 }
 
-int ZQDBObject::variable_count() const { return impl->m_variable.count(); }
-ZQVariable* ZQDBObject::variable_at(int index) const { return impl->m_variable.get(index); }
+// Variables on the object.
+
+namespace {
+// Parent chains come from stored ids: a cycle must not hang a look-up.
+constexpr int kMaxParentLevels = 10000;
+} // namespace
+
+int ZQDBObject::variable_count(bool withParents) const
+{
+    int n = 0;
+    int levels = 0;
+    for (const ZQDBObject* o = this; o && levels < kMaxParentLevels; o = withParents ? o->parent() : nullptr) {
+        n += o->impl->m_variable.count();
+        ++levels;
+    }
+    return n;
+}
+
+ZQVariable* ZQDBObject::variable_at(int index, bool withParents) const
+{
+    if (index < 0)
+        return nullptr;
+    int levels = 0;
+    for (const ZQDBObject* o = this; o && levels < kMaxParentLevels; o = withParents ? o->parent() : nullptr) {
+        const int own = o->impl->m_variable.count();
+        if (index < own)
+            return o->impl->m_variable.get(index);
+        index -= own;
+        ++levels;
+    }
+    return nullptr;
+}
+
+ZQVariable* ZQDBObject::find_variable(const std::string& name, bool withParents) const
+{
+    int levels = 0;
+    for (const ZQDBObject* o = this; o && levels < kMaxParentLevels; o = withParents ? o->parent() : nullptr) {
+        for (ZQVariable* v : o->impl->m_variable)
+            if (v && v->tag() == name)
+                return v;
+        ++levels;
+    }
+    return nullptr;
+}
+
+int ZQDBObject::set_variable(const std::string& name, const std::string& value, bool withParents)
+{
+    ZQVariable* v = find_variable(name, withParents);
+    if (v && v->value() == value)
+        return ZQErrC_ok;
+    if (v) {
+        v->set_value(value, true);
+    } else {
+        impl->m_variable.add(new ZQVariable(name, value, true));
+        trigger_variable_update();
+    }
+    // A variable found on a parent changes there; this object is the one changed.
+    set_system_value_combined(name, value);
+    trigger_variable_update();
+    mark_modified(ZQ_HERE, true);
+    return ZQErrC_ok;
+}
+
+int ZQDBObject::read_variable_line(const std::string& line)
+{
+    std::size_t sep = line.find('#');
+    if (sep == std::string::npos)
+        sep = line.find(' ');
+    if (sep == std::string::npos || line.size() < sep + 3)
+        return error_report_internal(ZQErrC_FileLineInvalid, ZQ_HERE, "Invalid embedded variable %s", line.c_str());
+    const char digit = line[sep + 1];
+    if (digit < '0' || digit > '9' || line[sep + 2] != ' ')
+        return error_report_internal(ZQErrC_FileLineInvalid, ZQ_HERE, "Invalid embedded variable %s", line.c_str());
+    const std::string tag = line.substr(0, sep);
+    const bool initialised = digit == '1';
+    const std::string value = zq_unescape_text(line.substr(sep + 3));
+    ZQVariable* own = nullptr;
+    for (ZQVariable* v : impl->m_variable)
+        if (v && v->tag() == tag) {
+            own = v;
+            break;
+        }
+    if (own) {
+        own->set_value(value, initialised);
+    } else {
+        impl->m_variable.add(new ZQVariable(tag, value, initialised));
+        trigger_variable_update();
+    }
+    trigger_variable_update();
+    return ZQErrC_ok;
+}
+
+void ZQDBObject::set_system_value_combined(const std::string& name, const std::string& value)
+{
+    std::string variable = name;
+    std::string assoc;
+    split_assoc_name(name, variable, assoc);
+    set_system_value(variable, assoc, value);
+}
 
 // Notification items.
 

@@ -45,8 +45,17 @@ public:
     virtual int on_added() { return 0; }
     virtual const std::string& summary() const;
     virtual bool uses_specs() const { return true; }
+    // System values: variables that a class ties to data of its own. The base ties none.
     virtual std::string system_text(const std::string& name, const std::string& assoc) const;
     virtual std::string system_text_combined(const std::string& name) const;
+    virtual void set_system_value(const std::string& name, const std::string& assoc, const std::string& value) {}
+    virtual void set_system_value_combined(const std::string& name, const std::string& value);
+    virtual bool is_system_variable(const std::string& name) const { return false; }
+    virtual bool validate_value(const std::string& name, const std::string& assoc, const std::string& value,
+                                std::string& message) const
+    {
+        return true;
+    }
     virtual void trigger_variable_update();
     virtual void notify_database();
     virtual bool runs_trigger_scripts() const { return true; }
@@ -102,8 +111,16 @@ public:
 
     // Variables (the list only; the variable operations live with the variables).
     int add_variable(ZQVariable* variable);
-    int variable_count() const;
-    ZQVariable* variable_at(int index) const;
+
+    // Variables: look-up along the parent chain, setting, record lines, recomputation.
+    int variable_count(bool withParents = false) const;
+    ZQVariable* variable_at(int index, bool withParents = false) const;
+    ZQVariable* find_variable(const std::string& name, bool withParents = false) const;
+    int set_variable(const std::string& name, const std::string& value, bool withParents = false);
+    // One "V" line of the record: tag "#" digit blank escaped-value.
+    int read_variable_line(const std::string& line);
+    int update_derived_variables();
+    int assign_auto_numbers(int offset);
 
     // Notification items, alert level.
     int add_notify_item(ZQNotifyItem* item);

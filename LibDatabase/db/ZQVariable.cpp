@@ -1,5 +1,6 @@
 #include "db/ZQVariable.h"
 
+#include "db/ZQDBTaggedValue.h"
 #include "log/ZQErrDetails.h"
 #include "log/ZQDump.h"
 
@@ -42,6 +43,39 @@ void ZQVariable::register_class()
 int ZQVariable::create(ZQObject** out, const ZQObject* source)
 {
     return zq_create_as<ZQVariable>(out, source, "ZQVariable");
+}
+
+bool ZQVariable::equals(const ZQVariable& other) const
+{
+    return ZQVarSpec::equals(other) && m_value == other.m_value && m_isInitialised == other.m_isInitialised;
+}
+
+void ZQVariable::reset_to_definition()
+{
+    if (!is_derived() && m_isInitialised)
+        return;
+    m_value = spec();
+    m_isCached = true;
+    m_isInitialised = false;
+}
+
+bool ZQVariable::mark_prompt_filled()
+{
+    if (!is_prompt() || is_derived())
+        return false;
+    m_isInitialised = true;
+    return true;
+}
+
+int ZQVariable::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+{
+    ZQ_CHECK(zq_db_tagged_text(*this, in, out, prefix, "v", m_value));
+    ZQ_CHECK(zq_db_tagged_bool(*this, in, out, prefix, "i", m_isInitialised));
+    // The definition always stands under its own prefix, whatever the caller's.
+    ZQ_CHECK(ZQVarSpec::serialise(in, out, "VS", flags));
+    if (in)
+        m_isCached = true;
+    return ZQErrC_ok;
 }
 
 std::ostream& ZQVariable::dump(std::ostream& stream, int indent) const

@@ -1,6 +1,6 @@
 #pragma once
 // A variable on a stored object: a definition (often shared with the object's
-// spec) with its current value.
+// spec) with its current value and the state of that value.
 #include "db/ZQVarSpec.h"
 
 namespace ZQTarvel {
@@ -8,21 +8,20 @@ namespace ZQTarvel {
 class ZQVariable : public ZQVarSpec
 {
 public:
+    // A definition of its own that carries only the tag.
     ZQVariable(const std::string& tag = std::string(), const std::string& value = std::string(),
                bool initialised = false);
-    // The definition is copied, never shared; the copy is not cached.
+    // The definition is copied, never shared; the copy's value is not current.
     ZQVariable(const ZQVariable& other);
     ZQVariable& operator=(const ZQVariable& other);
     ~ZQVariable() override {}
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
 
-    bool equals(const ZQVariable& other) const
-    {
-        return ZQVarSpec::equals(other) && m_value == other.m_value && m_isInitialised == other.m_isInitialised;
-    }
+    bool equals(const ZQVariable& other) const;
     const std::string& value() const { return m_value; }
     bool is_initialised() const { return m_isInitialised; }
     bool is_cached() const { return m_isCached; }
@@ -32,6 +31,11 @@ public:
         m_isCached = true;
         m_isInitialised = initialised;
     }
+    // Puts the value spec back as the value, unless the value was given and
+    // is no derived one.
+    void reset_to_definition();
+    // An unanswered prompt counts as answered; false for any other variable.
+    bool mark_prompt_filled();
 
 private:
     std::string m_value;

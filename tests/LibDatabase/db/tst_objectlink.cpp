@@ -1,5 +1,10 @@
 #include "ZQTestSupport.h"
 #include "db/ZQDBObjectLink.h"
+#include "log/ZQErrDetails.h"
+#include "object/ZQObject.h"
+#include "object/ZQSerialisation.h"
+#include "object/ZQSrlMembers.h"
+#include "object/ZQSrlValueVector.h"
 
 #include <QtTest/QtTest>
 #include <sstream>
@@ -7,6 +12,28 @@
 using namespace ZQTarvel;
 
 Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+// An object holding a list of links as one value-list member, "L".
+class Linked : public ZQObject
+{
+public:
+    std::vector<ZQDBObjectLink> links;
+    Linked() { Linked::register_class(); }
+    Linked(const Linked& o) : ZQObject(o), links(o.links) { Linked::register_class(); }
+    void register_class() override { ZQObject::register_class("TestLinked", &Linked::create); }
+    static int create(ZQObject** out, const ZQObject* source)
+    {
+        return zq_create_as<Linked>(out, source, "TestLinked");
+    }
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int) override
+    {
+        return zq_srl_value(*this, in, out, prefix, "L", ZQSrlValueVector<ZQDBObjectLink>(links));
+    }
+};
+
+} // namespace
 
 class TestObjectLink : public QObject
 {
@@ -73,6 +100,43 @@ private slots:
         s >> ra >> rb;
         QVERIFY(ra.equals(rb));
         QVERIFY(ra.equals(ZQDBObjectLink(ZQId(12, -1, -1), "Parent")));
+    }
+
+    // The member form: one entry per link, read back in order into a list
+    // that starts empty, each link starting from the empty link.
+    void link_list_member()
+    {
+        Linked o;
+        o.links.push_back(ZQDBObjectLink(ZQId(12, 3, 1), "Parent"));
+        o.links.push_back(ZQDBObjectLink(ZQId(4), "Due date"));
+        o.links.push_back(ZQDBObjectLink(ZQId(-1), ""));
+        std::string text;
+        QCOMPARE(zq_object_to_text(o, text, 0), 0);
+        QCOMPARE(text, std::string("{TestLinked\n!L!Parent:12:\n!L!Due date:4:\n!L!:-1:\n}\n"));
+
+        Linked back;
+        back.links.push_back(ZQDBObjectLink(ZQId(99), "stale"));
+        QCOMPARE(zq_read_object_text(text, back, 0), 0);
+        QCOMPARE(back.links.size(), size_t(3));
+        QVERIFY(back.links[0].equals(ZQDBObjectLink(ZQId(12, -1, -1), "Parent")));
+        QVERIFY(back.links[1].equals(ZQDBObjectLink(ZQId(4, -1, -1), "Due date")));
+        QVERIFY(back.links[2].equals(ZQDBObjectLink()));
+
+        // Entries that stop early still make a link each.
+        Linked partial;
+        QCOMPARE(zq_read_object_text("{TestLinked\n!L!Only\n!L!\n}\n", partial, 0), 0);
+        QCOMPARE(partial.links.size(), size_t(2));
+        QVERIFY(partial.links[0].equals(ZQDBObjectLink(ZQId(-1, -1, -1), "Only")));
+        QVERIFY(partial.links[1].equals(ZQDBObjectLink()));
+
+        // An element past the end is refused.
+        ZQErrorCapture capture;
+        ZQSrlValueVector<ZQDBObjectLink> member(back.links);
+        QCOMPARE(member.count(), 3);
+        std::ostringstream out;
+        QCOMPARE(zq_caught_code([&] { member.write_element(out, 3); }), 300000 + ZQErrC_ArrayBounds);
+        QVERIFY(capture.text().find("Index 3 out of range 3") != std::string::npos);
+        QVERIFY(out.str().empty());
     }
 
     void dump()
