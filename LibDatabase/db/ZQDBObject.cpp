@@ -698,6 +698,70 @@ void ZQDBObject::set_system_value_combined(const std::string& name, const std::s
     set_system_value(variable, assoc, value);
 }
 
+// Edit cycle.
+
+int ZQDBObject::begin_edit(int lockId, bool creating)
+{
+    // The lock first: a refused second edit must leave the running one as it is,
+    // or a cancel of an edit could delete the object as if it were being created.
+    ZQ_CHECK(lock(lockId));
+    Impl& d = *impl;
+    d.m_isCreating = creating;
+    delete d.m_backup;
+    d.m_backup = nullptr;
+    ZQObject* copy = nullptr;
+    try {
+        copy = clone();
+    } catch (...) {
+        unlock();
+        throw;
+    }
+    if (ZQDBObject* backup = dynamic_cast<ZQDBObject*>(copy)) {
+        d.m_backup = backup;
+        return ZQErrC_ok;
+    }
+    delete copy;
+    unlock();
+    return error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Could not duplicate this object.");
+}
+
+int ZQDBObject::commit_edit()
+{
+    Impl& d = *impl;
+    if (!is_locked())
+        return error_report_internal(ZQErrC_ObjectNotLocked, ZQ_HERE, "The object %d was not locked.", d.m_id);
+    if (!d.m_backup)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The object %d was not backed up.", d.m_id);
+    delete d.m_backup;
+    d.m_backup = nullptr;
+    for (ZQVariable* v : d.m_variable)
+        if (v)
+            v->mark_prompt_filled(); // an empty answer is an answer
+    ZQ_CHECK(unlock());
+    mark_modified(ZQ_HERE, true);
+    d.m_isCreating = false;
+    return ZQErrC_ok;
+}
+
+int ZQDBObject::restore_backup()
+{
+    Impl& d = *impl;
+    if (!is_locked())
+        return error_report_internal(ZQErrC_ObjectNotLocked, ZQ_HERE, "The object %d was not locked.", d.m_id);
+    if (!d.m_backup)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The object %d was not backed up.", d.m_id);
+    const int keptId = d.m_id;
+    const int option = d.m_database ? d.m_database->write_option() : 0;
+    ZQ_CHECK(zq_copy_object(*this, *d.m_backup, option));
+    d.m_id = keptId;
+    delete d.m_backup;
+    d.m_backup = nullptr;
+    ZQ_CHECK(unlock());
+    return ZQErrC_ok;
+}
+
+bool ZQDBObject::is_creating() const { return impl->m_isCreating; }
+
 // Notification items.
 
 int ZQDBObject::add_notify_item(ZQNotifyItem* item)

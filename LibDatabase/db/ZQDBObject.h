@@ -122,6 +122,12 @@ public:
     int update_derived_variables();
     int assign_auto_numbers(int offset);
 
+    // Edit cycle: the lock and a full backup from the beginning of an edit to its end.
+    int begin_edit(int lockId, bool creating);
+    int commit_edit();
+    int restore_backup();
+    bool is_creating() const;
+
     // Notification items, alert level.
     int add_notify_item(ZQNotifyItem* item);
     void clear_notify_items();

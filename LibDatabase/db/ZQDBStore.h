@@ -17,6 +17,8 @@ public:
     virtual int group_number() const = 0;
     // Records the object's latest stamp as the database's latest change.
     virtual void note_change(const ZQDBObject& object) = 0;
+    // The option handed to the text form when an edit is put back from its backup.
+    virtual int write_option() const { return 0; }
 };
 
 } // namespace ZQTarvel
