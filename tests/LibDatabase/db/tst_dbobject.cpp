@@ -4,7 +4,7 @@
 #include "db/ZQDBObject.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQDBStore.h"
-#include "db/ZQNotifyList.h"
+#include "base/ZQNotifyList.h"
 #include "db/ZQVariable.h"
 #include "log/ZQErrDetails.h"
 #include "object/ZQSerialisation.h"
@@ -35,16 +35,14 @@ public:
     void note_change(const ZQDBObject& o) override { notices.push_back(o.id()); }
 };
 
-class RecordingList : public ZQNotifyList
+// The messages of the current notifications, in the list's order.
+std::vector<std::string> posted_messages(const ZQNotifyList& list)
 {
-public:
-    std::vector<std::string> posted;
-    int post(const ZQNotifyItem& item) override
-    {
-        posted.push_back(item.m_message);
-        return 0;
-    }
-};
+    std::vector<std::string> out;
+    for (const ZQNotifyItem* item : list.notifications())
+        out.push_back(item->message());
+    return out;
+}
 
 // A second stored class for the typed containers.
 class Note : public ZQDBObject
@@ -242,9 +240,10 @@ private slots:
         QCOMPARE(o.alert_state(), 2);
         o.add_notify_item(new ZQNotifyItem("first", ZQId(1), 1, 0, ZQDate()));
         o.add_notify_item(new ZQNotifyItem("second", ZQId(1), 1, 0, ZQDate()));
-        RecordingList list;
+        ZQNotifyList list;
+        list.begin_update();
         QCOMPARE(o.post_notify_items(list), 0);
-        QCOMPARE(list.posted, (std::vector<std::string>{"first", "second"}));
+        QCOMPARE(posted_messages(list), (std::vector<std::string>{"first", "second"}));
         ZQErrorCapture capture;
         QCOMPARE(zq_caught_code([&] { o.add_notify_item(nullptr); }), 300000 + ZQErrC_Assert);
         QCOMPARE(o.notify_count(), 2);

@@ -1,0 +1,562 @@
+#include "ZQTestSupport.h"
+#include "application/ZQApplication.h"
+#include "base/ZQNotifyList.h"
+#include "container/ZQIdString.h"
+#include "date/ZQDateNow.h"
+#include "log/ZQError.h"
+#include "param/ZQParam.h"
+#include "param/ZQParamCmdLine.h"
+#include "param/ZQParamFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+#include <memory>
+#include <sstream>
+
+using namespace ZQTarvel;
+
+namespace {
+
+bool g_trayMessages = false;
+bool tray_answer()
+{
+    return g_trayMessages;
+}
+
+// 2026-03-02 10:00:00 UTC
+const std::int64_t Base = 1772445600;
+std::int64_t g_clockSeconds = Base;
+std::int64_t fixed_clock()
+{
+    return g_clockSeconds * 1000000;
+}
+
+ZQDate at(std::int64_t offset)
+{
+    ZQDate d;
+    d.set_from_time_t(Base + offset, 0);
+    return d;
+}
+
+ZQNotifyItem item(const std::string& message, double priority = 0, int scheme = 200,
+                  const ZQDate& when = ZQDate::END_OF_TIME, const ZQId& id = ZQId(7, 1, 2))
+{
+    return ZQNotifyItem(message, id, scheme, priority, when);
+}
+
+std::string messages(const ZQPtrArray<ZQNotifyItem>& list)
+{
+    std::string out;
+    for (const ZQNotifyItem* n : list)
+        out += (out.empty() ? "" : "|") + n->message();
+    return out;
+}
+
+// Drains what a presentation layer would take, owning and deleting it.
+std::string take_all_new(ZQNotifyList& list)
+{
+    std::string out;
+    while (ZQNotifyItem* n = list.take_new()) {
+        out += (out.empty() ? "" : "|") + n->message();
+        delete n;
+    }
+    return out;
+}
+
+std::string take_all_removed(ZQNotifyList& list)
+{
+    std::string out;
+    while (ZQNotifyItem* n = list.take_removed()) {
+        out += (out.empty() ? "" : "|") + n->message();
+        delete n;
+    }
+    return out;
+}
+
+std::string choice_text(const ZQIdString& c)
+{
+    std::string out;
+    for (int i = 0; i < c.count(); ++i)
+        out += (i ? "|" : "") + std::to_string(c.id_at(i).m_id) + ":" + c.name_at(i);
+    return out;
+}
+
+// A presentation layer: counts its runs and can fail.
+class CountingList : public ZQNotifyList
+{
+public:
+    int runs = 0;
+    bool fail = false;
+    int update_notifications() override
+    {
+        ZQ_CHECK(ZQNotifyList::update_notifications());
+        ++runs;
+        if (fail)
+            return error_report_serious(ZQErrC_FileWrite, ZQ_HERE, "tray went away");
+        return ZQErrC_ok;
+    }
+};
+
+} // namespace
+
+class TestNotify : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    std::vector<std::string> m_argText{"tst_notify"};
+    std::vector<char*> m_argv;
+
+    // A parameter store over a user configuration file in the temporary home;
+    // a new store reads back what an earlier one wrote, like a later run.
+    void new_store()
+    {
+        ZQParam* store = new ZQParam(1, m_argv.data(), "notifytest", "1", "", "", "", "", "", "");
+        ZQParamCmdLine cmd;
+        cmd.add_help_options();
+        ZQParamValueGroup plain("", "Specify the file to load");
+        plain.add_value(ZQParamValue("file", "Name of the file.", nullptr, false));
+        cmd.add_value_group(plain);
+        store->set_command_line(cmd);
+        ZQParamFile file(store->user_config_path(), true);
+        file.add_value_group(ZQParamValueGroup("", "User settings"));
+        store->add_file(file);
+        QCOMPARE(store->parse(nullptr), ZQErrC_ok);
+        ZQParam::replace_instance(store);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (m_home.path() + "/cache").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toLocal8Bit());
+        new ZQApplication(0, nullptr, "notifytest", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
+        for (std::string& t : m_argText)
+            m_argv.push_back(&t[0]);
+        m_argv.push_back(nullptr);
+        new_store();
+        ZQNotifyScheme::set_tray_messages_check(&tray_answer);
+        date_set_clock(&fixed_clock);
+    }
+
+    void init()
+    {
+        g_trayMessages = false;
+        g_clockSeconds = Base;
+    }
+
+    void cleanupTestCase()
+    {
+        date_set_clock(nullptr);
+        ZQNotifyScheme::set_tray_messages_check(nullptr);
+    }
+
+    void item_defaults_and_equality()
+    {
+        ZQNotifyItem blank;
+        QCOMPARE(blank.object_id(), ZQId(-1, -1, -1));
+        QCOMPARE(blank.scheme(), -1);
+        QCOMPARE(blank.priority(), 0.0);
+        QVERIFY(blank.schedule().is_end_of_time());
+
+        const ZQNotifyItem a("Late", ZQId(3, 4, 5), 200, 1.5, at(0));
+        QVERIFY(a == ZQNotifyItem("Late", ZQId(3, 4, 5), 200, 99, at(0)));
+        QVERIFY(a != ZQNotifyItem("late", ZQId(3, 4, 5), 200, 1.5, at(0)));
+        QVERIFY(a != ZQNotifyItem("Late", ZQId(3, 4, 6), 200, 1.5, at(0)));
+        QVERIFY(a != ZQNotifyItem("Late", ZQId(3, 4, 5), 300, 1.5, at(0)));
+        QVERIFY(a != ZQNotifyItem("Late", ZQId(3, 4, 5), 200, 1.5, at(1)));
+        ZQDate otherZone = at(0);
+        otherZone.set_zone(3600);
+        QVERIFY(a != ZQNotifyItem("Late", ZQId(3, 4, 5), 200, 1.5, otherZone));
+
+        std::ostringstream s;
+        a.dump(s, 0);
+        const QString text = qs(s.str());
+        QVERIFY(text.startsWith("ZQNotifyItem"));
+        QVERIFY(text.contains("message: "));
+        QVERIFY(text.contains("Late"));
+        QVERIFY(text.contains("3/4/5/"));
+        QVERIFY(text.contains("ZQId"));
+        QVERIFY(text.contains("2026"));
+    }
+
+    void scheme_normalises_response_data()
+    {
+        QTest::addColumn<int>("requested");
+        QTest::addColumn<bool>("hasList");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("alert");
+        QTest::addColumn<bool>("popup");
+        QTest::addColumn<bool>("inList");
+        QTest::newRow("alert with list") << 100 << true << false << 100 << true << false << true;
+        QTest::newRow("alert without list") << 100 << false << false << 100 << true << false << false;
+        QTest::newRow("tray message") << 80 << true << true << 80 << false << true << true;
+        QTest::newRow("tray message, no tray, list") << 80 << true << false << 40 << false << false << true;
+        QTest::newRow("tray message, no tray, no list") << 80 << false << false << 20 << false << false << false;
+        QTest::newRow("60 with list") << 60 << true << true << 40 << false << false << true;
+        QTest::newRow("60 without list") << 60 << false << true << 20 << false << false << false;
+        QTest::newRow("list without list") << 40 << false << true << 20 << false << false << false;
+        QTest::newRow("no warning") << 20 << true << true << 20 << false << false << false;
+        QTest::newRow("zero kept") << 0 << true << true << 0 << false << false << false;
+        QTest::newRow("70 kept") << 70 << true << true << 70 << false << false << true;
+    }
+
+    void scheme_normalises_response()
+    {
+        QFETCH(int, requested);
+        QFETCH(bool, hasList);
+        QFETCH(bool, tray);
+        QFETCH(int, stored);
+        QFETCH(bool, alert);
+        QFETCH(bool, popup);
+        QFETCH(bool, inList);
+        g_trayMessages = tray;
+        ZQNotifyScheme made(300, "Clash", requested, "", hasList, ZQColour(10, 20, 30));
+        QCOMPARE(made.response(), stored);
+        QCOMPARE(made.shows_alert(), alert);
+        QCOMPARE(made.pops_up_message(), popup);
+        QCOMPARE(made.shows_in_list(), inList);
+
+        ZQNotifyScheme changed(300, "Clash", 100, "", hasList, ZQColour());
+        changed.set_response(requested);
+        QCOMPARE(changed.response(), stored);
+    }
+
+    void tray_is_asked_each_time()
+    {
+        g_trayMessages = true;
+        ZQNotifyScheme s(400, "Reminder", 80, "bell", true, ZQColour());
+        QVERIFY(s.pops_up_message());
+        g_trayMessages = false;
+        QCOMPARE(s.response(), 80);
+        QVERIFY(!s.pops_up_message());
+        QVERIFY(s.shows_in_list());
+    }
+
+    void response_choices_data()
+    {
+        QTest::addColumn<bool>("hasList");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<QString>("choices");
+        QTest::newRow("all") << true << true
+                             << "100:Show an alert dialog|80:Pop up a warning message|"
+                                "40:Show in the notification list|20:Don't show a warning";
+        QTest::newRow("no tray") << true << false
+                                 << "100:Show an alert dialog|40:Show in the notification list|"
+                                    "20:Don't show a warning";
+        QTest::newRow("no list") << false << true
+                                 << "100:Show an alert dialog|80:Pop up a warning message|20:Don't show a warning";
+        QTest::newRow("neither") << false << false << "100:Show an alert dialog|20:Don't show a warning";
+    }
+
+    void response_choices()
+    {
+        QFETCH(bool, hasList);
+        QFETCH(bool, tray);
+        QFETCH(QString, choices);
+        g_trayMessages = tray;
+        ZQNotifyScheme s(500, "Urgent", 20, "", hasList, ZQColour());
+        std::unique_ptr<ZQIdString> c(s.response_choices());
+        QCOMPARE(qs(choice_text(*c)), choices);
+        for (int i = 0; i < c->count(); ++i) {
+            QCOMPARE(c->id_at(i).m_seq, -1);
+            QCOMPARE(c->id_at(i).m_group, -1);
+        }
+    }
+
+    void scheme_key_and_dump()
+    {
+        ZQNotifyScheme s(1001, "Database error", 100, "warn", true, ZQColour(100, 0, 0));
+        QCOMPARE(qs(s.settings_key()), QString("NotifyScheme1001"));
+        QCOMPARE(qs(ZQNotifyScheme(-5, "", 20, "", false, ZQColour()).settings_key()), QString("NotifyScheme-5"));
+        std::ostringstream out;
+        s.dump(out, 0);
+        const QString text = qs(out.str());
+        QVERIFY(text.startsWith("ZQNotifyScheme"));
+        QVERIFY(text.contains("Database error"));
+        QVERIFY(text.contains("ZQColour"));
+        QVERIFY(text.contains("response: 100"));
+    }
+
+    void posting_keeps_one_copy_in_priority_order()
+    {
+        ZQNotifyList list;
+        list.begin_update();
+        ZQNotifyItem first = item("A", 5);
+        list.post(first);
+        list.post(item("B", 9));
+        list.post(item("C", 5));
+        // Equal but for the priority: the same notification, the first priority stays.
+        list.post(item("A", 50));
+        list.post(item("A", 5));
+        // Another object is another notification.
+        list.post(item("A", 1, 200, ZQDate::END_OF_TIME, ZQId(8, 1, 2)));
+        QCOMPARE(list.update_notifications(), ZQErrC_ok);
+        QCOMPARE(qs(messages(list.notifications())), QString("B|A|C|A"));
+        QCOMPARE(list.notifications().get(1)->priority(), 5.0);
+        QCOMPARE(list.notifications().get(3)->object_id(), ZQId(8, 1, 2));
+        // The list keeps copies, never the caller's object.
+        QVERIFY(list.notifications().get(1) != &first);
+        QCOMPARE(qs(messages(list.new_notifications())), QString("A|B|C|A"));
+        QCOMPARE(list.notifications().count(), 4);
+    }
+
+    void cycles_find_new_and_removed()
+    {
+        ZQNotifyList list;
+        list.begin_update();
+        list.post(item("Overdue"));
+        list.post(item("Clash"));
+        list.update_notifications();
+        QCOMPARE(qs(take_all_new(list)), QString("Overdue|Clash"));
+        QCOMPARE(qs(take_all_removed(list)), QString());
+        QVERIFY(!list.take_new());
+        QVERIFY(!list.take_removed());
+
+        list.begin_update();
+        QCOMPARE(qs(messages(list.previous())), QString("Overdue|Clash"));
+        QCOMPARE(qs(messages(list.removed())), QString("Overdue|Clash"));
+        QVERIFY(list.notifications().empty());
+        list.post(item("Clash"));
+        list.post(item("Reminder"));
+        list.update_notifications();
+        QCOMPARE(qs(take_all_new(list)), QString("Reminder"));
+        QCOMPARE(qs(take_all_removed(list)), QString("Overdue"));
+        QCOMPARE(qs(messages(list.notifications())), QString("Clash|Reminder"));
+
+        // Untaken differences do not pile up over cycles.
+        list.begin_update();
+        list.update_notifications();
+        list.begin_update();
+        list.post(item("Clash"));
+        list.update_notifications();
+        QCOMPARE(qs(take_all_new(list)), QString("Clash"));
+        QCOMPARE(qs(take_all_removed(list)), QString());
+    }
+
+    void snoozes()
+    {
+        CountingList list;
+        list.begin_update();
+        list.post(item("Overdue", 3));
+        list.post(item("Overdue", 3, 300));
+        list.post(item("Other", 1));
+        list.update_notifications();
+        take_all_new(list);
+        const int before = list.runs;
+
+        // Until one hour ahead: every notification of that message and object goes, whatever its scheme.
+        QCOMPARE(list.snooze("Overdue", ZQId(7, 1, 2), at(3600)), ZQErrC_ok);
+        QCOMPARE(list.runs, before + 1);
+        QCOMPARE(qs(messages(list.notifications())), QString("Other"));
+        QCOMPARE(qs(take_all_removed(list)), QString("Overdue|Overdue"));
+
+        for (std::int64_t t : {60, 3600}) {
+            g_clockSeconds = Base + t;
+            list.begin_update();
+            list.post(item("Overdue", 99, 900, at(-5)));
+            list.post(item("Other", 1));
+            list.update_notifications();
+            QCOMPARE(qs(messages(list.notifications())), QString("Other"));
+        }
+        // Dated exactly now it still held; a second later it has expired.
+        g_clockSeconds = Base + 3601;
+        list.begin_update();
+        list.post(item("Overdue", 3));
+        list.update_notifications();
+        QCOMPARE(qs(messages(list.notifications())), QString("Overdue"));
+        QVERIFY(list.snoozes().empty());
+        // Another object is not snoozed.
+        list.snooze("Overdue", ZQId(7, 1, 3), at(999999));
+        QCOMPARE(qs(messages(list.notifications())), QString("Overdue"));
+    }
+
+    void snooze_until_end_of_time_never_expires_data()
+    {
+        QTest::addColumn<bool>("endOfTime");
+        QTest::newRow("end of time") << true;
+        QTest::newRow("unset") << false;
+    }
+
+    void snooze_until_end_of_time_never_expires()
+    {
+        QFETCH(bool, endOfTime);
+        ZQNotifyList list;
+        list.snooze("Clash", ZQId(1), endOfTime ? ZQDate::END_OF_TIME : ZQDate::UNSET);
+        g_clockSeconds = Base + 200LL * 366 * 86400;
+        list.begin_update();
+        list.post(item("Clash", 1, 200, ZQDate::END_OF_TIME, ZQId(1)));
+        list.update_notifications();
+        QVERIFY(list.notifications().empty());
+        QCOMPARE(list.snoozes().count(), 1);
+    }
+
+    void failing_presentation_is_passed_up()
+    {
+        ZQErrorCapture capture;
+        CountingList list;
+        list.begin_update();
+        list.post(item("Overdue"));
+        list.update_notifications();
+        list.fail = true;
+        const int status = list.snooze("Overdue", ZQId(7, 1, 2), at(60));
+        QVERIFY(error_is_failure(status));
+        QCOMPARE(status % 100000, ZQErrC_FileWrite);
+        // The snooze stays in effect.
+        QCOMPARE(list.snoozes().count(), 1);
+        QVERIFY(list.notifications().empty());
+        QCOMPARE(list.removed().count(), 1);
+    }
+
+    void future_dated_data()
+    {
+        QTest::addColumn<int>("response");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("tray message") << 80 << true << true;
+        QTest::newRow("alert") << 100 << true << false;
+        QTest::newRow("list") << 40 << true << false;
+        QTest::newRow("unregistered") << 80 << false << false;
+    }
+
+    void future_dated()
+    {
+        QFETCH(int, response);
+        QFETCH(bool, registered);
+        QFETCH(bool, kept);
+        g_trayMessages = true;
+        ZQNotifyList list;
+        list.add_scheme(new ZQNotifyScheme(registered ? 600 : 601, "Reminder", response, "", true, ZQColour()));
+        list.begin_update();
+        list.post(item("Now", 1, 600, at(0)));
+        list.post(item("Later", 1, 600, at(60)));
+        list.update_notifications();
+        // Due exactly now: shown at once. A minute ahead: not shown in this cycle.
+        QCOMPARE(qs(messages(list.notifications())), QString("Now"));
+        QCOMPARE(qs(take_all_new(list)), QString("Now"));
+        QCOMPARE(qs(messages(list.scheduled())), kept ? QString("Later") : QString());
+
+        // A future-dated notification that was current counts as gone.
+        g_clockSeconds = Base - 1;
+        list.begin_update();
+        list.post(item("Now", 1, 600, at(0)));
+        list.update_notifications();
+        QVERIFY(list.notifications().empty());
+        QCOMPARE(qs(take_all_removed(list)), QString("Now"));
+    }
+
+    void only_the_earliest_is_scheduled()
+    {
+        g_trayMessages = true;
+        ZQNotifyList list;
+        list.add_scheme(new ZQNotifyScheme(700, "Reminder", 80, "", false, ZQColour()));
+        list.begin_update();
+        list.post(item("Second", 1, 700, at(600)));
+        list.post(item("First", 1, 700, at(120)));
+        list.post(item("Same", 1, 700, at(120)));
+        list.post(item("Third", 1, 700, at(900)));
+        QCOMPARE(qs(messages(list.scheduled())), QString("First"));
+        QVERIFY(list.new_notifications().empty());
+        // A new cycle forgets it.
+        list.begin_update();
+        QVERIFY(list.scheduled().empty());
+        // Once the tray cannot show messages, the kind pops up nothing and nothing is kept.
+        g_trayMessages = false;
+        list.post(item("Fourth", 1, 700, at(60)));
+        QVERIFY(list.scheduled().empty());
+    }
+
+    void settings_round_trip()
+    {
+        g_trayMessages = true;
+        {
+            ZQNotifyList list;
+            QCOMPARE(list.load_settings(), ZQErrC_ok);
+            QVERIFY(list.use_tray());
+            list.add_scheme(new ZQNotifyScheme(200, "Item overdue", 100, "", true, ZQColour()));
+            list.add_scheme(new ZQNotifyScheme(300, "Clash", 20, "", false, ZQColour()));
+            list.add_scheme(new ZQNotifyScheme(400, "Reminder", 20, "", true, ZQColour()));
+            list.find_scheme(200)->set_response(80);
+            list.find_scheme(300)->set_response(80);
+            list.scheme_at(2)->set_response(40);
+            list.set_use_tray(false);
+            QCOMPARE(list.save_settings(), ZQErrC_ok);
+        }
+        new_store();
+        ZQParam* store = ZQParam::instance();
+        QCOMPARE(qs(store->get_system("NotifyScheme200", "")), QString("80"));
+        QCOMPARE(qs(store->get_system("NotifyScheme400", "")), QString("40"));
+        QCOMPARE(qs(store->get_system("UseSystemTray", "")), QString("0"));
+
+        // A later run on a desktop whose tray shows no messages.
+        g_trayMessages = false;
+        ZQNotifyList list;
+        list.load_settings();
+        QVERIFY(!list.use_tray());
+        list.add_scheme(new ZQNotifyScheme(200, "Item overdue", 100, "", true, ZQColour()));
+        list.add_scheme(new ZQNotifyScheme(300, "Clash", 100, "", false, ZQColour()));
+        list.add_scheme(new ZQNotifyScheme(400, "Reminder", 100, "", true, ZQColour()));
+        list.add_scheme(new ZQNotifyScheme(900, "Never saved", 100, "", true, ZQColour()));
+        QCOMPARE(list.find_scheme(200)->response(), 40);
+        QCOMPARE(list.find_scheme(300)->response(), 20);
+        QCOMPARE(list.find_scheme(400)->response(), 40);
+        QCOMPARE(list.find_scheme(900)->response(), 100);
+
+        // An unreadable response presents nothing; the tray setting reads as a number.
+        QCOMPARE(store->set_system("NotifyScheme901", "often"), ZQErrC_ok);
+        QCOMPARE(store->set_system("UseSystemTray", "2"), ZQErrC_ok);
+        list.add_scheme(new ZQNotifyScheme(901, "Odd", 100, "", true, ZQColour()));
+        QCOMPARE(list.find_scheme(901)->response(), 0);
+        QVERIFY(!list.find_scheme(901)->shows_in_list());
+        list.load_settings();
+        QVERIFY(list.use_tray());
+    }
+
+    void list_housekeeping()
+    {
+        ZQNotifyList list;
+        QVERIFY(!list.has_icon());
+        QCOMPARE(list.scheme_count(), 0);
+        list.add_scheme(new ZQNotifyScheme(200, "Item overdue", 100, "", true, ZQColour()));
+        QVERIFY(!list.has_icon());
+        list.add_scheme(new ZQNotifyScheme(300, "Clash", 100, "clash.png", true, ZQColour()));
+        QVERIFY(list.has_icon());
+        QCOMPARE(list.scheme_count(), 2);
+        QCOMPARE(list.scheme_at(1)->id(), 300);
+        QVERIFY(!list.scheme_at(2));
+        QVERIFY(!list.scheme_at(-1));
+        QVERIFY(!list.find_scheme(301));
+        {
+            ZQErrorCapture capture;
+            QCOMPARE(zq_caught_code([&] { list.add_scheme(nullptr); }), 300000 + ZQErrC_Assert);
+            QVERIFY(qs(capture.text()).contains("Assertion Failed: nentry != nullptr"));
+        }
+        QCOMPARE(list.scheme_count(), 2);
+
+        list.begin_update();
+        list.post(item("Overdue"));
+        list.snooze("Other", ZQId(1), at(60));
+        list.set_use_tray(false);
+        list.set_tray_icon("tray.png");
+        std::ostringstream s;
+        list.dump(s, 0);
+        const QString text = qs(s.str());
+        QVERIFY(text.startsWith("ZQNotifyList"));
+        for (const char* label : {"notification[0]", "new[0]", "scheme[1]", "snooze[0]", "trayIcon", "useTray"})
+            QVERIFY2(text.contains(label), label);
+
+        list.clear();
+        QCOMPARE(list.scheme_count(), 0);
+        QVERIFY(list.notifications().empty());
+        QVERIFY(list.snoozes().empty());
+        QVERIFY(list.use_tray());
+        QVERIFY(list.tray_icon().empty());
+        QVERIFY(!list.take_new());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNotify)
+#include "tst_notify.moc"
