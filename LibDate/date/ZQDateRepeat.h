@@ -161,7 +161,38 @@ public:
     double average_days() const;
     static std::string month_day_text(int code);
 
+    // Occurrences. A walk past exclusions gives up after as many steps as
+    // a work-day step walks days.
+    static constexpr int MaxExcludedSteps = 10000;
+    // Occurrences one walk makes at most, whatever the count asks.
+    static constexpr long MaxOccurrenceSteps = 1000000;
+    void build_expressions(const ZQRepeatConfig* owner);
+    ZQDate next_by_expression(const ZQDate& start, const ZQDateExp& expression, const ZQRepeatConfig* owner) const;
+    ZQDate next_occurrence(const ZQDate& date, const ZQRepeatConfig* owner);
+    ZQDateSlot occurrence_slot(const ZQDate& previous, const ZQDate& occurrence, const ZQDate& otherEnd,
+                               const ZQRepeatConfig* owner);
+    int occurrences(const ZQDateSlot& item, const ZQDateSlot& range, int count, const ZQRepeatConfig* owner,
+                    std::vector<ZQDateSlot>& out);
+    // From the calling thread's window and count.
+    int build_slots(bool force, const ZQDateSlot& item, const ZQRepeatConfig* owner);
+    int build_slots(bool force, const ZQDateSlot& item, const ZQRepeatConfig* owner, const ZQDateSlot& window,
+                    int count);
+    std::string expression_text() const;
+
+    // Descriptions.
+    std::string describe(const ZQRepeatConfig* owner) const;
+    static std::string every_text(int n, const std::string& unit);
+    std::string unit_text() const;
+    std::string days_text() const;
+    static std::string year_day_text(int code);
+    std::string describe_work_rule(bool sentence, const ZQRepeatConfig* owner) const;
+    std::string describe_offset() const;
+    std::string describe_range(bool withExclusions) const;
+    std::string excluded_text() const;
+    ZQIdString day_choices(int type, bool weeks) const;
+
 private:
+    void ensure_built(const ZQRepeatConfig* owner);
     void set_fixed_bit(int bit, bool on);
     // Changes the offset or work-day code, resetting the build when it moves.
     void store_offset(int code);
