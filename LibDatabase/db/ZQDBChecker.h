@@ -1,0 +1,68 @@
+#pragma once
+// The consistency findings of one database: variables its specs do not
+// define, children a parent's spec does not allow, prompted variables never
+// filled in, and linked copies holding data from a newer program. Others add
+// findings of their own and remove them by code. A run after a clean check
+// only visits objects changed since.
+#include "db/ZQDBCheckItem.h"
+#include "ptrarray/ZQPtrArray.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+class ZQDatabase;
+class ZQDBObject;
+class ZQMarkupPage;
+
+class ZQDBChecker
+{
+public:
+    ZQDBChecker();
+    virtual ~ZQDBChecker();
+    ZQDBChecker(const ZQDBChecker&) = delete;
+    ZQDBChecker& operator=(const ZQDBChecker&) = delete;
+    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+
+    void set_database(ZQDatabase* database) { m_database = database; }
+    ZQDatabase* database() const { return m_database; }
+    // Unbinds, deletes every finding and resets the timing.
+    void init();
+    // The next run checks every object.
+    void reset_timing();
+
+    // Skipped (unless forced) within the interval or without a change since
+    // the last clean check.
+    int run(int intervalSeconds, bool force);
+    int check_all();
+    int check_object(ZQDBObject& object);
+
+    // Every finding when the code is below 0.
+    void remove_items_with_code(int errorCode);
+    void add_item(const ZQDBObject& object, int errorCode, const std::string& shortMessage,
+                  const std::string& message);
+    void copy_items_from(const ZQPtrArray<ZQDBCheckItem>& items);
+    const ZQPtrArray<ZQDBCheckItem>& items() const { return m_items; }
+
+    bool extra_variable_names(int objectId, std::vector<std::string>& names) const;
+
+    int item_count() const { return m_items.count(); }
+    ZQDBCheckItem* item_at(int index) const { return m_items.get(index); }
+    bool has_items_for(int objectId) const;
+    // One bold red paragraph per finding about the object.
+    int render_items(int objectId, ZQMarkupPage& page) const;
+
+    std::int64_t last_check_time() const { return m_lastCheckTime; }
+    std::int64_t last_check_count() const { return m_lastCheckCount; }
+
+private:
+    ZQDatabase* m_database = nullptr;
+    ZQPtrArray<ZQDBCheckItem> m_items;
+    std::int64_t m_lastCheckTime = 0;
+    std::int64_t m_lastCheckCount = -10000;
+};
+
+} // namespace ZQTarvel

@@ -1,0 +1,35 @@
+#pragma once
+// One record of the transaction journal: its number, its state (0 done,
+// 1 undone, 2 discarded) and the operation name that undo and redo show.
+#include "object/ZQObject.h"
+
+#include <string>
+
+namespace ZQTarvel {
+
+class ZQDBTransaction : public ZQObject
+{
+public:
+    ZQDBTransaction(int id = -1, const std::string& operation = std::string());
+    ZQDBTransaction(const ZQDBTransaction& other);
+    ZQDBTransaction& operator=(const ZQDBTransaction& other);
+    ~ZQDBTransaction() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+    void register_class() override;
+    static int create(ZQObject** out, const ZQObject* source);
+
+    int id() const { return m_id; }
+    int status() const { return m_status; }
+    void set_status(int status) { m_status = status; }
+    const std::string& operation() const { return m_operation; }
+    // The id, a colon and the operation name.
+    std::string label() const;
+
+private:
+    int m_id;
+    int m_status = 0;
+    std::string m_operation;
+};
+
+} // namespace ZQTarvel

@@ -1,0 +1,780 @@
+#include "db/ZQDatabase.h"
+
+#include "application/ZQApplication.h"
+#include "base/ZQActionMgr.h"
+#include "db/ZQDBChecker.h"
+#include "db/ZQDBContainer.h"
+#include "db/ZQDBIndex.h"
+#include "db/ZQDBNote.h"
+#include "db/ZQDBScript.h"
+#include "db/ZQExternalDB.h"
+#include "db/ZQObjectSpec.h"
+#include "db/ZQQuery.h"
+#include "db/ZQVariable.h"
+#include "log/ZQDump.h"
+#include "log/ZQErrDetails.h"
+#include "log/ZQLog.h"
+#include "param/ZQParam.h"
+#include "ptrarray/ZQPtrArrayIndex.h"
+#include "textstr/ZQText.h"
+#include "thread/ZQCondVar.h"
+#include "thread/ZQMutexLocker.h"
+
+#include <algorithm>
+
+namespace ZQTarvel {
+
+const char* const ZQDatabase::MagicLine = "ZQDatabase:7685";
+const char* const ZQDatabase::VersionKey = "Version";
+const char* const ZQDatabase::TransactionKey = "Transaction";
+const char* const ZQDatabase::DBPrefix = "DB:";
+const char* const ZQDatabase::DefaultSpecName = "Default";
+const char* const ZQDatabase::SystemWord = "SYSTEM";
+const char* const ZQDatabase::BaseExtension = ".zqdbbase";
+const char* const ZQDatabase::IndexExtension = ".zqdbindex";
+const char* const ZQDatabase::CloudLog = "cloud";
+const char* const ZQDatabase::CreateTrigger = "create";
+const char* const ZQDatabase::StartupTrigger = "startup";
+const char* const ZQDatabase::BackupsSetting = "Backups";
+const char* const ZQDatabase::AutoSaveSetting = "AutoSave";
+
+ZQIdList& zq_cut_list()
+{
+    static ZQIdList list;
+    return list;
+}
+
+namespace {
+struct RegisterDatabase {
+    RegisterDatabase() { zq_register_class("ZQDatabase", &ZQDatabase::create_function); }
+} g_registerDatabase;
+
+std::string release_text()
+{
+    return ZQApplication::has_instance() ? ZQApplication::instance()->release() : std::string();
+}
+
+const char* const SeparatorLine = "--------------\n";
+} // namespace
+
+struct ZQDatabase::Impl {
+    ZQPtrArrayIndex<ZQDBObject> m_object;
+    ZQDBContainer<ZQObjectSpec> m_objectSpec{"OS"};
+    ZQDBContainer<ZQQuery> m_query{"QU"};
+    ZQDBContainer<ZQDBNote> m_note{"NO"};
+    int m_uniqueId = 0;
+    std::int64_t m_lastFullWrite = 0;
+    std::int64_t m_lastPartialWrite = 0;
+    bool m_firstPartialWrite = true;
+    std::int64_t m_lastStructureChange = 0;
+    std::string m_completeFile;
+    std::string m_partialFile;
+    std::string m_baseFile;
+    std::string m_indexFile;
+    bool m_readOnly = false;
+    bool m_isLoaded = false;
+    bool m_isResolved = false;
+    int m_backupCount = 5;
+    ZQDate m_lastBackup;
+    bool m_autoSave = true;
+    std::string m_appType;
+    int m_loadID = 0;
+    int m_databaseFileVersion = 0;
+    std::string m_comment;
+    int m_appFileVersion = 0;
+    int m_featureCount = 0;
+    std::string m_appRelease;
+    ZQDBIndex m_dbIndex;
+    ZQDBChecker m_checker;
+    ZQPtrArray<ZQExternalDB> m_external;
+    ZQDate m_writeTime;
+    std::string m_writeHost;
+    ZQDate m_newestWriteTime;
+    int m_syncResult = 0;
+    std::string m_noteURL;
+    ZQCondVar m_wakeCondition;
+    bool m_updatePending = false;
+    ZQMutex m_updateMutex;
+    bool m_pauseBackground = false;
+    ZQActionMgr* m_actionMgr = nullptr;
+};
+
+ZQDatabase::ZQDatabase(const std::string& appType) : ZQDBObject(), ZQThread(), impl(new Impl)
+{
+    clear(true);
+    impl->m_appType = appType;
+    impl->m_checker.set_database(this);
+}
+
+ZQDatabase::ZQDatabase(const ZQDatabase& other) : ZQDBObject(other), ZQThread(), impl(new Impl)
+{
+    clear(true);
+    assign(other);
+    impl->m_checker.set_database(this);
+}
+
+ZQDatabase::~ZQDatabase()
+{
+    stop_background();
+    impl->m_external.clear();
+    impl->m_checker.init();
+    impl->m_objectSpec.clear();
+    impl->m_query.clear();
+    impl->m_note.clear();
+    // The containers no longer point at the objects the list is about to delete.
+    clear_containers();
+    delete impl;
+    impl = nullptr;
+}
+
+ZQDatabase& ZQDatabase::assign(const ZQDatabase& other)
+{
+    if (&other == this)
+        return *this;
+    ZQDBObject::assign(other);
+    Impl& d = *impl;
+    const Impl& o = *other.impl;
+    d.m_uniqueId = o.m_uniqueId;
+    d.m_completeFile = o.m_completeFile;
+    d.m_partialFile = o.m_partialFile;
+    d.m_baseFile = o.m_baseFile;
+    d.m_indexFile = o.m_indexFile;
+    d.m_readOnly = o.m_readOnly;
+    d.m_backupCount = o.m_backupCount;
+    d.m_appType = o.m_appType;
+    d.m_loadID = o.m_loadID;
+    d.m_databaseFileVersion = o.m_databaseFileVersion;
+    d.m_dbIndex = o.m_dbIndex;
+    d.m_external.clear();
+    // Records are copied, not their cloud side.
+    for (ZQExternalDB* e : o.m_external)
+        if (e)
+            d.m_external.add(new ZQExternalDB(*e));
+    d.m_writeTime = o.m_writeTime;
+    d.m_writeHost = o.m_writeHost;
+    d.m_appFileVersion = o.m_appFileVersion;
+    d.m_featureCount = o.m_featureCount;
+    d.m_appRelease = o.m_appRelease;
+    d.m_noteURL = o.m_noteURL;
+    d.m_comment = o.m_comment;
+    return *this;
+}
+
+int ZQDatabase::create_function(ZQObject** out, const ZQObject* source)
+{
+    if (!source) {
+        *out = static_cast<ZQDBObject*>(new ZQDatabase());
+        return ZQErrC_ok;
+    }
+    const ZQDatabase* db = dynamic_cast<const ZQDatabase*>(source);
+    if (!db)
+        return error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Dynamic cast to ZQDatabase failed.");
+    *out = static_cast<ZQDBObject*>(new ZQDatabase(*db));
+    return ZQErrC_ok;
+}
+
+void ZQDatabase::register_class()
+{
+    ZQObject::register_class("ZQDatabase", &ZQDatabase::create_function);
+}
+
+const std::string& ZQDatabase::container_tag() const
+{
+    static const std::string tag("DB");
+    return tag;
+}
+
+void ZQDatabase::register_containers()
+{
+    // A second reset must not register the same container twice.
+    ZQDBContainerBase* own[] = {&impl->m_objectSpec, &impl->m_query, &impl->m_note};
+    for (ZQDBContainerBase* c : own)
+        if (container(c->tag()) != c)
+            add_container(c);
+}
+
+void ZQDatabase::clear(bool resetOwnObject)
+{
+    Impl& d = *impl;
+    if (resetOwnObject)
+        ZQDBObject::reset();
+    // The containers only index objects that the list owns.
+    d.m_objectSpec.clear();
+    d.m_query.clear();
+    d.m_note.clear();
+    d.m_object.clear();
+    d.m_uniqueId = 0;
+    d.m_lastFullWrite = 0;
+    d.m_lastPartialWrite = 0;
+    d.m_lastStructureChange = 0;
+    d.m_firstPartialWrite = true;
+    d.m_completeFile.clear();
+    d.m_partialFile.clear();
+    d.m_baseFile.clear();
+    d.m_indexFile.clear();
+    d.m_readOnly = false;
+    d.m_isLoaded = false;
+    d.m_isResolved = false;
+
+    d.m_backupCount = 5;
+    d.m_lastBackup = ZQDate();
+    d.m_lastBackup.set_start_of_time();
+    d.m_autoSave = true;
+    d.m_appType.clear();
+    d.m_loadID = 0;
+    d.m_databaseFileVersion = 0;
+    d.m_appFileVersion = 0;
+    d.m_featureCount = 0;
+    d.m_appRelease = release_text();
+
+    d.m_dbIndex.reset(true);
+    d.m_checker.init();
+    d.m_external.clear();
+    d.m_writeTime = ZQDate();
+    d.m_writeHost.clear();
+    d.m_newestWriteTime = ZQDate();
+    d.m_syncResult = 0;
+    d.m_pauseBackground = false;
+    d.m_comment.clear();
+    d.m_noteURL.clear();
+
+    register_containers();
+    const int ownId = next_unique_id();
+    set_id(ownId, create_time(), false);
+
+    ZQParam* param = ZQParam::instance();
+    d.m_autoSave = text_to_bool(param->get_system(AutoSaveSetting, "1"), true);
+    d.m_backupCount = text_to_int(param->get_system(BackupsSetting, "5"), 5);
+}
+
+// Hooks.
+
+int ZQDatabase::create_default_child(ZQDBObject*, const std::string&, int, ZQDBObject** out)
+{
+    if (out)
+        *out = nullptr;
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::copy_settings(const ZQDatabase& other)
+{
+    if (other.impl->m_uniqueId > impl->m_uniqueId)
+        impl->m_uniqueId = other.impl->m_uniqueId;
+    return ZQErrC_ok;
+}
+
+ZQQuery* ZQDatabase::new_query() const
+{
+    return new ZQQuery();
+}
+
+ZQDatabase* ZQDatabase::create(const std::string& appType) const
+{
+    return new ZQDatabase(appType);
+}
+
+// ZQDBStore.
+
+ZQDBObject* ZQDatabase::spec_object(int specId)
+{
+    return find_spec(specId);
+}
+
+int ZQDatabase::group_number() const
+{
+    return impl->m_loadID;
+}
+
+// Ids and the registry.
+
+int ZQDatabase::next_unique_id()
+{
+    const int id = impl->m_uniqueId++;
+    mark_modified(ZQ_HERE, true);
+    return id;
+}
+
+int ZQDatabase::enter_object(ZQDBObject* object)
+{
+    if (!object)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
+    impl->m_object.add(object, object->id());
+    return ZQErrC_ok;
+}
+
+ZQDBObject* ZQDatabase::find_object(int id) const
+{
+    if (id == ZQDBObject::id())
+        return const_cast<ZQDatabase*>(this);
+    return impl->m_object.lookup(id);
+}
+
+int ZQDatabase::object_count() const
+{
+    return impl->m_object.count() + 1;
+}
+
+ZQDBObject* ZQDatabase::object_at(int index) const
+{
+    if (index == 0)
+        return const_cast<ZQDatabase*>(this);
+    return impl->m_object.get(index - 1);
+}
+
+ZQDBObject* ZQDatabase::find_parent(int id) const
+{
+    ZQDBObject* object = find_object(id);
+    if (!object || object->parent_id() < 0)
+        return nullptr;
+    return find_object(object->parent_id());
+}
+
+ZQObjectSpec* ZQDatabase::find_spec(int id) const
+{
+    return dynamic_cast<ZQObjectSpec*>(find_object(id));
+}
+
+ZQObjectSpec* ZQDatabase::find_spec_by_name(const std::string& name) const
+{
+    for (int i = 0; i < impl->m_objectSpec.count(); ++i) {
+        ZQObjectSpec* s = impl->m_objectSpec.get(i);
+        if (s && s->name() == name)
+            return s;
+    }
+    return nullptr;
+}
+
+ZQQuery* ZQDatabase::find_query_by_name(const std::string& name) const
+{
+    for (int i = 0; i < impl->m_query.count(); ++i) {
+        ZQQuery* q = impl->m_query.get(i);
+        if (q && q->name() == name)
+            return q;
+    }
+    return nullptr;
+}
+
+int ZQDatabase::default_spec_id() const
+{
+    ZQObjectSpec* s = find_spec_by_name(DefaultSpecName);
+    return s ? s->id() : -1;
+}
+
+int ZQDatabase::find_spec_with_same_text(int specId) const
+{
+    ZQObjectSpec* spec = find_spec(specId);
+    if (!spec)
+        return -1;
+    for (int i = 0; i < impl->m_objectSpec.count(); ++i) {
+        ZQObjectSpec* s = impl->m_objectSpec.get(i);
+        if (s && s != spec && s->definition_text() == spec->definition_text())
+            return s->id();
+    }
+    return -1;
+}
+
+bool ZQDatabase::spec_in_use(int specId) const
+{
+    for (int i = 0; i < object_count(); ++i) {
+        ZQDBObject* o = object_at(i);
+        if (o && o->spec_id() == specId)
+            return true;
+    }
+    return false;
+}
+
+bool ZQDatabase::specs_referring_to(const std::string& specName, std::string& text) const
+{
+    for (int i = 0; i < impl->m_objectSpec.count(); ++i) {
+        ZQObjectSpec* s = impl->m_objectSpec.get(i);
+        if (!s || s->name() == specName || !s->refers_to(specName))
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += s->name();
+    }
+    return !text.empty();
+}
+
+int ZQDatabase::variable_values(const std::string& name, std::vector<std::string>& values) const
+{
+    values.clear();
+    for (int i = 0; i < object_count(); ++i) {
+        ZQDBObject* o = object_at(i);
+        if (!o)
+            continue;
+        // The object's own variable only, never one of its parents'.
+        const ZQVariable* found = nullptr;
+        for (int v = 0; v < o->variable_count() && !found; ++v) {
+            const ZQVariable* var = o->variable_at(v);
+            if (var && var->tag() == name)
+                found = var;
+        }
+        if (!found)
+            continue;
+        std::string value = found->value();
+        const char* const blanks = " \t\n\v\f\r";
+        const size_t first = value.find_first_not_of(blanks);
+        if (first == std::string::npos)
+            continue;
+        value = value.substr(first, value.find_last_not_of(blanks) - first + 1);
+        if (std::find(values.begin(), values.end(), value) == values.end())
+            values.push_back(value);
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::replace_id_everywhere(int oldId, int newId)
+{
+    for (int i = 0; i < impl->m_object.count(); ++i)
+        if (ZQDBObject* o = impl->m_object.get(i))
+            o->replace_id(oldId, newId);
+    return ZQErrC_ok;
+}
+
+bool ZQDatabase::any_object_locked() const
+{
+    for (int i = 0; i < impl->m_object.count(); ++i) {
+        ZQDBObject* o = impl->m_object.get(i);
+        if (o && o->is_locked())
+            return true;
+    }
+    return false;
+}
+
+std::int64_t ZQDatabase::max_change_counter() const
+{
+    std::int64_t highest = last_update();
+    for (int i = 0; i < impl->m_object.count(); ++i)
+        if (ZQDBObject* o = impl->m_object.get(i))
+            highest = std::max(highest, o->last_update());
+    return highest;
+}
+
+bool ZQDatabase::report_changes(std::int64_t counter) const
+{
+    if (is_newer_than(counter))
+        return true;
+    for (int i = 0; i < impl->m_object.count(); ++i) {
+        ZQDBObject* o = impl->m_object.get(i);
+        if (o && o->is_newer_than(counter))
+            return true;
+    }
+    return false;
+}
+
+bool ZQDatabase::has_unsaved_changes() const
+{
+    return report_changes(impl->m_lastFullWrite);
+}
+
+namespace {
+// Walks the scripts in the fixed scan order: specs, stored objects, the
+// database's own object. The visitor answers true to stop.
+template <class Visit>
+void walk_scripts(const ZQDatabase& db, const ZQDBContainer<ZQObjectSpec>& specs,
+                  const ZQPtrArrayIndex<ZQDBObject>& objects, Visit visit)
+{
+    for (int i = 0; i < specs.count(); ++i)
+        if (ZQObjectSpec* s = specs.get(i))
+            for (int k = 0; k < s->script_count(); ++k)
+                if (visit(s->script_at(k), -1, s->id()))
+                    return;
+    for (int i = 0; i < objects.count(); ++i) {
+        ZQDBObject* o = objects.get(i);
+        // Specs were visited above; visiting them again would walk in circles.
+        if (!o || dynamic_cast<ZQObjectSpec*>(o))
+            continue;
+        for (int k = 0; k < o->script_count(); ++k)
+            if (visit(o->script_at(k), o->id(), -1))
+                return;
+    }
+    for (int k = 0; k < db.script_count(); ++k)
+        if (visit(db.script_at(k), 0, -1))
+            return;
+}
+} // namespace
+
+ZQDBScript* ZQDatabase::next_script_error(const ZQDBScript* after, int& objectId, int& specId) const
+{
+    objectId = -1;
+    specId = -1;
+    ZQDBScript* answer = nullptr;
+    bool started = after == nullptr;
+    bool seen = false;
+    auto scan = [&](ZQDBScript* s, int object, int spec) {
+        if (!s)
+            return false;
+        if (!started) {
+            if (s == after) {
+                started = true;
+                seen = true;
+            }
+            return false;
+        }
+        if (s->m_errorText.empty())
+            return false;
+        answer = s;
+        objectId = object;
+        specId = spec;
+        return true;
+    };
+    walk_scripts(*this, impl->m_objectSpec, impl->m_object, scan);
+    if (!answer && !seen && after) {
+        // The starting script is gone: search from the beginning.
+        started = true;
+        walk_scripts(*this, impl->m_objectSpec, impl->m_object, scan);
+    }
+    return answer;
+}
+
+// Containers and accessors.
+
+ZQDBContainer<ZQObjectSpec>& ZQDatabase::specs() const { return impl->m_objectSpec; }
+ZQDBContainer<ZQQuery>& ZQDatabase::queries() const { return impl->m_query; }
+ZQDBContainer<ZQDBNote>& ZQDatabase::notes() const { return impl->m_note; }
+const std::string& ZQDatabase::file_name() const { return impl->m_completeFile; }
+bool ZQDatabase::is_loaded() const { return impl->m_isLoaded; }
+ZQDBChecker& ZQDatabase::checker() const { return impl->m_checker; }
+ZQDBIndex& ZQDatabase::journal() const { return impl->m_dbIndex; }
+const std::string& ZQDatabase::app_type() const { return impl->m_appType; }
+int ZQDatabase::app_file_version() const { return impl->m_appFileVersion; }
+int ZQDatabase::load_id() const { return impl->m_loadID; }
+const std::string& ZQDatabase::comment() const { return impl->m_comment; }
+const std::string& ZQDatabase::note_url() const { return impl->m_noteURL; }
+bool ZQDatabase::auto_save() const { return impl->m_autoSave; }
+int ZQDatabase::backup_count() const { return impl->m_backupCount; }
+int ZQDatabase::unique_id() const { return impl->m_uniqueId; }
+std::int64_t ZQDatabase::last_structure_change() const { return impl->m_lastStructureChange; }
+ZQActionMgr* ZQDatabase::action_manager() const { return impl->m_actionMgr; }
+void ZQDatabase::set_action_manager(ZQActionMgr* manager) { impl->m_actionMgr = manager; }
+int ZQDatabase::sync_result() const { return impl->m_syncResult; }
+
+void ZQDatabase::set_note_url(const std::string& url)
+{
+    if (url == impl->m_noteURL)
+        return;
+    impl->m_noteURL = url;
+    mark_modified(ZQ_HERE, true);
+}
+
+void ZQDatabase::set_auto_save(bool on)
+{
+    impl->m_autoSave = on;
+    ZQParam::instance()->set_system(AutoSaveSetting, on ? "1" : "0");
+}
+
+void ZQDatabase::set_backup_count(int count)
+{
+    impl->m_backupCount = count;
+    ZQParam::instance()->set_system(BackupsSetting, std::to_string(count));
+}
+
+std::int64_t ZQDatabase::stamp_structure_change(const ZQDBObject& object)
+{
+    impl->m_lastStructureChange = object.last_update();
+    return impl->m_lastStructureChange;
+}
+
+// Linked copies.
+
+int ZQDatabase::adopt_external(ZQExternalDB* record)
+{
+    if (!record)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
+    impl->m_external.add(record);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::external_count() const { return impl->m_external.count(); }
+
+ZQExternalDB* ZQDatabase::external_at(int index) const
+{
+    return impl->m_external.get(index);
+}
+
+ZQExternalDB* ZQDatabase::find_external(int kind) const
+{
+    for (ZQExternalDB* e : impl->m_external)
+        if (e && e->m_dbType == kind)
+            return e;
+    return nullptr;
+}
+
+int ZQDatabase::remove_external(int kind)
+{
+    for (int i = impl->m_external.count() - 1; i >= 0; --i) {
+        ZQExternalDB* e = impl->m_external.get(i);
+        if (kind < 0 || (e && e->m_dbType == kind))
+            ZQ_CHECK(impl->m_external.remove_at(i));
+    }
+    mark_modified(ZQ_HERE, true);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::linked_state() const
+{
+    bool seen[5] = {false, false, false, false, false};
+    for (ZQExternalDB* e : impl->m_external) {
+        if (!e)
+            continue;
+        const int s = e->state();
+        if (s >= 0 && s <= 4)
+            seen[s] = true;
+    }
+    // The worst state wins, in this order.
+    for (int s : {1, 0, 3, 2})
+        if (seen[s])
+            return s;
+    return 4;
+}
+
+bool ZQDatabase::linked_has_news() const
+{
+    for (ZQExternalDB* e : impl->m_external)
+        if (e && e->has_news())
+            return true;
+    return false;
+}
+
+bool ZQDatabase::linked_busy() const
+{
+    for (ZQExternalDB* e : impl->m_external)
+        if (e && (e->is_transferring() || e->is_pending()))
+            return true;
+    return false;
+}
+
+std::string ZQDatabase::linked_report() const
+{
+    std::string text;
+    for (ZQExternalDB* e : impl->m_external) {
+        if (!e)
+            continue;
+        if (!text.empty())
+            text += SeparatorLine;
+        text += e->summary() + "\n" + e->history();
+    }
+    text += SeparatorLine;
+    text += ZQLog::instance()->read(CloudLog);
+    return text;
+}
+
+// Background thread.
+
+int ZQDatabase::execute()
+{
+    while (!stop_requested()) {
+        impl->m_wakeCondition.wait(10000);
+        if (stop_requested())
+            break;
+        try {
+            if (error_is_failure(background_work()))
+                error_add_context(ZQ_HERE);
+        } catch (const ZQErrDetails&) {
+            // The report stays pending with the error convention; the loop goes on.
+            error_add_context(ZQ_HERE);
+        }
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::start_background(int priorityKind)
+{
+    ZQ_CHECK(ZQThread::start(priorityKind));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::stop_background()
+{
+    if (!isRunning())
+        return ZQErrC_ok;
+    request_stop();
+    impl->m_wakeCondition.wake_all();
+    // A wake that comes before the thread waits is lost; keep waking until it ends.
+    while (!QThread::wait(50))
+        impl->m_wakeCondition.wake_all();
+    return wait_finished();
+}
+
+int ZQDatabase::wake_background()
+{
+    impl->m_wakeCondition.wake_all();
+    return ZQErrC_ok;
+}
+
+void ZQDatabase::post_update()
+{
+    ZQMutexLocker lock(&impl->m_updateMutex);
+    impl->m_updatePending = true;
+}
+
+bool ZQDatabase::take_update()
+{
+    ZQMutexLocker lock(&impl->m_updateMutex);
+    if (!impl->m_updatePending)
+        return false;
+    impl->m_updatePending = false;
+    return true;
+}
+
+// Dump.
+
+std::ostream& ZQDatabase::dump(std::ostream& stream, int indent) const
+{
+    const Impl& d = *impl;
+    ZQDump o("ZQDatabase", stream, indent);
+    for (int i = 0; i < d.m_object.count(); ++i)
+        if (ZQDBObject* obj = d.m_object.get(i))
+            o.add("impl->m_object", zq_dump_object(*obj), i);
+    for (int i = 0; i < d.m_objectSpec.count(); ++i)
+        if (ZQObjectSpec* s = d.m_objectSpec.get(i))
+            o.add("impl->m_objectSpec", std::to_string(s->id()) + " " + s->name(), i);
+    for (int i = 0; i < d.m_query.count(); ++i)
+        if (ZQQuery* q = d.m_query.get(i))
+            o.add("impl->m_query", std::to_string(q->id()) + " " + q->name(), i);
+    for (int i = 0; i < d.m_note.count(); ++i)
+        if (ZQDBNote* n = d.m_note.get(i))
+            o.add("impl->m_note", std::to_string(n->id()), i);
+    o.add_value("impl->m_uniqueId", d.m_uniqueId);
+    o.add_value("impl->m_lastFullWrite", d.m_lastFullWrite);
+    o.add_value("impl->m_lastPartialWrite", d.m_lastPartialWrite);
+    o.add_value("impl->m_firstPartialWrite", d.m_firstPartialWrite);
+    o.add_value("impl->m_lastStructureChange", d.m_lastStructureChange);
+    o.add("impl->m_completeFile", d.m_completeFile);
+    o.add("impl->m_partialFile", d.m_partialFile);
+    o.add("impl->m_baseFile", d.m_baseFile);
+    o.add("impl->m_indexFile", d.m_indexFile);
+    o.add_value("impl->m_readOnly", d.m_readOnly);
+    o.add_value("impl->m_isLoaded", d.m_isLoaded);
+    o.add_value("impl->m_isResolved", d.m_isResolved);
+    o.add_value("impl->m_backupCount", d.m_backupCount);
+    o.add("impl->m_lastBackup", d.m_lastBackup.format("%C"));
+    o.add_value("impl->m_autoSave", d.m_autoSave);
+    o.add("impl->m_appType", d.m_appType);
+    o.add_value("impl->m_loadID", d.m_loadID);
+    o.add_value("impl->m_databaseFileVersion", d.m_databaseFileVersion);
+    o.add("impl->m_comment", d.m_comment);
+    o.add_value("impl->m_appFileVersion", d.m_appFileVersion);
+    o.add_value("impl->m_featureCount", d.m_featureCount);
+    o.add("impl->m_appRelease", d.m_appRelease);
+    o.add("impl->m_writeTime", d.m_writeTime.format("%C"));
+    o.add("impl->m_writeHost", d.m_writeHost);
+    o.add("impl->m_newestWriteTime", d.m_newestWriteTime.format("%C"));
+    o.add_value("impl->m_syncResult", d.m_syncResult);
+    o.add("impl->m_noteURL", d.m_noteURL);
+    d.m_dbIndex.dump(o.section("impl->m_dbIndex"), indent + 1);
+    d.m_checker.dump(o.section("impl->m_checker"), indent + 1);
+    for (int i = 0; i < d.m_external.count(); ++i)
+        if (ZQExternalDB* e = d.m_external.get(i))
+            e->dump(o.section("impl->m_external", i), indent + 1);
+    if (d.m_actionMgr)
+        d.m_actionMgr->dump(o.section("impl->m_actionMgr"), indent + 1);
+    else
+        o.add("impl->m_actionMgr", "NULL");
+    o.add_value("impl->m_pauseBackground", d.m_pauseBackground);
+    ZQDBObject::dump(o.section("Base Class"), indent + 1);
+    return stream;
+}
+
+} // namespace ZQTarvel

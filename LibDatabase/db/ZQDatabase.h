@@ -1,0 +1,178 @@
+#pragma once
+// The object store of one data file. It is at once the registry that owns
+// every stored object and finds it by id or position, the root stored object
+// of the tree (id 0, holding the specs "OS", queries "QU" and notes "NO"), and
+// a thread whose body runs the derived database's background work.
+#include "db/ZQDBErrCodes.h"
+#include "db/ZQDBObject.h"
+#include "db/ZQDBStore.h"
+#include "object/ZQIdList.h"
+#include "thread/ZQThread.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+class ZQActionMgr;
+class ZQDBChecker;
+class ZQDBIndex;
+class ZQDBScript;
+class ZQExternalDB;
+class ZQObjectSpec;
+class ZQQuery;
+class ZQDBNote;
+template <class T>
+class ZQDBContainer;
+
+// The ids of the objects cut to the object clipboard.
+ZQIdList& zq_cut_list();
+
+class ZQDatabase : public ZQThread, public virtual ZQDBObject, public ZQDBStore
+{
+public:
+    static const char* const MagicLine;        // "ZQDatabase:7685"
+    static const char* const VersionKey;       // "Version"
+    static const char* const TransactionKey;   // "Transaction"
+    static const char* const DBPrefix;         // "DB:"
+    static const char* const DefaultSpecName;  // "Default"
+    static const char* const SystemWord;       // "SYSTEM"
+    static const char* const BaseExtension;    // ".zqdbbase"
+    static const char* const IndexExtension;   // ".zqdbindex"
+    static const char* const CloudLog;         // "cloud"
+    static const char* const CreateTrigger;    // "create"
+    static const char* const StartupTrigger;   // "startup"
+    static const char* const BackupsSetting;   // "Backups"
+    static const char* const AutoSaveSetting;  // "AutoSave"
+
+    explicit ZQDatabase(const std::string& appType = std::string());
+    // The stored-object part and the header are copied; the stored objects are not.
+    ZQDatabase(const ZQDatabase& other);
+    ZQDatabase& operator=(const ZQDatabase& other) { return assign(other); }
+    // Stops a running background thread first.
+    ~ZQDatabase() override;
+
+    ZQDatabase& assign(const ZQDatabase& other);
+    static int create_function(ZQObject** out, const ZQObject* source);
+    // Empties the database and reads the saving settings.
+    void clear(bool resetOwnObject);
+
+    // Both sides share one dump.
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+    void register_class() override;
+    const std::string& container_tag() const override;
+
+    // The thread body: waits for a wake (10 s at most), then one pass of work.
+    int execute() override;
+
+    // Hooks of derived databases, with the base behaviour.
+    virtual int create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId,
+                                     ZQDBObject** out);
+    virtual int file_version() const { return 0; }
+    virtual int init_defaults(int level) { return level; }
+    virtual bool has_user_data() const { return true; }
+    virtual bool always_verify() const { return false; }
+    // Raises the next id to the other database's when that is higher.
+    virtual int copy_settings(const ZQDatabase& other);
+    virtual int spec_added(ZQObjectSpec* spec) { return 0; }
+    // A new empty stored query, owned by the caller.
+    virtual ZQQuery* new_query() const;
+    virtual int after_link() { return 0; }
+    virtual int background_work() { return 0; }
+    // The choices of a reference constraint written with "SYSTEM".
+    virtual int system_list(const std::string& listName, std::vector<std::string>& list) { return 0; }
+    // A new empty database of this class, owned by the caller.
+    virtual ZQDatabase* create(const std::string& appType) const;
+
+    // ZQDBStore.
+    ZQDBObject* store_object() override { return this; }
+    ZQDBObject* spec_object(int specId) override;
+    int group_number() const override;
+    void note_change(const ZQDBObject& object) override { stamp_structure_change(object); }
+
+    // Ids: answers the next id and moves on; ids are never handed out twice.
+    int next_unique_id();
+    // Takes ownership of an object that carries its id and appends it to the
+    // object list under that id; a second object of the same id takes over
+    // the index entry. Containers are the caller's matter.
+    int enter_object(ZQDBObject* object);
+
+    // Registry and lookups; none of them fails.
+    ZQDBObject* find_object(int id) const;
+    int object_count() const;
+    ZQDBObject* object_at(int index) const;
+    ZQDBObject* find_parent(int id) const;
+    ZQObjectSpec* find_spec(int id) const;
+    ZQObjectSpec* find_spec_by_name(const std::string& name) const;
+    ZQQuery* find_query_by_name(const std::string& name) const;
+    int default_spec_id() const;
+    int find_spec_with_same_text(int specId) const;
+    bool spec_in_use(int specId) const;
+    bool specs_referring_to(const std::string& specName, std::string& text) const;
+    int variable_values(const std::string& name, std::vector<std::string>& values) const;
+    int replace_id_everywhere(int oldId, int newId);
+    bool any_object_locked() const;
+    std::int64_t max_change_counter() const;
+    bool report_changes(std::int64_t counter) const;
+    bool has_unsaved_changes() const;
+    ZQDBScript* next_script_error(const ZQDBScript* after, int& objectId, int& specId) const;
+
+    // The built-in containers.
+    ZQDBContainer<ZQObjectSpec>& specs() const;
+    ZQDBContainer<ZQQuery>& queries() const;
+    ZQDBContainer<ZQDBNote>& notes() const;
+
+    // Plain accessors.
+    const std::string& file_name() const;
+    bool is_loaded() const;
+    ZQDBChecker& checker() const;
+    ZQDBIndex& journal() const;
+    const std::string& app_type() const;
+    int app_file_version() const;
+    int load_id() const;
+    const std::string& comment() const;
+    const std::string& note_url() const;
+    void set_note_url(const std::string& url);
+    bool auto_save() const;
+    void set_auto_save(bool on);
+    int backup_count() const;
+    void set_backup_count(int count);
+    int unique_id() const;
+    std::int64_t last_structure_change() const;
+    std::int64_t stamp_structure_change(const ZQDBObject& object);
+    ZQActionMgr* action_manager() const;
+    void set_action_manager(ZQActionMgr* manager);
+    int sync_result() const;
+
+    // Linked copies.
+    // Takes ownership of a linked-copy record and appends it.
+    int adopt_external(ZQExternalDB* record);
+    int external_count() const;
+    ZQExternalDB* external_at(int index) const;
+    ZQExternalDB* find_external(int kind) const;
+    int remove_external(int kind);
+    int linked_state() const;
+    bool linked_has_news() const;
+    bool linked_busy() const;
+    std::string linked_report() const;
+
+    // Background thread control.
+    int start_background(int priorityKind);
+    int stop_background();
+    int wake_background();
+    void post_update();
+    bool take_update();
+
+    // Names that both bases carry: the stored-object meaning wins.
+    using ZQDBObject::parent;
+    using ZQObject::connect;
+    using ZQObject::disconnect;
+
+private:
+    struct Impl;
+    Impl* impl;
+    void register_containers();
+};
+
+} // namespace ZQTarvel

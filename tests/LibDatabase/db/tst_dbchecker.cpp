@@ -1,0 +1,380 @@
+#include "ZQTestSupport.h"
+#include "date/ZQDateNow.h"
+#include "db/ZQDBChecker.h"
+#include "db/ZQDBContainer.h"
+#include "db/ZQDatabase.h"
+#include "db/ZQExternalDB.h"
+#include "db/ZQObjectSpec.h"
+#include "db/ZQVariable.h"
+#include "log/ZQDump.h"
+#include "markup/ZQMarkupPage.h"
+#include "markup/ZQMarkupParagraph.h"
+
+#include <QtTest/QtTest>
+#include <memory>
+
+using namespace ZQTarvel;
+
+namespace {
+
+int g_circular = error_register_code("ZQErrC_TestCircular", "Test circular dependency.");
+
+template <class T>
+T* add(ZQDatabase& db, T* object, ZQDBObject* parent, const std::string& containerTag,
+       const std::string& memberTag)
+{
+    object->set_id(db.next_unique_id(), date_now(), true);
+    object->attach(parent ? parent : static_cast<ZQDBObject*>(&db), containerTag, memberTag, &db);
+    if (ZQDBContainerBase* c = static_cast<ZQDBObject&>(db).container(containerTag))
+        c->add(object);
+    db.enter_object(object);
+    return object;
+}
+
+ZQVariable* variable(const char* tag, bool initialised, bool prompt, bool derived)
+{
+    ZQVariable* v = new ZQVariable(tag, initialised ? "set" : "", initialised);
+    v->set_prompt(prompt);
+    v->set_derived(derived);
+    return v;
+}
+
+// A database with the spec "Task" (variables Name and Due, children "Step")
+// and the spec "Plain" (nothing).
+struct Fixture {
+    ZQDatabase db;
+    ZQObjectSpec* task;
+    ZQObjectSpec* plain;
+    Fixture()
+    {
+        task = add(db, new ZQObjectSpec("Task"), nullptr, "OS", "");
+        task->add_var_spec(new ZQVarSpec("Name", "", false, true));
+        task->add_var_spec(new ZQVarSpec("Due"));
+        task->add_child(new ZQObjectSpecChild("Task", "", "Step"));
+        plain = add(db, new ZQObjectSpec("Plain"), nullptr, "OS", "");
+    }
+    ZQDBObject* object(ZQDBObject* parent = nullptr, const char* member = "", ZQObjectSpec* spec = nullptr)
+    {
+        ZQDBObject* o = add(db, new ZQDBObject, parent, "", member);
+        if (spec)
+            o->set_spec_id(spec->id());
+        return o;
+    }
+    std::vector<std::string> shorts() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < db.checker().item_count(); ++i)
+            out.push_back(db.checker().item_at(i)->short_message());
+        return out;
+    }
+};
+
+} // namespace
+
+class TestDBChecker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ZQError::instance()->clear(); }
+
+    void extra_variables_in_order()
+    {
+        Fixture f;
+        ZQDBObject* o = f.object(nullptr, "", f.task);
+        o->add_variable(new ZQVariable("Name", "Write", true));
+        o->add_variable(new ZQVariable("Colour", "red", true));
+        o->add_variable(new ZQVariable("Size", "L", true));
+        QCOMPARE(f.db.checker().run(1, false), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 1);
+        const ZQDBCheckItem* item = f.db.checker().item_at(0);
+        QCOMPARE(item->id(), o->id());
+        QCOMPARE(item->error_code(), ZQErrC_ExtraVariables);
+        QCOMPARE(qs(item->short_message()), QString("Extra variables"));
+        QCOMPARE(qs(item->message()), QString("This entry has the following additional variables: Colour, Size."
+                                              "   You will need to edit the object and remove them."));
+        std::vector<std::string> names = {"stale"};
+        QVERIFY(f.db.checker().extra_variable_names(o->id(), names));
+        QCOMPARE(names, (std::vector<std::string>{"Colour", "Size"}));
+
+        // Without a spec there is nothing to compare with.
+        ZQDBObject* loose = f.object();
+        loose->add_variable(new ZQVariable("Colour", "red", true));
+        QVERIFY(!f.db.checker().extra_variable_names(loose->id(), names));
+        QVERIFY(names.empty());
+        QVERIFY(!f.db.checker().extra_variable_names(999, names));
+    }
+
+    void child_not_allowed_data()
+    {
+        QTest::addColumn<int>("parentKind");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("finding");
+        QTest::newRow("top level, unknown tag") << 0 << "Whatever" << false;
+        QTest::newRow("allowed under Task") << 1 << "Step" << false;
+        QTest::newRow("not allowed under Task") << 1 << "Bad" << true;
+        QTest::newRow("under an object without spec") << 2 << "Bad" << false;
+        QTest::newRow("under Plain") << 3 << "Step" << true;
+        QTest::newRow("top level, database with a spec") << 4 << "Step" << false;
+    }
+    void child_not_allowed()
+    {
+        QFETCH(int, parentKind);
+        QFETCH(QString, member);
+        QFETCH(bool, finding);
+        Fixture f;
+        ZQDBObject* parent = nullptr;
+        if (parentKind == 1)
+            parent = f.object(nullptr, "", f.task);
+        else if (parentKind == 2)
+            parent = f.object();
+        else if (parentKind == 3)
+            parent = f.object(nullptr, "", f.plain);
+        else if (parentKind == 4)
+            static_cast<ZQDBObject&>(f.db).set_spec_id(f.plain->id());
+        const std::string tag = member.toStdString();
+        ZQDBObject* child = f.object(parent, tag.c_str());
+        QCOMPARE(f.db.checker().check_all(), ZQErrC_ok);
+        QCOMPARE(f.db.checker().has_items_for(child->id()), finding);
+        if (finding) {
+            const ZQDBCheckItem* item = f.db.checker().item_at(0);
+            QCOMPARE(item->error_code(), ZQErrC_InvalidChild);
+            QCOMPARE(qs(item->short_message()), QString("Not valid child"));
+            QCOMPARE(qs(item->message()), "This child entry (Name:" + member +
+                                              ") is not in the list of valid child names for the parent."
+                                              "   It will need to be moved or change type.");
+        }
+    }
+
+    void unfilled_variables_data()
+    {
+        QTest::addColumn<bool>("initialised");
+        QTest::addColumn<bool>("prompt");
+        QTest::addColumn<bool>("derived");
+        QTest::addColumn<bool>("finding");
+        QTest::newRow("prompted, empty") << false << true << false << true;
+        QTest::newRow("prompted, filled") << true << true << false << false;
+        QTest::newRow("not prompted") << false << false << false << false;
+        QTest::newRow("derived") << false << false << true << false;
+    }
+    void unfilled_variables()
+    {
+        QFETCH(bool, initialised);
+        QFETCH(bool, prompt);
+        QFETCH(bool, derived);
+        QFETCH(bool, finding);
+        Fixture f;
+        ZQDBObject* o = f.object();
+        o->add_variable(variable("Owner", initialised, prompt, derived));
+        o->add_variable(variable("Room", false, true, false));
+        o->mark_modified(ZQ_HERE, true);
+        QCOMPARE(f.db.checker().check_all(), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 1);
+        const ZQDBCheckItem* item = f.db.checker().item_at(0);
+        QCOMPARE(item->error_code(), ZQErrC_UnfilledVariables);
+        QCOMPARE(qs(item->short_message()), QString("Unfilled variables"));
+        const QString tags = finding ? "Owner, Room" : "Room";
+        QCOMPARE(qs(item->message()), "This entry has the following unfilled variables: " + tags +
+                                          ".   You will need to edit the object and supply a value.");
+    }
+
+    void locked_object_is_not_reported_until_edited()
+    {
+        Fixture f;
+        ZQDBObject* o = f.object();
+        o->add_variable(variable("Owner", false, true, false));
+        QCOMPARE(o->lock(-1), ZQErrC_ok);
+        QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 0);
+        // The clean run moved the timing on.
+        QVERIFY(f.db.checker().last_check_count() >= 0);
+
+        o->unlock();
+        o->mark_modified(ZQ_HERE, true);
+        QCOMPARE(f.db.checker().run(0, false), ZQErrC_ok);
+        QCOMPARE(f.shorts(), (std::vector<std::string>{"Unfilled variables"}));
+    }
+
+    void clean_runs_visit_only_changed_objects()
+    {
+        Fixture f;
+        ZQDBObject* a = f.object();
+        ZQDBObject* b = f.object();
+        QCOMPARE(f.db.checker().run(60, false), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 0);
+        const std::int64_t count = f.db.checker().last_check_count();
+        QVERIFY(count > 0);
+        QVERIFY(f.db.checker().last_check_time() > 0);
+
+        // Faults slipped in without a change stamp stay unseen...
+        a->add_variable(variable("Owner", false, true, false));
+        b->add_variable(variable("Owner", false, true, false));
+        QCOMPARE(f.db.checker().run(0, false), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 0);
+        QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 0);
+        // ...until the object changes; the interval holds back an unforced run.
+        b->mark_modified(ZQ_HERE, true);
+        QCOMPARE(f.db.checker().run(3600, false), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 0);
+        QCOMPARE(f.db.checker().run(3600, true), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 1);
+        QCOMPARE(f.db.checker().item_at(0)->id(), b->id());
+        QCOMPARE(f.db.checker().last_check_count(), count);
+
+        // Resetting the timing checks everything again.
+        f.db.checker().reset_timing();
+        QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 2);
+    }
+
+    void outside_finding_survives_check_all()
+    {
+        Fixture f;
+        ZQDBObject* o = f.object();
+        f.db.checker().add_item(*o, g_circular, "Circular Dependancy", "A depends on itself.");
+        ZQDBObject* extra = f.object(nullptr, "", f.plain);
+        extra->add_variable(new ZQVariable("Colour", "red", true));
+        QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
+        QCOMPARE(f.shorts(), (std::vector<std::string>{"Circular Dependancy", "Extra variables"}));
+        QCOMPARE(f.db.checker().last_check_count(), std::int64_t(-10000));
+        QCOMPARE(f.db.checker().last_check_time(), std::int64_t(0));
+        // A second pass replaces its own findings and keeps the outside one.
+        QCOMPARE(f.db.checker().check_all(), ZQErrC_ok);
+        QCOMPARE(f.shorts(), (std::vector<std::string>{"Circular Dependancy", "Extra variables"}));
+
+        f.db.checker().remove_items_with_code(ZQErrC_ExtraVariables);
+        QCOMPARE(f.shorts(), (std::vector<std::string>{"Circular Dependancy"}));
+        f.db.checker().remove_items_with_code(-1);
+        QCOMPARE(f.db.checker().item_count(), 0);
+        QVERIFY(f.db.checker().item_at(-1) == nullptr);
+        QVERIFY(f.db.checker().item_at(0) == nullptr);
+    }
+
+    void newer_copy_pauses_sync()
+    {
+        Fixture f;
+        ZQExternalDB* copy = new ZQExternalDB('g', "data.zqd");
+        f.db.adopt_external(copy);
+        f.db.adopt_external(new ZQExternalDB('l', "data.zqd"));
+        QCOMPARE(f.db.checker().check_all(), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 0);
+        copy->m_dbWarning = true;
+        QCOMPARE(f.db.checker().check_all(), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 1);
+        const ZQDBCheckItem* item = f.db.checker().item_at(0);
+        const QString text("Cloud sync paused - Data from newer app version - Please update to latest app.");
+        QCOMPARE(item->id(), 0);
+        QCOMPARE(item->error_code(), ZQErrC_NewerAppVersion);
+        QCOMPARE(qs(item->short_message()), text);
+        QCOMPARE(qs(item->message()), text);
+    }
+
+    void deleted_objects_are_passed_over()
+    {
+        Fixture f;
+        ZQDBObject* o = f.object(nullptr, "", f.plain);
+        o->add_variable(new ZQVariable("Colour", "red", true));
+        o->set_state('D');
+        QCOMPARE(f.db.checker().check_all(), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 0);
+    }
+
+    void render_items_as_red_paragraphs()
+    {
+        Fixture f;
+        ZQDBObject* a = f.object();
+        ZQDBObject* b = f.object();
+        f.db.checker().add_item(*a, g_circular, "Circular Dependancy", "First <fault>.");
+        f.db.checker().add_item(*b, g_circular, "Circular Dependancy", "Not this one.");
+        f.db.checker().add_item(*a, g_circular, "Circular Dependancy", "Second fault.");
+
+        ZQMarkupPage page;
+        QCOMPARE(f.db.checker().render_items(999, page), ZQErrC_ok);
+        QCOMPARE(page.element_count(), 0);
+        QCOMPARE(f.db.checker().render_items(a->id(), page), ZQErrC_ok);
+        QCOMPARE(page.element_count(), 2);
+        const char* texts[] = {"First <fault>.", "Second fault."};
+        for (int i = 0; i < 2; ++i) {
+            const ZQMarkupParagraph* p = dynamic_cast<const ZQMarkupParagraph*>(page.element(i));
+            QVERIFY(p);
+            QCOMPARE(qs(p->plain_text()), QString(texts[i]));
+            QCOMPARE(qs(p->foreground_colour()), QString("#FF0000"));
+            QVERIFY(p->bold());
+            QCOMPARE(p->header_level(), 0);
+            QCOMPARE(p->indent_level(), 0);
+        }
+    }
+
+    void copy_from_another_checker()
+    {
+        Fixture f;
+        ZQDatabase scratch;
+        ZQDBObject* o = add(scratch, new ZQDBObject, nullptr, "", "");
+        scratch.checker().add_item(*o, g_circular, "Circular Dependancy", "one");
+        scratch.checker().add_item(*o, ZQErrC_ExtraVariables, "Extra variables", "two");
+        f.db.checker().add_item(*o, g_circular, "Old", "old");
+        f.db.checker().remove_items_with_code(-1);
+        f.db.checker().copy_items_from(scratch.checker().items());
+        QCOMPARE(f.shorts(), (std::vector<std::string>{"Circular Dependancy", "Extra variables"}));
+        QVERIFY(f.db.checker().item_at(0) != scratch.checker().item_at(0));
+        // Copying a list into itself doubles it once.
+        f.db.checker().copy_items_from(f.db.checker().items());
+        QCOMPARE(f.db.checker().item_count(), 4);
+    }
+
+    void unbound_checker_does_nothing()
+    {
+        Fixture f;
+        ZQDBObject* o = f.object(nullptr, "", f.plain);
+        o->add_variable(new ZQVariable("Colour", "red", true));
+        ZQDBChecker& c = f.db.checker();
+        c.add_item(*o, g_circular, "Circular Dependancy", "x");
+        c.init();
+        QVERIFY(c.database() == nullptr);
+        QCOMPARE(c.item_count(), 0);
+        QCOMPARE(c.run(0, true), ZQErrC_ok);
+        QCOMPARE(c.check_all(), ZQErrC_ok);
+        QCOMPARE(c.check_object(*o), ZQErrC_ok);
+        QCOMPARE(c.item_count(), 0);
+        std::vector<std::string> names = {"kept"};
+        QVERIFY(!c.extra_variable_names(o->id(), names));
+        QCOMPARE(names, (std::vector<std::string>{"kept"}));
+
+        c.set_database(&f.db);
+        QCOMPARE(c.run(0, false), ZQErrC_ok);
+        QCOMPARE(f.shorts(), (std::vector<std::string>{"Extra variables"}));
+    }
+
+    void reset_of_the_database_clears_findings()
+    {
+        Fixture f;
+        f.db.checker().add_item(f.db, g_circular, "Circular Dependancy", "x");
+        f.db.clear(true);
+        QCOMPARE(f.db.checker().item_count(), 0);
+        QCOMPARE(f.db.object_count(), 1);
+        QCOMPARE(static_cast<ZQDBObject&>(f.db).id(), 0);
+        QCOMPARE(f.db.unique_id(), 1);
+        QVERIFY(static_cast<ZQDBObject&>(f.db).container("OS") != nullptr);
+    }
+
+    void dumps()
+    {
+        Fixture f;
+        ZQDBObject* o = f.object();
+        ZQDBCheckItem item(*o, 7, "Short", "Long text");
+        QCOMPARE(qs(zq_dump_object(item)), QString("ZQDBCheckItem\n"
+                                                   " id:           %1\n"
+                                                   " errorCode:    7\n"
+                                                   " message:      Long text\n"
+                                                   " shortMessage: Short\n")
+                                               .arg(o->id()));
+        ZQDBChecker empty;
+        QCOMPARE(qs(zq_dump_object(empty)), QString("ZQDBChecker\n"
+                                                    " lastCheckTime:  0\n"
+                                                    " lastCheckCount: -10000\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDBChecker)
+#include "tst_dbchecker.moc"
