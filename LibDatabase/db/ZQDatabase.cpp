@@ -229,6 +229,8 @@ void ZQDatabase::clear(bool resetOwnObject)
 
     d.m_dbIndex.reset(true);
     d.m_checker.init();
+    // The checker stays bound for the database's whole life, also after a file is closed.
+    d.m_checker.set_database(this);
     d.m_external.clear();
     d.m_writeTime = ZQDate();
     d.m_writeHost.clear();

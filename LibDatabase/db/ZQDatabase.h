@@ -50,7 +50,8 @@ public:
     // The stored-object part and the header are copied; the stored objects are not.
     ZQDatabase(const ZQDatabase& other);
     ZQDatabase& operator=(const ZQDatabase& other) { return assign(other); }
-    // Stops a running background thread first.
+    // Stops a running background thread first. A derived database whose
+    // background work uses its own members stops it in its own destructor.
     ~ZQDatabase() override;
 
     ZQDatabase& assign(const ZQDatabase& other);

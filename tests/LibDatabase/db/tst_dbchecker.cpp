@@ -352,6 +352,7 @@ private slots:
         f.db.checker().add_item(f.db, g_circular, "Circular Dependancy", "x");
         f.db.clear(true);
         QCOMPARE(f.db.checker().item_count(), 0);
+        QCOMPARE(f.db.checker().database(), &f.db);
         QCOMPARE(f.db.object_count(), 1);
         QCOMPARE(static_cast<ZQDBObject&>(f.db).id(), 0);
         QCOMPARE(f.db.unique_id(), 1);
