@@ -5,6 +5,8 @@
 #include "db/ZQDatabase.h"
 #include "db/ZQExternalDB.h"
 #include "db/ZQObjectSpec.h"
+#include "db/ZQObjectSpecChild.h"
+#include "db/ZQVarSpec.h"
 #include "db/ZQVariable.h"
 #include "log/ZQDump.h"
 #include "markup/ZQMarkupPage.h"
