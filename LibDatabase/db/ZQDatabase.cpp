@@ -121,8 +121,7 @@ ZQDatabase::~ZQDatabase()
     impl->m_objectSpec.clear();
     impl->m_query.clear();
     impl->m_note.clear();
-    // The containers no longer point at the objects the list is about to delete.
-    clear_containers();
+    // Only our own containers are cleared: a derived database's are gone by now.
     delete impl;
     impl = nullptr;
 }
@@ -692,6 +691,9 @@ int ZQDatabase::stop_background()
     if (!isRunning())
         return ZQErrC_ok;
     request_stop();
+    // Asked from the background work itself: the loop ends after this pass.
+    if (QThread::currentThread() == this)
+        return ZQErrC_ok;
     impl->m_wakeCondition.wake_all();
     // A wake that comes before the thread waits is lost; keep waking until it ends.
     while (!QThread::wait(50))

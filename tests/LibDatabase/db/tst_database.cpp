@@ -89,6 +89,18 @@ public:
     }
 };
 
+// A database whose background work asks for its own stop.
+class SelfStoppingDB : public ZQDatabase
+{
+public:
+    std::atomic<int> m_passes{0};
+    int background_work() override
+    {
+        ++m_passes;
+        return stop_background();
+    }
+};
+
 } // namespace
 
 class TestDatabase : public QObject
@@ -584,6 +596,19 @@ private slots:
         QVERIFY(db.m_passes > 0);
         QCOMPARE(db.stop_background(), ZQErrC_ok);
         QVERIFY(!db.isRunning());
+        QCOMPARE(db.stop_background(), ZQErrC_ok);
+    }
+
+    void background_work_can_stop_its_own_thread()
+    {
+        SelfStoppingDB db;
+        QCOMPARE(db.start_background(0), ZQErrC_ok);
+        for (int i = 0; i < 300 && db.isRunning(); ++i) {
+            db.wake_background();
+            QThread::msleep(10);
+        }
+        QVERIFY(!db.isRunning());
+        QCOMPARE(db.m_passes.load(), 1);
         QCOMPARE(db.stop_background(), ZQErrC_ok);
     }
 
