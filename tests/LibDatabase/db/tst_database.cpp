@@ -4,6 +4,8 @@
 #include "base/ZQActionMgr.h"
 #include "db/ZQDBChecker.h"
 #include "db/ZQDBContainer.h"
+#include "db/ZQDBIndex.h"
+#include "db/ZQDBTransaction.h"
 #include "db/ZQDBNote.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQDatabase.h"
@@ -16,6 +18,7 @@
 #include "log/ZQDump.h"
 #include "log/ZQErrCode.h"
 #include "log/ZQLog.h"
+#include "object/ZQObjectIndex.h"
 #include "param/ZQParam.h"
 #include "param/ZQParamCmdLine.h"
 #include "param/ZQParamFile.h"
@@ -582,6 +585,55 @@ private slots:
         QCOMPARE(ZQDatabase::create_function(&made, nullptr), ZQErrC_ok);
         std::unique_ptr<ZQObject> second(made);
         QVERIFY(dynamic_cast<ZQDatabase*>(made));
+    }
+
+    void store_classes_registered_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("database") << "ZQDatabase";
+        QTest::newRow("journal") << "ZQDBIndex";
+        QTest::newRow("transaction") << "ZQDBTransaction";
+        QTest::newRow("note") << "ZQDBNote";
+    }
+    void store_classes_registered()
+    {
+        QFETCH(QString, name);
+        ZQObjectIndexEntry* entry = ZQObjectIndex::instance()->find(name.toStdString());
+        QVERIFY(entry);
+        QVERIFY(entry->create_function());
+        ZQObject* made = nullptr;
+        QCOMPARE(entry->create_function()(&made, nullptr), ZQErrC_ok);
+        std::unique_ptr<ZQObject> owner(made);
+        ZQObjectIndexEntry* own = nullptr;
+        QCOMPARE(made->index_entry("", own), ZQErrC_ok);
+        QCOMPARE(own, entry);
+        // A copy of its own class; another class is refused.
+        ZQObject* copy = nullptr;
+        QCOMPARE(entry->create_function()(&copy, made), ZQErrC_ok);
+        std::unique_ptr<ZQObject> copyOwner(copy);
+        QVERIFY(copy && copy != made);
+        ZQErrorCapture capture;
+        ZQExternalDB other;
+        ZQObject* refused = nullptr;
+        QVERIFY(zq_caught_code([&] { entry->create_function()(&refused, &other); }) != 0);
+        QVERIFY(refused == nullptr);
+        QVERIFY(capture.text().find("Dynamic cast to " + name.toStdString() + " failed.") != std::string::npos);
+    }
+
+    void journal_records()
+    {
+        ZQDBTransaction t(3, "Add note");
+        QCOMPARE(qs(t.label()), QString("3:Add note"));
+        QCOMPARE(t.status(), 0);
+        t.set_status(1);
+        ZQDBTransaction copy(t);
+        QCOMPARE(copy.status(), 1);
+        QCOMPARE(qs(copy.label()), QString("3:Add note"));
+
+        ZQDatabase db;
+        QCOMPARE(db.journal().count(), 0);
+        QCOMPARE(db.journal().last_save(), -1);
+        QVERIFY(zq_dump_object(db.journal()).find("ZQDBIndex") == 0);
     }
 
     void background_thread_runs_and_stops()
