@@ -91,6 +91,8 @@ public:
     ZQDBObject* spec_object(int specId) override;
     int group_number() const override;
     void note_change(const ZQDBObject& object) override { stamp_structure_change(object); }
+    // Objects are copied in the data version of the loaded file.
+    int write_option() const override { return app_file_version(); }
 
     // Ids: answers the next id and moves on; ids are never handed out twice.
     int next_unique_id();
