@@ -1,0 +1,22 @@
+#pragma once
+// A data file's copy in the shared folder.
+#include "cloud/ZQCloudFile.h"
+
+namespace ZQTarvel {
+
+class ZQLocalFile : public ZQCloudFile
+{
+public:
+    explicit ZQLocalFile(const std::string& path);
+    ~ZQLocalFile() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+    bool has_update() override;
+    // Empty when the service's read fails; the failure stays reported.
+    std::string read() override;
+    int write(const std::string& text) override;
+    std::string description() const override;
+    std::string status_text() override;
+};
+
+} // namespace ZQTarvel
