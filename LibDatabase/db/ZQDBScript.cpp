@@ -1,29 +1,47 @@
 #include "db/ZQDBScript.h"
 
-#include "log/ZQErrDetails.h"
+#include "db/ZQDBObject.h"
+#include "db/ZQDBScriptEngineQt.h"
+#include "db/ZQDBStore.h"
 #include "log/ZQDump.h"
+#include "log/ZQErrDetails.h"
+#include "object/ZQSrlMembers.h"
 
-#include <atomic>
+#include <QScriptContext>
+#include <QScriptValue>
 
 namespace ZQTarvel {
 
+const char* const ZQDBScript::MAX_DEPTH_TEXT = "Script call depth exceeded";
+
 namespace {
-std::atomic<ZQDBScriptRunner> g_runner{nullptr};
 struct RegisterScript {
     RegisterScript() { zq_register_class("ZQDBScript", &ZQDBScript::create); }
 } g_registerScript;
+
+QString to_qt(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+std::string from_qt(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
 } // namespace
 
 ZQDBScript::ZQDBScript(const std::string& name, const std::string& script, const std::string& shortcut)
-    : m_name(name), m_script(script), m_shortcut(shortcut)
 {
-    ZQDBScript::register_class();
+    reset();
+    m_name = name;
+    m_script = script;
+    m_shortcut = shortcut;
 }
 
 ZQDBScript::ZQDBScript(const ZQDBScript& other) : ZQObject(other)
 {
+    reset();
     *this = other;
-    ZQDBScript::register_class();
 }
 
 ZQDBScript& ZQDBScript::operator=(const ZQDBScript& other)
@@ -39,6 +57,16 @@ ZQDBScript& ZQDBScript::operator=(const ZQDBScript& other)
     return *this;
 }
 
+void ZQDBScript::reset()
+{
+    m_name.clear();
+    m_script.clear();
+    m_shortcut.clear();
+    m_errorText.clear();
+    m_errorLine = -1;
+    ZQDBScript::register_class();
+}
+
 void ZQDBScript::register_class()
 {
     ZQObject::register_class("ZQDBScript", &ZQDBScript::create);
@@ -49,17 +77,52 @@ int ZQDBScript::create(ZQObject** out, const ZQObject* source)
     return zq_create_as<ZQDBScript>(out, source, "ZQDBScript");
 }
 
-void ZQDBScript::set_runner(ZQDBScriptRunner runner)
+int ZQDBScript::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
 {
-    g_runner.store(runner);
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "name", m_name, false));
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "script", m_script, false));
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "shortcut", m_shortcut, false));
+    ZQ_CHECK(ZQObject::serialise(in, out, prefix, flags));
+    return ZQErrC_ok;
 }
 
 int ZQDBScript::run(ZQDBObject& object, bool record)
 {
-    ZQDBScriptRunner runner = g_runner.load();
-    if (!runner)
-        return error_report_internal(ZQErrC_InvalidState, ZQ_HERE, "No script engine to run %s.", m_name.c_str());
-    return runner(*this, object, record);
+    clear_error();
+
+    if (ZQDBScriptEngineQt::depth() >= MAX_DEPTH) {
+        // Refuse before a new engine is made, and end the caller's script too,
+        // so a script that calls itself cannot exhaust the stack.
+        m_errorLine = 0;
+        m_errorText = MAX_DEPTH_TEXT;
+        ZQDBScriptEngineQt* caller = ZQDBScriptEngineQt::current();
+        if (caller && caller->isEvaluating() && caller->currentContext())
+            caller->currentContext()->throwError(QString::fromLatin1(MAX_DEPTH_TEXT));
+        return ZQErrC_okCancel;
+    }
+
+    {
+        ZQDBScriptEngineQt engine(&object, m_name);
+        const QScriptValue value = engine.evaluate(to_qt(m_script), QString(), 1);
+        if (engine.hasUncaughtException()) {
+            m_errorLine = engine.uncaughtExceptionLineNumber();
+            if (m_errorLine < 0)
+                m_errorLine = 0;
+            m_errorText = from_qt(value.toString());
+        }
+
+        if (record) {
+            ZQDBStore* store = object.database();
+            if (store && store->is_loaded()) {
+                // The store reports its own write failures; the run's outcome stays.
+                try {
+                    store->write_session("Run Script " + m_name);
+                } catch (const ZQErrDetails&) {
+                }
+            }
+        }
+    }
+    return m_errorLine < 0 ? ZQErrC_ok : ZQErrC_okCancel;
 }
 
 std::ostream& ZQDBScript::dump(std::ostream& stream, int indent) const

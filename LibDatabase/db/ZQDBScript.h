@@ -1,6 +1,7 @@
 #pragma once
 // A named script held by a stored object, an object spec or the database.
-// Running goes through the installed runner (the script engine layer installs it).
+// The object a run is for is given to each run; the error fields tell how the
+// last run, wherever it happened, ended.
 #include "object/ZQObject.h"
 
 #include <string>
@@ -8,9 +9,6 @@
 namespace ZQTarvel {
 
 class ZQDBObject;
-class ZQDBScript;
-
-typedef int (*ZQDBScriptRunner)(ZQDBScript& script, ZQDBObject& object, bool record);
 
 class ZQDBScript : public ZQObject
 {
@@ -22,19 +20,43 @@ public:
     ~ZQDBScript() override {}
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
 
+    void reset();
+    // The error fields take no part.
     bool operator==(const ZQDBScript& other) const
     {
         return m_name == other.m_name && m_script == other.m_script && m_shortcut == other.m_shortcut;
     }
-    const std::string& name() const { return m_name; }
-    const std::string& script() const { return m_script; }
+    bool operator!=(const ZQDBScript& other) const { return !(*this == other); }
 
-    // Fails with ZQErrC_InvalidState when no runner is installed.
+    std::string name() const { return m_name; }
+    std::string script() const { return m_script; }
+    std::string shortcut() const { return m_shortcut; }
+    int error_line() const { return m_errorLine; }
+    const std::string& error_text() const { return m_errorText; }
+    void set_name(std::string name) { m_name = std::move(name); }
+    void set_script(std::string script) { m_script = std::move(script); }
+    void set_shortcut(std::string shortcut) { m_shortcut = std::move(shortcut); }
+    void clear_error()
+    {
+        m_errorText.clear();
+        m_errorLine = -1;
+    }
+
+    // Runs the script on the object in an engine of its own. ZQErrC_ok when it
+    // ended normally, ZQErrC_okCancel when an exception ended it (the error
+    // fields hold its line and text). With record, a database that has its
+    // file loaded writes the changes of the run to its session file.
     int run(ZQDBObject& object, bool record);
-    static void set_runner(ZQDBScriptRunner runner);
+
+    // Runs nest through the calling functions at most this deep on a thread;
+    // a deeper run does not start (error line 0, MAX_DEPTH_TEXT) and the
+    // script that asked for it gets MAX_DEPTH_TEXT thrown.
+    static const int MAX_DEPTH = 32;
+    static const char* const MAX_DEPTH_TEXT;
 
     std::string m_name;
     std::string m_script;

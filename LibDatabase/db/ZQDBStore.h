@@ -1,6 +1,8 @@
 #pragma once
 // What a stored object asks of the database that holds it. The database
 // implements it; nothing here owns objects.
+#include <string>
+
 namespace ZQTarvel {
 
 class ZQDBObject;
@@ -19,6 +21,15 @@ public:
     virtual void note_change(const ZQDBObject& object) = 0;
     // The option handed to the text form when an edit is put back from its backup.
     virtual int write_option() const { return 0; }
+    // Whether a data file is loaded; a store without a file has nowhere to record.
+    virtual bool is_loaded() const { return false; }
+    // Appends the objects changed by the current transaction to the session
+    // file under the label.
+    virtual int write_session(const std::string& label)
+    {
+        (void)label;
+        return 0;
+    }
 };
 
 } // namespace ZQTarvel

@@ -54,14 +54,6 @@ public:
     static int create(ZQObject** out, const ZQObject* source) { return zq_create_as<Note>(out, source, "TestNote"); }
 };
 
-std::vector<std::pair<std::string, std::string>> g_runs;
-int g_runStatus = 0;
-int recording_runner(ZQDBScript& script, ZQDBObject& object, bool record)
-{
-    g_runs.push_back({script.name(), object.member_tag()});
-    return g_runStatus;
-}
-
 std::vector<std::string> names(const ZQPtrArray<ZQDBScript>& list)
 {
     std::vector<std::string> out;
@@ -76,13 +68,6 @@ class TestDBObject : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        g_runs.clear();
-        g_runStatus = 0;
-        ZQDBScript::set_runner(&recording_runner);
-    }
-
     void new_object()
     {
         ZQDBObject o;
@@ -428,24 +413,22 @@ private slots:
         ZQDBObject o;
         o.attach(nullptr, "", "", nullptr);
         QCOMPARE(o.run_trigger_script("edit"), 0);
-        QVERIFY(g_runs.empty());
-        o.add_script(new ZQDBScript("on_edit", "x"));
+        o.add_script(new ZQDBScript("on_edit", "var a = 1;\nthrow 'stopped';"));
+        o.add_script(new ZQDBScript("on_create", "1"));
+        o.add_script(new ZQDBScript("edit", "throw 'not a trigger';"));
+
+        // A script that ends on an exception is an outcome for the trigger, not a failure.
         QCOMPARE(o.run_trigger_script("edit"), 0);
-        QCOMPARE(g_runs.size(), size_t(1));
-        QCOMPARE(g_runs[0].first, std::string("on_edit"));
+        QCOMPARE(o.script_at(0)->error_line(), 2);
+        QCOMPARE(o.script_at(0)->error_text(), std::string("stopped"));
+        QCOMPARE(o.script_at(2)->error_line(), -1);
+
+        // Only the script of the action's name runs.
         QCOMPARE(o.run_trigger_script("create"), 0);
-        QCOMPARE(g_runs.size(), size_t(1));
-
-        // An outcome that is no failure is success; a failure comes back.
-        g_runStatus = ZQErrC_okFailed;
-        QCOMPARE(o.run_trigger_script("edit"), 0);
-        ZQErrorCapture capture;
-        g_runStatus = error_report_user(ZQErrC_Error, ZQ_HERE, "script failed");
-        QVERIFY(error_is_failure(o.run_trigger_script("edit")));
-
-        // Without a runner the run is refused, never taken for success.
-        ZQDBScript::set_runner(nullptr);
-        QCOMPARE(zq_caught_code([&] { o.run_trigger_script("edit"); }), 300000 + ZQErrC_InvalidState);
+        QCOMPARE(o.script_at(1)->error_line(), -1);
+        QCOMPARE(o.script_at(0)->error_line(), 2);
+        QCOMPARE(o.run_trigger_script("startup"), 0);
+        QCOMPARE(o.script_at(0)->error_line(), 2);
     }
 
     void scripts_list()
