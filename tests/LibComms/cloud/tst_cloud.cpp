@@ -280,6 +280,47 @@ private Q_SLOTS:
         QVERIFY(capture.text().empty());
     }
 
+    void services_without_an_index()
+    {
+        // The base service has no folder: nothing to refresh, list or hand out.
+        ZQCloudService plain;
+        QVERIFY(plain.index_file().empty());
+        QCOMPARE(plain.update(), ZQErrC_ok);
+        QCOMPARE(plain.poll(), ZQErrC_ok);
+        QVERIFY(plain.file_names().empty());
+        std::string text = "stale";
+        QCOMPARE(plain.read_file("plan.zqd", text), ZQErrC_ok);
+        QVERIFY(text.empty());
+        QVERIFY(!plain.has_update("plan.zqd"));
+        QVERIFY(plain.status_text().empty());
+        QCOMPARE(qs(plain.host_file_path("/a/plan.zqd")), QString("/a/plan.zqd"));
+
+        // A folder without an index gets one, empty while no record is held.
+        use_share();
+        QVERIFY(!QFile::exists(share_file(Index)));
+        QVERIFY(ZQLocalService::instance()->file_names().empty());
+        QVERIFY(QFile::exists(share_file(Index)));
+        QCOMPARE(qs(read_all(share_file(Index))), QString());
+    }
+
+    void failing_poll_ends_the_thread()
+    {
+        QTemporaryDir root;
+        ZQErrorCapture capture;
+        // A folder that is not there: the first poll cannot create the index.
+        ZQiCloudService::set_container_root((root.path() + "/gone").toStdString());
+        ZQiCloudService* s = ZQiCloudService::instance();
+        if (s->isRunning())
+            QCOMPARE(s->stop(), ZQErrC_ok);
+        s->reset();
+        QCOMPARE(zq_cloud_start_thread(s), ZQErrC_ok);
+        QVERIFY(s->wait(3000));
+        QCOMPARE(s->status() % 100000, ZQErrC_FileWrite);
+        QVERIFY(error_is_failure(s->status()));
+        ZQiCloudService::set_container_root(std::string());
+        s->reset();
+    }
+
     void index_read_merges_and_skips()
     {
         use_share();
