@@ -4,6 +4,8 @@
 #include "db/ZQDBContainerBase.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQDBStore.h"
+#include "db/ZQDBScriptCache.h"
+#include "db/ZQTextExpansion.h"
 #include "base/ZQNotifyItem.h"
 #include "base/ZQNotifyList.h"
 #include "db/ZQVarSpec.h"
@@ -16,6 +18,10 @@
 #include "object/ZQSrlObjectArray.h"
 #include "object/ZQSrlValue.h"
 #include "object/ZQSrlValueVector.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ZQTarvel {
 
@@ -595,6 +601,7 @@ int ZQDBObject::add_variable(ZQVariable* variable)
     if (!variable)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
     impl->m_variable.add(variable);
+    trigger_variable_update();
     return ZQErrC_ok;
 }
 
@@ -862,6 +869,135 @@ int ZQDBObject::run_trigger_script(const std::string& action)
     if (error_is_failure(status))
         return error_add_context(ZQ_HERE);
     return ZQErrC_ok;
+}
+
+// Text expansion and variable values.
+
+namespace {
+// Values that refer to variables whose values are not current compute them
+// in turn; bound how deep such chains may go.
+thread_local int t_variableTextDepth = 0;
+const int MAX_VARIABLE_TEXT_DEPTH = 256;
+
+struct DepthGuard {
+    DepthGuard() { ++t_variableTextDepth; }
+    ~DepthGuard() { --t_variableTextDepth; }
+};
+
+// The next counter value: the number the text starts with plus one, padded
+// with zeros to the text's length.
+std::string next_count(const std::string& text)
+{
+    const long long next = std::strtoll(text.c_str(), nullptr, 10) + 1;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%0*lld", static_cast<int>(std::min<std::size_t>(text.size(), 40)), next);
+    return buffer;
+}
+} // namespace
+
+std::string ZQDBObject::variable_text(const std::string& name, bool up, bool allowCount)
+{
+    // The level that holds the variable computes it, from its own place.
+    ZQDBObject* owner = this;
+    ZQVariable* variable = nullptr;
+    int levels = 0;
+    for (ZQDBObject* o = this; o && !variable && levels < kMaxParentLevels; o = up ? o->parent() : nullptr) {
+        variable = o->find_variable(name, false);
+        owner = o;
+        ++levels;
+    }
+    if (!variable)
+        return "$<" + name + ">";
+
+    if (variable->is_auto() && allowCount && variable->is_cached()) {
+        const std::string present = variable->value();
+        variable->set_value(next_count(present), true);
+        return present;
+    }
+    if (!variable->is_cached()) {
+        if (variable->is_sys_value())
+            return system_text_combined(name);
+        if (t_variableTextDepth >= MAX_VARIABLE_TEXT_DEPTH)
+            return variable->value();
+        DepthGuard guard;
+        variable->reset_to_definition();
+        // Counts as current from here on, so a value that refers back to
+        // itself takes its present text instead of computing it again.
+        variable->set_value(variable->value(), variable->is_initialised());
+        owner->evaluate_variable(*variable);
+    }
+    return variable->value();
+}
+
+int ZQDBObject::evaluate_variable(ZQVariable& variable)
+{
+    std::string text = variable.value();
+    const bool allowCount = !variable.is_derived() && !variable.is_initialised();
+    const int status = zq_expand_text(*this, text, allowCount, &variable.script_cache());
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    variable.set_value(text, status == ZQErrC_okFinished);
+    return status;
+}
+
+bool ZQDBObject::validate_variable_value(const std::string& name, const std::string& value,
+                                         std::string& message) const
+{
+    std::string variable = name;
+    std::string assoc;
+    split_assoc_name(name, variable, assoc);
+    return validate_value(variable, assoc, value, message);
+}
+
+bool ZQDBObject::validate_variables(std::string& message)
+{
+    for (int i = 0; i < variable_count(false); ++i) {
+        ZQVariable* v = variable_at(i, false);
+        if (!v)
+            continue;
+        const std::string tag = v->tag();
+        const std::string value = variable_text(tag, false, false);
+        std::string variable = tag;
+        std::string assoc;
+        split_assoc_name(tag, variable, assoc);
+        if (!validate_value(variable, assoc, value, message))
+            return false;
+    }
+    return true;
+}
+
+int ZQDBObject::copy_variables_from(const ZQDBObject& other, bool includeParents, bool up, bool overwrite)
+{
+    const bool withParents = includeParents && other.parent();
+    // Copied first: copying from an object onto itself or its child must not
+    // walk a list that the copying changes.
+    std::vector<std::pair<std::string, std::string>> source;
+    for (int i = 0; i < other.variable_count(withParents); ++i)
+        if (const ZQVariable* v = other.variable_at(i, withParents))
+            source.emplace_back(v->tag(), v->value());
+    for (const auto& entry : source) {
+        const ZQVariable* target = find_variable(entry.first, up);
+        if (!target || overwrite || !target->is_initialised() || target->value().empty())
+            ZQ_CHECK(set_variable(entry.first, entry.second, up));
+    }
+    trigger_variable_update();
+    return ZQErrC_ok;
+}
+
+int ZQDBObject::remove_variable(int index)
+{
+    if (index < 0 || index >= impl->m_variable.count())
+        return ZQErrC_ok;
+    impl->m_variable.remove_at(index);
+    trigger_variable_update();
+    mark_modified(ZQ_HERE, true);
+    return ZQErrC_ok;
+}
+
+bool ZQDBObject::is_derived_variable(const std::string& name) const
+{
+    const ZQVariable* v = find_variable(name, false);
+    return v && v->is_derived();
 }
 
 // Dump.

@@ -146,6 +146,16 @@ public:
     int collect_scripts(ZQPtrArray<ZQDBScript>& list) const;
     int run_trigger_script(const std::string& action);
 
+    // Text expansion and variable values: the value put in place of a
+    // reference, computing one variable, checking, copying, list upkeep.
+    std::string variable_text(const std::string& name, bool up, bool allowCount);
+    int evaluate_variable(ZQVariable& variable);
+    bool validate_variable_value(const std::string& name, const std::string& value, std::string& message) const;
+    bool validate_variables(std::string& message);
+    int copy_variables_from(const ZQDBObject& other, bool includeParents, bool up, bool overwrite);
+    int remove_variable(int index);
+    bool is_derived_variable(const std::string& name) const;
+
 private:
     struct Impl;
     Impl* impl;

@@ -19,7 +19,8 @@ ZQVariable::ZQVariable(const std::string& tag, const std::string& value, bool in
 }
 
 ZQVariable::ZQVariable(const ZQVariable& other)
-    : ZQVarSpec(other), m_value(other.m_value), m_isCached(false), m_isInitialised(other.m_isInitialised)
+    : ZQVarSpec(other), m_scriptCache(other.m_scriptCache), m_value(other.m_value), m_isCached(false),
+      m_isInitialised(other.m_isInitialised)
 {
     ZQVariable::register_class();
 }
@@ -29,6 +30,7 @@ ZQVariable& ZQVariable::operator=(const ZQVariable& other)
     if (&other == this)
         return *this;
     ZQVarSpec::operator=(other);
+    m_scriptCache = other.m_scriptCache;
     m_value = other.m_value;
     m_isInitialised = other.m_isInitialised;
     m_isCached = true;
@@ -47,7 +49,8 @@ int ZQVariable::create(ZQObject** out, const ZQObject* source)
 
 bool ZQVariable::equals(const ZQVariable& other) const
 {
-    return ZQVarSpec::equals(other) && m_value == other.m_value && m_isInitialised == other.m_isInitialised;
+    return ZQVarSpec::equals(other) && m_value == other.m_value && m_isInitialised == other.m_isInitialised &&
+           m_scriptCache == other.m_scriptCache;
 }
 
 void ZQVariable::reset_to_definition()
@@ -84,6 +87,7 @@ std::ostream& ZQVariable::dump(std::ostream& stream, int indent) const
     d.add("m_value", m_value);
     d.add_value("m_isCached", m_isCached);
     d.add_value("m_isInitialised", m_isInitialised);
+    m_scriptCache.dump(d.section("m_scriptCache"), indent + 1);
     ZQVarSpec::dump(d.section("Base Class"), indent + 1);
     return stream;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A variable on a stored object: a definition (often shared with the object's
 // spec) with its current value and the state of that value.
+#include "db/ZQDBScriptCache.h"
 #include "db/ZQVarSpec.h"
 
 namespace ZQTarvel {
@@ -36,8 +37,12 @@ public:
     void reset_to_definition();
     // An unanswered prompt counts as answered; false for any other variable.
     bool mark_prompt_filled();
+    // Results of the value's inline expressions, by position.
+    ZQDBScriptCache& script_cache() { return m_scriptCache; }
+    const ZQDBScriptCache& script_cache() const { return m_scriptCache; }
 
 private:
+    ZQDBScriptCache m_scriptCache;
     std::string m_value;
     bool m_isCached = true;
     bool m_isInitialised = false;
