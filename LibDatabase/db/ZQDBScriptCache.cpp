@@ -30,6 +30,7 @@ protected:
         bool aborted = false;
         QTimer watchdog;
         watchdog.setSingleShot(true);
+        watchdog.setTimerType(Qt::PreciseTimer);
         QObject::connect(&watchdog, &QTimer::timeout, [&engine, &aborted] {
             if (engine.isEvaluating()) {
                 aborted = true;

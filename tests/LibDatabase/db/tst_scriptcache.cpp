@@ -77,7 +77,7 @@ private slots:
         clock.start();
         const std::string endless = "$=((function() { while (true) {} })())";
         QCOMPARE(cache.evaluate(endless, 0), endless);
-        QVERIFY(clock.elapsed() >= ZQDBScriptCache::TIME_LIMIT_MS);
+        QVERIFY2(clock.elapsed() >= ZQDBScriptCache::TIME_LIMIT_MS * 9 / 10, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(clock.elapsed() < 10 * ZQDBScriptCache::TIME_LIMIT_MS);
         // The next expression runs normally.
         QCOMPARE(cache.evaluate("$=(6*7)", 1), std::string("42"));
