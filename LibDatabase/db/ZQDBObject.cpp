@@ -1024,7 +1024,9 @@ std::ostream& ZQDBObject::dump(std::ostream& stream, int indent) const
     o.add_value("m_objectSerialised", d.m_objectSerialised);
     o.add_value("m_triggerUpdateVars", d.m_triggerUpdateVars);
     o.add_value("m_isCreating", d.m_isCreating);
+    o.add("m_createTime", d.m_createTime.utc_text());
     o.add_value("m_createID", d.m_createID);
+    o.add("m_modifyTime", d.m_modifyTime.utc_text());
     o.add("m_modifyLoc", d.m_modifyLoc);
     for (int i = 0; i < d.m_notify.count(); ++i)
         if (ZQNotifyItem* n = d.m_notify.get(i))
