@@ -18,6 +18,9 @@
 #include "object/ZQSrlObjectArray.h"
 #include "object/ZQSrlValue.h"
 #include "object/ZQSrlValueVector.h"
+#include "textstr/ZQText.h"
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cstdio>
@@ -694,6 +697,108 @@ int ZQDBObject::read_variable_line(const std::string& line)
         trigger_variable_update();
     }
     trigger_variable_update();
+    return ZQErrC_ok;
+}
+
+int ZQDBObject::update_derived_variables()
+{
+    ZQPtrArray<ZQVariable>& vars = impl->m_variable;
+    // Refresh: given values stay, system values take what the object holds,
+    // the rest start again from their definitions.
+    for (ZQVariable* v : vars) {
+        if (!v)
+            continue;
+        if ((!v->is_derived() && v->is_initialised()) || is_system_variable(v->tag())) {
+            if (v->is_sys_value())
+                v->set_value(system_text_combined(v->tag()), v->is_initialised());
+            continue;
+        }
+        v->reset_to_definition();
+    }
+    // Sweeps: each one completes at least one more variable or ends the
+    // recomputation, so n variables take at most n + 1 sweeps.
+    const int sweeps = vars.count() + 1;
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+        bool progress = false;
+        for (int i = 0; i < vars.count(); ++i) {
+            ZQVariable* v = vars.get(i);
+            if (!v || v->is_initialised() || (v->is_prompt() && !v->is_derived()) || is_system_variable(v->tag()))
+                continue;
+            ZQ_CHECK(evaluate_variable(*v));
+            if (!v->is_initialised())
+                continue;
+            progress = true;
+            if (v->is_sys_value())
+                set_system_value_combined(v->tag(), v->value());
+        }
+        if (!progress)
+            break;
+    }
+    // Push back what is known of system values that did not complete.
+    for (ZQVariable* v : vars)
+        if (v && v->is_sys_value() && !v->is_initialised() && (!v->is_prompt() || v->is_derived()) &&
+            !is_system_variable(v->tag()))
+            set_system_value_combined(v->tag(), v->value());
+    impl->m_triggerUpdateVars = false;
+    return ZQErrC_ok;
+}
+
+namespace {
+// Replaces the first "#" + digits by the digits' number plus the offset,
+// zero-padded to as many digits.
+bool replace_copy_number(std::string& text, const std::string& digits, int offset)
+{
+    const std::size_t at = text.find("#" + digits);
+    if (at == std::string::npos)
+        return false; // digits after a "#" that is not next to them: nothing to number
+    const long long number = static_cast<long long>(text_to_int(digits, 0)) + offset;
+    std::vector<char> buffer(digits.size() + 32);
+    std::snprintf(buffer.data(), buffer.size(), "%0*lld", static_cast<int>(digits.size()), number);
+    text.replace(at, digits.size() + 1, buffer.data());
+    return true;
+}
+} // namespace
+
+int ZQDBObject::assign_auto_numbers(int offset)
+{
+    // The numbering works on the values as they stand, computed or not.
+    try {
+        update_derived_variables();
+    } catch (const ZQErrDetails&) {
+    }
+    for (int i = 0; i < impl->m_variable.count(); ++i) {
+        ZQVariable* v = impl->m_variable.get(i);
+        if (!v || v->is_derived())
+            continue;
+        std::string text = v->value();
+        int replacements = 0;
+        bool again = true;
+        while (again && replacements < 100) {
+            again = false;
+            bool mark = false;
+            bool stopped = false;
+            std::string digits;
+            for (char c : text) {
+                if (mark && c >= '0' && c <= '9') {
+                    digits.push_back(c);
+                } else if (mark && !digits.empty()) {
+                    // A scan that found nothing to replace would only find it again.
+                    again = replace_copy_number(text, digits, offset);
+                    ++replacements;
+                    stopped = true;
+                    break;
+                }
+                if (c == '#')
+                    mark = true;
+            }
+            if (!stopped && mark && !digits.empty()) {
+                replace_copy_number(text, digits, offset);
+                ++replacements;
+            }
+        }
+        const std::string tag = v->tag();
+        ZQ_CHECK(set_variable(tag, text, false));
+    }
     return ZQErrC_ok;
 }
 

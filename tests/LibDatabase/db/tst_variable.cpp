@@ -6,6 +6,7 @@
 #include "object/ZQSerialisation.h"
 
 #include <QtTest/QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace ZQTarvel;
@@ -26,6 +27,15 @@ public:
 };
 
 const ZQDate kEarlier(2024, 1, 1, 9, 0, 0, 0, 0);
+
+ZQVariable* defined(const std::string& tag, const std::string& spec, bool derived, bool prompt = false)
+{
+    ZQVariable* v = new ZQVariable(tag);
+    v->set_spec(spec);
+    v->set_derived(derived);
+    v->set_prompt(prompt);
+    return v;
+}
 
 } // namespace
 
@@ -266,6 +276,109 @@ private slots:
         QCOMPARE(o.read_variable_line(tag + "#1 again"), 0);
         QCOMPARE(o.variable_count(), 2);
         QCOMPARE(v->value(), std::string("again"));
+    }
+
+    // Values that refer to each other complete in one call, in sweeps.
+    void recomputation()
+    {
+        ZQDBObject o;
+        o.add_variable(defined("A", "$<B>x", true));
+        o.add_variable(defined("B", "y", true));
+        o.add_variable(defined("C", "$<D>", true));
+        o.add_variable(defined("D", "$<C>", true));
+        o.add_variable(defined("Asked", "", false, true));
+        o.add_variable(defined("Uses", "<$<Asked>>", true));
+        o.add_variable(defined("Init", "$<B>1", false));
+        o.trigger_variable_update();
+        QCOMPARE(o.update_derived_variables(), 0);
+        QVERIFY(!o.trigger_update_vars());
+        QCOMPARE(o.find_variable("A")->value(), std::string("yx"));
+        QVERIFY(o.find_variable("A")->is_initialised());
+        QCOMPARE(o.find_variable("B")->value(), std::string("y"));
+        QVERIFY(o.find_variable("B")->is_initialised());
+        // A cycle stays waiting with its references.
+        QCOMPARE(o.find_variable("C")->value(), std::string("$<D>"));
+        QCOMPARE(o.find_variable("D")->value(), std::string("$<C>"));
+        QVERIFY(!o.find_variable("C")->is_initialised());
+        QVERIFY(!o.find_variable("D")->is_initialised());
+        // An unanswered prompt is never computed, nor what refers to it.
+        QVERIFY(!o.find_variable("Asked")->is_initialised());
+        QCOMPARE(o.find_variable("Uses")->value(), std::string("<$<Asked>>"));
+        QVERIFY(!o.find_variable("Uses")->is_initialised());
+        QCOMPARE(o.find_variable("Init")->value(), std::string("y1"));
+        QVERIFY(o.find_variable("Init")->is_initialised());
+
+        // Derived values follow a change; initial values were computed once.
+        o.find_variable("B")->set_spec("z");
+        o.set_variable("Asked", "yes");
+        QCOMPARE(o.update_derived_variables(), 0);
+        QCOMPARE(o.find_variable("A")->value(), std::string("zx"));
+        QCOMPARE(o.find_variable("Init")->value(), std::string("y1"));
+        QCOMPARE(o.find_variable("Uses")->value(), std::string("<yes>"));
+    }
+
+    // System values: the object's text when given, computed values handed
+    // over, a waiting one's partial text pushed back.
+    void recomputation_of_system_values()
+    {
+        Recorder o;
+        ZQVariable* given = defined("Owner", "", false);
+        given->set_sys_value(true);
+        given->set_value("kept", true);
+        ZQVariable* computed = defined("Label:Short", "$<Name>!", true);
+        computed->set_sys_value(true);
+        ZQVariable* waiting = defined("Ref", "$<Missing>", true);
+        waiting->set_sys_value(true);
+        o.add_variable(given);
+        o.add_variable(computed);
+        o.add_variable(waiting);
+        o.add_variable(new ZQVariable("Name", "Ann", true));
+        QCOMPARE(o.update_derived_variables(), 0);
+        QCOMPARE(given->value(), std::string("$<Owner>")); // the base keeps no data of its own
+        QVERIFY(given->is_initialised());
+        QCOMPARE(computed->value(), std::string("Ann!"));
+        QCOMPARE(o.calls, (std::vector<std::string>{"Label|Short|Ann!", "Ref||$<Missing>"}));
+    }
+
+    void auto_numbers_data()
+    {
+        QTest::addColumn<std::string>("value");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<std::string>("numbered");
+        QTest::newRow("one mark") << std::string("Visit #1") << 2 << std::string("Visit 3");
+        QTest::newRow("padded and plain") << std::string("Box #001-#1") << 2 << std::string("Box 003-3");
+        QTest::newRow("double mark") << std::string("##5") << 1 << std::string("#6");
+        QTest::newRow("no mark") << std::string("No mark 12") << 4 << std::string("No mark 12");
+        QTest::newRow("no digits") << std::string("#x") << 4 << std::string("#x");
+        QTest::newRow("padding kept") << std::string("#007 and #9") << 5 << std::string("012 and 14");
+        QTest::newRow("digits apart from the mark") << std::string("#x5 y") << 1 << std::string("#x5 y");
+        QTest::newRow("offset 0") << std::string("Copy #1") << 0 << std::string("Copy 1");
+    }
+    void auto_numbers()
+    {
+        QFETCH(std::string, value);
+        QFETCH(int, offset);
+        QFETCH(std::string, numbered);
+        ZQDBObject o;
+        o.add_variable(new ZQVariable("Title", value, true));
+        ZQVariable* derived = defined("Sum", "#1", true);
+        o.add_variable(derived);
+        QCOMPARE(o.assign_auto_numbers(offset), 0);
+        QCOMPARE(o.find_variable("Title")->value(), numbered);
+        QCOMPARE(derived->value(), std::string("#1")); // computed values are left alone
+    }
+
+    // A hundred replacements at most in one value.
+    void auto_numbers_are_bounded()
+    {
+        std::string value;
+        for (int i = 0; i < 150; ++i)
+            value += "#1 ";
+        ZQDBObject o;
+        o.add_variable(new ZQVariable("Many", value, true));
+        QCOMPARE(o.assign_auto_numbers(1), 0);
+        const std::string& out = o.find_variable("Many")->value();
+        QCOMPARE(static_cast<int>(std::count(out.begin(), out.end(), '#')), 50);
     }
 
     void system_value_names()
