@@ -2,6 +2,7 @@
 
 #include "db/ZQDBObject.h"
 #include "db/ZQDBScriptEngineQt.h"
+#include "db/ZQDBScriptFunctions.h"
 #include "db/ZQDBStore.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrDetails.h"
@@ -101,15 +102,22 @@ int ZQDBScript::run(ZQDBObject& object, bool record)
         return ZQErrC_okCancel;
     }
 
+    // Kept apart until the run ends: a nested run of this same script writes
+    // the fields too, and the outer run's own outcome is what stays.
+    int errorLine = -1;
+    std::string errorText;
     {
         ZQDBScriptEngineQt engine(&object, m_name);
+        zq_add_script_functions(engine);
         const QScriptValue value = engine.evaluate(to_qt(m_script), QString(), 1);
         if (engine.hasUncaughtException()) {
-            m_errorLine = engine.uncaughtExceptionLineNumber();
-            if (m_errorLine < 0)
-                m_errorLine = 0;
-            m_errorText = from_qt(value.toString());
+            errorLine = engine.uncaughtExceptionLineNumber();
+            if (errorLine < 0)
+                errorLine = 0;
+            errorText = from_qt(value.toString());
         }
+        m_errorLine = errorLine;
+        m_errorText = errorText;
 
         if (record) {
             ZQDBStore* store = object.database();
@@ -122,7 +130,7 @@ int ZQDBScript::run(ZQDBObject& object, bool record)
             }
         }
     }
-    return m_errorLine < 0 ? ZQErrC_ok : ZQErrC_okCancel;
+    return errorLine < 0 ? ZQErrC_ok : ZQErrC_okCancel;
 }
 
 std::ostream& ZQDBScript::dump(std::ostream& stream, int indent) const
