@@ -2,8 +2,10 @@
 
 #include "date/ZQDateNow.h"
 #include "db/ZQDBContainerBase.h"
+#include "db/ZQDBErrCodes.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQDBStore.h"
+#include "db/ZQObjectSpec.h"
 #include "db/ZQDBScriptCache.h"
 #include "db/ZQTextExpansion.h"
 #include "base/ZQNotifyItem.h"
@@ -1103,6 +1105,35 @@ bool ZQDBObject::is_derived_variable(const std::string& name) const
 {
     const ZQVariable* v = find_variable(name, false);
     return v && v->is_derived();
+}
+
+int ZQDBObject::apply_spec(const ZQObjectSpec& spec)
+{
+    if (!uses_specs())
+        return error_report_internal(ZQErrC_InvalidObjectSpec, ZQ_HERE, "This object does not use object specs.");
+    Impl& d = *impl;
+    for (int i = 0; i < spec.var_spec_count(); ++i) {
+        const ZQVarSpec* definition = spec.var_spec_at(i);
+        if (!definition)
+            continue;
+        ZQVariable* variable = find_variable(definition->tag(), false);
+        if (!variable) {
+            // A record leaves out initialised empty values: they come back so.
+            variable = new ZQVariable(definition->tag(), std::string(),
+                                      !definition->is_derived() && d.m_objectSerialised);
+            ZQ_CHECK(add_variable(variable));
+        }
+        variable->share_definition(*definition);
+    }
+    for (int i = d.m_variable.count() - 1; i >= 0; --i) {
+        const ZQVariable* v = d.m_variable.get(i);
+        if (v && !spec.find_var_spec(v->tag()) && v->value().empty())
+            ZQ_CHECK(remove_variable(i));
+    }
+    d.m_objectSerialised = false;
+    ZQ_CHECK(update_derived_variables());
+    d.m_specId = spec.id();
+    return ZQErrC_ok;
 }
 
 // Dump.

@@ -18,6 +18,7 @@ class ZQDBContainerBase;
 class ZQDBScript;
 class ZQDBStore;
 class ZQNotifyItem;
+class ZQObjectSpec;
 class ZQNotifyList;
 class ZQVariable;
 
@@ -155,6 +156,10 @@ public:
     int copy_variables_from(const ZQDBObject& other, bool includeParents, bool up, bool overwrite);
     int remove_variable(int index);
     bool is_derived_variable(const std::string& name) const;
+    // Gives the object one variable per definition of the spec, sharing the
+    // definition, drops empty variables the spec does not define, and
+    // computes the derived values.
+    virtual int apply_spec(const ZQObjectSpec& spec);
 
 private:
     struct Impl;

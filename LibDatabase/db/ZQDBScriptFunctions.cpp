@@ -80,6 +80,21 @@ QScriptValue zq_get(QScriptContext* context, QScriptEngine* engine)
     });
 }
 
+QScriptValue zq_set(QScriptContext* context, QScriptEngine* engine)
+{
+    ZQDBObject* object = run_object(engine);
+    if (!object)
+        return context->argument(0);
+    return guarded(context, [&] {
+        const std::string tag = text_arg(context, 0);
+        if (!object->find_variable(tag, false))
+            return raise(context, "Unknown variable " + tag);
+        object->set_variable(tag, text_arg(context, 1), false);
+        object->update_derived_variables();
+        return context->argument(0);
+    });
+}
+
 QScriptValue zq_call_self(QScriptContext* context, QScriptEngine* engine)
 {
     ZQDBObject* object = run_object(engine);
@@ -178,6 +193,7 @@ void add(QScriptEngine& engine, const char* name, QScriptEngine::FunctionSignatu
 void zq_add_script_functions(QScriptEngine& engine)
 {
     add(engine, "ZQGet", &zq_get);
+    add(engine, "ZQSet", &zq_set);
     add(engine, "ZQCallSelf", &zq_call_self);
     add(engine, "ZQCallParent", &zq_call_parent);
     add(engine, "ZQCallChild", &zq_call_child);

@@ -101,6 +101,28 @@ private slots:
         QCOMPARE(t.run(source), error);
     }
 
+    void set_recomputes_derived_values()
+    {
+        Tree t;
+        ZQVariable* greeting = new ZQVariable("Greeting", "", false);
+        greeting->set_derived(true);
+        greeting->set_spec("Dear $<Name>");
+        t.o.add_variable(greeting);
+        QCOMPARE(t.run("throw ZQSet('Name', 'Jones');"), std::string("Name"));
+        QCOMPARE(t.o.find_variable("Name")->value(), std::string("Jones"));
+        QCOMPARE(greeting->value(), std::string("Dear Jones"));
+        QVERIFY(greeting->is_initialised());
+
+        // Never creates a variable, nor reaches the parent's.
+        QCOMPARE(t.run("ZQSet('New', 'x');"), std::string("Error: Unknown variable New"));
+        QVERIFY(!t.o.find_variable("New"));
+        QCOMPARE(t.run("ZQSet('Up', 'low');"), std::string("Error: Unknown variable Up"));
+        QCOMPARE(t.top.find_variable("Up")->value(), std::string("high"));
+        // A value a called script sets is seen by the caller.
+        t.o.add_script(new ZQDBScript("rename", "ZQSet('Name', 'Brown');"));
+        QCOMPARE(t.run("ZQCallSelf('rename'); throw ZQGet('Name');"), std::string("Brown"));
+    }
+
     void called_scripts_keep_their_own_errors()
     {
         Tree t;

@@ -1,9 +1,12 @@
 #include "ZQTestSupport.h"
 #include "db/ZQDBObject.h"
+#include "db/ZQDBErrCodes.h"
 #include "db/ZQDBScriptCache.h"
+#include "db/ZQObjectSpec.h"
 #include "db/ZQTextExpansion.h"
 #include "db/ZQVariable.h"
 #include "log/ZQErrDetails.h"
+#include "object/ZQSerialisation.h"
 
 #include <QtTest/QtTest>
 #include <memory>
@@ -351,6 +354,60 @@ private slots:
         QCOMPARE(got, expected);
         QVERIFY(target.variable_at(2)->is_initialised());
         QVERIFY(target.trigger_update_vars());
+    }
+
+    void apply_spec_data()
+    {
+        QTest::addColumn<bool>("serialised");
+        QTest::newRow("new object") << false;
+        QTest::newRow("object read from its record") << true;
+    }
+
+    void apply_spec()
+    {
+        QFETCH(bool, serialised);
+        ZQObjectSpec spec("Person");
+        spec.set_id(42, ZQDate::END_OF_TIME, false);
+        spec.add_var_spec(new ZQVarSpec("Name", "Anon"));
+        spec.add_var_spec(new ZQVarSpec("Greeting", "Dear $<Name>", true));
+        spec.add_var_spec(new ZQVarSpec("Note", "$<Nobody>"));
+
+        ZQDBObject o;
+        if (serialised)
+            QCOMPARE(zq_read_object_text("{ZQDBObject\n}\n", o, 0), 0);
+        add(o, "Keep", "kept value");
+        add(o, "Empty", "");
+        add(o, "Name", "Smith");
+        QCOMPARE(o.apply_spec(spec), 0);
+
+        std::string got;
+        for (int i = 0; i < o.variable_count(); ++i)
+            got += (i ? " " : "") + o.variable_at(i)->tag() + "=" + o.variable_at(i)->value();
+        // A new object's Note waits for its initial value; a read one had it given empty.
+        QCOMPARE(got, std::string("Keep=kept value Name=Smith Greeting=Dear Smith Note=") +
+                          (serialised ? "" : "$<Nobody>"));
+        QCOMPARE(o.spec_id(), 42);
+        QVERIFY(o.find_variable("Name")->shares_definition_with(*spec.find_var_spec("Name")));
+        QVERIFY(o.find_variable("Note")->shares_definition_with(*spec.find_var_spec("Note")));
+        QVERIFY(!o.find_variable("Keep")->shares_definition_with(*spec.find_var_spec("Name")));
+        QVERIFY(o.find_variable("Greeting")->is_initialised());
+        QVERIFY(o.is_derived_variable("Greeting"));
+        QCOMPARE(o.find_variable("Note")->is_initialised(), serialised);
+
+        // Applying again changes nothing more.
+        QCOMPARE(o.apply_spec(spec), 0);
+        QCOMPARE(o.variable_count(), 4);
+    }
+
+    void apply_spec_refused()
+    {
+        ZQObjectSpec spec("Person");
+        spec.add_var_spec(new ZQVarSpec("Name"));
+        ZQObjectSpec other("Other");
+        ZQErrorCapture capture;
+        QCOMPARE(zq_caught_code([&] { other.apply_spec(spec); }), 300000 + ZQErrC_InvalidObjectSpec);
+        QCOMPARE(other.variable_count(), 0);
+        QVERIFY(capture.text().find("This object does not use object specs.") != std::string::npos);
     }
 
     void remove_and_derived()
