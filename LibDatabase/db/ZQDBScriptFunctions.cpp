@@ -3,6 +3,10 @@
 #include "date/ZQDate.h"
 #include "date/ZQDateText.h"
 #include "db/ZQDBObject.h"
+#include "db/ZQDatabase.h"
+#include "db/ZQObjectSpec.h"
+#include "base/ZQActionMgr.h"
+#include "textstr/ZQText.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQDBScriptEngineQt.h"
 #include "db/ZQVariable.h"
@@ -13,6 +17,7 @@
 #include <QScriptValue>
 
 #include <exception>
+#include <vector>
 #include <string>
 
 namespace ZQTarvel {
@@ -150,6 +155,119 @@ QScriptValue zq_call_child(QScriptContext* context, QScriptEngine* engine)
     });
 }
 
+ZQDatabase* run_database(ZQDBObject& object)
+{
+    return dynamic_cast<ZQDatabase*>(object.database());
+}
+
+// Specs are places of the database too, but scripts never run on them.
+bool is_spec(const ZQDBObject* object)
+{
+    return dynamic_cast<const ZQObjectSpec*>(object) != nullptr;
+}
+
+QScriptValue zq_gui_call(QScriptContext* context, QScriptEngine* engine)
+{
+    ZQDBObject* object = run_object(engine);
+    if (!object)
+        return context->argument(0);
+    return guarded(context, [&] {
+        std::string p[4];
+        for (int i = 0; i < 4; ++i) {
+            p[i] = text_arg(context, i + 1);
+            if (p[i] == "undefined")
+                p[i].clear();
+        }
+        ZQDatabase* db = run_database(*object);
+        ZQActionMgr* manager = db ? db->action_manager() : nullptr;
+        if (manager) {
+            const std::string source = static_cast<ZQDBScriptEngineQt*>(engine)->script_name();
+            manager->run_by_name(source, -1, text_arg(context, 0), p[0], p[1], p[2], p[3]);
+        }
+        return context->argument(0);
+    });
+}
+
+QScriptValue zq_call_all(QScriptContext* context, QScriptEngine* engine)
+{
+    ZQDBObject* object = run_object(engine);
+    if (!object)
+        return context->argument(0);
+    return guarded(context, [&] {
+        const std::string name = text_arg(context, 0);
+        const int all = context->argument(1).toInt32();
+        ZQDatabase* db = run_database(*object);
+        if (!db)
+            return context->argument(0);
+        // The count is read again at every step: a script may add objects.
+        for (int i = 0; i < db->object_count(); ++i) {
+            ZQDBObject* target = db->object_at(i);
+            if (!target || is_spec(target))
+                continue;
+            if (run_found(*target, name) && all < 1)
+                break;
+        }
+        return context->argument(0);
+    });
+}
+
+QScriptValue zq_call_id(QScriptContext* context, QScriptEngine* engine)
+{
+    ZQDBObject* object = run_object(engine);
+    if (!object)
+        return context->argument(0);
+    return guarded(context, [&] {
+        ZQDatabase* db = run_database(*object);
+        ZQDBObject* target = db ? db->find_object(context->argument(1).toInt32()) : nullptr;
+        if (target)
+            run_found(*target, text_arg(context, 0));
+        return context->argument(0);
+    });
+}
+
+bool value_matches(const std::string& pattern, const std::string& value)
+{
+    return text_match_pattern(pattern, value, true, false);
+}
+
+QScriptValue zq_search_db(QScriptContext* context, QScriptEngine* engine)
+{
+    ZQDBObject* object = run_object(engine);
+    if (!object)
+        return engine->newArray(0);
+    return guarded(context, [&] {
+        const std::string spec = text_arg(context, 0);
+        const std::string tag = text_arg(context, 1);
+        const std::string pattern = text_arg(context, 2);
+        std::vector<int> ids;
+        ZQDatabase* db = run_database(*object);
+        for (int i = 0; db && i < db->object_count(); ++i) {
+            const ZQDBObject* o = db->object_at(i);
+            if (!o || o->state() == 'D' || is_spec(o))
+                continue;
+            if (spec != "*") {
+                const ZQObjectSpec* own = db->find_spec(o->spec_id());
+                if (!own || own->name() != spec)
+                    continue;
+            }
+            bool found = false;
+            if (tag == "*") {
+                for (int k = 0; k < o->variable_count(false) && !found; ++k)
+                    if (const ZQVariable* v = o->variable_at(k, false))
+                        found = value_matches(pattern, v->value());
+            } else if (const ZQVariable* v = o->find_variable(tag, false)) {
+                found = value_matches(pattern, v->value());
+            }
+            if (found)
+                ids.push_back(o->id());
+        }
+        QScriptValue array = engine->newArray(static_cast<uint>(ids.size()));
+        for (size_t i = 0; i < ids.size(); ++i)
+            array.setProperty(static_cast<quint32>(i), QScriptValue(ids[i]));
+        return array;
+    });
+}
+
 QScriptValue zq_date_compare(QScriptContext* context, QScriptEngine* engine)
 {
     if (!run_object(engine))
@@ -194,9 +312,13 @@ void zq_add_script_functions(QScriptEngine& engine)
 {
     add(engine, "ZQGet", &zq_get);
     add(engine, "ZQSet", &zq_set);
+    add(engine, "ZQGuiCall", &zq_gui_call);
     add(engine, "ZQCallSelf", &zq_call_self);
     add(engine, "ZQCallParent", &zq_call_parent);
     add(engine, "ZQCallChild", &zq_call_child);
+    add(engine, "ZQCallAll", &zq_call_all);
+    add(engine, "ZQCallID", &zq_call_id);
+    add(engine, "ZQSearchDB", &zq_search_db);
     add(engine, "ZQDateCompare", &zq_date_compare);
     add(engine, "ZQDateEval", &zq_date_eval);
 }

@@ -1,6 +1,10 @@
 #include "ZQTestSupport.h"
 #include "date/ZQDateText.h"
+#include "base/ZQActionMgr.h"
+#include "date/ZQDateNow.h"
 #include "db/ZQDBContainer.h"
+#include "db/ZQDatabase.h"
+#include "db/ZQObjectSpec.h"
 #include "db/ZQDBObject.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQDBScriptCache.h"
@@ -46,6 +50,61 @@ struct Tree {
     std::string run(const std::string& source)
     {
         ZQDBScript s("test", source);
+        s.run(o, false);
+        return s.error_text();
+    }
+};
+
+class RecordingActions : public ZQActionMgr
+{
+public:
+    std::vector<std::string> calls;
+    int run_by_name(const std::string& run, int id, const std::string& action, const std::string& t1,
+                    const std::string& t2, const std::string& t3, const std::string& t4) override
+    {
+        calls.push_back(run + "|" + std::to_string(id) + "|" + action + "|" + t1 + "|" + t2 + "|" + t3 + "|" + t4);
+        return ZQErrC_ok;
+    }
+};
+
+template <class T>
+T* put(ZQDatabase& db, T* object, const std::string& containerTag)
+{
+    object->set_id(db.next_unique_id(), date_now(), true);
+    object->attach(&db, containerTag, "", &db);
+    if (ZQDBContainerBase* c = static_cast<ZQDBObject&>(db).container(containerTag))
+        c->add(object);
+    db.enter_object(object);
+    return object;
+}
+
+// A database with a spec "Task", three objects of it (one deleted) and one
+// without a spec.
+struct Store {
+    ZQDatabase db;
+    ZQObjectSpec* task;
+    ZQDBObject* a;
+    ZQDBObject* b;
+    ZQDBObject* gone;
+    ZQDBObject* plain;
+    Store()
+    {
+        task = put(db, new ZQObjectSpec("Task"), "OS");
+        a = put(db, new ZQDBObject, "");
+        b = put(db, new ZQDBObject, "");
+        gone = put(db, new ZQDBObject, "");
+        plain = put(db, new ZQDBObject, "");
+        for (ZQDBObject* o : {a, b, gone})
+            o->set_spec_id(task->id());
+        a->add_variable(new ZQVariable("Title", "Buy Milk", true));
+        b->add_variable(new ZQVariable("Title", "Buy milk and bread", true));
+        gone->add_variable(new ZQVariable("Title", "buy milk", true));
+        gone->set_state('D');
+        plain->add_variable(new ZQVariable("Other", "milk", true));
+    }
+    std::string run_on(ZQDBObject& o, const std::string& source)
+    {
+        ZQDBScript s("caller", source);
         s.run(o, false);
         return s.error_text();
     }
@@ -121,6 +180,75 @@ private slots:
         // A value a called script sets is seen by the caller.
         t.o.add_script(new ZQDBScript("rename", "ZQSet('Name', 'Brown');"));
         QCOMPARE(t.run("ZQCallSelf('rename'); throw ZQGet('Name');"), std::string("Brown"));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<std::string>("call");
+        QTest::addColumn<std::string>("ids");
+        QTest::newRow("everything") << std::string("'*', '*', '*'") << std::string("a,b,plain");
+        QTest::newRow("exact ignoring case") << std::string("'Task', 'Title', 'buy milk'") << std::string("a");
+        QTest::newRow("wildcard") << std::string("'Task', 'Title', 'buy milk*'") << std::string("a,b");
+        QTest::newRow("any variable") << std::string("'*', '*', 'milk'") << std::string("plain");
+        QTest::newRow("other spec name") << std::string("'task', '*', '*'") << std::string("");
+        QTest::newRow("missing variable") << std::string("'*', 'Nope', '*'") << std::string("");
+    }
+
+    void search()
+    {
+        QFETCH(std::string, call);
+        QFETCH(std::string, ids);
+        Store s;
+        std::string expected = ids;
+        const std::pair<const char*, ZQDBObject*> names[] = {{"plain", s.plain}, {"a", s.a}, {"b", s.b}};
+        for (const auto& n : names) {
+            const size_t at = expected.find(n.first);
+            if (at != std::string::npos)
+                expected.replace(at, std::string(n.first).size(), std::to_string(n.second->id()));
+        }
+        QCOMPARE(s.run_on(*s.a, "throw ZQSearchDB(" + call + ").join(',');"), expected);
+        ZQDBObject loose;
+        QCOMPARE(s.run_on(loose, "throw String(ZQSearchDB('*', '*', '*').length);"), std::string("0"));
+    }
+
+    void call_all_and_by_id()
+    {
+        Store s;
+        s.b->add_script(new ZQDBScript("tag", "throw 'b';"));
+        s.gone->add_script(new ZQDBScript("tag", "throw 'gone';"));
+        ZQObjectSpec* idle = put(s.db, new ZQObjectSpec("Idle"), "OS");
+        idle->add_script(new ZQDBScript("idle", "throw 'spec';"));
+        QCOMPARE(s.run_on(*s.a, "ZQCallAll('tag', 0);"), std::string());
+        QCOMPARE(s.b->find_script("tag")->error_text(), std::string("b"));
+        QCOMPARE(s.gone->find_script("tag")->error_line(), -1);
+        QCOMPARE(s.run_on(*s.a, "ZQCallAll('tag', 1);"), std::string());
+        QCOMPARE(s.gone->find_script("tag")->error_text(), std::string("gone"));
+        // Specs are passed over, also one whose script nothing else finds.
+        QCOMPARE(s.run_on(*s.a, "ZQCallAll('idle', 1);"), std::string());
+        QCOMPARE(idle->find_script("idle")->error_line(), -1);
+        // A spec's script is found by the objects of that spec.
+        s.task->add_script(new ZQDBScript("bySpec", "throw 'spec';"));
+        QCOMPARE(s.run_on(*s.a, "ZQCallAll('bySpec', 0);"), std::string());
+        QCOMPARE(s.task->find_script("bySpec")->error_text(), std::string("spec"));
+
+        s.plain->add_script(new ZQDBScript("byId", "throw 'plain';"));
+        QCOMPARE(s.run_on(*s.a, "ZQCallID('byId', " + std::to_string(s.plain->id()) + "); ZQCallID('byId', 999);"),
+                 std::string());
+        QCOMPARE(s.plain->find_script("byId")->error_text(), std::string("plain"));
+        QCOMPARE(s.run_on(*s.a, "ZQCallAll('none', 1); ZQCallID('none', 1); throw 'quiet';"), std::string("quiet"));
+    }
+
+    void gui_call_passes_empty_texts()
+    {
+        Store s;
+        QCOMPARE(s.run_on(*s.a, "throw ZQGuiCall('Complete');"), std::string("Complete"));
+        RecordingActions actions;
+        s.db.set_action_manager(&actions);
+        QCOMPARE(s.run_on(*s.a, "ZQGuiCall('Complete'); ZQGuiCall('Plan', 'x', 2);"), std::string());
+        s.db.set_action_manager(nullptr);
+        QCOMPARE(actions.calls.size(), size_t(2));
+        QCOMPARE(actions.calls[0], std::string("caller|-1|Complete||||"));
+        QCOMPARE(actions.calls[1], std::string("caller|-1|Plan|x|2||"));
     }
 
     void called_scripts_keep_their_own_errors()
