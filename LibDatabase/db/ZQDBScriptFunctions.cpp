@@ -9,11 +9,14 @@
 #include "textstr/ZQText.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQDBScriptEngineQt.h"
+#include "db/ZQDBScriptPrompter.h"
 #include "db/ZQVariable.h"
 #include "log/ZQErrDetails.h"
 #include "ptrarray/ZQPtrArray.h"
 
+#include <QCoreApplication>
 #include <QScriptContext>
+#include <QThread>
 #include <QScriptValue>
 
 #include <exception>
@@ -152,6 +155,67 @@ QScriptValue zq_call_child(QScriptContext* context, QScriptEngine* engine)
         if (!run_found(*first, name))
             return raise(context, "Could not find script " + name);
         return context->argument(0);
+    });
+}
+
+// The prompter when a prompt may be shown now; otherwise null with the
+// script error raised.
+ZQDBScriptPrompter* prompter_for(QScriptContext* context)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        context->throwError(QString::fromLatin1("Prompts can only be shown on the user interface thread."));
+        return nullptr;
+    }
+    ZQDBScriptPrompter* prompter = ZQDBScriptPrompter::installed();
+    if (!prompter)
+        context->throwError(QString::fromLatin1("No user interface to prompt with."));
+    return prompter;
+}
+
+QScriptValue zq_prompt_text(QScriptContext* context, QScriptEngine* engine)
+{
+    if (!run_object(engine))
+        return context->argument(0);
+    return guarded(context, [&] {
+        ZQDBScriptPrompter* prompter = prompter_for(context);
+        if (!prompter)
+            return QScriptValue();
+        const std::string title = static_cast<ZQDBScriptEngineQt*>(engine)->script_name();
+        return to_script(prompter->prompt_text(title, text_arg(context, 0), text_arg(context, 1)));
+    });
+}
+
+QScriptValue zq_prompt_choice(QScriptContext* context, QScriptEngine* engine)
+{
+    if (!run_object(engine))
+        return context->argument(0);
+    return guarded(context, [&] {
+        ZQDBScriptPrompter* prompter = prompter_for(context);
+        if (!prompter)
+            return QScriptValue();
+        const std::string choices = text_arg(context, 1);
+        const std::string initial = text_arg(context, 2);
+        std::vector<std::string> items;
+        size_t from = 0;
+        while (from <= choices.size()) {
+            const size_t comma = choices.find(',', from);
+            const std::string part = choices.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            if (!part.empty())
+                items.push_back(part);
+            if (comma == std::string::npos)
+                break;
+            from = comma + 1;
+        }
+        int current = 0;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i] == initial) {
+                current = static_cast<int>(i);
+                break;
+            }
+        const std::string title = static_cast<ZQDBScriptEngineQt*>(engine)->script_name();
+        return to_script(prompter->prompt_item(title, text_arg(context, 0), items, current,
+                                               context->argument(3).toBool()));
     });
 }
 
@@ -312,6 +376,8 @@ void zq_add_script_functions(QScriptEngine& engine)
 {
     add(engine, "ZQGet", &zq_get);
     add(engine, "ZQSet", &zq_set);
+    add(engine, "ZQPromptText", &zq_prompt_text);
+    add(engine, "ZQPromptChoice", &zq_prompt_choice);
     add(engine, "ZQGuiCall", &zq_gui_call);
     add(engine, "ZQCallSelf", &zq_call_self);
     add(engine, "ZQCallParent", &zq_call_parent);

@@ -9,10 +9,13 @@
 #include "db/ZQDBScript.h"
 #include "db/ZQDBScriptCache.h"
 #include "db/ZQDBScriptFunctions.h"
+#include "db/ZQDBScriptPrompter.h"
 #include "db/ZQVariable.h"
 
 #include <QScriptEngine>
+#include <QThread>
 #include <QtTest/QtTest>
+#include <memory>
 
 using namespace ZQTarvel;
 
@@ -64,6 +67,28 @@ public:
     {
         calls.push_back(run + "|" + std::to_string(id) + "|" + action + "|" + t1 + "|" + t2 + "|" + t3 + "|" + t4);
         return ZQErrC_ok;
+    }
+};
+
+// Answers every prompt with a fixed text and records what it was shown.
+class RecordingPrompter : public ZQDBScriptPrompter
+{
+public:
+    std::vector<std::string> shown;
+    std::string prompt_text(const std::string& title, const std::string& label, const std::string& initial) override
+    {
+        shown.push_back(title + "|" + label + "|" + initial);
+        return "typed";
+    }
+    std::string prompt_item(const std::string& title, const std::string& label, const std::vector<std::string>& items,
+                            int current, bool editable) override
+    {
+        std::string list;
+        for (const std::string& i : items)
+            list += "[" + i + "]";
+        shown.push_back(title + "|" + label + "|" + list + "|" + std::to_string(current) + "|" +
+                        (editable ? "edit" : "fixed"));
+        return items.empty() ? std::string() : items[static_cast<size_t>(current)];
     }
 };
 
@@ -249,6 +274,51 @@ private slots:
         QCOMPARE(actions.calls.size(), size_t(2));
         QCOMPARE(actions.calls[0], std::string("caller|-1|Complete||||"));
         QCOMPARE(actions.calls[1], std::string("caller|-1|Plan|x|2||"));
+    }
+
+    void prompts_data()
+    {
+        QTest::addColumn<std::string>("call");
+        QTest::addColumn<std::string>("shown");
+        QTest::addColumn<std::string>("answer");
+        QTest::newRow("text") << std::string("ZQPromptText('Name?', 'Bob')") << std::string("test|Name?|Bob")
+                              << std::string("typed");
+        QTest::newRow("empty parts dropped") << std::string("ZQPromptChoice('Pick', 'a,,b', 'b', true)")
+                                             << std::string("test|Pick|[a][b]|1|edit") << std::string("b");
+        QTest::newRow("default not among them") << std::string("ZQPromptChoice('Pick', 'a, b', 'z')")
+                                                << std::string("test|Pick|[a][ b]|0|fixed") << std::string("a");
+        QTest::newRow("no items") << std::string("ZQPromptChoice('Pick', '', 'x', false)")
+                                  << std::string("test|Pick||0|fixed") << std::string("");
+    }
+
+    void prompts()
+    {
+        QFETCH(std::string, call);
+        QFETCH(std::string, shown);
+        QFETCH(std::string, answer);
+        Tree t;
+        RecordingPrompter prompter;
+        ZQDBScriptPrompter::install(&prompter);
+        const std::string got = t.run("throw '<' + " + call + " + '>';");
+        ZQDBScriptPrompter::install(nullptr);
+        QCOMPARE(got, "<" + answer + ">");
+        QCOMPARE(prompter.shown.size(), size_t(1));
+        QCOMPARE(prompter.shown[0], shown);
+    }
+
+    void prompts_need_the_interface_thread()
+    {
+        Tree t;
+        QCOMPARE(t.run("ZQPromptText('Name?', '');"), std::string("Error: No user interface to prompt with."));
+        RecordingPrompter prompter;
+        ZQDBScriptPrompter::install(&prompter);
+        std::string offThread;
+        std::unique_ptr<QThread> worker(QThread::create([&] { offThread = t.run("ZQPromptChoice('a', 'b', 'c');"); }));
+        worker->start();
+        worker->wait();
+        ZQDBScriptPrompter::install(nullptr);
+        QCOMPARE(offThread, std::string("Error: Prompts can only be shown on the user interface thread."));
+        QVERIFY(prompter.shown.empty());
     }
 
     void called_scripts_keep_their_own_errors()
