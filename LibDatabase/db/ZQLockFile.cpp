@@ -1,0 +1,68 @@
+#include "db/ZQLockFile.h"
+
+#include "application/ZQApplication.h"
+#include "db/ZQDBPaths.h"
+#include "fileutils/ZQFileUtils.h"
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+
+#include <QLockFile>
+
+namespace ZQTarvel {
+
+const char* const ZQLockFile::Extension = ".dblock";
+
+ZQLockFile::ZQLockFile() {}
+
+ZQLockFile::~ZQLockFile()
+{
+    clear();
+}
+
+int ZQLockFile::lock(const std::string& dataFile, bool takeOver)
+{
+    m_lock.reset();
+    m_fileName = dataFile;
+    m_lockFileName = zq_working_path(dataFile, true) + Extension;
+
+    std::string folder = file_directory(m_lockFileName);
+    if (ZQApplication::make_private_dir(folder, 2) != ZQErrC_ok)
+        return error_add_context(ZQ_HERE);
+
+    m_lock.reset(new QLockFile(QString::fromStdString(m_lockFileName)));
+    // Age alone never makes a lock stale: a writer may keep a file open for days.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return ZQErrC_ok;
+    if (!takeOver)
+        return ZQErrC_FileOpen;
+    m_lock->removeStaleLockFile();
+    if (m_lock->tryLock(0))
+        return ZQErrC_ok;
+    return error_report_serious(ZQErrC_FileOpen, ZQ_HERE, "Could not lock %s", m_lockFileName.c_str());
+}
+
+int ZQLockFile::unlock()
+{
+    if (m_lock)
+        m_lock->unlock();
+    clear();
+    return ZQErrC_ok;
+}
+
+void ZQLockFile::clear()
+{
+    m_fileName.clear();
+    m_lockFileName.clear();
+    m_lock.reset();
+}
+
+std::ostream& ZQLockFile::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQLockFile", stream, indent);
+    d.add("m_fileName", m_fileName);
+    d.add("m_lockFileName", m_lockFileName);
+    return stream;
+}
+
+} // namespace ZQTarvel
