@@ -167,6 +167,19 @@ public:
     void post_update();
     bool take_update();
 
+    // The data file and its companion files.
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    void set_file_name(const std::string& path);
+    const std::string& session_file() const;
+    const std::string& index_file() const;
+    // A complete file (since 0), or the objects changed after since; a
+    // negative since writes every object.
+    int write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation);
+    // Adds what the stream holds to the database.
+    int read_file(std::istream& in, bool sessionFile, bool skipSaved);
+    // Puts every live object into its parent's containers; orphans become deleted.
+    int relink();
+
     // Names that both bases carry: the stored-object meaning wins.
     using ZQDBObject::parent;
     using ZQObject::connect;
