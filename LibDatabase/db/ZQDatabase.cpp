@@ -983,6 +983,56 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
     return ZQErrC_ok;
 }
 
+bool ZQDatabase::session_exists(const std::string& fileName) const
+{
+    if (fileName.empty())
+        return !impl->m_partialFile.empty() && file_exists(impl->m_partialFile);
+    return file_exists(zq_scratch_path(fileName) + ".bpu");
+}
+
+int ZQDatabase::check_leftovers(bool keepSession, bool clean)
+{
+    Impl& d = *impl;
+    if (d.m_readOnly)
+        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+    if (d.m_completeFile.empty())
+        return ZQErrC_ok;
+    const std::string newFile = d.m_completeFile + ".new";
+    const std::string oldFile = d.m_completeFile + ".old";
+    if (clean) {
+        // Without the data file these two are the only copy of the data: they stay.
+        if (file_exists(d.m_completeFile)) {
+            if (file_exists(newFile))
+                ZQ_CHECK(file_delete(newFile, false));
+            if (file_exists(oldFile))
+                ZQ_CHECK(file_delete(oldFile, false));
+        }
+        if (!keepSession && !d.m_partialFile.empty() && file_exists(d.m_partialFile))
+            ZQ_CHECK(file_delete(d.m_partialFile, false));
+        if (!d.m_baseFile.empty()) {
+            if (file_exists(d.m_baseFile))
+                ZQ_CHECK(file_delete(d.m_baseFile, false));
+            d.m_baseFile.clear();
+        }
+        // A kept session needs its journal to be replayed.
+        if (!keepSession) {
+            if (!d.m_indexFile.empty() && file_exists(d.m_indexFile))
+                ZQ_CHECK(file_delete(d.m_indexFile, false));
+            d.m_dbIndex.reset(true);
+        }
+        return ZQErrC_ok;
+    }
+    std::vector<std::string> found{newFile, oldFile};
+    if (!keepSession) {
+        found.push_back(d.m_partialFile);
+        found.push_back(d.m_indexFile);
+    }
+    for (const std::string& f : found)
+        if (!f.empty() && file_exists(f))
+            return error_report_internal(ZQErrC_Intermediate, ZQ_HERE, "File %s exists with main database.", f.c_str());
+    return ZQErrC_ok;
+}
+
 int ZQDatabase::relink()
 {
     Impl& d = *impl;

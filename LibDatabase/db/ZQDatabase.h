@@ -177,6 +177,10 @@ public:
     int write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation);
     // Adds what the stream holds to the database.
     int read_file(std::istream& in, bool sessionFile, bool skipSaved);
+    // Finds (check) or deletes (clean) what an interrupted session left beside the file.
+    int check_leftovers(bool keepSession, bool clean);
+    // The session file of the loaded file (empty name) or of the named file exists.
+    bool session_exists(const std::string& fileName) const;
     // Puts every live object into its parent's containers; orphans become deleted.
     int relink();
 

@@ -247,6 +247,77 @@ private slots:
         QCOMPARE(text.find("!I!" + std::to_string(gone->id()) + "\n") != std::string::npos, written);
     }
 
+    void leftovers_found_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::addColumn<bool>("keepSession");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("new file") << "new" << true << true;
+        QTest::newRow("old file") << "old" << true << true;
+        QTest::newRow("session") << "session" << false << true;
+        QTest::newRow("journal") << "journal" << false << true;
+        QTest::newRow("kept session") << "session" << true << false;
+        QTest::newRow("kept journal") << "journal" << true << false;
+    }
+    void leftovers_found()
+    {
+        QFETCH(QString, leftover);
+        QFETCH(bool, keepSession);
+        QFETCH(bool, refused);
+        const std::string path = m_home->path("check/" + leftover + ".zqd").toStdString();
+        ZQDatabase db;
+        db.set_file_name(path);
+        const std::string file = leftover == "new"       ? path + ".new"
+                                 : leftover == "old"     ? path + ".old"
+                                 : leftover == "session" ? db.session_file()
+                                                         : db.index_file();
+        QVERIFY(test_write_file(qs(path), "x"));
+        QVERIFY(test_write_file(qs(file), "x"));
+        QVERIFY(db.session_exists(std::string()) == (leftover == "session"));
+        QVERIFY(db.session_exists(path) == (leftover == "session"));
+        ZQErrorCapture capture;
+        const int caught = zq_caught_code([&] { db.check_leftovers(keepSession, false); });
+        QCOMPARE(caught != 0, refused);
+        if (refused) {
+            QCOMPARE(caught % 100000, ZQErrC_Intermediate);
+            QVERIFY(capture.text().find("File " + file + " exists with main database.") != std::string::npos);
+        }
+        QVERIFY(QFile::exists(qs(file)));
+    }
+
+    void leftovers_cleaned_data()
+    {
+        QTest::addColumn<bool>("dataFile");
+        QTest::addColumn<bool>("keepSession");
+        QTest::newRow("all of them") << true << false;
+        QTest::newRow("session kept") << true << true;
+        QTest::newRow("no data file") << false << false;
+    }
+    void leftovers_cleaned()
+    {
+        QFETCH(bool, dataFile);
+        QFETCH(bool, keepSession);
+        const std::string path = m_home->path("clean/plan.zqd").toStdString();
+        ZQDatabase db;
+        db.set_file_name(path);
+        const std::string files[] = {path + ".new", path + ".old", db.session_file(), db.index_file()};
+        QFile::remove(qs(path));
+        if (dataFile)
+            QVERIFY(test_write_file(qs(path), "x"));
+        for (const std::string& f : files)
+            QVERIFY(test_write_file(qs(f), "x"));
+        QCOMPARE(db.check_leftovers(keepSession, true), ZQErrC_ok);
+        // An interrupted save is never wiped while it is the only copy.
+        QCOMPARE(QFile::exists(qs(files[0])), !dataFile);
+        QCOMPARE(QFile::exists(qs(files[1])), !dataFile);
+        QCOMPARE(QFile::exists(qs(files[2])), keepSession);
+        QCOMPARE(QFile::exists(qs(files[3])), keepSession);
+        QCOMPARE(QFile::exists(qs(path)), dataFile);
+        // What is gone is no leftover any more.
+        if (dataFile && !keepSession)
+            QCOMPARE(db.check_leftovers(false, false), ZQErrC_ok);
+    }
+
     void changed_since()
     {
         ZQDatabase db;
