@@ -1033,6 +1033,23 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
     return ZQErrC_ok;
 }
 
+int ZQDatabase::close()
+{
+    Impl& d = *impl;
+    if (!d.m_readOnly)
+        ZQ_CHECK(check_leftovers(false, true));
+    // The containers only index objects that the list is about to delete.
+    ZQ_CHECK(clear_containers());
+    d.m_object.clear();
+    d.m_isLoaded = false;
+    d.m_isResolved = false;
+    d.m_completeFile.clear();
+    d.m_partialFile.clear();
+    d.m_baseFile.clear();
+    d.m_indexFile.clear();
+    return ZQErrC_ok;
+}
+
 int ZQDatabase::relink()
 {
     Impl& d = *impl;

@@ -181,6 +181,8 @@ public:
     int check_leftovers(bool keepSession, bool clean);
     // The session file of the loaded file (empty name) or of the named file exists.
     bool session_exists(const std::string& fileName) const;
+    // Deletes the working files, empties the database and forgets its file.
+    int close();
     // Puts every live object into its parent's containers; orphans become deleted.
     int relink();
 

@@ -318,6 +318,32 @@ private slots:
             QCOMPARE(db.check_leftovers(false, false), ZQErrC_ok);
     }
 
+    void close_forgets_the_file()
+    {
+        const std::string path = m_home->path("close/plan.zqd").toStdString();
+        ZQDatabase db;
+        db.set_file_name(path);
+        ZQDBObject* top = add_object(db);
+        add_object(db, top->id());
+        QCOMPARE(db.relink(), ZQErrC_ok);
+        QVERIFY(test_write_file(qs(path), "x"));
+        QVERIFY(test_write_file(qs(db.session_file()), "x"));
+        QVERIFY(test_write_file(qs(db.index_file()), "x"));
+        const std::string session = db.session_file();
+        const std::string journal = db.index_file();
+        QCOMPARE(db.close(), ZQErrC_ok);
+        QCOMPARE(db.object_count(), 1);
+        QVERIFY(db.file_name().empty());
+        QVERIFY(db.session_file().empty());
+        QVERIFY(!db.is_loaded());
+        QVERIFY(!QFile::exists(qs(session)));
+        QVERIFY(!QFile::exists(qs(journal)));
+        QVERIFY(QFile::exists(qs(path)));
+        // The emptied database takes a file again.
+        QCOMPARE(read(db, Header), ZQErrC_ok);
+        QCOMPARE(db.object_count(), 1);
+    }
+
     void changed_since()
     {
         ZQDatabase db;
