@@ -1,6 +1,7 @@
 #include "maths/ZQUnits.h"
 
 #include "container/ZQIdString.h"
+#include "date/ZQDuration.h"
 #include "date/ZQLocale.h"
 #include "log/ZQDump.h"
 #include "textstr/ZQText.h"
@@ -133,111 +134,6 @@ std::string locale_format_number(double x, const char* pattern)
     return ZQLocale::instance()->format_number(x, pattern);
 }
 
-// Truncated towards zero and held to a range a typed duration can mean.
-long long whole(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return static_cast<long long>(std::max(-1e15, std::min(1e15, std::trunc(v))));
-}
-
-// Durations typed and shown as hours, minutes and seconds. Stands in for the
-// date library's duration reader until that is available to this layer.
-int hms_parse_seconds(const std::string& text)
-{
-    // Tokens: numbers (digits and points), words (letters, upper-cased);
-    // everything else only separates.
-    std::vector<std::string> tokens;
-    for (size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if ((c >= '0' && c <= '9') || c == '.') {
-            size_t j = i;
-            while (j < text.size() && ((text[j] >= '0' && text[j] <= '9') || text[j] == '.'))
-                ++j;
-            tokens.push_back(text.substr(i, j - i));
-            i = j;
-        } else if (is_ascii_letter(c)) {
-            size_t j = i;
-            std::string w;
-            while (j < text.size() && is_ascii_letter(text[j]))
-                w += static_cast<char>(text[j] >= 'a' ? text[j] - 32 : text[j]), ++j;
-            tokens.push_back(w);
-            i = j;
-        } else {
-            ++i;
-        }
-    }
-    const double hoursPerDay = ZQLocale::instance()->hours_per_day();
-    bool hGiven = false, mGiven = false, sGiven = false, uGiven = false, dGiven = false;
-    long long h = 0, m = 0, s = 0, u = 0, d = 0;
-    auto as_hours = [&](double v) {
-        hGiven = true;
-        h = whole(v);
-        long long mm = whole((v - std::trunc(v)) * 60 + 0.5);
-        if (mm > 0)
-            m = mm, mGiven = true;
-    };
-    auto as_minutes = [&](double v) {
-        mGiven = true;
-        m = whole(v);
-        long long ss = whole((v - std::trunc(v)) * 60 + 0.5);
-        if (ss > 0)
-            s = ss, sGiven = true;
-    };
-    auto as_days = [&](double v) {
-        dGiven = true;
-        const double k = std::trunc(hoursPerDay * 3600);
-        d = whole(v);
-        long long ss = whole((v - d) * k + 0.5);
-        if (ss > 0)
-            s = ss, sGiven = true;
-    };
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const std::string& t = tokens[i];
-        if (!((t[0] >= '0' && t[0] <= '9') || t[0] == '.'))
-            continue;
-        const double v = text_to_double(t, 0.0);
-        if (i + 1 < tokens.size() && tokens[i + 1][0] >= 'A' && tokens[i + 1][0] <= 'Z') {
-            switch (tokens[i + 1][0]) {
-            case 'D': as_days(v); break;
-            case 'H': as_hours(v); break;
-            case 'M': as_minutes(v); break;
-            case 'S': sGiven = true; s = whole(v); break;
-            case 'U': uGiven = true; u = whole(v); break;
-            default: break;
-            }
-        } else if (!hGiven) {
-            as_hours(v);
-        } else if (!mGiven) {
-            as_minutes(v);
-        } else if (!sGiven) {
-            sGiven = true;
-            s = whole(v);
-            u = whole((v - std::floor(v)) * 1000000);
-        } else if (!uGiven) {
-            uGiven = true;
-            u = whole(v);
-        } else if (!dGiven) {
-            as_days(v);
-        }
-    }
-    if (!hGiven && !mGiven && !sGiven && !dGiven)
-        return 0;
-    long long total = whole(hoursPerDay * 3600.0 * d) + h * 3600 + m * 60 + s;
-    // Whole seconds of the microseconds carry over; the rest is below a second.
-    total += u / 1000000;
-    total = std::min(total, static_cast<long long>(INT_MAX));
-    return static_cast<int>(total);
-}
-
-std::string hms_text(int seconds)
-{
-    const int days = seconds / 86400;
-    const int rest = seconds % 86400;
-    const int hours = days * 24 + rest / 3600;
-    return text_format("%02d:%02d:%02d", hours, (rest % 3600) / 60, rest % 3600 % 60);
-}
-
 } // namespace
 
 ZQIdString* ZQUnits::units_kind_names(int kind)
@@ -322,8 +218,11 @@ double ZQUnits::units_parse_value(const std::string& text, int defaultUnit, bool
     int unit = units_parse(unitText);
     if (unit == -1)
         unit = defaultUnit;
-    if (unit == 404)
-        return hms_parse_seconds(number);
+    if (unit == 404) {
+        ZQDuration typed;
+        typed.parse(number);
+        return typed.total_seconds();
+    }
     double x;
     if (localeFree)
         x = text_to_double(number, 0.0);
@@ -360,7 +259,7 @@ std::string ZQUnits::units_format_value(double baseValue, int unit, int precisio
         if (std::isnan(secs))
             secs = 0;
         secs = std::max(static_cast<double>(INT_MIN), std::min(static_cast<double>(INT_MAX), secs));
-        return hms_text(static_cast<int>(secs));
+        return ZQDuration(static_cast<int>(secs)).to_hms_text(true);
     }
     std::string suffix;
     if (withUnitText && unit != 600)

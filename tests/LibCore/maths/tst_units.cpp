@@ -193,6 +193,8 @@ private Q_SLOTS:
         QTest::newRow("hms hours") << "1:30:00" << 404 << false << 5400.0;
         QTest::newRow("hms over a day") << "25:00:00" << 404 << false << 90000.0;
         QTest::newRow("hms hours and minutes") << "1:30" << 404 << false << 5400.0;
+        QTest::newRow("hms with seconds") << "1:30:15" << 404 << false << 5415.0;
+        QTest::newRow("hms minutes and seconds only") << "0:01:30" << 404 << false << 90.0;
         QTest::newRow("hms with unit letters") << "1h 30m" << 404 << false << 3600.0;
         QTest::newRow("hms fraction of hour") << "1.5" << 404 << false << 5400.0;
         QTest::newRow("hms empty") << "" << 404 << false << 0.0;
