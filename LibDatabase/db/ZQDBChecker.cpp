@@ -169,6 +169,25 @@ bool ZQDBChecker::extra_variable_names(int objectId, std::vector<std::string>& n
     return !names.empty();
 }
 
+int ZQDBChecker::remove_extra_variables(int objectId)
+{
+    if (!m_database)
+        return ZQErrC_ok;
+    ZQDBObject* object = m_database->find_object(objectId);
+    ZQObjectSpec* spec = object ? m_database->find_spec(object->spec_id()) : nullptr;
+    if (!spec)
+        return ZQErrC_ok;
+    for (int i = object->variable_count() - 1; i >= 0; --i) {
+        const ZQVariable* v = object->variable_at(i);
+        if (v && !spec->find_var_spec(v->tag())) {
+            int status = object->remove_variable(i);
+            if (error_is_failure(status))
+                return error_add_context(ZQ_HERE);
+        }
+    }
+    return ZQErrC_ok;
+}
+
 bool ZQDBChecker::has_items_for(int objectId) const
 {
     for (ZQDBCheckItem* item : m_items)

@@ -48,6 +48,8 @@ public:
     const ZQPtrArray<ZQDBCheckItem>& items() const { return m_items; }
 
     bool extra_variable_names(int objectId, std::vector<std::string>& names) const;
+    // Removes the object's own variables that its spec does not define.
+    int remove_extra_variables(int objectId);
 
     int item_count() const { return m_items.count(); }
     ZQDBCheckItem* item_at(int index) const { return m_items.get(index); }

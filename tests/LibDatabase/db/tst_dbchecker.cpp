@@ -107,6 +107,30 @@ private slots:
         QVERIFY(!f.db.checker().extra_variable_names(999, names));
     }
 
+    void extra_variables_removed()
+    {
+        Fixture f;
+        ZQDBObject* o = f.object(nullptr, "", f.task);
+        o->add_variable(new ZQVariable("Colour", "red", true));
+        o->add_variable(new ZQVariable("Name", "Write", true));
+        o->add_variable(new ZQVariable("Size", "L", true));
+        const std::int64_t before = o->last_update();
+        QCOMPARE(f.db.checker().remove_extra_variables(o->id()), ZQErrC_ok);
+        QCOMPARE(o->variable_count(), 1);
+        QCOMPARE(qs(o->variable_at(0)->tag()), QString("Name"));
+        QCOMPARE(qs(o->variable_at(0)->value()), QString("Write"));
+        QVERIFY(o->last_update() > before);
+        std::vector<std::string> names;
+        QVERIFY(!f.db.checker().extra_variable_names(o->id(), names));
+
+        // Without a spec, or for an unknown id, nothing is touched.
+        ZQDBObject* loose = f.object();
+        loose->add_variable(new ZQVariable("Colour", "red", true));
+        QCOMPARE(f.db.checker().remove_extra_variables(loose->id()), ZQErrC_ok);
+        QCOMPARE(loose->variable_count(), 1);
+        QCOMPARE(f.db.checker().remove_extra_variables(999), ZQErrC_ok);
+    }
+
     void child_not_allowed_data()
     {
         QTest::addColumn<int>("parentKind");
