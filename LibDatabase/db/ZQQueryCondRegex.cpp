@@ -1,0 +1,92 @@
+#include "db/ZQQueryCondRegex.h"
+
+#include "log/ZQDump.h"
+#include "object/ZQSerialisation.h"
+#include "object/ZQSrlMembers.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+namespace ZQTarvel {
+
+namespace {
+struct RegisterRegex {
+    RegisterRegex() { zq_register_class("ZQQueryCondRegex", &ZQQueryCondRegex::create); }
+} g_registerRegex;
+} // namespace
+
+ZQQueryCondRegex::ZQQueryCondRegex() : ZQQueryCond()
+{
+    ZQQueryCondRegex::register_class();
+}
+
+ZQQueryCondRegex::ZQQueryCondRegex(const std::string& fromText, const std::string& field, const std::string& pattern,
+                     const std::string& qualifierText)
+    : ZQQueryCond(fromText, field, qualifierText), m_text(pattern)
+{
+    ZQQueryCondRegex::register_class();
+}
+
+ZQQueryCondRegex::ZQQueryCondRegex(const ZQQueryCondRegex& other) : ZQQueryCond(other), m_text(other.m_text)
+{
+    ZQQueryCondRegex::register_class();
+}
+
+ZQQueryCondRegex& ZQQueryCondRegex::operator=(const ZQQueryCondRegex& other)
+{
+    if (&other != this) {
+        ZQQueryCond::operator=(other);
+        m_text = other.m_text;
+    }
+    return *this;
+}
+
+ZQQueryCondRegex::~ZQQueryCondRegex() {}
+
+void ZQQueryCondRegex::register_class()
+{
+    ZQObject::register_class("ZQQueryCondRegex", &ZQQueryCondRegex::create);
+}
+
+int ZQQueryCondRegex::create(ZQObject** out, const ZQObject* source)
+{
+    return zq_create_as<ZQQueryCondRegex>(out, source, "ZQQueryCondRegex");
+}
+
+int ZQQueryCondRegex::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+{
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "text", m_text, false));
+    ZQ_CHECK(ZQQueryCond::serialise(in, out, zq_member_tag(prefix, "ZQQueryCond"), flags));
+    return ZQErrC_ok;
+}
+
+std::ostream& ZQQueryCondRegex::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQQueryCondRegex", stream, indent);
+    d.add("m_text", m_text);
+    ZQQueryCond::dump(d.section("Base Class"), indent + 1);
+    return stream;
+}
+
+bool ZQQueryCondRegex::match_whole(const std::string& pattern, const std::string& text)
+{
+    const QString qpattern = QString::fromUtf8(pattern.data(), static_cast<int>(pattern.size()));
+    if (qpattern.size() > MaxPatternLength)
+        return false;
+    // The backtracking engine has a match limit: a hostile pattern ends in an
+    // error (no match) instead of running for ever.
+    const QRegularExpression rx(QRegularExpression::anchoredPattern(qpattern),
+                                QRegularExpression::CaseInsensitiveOption);
+    if (!rx.isValid())
+        return false;
+    const QRegularExpressionMatch m = rx.match(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    return m.hasMatch();
+}
+
+bool ZQQueryCondRegex::test(const std::string& value, const ZQDatabase* db) const
+{
+    (void)db;
+    return match_whole(m_text, value);
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,35 @@
+#pragma once
+// Passes a value text that the regular expression matches as a whole, in any case.
+#include "db/ZQQueryCond.h"
+
+namespace ZQTarvel {
+
+class ZQQueryCondRegex : public ZQQueryCond
+{
+public:
+    // Patterns come from stored data: longer ones match nothing, and a match
+    // that runs out of the engine's step budget counts as no match.
+    static constexpr int MaxPatternLength = 1000;
+
+    ZQQueryCondRegex();
+    ZQQueryCondRegex(const std::string& fromText, const std::string& field, const std::string& pattern,
+                      const std::string& qualifierText);
+    ZQQueryCondRegex(const ZQQueryCondRegex& other);
+    ZQQueryCondRegex& operator=(const ZQQueryCondRegex& other);
+    ~ZQQueryCondRegex() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    void register_class() override;
+    static int create(ZQObject** out, const ZQObject* source);
+    bool test(const std::string& value, const ZQDatabase* db) const override;
+
+    const std::string& text() const { return m_text; }
+    // Whole-text match without regard to case; both texts read as UTF-8.
+    static bool match_whole(const std::string& pattern, const std::string& text);
+
+private:
+    std::string m_text;
+};
+
+} // namespace ZQTarvel
