@@ -1,0 +1,64 @@
+#pragma once
+// The table a stored query produces: one column per result field, and per row
+// the ids of the stored objects it was made from. Every entry of row i carries
+// the id (i, -1, -1), so a view maps a shown entry back to its row's objects
+// after the rows were sorted.
+#include "base/ZQTable.h"
+#include "db/ZQQueryField.h"
+#include "db/ZQQueryId.h"
+#include "ptrarray/ZQPtrArray.h"
+
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+class ZQQueryResult : public ZQTable
+{
+public:
+    enum SummaryMode { RunningTotals = 0, GroupTotals = 1 };
+
+    // Empty: no fields, no rows, no prompts.
+    ZQQueryResult();
+    ZQQueryResult(const ZQQueryResult& other);
+    ZQQueryResult& operator=(const ZQQueryResult& other);
+    ~ZQQueryResult() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    int reset(bool resetTable);
+    // Keeps the header flags and the prompts.
+    int clear_contents();
+
+    // One column, one per range of a date series, or none for a series of another kind.
+    int add_field(const ZQQueryField* field);
+    // Takes ownership.
+    void add_row_ids(ZQQueryId* ids);
+    // Ends a run: the first field names the rows when row headers are in use.
+    int set_headers();
+    void renumber_rows();
+
+    ZQQueryField* field(int index) const;
+    ZQQueryId* row_ids(int index) const;
+    int field_count() const { return m_field.count(); }
+    int row_id_count() const { return m_id.count(); }
+
+    void set_prompts(const std::vector<std::string>& prompts);
+    const std::vector<std::string>& prompts() const { return m_prompt; }
+
+    // A row of the given texts; the columns past them show the totals of the
+    // rows above (or stay empty with noTotals).
+    int add_row(std::vector<std::string> texts, const std::string& pattern, bool noTotals, bool add, int rowId);
+    int summarise(int mode, int firstColumn, const std::string& pattern);
+
+private:
+    void copy_from(const ZQQueryResult& other);
+    double value_at(int column, int row) const;
+    std::string row_name(int row) const;
+
+    ZQPtrArray<ZQQueryField> m_field;
+    ZQPtrArray<ZQQueryId> m_id;
+    std::vector<std::string> m_prompt;
+};
+
+} // namespace ZQTarvel
