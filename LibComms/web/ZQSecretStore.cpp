@@ -1,0 +1,13 @@
+#include "web/ZQSecretStore.h"
+
+#include "log/ZQDump.h"
+
+namespace ZQTarvel {
+
+std::ostream& ZQSecretStore::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQSecretStore", stream, indent);
+    return stream;
+}
+
+} // namespace ZQTarvel
