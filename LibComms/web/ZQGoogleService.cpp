@@ -46,9 +46,11 @@ const char* const kDriveHost = "https://www.googleapis.com";
 const int kReplyPort = 8080;
 const char* const kLog = "cloud";
 
+// An empty setting counts as not set.
 std::string setting(const char* key, const std::string& fallback)
 {
-    return ZQParam::instance()->get_system(key, fallback);
+    const std::string value = ZQParam::instance()->get_system(key, fallback);
+    return value.empty() ? fallback : value;
 }
 
 // The instant of a date, carrying the date's own offset from UTC.

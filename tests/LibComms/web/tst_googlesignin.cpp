@@ -223,6 +223,40 @@ private Q_SLOTS:
         QVERIFY(!t.client->reply_handler());
     }
 
+    // The addresses default to the real service's; the credentials come from settings.
+    void settings_and_defaults()
+    {
+        TestDriveClient t;
+        ZQParam* p = ZQParam::instance();
+        for (const char* key : {ZQGoogleService::AuthHostKey, ZQGoogleService::TokenHostKey,
+                                ZQGoogleService::DriveHostKey})
+            p->set_system(key, "");
+        p->set_system(ZQGoogleService::ClientIdKey, "");
+        p->set_system(ZQGoogleService::ClientSecretKey, "");
+        ZQGoogleService client;
+        client.set_secret_store(std::unique_ptr<ZQSecretStore>(new ZQMemorySecretStore(t.secrets)));
+        QList<QUrl> opened;
+        client.set_browser_opener([&](const QUrl& url) { opened << url; });
+        QCOMPARE(client.install_from_settings(t.folder.path().toStdString()), ZQErrC_ok);
+        QVERIFY(!client.has_client());
+        p->set_system(ZQGoogleService::ClientIdKey, TestDriveClient::ClientId);
+        p->set_system(ZQGoogleService::ClientSecretKey, TestDriveClient::ClientSecret);
+        QCOMPARE(client.install_from_settings(t.folder.path().toStdString()), ZQErrC_ok);
+        QVERIFY(client.has_client());
+        QCOMPARE(client.sync_time().to_time_t(), TestDriveClient::BaselineTime);
+        QCOMPARE(client.sign_in(true), ZQErrC_ok);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0].toString(QUrl::RemoveQuery), QString("https://accounts.google.com/o/oauth2/auth"));
+        const QUrlQuery auth(opened[0]);
+        QCOMPARE(auth.queryItemValue("client_id", QUrl::FullyDecoded), QString(TestDriveClient::ClientId));
+        QCOMPARE(auth.queryItemValue("scope", QUrl::FullyDecoded),
+                 QString("https://www.googleapis.com/auth/drive.appdata"));
+        QCOMPARE(client.flow().accessTokenUrl(), QUrl("https://oauth2.googleapis.com/token"));
+        QCOMPARE(client.flow().clientIdentifierSharedKey(), QString(TestDriveClient::ClientSecret));
+        // The secret is a setting, and settings named so are masked in a dump.
+        QVERIFY(ZQParam::is_secret_name(ZQGoogleService::ClientSecretKey));
+    }
+
     // Tokens are sent only over https, or to a server on this machine.
     void unusable_addresses_data()
     {

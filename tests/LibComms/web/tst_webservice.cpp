@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(state_of(s, "a.zqd"), state);
         QCOMPARE(s.file_count(), 1);
         if (state == 1)
-            QCOMPARE(s.find_by_name("a.zqd")->synced_time(), at_seconds(T0 + offset));
+            QCOMPARE(s.find_by_name("a.zqd")->synced_time().to_time_t(), T0 + offset);
     }
 
     // A file first seen is sent only when it changed after the baseline.
