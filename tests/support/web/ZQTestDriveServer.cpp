@@ -44,6 +44,16 @@ ZQTestDriveServer::ZQTestDriveServer()
     m_server.listen(QHostAddress::LocalHost, 0);
 }
 
+ZQTestDriveServer::~ZQTestDriveServer()
+{
+    // Open connections go before the members their handlers use.
+    for (QTcpSocket* s : m_server.findChildren<QTcpSocket*>()) {
+        s->disconnect(this);
+        delete s;
+    }
+    m_server.close();
+}
+
 QString ZQTestDriveServer::base_url() const
 {
     return QString("http://127.0.0.1:%1").arg(port());

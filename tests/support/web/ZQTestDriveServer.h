@@ -39,6 +39,7 @@ public:
     };
 
     ZQTestDriveServer();
+    ~ZQTestDriveServer() override;
     bool is_listening() const { return m_server.isListening(); }
     quint16 port() const { return m_server.serverPort(); }
     QString base_url() const;
