@@ -63,6 +63,17 @@ QScriptValue guarded(QScriptContext* context, F&& body)
     }
 }
 
+// A body run on the object the script runs on; without one the call answers
+// its first argument unchanged.
+template <class F>
+QScriptValue on_run_object(QScriptContext* context, QScriptEngine* engine, F&& body)
+{
+    ZQDBObject* object = run_object(engine);
+    if (!object)
+        return context->argument(0);
+    return guarded(context, [&] { return body(object); });
+}
+
 // The named script as the target finds it, run on the target; the nested
 // status stays on the called script.
 bool run_found(ZQDBObject& target, const std::string& name)
@@ -76,10 +87,7 @@ bool run_found(ZQDBObject& target, const std::string& name)
 
 QScriptValue zq_get(QScriptContext* context, QScriptEngine* engine)
 {
-    ZQDBObject* object = run_object(engine);
-    if (!object)
-        return context->argument(0);
-    return guarded(context, [&] {
+    return on_run_object(context, engine, [&](ZQDBObject* object) {
         const std::string tag = text_arg(context, 0);
         const ZQVariable* v = object->find_variable(tag, false);
         if (!v)
@@ -90,10 +98,7 @@ QScriptValue zq_get(QScriptContext* context, QScriptEngine* engine)
 
 QScriptValue zq_set(QScriptContext* context, QScriptEngine* engine)
 {
-    ZQDBObject* object = run_object(engine);
-    if (!object)
-        return context->argument(0);
-    return guarded(context, [&] {
+    return on_run_object(context, engine, [&](ZQDBObject* object) {
         const std::string tag = text_arg(context, 0);
         if (!object->find_variable(tag, false))
             return raise(context, "Unknown variable " + tag);
@@ -105,10 +110,7 @@ QScriptValue zq_set(QScriptContext* context, QScriptEngine* engine)
 
 QScriptValue zq_call_self(QScriptContext* context, QScriptEngine* engine)
 {
-    ZQDBObject* object = run_object(engine);
-    if (!object)
-        return context->argument(0);
-    return guarded(context, [&] {
+    return on_run_object(context, engine, [&](ZQDBObject* object) {
         const std::string name = text_arg(context, 0);
         if (!run_found(*object, name))
             return raise(context, "Could not find script " + name);
@@ -118,10 +120,7 @@ QScriptValue zq_call_self(QScriptContext* context, QScriptEngine* engine)
 
 QScriptValue zq_call_parent(QScriptContext* context, QScriptEngine* engine)
 {
-    ZQDBObject* object = run_object(engine);
-    if (!object)
-        return context->argument(0);
-    return guarded(context, [&] {
+    return on_run_object(context, engine, [&](ZQDBObject* object) {
         const std::string name = text_arg(context, 0);
         ZQDBObject* parent = object->parent();
         if (!parent)
@@ -134,10 +133,7 @@ QScriptValue zq_call_parent(QScriptContext* context, QScriptEngine* engine)
 
 QScriptValue zq_call_child(QScriptContext* context, QScriptEngine* engine)
 {
-    ZQDBObject* object = run_object(engine);
-    if (!object)
-        return context->argument(0);
-    return guarded(context, [&] {
+    return on_run_object(context, engine, [&](ZQDBObject* object) {
         const std::string name = text_arg(context, 0);
         const std::string tag = text_arg(context, 1);
         const int all = context->argument(2).toInt32();
@@ -232,10 +228,7 @@ bool is_spec(const ZQDBObject* object)
 
 QScriptValue zq_gui_call(QScriptContext* context, QScriptEngine* engine)
 {
-    ZQDBObject* object = run_object(engine);
-    if (!object)
-        return context->argument(0);
-    return guarded(context, [&] {
+    return on_run_object(context, engine, [&](ZQDBObject* object) {
         std::string p[4];
         for (int i = 0; i < 4; ++i) {
             p[i] = text_arg(context, i + 1);
@@ -254,10 +247,7 @@ QScriptValue zq_gui_call(QScriptContext* context, QScriptEngine* engine)
 
 QScriptValue zq_call_all(QScriptContext* context, QScriptEngine* engine)
 {
-    ZQDBObject* object = run_object(engine);
-    if (!object)
-        return context->argument(0);
-    return guarded(context, [&] {
+    return on_run_object(context, engine, [&](ZQDBObject* object) {
         const std::string name = text_arg(context, 0);
         const int all = context->argument(1).toInt32();
         ZQDatabase* db = run_database(*object);
@@ -277,10 +267,7 @@ QScriptValue zq_call_all(QScriptContext* context, QScriptEngine* engine)
 
 QScriptValue zq_call_id(QScriptContext* context, QScriptEngine* engine)
 {
-    ZQDBObject* object = run_object(engine);
-    if (!object)
-        return context->argument(0);
-    return guarded(context, [&] {
+    return on_run_object(context, engine, [&](ZQDBObject* object) {
         ZQDatabase* db = run_database(*object);
         ZQDBObject* target = db ? db->find_object(context->argument(1).toInt32()) : nullptr;
         if (target)
