@@ -8,6 +8,7 @@
 #include "fileutils/ZQFileUtils.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "web/ZQWebStep.h"
 #include "log/ZQLog.h"
 #include "param/ZQParam.h"
 #include "web/ZQKeychainStore.h"
@@ -47,6 +48,12 @@ const int kReplyPort = 8080;
 const char* const kLog = "cloud";
 
 // An empty setting counts as not set.
+// A remote id as one path segment of a request address.
+QString encoded_id(const ZQWebFile& file)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(file.id())));
+}
+
 std::string setting(const char* key, const std::string& fallback)
 {
     const std::string value = ZQParam::instance()->get_system(key, fallback);
@@ -342,14 +349,7 @@ int ZQGoogleService::start()
 void ZQGoogleService::check_sign_in()
 {
     if (m_accessToken.empty()) {
-        int status = ZQErrC_ok;
-        try {
-            status = ensure_token();
-            if (error_is_failure(status))
-                status = error_add_context(ZQ_HERE);
-        } catch (const ZQErrDetails&) {
-            status = error_add_context(ZQ_HERE);
-        }
+        const int status = zq_web_step(ZQ_HERE, [&] { return ensure_token(); });
         error_show(status, 2);
     }
 }
@@ -452,14 +452,7 @@ void ZQGoogleService::list_complete()
         m_deniedToken = m_accessToken;
         m_accessToken.clear();
         m_listItems = QJsonArray();
-        int status = ZQErrC_ok;
-        try {
-            status = ensure_token();
-            if (error_is_failure(status))
-                status = error_add_context(ZQ_HERE);
-        } catch (const ZQErrDetails&) {
-            status = error_add_context(ZQ_HERE);
-        }
+        const int status = zq_web_step(ZQ_HERE, [&] { return ensure_token(); });
         error_show(status, 2);
         return;
     }
@@ -491,14 +484,7 @@ void ZQGoogleService::list_complete()
     m_listTime = date_now();
     retry_stuck_transfers();
     process_listing();
-    int status = ZQErrC_ok;
-    try {
-        status = download_next();
-        if (error_is_failure(status))
-            status = error_add_context(ZQ_HERE);
-    } catch (const ZQErrDetails&) {
-        status = error_add_context(ZQ_HERE);
-    }
+    const int status = zq_web_step(ZQ_HERE, [&] { return download_next(); });
     if (error_show(status, 2) < 2) {
         const int stored = ZQParam::instance()->set_system(LastSyncKey, date_now().format("%D %T %Z"));
         if (error_is_failure(stored))
@@ -627,14 +613,7 @@ void ZQGoogleService::create_complete()
             if (f->name() != title)
                 continue;
             f->set_id(id);
-            int status = ZQErrC_ok;
-            try {
-                status = upload_content(f);
-                if (error_is_failure(status))
-                    status = error_add_context(ZQ_HERE);
-            } catch (const ZQErrDetails&) {
-                status = error_add_context(ZQ_HERE);
-            }
+            const int status = zq_web_step(ZQ_HERE, [&] { return upload_content(f); });
             if (error_show(status, 2) >= 2)
                 return;
         }
@@ -654,8 +633,7 @@ int ZQGoogleService::upload_content(ZQWebFile* file)
     }
     in.close();
     QUrl url;
-    ZQ_CHECK(drive_url("/upload/drive/v2/files/" + QString::fromLatin1(QUrl::toPercentEncoding(
-                                                       QString::fromStdString(file->id()))),
+    ZQ_CHECK(drive_url("/upload/drive/v2/files/" + encoded_id(*file),
                        "uploadType=media&modifiedDateBehavior=noChange", url));
     QNetworkReply* reply = m_flow.put(url, bytes);
     m_transfers[reply] = file->path_name();
@@ -680,14 +658,7 @@ void ZQGoogleService::upload_complete()
             ZQWebFile* f = file_at(i);
             if (f->name() != title)
                 continue;
-            int status = ZQErrC_ok;
-            try {
-                status = update_details(f);
-                if (error_is_failure(status))
-                    status = error_add_context(ZQ_HERE);
-            } catch (const ZQErrDetails&) {
-                status = error_add_context(ZQ_HERE);
-            }
+            const int status = zq_web_step(ZQ_HERE, [&] { return update_details(f); });
             if (error_show(status, 2) >= 2)
                 return;
             f->set_in_step();
@@ -699,8 +670,7 @@ void ZQGoogleService::upload_complete()
 int ZQGoogleService::update_details(ZQWebFile* file)
 {
     QUrl url;
-    ZQ_CHECK(drive_url("/drive/v2/files/" + QString::fromLatin1(QUrl::toPercentEncoding(
-                                                QString::fromStdString(file->id()))),
+    ZQ_CHECK(drive_url("/drive/v2/files/" + encoded_id(*file),
                        QString(), url));
     const QString name = QString::fromStdString(file->name());
     QVariantMap body;
@@ -725,8 +695,7 @@ int ZQGoogleService::download_file(ZQWebFile* file)
     if (!m_listed)
         return ZQErrC_okNotFinished;
     QUrl url;
-    ZQ_CHECK(drive_url("/drive/v2/files/" + QString::fromLatin1(QUrl::toPercentEncoding(
-                                                QString::fromStdString(file->id()))),
+    ZQ_CHECK(drive_url("/drive/v2/files/" + encoded_id(*file),
                        "alt=media", url));
     QNetworkReply* reply = m_flow.get(url);
     m_transfers[reply] = file->path_name();
@@ -749,28 +718,14 @@ void ZQGoogleService::download_complete()
             QUrl::fromPercentEncoding(encoded.mid(encoded.lastIndexOf('/') + 1).toLatin1()).toStdString();
         ZQWebFile* f = find_by_id(id);
         if (f) {
-            int status = ZQErrC_ok;
-            try {
-                status = f->save_content(reply->readAll());
-                if (error_is_failure(status))
-                    status = error_add_context(ZQ_HERE);
-            } catch (const ZQErrDetails&) {
-                status = error_add_context(ZQ_HERE);
-            }
+            const int status = zq_web_step(ZQ_HERE, [&] { return f->save_content(reply->readAll()); });
             if (error_show(status, 2) >= 2) {
                 reply->deleteLater();
                 return;
             }
         }
     }
-    int status = ZQErrC_ok;
-    try {
-        status = download_next();
-        if (error_is_failure(status))
-            status = error_add_context(ZQ_HERE);
-    } catch (const ZQErrDetails&) {
-        status = error_add_context(ZQ_HERE);
-    }
+    const int status = zq_web_step(ZQ_HERE, [&] { return download_next(); });
     reply->deleteLater();
     if (error_show(status, 2) < 2)
         emit state_changed();

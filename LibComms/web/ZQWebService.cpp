@@ -4,6 +4,7 @@
 #include "fileutils/ZQFileUtils.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "web/ZQWebStep.h"
 
 #include <algorithm>
 
@@ -82,14 +83,7 @@ void ZQWebService::wake()
 
 void ZQWebService::timer_triggred()
 {
-    int status = ZQErrC_ok;
-    try {
-        status = sync_step();
-        if (error_is_failure(status))
-            status = error_add_context(ZQ_HERE);
-    } catch (const ZQErrDetails&) {
-        status = error_add_context(ZQ_HERE);
-    }
+    const int status = zq_web_step(ZQ_HERE, [&] { return sync_step(); });
     if (error_show(status, 2) < 2) {
         // Every step waits longer than the one before; only a start or a
         // fetch brings the wait back. Setting the interval restarts a running
