@@ -29,7 +29,7 @@ std::string join_tags(const std::vector<std::string>& tags)
     return text;
 }
 
-// The tags of the object's own variables that the spec does not define.
+// The tags of the object's own variables that its object spec does not define.
 std::vector<std::string> undefined_tags(const ZQDBObject& object, const ZQObjectSpec& spec)
 {
     std::vector<std::string> tags;

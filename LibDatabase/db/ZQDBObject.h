@@ -156,9 +156,9 @@ public:
     int copy_variables_from(const ZQDBObject& other, bool includeParents, bool up, bool overwrite);
     int remove_variable(int index);
     bool is_derived_variable(const std::string& name) const;
-    // Gives the object one variable per definition of the spec, sharing the
-    // definition, drops empty variables the spec does not define, and
-    // computes the derived values.
+    // Gives the object one variable per variable definition of the object
+    // spec, sharing the definition, drops empty variables the object spec
+    // does not define, and computes the derived values.
     virtual int apply_spec(const ZQObjectSpec& spec);
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 // One child definition of an object spec: the member tag under which such
-// children hang, the spec they must follow and the one a new child gets.
+// children hang, the object spec they must follow and the one a new child gets.
 #include "object/ZQObject.h"
 
 #include <string>

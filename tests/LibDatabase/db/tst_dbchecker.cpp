@@ -41,8 +41,8 @@ ZQVariable* variable(const char* tag, bool initialised, bool prompt, bool derive
     return v;
 }
 
-// A database with the spec "Task" (variables Name and Due, children "Step")
-// and the spec "Plain" (nothing).
+// A database with the object spec "Task" (variables Name and Due, children
+// "Step") and the object spec "Plain" (nothing).
 struct Fixture {
     ZQDatabase db;
     ZQObjectSpec* task;

@@ -90,7 +90,7 @@ private slots:
         QTest::addColumn<std::string>("value");
         QTest::addColumn<bool>("initialisedAfter");
         QTest::newRow("given value stays") << false << true << std::string("typed") << true;
-        QTest::newRow("waiting takes the spec") << false << false << std::string("$<A>+1") << false;
+        QTest::newRow("waiting takes the definition") << false << false << std::string("$<A>+1") << false;
         QTest::newRow("derived always") << true << true << std::string("$<A>+1") << false;
     }
     void reset_to_definition()
