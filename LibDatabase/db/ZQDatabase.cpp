@@ -12,7 +12,9 @@
 #include "db/ZQObjectSpec.h"
 #include "db/ZQQuery.h"
 #include "db/ZQVariable.h"
+#include "date/ZQDateNow.h"
 #include "date/ZQDateText.h"
+#include "date/ZQDuration.h"
 #include "fileutils/ZQFileUtils.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrDetails.h"
@@ -1080,6 +1082,38 @@ int ZQDatabase::relink()
         o->bind(parent, this);
     }
     return after_link();
+}
+
+// Change checks of the linked copies.
+
+bool ZQDatabase::sync_due() const
+{
+    if (impl->m_external.count() > 0 && report_changes(impl->m_lastFullWrite))
+        return true;
+    for (ZQExternalDB* e : impl->m_external)
+        if (e && e->is_due() && e->state() != 1)
+            return true;
+    return false;
+}
+
+bool ZQDatabase::linked_databases_settled(int seconds) const
+{
+    bool unsettled = false;
+    bool pending = false;
+    for (ZQExternalDB* e : impl->m_external) {
+        if (!e)
+            continue;
+        const int state = e->state();
+        if (state >= 0 && state <= 3)
+            unsettled = true;
+        pending = pending || e->is_pending();
+    }
+    if (unsettled) {
+        if (seconds <= 0)
+            return false;
+        return (date_now() - ZQApplication::instance()->start_time()).total_seconds() >= seconds;
+    }
+    return !pending;
 }
 
 } // namespace ZQTarvel

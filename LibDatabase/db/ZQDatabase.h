@@ -186,6 +186,13 @@ public:
     // Puts every live object into its parent's containers; orphans become deleted.
     int relink();
 
+    // Change checks of the linked copies.
+    // Unsaved changes with a linked copy, or a linked copy due and available.
+    bool sync_due() const;
+    // Every linked copy idle with nothing pending, or while some is not, at
+    // least seconds passed since the application started.
+    bool linked_databases_settled(int seconds) const;
+
     // Names that both bases carry: the stored-object meaning wins.
     using ZQDBObject::parent;
     using ZQObject::connect;

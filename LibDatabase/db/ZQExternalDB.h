@@ -28,6 +28,9 @@ public:
     virtual bool has_news() const { return false; }
     virtual bool is_transferring() const { return false; }
     virtual bool is_pending() const { return false; }
+    // Whether a write is due from the last synchronisation; a copy without a
+    // cloud file never is.
+    virtual bool is_due() const { return false; }
     // The cloud service's name, "???" without one.
     virtual std::string description() const { return "???"; }
     virtual std::string status_text() const { return std::string(); }

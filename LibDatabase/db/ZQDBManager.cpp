@@ -1,0 +1,71 @@
+#include "db/ZQDBManager.h"
+
+#include "application/ZQApplication.h"
+#include "db/ZQDatabase.h"
+#include "fileutils/ZQFileUtils.h"
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+
+namespace ZQTarvel {
+
+std::ostream& ZQDBManager::dump(std::ostream& stream, int indent) const
+{
+    ZQDump o("ZQDBManager", stream, indent);
+    o.add_value("m_pauseUpdate", m_pauseUpdate);
+    return stream;
+}
+
+std::string ZQDBManager::file_name() const
+{
+    return m_database ? m_database->file_name() : std::string();
+}
+
+bool ZQDBManager::has_linked_databases() const
+{
+    return m_database && m_database->external_count() > 0;
+}
+
+bool ZQDBManager::sync_due() const
+{
+    return m_database && m_database->sync_due();
+}
+
+std::string ZQDBManager::default_database_path(const std::string& name)
+{
+    ZQApplication* app = ZQApplication::instance();
+    std::string path = name.empty() ? app->application() : name;
+    if (!file_is_absolute(path)) {
+        // data_dir makes the folder when missing.
+        path = app->data_dir() + "/" + path;
+    }
+    // A bare trailing "." is no extension.
+    if (file_extension(file_name_part(path)).size() <= 1) {
+        const std::string& ext = app->extension();
+        if (!ext.empty())
+            path += (ext[0] == '.' ? ext : "." + ext);
+    }
+    return path;
+}
+
+bool ZQDBManager::choose_start_file(std::string& path, const std::string& name)
+{
+    ZQApplication* app = ZQApplication::instance();
+    if (error_is_failure(app->load_recent_files())) {
+        error_add_context(ZQ_HERE);
+        return true;
+    }
+    if (!path.empty())
+        return false;
+    path = app->last_file();
+    if (!path.empty())
+        return false;
+    path = default_database_path(name);
+    return true;
+}
+
+std::string ZQDBManager::buffer_file_name()
+{
+    return ZQApplication::instance()->application() + "Buffer";
+}
+
+} // namespace ZQTarvel

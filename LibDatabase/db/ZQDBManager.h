@@ -1,0 +1,45 @@
+#pragma once
+// The toolkit-neutral base of the window that manages a database: the managed
+// database, saving when it changed, the default data-file path and the choice
+// of the file to open at start. The window owns the database, not this base.
+#include <ostream>
+#include <string>
+
+namespace ZQTarvel {
+
+class ZQDatabase;
+
+class ZQDBManager
+{
+public:
+    explicit ZQDBManager(ZQDatabase* database = nullptr) : m_database(database) {}
+    virtual ~ZQDBManager() {}
+    ZQDBManager(const ZQDBManager&) = delete;
+    ZQDBManager& operator=(const ZQDBManager&) = delete;
+
+    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+
+    ZQDatabase* database() const { return m_database; }
+    // The managed database's data file; empty without one.
+    std::string file_name() const;
+    bool has_linked_databases() const;
+    bool sync_due() const;
+
+    // The application's data folder (made when missing) for a relative name,
+    // the application's name for an empty one, and its data-file extension
+    // when the name has none.
+    static std::string default_database_path(const std::string& name);
+    // Fills an empty path with the last session's or most recent file, else the
+    // default path; answers whether the default path was chosen (or the recent
+    // list could not be read).
+    static bool choose_start_file(std::string& path, const std::string& name);
+    // The application's name followed by "Buffer".
+    static std::string buffer_file_name();
+
+    bool m_pauseUpdate = false;
+
+private:
+    ZQDatabase* m_database;
+};
+
+} // namespace ZQTarvel
