@@ -6,6 +6,7 @@
 #include "db/ZQDBErrCodes.h"
 #include "db/ZQDBObject.h"
 #include "db/ZQDBStore.h"
+#include "container/ZQIdString.h"
 #include "object/ZQIdList.h"
 #include "thread/ZQThread.h"
 
@@ -192,6 +193,29 @@ public:
     // Every linked copy idle with nothing pending, or while some is not, at
     // least seconds passed since the application started.
     bool linked_databases_settled(int seconds) const;
+
+    // Object specs and stored queries.
+    int spec_id_for_name(const std::string& name) const;
+    int spec_count() const;
+    ZQObjectSpec* spec_at(int index) const;
+    int query_count() const;
+    ZQQuery* query_at(int index) const;
+    ZQQuery* find_query(int id) const;
+    // Only direct inheritance counts: the name of the base in the spec's inherit list.
+    bool spec_inherits(int baseSpecId, int specId) const;
+    std::vector<std::string> specs_based_on(const ZQObjectSpec* spec, bool includeBaseOnly,
+                                            bool includeDefunct) const;
+    // The spec that the parent's spec names for the object's member tag, else its own.
+    ZQObjectSpec* effective_spec(const ZQDBObject* object) const;
+    // Whether deleting the object would leave its parent without a required child.
+    bool is_required_child(int id, bool ignoreCount) const;
+    ZQIdString child_spec_choices(int id, bool includeNone) const;
+    using ZQDBObject::apply_spec;
+    // Gives the object the spec (or its own, or "Default"), conforms its
+    // children and creates the required ones.
+    virtual int apply_spec(ZQDBObject* object, int specId, bool create);
+    // The choices behind a reference text "${Spec} $<Variable>".
+    int reference_values(const std::string& referenceText, std::vector<std::string>& values);
 
     // Names that both bases carry: the stored-object meaning wins.
     using ZQDBObject::parent;

@@ -77,13 +77,7 @@ bool ZQQueryCondSpec::test(const std::string& value, const ZQDatabase* db) const
     const ZQObjectSpec* valueSpec = db->find_spec_by_name(value);
     if (!spec || !valueSpec)
         return false;
-    if (spec == valueSpec)
-        return true;
-    // One level deep, as the database's own inheritance test reads it.
-    for (int i = 0; i < valueSpec->inherit_count(); ++i)
-        if (valueSpec->inherit_at(i) == spec->name())
-            return true;
-    return false;
+    return db->spec_inherits(spec->id(), valueSpec->id());
 }
 
 } // namespace ZQTarvel
