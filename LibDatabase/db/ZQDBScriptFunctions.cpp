@@ -3,6 +3,7 @@
 #include "date/ZQDate.h"
 #include "date/ZQDateText.h"
 #include "db/ZQDBObject.h"
+#include "db/ZQDBParser.h"
 #include "db/ZQDatabase.h"
 #include "db/ZQObjectSpec.h"
 #include "base/ZQActionMgr.h"
@@ -19,6 +20,7 @@
 #include <QThread>
 #include <QScriptValue>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 #include <string>
@@ -169,6 +171,15 @@ ZQDBScriptPrompter* prompter_for(QScriptContext* context)
     return prompter;
 }
 
+// The first item equal to the initial text, else the first item.
+int initial_index(const std::vector<std::string>& items, const std::string& initial)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] == initial)
+            return static_cast<int>(i);
+    return 0;
+}
+
 QScriptValue zq_prompt_text(QScriptContext* context, QScriptEngine* engine)
 {
     if (!run_object(engine))
@@ -203,14 +214,8 @@ QScriptValue zq_prompt_choice(QScriptContext* context, QScriptEngine* engine)
                 break;
             from = comma + 1;
         }
-        int current = 0;
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i] == initial) {
-                current = static_cast<int>(i);
-                break;
-            }
         const std::string title = static_cast<ZQDBScriptEngineQt*>(engine)->script_name();
-        return to_script(prompter->prompt_item(title, text_arg(context, 0), items, current,
+        return to_script(prompter->prompt_item(title, text_arg(context, 0), items, initial_index(items, initial),
                                                context->argument(3).toBool()));
     });
 }
@@ -224,6 +229,62 @@ ZQDatabase* run_database(ZQDBObject& object)
 bool is_spec(const ZQDBObject* object)
 {
     return dynamic_cast<const ZQObjectSpec*>(object) != nullptr;
+}
+
+QScriptValue zq_set_spec(QScriptContext* context, QScriptEngine* engine)
+{
+    return on_run_object(context, engine, [&](ZQDBObject* object) {
+        const std::string name = text_arg(context, 0);
+        ZQDatabase* db = run_database(*object);
+        if (!db)
+            return raise(context, "Could not locate the overall database.");
+        const ZQObjectSpec* governing = db->effective_spec(object);
+        if (!governing)
+            return raise(context, "Object does not have an object spec");
+        // Only the governing spec's own family may be chosen.
+        const std::vector<std::string> allowed = db->specs_based_on(governing, false, false);
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end())
+            return raise(context, "Cannot set the spec to " + name + ".");
+        if (const ZQObjectSpec* chosen = db->find_spec_by_name(name))
+            db->apply_spec(object, chosen->id(), true);
+        return context->argument(0);
+    });
+}
+
+// The values behind the spec and variable names. Only names go into the
+// reference text, so a script's text cannot change what it asks for; a name
+// that no spec or variable can have finds nothing.
+std::vector<std::string> reference_items(ZQDatabase& db, const std::string& spec, const std::string& tag)
+{
+    std::vector<std::string> items;
+    if (!ZQDBParser::is_name(spec)) {
+        items.push_back("Cannot find spec " + spec);
+    } else if (ZQDBParser::is_name(tag)) {
+        db.reference_values("${" + spec + "} $<" + tag + ">", items);
+    } else if (spec != ZQDatabase::SystemWord && !db.find_spec_by_name(spec)) {
+        items.push_back("Cannot find spec " + spec);
+    }
+    return items;
+}
+
+QScriptValue zq_prompt_db(QScriptContext* context, QScriptEngine* engine)
+{
+    ZQDBObject* object = run_object(engine);
+    if (!object)
+        return context->argument(0);
+    return guarded(context, [&] {
+        ZQDatabase* db = run_database(*object);
+        if (!db)
+            return context->argument(0);
+        ZQDBScriptPrompter* prompter = prompter_for(context);
+        if (!prompter)
+            return QScriptValue();
+        const std::vector<std::string> items = reference_items(*db, text_arg(context, 1), text_arg(context, 2));
+        const std::string title = static_cast<ZQDBScriptEngineQt*>(engine)->script_name();
+        return to_script(prompter->prompt_item(title, text_arg(context, 0), items,
+                                               initial_index(items, text_arg(context, 3)),
+                                               context->argument(4).toBool()));
+    });
 }
 
 QScriptValue zq_gui_call(QScriptContext* context, QScriptEngine* engine)
@@ -363,8 +424,10 @@ void zq_add_script_functions(QScriptEngine& engine)
 {
     add(engine, "ZQGet", &zq_get);
     add(engine, "ZQSet", &zq_set);
+    add(engine, "ZQSetSpec", &zq_set_spec);
     add(engine, "ZQPromptText", &zq_prompt_text);
     add(engine, "ZQPromptChoice", &zq_prompt_choice);
+    add(engine, "ZQPromptDB", &zq_prompt_db);
     add(engine, "ZQGuiCall", &zq_gui_call);
     add(engine, "ZQCallSelf", &zq_call_self);
     add(engine, "ZQCallParent", &zq_call_parent);

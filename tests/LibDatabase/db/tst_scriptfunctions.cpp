@@ -5,6 +5,8 @@
 #include "db/ZQDBContainer.h"
 #include "db/ZQDatabase.h"
 #include "db/ZQObjectSpec.h"
+#include "db/ZQObjectSpecChild.h"
+#include "db/ZQVarSpec.h"
 #include "db/ZQDBObject.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQDBScriptCache.h"
@@ -126,6 +128,46 @@ struct Store {
         gone->add_variable(new ZQVariable("Title", "buy milk", true));
         gone->set_state('D');
         plain->add_variable(new ZQVariable("Other", "milk", true));
+    }
+    std::string run_on(ZQDBObject& o, const std::string& source)
+    {
+        ZQDBScript s("caller", source);
+        s.run(o, false);
+        return s.error_text();
+    }
+};
+
+// An object that takes default children, and a database that records the
+// children it is asked to create.
+class EntryObject : public ZQDBObject
+{
+public:
+    bool has_spec_children() const override { return true; }
+};
+
+class RecordingDB : public ZQDatabase
+{
+public:
+    std::string created;
+    int create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId,
+                             ZQDBObject** out) override
+    {
+        created += std::to_string(parent->id()) + ":" + memberTag + ":" + std::to_string(specId);
+        return ZQDatabase::create_default_child(parent, memberTag, specId, out);
+    }
+};
+
+// A spec "Task" and an object a of it that takes default children.
+struct CreatingStore {
+    ZQDBContainer<ZQDBObject> kids{"K"};
+    RecordingDB db;
+    ZQObjectSpec* task;
+    EntryObject* a;
+    CreatingStore()
+    {
+        task = put(db, new ZQObjectSpec("Task"), "OS");
+        a = put(db, new EntryObject, "");
+        a->set_spec_id(task->id());
     }
     std::string run_on(ZQDBObject& o, const std::string& source)
     {
@@ -304,6 +346,140 @@ private slots:
         QCOMPARE(got, "<" + answer + ">");
         QCOMPARE(prompter.shown.size(), size_t(1));
         QCOMPARE(prompter.shown[0], shown);
+    }
+
+    void prompt_db_data()
+    {
+        QTest::addColumn<std::string>("call");
+        QTest::addColumn<std::string>("shown");
+        QTest::addColumn<std::string>("answer");
+        QTest::newRow("values of live objects, sorted")
+            << std::string("ZQPromptDB('Pick', 'Task', 'Title', 'Buy milk and bread', true)")
+            << std::string("caller|Pick|[Buy Milk][Buy milk and bread]|1|edit") << std::string("Buy milk and bread");
+        QTest::newRow("default not among them") << std::string("ZQPromptDB('Pick', 'Task', 'Title', 'x')")
+                                                << std::string("caller|Pick|[Buy Milk][Buy milk and bread]|0|fixed")
+                                                << std::string("Buy Milk");
+        QTest::newRow("unknown spec") << std::string("ZQPromptDB('Pick', 'Nobody', 'Title', '', false)")
+                                      << std::string("caller|Pick|[Cannot find spec Nobody]|0|fixed")
+                                      << std::string("Cannot find spec Nobody");
+        QTest::newRow("spec name that is no name")
+            << std::string("ZQPromptDB('Pick', 'Other} $<Title', 'Other', '', false)")
+            << std::string("caller|Pick|[Cannot find spec Other} $<Title]|0|fixed")
+            << std::string("Cannot find spec Other} $<Title");
+        QTest::newRow("variable name that is no name")
+            << std::string("ZQPromptDB('Pick', 'Task', 'Title> $<x', '', false)") << std::string("caller|Pick||0|fixed")
+            << std::string("");
+        QTest::newRow("variable nobody has") << std::string("ZQPromptDB('Pick', 'Task', 'Other', '', false)")
+                                             << std::string("caller|Pick||0|fixed") << std::string("");
+    }
+
+    void prompt_db()
+    {
+        QFETCH(std::string, call);
+        QFETCH(std::string, shown);
+        QFETCH(std::string, answer);
+        Store s;
+        RecordingPrompter prompter;
+        ZQDBScriptPrompter::install(&prompter);
+        const std::string got = s.run_on(*s.a, "throw '<' + " + call + " + '>';");
+        // Without a database nothing is shown and the label comes back.
+        ZQDBObject loose;
+        const std::string alone = s.run_on(loose, "throw ZQPromptDB('Label', 'Task', 'Title', '', false);");
+        ZQDBScriptPrompter::install(nullptr);
+        QCOMPARE(got, "<" + answer + ">");
+        QCOMPARE(alone, std::string("Label"));
+        QCOMPARE(prompter.shown.size(), size_t(1));
+        QCOMPARE(prompter.shown[0], shown);
+    }
+
+    void set_spec_data()
+    {
+        QTest::addColumn<std::string>("name");
+        QTest::addColumn<std::string>("error");
+        QTest::addColumn<std::string>("spec");
+        QTest::newRow("a spec that inherits the governing one") << std::string("Meeting") << std::string("Meeting")
+                                                                << std::string("Meeting");
+        QTest::newRow("the governing spec itself") << std::string("Task") << std::string("Task")
+                                                   << std::string("Task");
+        QTest::newRow("outside the family") << std::string("Note")
+                                            << std::string("Error: Cannot set the spec to Note.")
+                                            << std::string("Task");
+        QTest::newRow("base-only heir") << std::string("Template")
+                                        << std::string("Error: Cannot set the spec to Template.")
+                                        << std::string("Task");
+        QTest::newRow("defunct heir") << std::string("Old") << std::string("Error: Cannot set the spec to Old.")
+                                      << std::string("Task");
+        QTest::newRow("heir of an heir") << std::string("Urgent")
+                                         << std::string("Error: Cannot set the spec to Urgent.")
+                                         << std::string("Task");
+        QTest::newRow("case counts") << std::string("meeting") << std::string("Error: Cannot set the spec to meeting.")
+                                     << std::string("Task");
+    }
+
+    void set_spec()
+    {
+        QFETCH(std::string, name);
+        QFETCH(std::string, error);
+        QFETCH(std::string, spec);
+        Store s;
+        s.task->add_var_spec(new ZQVarSpec("Due"));
+        ZQObjectSpec* meeting = put(s.db, new ZQObjectSpec("Meeting"), "OS");
+        meeting->add_inherit("Task");
+        meeting->add_var_spec(new ZQVarSpec("Room"));
+        put(s.db, new ZQObjectSpec("Note"), "OS");
+        for (const char* heir : {"Template", "Old"})
+            put(s.db, new ZQObjectSpec(heir), "OS")->add_inherit("Task");
+        s.db.find_spec_by_name("Template")->set_base_only(true);
+        s.db.find_spec_by_name("Old")->set_defunct(true);
+        put(s.db, new ZQObjectSpec("Urgent"), "OS")->add_inherit("Meeting");
+
+        QCOMPARE(s.run_on(*s.a, "throw ZQSetSpec('" + name + "');"), error);
+        QCOMPARE(s.a->spec_id(), s.db.find_spec_by_name(spec)->id());
+        // The new spec's variables come with it, also when the spec stays.
+        QCOMPARE(s.a->find_variable("Due") != nullptr, name == "Task");
+        QCOMPARE(s.a->find_variable("Room") != nullptr, name == "Meeting");
+    }
+
+    void set_spec_needs_database_and_spec()
+    {
+        Tree t;
+        QCOMPARE(t.run("ZQSetSpec('Task');"), std::string("Error: Could not locate the overall database."));
+        Store s;
+        QCOMPARE(s.run_on(*s.plain, "ZQSetSpec('Task');"), std::string("Error: Object does not have an object spec"));
+        QCOMPARE(s.plain->spec_id(), -1);
+    }
+
+    void set_spec_follows_the_parent_slot_and_creates_children()
+    {
+        // The parent's spec names Step for the member tag "step": Step's
+        // family is what the child may choose, whatever its own spec.
+        CreatingStore s;
+        ZQObjectSpec* step = put(s.db, new ZQObjectSpec("Step"), "OS");
+        ZQObjectSpec* check = put(s.db, new ZQObjectSpec("Check"), "OS");
+        check->add_inherit("Step");
+        ZQObjectSpec* part = put(s.db, new ZQObjectSpec("Part"), "OS");
+        auto* slot = new ZQObjectSpecChild("Step", "", "step", false, true, false);
+        slot->set_spec_id(step->id());
+        slot->set_default_spec_id(step->id());
+        s.task->add_child(slot);
+        auto* onCreate = new ZQObjectSpecChild("Part", "", "part", false, false, true);
+        onCreate->set_spec_id(part->id());
+        onCreate->set_default_spec_id(part->id());
+        check->add_child(onCreate);
+
+        s.a->add_container(&s.kids);
+        EntryObject* child = new EntryObject;
+        child->set_id(s.db.next_unique_id(), date_now(), true);
+        child->attach(s.a, "K", "step", &s.db);
+        s.kids.add(child);
+        s.db.enter_object(child);
+        child->set_spec_id(s.task->id());
+
+        QCOMPARE(s.run_on(*child, "ZQSetSpec('Task');"), std::string("Error: Cannot set the spec to Task."));
+        QCOMPARE(s.run_on(*child, "ZQSetSpec('Check');"), std::string());
+        QCOMPARE(child->spec_id(), check->id());
+        // Children marked for creation come with the new spec.
+        QCOMPARE(s.db.created, std::string(std::to_string(child->id()) + ":part:" + std::to_string(part->id())));
     }
 
     void prompts_need_the_interface_thread()
