@@ -2,6 +2,7 @@
 
 #include "db/ZQDBScript.h"
 #include "db/ZQObjectSpecChild.h"
+#include "db/ZQSpecParser.h"
 #include "db/ZQVarSpec.h"
 #include "log/ZQErrDetails.h"
 #include "log/ZQDump.h"
@@ -310,6 +311,25 @@ std::ostream& ZQObjectSpec::dump(std::ostream& stream, int indent) const
     o.add_value("impl->m_fileLine", d.m_fileLine);
     ZQDBObject::dump(o.section("Base Class"), indent + 1);
     return stream;
+}
+
+int ZQObjectSpec::parse_definition(int* lineOut)
+{
+    if (lineOut)
+        *lineOut = -1;
+    const std::string& name = impl->m_name;
+    if (!ZQDBParser::is_name(name))
+        return error_report_user(ZQErrC_FileLineInvalid, ZQ_HERE,
+                                 "The \"%s\" spec name is invalid - It should only contain letters, numbers or "
+                                 "the \"_\" character",
+                                 name.c_str());
+    ZQSpecParser parser;
+    ZQ_CHECK(parser.tokenise(impl->m_text));
+    int line = -1;
+    const int status = parser.parse(line, impl->m_fileName, impl->m_fileLine, *this);
+    if (lineOut)
+        *lineOut = line;
+    return status;
 }
 
 } // namespace ZQTarvel

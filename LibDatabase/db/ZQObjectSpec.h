@@ -71,6 +71,11 @@ public:
     int rename_spec_references(const std::string& oldName, const std::string& newName);
     int write_block(std::ostream& out) const;
 
+    // Compiles the definition text into this spec (which it does not empty
+    // first). The line out, when given, gets the failing statement's line, -1
+    // on success.
+    int parse_definition(int* lineOut = nullptr);
+
 private:
     struct Impl;
     Impl* impl;
