@@ -4,6 +4,7 @@
 #include "db/ZQDBContainerBase.h"
 #include "db/ZQDBErrCodes.h"
 #include "db/ZQDBScript.h"
+#include "db/ZQScriptTrust.h"
 #include "db/ZQDBStore.h"
 #include "db/ZQObjectSpec.h"
 #include "db/ZQDBScriptCache.h"
@@ -975,7 +976,8 @@ int ZQDBObject::run_trigger_script(const std::string& action)
     const int status = script->run(*this, false);
     if (error_is_failure(status))
         return error_add_context(ZQ_HERE);
-    return ZQErrC_ok;
+    // A refusal of an untrusted file is passed on for the caller to show.
+    return status == ZQErrC_okScriptsNotTrusted ? status : ZQErrC_ok;
 }
 
 // Text expansion and variable values.

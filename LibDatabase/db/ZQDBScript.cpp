@@ -4,6 +4,7 @@
 #include "db/ZQDBScriptEngineQt.h"
 #include "db/ZQDBScriptFunctions.h"
 #include "db/ZQDBStore.h"
+#include "db/ZQScriptTrust.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrDetails.h"
 #include "object/ZQSrlMembers.h"
@@ -90,6 +91,12 @@ int ZQDBScript::serialise(std::istream* in, std::ostream* out, const std::string
 int ZQDBScript::run(ZQDBObject& object, bool record)
 {
     clear_error();
+
+    // Scripts of a data file the user does not trust never start; that is
+    // an outcome for the caller to show, not a script error.
+    const int trust = ZQScriptTrust::check_object(object);
+    if (trust != ZQErrC_ok)
+        return trust;
 
     if (ZQDBScriptEngineQt::depth() >= MAX_DEPTH) {
         // Refuse before a new engine is made, and end the caller's script too,

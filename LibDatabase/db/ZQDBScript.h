@@ -48,7 +48,8 @@ public:
 
     // Runs the script on the object in an engine of its own. ZQErrC_ok when it
     // ended normally, ZQErrC_okCancel when an exception ended it (the error
-    // fields hold its line and text). With record, a database that has its
+    // fields hold its line and text), ZQErrC_okScriptsNotTrusted when the
+    // object's data file is not trusted and the script did not start. With record, a database that has its
     // file loaded writes the changes of the run to its session file.
     int run(ZQDBObject& object, bool record);
 

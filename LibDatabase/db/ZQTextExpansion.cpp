@@ -2,6 +2,7 @@
 
 #include "db/ZQDBObject.h"
 #include "db/ZQDBScriptCache.h"
+#include "db/ZQScriptTrust.h"
 #include "db/ZQVariable.h"
 #include "log/ZQErrDetails.h"
 
@@ -96,6 +97,13 @@ int zq_expand_text(ZQDBObject& object, std::string& text, bool allowCount, ZQDBS
     }
     if (!complete)
         return ZQErrC_okNotFinished;
+    if (text.find("$=(") != std::string::npos) {
+        // Left as written, and not finished, so a later expansion runs them
+        // once the file is trusted.
+        const int trust = ZQScriptTrust::check_object(object);
+        if (trust != ZQErrC_ok)
+            return trust;
+    }
 
     // Each segment is looked for after the result of the one before, so a
     // result that holds "$=(" (a failed segment gives back its own text) is

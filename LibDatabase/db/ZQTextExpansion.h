@@ -30,7 +30,8 @@ std::size_t zq_parse_reference(const std::string& text, std::size_t pos, std::st
 // then (when all were resolved) its script segments by their results through
 // the cache (a temporary one per segment without it). Answers
 // ZQErrC_okFinished, ZQErrC_okNotFinished when a reference stayed unresolved,
-// or a failure.
+// ZQErrC_okScriptsNotTrusted when the segments were left because the data
+// file is not trusted, or a failure.
 int zq_expand_text(ZQDBObject& object, std::string& text, bool allowCount, ZQDBScriptCache* cache);
 
 } // namespace ZQTarvel
