@@ -7,6 +7,7 @@
 #include "db/ZQDatabase.h"
 #include "db/ZQObjectSpec.h"
 #include "base/ZQActionMgr.h"
+#include "base/ZQUrlOpener.h"
 #include "textstr/ZQText.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQDBScriptEngineQt.h"
@@ -413,6 +414,21 @@ QScriptValue zq_date_eval(QScriptContext* context, QScriptEngine* engine)
     });
 }
 
+// Only web and mail addresses open; any other URL is a script error the
+// script can catch, so a data file cannot start a local file or program.
+QScriptValue zq_open_url(QScriptContext* context, QScriptEngine* engine)
+{
+    return on_run_object(context, engine, [&](ZQDBObject*) {
+        const std::string url = text_arg(context, 0);
+        std::string encoded;
+        if (!ZQUrlOpener::is_allowed(url, &encoded))
+            return raise(context, "Cannot open the URL " + url);
+        if (ZQUrlOpener::Opener opener = ZQUrlOpener::installed())
+            opener(encoded);
+        return context->argument(0);
+    });
+}
+
 void add(QScriptEngine& engine, const char* name, QScriptEngine::FunctionSignature fn)
 {
     engine.globalObject().setProperty(QString::fromLatin1(name), engine.newFunction(fn, 0));
@@ -437,6 +453,7 @@ void zq_add_script_functions(QScriptEngine& engine)
     add(engine, "ZQSearchDB", &zq_search_db);
     add(engine, "ZQDateCompare", &zq_date_compare);
     add(engine, "ZQDateEval", &zq_date_eval);
+    add(engine, "ZQOpenUrl", &zq_open_url);
 }
 
 } // namespace ZQTarvel

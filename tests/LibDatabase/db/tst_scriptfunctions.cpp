@@ -1,6 +1,7 @@
 #include "ZQTestSupport.h"
 #include "date/ZQDateText.h"
 #include "base/ZQActionMgr.h"
+#include "base/ZQUrlOpener.h"
 #include "date/ZQDateNow.h"
 #include "db/ZQDBContainer.h"
 #include "db/ZQDatabase.h"
@@ -93,6 +94,14 @@ public:
         return items.empty() ? std::string() : items[static_cast<size_t>(current)];
     }
 };
+
+std::vector<std::string> g_openedUrls;
+
+bool record_url(const std::string& url)
+{
+    g_openedUrls.push_back(url);
+    return true;
+}
 
 template <class T>
 T* put(ZQDatabase& db, T* object, const std::string& containerTag)
@@ -548,6 +557,38 @@ private slots:
         QCOMPARE(plain.evaluate("ZQCallParent('x')").toString(), QString("x"));
         QCOMPARE(plain.evaluate("ZQDateCompare('', '<=', '')").toInt32(), 0);
         QCOMPARE(plain.evaluate("ZQGet.length").toInt32(), 0);
+    }
+
+    void open_url_data()
+    {
+        QTest::addColumn<std::string>("argument");
+        QTest::addColumn<std::string>("opened");
+        QTest::addColumn<std::string>("error");
+        QTest::newRow("web page") << std::string("'https://example.org/a b'")
+                                  << std::string("https://example.org/a%20b") << std::string();
+        QTest::newRow("mail") << std::string("'mailto:me@example.org'") << std::string("mailto:me@example.org")
+                              << std::string();
+        QTest::newRow("local file") << std::string("'file:///etc/passwd'") << std::string()
+                                    << std::string("Error: Cannot open the URL file:///etc/passwd");
+        QTest::newRow("no argument") << std::string() << std::string()
+                                     << std::string("Error: Cannot open the URL undefined");
+    }
+
+    void open_url()
+    {
+        QFETCH(std::string, argument);
+        QFETCH(std::string, opened);
+        QFETCH(std::string, error);
+        g_openedUrls.clear();
+        ZQUrlOpener::install(&record_url);
+        Tree t;
+        // The function answers its argument.
+        const std::string text =
+            t.run("if (ZQOpenUrl(" + argument + ") !== " + (argument.empty() ? "undefined" : argument) +
+                  ") throw 'wrong result';");
+        ZQUrlOpener::install(nullptr);
+        QCOMPARE(text, error);
+        QCOMPARE(g_openedUrls, opened.empty() ? std::vector<std::string>() : std::vector<std::string>{opened});
     }
 
     void functions_stay_out_of_inline_expressions()
