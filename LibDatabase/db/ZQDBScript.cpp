@@ -4,6 +4,7 @@
 #include "db/ZQDBScriptEngineQt.h"
 #include "db/ZQDBScriptFunctions.h"
 #include "db/ZQDBStore.h"
+#include "db/ZQDatabase.h"
 #include "db/ZQScriptTrust.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrDetails.h"
@@ -93,10 +94,17 @@ int ZQDBScript::run(ZQDBObject& object, bool record)
     clear_error();
 
     // Scripts of a data file the user does not trust never start; that is
-    // an outcome for the caller to show, not a script error.
-    const int trust = ZQScriptTrust::check_object(object);
-    if (trust != ZQErrC_ok)
-        return trust;
+    // an outcome for the caller to show, not a script error. A run that a
+    // running script of the same database calls passed the check with it
+    // (no script function changes scripts), which keeps calls over every
+    // object from hashing the database for each.
+    const ZQDBScriptEngineQt* caller = ZQDBScriptEngineQt::current();
+    ZQDatabase* db = ZQScriptTrust::database_of(object);
+    if (!caller || !caller->object() || ZQScriptTrust::database_of(*caller->object()) != db) {
+        const int trust = db ? ZQScriptTrust::check(*db) : ZQErrC_ok;
+        if (trust != ZQErrC_ok)
+            return trust;
+    }
 
     if (ZQDBScriptEngineQt::depth() >= MAX_DEPTH) {
         // Refuse before a new engine is made, and end the caller's script too,

@@ -106,18 +106,26 @@ ZQScriptTrustAsker* ZQScriptTrust::installed_asker()
     return g_asker.load();
 }
 
-int ZQScriptTrust::check_object(ZQDBObject& object)
+ZQDatabase* ZQScriptTrust::database_of(ZQDBObject& object)
 {
-    // The database of the tree the object hangs in; the database object
-    // itself has no store above it.
+    // The database object itself has no store above it.
     int depth = 0;
     for (ZQDBObject* o = &object; o && depth < 100000; o = o->parent(), ++depth) {
         if (ZQDatabase* db = dynamic_cast<ZQDatabase*>(o))
-            return check(*db);
-        if (ZQDBStore* store = o->database())
-            return check_store(store);
+            return db;
+        if (ZQDBStore* store = o->database()) {
+            ZQDatabase* db = dynamic_cast<ZQDatabase*>(store);
+            return db ? db : dynamic_cast<ZQDatabase*>(store->store_object());
+        }
     }
-    return ZQErrC_ok;
+    return nullptr;
+}
+
+int ZQScriptTrust::check_object(ZQDBObject& object)
+{
+    ZQDatabase* db = database_of(object);
+    // A store that is no database has no data file.
+    return db ? check(*db) : ZQErrC_ok;
 }
 
 int ZQScriptTrust::check_store(ZQDBStore* store)
@@ -125,7 +133,6 @@ int ZQScriptTrust::check_store(ZQDBStore* store)
     ZQDatabase* db = dynamic_cast<ZQDatabase*>(store);
     if (!db && store)
         db = dynamic_cast<ZQDatabase*>(store->store_object());
-    // A store that is no database has no data file.
     return db ? check(*db) : ZQErrC_ok;
 }
 

@@ -47,6 +47,8 @@ public:
     // through here. The first refusal for a file in a run logs a notice and
     // shows it through the asker.
     static int check_object(ZQDBObject& object);
+    // The database of the tree the object hangs in; null when none.
+    static ZQDatabase* database_of(ZQDBObject& object);
     static int check_store(ZQDBStore* store);
     static int check(ZQDatabase& db);
 
