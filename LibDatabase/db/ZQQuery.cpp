@@ -262,7 +262,8 @@ ZQQueryField* ZQQuery::field_at(int index) const
 int ZQQuery::write_definition(std::ostream& out) const
 {
     out << std::string(72, '#') << '\n' << '<' << m_name << '\n' << m_text;
-    if (m_text.empty() || m_text.back() != '\n')
+    // An empty text makes no empty line: the block reads back as empty text.
+    if (!m_text.empty() && m_text.back() != '\n')
         out << '\n';
     out << ">\n";
     return ZQErrC_ok;
