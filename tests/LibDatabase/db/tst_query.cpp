@@ -1,6 +1,9 @@
 #include "ZQTestSupport.h"
 #include "base/ZQNotifyItem.h"
 #include "base/ZQNotifyList.h"
+#include "date/ZQDateNow.h"
+#include "db/ZQDBContainer.h"
+#include "db/ZQDatabase.h"
 #include "db/ZQQuery.h"
 #include "db/ZQQueryCondDate.h"
 #include "db/ZQQueryCondNum.h"
@@ -211,6 +214,38 @@ private slots:
         QCOMPARE(zq_object_to_text(q, stored, 0), 0);
         QCOMPARE(q.notify_count(), 0);
         QCOMPARE(lines_starting(stored, "@field").size(), 1);
+    }
+
+    void a_bad_query_leaves_the_data_file_saveable()
+    {
+        ZQErrorCapture capture;
+        ZQDatabase db("Plain");
+        const char* texts[] = {"Condition: From=e, Value=Cost, Equal=1;\n", "Condition: From=e;\n"};
+        const char* names[] = {"Good", "Bad"};
+        for (int i = 0; i < 2; ++i) {
+            ZQQuery* q = db.new_query();
+            q->set_id(db.next_unique_id(), date_now(), true);
+            q->set_name(names[i]);
+            q->set_text(texts[i]);
+            q->attach(&db, "QU", "", &db);
+            db.queries().add(q);
+            db.enter_object(q);
+        }
+        std::ostringstream out;
+        QCOMPARE(db.write_file(out, 0, false, std::string()), 0);
+        QCOMPARE(db.find_query_by_name("Bad")->notify_count(), 1);
+
+        ZQDatabase back;
+        std::istringstream in(out.str());
+        QCOMPARE(back.read_file(in, false, true), 0);
+        QCOMPARE(back.relink(), 0);
+        QCOMPARE(back.queries().count(), 2);
+        const ZQQuery* good = back.find_query_by_name("Good");
+        const ZQQuery* bad = back.find_query_by_name("Bad");
+        QVERIFY(good && bad);
+        QCOMPARE(good->condition_count(), 1);
+        QCOMPARE(qs(bad->text()), QString(texts[1]));
+        QCOMPARE(bad->condition_count(), 0);
     }
 
     void reading_an_element_of_the_wrong_class_fails()
