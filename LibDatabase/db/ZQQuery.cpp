@@ -695,15 +695,19 @@ int ZQQuery::lookup_value(const ZQDatabase& db, const std::vector<ZQDBObject*>& 
 
 int ZQQuery::run(const ZQDatabase& db, ZQQueryResult& result)
 {
+    // Failures name the query and where its definition came from.
+    std::string where = "Query " + m_name;
+    if (!m_fileName.empty())
+        where += " (" + m_fileName + ":" + std::to_string(m_fileLine) + ")";
     ZQ_CHECK(result.clear_contents());
     for (const ZQQueryField* f : m_field)
         if (f && error_is_failure(result.add_field(f)))
-            return error_add_context(ZQ_HERE);
+            return error_add_context(ZQ_HERE, "%s", where.c_str());
     std::vector<ZQDBObject*> chain;
     if (error_is_failure(select_objects(db, result, 0, chain)))
-        return error_add_context(ZQ_HERE);
+        return error_add_context(ZQ_HERE, "%s", where.c_str());
     if (error_is_failure(fill_rows(db, result)))
-        return error_add_context(ZQ_HERE);
+        return error_add_context(ZQ_HERE, "%s", where.c_str());
     ZQ_CHECK(result.set_headers());
     return ZQErrC_ok;
 }

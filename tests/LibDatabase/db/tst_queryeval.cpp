@@ -243,6 +243,7 @@ private slots:
         ZQQuery q;
         q.set_name("Q");
         q.set_text(text);
+        q.set_file_position("/tmp/q.zqo", 7);
         QCOMPARE(q.compile(false), 0);
         ZQQueryResult result;
         result.set_use_row_headers(false);
@@ -253,6 +254,7 @@ private slots:
         const std::string tag = cellsKept ? "p" : "e";
         QCOMPARE(qs(ZQError::instance()->user_message()),
                  qs("Object type " + tag + " used in " + field + " field is missing from the query."));
+        QVERIFY(qs(ZQError::instance()->detail_text(0)).endsWith("\nQuery Q (/tmp/q.zqo:7)"));
         QCOMPARE(result.row_id_count(), 1);
         QCOMPARE(result.column_count() >= cellsKept, true);
         if (cellsKept)
