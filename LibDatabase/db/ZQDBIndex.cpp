@@ -2,13 +2,29 @@
 
 #include "fileutils/ZQFileUtils.h"
 #include "log/ZQDump.h"
+#include "object/ZQSerialisation.h"
+#include "object/ZQSerialisationEntry.h"
+#include "object/ZQSrlMembers.h"
+#include "object/ZQSrlValue.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
 
 namespace ZQTarvel {
+
+const char* const ZQDBIndex::TransactionTag = "T:";
+const char* const ZQDBIndex::SaveTag = "I:";
 
 namespace {
 struct RegisterIndex {
     RegisterIndex() { zq_register_class("ZQDBIndex", &ZQDBIndex::create); }
 } g_registerIndex;
+
+// A journal file names its transactions by position; an id this far out is
+// a damaged record, not a reason to fill memory with placeholders.
+constexpr int MaxTransactionId = 10000000;
 } // namespace
 
 ZQDBIndex::ZQDBIndex()
@@ -22,6 +38,7 @@ ZQDBIndex::ZQDBIndex(const ZQDBIndex& other) : ZQObject(other)
     m_fileName = other.m_fileName;
     m_transaction = other.m_transaction;
     m_lastSave = other.m_lastSave;
+    m_savedState = other.m_savedState;
 }
 
 ZQDBIndex& ZQDBIndex::operator=(const ZQDBIndex& other)
@@ -31,6 +48,7 @@ ZQDBIndex& ZQDBIndex::operator=(const ZQDBIndex& other)
         m_fileName = other.m_fileName;
         m_transaction = other.m_transaction;
         m_lastSave = other.m_lastSave;
+        m_savedState = other.m_savedState;
     }
     return *this;
 }
@@ -47,6 +65,12 @@ int ZQDBIndex::create(ZQObject** out, const ZQObject* source)
     return zq_create_as<ZQDBIndex>(out, source, "ZQDBIndex");
 }
 
+int ZQDBIndex::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+{
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "lastSave", ZQSrlValue<int>(m_lastSave)));
+    return ZQErrC_ok;
+}
+
 void ZQDBIndex::reset(bool dropEntries)
 {
     if (dropEntries)
@@ -55,7 +79,288 @@ void ZQDBIndex::reset(bool dropEntries)
     m_transaction.clear();
     m_lastSave = -1;
     m_fileVersion = 0;
+    m_savedState.clear();
+    m_held.clear();
+    m_holding = false;
     register_class();
+}
+
+int ZQDBIndex::clear()
+{
+    m_transaction.clear();
+    m_lastSave = -1;
+    m_savedState.clear();
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::set_file_name(const std::string& path)
+{
+    m_fileName = path;
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::record_transaction(const std::string& operation, std::string& label, int fileVersion)
+{
+    m_fileVersion = fileVersion;
+    ZQDBTransaction* added = new ZQDBTransaction(m_transaction.count(), operation);
+    m_transaction.add(added);
+    label = added->label();
+    ZQ_CHECK(append_transaction_record(*added));
+    for (ZQDBTransaction* t : m_transaction) {
+        if (!t || t->status() != ZQDBTransaction::Undone)
+            continue;
+        t->set_status(ZQDBTransaction::Discarded);
+        ZQ_CHECK(append_transaction_record(*t));
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::undo_one()
+{
+    for (int i = m_transaction.count() - 1; i >= 0; --i) {
+        ZQDBTransaction* t = m_transaction.get(i);
+        if (t && t->status() == ZQDBTransaction::Done) {
+            t->set_status(ZQDBTransaction::Undone);
+            ZQ_CHECK(append_transaction_record(*t));
+            return ZQErrC_ok;
+        }
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::redo_one()
+{
+    for (ZQDBTransaction* t : m_transaction) {
+        if (t && t->status() == ZQDBTransaction::Undone) {
+            t->set_status(ZQDBTransaction::Done);
+            ZQ_CHECK(append_transaction_record(*t));
+            return ZQErrC_ok;
+        }
+    }
+    return ZQErrC_ok;
+}
+
+void ZQDBIndex::remember_saved_states()
+{
+    m_savedState.clear();
+    for (ZQDBTransaction* t : m_transaction)
+        m_savedState.push_back(t ? t->status() : ZQDBTransaction::Done);
+}
+
+int ZQDBIndex::mark_saved()
+{
+    m_lastSave = m_transaction.count();
+    remember_saved_states();
+    ZQ_CHECK(append_save_record());
+    return ZQErrC_ok;
+}
+
+bool ZQDBIndex::has_done() const
+{
+    for (ZQDBTransaction* t : m_transaction)
+        if (t && t->status() == ZQDBTransaction::Done)
+            return true;
+    return false;
+}
+
+bool ZQDBIndex::has_undone() const
+{
+    for (ZQDBTransaction* t : m_transaction)
+        if (t && t->status() == ZQDBTransaction::Undone)
+            return true;
+    return false;
+}
+
+std::string ZQDBIndex::undo_label() const
+{
+    for (int i = m_transaction.count() - 1; i >= 0; --i) {
+        ZQDBTransaction* t = m_transaction.get(i);
+        if (t && t->status() == ZQDBTransaction::Done)
+            return t->operation();
+    }
+    return std::string();
+}
+
+std::string ZQDBIndex::redo_label() const
+{
+    for (ZQDBTransaction* t : m_transaction)
+        if (t && t->status() == ZQDBTransaction::Undone)
+            return t->operation();
+    return std::string();
+}
+
+int ZQDBIndex::state_at(int id) const
+{
+    if (id < 0 || id >= m_transaction.count())
+        return ZQDBTransaction::Done;
+    ZQDBTransaction* t = m_transaction.get(id);
+    return t ? t->status() : ZQDBTransaction::Done;
+}
+
+bool ZQDBIndex::in_saved_file(int id) const
+{
+    if (id < 0 || id >= m_lastSave)
+        return false;
+    // A journal read from an older file may know the saved position only.
+    if (id >= static_cast<int>(m_savedState.size()))
+        return true;
+    return m_savedState[static_cast<size_t>(id)] == ZQDBTransaction::Done;
+}
+
+size_t zq_complete_entries_length(const std::string& text)
+{
+    size_t complete = 0;
+    int depth = 0;
+    bool waitingForBlock = false;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t eol = text.find('\n', pos);
+        if (eol == std::string::npos)
+            break; // a line without its end was cut short
+        const char first = eol > pos ? text[pos] : '\0';
+        if (first == '{') {
+            ++depth;
+            waitingForBlock = false;
+        } else if (first == '}' && depth > 0) {
+            --depth;
+        } else if (first == '@' && depth == 0) {
+            waitingForBlock = true;
+        }
+        pos = eol + 1;
+        if (depth == 0 && !waitingForBlock)
+            complete = pos;
+    }
+    return complete;
+}
+
+int zq_read_appended_file(const std::string& path, std::string& text, bool& cut)
+{
+    cut = false;
+    text.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return error_report_internal(ZQErrC_FileRead, ZQ_HERE, "Could not read the file %s", path.c_str());
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    in.close();
+    const size_t complete = zq_complete_entries_length(text);
+    if (complete == text.size())
+        return ZQErrC_ok;
+    // Only an interrupted append leaves an unfinished entry, and only at the
+    // end. It goes, so that the next append starts on a line of its own.
+    text.resize(complete);
+    cut = true;
+    if (::truncate(path.c_str(), static_cast<off_t>(complete)) != 0)
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Could not write the file %s", path.c_str());
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::read()
+{
+    if (m_fileName.empty() || !file_exists(m_fileName))
+        return ZQErrC_ok;
+    m_transaction.clear();
+    m_lastSave = -1;
+    m_savedState.clear();
+    std::string text;
+    bool cut = false;
+    ZQ_CHECK(zq_read_appended_file(m_fileName, text, cut));
+
+    std::istringstream in(text);
+    for (;;) {
+        ZQSerialisationEntry e;
+        const int s = e.read(in);
+        if (error_is_failure(s))
+            return error_add_context(ZQ_HERE);
+        if (s == ZQErrC_okEndOfRecord) {
+            if (!in.good())
+                break;
+            continue;
+        }
+        if (e.type() != ZQSerialisationEntry::TaggedObject)
+            continue;
+        const bool isTransaction = e.tag() == TransactionTag;
+        if (!isTransaction && e.tag() != SaveTag)
+            continue;
+        ZQObject* created = nullptr;
+        const int made = zq_read_new_object_text(e.value(), created, m_fileVersion);
+        std::unique_ptr<ZQObject> owned(created);
+        if (error_is_failure(made))
+            return error_add_context(ZQ_HERE);
+        if (isTransaction) {
+            ZQDBTransaction* record = dynamic_cast<ZQDBTransaction*>(created);
+            if (!record)
+                return error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Could not cast to a ZQDBTransaction.");
+            const int id = record->id();
+            // Written by no version of the program: passed over.
+            if (id < 0 || id > MaxTransactionId)
+                continue;
+            while (m_transaction.count() < id)
+                m_transaction.add(new ZQDBTransaction(m_transaction.count()));
+            if (id == m_transaction.count())
+                m_transaction.add(static_cast<ZQDBTransaction*>(owned.release()));
+            else
+                m_transaction.get(id)->take_record(*record);
+        } else {
+            ZQDBIndex* record = dynamic_cast<ZQDBIndex*>(created);
+            if (!record)
+                return error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Could not cast to a ZQDBIndex.");
+            m_lastSave = record->m_lastSave;
+            remember_saved_states();
+        }
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::append_record(const std::string& tag, const ZQObject& record, bool makeFolder)
+{
+    if (m_fileName.empty())
+        return ZQErrC_ok;
+    if (makeFolder)
+        ZQ_CHECK(file_make_dir(file_directory(m_fileName), true));
+    std::ostringstream text;
+    ZQ_CHECK(zq_write_tagged_object(tag, record, text, m_fileVersion));
+    std::ofstream out(m_fileName, std::ios::binary | std::ios::app);
+    if (!out.is_open())
+        return error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", m_fileName.c_str());
+    const std::string bytes = text.str();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out.good())
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::append_transaction_record(const ZQDBTransaction& transaction)
+{
+    if (m_holding) {
+        m_held.push_back(transaction);
+        return ZQErrC_ok;
+    }
+    ZQ_CHECK(append_record(TransactionTag, transaction, true));
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::append_save_record()
+{
+    ZQ_CHECK(append_record(SaveTag, *this, false));
+    return ZQErrC_ok;
+}
+
+void ZQDBIndex::hold_records()
+{
+    m_holding = true;
+}
+
+int ZQDBIndex::release_records()
+{
+    m_holding = false;
+    std::vector<ZQDBTransaction> held;
+    held.swap(m_held);
+    for (const ZQDBTransaction& t : held)
+        ZQ_CHECK(append_transaction_record(t));
+    return ZQErrC_ok;
 }
 
 std::ostream& ZQDBIndex::dump(std::ostream& stream, int indent) const

@@ -1,17 +1,28 @@
 #pragma once
 // The transaction journal of a database: its transactions in id order and the
-// number of them at the last save. The journal file is kept by the session
-// code.
+// number of them at the last save, kept in an append-only journal file (an
+// empty file name keeps it in memory only).
 #include "db/ZQDBTransaction.h"
 #include "ptrarray/ZQPtrArray.h"
 
 #include <string>
+#include <vector>
 
 namespace ZQTarvel {
+
+// The length of the part of an append-only file of entries that ends with a
+// complete entry.
+size_t zq_complete_entries_length(const std::string& text);
+// Reads an append-only file of entries; an unfinished last entry (left by an
+// append that was cut off) is dropped from the text and from the file.
+int zq_read_appended_file(const std::string& path, std::string& text, bool& cut);
 
 class ZQDBIndex : public ZQObject
 {
 public:
+    static const char* const TransactionTag; // "T:"
+    static const char* const SaveTag;        // "I:"
+
     ZQDBIndex();
     // Copies the file name, the transactions and the last save, not the file version.
     ZQDBIndex(const ZQDBIndex& other);
@@ -19,22 +30,58 @@ public:
     ~ZQDBIndex() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
 
     // Drops kept entries when asked; empties the name and the list.
     void reset(bool dropEntries);
+    // Empties the list; the file and its name stay.
+    int clear();
+    int set_file_name(const std::string& path);
     int count() const { return m_transaction.count(); }
     ZQDBTransaction* transaction_at(int index) const { return m_transaction.get(index); }
     const std::string& file_name() const { return m_fileName; }
     int last_save() const { return m_lastSave; }
     int file_version() const { return m_fileVersion; }
 
+    // A new done transaction; every undone one becomes discarded.
+    int record_transaction(const std::string& operation, std::string& label, int fileVersion);
+    int undo_one();
+    int redo_one();
+    int mark_saved();
+    bool has_done() const;
+    bool has_undone() const;
+    std::string undo_label() const;
+    std::string redo_label() const;
+    // 0 (done) for an id the journal does not hold.
+    int state_at(int id) const;
+    // The transaction was done when the data file was last saved, so the
+    // saved file already holds its objects.
+    bool in_saved_file(int id) const;
+    // Replaces the journal by the file's content when the file exists.
+    int read();
+    int append_transaction_record(const ZQDBTransaction& transaction);
+    int append_save_record();
+
+    // While held, transaction records wait in memory; releasing appends them.
+    // The session writer holds them until the session text is on disk, so
+    // that a recorded transaction always has its objects in the session file.
+    void hold_records();
+    int release_records();
+
 private:
+    int append_record(const std::string& tag, const ZQObject& record, bool makeFolder);
+    void remember_saved_states();
+
     std::string m_fileName;
     ZQPtrArray<ZQDBTransaction> m_transaction;
     int m_lastSave = -1;
     int m_fileVersion = 0;
+    // The state of each transaction at the last save.
+    std::vector<int> m_savedState;
+    bool m_holding = false;
+    std::vector<ZQDBTransaction> m_held;
 };
 
 } // namespace ZQTarvel

@@ -1,6 +1,8 @@
 #include "db/ZQDBTransaction.h"
 
 #include "log/ZQDump.h"
+#include "object/ZQSrlMembers.h"
+#include "object/ZQSrlValue.h"
 
 namespace ZQTarvel {
 
@@ -42,6 +44,21 @@ void ZQDBTransaction::register_class()
 int ZQDBTransaction::create(ZQObject** out, const ZQObject* source)
 {
     return zq_create_as<ZQDBTransaction>(out, source, "ZQDBTransaction");
+}
+
+int ZQDBTransaction::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+{
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "id", ZQSrlValue<int>(m_id)));
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "st", ZQSrlValue<int>(m_status)));
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "op", m_operation, false));
+    return ZQErrC_ok;
+}
+
+void ZQDBTransaction::take_record(const ZQDBTransaction& other)
+{
+    m_id = other.m_id;
+    m_status = other.m_status;
+    m_operation = other.m_operation;
 }
 
 std::string ZQDBTransaction::label() const

@@ -16,13 +16,18 @@ public:
     ~ZQDBTransaction() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
+
+    enum State { Done = 0, Undone = 1, Discarded = 2 };
 
     int id() const { return m_id; }
     int status() const { return m_status; }
     void set_status(int status) { m_status = status; }
     const std::string& operation() const { return m_operation; }
+    // Takes the id, state and name of another record of the same transaction.
+    void take_record(const ZQDBTransaction& other);
     // The id, a colon and the operation name.
     std::string label() const;
 

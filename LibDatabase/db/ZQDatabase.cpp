@@ -32,6 +32,8 @@
 #include "thread/ZQMutexLocker.h"
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -814,6 +816,7 @@ void ZQDatabase::set_file_name(const std::string& path)
     d.m_completeFile = path;
     d.m_partialFile = zq_scratch_path(path) + ".bpu";
     d.m_indexFile = zq_working_path(path, true) + IndexExtension;
+    d.m_dbIndex.set_file_name(d.m_indexFile);
 }
 
 int ZQDatabase::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
@@ -856,7 +859,12 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
             return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
         ZQ_CHECK(zq_write_tagged_format(VersionKey, out, "%d", d.m_databaseFileVersion));
     }
-    (void)operation; // the transaction record belongs to the session writer
+    if (!operation.empty() && since > 0) {
+        d.m_appRelease = release_text();
+        std::string label;
+        ZQ_CHECK(d.m_dbIndex.record_transaction(operation, label, d.m_appFileVersion));
+        ZQ_CHECK(zq_write_tagged_format(TransactionKey, out, "%s", label.c_str()));
+    }
     const int version = d.m_appFileVersion;
     if (since == 0 || is_newer_than(since))
         ZQ_CHECK(zq_write_tagged_object("O:", *this, out, version));
@@ -887,15 +895,6 @@ int transaction_number(const std::string& value)
     return n;
 }
 
-const ZQDBTransaction* find_transaction(const ZQDBIndex& journal, int number)
-{
-    for (int i = 0; i < journal.count(); ++i) {
-        const ZQDBTransaction* t = journal.transaction_at(i);
-        if (t && t->id() == number)
-            return t;
-    }
-    return nullptr;
-}
 } // namespace
 
 int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
@@ -929,6 +928,10 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
     int nextId = d.m_uniqueId;
     std::string header;
     bool skip = sessionFile && skipSaved && d.m_dbIndex.last_save() > 0;
+    const ZQSerialisationEntry* lastTransaction = nullptr;
+    for (const ZQSerialisationEntry& e : entries)
+        if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey)
+            lastTransaction = &e;
     for (const ZQSerialisationEntry& e : entries) {
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == VersionKey) {
             d.m_databaseFileVersion = std::atoi(e.value().c_str());
@@ -941,8 +944,15 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey) {
             if (sessionFile) {
                 const int number = transaction_number(e.value());
-                const ZQDBTransaction* t = find_transaction(d.m_dbIndex, number);
-                skip = (t && t->status() != 0) || (skipSaved && number < d.m_dbIndex.last_save());
+                skip = d.m_dbIndex.state_at(number) != ZQDBTransaction::Done;
+                if (skipSaved) {
+                    // What the saved file holds is not applied twice; what was redone after the save is.
+                    skip = skip || d.m_dbIndex.in_saved_file(number);
+                    // A commit writes its journal record after its session text: the last
+                    // commit without a record was cut off and may be incomplete.
+                    if (&e == lastTransaction && number >= d.m_dbIndex.count())
+                        skip = true;
+                }
             }
             continue;
         }
@@ -1380,6 +1390,333 @@ int ZQDatabase::reference_values(const std::string& referenceText, std::vector<s
             values.push_back(value);
     }
     std::sort(values.begin(), values.end());
+    return ZQErrC_ok;
+}
+
+// Session file, transaction journal, undo and redo.
+
+const char* const ZQDatabase::PendingOperation = "Pending changes";
+
+namespace {
+// A session file that is no data file but holds something is kept beside
+// the session under a name of its own; an empty one is simply removed.
+int set_session_aside(const std::string& path)
+{
+    std::ifstream probe(path, std::ios::binary | std::ios::ate);
+    if (probe.is_open() && probe.tellg() == std::streampos(0)) {
+        probe.close();
+        ZQ_CHECK(file_delete(path, false));
+        return ZQErrC_ok;
+    }
+    probe.close();
+    for (int n = 0; n < 100; ++n) {
+        const std::string aside = path + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+        if (file_exists(aside))
+            continue;
+        ZQ_CHECK(file_rename(path, aside, false, false));
+        return ZQErrC_ok;
+    }
+    return error_report_internal(ZQErrC_FileRename, ZQ_HERE, "Could not set %s aside", path.c_str());
+}
+
+int read_whole_file(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Could not open the file %s", path.c_str());
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad())
+        return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Could not open the file %s", path.c_str());
+    text = all.str();
+    return ZQErrC_ok;
+}
+} // namespace
+
+int ZQDatabase::write_session(const std::string& operation)
+{
+    Impl& d = *impl;
+    if (!d.m_isLoaded)
+        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
+                                     d.m_completeFile.c_str());
+    if (d.m_readOnly)
+        return ZQErrC_ok;
+    if (!report_changes(d.m_lastPartialWrite))
+        return ZQErrC_ok;
+    ZQ_CHECK(append_session(operation));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::append_session(const std::string& operation)
+{
+    Impl& d = *impl;
+    if (d.m_readOnly)
+        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+    if (!d.m_isLoaded)
+        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
+                                     d.m_completeFile.c_str());
+    if (d.m_completeFile.empty())
+        return ZQErrC_ok;
+    ZQ_CHECK(file_make_dir(file_directory(d.m_partialFile), true));
+    std::ofstream out(d.m_partialFile, std::ios::binary | std::ios::app);
+    if (!out.is_open())
+        return error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s",
+                                     d.m_partialFile.c_str());
+
+    // The commit goes to the file in one write, and its journal record only
+    // after it: a run cut off in between leaves a commit that recovery can
+    // recognise as incomplete, never a record without its objects.
+    std::ostringstream text;
+    d.m_dbIndex.hold_records();
+    int written = ZQErrC_ok;
+    try {
+        written = write_file(text, d.m_lastPartialWrite, d.m_firstPartialWrite, operation);
+    } catch (...) {
+        d.m_dbIndex.release_records();
+        throw;
+    }
+    if (error_is_failure(written)) {
+        d.m_dbIndex.release_records();
+        return error_add_context(ZQ_HERE);
+    }
+    const std::string bytes = text.str();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    const bool good = out.good();
+    out.close();
+    if (!good) {
+        d.m_dbIndex.release_records();
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", d.m_partialFile.c_str());
+    }
+    ZQ_CHECK(d.m_dbIndex.release_records());
+    d.m_lastPartialWrite = zq_change_counter(true);
+    d.m_firstPartialWrite = false;
+    return ZQErrC_ok;
+}
+
+bool ZQDatabase::can_undo() const
+{
+    const Impl& d = *impl;
+    if (d.m_isLoaded && !d.m_readOnly && report_changes(d.m_lastPartialWrite))
+        return true;
+    return d.m_dbIndex.has_done();
+}
+
+bool ZQDatabase::can_redo() const
+{
+    const Impl& d = *impl;
+    // Committing what is pending discards every undone transaction.
+    if (d.m_isLoaded && !d.m_readOnly && report_changes(d.m_lastPartialWrite))
+        return false;
+    return d.m_dbIndex.has_undone();
+}
+
+std::string ZQDatabase::undo_label() const
+{
+    const Impl& d = *impl;
+    if (d.m_isLoaded && !d.m_readOnly && report_changes(d.m_lastPartialWrite))
+        return PendingOperation;
+    return d.m_dbIndex.undo_label();
+}
+
+std::string ZQDatabase::redo_label() const
+{
+    return can_redo() ? impl->m_dbIndex.redo_label() : std::string();
+}
+
+int ZQDatabase::undo()
+{
+    Impl& d = *impl;
+    if (!d.m_isLoaded)
+        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
+                                     d.m_completeFile.c_str());
+    if (d.m_readOnly)
+        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+    // Work not committed yet is the newest step: it is what undo takes back.
+    ZQ_CHECK(write_session(PendingOperation));
+    if (!d.m_dbIndex.has_done())
+        return ZQErrC_ok;
+    int changed = -1;
+    for (int i = d.m_dbIndex.count() - 1; i >= 0 && changed < 0; --i)
+        if (d.m_dbIndex.state_at(i) == ZQDBTransaction::Done)
+            changed = i;
+    ZQ_CHECK(d.m_dbIndex.undo_one());
+    ZQ_TRY
+    {
+        const int rebuilt = reload_from_journal();
+        if (error_is_failure(rebuilt)) {
+            // The objects were left as they were: so is the journal.
+            d.m_dbIndex.transaction_at(changed)->set_status(ZQDBTransaction::Done);
+            d.m_dbIndex.append_transaction_record(*d.m_dbIndex.transaction_at(changed));
+            return error_add_context(ZQ_HERE);
+        }
+    }
+    catch (const ZQErrDetails& caught)
+    {
+        d.m_dbIndex.transaction_at(changed)->set_status(ZQDBTransaction::Done);
+        d.m_dbIndex.append_transaction_record(*d.m_dbIndex.transaction_at(changed));
+        error_add_context(ZQ_HERE);
+        error_rethrow(caught);
+    }
+    ZQDBObject::mark_modified(ZQ_HERE, true);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::redo()
+{
+    Impl& d = *impl;
+    if (!d.m_isLoaded)
+        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
+                                     d.m_completeFile.c_str());
+    if (d.m_readOnly)
+        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+    // New work after an undo ends what redo could bring back.
+    ZQ_CHECK(write_session(PendingOperation));
+    if (!d.m_dbIndex.has_undone())
+        return ZQErrC_ok;
+    int changed = -1;
+    for (int i = 0; i < d.m_dbIndex.count() && changed < 0; ++i)
+        if (d.m_dbIndex.state_at(i) == ZQDBTransaction::Undone)
+            changed = i;
+    ZQ_CHECK(d.m_dbIndex.redo_one());
+    ZQ_TRY
+    {
+        const int rebuilt = reload_from_journal();
+        if (error_is_failure(rebuilt)) {
+            d.m_dbIndex.transaction_at(changed)->set_status(ZQDBTransaction::Undone);
+            d.m_dbIndex.append_transaction_record(*d.m_dbIndex.transaction_at(changed));
+            return error_add_context(ZQ_HERE);
+        }
+    }
+    catch (const ZQErrDetails& caught)
+    {
+        d.m_dbIndex.transaction_at(changed)->set_status(ZQDBTransaction::Undone);
+        d.m_dbIndex.append_transaction_record(*d.m_dbIndex.transaction_at(changed));
+        error_add_context(ZQ_HERE);
+        error_rethrow(caught);
+    }
+    ZQDBObject::mark_modified(ZQ_HERE, true);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::reload_from_journal()
+{
+    Impl& d = *impl;
+    ZQ_CHECK(write_session(PendingOperation));
+
+    // Everything is read and tried on a scratch database first, so that a
+    // missing or damaged file leaves the objects in memory as they are.
+    const std::string& baseName = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
+    std::string baseText;
+    ZQ_CHECK(read_whole_file(baseName, baseText));
+    std::string sessionText;
+    const bool haveSession = !d.m_completeFile.empty() && file_exists(d.m_partialFile);
+    if (haveSession) {
+        bool cut = false;
+        ZQ_CHECK(zq_read_appended_file(d.m_partialFile, sessionText, cut));
+    }
+    {
+        std::unique_ptr<ZQDatabase> scratch(create(d.m_appType));
+        scratch->impl->m_dbIndex = d.m_dbIndex;
+        scratch->impl->m_dbIndex.set_file_name(std::string());
+        int tried = ZQErrC_ok;
+        try {
+            std::istringstream base(baseText);
+            tried = scratch->read_file(base, false, false);
+        } catch (const ZQErrDetails& caught) {
+            error_set_user_message("%s contains invalid data.", baseName.c_str());
+            error_add_context(ZQ_HERE);
+            error_rethrow(caught);
+        }
+        if (error_is_failure(tried)) {
+            error_set_user_message("%s contains invalid data.", baseName.c_str());
+            return error_add_context(ZQ_HERE);
+        }
+        if (haveSession) {
+            std::istringstream session(sessionText);
+            ZQ_CHECK(scratch->read_file(session, true, false));
+        }
+    }
+
+    std::map<int, std::int64_t> stamps;
+    for (int i = 0; i < d.m_object.count(); ++i)
+        if (ZQDBObject* o = d.m_object.get(i))
+            stamps[o->id()] = o->last_update();
+    const int uniqueId = d.m_uniqueId;
+    ZQ_CHECK(clear_containers());
+    d.m_object.clear();
+    d.m_isLoaded = false;
+    {
+        std::istringstream base(baseText);
+        const int s = read_file(base, false, false);
+        if (error_is_failure(s)) {
+            error_set_user_message("%s contains invalid data.", baseName.c_str());
+            return error_add_context(ZQ_HERE);
+        }
+    }
+    d.m_isLoaded = true;
+    if (haveSession) {
+        std::istringstream session(sessionText);
+        const int s = read_file(session, true, false);
+        if (error_is_failure(s))
+            return error_add_context(ZQ_HERE);
+    }
+    ZQDBObject::mark_modified(ZQ_HERE, true);
+    for (int i = 0; i < d.m_object.count(); ++i) {
+        ZQDBObject* o = d.m_object.get(i);
+        if (!o)
+            continue;
+        auto found = stamps.find(o->id());
+        if (found != stamps.end())
+            o->set_last_update(found->second);
+    }
+    // Ids handed out before stay used, also by objects that the rebuild left out.
+    if (uniqueId > d.m_uniqueId)
+        d.m_uniqueId = uniqueId;
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::read_session_file(bool recovering)
+{
+    Impl& d = *impl;
+    if (!d.m_isLoaded)
+        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
+                                     d.m_completeFile.c_str());
+    if (d.m_completeFile.empty() || !file_exists(d.m_partialFile))
+        return ZQErrC_ok;
+    ZQ_CHECK(d.m_dbIndex.read());
+    if (!std::ifstream(d.m_partialFile, std::ios::binary).is_open())
+        return error_report_internal(ZQErrC_CorruptPartial, ZQ_HERE, "Could not open the file %s",
+                                     d.m_partialFile.c_str());
+    std::string text;
+    bool cut = false;
+    ZQ_CHECK(zq_read_appended_file(d.m_partialFile, text, cut));
+    std::istringstream in(text);
+    const int s = read_file(in, true, recovering);
+    if (error_is_failure(s))
+        return error_add_context(ZQ_HERE);
+    if (s == ZQErrC_okDelete) {
+        ZQ_CHECK(set_session_aside(d.m_partialFile));
+        // The next commit starts a new session file, header first.
+        d.m_firstPartialWrite = true;
+    }
+    ZQDBObject::mark_modified(ZQ_HERE, true);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::discard_session_file(const std::string& name)
+{
+    Impl& d = *impl;
+    if (d.m_readOnly)
+        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+    if (!name.empty()) {
+        ZQ_CHECK(file_delete(name + ".bpu", false));
+        return ZQErrC_ok;
+    }
+    if (d.m_completeFile.empty())
+        return ZQErrC_ok;
+    ZQ_CHECK(file_delete(d.m_partialFile, false));
+    d.m_firstPartialWrite = true;
     return ZQErrC_ok;
 }
 

@@ -217,6 +217,30 @@ public:
     // The choices behind a reference text "${Spec} $<Variable>".
     int reference_values(const std::string& referenceText, std::vector<std::string>& values);
 
+    // Session file, transaction journal, undo and redo.
+    static const char* const PendingOperation; // "Pending changes"
+    // The commit: appends the transaction and every object changed since
+    // the last session write; nothing when nothing changed.
+    int write_session(const std::string& operation);
+    // Appends to the session file without asking whether anything changed.
+    int append_session(const std::string& operation);
+    // One step back or forward. Changes not yet committed are committed
+    // first, as a transaction of their own.
+    int undo();
+    int redo();
+    bool can_undo() const;
+    bool can_redo() const;
+    std::string undo_label() const;
+    std::string redo_label() const;
+    // Rebuilds the objects from the base file and the session file; on a
+    // failure the objects in memory stay as they were.
+    int reload_from_journal();
+    // Replays the session file over the loaded objects; recovering passes
+    // over what the saved data file already holds.
+    int read_session_file(bool recovering);
+    // Deletes the named file's session file, or the own one for an empty name.
+    int discard_session_file(const std::string& name);
+
     // Names that both bases carry: the stored-object meaning wins.
     using ZQDBObject::parent;
     using ZQObject::connect;
