@@ -155,6 +155,22 @@ int ZQDBIndex::mark_saved()
     return ZQErrC_ok;
 }
 
+int ZQDBIndex::discard_unrecorded(int id, const std::string& operation)
+{
+    if (id < m_transaction.count() || id > MaxTransactionId)
+        return ZQErrC_ok;
+    while (m_transaction.count() < id) {
+        ZQDBTransaction* gap = new ZQDBTransaction(m_transaction.count());
+        m_transaction.add(gap);
+        ZQ_CHECK(append_transaction_record(*gap));
+    }
+    ZQDBTransaction* cut = new ZQDBTransaction(id, operation);
+    cut->set_status(ZQDBTransaction::Discarded);
+    m_transaction.add(cut);
+    ZQ_CHECK(append_transaction_record(*cut));
+    return ZQErrC_ok;
+}
+
 bool ZQDBIndex::has_done() const
 {
     for (ZQDBTransaction* t : m_transaction)

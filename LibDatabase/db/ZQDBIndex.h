@@ -59,6 +59,9 @@ public:
     // The transaction was done when the data file was last saved, so the
     // saved file already holds its objects.
     bool in_saved_file(int id) const;
+    // Records a transaction that the session file holds without its journal
+    // record (a commit cut off) as discarded, so that it stays passed over.
+    int discard_unrecorded(int id, const std::string& operation);
     // Replaces the journal by the file's content when the file exists.
     int read();
     int append_transaction_record(const ZQDBTransaction& transaction);

@@ -929,6 +929,8 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
     std::string header;
     bool skip = sessionFile && skipSaved && d.m_dbIndex.last_save() > 0;
     const ZQSerialisationEntry* lastTransaction = nullptr;
+    int cutOff = -1;
+    std::string cutOffOperation;
     for (const ZQSerialisationEntry& e : entries)
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey)
             lastTransaction = &e;
@@ -950,8 +952,12 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
                     skip = skip || d.m_dbIndex.in_saved_file(number);
                     // A commit writes its journal record after its session text: the last
                     // commit without a record was cut off and may be incomplete.
-                    if (&e == lastTransaction && number >= d.m_dbIndex.count())
+                    if (&e == lastTransaction && number >= d.m_dbIndex.count()) {
                         skip = true;
+                        const size_t colon = e.value().find(':');
+                        cutOffOperation = colon == std::string::npos ? std::string() : e.value().substr(colon + 1);
+                        cutOff = number;
+                    }
                 }
             }
             continue;
@@ -989,6 +995,9 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
             nextId = id + 1;
     }
 
+    // Later commits take the ids after it, and it stays passed over.
+    if (cutOff >= 0)
+        ZQ_CHECK(d.m_dbIndex.discard_unrecorded(cutOff, cutOffOperation));
     if (!header.empty())
         ZQ_CHECK(zq_read_object_text(header, *this, d.m_appFileVersion));
     else if (!sessionFile)
