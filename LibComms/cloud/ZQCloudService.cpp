@@ -1,6 +1,7 @@
 #include "cloud/ZQCloudService.h"
 
 #include "application/ZQApplication.h"
+#include "cloud/ZQGCloudService.h"
 #include "cloud/ZQLocalService.h"
 #include "cloud/ZQiCloudService.h"
 #include "fileutils/ZQFileUtils.h"
@@ -9,6 +10,7 @@
 #include "log/ZQLog.h"
 #include "object/ZQSerialisation.h"
 #include "thread/ZQMutexLocker.h"
+#include "web/ZQGoogleService.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -309,9 +311,28 @@ int zq_cloud_start_thread(ZQCloudService* service)
     return ZQErrC_ok;
 }
 
+int zq_cloud_setup(const std::string& clientId, const std::string& clientSecret)
+{
+    // The client fetches into the folder as soon as it has signed in, which
+    // may come before the first write that would create it.
+    ZQ_CHECK(ZQGCloudService::ensure_drive_folder());
+    ZQGoogleService* client = ZQGoogleService::instance();
+    // The credentials are settings, never part of the program: a caller that
+    // holds none leaves them to the settings.
+    if (clientId.empty() && clientSecret.empty())
+        ZQ_CHECK(client->install_from_settings(ZQGCloudService::drive_folder()));
+    else
+        ZQ_CHECK(client->install(ZQGCloudService::drive_folder(), clientId, clientSecret));
+    ZQiCloudService::instance();
+    ZQGCloudService::instance();
+    ZQLocalService::instance();
+    return ZQErrC_ok;
+}
+
 int zq_cloud_forget_reads()
 {
     for (ZQCloudService* service : {static_cast<ZQCloudService*>(ZQiCloudService::instance()),
+                                    static_cast<ZQCloudService*>(ZQGCloudService::instance()),
                                     static_cast<ZQCloudService*>(ZQLocalService::instance())}) {
         ZQMutexLocker lock(service->service_mutex());
         for (int i = 0; i < service->records().count(); ++i)

@@ -77,6 +77,10 @@ protected:
 };
 
 int zq_cloud_start_thread(ZQCloudService* service);
+// Start-up: creates the drive's mirrored folder, gives the drive client that
+// folder and its credentials (the settings' when both are empty), then makes
+// the three services.
+int zq_cloud_setup(const std::string& clientId, const std::string& clientSecret);
 // Every service forgets what it has read; the next update reads every
 // followed copy again.
 int zq_cloud_forget_reads();
