@@ -1,6 +1,11 @@
 #include "db/ZQExternalDB.h"
 
+#include "date/ZQDateNow.h"
 #include "log/ZQDump.h"
+#include "log/ZQError.h"
+#include "object/ZQSrlMembers.h"
+#include "object/ZQSrlObjectArray.h"
+#include "object/ZQSrlValue.h"
 
 namespace ZQTarvel {
 
@@ -10,30 +15,42 @@ struct RegisterExternal {
 } g_registerExternal;
 } // namespace
 
-ZQExternalDB::ZQExternalDB(std::int32_t type, const std::string& fileName) : m_dbType(type), m_fileName(fileName)
+ZQExternalDB::ZQExternalDB(std::int32_t type, const std::string& fileName) : m_fileName(fileName)
 {
     ZQExternalDB::register_class();
+    m_dbType = type;
+    m_file.set(ZQCloudInstance::clamp_type(type), fileName);
 }
 
-ZQExternalDB::ZQExternalDB(const ZQExternalDB& other) : ZQObject(other), m_dbType(other.m_dbType)
+ZQExternalDB::ZQExternalDB(const ZQExternalDB& other) : ZQObject(other)
 {
     ZQExternalDB::register_class();
-    *this = other;
+    copy_members(other);
 }
 
 ZQExternalDB& ZQExternalDB::operator=(const ZQExternalDB& other)
 {
     if (&other != this) {
         ZQObject::assign(other);
-        m_dbType = other.m_dbType;
-        m_dbWarning = other.m_dbWarning;
-        m_details = other.m_details;
-        m_manual = other.m_manual;
-        m_fileName = other.m_fileName;
-        m_lastPushTime = other.m_lastPushTime;
-        m_lastRepTime = other.m_lastRepTime;
+        copy_members(other);
     }
     return *this;
+}
+
+void ZQExternalDB::copy_members(const ZQExternalDB& other)
+{
+    m_dbType = other.m_dbType;
+    m_manual = other.m_manual;
+    m_fileName = other.m_fileName;
+    m_merge.clear();
+    for (int i = 0; i < other.m_merge.count(); ++i) {
+        const ZQExternalDBMerge* m = other.m_merge.get(i);
+        m_merge.add(m ? new ZQExternalDBMerge(*m) : nullptr);
+    }
+    m_lastPushTime = other.m_lastPushTime;
+    m_lastRepTime = other.m_lastRepTime;
+    m_details = other.m_details;
+    m_dbWarning = other.m_dbWarning;
 }
 
 ZQExternalDB::~ZQExternalDB() {}
@@ -46,6 +63,145 @@ void ZQExternalDB::register_class()
 int ZQExternalDB::create(ZQObject** out, const ZQObject* source)
 {
     return zq_create_as<ZQExternalDB>(out, source, "ZQExternalDB");
+}
+
+void ZQExternalDB::prune_merges()
+{
+    ZQDate cutoff = date_now();
+    cutoff.add(0, -MergeKeepSeconds, 0);
+    for (int i = m_merge.count() - 1; i >= 0; --i) {
+        const ZQExternalDBMerge* m = m_merge.get(i);
+        if (!m || !m->m_write.is_valid() || m->m_host.empty() || m->m_write < cutoff)
+            m_merge.remove_at(i);
+    }
+}
+
+int ZQExternalDB::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+{
+    ZQ_TRY
+    {
+        if (out)
+            prune_merges();
+        ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "dbType", ZQSrlValue<std::int32_t>(m_dbType)));
+        ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "manual", ZQSrlValue<bool>(m_manual)));
+        ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "fileName", m_fileName, true));
+        ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "merge", ZQSrlObjectArray<ZQExternalDBMerge>(m_merge, flags)));
+        ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "lastSyncTime", ZQSrlValue<ZQDate>(m_lastPushTime)));
+        ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "repTime", ZQSrlValue<ZQDate>(m_lastRepTime)));
+        ZQ_CHECK(ZQObject::serialise(in, out, "ZQObject", flags));
+        if (in) {
+            ZQ_CHECK(m_file.set(ZQCloudInstance::clamp_type(m_dbType), m_fileName));
+            prune_merges();
+        }
+    }
+    ZQ_CATCH_RETHROW
+    return ZQErrC_ok;
+}
+
+bool ZQExternalDB::is_available() const
+{
+    return m_file.is_available();
+}
+
+bool ZQExternalDB::is_downloading() const
+{
+    return m_file.is_downloading();
+}
+
+bool ZQExternalDB::is_uploading() const
+{
+    return m_file.is_uploading();
+}
+
+bool ZQExternalDB::is_starting() const
+{
+    return m_file.is_starting();
+}
+
+int ZQExternalDB::state() const
+{
+    return m_file.state();
+}
+
+bool ZQExternalDB::has_update() const
+{
+    return !m_fileName.empty() && m_file.has_update();
+}
+
+std::string ZQExternalDB::description() const
+{
+    return m_file.description();
+}
+
+std::string ZQExternalDB::status_text() const
+{
+    return m_file.status_text();
+}
+
+std::string ZQExternalDB::read_copy()
+{
+    return m_file.read();
+}
+
+int ZQExternalDB::write_copy(const std::string& text)
+{
+    ZQ_CHECK(m_file.write(text));
+    return ZQErrC_ok;
+}
+
+bool ZQExternalDB::can_write() const
+{
+    return is_available() && !is_downloading() && !is_starting() && !m_dbWarning && !m_fileName.empty();
+}
+
+void ZQExternalDB::follow_file_name(const std::string& name)
+{
+    if (m_dbType != 'g' && m_dbType != 'i')
+        return;
+    m_fileName = name;
+    m_file.set_file_name(name);
+}
+
+ZQDate ZQExternalDB::merged_write_time(const std::string& host) const
+{
+    for (const ZQExternalDBMerge* m : m_merge)
+        if (m && m->m_host == host)
+            return m->m_write;
+    return ZQDate::END_OF_TIME;
+}
+
+void ZQExternalDB::record_merge(const ZQDate& write, const std::string& host)
+{
+    for (ZQExternalDBMerge* m : m_merge)
+        if (m && m->m_host == host) {
+            m->m_write = write;
+            return;
+        }
+    m_merge.add(new ZQExternalDBMerge(host, write));
+}
+
+bool ZQExternalDB::has_new_data(const ZQDate& copyWrite, const ZQDate& lastPush, const std::string& copyHost) const
+{
+    if (!copyWrite.is_valid() || copyWrite == lastPush)
+        return false;
+    const ZQDate merged = merged_write_time(copyHost);
+    if (!merged.is_valid())
+        return true;
+    return copyWrite > merged;
+}
+
+bool ZQExternalDB::is_after_last_sync(const ZQDate& time) const
+{
+    if (!time.is_valid())
+        return false;
+    const ZQDate replaced = m_lastRepTime.is_valid() ? m_lastRepTime : time;
+    const ZQDate pushed = m_lastPushTime.is_valid() ? m_lastPushTime : time;
+    return time > replaced && time > pushed;
+}
+
+void ZQExternalDB::mark_replaced()
+{
+    m_lastRepTime = date_now();
 }
 
 void ZQExternalDB::set_details(const std::string& details)
@@ -67,6 +223,9 @@ std::string ZQExternalDB::history() const
         text += "Complete reload from " + name + ": " + m_lastRepTime.format("%C") + ".\n";
     else
         text += "No complete reload from " + name + " yet.\n";
+    for (const ZQExternalDBMerge* m : m_merge)
+        if (m)
+            text += "Last merge from " + m->m_host + ": " + m->m_write.format("%C") + ".\n";
     if (m_lastPushTime.is_valid())
         text += "Last write to " + name + ": " + m_lastPushTime.format("%C") + ".\n";
     else
@@ -81,8 +240,12 @@ std::ostream& ZQExternalDB::dump(std::ostream& stream, int indent) const
     d.add_value("m_dbType", m_dbType);
     d.add_value("m_manual", m_manual);
     d.add("m_fileName", m_fileName);
+    for (int i = 0; i < m_merge.count(); ++i)
+        if (const ZQExternalDBMerge* m = m_merge.get(i))
+            m->dump(d.section("m_merge", i), indent + 1);
     d.add("m_lastPushTime", m_lastPushTime.format("%C"));
     d.add("m_lastRepTime", m_lastRepTime.format("%C"));
+    m_file.dump(d.section("m_file"), indent + 1);
     d.add("m_details", m_details);
     d.add_value("m_dbWarning", m_dbWarning);
     ZQObject::dump(d.section("Base Class"), indent + 1);

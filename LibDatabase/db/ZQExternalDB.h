@@ -1,10 +1,13 @@
 #pragma once
-// The record of one linked copy of the data file, as the store keeps it in
-// its header. Until a copy has a cloud file attached it reports itself
-// unavailable (state 1) with no news and no transfer; the cloud layer answers
-// the state questions for the copies it serves.
+// One linked copy of the data file, as the store keeps it in its header: the
+// kind of storage and the copy's name, when this database last wrote the copy
+// and was last replaced by it, and which hosts' writes have been merged in.
+// The cloud instance reaches the copy.
+#include "cloud/ZQCloudInstance.h"
 #include "date/ZQDate.h"
+#include "db/ZQExternalDBMerge.h"
 #include "object/ZQObject.h"
+#include "ptrarray/ZQPtrArray.h"
 
 #include <cstdint>
 #include <string>
@@ -14,49 +17,88 @@ namespace ZQTarvel {
 class ZQExternalDB : public ZQObject
 {
 public:
+    // Merge records older than this are dropped when a link is read or written.
+    static constexpr int MergeKeepSeconds = 604800;
+
     ZQExternalDB(std::int32_t type = 0, const std::string& fileName = std::string());
+    // A copy has no cloud file until its instance is set again.
     ZQExternalDB(const ZQExternalDB& other);
     ZQExternalDB& operator=(const ZQExternalDB& other);
     ~ZQExternalDB() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
 
+    // The cloud file's answers; without one: unavailable, nothing moving.
+    bool is_available() const;
+    bool is_downloading() const;
+    bool is_uploading() const;
+    bool is_starting() const;
     // 0 starting, 1 unavailable, 2 downloading, 3 uploading, 4 idle.
-    virtual int state() const { return 1; }
-    virtual bool has_news() const { return false; }
-    virtual bool is_transferring() const { return false; }
-    virtual bool is_pending() const { return false; }
-    // Whether a write is due from the last synchronisation; a copy without a
-    // cloud file never is.
-    virtual bool is_due() const { return false; }
+    virtual int state() const;
+    // Another host's data waits; never for a link without a file name.
+    bool has_update() const;
+    // What the store asks: news for the foreground, and the transfers that
+    // keep a data file from being closed. A service that cannot be used has
+    // nothing under way, whatever its client says before a first listing.
+    virtual bool has_news() const { return has_update(); }
+    virtual bool is_transferring() const { return is_available() && is_uploading(); }
+    virtual bool is_pending() const { return is_available() && is_downloading(); }
+    // A synchronisation is due: another host's copy has arrived since the
+    // last one. A copy without a cloud file never is.
+    virtual bool is_due() const { return has_update(); }
     // The cloud service's name, "???" without one.
-    virtual std::string description() const { return "???"; }
-    virtual std::string status_text() const { return std::string(); }
+    virtual std::string description() const;
+    virtual std::string status_text() const;
+    std::string read_copy();
+    int write_copy(const std::string& text);
+
+    // The copy may be written now.
+    bool can_write() const;
+    // Cloud copies follow the data file's name; a shared-folder copy keeps its own.
+    void follow_file_name(const std::string& name);
+    // The end-of-time date when the host has no merge record.
+    ZQDate merged_write_time(const std::string& host) const;
+    void record_merge(const ZQDate& write, const std::string& host);
+    bool has_new_data(const ZQDate& copyWrite, const ZQDate& lastPush, const std::string& copyHost) const;
+    bool is_after_last_sync(const ZQDate& time) const;
+    // Drops merge records without a host or a valid time, and those older than a week.
+    void prune_merges();
 
     bool warning() const { return m_dbWarning; }
     bool manual() const { return m_manual; }
     void set_manual(bool manual) { m_manual = manual; }
     const std::string& file_name() const { return m_fileName; }
+    const ZQDate& last_push_time() const { return m_lastPushTime; }
     void set_last_push_time(const ZQDate& when) { m_lastPushTime = when; }
+    const ZQDate& last_replace_time() const { return m_lastRepTime; }
+    void mark_replaced();
     // An empty text leaves the details alone.
     void set_details(const std::string& details);
+    const ZQPtrArray<ZQExternalDBMerge>& merges() const { return m_merge; }
+    ZQCloudInstance& cloud_instance() const { return m_file; }
 
     // The description, an empty line, then the details.
     std::string summary() const;
-    // Lines on the last complete reload and the last write, then the status.
+    // Lines on the last complete reload, the merges and the last write, then the status.
     std::string history() const;
 
-    std::int32_t m_dbType;
+    std::int32_t m_dbType = 'n';
     bool m_dbWarning = false;
     std::string m_details = "No new data to merge.";
 
 private:
+    void copy_members(const ZQExternalDB& other);
+
     bool m_manual = false;
     std::string m_fileName;
+    ZQPtrArray<ZQExternalDBMerge> m_merge;
     ZQDate m_lastPushTime;
     ZQDate m_lastRepTime;
+    // Its questions refresh the cloud service's view, not this record.
+    mutable ZQCloudInstance m_file;
 };
 
 } // namespace ZQTarvel

@@ -424,7 +424,8 @@ private slots:
     void a_copy_without_cloud_file_is_unavailable()
     {
         ZQDatabase db;
-        db.adopt_external(new ZQExternalDB('g', "data.zqd"));
+        // The synchronised folder has no cloud file on this desktop.
+        db.adopt_external(new ZQExternalDB('i', "data.zqd"));
         QCOMPARE(db.linked_state(), 1);
         QVERIFY(!db.linked_has_news());
         QVERIFY(!db.linked_busy());
@@ -470,14 +471,14 @@ private slots:
         FakeCopy* first = new FakeCopy('l', 4);
         first->set_details("Merged 2 objects.");
         db.adopt_external(first);
-        db.adopt_external(new ZQExternalDB('g', "x.zqd"));
+        db.adopt_external(new ZQExternalDB('i', "x.zqd"));
         const std::string expected = "File: data.zqd\n\nMerged 2 objects.\n"
                                      "No complete reload from File: data.zqd yet.\n"
                                      "No write to File: data.zqd yet.\n\n"
                                      "--------------\n"
                                      "???\n\nNo new data to merge.\n"
                                      "No complete reload from ??? yet.\n"
-                                     "No write to ??? yet.\n\n"
+                                     "No write to ??? yet.\n???\n"
                                      "--------------\n" +
                                      log;
         QCOMPARE(qs(db.linked_report()), qs(expected));
