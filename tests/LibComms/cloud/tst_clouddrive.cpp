@@ -14,6 +14,7 @@
 #include "web/ZQGoogleService.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest/QtTest>
@@ -128,6 +129,26 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         QVERIFY(error_is_failure(nameless.write("x")));
         QVERIFY(!QFile::exists(mirror("alpha@")));
+    }
+
+    // A copy that cannot be written leaves the index alone.
+    void failed_write_leaves_the_index()
+    {
+        QTemporaryDir cache;
+        new_cache(cache);
+        ZQGCloudFile good;
+        good.set_file_name("data.zqd");
+        QCOMPARE(good.write("text"), ZQErrC_ok);
+        const QByteArray before = test_read_file(mirror("demo-Google-index.txt"));
+        QVERIFY(before.contains("!f!data.zqd\n"));
+        QVERIFY(QDir().mkpath(mirror("alpha@blocked.zqd")));
+        ZQGCloudFile file;
+        file.set_file_name("blocked.zqd");
+        ZQErrorCapture capture;
+        QVERIFY(error_is_failure(file.write("text")));
+        QVERIFY2(capture.text().find("Could not write the file") != std::string::npos, capture.text().c_str());
+        QCOMPARE(test_read_file(mirror("demo-Google-index.txt")), before);
+        QVERIFY(!before.contains("blocked.zqd"));
     }
 
     // Start-up hands the client its folder and credentials, and makes every service.
