@@ -241,6 +241,33 @@ public:
     // Deletes the named file's session file, or the own one for an empty name.
     int discard_session_file(const std::string& name);
 
+    // Opening and loading.
+    // The full load; a failure after the read leaves the objects read so far
+    // in memory, not loaded, for the caller to close.
+    int load(const std::string& path, bool readOnly, bool createWhenMissing, const std::string& templateFile,
+             bool keepSession, bool replaySession, bool cleanLeftovers, bool skipLeftoverCheck);
+    int open(const std::string& path, bool createWhenMissing, const std::string& templateFile, bool keepSession,
+             bool replaySession, bool cleanLeftovers);
+    int open_read_only(const std::string& path, bool keepSession, bool replaySession);
+    // A new empty database at a path, saved at once.
+    int create_file(const std::string& path, bool overwrite);
+    // Takes the content of a complete file held in a text; when the text does
+    // not read, the file on disk is loaded again and the answer is the outcome
+    // ZQErrC_DatabaseNotLoaded.
+    int replace_from_text(const std::string& text);
+    // Copies a file of an older data version aside before it is brought up to date.
+    virtual int upgrade_step();
+    // Relinks, resolves the specs, compiles the queries, runs the start-up
+    // scripts and adds default content.
+    virtual int after_load(bool lenient);
+    // Lenient: a spec that does not resolve is reported and the next one is resolved.
+    int resolve_specs(bool lenient);
+    // The line out, when given, gets the line of a fault in the spec's own text.
+    int resolve_spec(ZQObjectSpec* spec, int* lineOut);
+    // Strict: the first query that does not compile stops; lenient: only a severe failure does.
+    int compile_queries(bool lenient);
+    int run_trigger_scripts(const std::string& action);
+
     // Names that both bases carry: the stored-object meaning wins.
     using ZQDBObject::parent;
     using ZQObject::connect;

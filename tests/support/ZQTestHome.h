@@ -62,14 +62,15 @@ struct TestHome {
     QString path(const QString& rel) const { return dir.path() + "/" + rel; }
 };
 
-// Makes the application "demo" and installs a parameter store that has the
-// help options, one optional file value and a user configuration file, for
+// Makes the application "demo" (with the data-file extension given) and
+// installs a parameter store that has the help options, one optional file
+// value and a user configuration file, for
 // code that reads or writes user settings. Answers the store (null when its
 // command line did not parse). Call once per test program, inside a TestHome.
-inline ZQParam* test_install_settings_store(const char* program)
+inline ZQParam* test_install_settings_store(const char* program, const char* extension = "")
 {
     static TestArgs args({program});
-    new ZQApplication(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
+    new ZQApplication(0, nullptr, "demo", "", extension, "", "", "", "", "", "", "", "", "", "", "", "");
     ZQParam* store = new ZQParam(1, args.argv(), "demo", "1", "", "", "", "", "", "");
     ZQParamCmdLine cmd;
     cmd.add_help_options();
