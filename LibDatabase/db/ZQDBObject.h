@@ -15,6 +15,7 @@
 namespace ZQTarvel {
 
 class ZQDBContainerBase;
+class ZQDBNote;
 class ZQDBScript;
 class ZQDBStore;
 class ZQNotifyItem;
@@ -44,6 +45,8 @@ public:
     virtual int count_children(const std::string& memberTag) const;
     virtual int on_delete() { return 0; }
     virtual int on_added() { return 0; }
+    // Offered the active note when the object is added; answers whether it took it.
+    virtual bool take_note(ZQDBNote& note) { return false; }
     virtual const std::string& summary() const;
     virtual bool uses_specs() const { return true; }
     // System values: variables that a class ties to data of its own. The base ties none.

@@ -11,6 +11,7 @@
 #include "thread/ZQThread.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,47 @@ public:
     // Strict: the first query that does not compile stops; lenient: only a severe failure does.
     int compile_queries(bool lenient);
     int run_trigger_scripts(const std::string& action);
+
+    // Object transactions. An operation name that is not empty commits the
+    // changes under it; an empty one leaves them for the next commit.
+    // The database takes the object once it enters the object list (object
+    // is then empty); a refusal before that leaves it in object, the caller's.
+    int add_object(std::unique_ptr<ZQDBObject>& object, ZQDBObject* parent, const std::string& containerTag,
+                   const std::string& memberTag, int specId, const std::string& operation, int id = -1);
+    int begin_edit(int id, bool creating, int holder);
+    int finish_edit(int id, const std::string& operation);
+    int cancel_edit(int id);
+    int delete_object(int id, const std::string& operation);
+    // Deletes the object and its live subtree (state 'D'); copy receives a
+    // detached copy of what was deleted.
+    int delete_tree(int id, std::unique_ptr<ZQDBObject>& copy, bool relinkAfter);
+    // A detached copy of the object and its live subtree; none for an unknown id.
+    int extract_tree(int id, std::unique_ptr<ZQDBObject>& copy) const;
+    int reparent_object(ZQDBObject* object, ZQDBObject* newParent, const std::string& memberTag);
+    // The new object takes over the id; same ownership rule as add_object.
+    int replace_object(int id, std::unique_ptr<ZQDBObject>& newObject, const std::string& containerTag,
+                       const std::string& memberTag, int specId, const std::string& operation);
+    virtual int renumber_object(ZQDBObject* object, int newId);
+    virtual int merge_objects(int survivorId, int mergedId);
+    // A copy of an object of another database, under the object's own id.
+    int insert_object_copy(const ZQDBObject& object, int idFloor);
+    // The derived variables of the objects below id, or of every object for -1.
+    int recalculate_variables(int id, bool notify);
+    bool is_descendant(int id, int ancestorId) const;
+    virtual int after_recalculate(int kind);
+
+    // Database notes.
+    int add_note(const std::string& text);
+    int delete_note(int id);
+    // Makes every note inactive, then the note with the id active.
+    void activate_note(int id, bool keep, int type);
+    bool has_notes_for(int kind) const;
+    int note_count() const;
+    ZQDBNote* note_at(int index) const;
+    ZQDBNote* find_note(int id) const;
+    std::vector<std::string> note_urls() const;
+    // Deletes or makes inactive the first active note.
+    int close_active_note();
 
     // Names that both bases carry: the stored-object meaning wins.
     using ZQDBObject::parent;

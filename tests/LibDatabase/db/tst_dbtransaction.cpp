@@ -1,0 +1,746 @@
+#include "ZQTestSupport.h"
+#include "ZQTestHome.h"
+#include "date/ZQDateNow.h"
+#include "db/ZQDBContainer.h"
+#include "db/ZQDBIndex.h"
+#include "db/ZQDBNote.h"
+#include "db/ZQDBTransaction.h"
+#include "db/ZQDatabase.h"
+#include "db/ZQVariable.h"
+#include "log/ZQErrDetails.h"
+
+#include <QtTest/QtTest>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using namespace ZQTarvel;
+
+namespace {
+
+const ZQDate kEarlier(2024, 1, 1, 9, 0, 0, 0, 0);
+
+int g_deleteHooks = 0;
+
+// A stored object with one container of children, "CH".
+class Node : public ZQDBObject
+{
+public:
+    Node() { init(); }
+    Node(const Node& o) : ZQDBObject(o) { init(); }
+    void register_class() override { ZQObject::register_class("TestNode", &Node::create); }
+    static int create(ZQObject** out, const ZQObject* source) { return zq_create_as<Node>(out, source, "TestNode"); }
+    int on_delete() override
+    {
+        ++g_deleteHooks;
+        return 0;
+    }
+    int children() const { return m_children.count(); }
+    ZQDBObject* child(int index) const { return m_children.get(index); }
+
+private:
+    void init()
+    {
+        add_container(&m_children);
+        Node::register_class();
+    }
+    ZQDBContainer<ZQDBObject> m_children{"CH"};
+};
+
+struct RegisterNode {
+    RegisterNode() { zq_register_class("TestNode", &Node::create); }
+} g_registerNode;
+
+// A database with a container of top-level objects, "TOP".
+class TreeDB : public ZQDatabase
+{
+public:
+    TreeDB() : ZQDatabase("Test") { static_cast<ZQDBObject&>(*this).add_container(&m_top); }
+    ~TreeDB() override { m_top.clear(); }
+    int top_count() const { return m_top.count(); }
+    int merges = 0;
+
+private:
+    ZQDBContainer<ZQDBObject> m_top{"TOP"};
+};
+
+std::vector<std::string> operations(const ZQDatabase& db)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < db.journal().count(); ++i)
+        names.push_back(db.journal().transaction_at(i)->operation());
+    return names;
+}
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The text that the last commit appended to the session file.
+std::string last_commit(const ZQDatabase& db)
+{
+    const std::string text = file_text(db.session_file());
+    const size_t at = text.rfind(ZQDatabase::TransactionKey);
+    return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+bool commit_holds(const std::string& commit, int id)
+{
+    return commit.find("!I!" + std::to_string(id) + "\n") != std::string::npos;
+}
+
+// A detached object with a container tag and a member tag, as a copied child carries them.
+Node* detached(int id, const std::string& memberTag)
+{
+    static Node holder;
+    Node* n = new Node();
+    n->set_id(id, kEarlier, true);
+    n->attach(&holder, "CH", memberTag, nullptr);
+    return n;
+}
+
+} // namespace
+
+class TestDBTransaction : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> m_home;
+    int m_file = 0;
+
+    std::unique_ptr<TreeDB> loaded()
+    {
+        std::unique_ptr<TreeDB> db(new TreeDB());
+        const std::string path = m_home->path(QString("tree%1.zqd").arg(++m_file)).toStdString();
+        if (error_is_failure(db->create_file(path, false)))
+            return nullptr;
+        return db;
+    }
+
+    // Adds a node below the parent (top level for none) without committing.
+    static Node* add(ZQDatabase& db, ZQDBObject* parent, const std::string& operation = std::string())
+    {
+        Node* n = new Node();
+        std::unique_ptr<ZQDBObject> owned(n);
+        ZQDBObject* under = parent ? parent : &static_cast<ZQDBObject&>(db);
+        const int s = db.add_object(owned, under, parent ? "CH" : "TOP", "m", -1, operation);
+        return error_is_failure(s) ? nullptr : n;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_home.reset(new TestHome);
+        QVERIFY(m_home->is_valid());
+        QVERIFY(test_install_settings_store("tst_dbtransaction"));
+    }
+    void cleanup() { ZQError::instance()->clear(); }
+
+    // Refusals before the object enters the object list leave it the caller's.
+    void add_object_refusals_data()
+    {
+        QTest::addColumn<int>("parentKind"); // 0 none, 1 top node, 2 node without an id
+        QTest::addColumn<QString>("containerTag");
+        QTest::addColumn<bool>("nullObject");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("keptId");
+        QTest::newRow("no object") << 0 << "" << true << "The supplied object was nullptr." << -1;
+        QTest::newRow("empty container tag")
+            << 1 << "" << false << "The container tag must be set if a parent is assigned." << -1;
+        QTest::newRow("parent without id")
+            << 2 << "CH" << false << "The parent object of -1 does not have a valid ID set (-1)." << -1;
+        QTest::newRow("unknown container") << 1 << "XX" << false << "The parent container tag XX could not be located."
+                                           << 2;
+    }
+    void add_object_refusals()
+    {
+        QFETCH(int, parentKind);
+        QFETCH(QString, containerTag);
+        QFETCH(bool, nullObject);
+        QFETCH(QString, message);
+        QFETCH(int, keptId);
+        TreeDB db;
+        Node* top = add(db, nullptr);
+        QVERIFY(top);
+        QCOMPARE(top->id(), 1);
+        Node loose;
+        ZQDBObject* parent = parentKind == 1 ? static_cast<ZQDBObject*>(top) : parentKind == 2 ? &loose : nullptr;
+        const int count = db.object_count();
+        std::unique_ptr<ZQDBObject> object(nullObject ? nullptr : new Node());
+        ZQDBObject* raw = object.get();
+
+        ZQErrorCapture capture;
+        const int code = zq_caught_code(
+            [&] { db.add_object(object, parent, containerTag.toStdString(), "m", -1, std::string()); });
+        QCOMPARE(code, 300000 + ZQErrC_NullPointer);
+        QVERIFY2(capture.text().find(message.toStdString()) != std::string::npos, capture.text().c_str());
+        QCOMPARE(object.get(), raw);
+        QCOMPARE(db.object_count(), count);
+        if (raw) {
+            QCOMPARE(raw->id(), keptId);
+            QVERIFY(!db.find_object(raw->id()) || raw->id() < 0);
+        }
+        QCOMPARE(top->children(), 0);
+    }
+
+    // A container that refuses the object after another took it: the caller
+    // gets the object back and no container still points at it.
+    void add_object_refused_by_a_later_container()
+    {
+        TreeDB db;
+        ZQDBContainer<ZQDBNote> notesOnly("DB:CH");
+        static_cast<ZQDBObject&>(db).add_container(&notesOnly);
+        Node* top = add(db, nullptr);
+        QVERIFY(top);
+        std::unique_ptr<ZQDBObject> object(new Node());
+        ZQErrorCapture capture;
+        const int code = zq_caught_code([&] { db.add_object(object, top, "CH", "m", -1, std::string()); });
+        QCOMPARE(code, 300000 + ZQErrC_DynamicCast);
+        QVERIFY(capture.text().find("Could not cast object ID 2 to ZQDBObject.") != std::string::npos);
+        QVERIFY(object);
+        QCOMPARE(top->children(), 0);
+        QVERIFY(!db.find_object(2));
+        static_cast<ZQDBObject&>(db).clear_containers();
+    }
+
+    void adding_a_copy_gives_fresh_ids_depth_first()
+    {
+        TreeDB db;
+        Node* top = add(db, nullptr);
+        QVERIFY(top);
+        // root (a (a1, a2), b (b1)), as a copy carries them.
+        Node* root = detached(40, "r");
+        Node* a = detached(41, "a");
+        Node* b = detached(42, "b");
+        a->push_front_child(detached(44, "a2"));
+        a->push_front_child(detached(43, "a1"));
+        b->push_front_child(detached(45, "b1"));
+        root->push_front_child(b);
+        root->push_front_child(a);
+        std::unique_ptr<ZQDBObject> copy(root);
+
+        QCOMPARE(db.add_object(copy, top, "CH", "r", -1, std::string()), 0);
+        QVERIFY(!copy);
+        QCOMPARE(root->id(), 2);
+        QCOMPARE(root->child_count(), 0);
+        QCOMPARE(a->child_count(), 0);
+        const char* expected[] = {"r", "a", "a1", "a2", "b", "b1"};
+        const int parents[] = {1, 2, 3, 3, 2, 6};
+        for (int i = 0; i < 6; ++i) {
+            ZQDBObject* o = db.find_object(2 + i);
+            QVERIFY(o);
+            QCOMPARE(o->member_tag(), std::string(expected[i]));
+            QCOMPARE(o->parent_id(), parents[i]);
+            QCOMPARE(o->create_id(), -1);
+        }
+        QCOMPARE(root->children(), 2);
+        QCOMPARE(a->children(), 2);
+        QCOMPARE(b->children(), 1);
+        QCOMPARE(db.unique_id(), 8);
+    }
+
+    void adding_under_its_own_id_keeps_the_creation_time()
+    {
+        TreeDB db;
+        std::unique_ptr<ZQDBObject> object(new Node());
+        ZQDBObject* raw = object.get();
+        raw->set_id(7, kEarlier, true);
+        QCOMPARE(db.add_object(object, &db, "TOP", "m", -1, std::string(), 7), 0);
+        QCOMPARE(raw->id(), 7);
+        QVERIFY(raw->create_time() == kEarlier);
+        QCOMPARE(db.find_object(7), raw);
+    }
+
+    void adding_stamps_the_structure_change_data()
+    {
+        QTest::addColumn<int>("parentKind"); // 0 none, 1 the database, 2 a node
+        QTest::newRow("no parent") << 0;
+        QTest::newRow("top level") << 1;
+        QTest::newRow("child") << 2;
+    }
+    void adding_stamps_the_structure_change()
+    {
+        QFETCH(int, parentKind);
+        TreeDB db;
+        Node* top = add(db, nullptr);
+        QVERIFY(top);
+        ZQDBObject& own = db;
+        ZQDBObject* marked = parentKind == 2 ? static_cast<ZQDBObject*>(top) : &own;
+        const std::int64_t before = marked->last_update();
+        std::unique_ptr<ZQDBObject> object(new Node());
+        ZQDBObject* parent = parentKind == 0 ? nullptr : marked;
+        QCOMPARE(db.add_object(object, parent, parentKind == 2 ? "CH" : "TOP", "m", -1, std::string()), 0);
+        QVERIFY(marked->last_update() > before);
+        QCOMPARE(db.last_structure_change(), marked->last_update());
+    }
+
+    void uncommitted_changes_travel_with_the_next_commit()
+    {
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        Node* first = add(*db, nullptr);
+        QVERIFY(first);
+        QCOMPARE(db->journal().count(), 0);
+        Node* second = add(*db, nullptr, "Add two");
+        QVERIFY(second);
+        QCOMPARE(operations(*db), std::vector<std::string>{"Add two"});
+        const std::string commit = last_commit(*db);
+        QVERIFY2(commit_holds(commit, first->id()), commit.c_str());
+        QVERIFY(commit_holds(commit, second->id()));
+    }
+
+    void transaction_operations_need_a_loaded_file()
+    {
+        TreeDB db;
+        Node* top = add(db, nullptr);
+        QVERIFY(top);
+        std::unique_ptr<ZQDBObject> copy;
+        ZQErrorCapture capture;
+        const int code = 300000 + ZQErrC_DatabaseNotLoaded;
+        QCOMPARE(zq_caught_code([&] { db.begin_edit(top->id(), false, -1); }), code);
+        QCOMPARE(zq_caught_code([&] { db.finish_edit(top->id(), "x"); }), code);
+        QCOMPARE(zq_caught_code([&] { db.cancel_edit(top->id()); }), code);
+        QCOMPARE(zq_caught_code([&] { db.delete_object(top->id(), "x"); }), code);
+        QCOMPARE(zq_caught_code([&] { db.delete_tree(top->id(), copy, false); }), code);
+        QCOMPARE(zq_caught_code([&] { db.extract_tree(top->id(), copy); }), code);
+        QVERIFY(capture.text().find("Database file  not loaded.") != std::string::npos);
+        QVERIFY(!top->is_locked());
+        QCOMPARE(top->state(), 'N');
+    }
+
+    void finishing_without_beginning_commits_nothing()
+    {
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        Node* top = add(*db, nullptr, "Add");
+        QVERIFY(top);
+        top->set_variable("Name", "changed");
+        ZQErrorCapture capture;
+        QCOMPARE(zq_caught_code([&] { db->finish_edit(top->id(), "Edit"); }), 300000 + ZQErrC_ObjectNotLocked);
+        QVERIFY(capture.text().find("The object " + std::to_string(top->id()) + " was not locked.") != std::string::npos);
+        QCOMPARE(operations(*db), std::vector<std::string>{"Add"});
+        QCOMPARE(zq_caught_code([&] { db->begin_edit(99, false, -1); }), 300000 + ZQErrC_ObjectIdNotFound);
+        QVERIFY(capture.text().find("Could not edit - Object ID 99 not found.") != std::string::npos);
+    }
+
+    void an_edit_commits_under_its_name()
+    {
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        Node* top = add(*db, nullptr, "Add");
+        QVERIFY(top);
+        QCOMPARE(db->begin_edit(top->id(), false, -1), 0);
+        QVERIFY(top->is_locked());
+        ZQErrorCapture capture;
+        QCOMPARE(zq_caught_code([&] { db->begin_edit(top->id(), true, -1); }), 300000 + ZQErrC_ObjectLocked);
+        QVERIFY(capture.text().find("Could not lock for ID -1") != std::string::npos);
+        top->set_variable("Name", "Ann");
+        QCOMPARE(db->finish_edit(top->id(), "Rename"), 0);
+        QVERIFY(!top->is_locked());
+        QCOMPARE(operations(*db), (std::vector<std::string>{"Add", "Rename"}));
+        QVERIFY(commit_holds(last_commit(*db), top->id()));
+    }
+
+    void cancelling_an_edit_data()
+    {
+        QTest::addColumn<bool>("creating");
+        QTest::newRow("existing object") << false;
+        QTest::newRow("new object") << true;
+    }
+    void cancelling_an_edit()
+    {
+        QFETCH(bool, creating);
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        Node* holder = add(*db, nullptr, "Add");
+        Node* top = add(*db, nullptr);
+        QVERIFY(top);
+        top->set_variable("Name", "before");
+        Node* child = add(*db, top);
+        Node* grandchild = add(*db, child);
+        QVERIFY(grandchild);
+        holder->add_link(top->id(), "Ref");
+        QCOMPARE(db->write_session("Prepared"), 0);
+        QCOMPARE(db->begin_edit(top->id(), creating, -1), 0);
+        top->set_variable("Name", "after");
+        QCOMPARE(db->cancel_edit(top->id()), 0);
+        QVERIFY(!top->is_locked());
+        QCOMPARE(top->find_variable("Name")->value(), std::string("before"));
+        if (creating) {
+            QCOMPARE(operations(*db), (std::vector<std::string>{"Add", "Prepared", "Cancel object creation"}));
+            QCOMPARE(top->state(), 'D');
+            QCOMPARE(child->state(), 'D');
+            QCOMPARE(grandchild->state(), 'D');
+            QCOMPARE(holder->links().at(0).m_id.m_id, -1);
+            QCOMPARE(db->top_count(), 1);
+        } else {
+            QCOMPARE(operations(*db), (std::vector<std::string>{"Add", "Prepared"}));
+            QCOMPARE(top->state(), 'N');
+            QCOMPARE(child->state(), 'N');
+        }
+    }
+
+    void deleting_clears_every_reference_in_one_transaction()
+    {
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        Node* target = add(*db, nullptr);
+        Node* child = add(*db, target);
+        Node* linker = add(*db, nullptr);
+        Node* user = add(*db, nullptr);
+        QVERIFY(user);
+        linker->add_link(target->id(), "Dep");
+        user->set_spec_id(target->id());
+        QCOMPARE(db->write_session("Build"), 0);
+        const int hooks = g_deleteHooks;
+
+        QCOMPARE(db->delete_object(target->id(), "Delete it"), 0);
+        QCOMPARE(g_deleteHooks, hooks + 2);
+        QCOMPARE(target->state(), 'D');
+        QCOMPARE(child->state(), 'D');
+        QCOMPARE(child->parent_id(), -1);
+        QCOMPARE(linker->links().at(0).m_id.m_id, -1);
+        QCOMPARE(user->spec_id(), -1);
+        QVERIFY(!target->is_locked());
+        QCOMPARE(db->find_object(target->id()), target);
+        QCOMPARE(db->top_count(), 2);
+        QCOMPARE(operations(*db), (std::vector<std::string>{"Build", "Delete it"}));
+        const std::string commit = last_commit(*db);
+        for (ZQDBObject* o : {static_cast<ZQDBObject*>(target), static_cast<ZQDBObject*>(child),
+                              static_cast<ZQDBObject*>(linker), static_cast<ZQDBObject*>(user)})
+            QVERIFY2(commit_holds(commit, o->id()), commit.c_str());
+
+        // Deleted again: succeeds and is committed again.
+        QCOMPARE(db->delete_object(target->id(), "Again"), 0);
+        QCOMPARE(operations(*db).back(), std::string("Again"));
+        QVERIFY(commit_holds(last_commit(*db), target->id()));
+    }
+
+    void deletions_that_are_refused_change_nothing_data()
+    {
+        QTest::addColumn<bool>("ownObject");
+        QTest::newRow("the database's own object") << true;
+        QTest::newRow("an object being edited") << false;
+    }
+    void deletions_that_are_refused_change_nothing()
+    {
+        QFETCH(bool, ownObject);
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        Node* top = add(*db, nullptr);
+        Node* child = add(*db, top, "Add");
+        QVERIFY(child);
+        QCOMPARE(db->begin_edit(top->id(), false, -1), 0);
+        const int id = ownObject ? 0 : top->id();
+        ZQErrorCapture capture;
+        const int code = zq_caught_code([&] { db->delete_object(id, "Delete"); });
+        if (ownObject) {
+            QCOMPARE(code, 300000 + ZQErrC_ObjectIdNotFound);
+            QVERIFY(capture.text().find("Could not delete - Object ID 0 not found.") != std::string::npos);
+        } else {
+            QCOMPARE(code, 300000 + ZQErrC_ObjectLocked);
+            QVERIFY(capture.text().find("Could not lock for ID -1") != std::string::npos);
+        }
+        QCOMPARE(top->state(), 'N');
+        QCOMPARE(child->state(), 'N');
+        QVERIFY(!child->is_locked());
+        QCOMPARE(operations(*db), std::vector<std::string>{"Add"});
+        // The running edit is untouched and can still end.
+        QVERIFY(top->is_locked());
+        QCOMPARE(db->cancel_edit(top->id()), 0);
+    }
+
+    // A deletion that fails part-way gives back the locks and backups it took.
+    void a_failed_tree_deletion_leaves_nothing_locked()
+    {
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        Node* top = add(*db, nullptr);
+        Node* edited = add(*db, top);
+        Node* middle = add(*db, top);
+        Node* last = add(*db, middle, "Add");
+        QVERIFY(last);
+        QCOMPARE(db->begin_edit(edited->id(), false, 5), 0);
+        std::unique_ptr<ZQDBObject> copy;
+        ZQErrorCapture capture;
+        QCOMPARE(zq_caught_code([&] { db->delete_tree(top->id(), copy, true); }), 300000 + ZQErrC_ObjectLocked);
+        QVERIFY(!copy);
+        // Children are walked last to first: these went before the refusal.
+        QCOMPARE(middle->state(), 'D');
+        QCOMPARE(last->state(), 'D');
+        QCOMPARE(top->state(), 'N');
+        for (Node* n : {top, middle, last})
+            QVERIFY(!n->is_locked());
+        QCOMPARE(edited->lock_id(), 5);
+        QCOMPARE(db->cancel_edit(edited->id()), 0);
+        QCOMPARE(db->begin_edit(top->id(), false, -1), 0);
+        QCOMPARE(db->finish_edit(top->id(), "Edit"), 0);
+    }
+
+    void extracting_copies_the_live_subtree()
+    {
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        Node* top = add(*db, nullptr);
+        Node* a = add(*db, top);
+        Node* gone = add(*db, top);
+        Node* b = add(*db, top);
+        Node* b1 = add(*db, b);
+        QVERIFY(b1);
+        QCOMPARE(db->delete_object(gone->id(), "Delete"), 0);
+        const std::int64_t counter = db->max_change_counter();
+
+        std::unique_ptr<ZQDBObject> copy;
+        QCOMPARE(db->extract_tree(77, copy), 0);
+        QVERIFY(!copy);
+        QCOMPARE(db->extract_tree(top->id(), copy), 0);
+        QVERIFY(copy);
+        QCOMPARE(copy->id(), top->id());
+        QCOMPARE(copy->child_count(), 2);
+        QCOMPARE(copy->child_at(0)->id(), a->id());
+        QCOMPARE(copy->child_at(1)->id(), b->id());
+        QCOMPARE(copy->child_at(1)->child_count(), 1);
+        QCOMPARE(copy->child_at(1)->child_at(0)->id(), b1->id());
+        QCOMPARE(db->max_change_counter(), counter);
+        QCOMPARE(operations(*db), std::vector<std::string>{"Delete"});
+
+        // Duplicating: the copy added again with id -1.
+        const int next = db->unique_id();
+        QCOMPARE(db->add_object(copy, db.get(), "TOP", top->member_tag(), -1, "Duplicate"), 0);
+        for (int id = next; id < next + 4; ++id)
+            QVERIFY(db->find_object(id));
+        QCOMPARE(db->find_object(next + 3)->parent_id(), next + 2);
+        QCOMPARE(db->top_count(), 2);
+        QCOMPARE(operations(*db).back(), std::string("Duplicate"));
+    }
+
+    void merging_data()
+    {
+        QTest::addColumn<int>("survivor"); // -1: the kept node, -2: the merged node
+        QTest::addColumn<int>("merged");
+        QTest::newRow("unknown survivor") << 99 << -2;
+        QTest::newRow("unknown merged") << -1 << 99;
+    }
+    void merging()
+    {
+        QFETCH(int, survivor);
+        QFETCH(int, merged);
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        Node* kept = add(*db, nullptr);
+        Node* other = add(*db, nullptr);
+        Node* child = add(*db, other);
+        Node* linker = add(*db, nullptr, "Add");
+        QVERIFY(linker);
+        kept->set_variable("Name", "Kept");
+        kept->set_variable("Empty", "");
+        other->set_variable("Name", "Other");
+        other->set_variable("Empty", "filled");
+        other->set_variable("Extra", "x");
+        linker->add_link(other->id(), "Dep");
+        QCOMPARE(db->write_session("Filled"), 0);
+        auto resolve = [&](int v) { return v == -1 ? kept->id() : v == -2 ? other->id() : v; };
+
+        ZQErrorCapture capture;
+        QCOMPARE(db->merge_objects(resolve(survivor), resolve(merged)), ZQErrC_ObjectIdNotFound);
+        QVERIFY(capture.text().find(survivor == 99 ? "Assertion Failed: to != nullptr"
+                                                   : "Assertion Failed: from != nullptr") != std::string::npos);
+        QCOMPARE(other->state(), 'N');
+        QCOMPARE(operations(*db), (std::vector<std::string>{"Add", "Filled"}));
+
+        QCOMPARE(db->merge_objects(kept->id(), other->id()), 0);
+        QCOMPARE(kept->find_variable("Name")->value(), std::string("Kept"));
+        QCOMPARE(kept->find_variable("Empty")->value(), std::string("filled"));
+        QCOMPARE(kept->find_variable("Extra")->value(), std::string("x"));
+        QCOMPARE(other->state(), 'D');
+        QCOMPARE(child->state(), 'N');
+        QCOMPARE(child->parent_id(), kept->id());
+        QCOMPARE(kept->children(), 1);
+        QCOMPARE(linker->links().at(0).m_id.m_id, kept->id());
+        QCOMPARE(operations(*db).back(), std::string("Merged object"));
+    }
+
+    // Merges that would break the tree are refused before anything changes.
+    void merges_that_would_break_the_tree_are_refused()
+    {
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        Node* top = add(*db, nullptr);
+        Node* child = add(*db, top, "Add");
+        QVERIFY(child);
+        ZQErrorCapture capture;
+        QVERIFY(zq_caught_code([&] { db->merge_objects(top->id(), 0); }) != 0);
+        QVERIFY(db->merge_objects(child->id(), top->id()) != 0);
+        QCOMPARE(top->parent_id(), 0);
+        QCOMPARE(child->parent_id(), top->id());
+        QCOMPARE(top->state(), 'N');
+        QCOMPARE(db->top_count(), 1);
+        QCOMPARE(operations(*db), std::vector<std::string>{"Add"});
+    }
+
+    void renumbering_keeps_the_first_id()
+    {
+        TreeDB db;
+        Node* top = add(db, nullptr);
+        Node* child = add(db, top);
+        Node* later = add(db, nullptr);
+        QVERIFY(later);
+        QCOMPARE(top->id(), 1);
+        QCOMPARE(db.renumber_object(top, 20), 0);
+        QCOMPARE(db.renumber_object(top, 30), 0);
+        QCOMPARE(top->id(), 30);
+        QCOMPARE(top->create_id(), 1);
+        QCOMPARE(db.object_at(db.object_count() - 1), top);
+        QCOMPARE(db.find_object(30), top);
+        QVERIFY(!db.find_object(1));
+        QVERIFY(!db.find_object(20));
+        QCOMPARE(child->parent_id(), 30);
+        QCOMPARE(top->children(), 1);
+        QCOMPARE(db.next_unique_id(), 31);
+
+        Node stranger;
+        ZQErrorCapture capture;
+        QVERIFY(zq_caught_code([&] { db.renumber_object(&stranger, 40); }) != 0);
+    }
+
+    void inserting_a_copy_keeps_both_objects()
+    {
+        TreeDB other;
+        Node* theirs = add(other, nullptr);
+        Node* theirChild = add(other, theirs);
+        QVERIFY(theirChild);
+        theirChild->set_variable("Name", "theirs");
+
+        TreeDB db;
+        Node* top = add(db, nullptr);
+        Node* mine = add(db, top);
+        QVERIFY(mine);
+        QCOMPARE(mine->id(), theirChild->id());
+        mine->set_variable("Name", "mine");
+
+        QCOMPARE(db.insert_object_copy(*theirChild, 10), 0);
+        QVERIFY(mine->id() >= 10);
+        QCOMPARE(mine->create_id(), 2);
+        ZQDBObject* copy = db.find_object(2);
+        QVERIFY(copy && copy != theirChild && copy != mine);
+        QCOMPARE(copy->find_variable("Name")->value(), std::string("theirs"));
+        QCOMPARE(copy->parent(), static_cast<ZQDBObject*>(top));
+        QCOMPARE(top->children(), 2);
+        QCOMPARE(db.unique_id(), mine->id() + 1);
+    }
+
+    void replacing_an_object_keeps_its_id_and_place()
+    {
+        TreeDB db;
+        Node* top = add(db, nullptr);
+        Node* old = add(db, top);
+        Node* below = add(db, old);
+        QVERIFY(below);
+        const int id = old->id();
+        Node* replacement = new Node();
+        std::unique_ptr<ZQDBObject> owned(replacement);
+        QCOMPARE(db.replace_object(id, owned, "CH", "new", -1, std::string()), 0);
+        QVERIFY(!owned);
+        QCOMPARE(db.find_object(id), replacement);
+        QCOMPARE(replacement->parent_id(), top->id());
+        QCOMPARE(replacement->member_tag(), std::string("new"));
+        QCOMPARE(top->children(), 1);
+        QCOMPARE(top->child(0), static_cast<ZQDBObject*>(replacement));
+        QCOMPARE(below->parent(), static_cast<ZQDBObject*>(replacement));
+        QCOMPARE(replacement->children(), 1);
+
+        ZQErrorCapture capture;
+        std::unique_ptr<ZQDBObject> unused(new Node());
+        const int status = db.replace_object(99, unused, "CH", "", -1, std::string());
+        QCOMPARE(status, 200000 + ZQErrC_Assert);
+        QVERIFY(capture.text().find("Assertion Failed: obj != nullptr") != std::string::npos);
+        QVERIFY(unused);
+
+        // A refused replacement leaves the present object in place.
+        std::unique_ptr<ZQDBObject> refused(new Node());
+        QVERIFY(zq_caught_code([&] { db.replace_object(id, refused, "XX", "", -1, std::string()); }) != 0);
+        QVERIFY(refused);
+        QCOMPARE(db.find_object(id), replacement);
+        QCOMPARE(top->children(), 1);
+    }
+
+    void moving_an_object()
+    {
+        TreeDB db;
+        Node* from = add(db, nullptr);
+        Node* to = add(db, nullptr);
+        Node* moved = add(db, from);
+        Node* below = add(db, moved);
+        QVERIFY(below);
+        QCOMPARE(db.reparent_object(moved, to, std::string()), 0);
+        QCOMPARE(moved->parent_id(), to->id());
+        QCOMPARE(moved->member_tag(), std::string("m"));
+        QCOMPARE(from->children(), 0);
+        QCOMPARE(to->children(), 1);
+
+        ZQErrorCapture capture;
+        QVERIFY(db.reparent_object(moved, below, "x") != 0);
+        QCOMPARE(moved->parent_id(), to->id());
+        QCOMPARE(moved->member_tag(), std::string("m"));
+    }
+
+    void recalculating_below_an_object()
+    {
+        TreeDB db;
+        Node* top = add(db, nullptr);
+        Node* child = add(db, top);
+        Node* grandchild = add(db, child);
+        Node* sibling = add(db, nullptr);
+        QVERIFY(sibling);
+        for (Node* n : {top, child, grandchild, sibling})
+            n->trigger_variable_update();
+        QCOMPARE(db.recalculate_variables(top->id(), false), 0);
+        QVERIFY(top->trigger_update_vars());
+        QVERIFY(!child->trigger_update_vars());
+        QVERIFY(!grandchild->trigger_update_vars());
+        QVERIFY(sibling->trigger_update_vars());
+        // With the notification the base recomputes every object.
+        QCOMPARE(db.recalculate_variables(child->id(), true), 0);
+        QVERIFY(!top->trigger_update_vars());
+        QVERIFY(!sibling->trigger_update_vars());
+    }
+
+    void descendants_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("ancestor");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("grandchild of top") << 3 << 1 << true;
+        QTest::newRow("child of the database") << 1 << 0 << true;
+        QTest::newRow("top below its child") << 1 << 2 << false;
+        QTest::newRow("itself") << 1 << 1 << false;
+        QTest::newRow("unknown object") << 50 << 1 << false;
+        QTest::newRow("ring, unrelated ancestor") << 5 << 1 << false;
+        QTest::newRow("ring member") << 5 << 6 << true;
+    }
+    void descendants()
+    {
+        QFETCH(int, id);
+        QFETCH(int, ancestor);
+        QFETCH(bool, expected);
+        TreeDB db;
+        Node* top = add(db, nullptr);
+        Node* child = add(db, top);
+        QVERIFY(add(db, child));
+        add(db, nullptr);
+        // Two objects whose parent ids point at each other, as a damaged file may hold.
+        Node* a = add(db, nullptr);
+        Node* b = add(db, nullptr);
+        QVERIFY(a && b);
+        a->attach(b, "CH", "m", &db);
+        b->attach(a, "CH", "m", &db);
+        QCOMPARE(db.is_descendant(id, ancestor), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDBTransaction)
+#include "tst_dbtransaction.moc"
