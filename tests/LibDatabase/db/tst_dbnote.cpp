@@ -36,11 +36,11 @@ struct RegisterJotted {
     RegisterJotted() { zq_register_class("TestJotted", &Jotted::create); }
 } g_registerJotted;
 
-std::vector<std::string> operations(const ZQDatabase& db)
+QStringList operations(const ZQDatabase& db)
 {
-    std::vector<std::string> names;
+    QStringList names;
     for (int i = 0; i < db.journal().count(); ++i)
-        names.push_back(db.journal().transaction_at(i)->operation());
+        names << qs(db.journal().transaction_at(i)->operation());
     return names;
 }
 
@@ -69,6 +69,9 @@ class TestDBNote : public QObject
         std::unique_ptr<ZQDatabase> db(new ZQDatabase("Test"));
         const std::string path = m_home->path(QString("notes%1.zqd").arg(++m_file)).toStdString();
         if (error_is_failure(db->create_file(path, false)))
+            return nullptr;
+        // A first session write holds the whole new file; the commits under test follow it.
+        if (error_is_failure(db->write_session("Created")) || db->journal().count() != 0)
             return nullptr;
         return db;
     }
@@ -240,7 +243,7 @@ private slots:
         QCOMPARE(db->delete_note(note->id()), 0);
         QCOMPARE(note->state(), 'D');
         QCOMPARE(db->note_count(), 0);
-        QCOMPARE(operations(*db), (std::vector<std::string>{"Add note", "Delete note"}));
+        QCOMPARE(operations(*db), (QStringList{"Add note", "Delete note"}));
     }
 
     void the_active_note_goes_to_the_next_added_object()
@@ -286,12 +289,12 @@ private slots:
         QCOMPARE(db->finish_edit(edited, "New entry"), 0);
 
         if (keep) {
-            QCOMPARE(operations(*db), (std::vector<std::string>{"Add note", "New entry"}));
+            QCOMPARE(operations(*db), (QStringList{"Add note", "New entry"}));
             QCOMPARE(note->state(), 'N');
             QCOMPARE(note->active(), int(ZQDBNote::Inactive));
             QCOMPARE(db->note_count(), 1);
         } else {
-            QCOMPARE(operations(*db), (std::vector<std::string>{"Add note", "New entry", "Delete note"}));
+            QCOMPARE(operations(*db), (QStringList{"Add note", "New entry", "Delete note"}));
             QCOMPARE(note->state(), 'D');
             QCOMPARE(db->note_count(), 0);
         }
@@ -310,7 +313,7 @@ private slots:
         QCOMPARE(db->cancel_edit(taker->id()), 0);
         QCOMPARE(note->state(), 'N');
         QCOMPARE(note->active(), int(ZQDBNote::Inactive));
-        QCOMPARE(operations(*db), (std::vector<std::string>{"Add note"}));
+        QCOMPARE(operations(*db), (QStringList{"Add note"}));
     }
 };
 

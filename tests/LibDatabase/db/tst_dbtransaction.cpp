@@ -64,11 +64,11 @@ private:
     ZQDBContainer<ZQDBObject> m_top{"TOP"};
 };
 
-std::vector<std::string> operations(const ZQDatabase& db)
+QStringList operations(const ZQDatabase& db)
 {
-    std::vector<std::string> names;
+    QStringList names;
     for (int i = 0; i < db.journal().count(); ++i)
-        names.push_back(db.journal().transaction_at(i)->operation());
+        names << qs(db.journal().transaction_at(i)->operation());
     return names;
 }
 
@@ -117,6 +117,9 @@ class TestDBTransaction : public QObject
         std::unique_ptr<TreeDB> db(new TreeDB());
         const std::string path = m_home->path(QString("tree%1.zqd").arg(++m_file)).toStdString();
         if (error_is_failure(db->create_file(path, false)))
+            return nullptr;
+        // A first session write holds the whole new file; the commits under test follow it.
+        if (error_is_failure(db->write_session("Created")) || db->journal().count() != 0)
             return nullptr;
         return db;
     }
@@ -287,7 +290,7 @@ private slots:
         QCOMPARE(db->journal().count(), 0);
         Node* second = add(*db, nullptr, "Add two");
         QVERIFY(second);
-        QCOMPARE(operations(*db), std::vector<std::string>{"Add two"});
+        QCOMPARE(operations(*db), QStringList{"Add two"});
         const std::string commit = last_commit(*db);
         QVERIFY2(commit_holds(commit, first->id()), commit.c_str());
         QVERIFY(commit_holds(commit, second->id()));
@@ -322,7 +325,7 @@ private slots:
         ZQErrorCapture capture;
         QCOMPARE(zq_caught_code([&] { db->finish_edit(top->id(), "Edit"); }), 300000 + ZQErrC_ObjectNotLocked);
         QVERIFY(capture.text().find("The object " + std::to_string(top->id()) + " was not locked.") != std::string::npos);
-        QCOMPARE(operations(*db), std::vector<std::string>{"Add"});
+        QCOMPARE(operations(*db), QStringList{"Add"});
         QCOMPARE(zq_caught_code([&] { db->begin_edit(99, false, -1); }), 300000 + ZQErrC_ObjectIdNotFound);
         QVERIFY(capture.text().find("Could not edit - Object ID 99 not found.") != std::string::npos);
     }
@@ -341,7 +344,7 @@ private slots:
         top->set_variable("Name", "Ann");
         QCOMPARE(db->finish_edit(top->id(), "Rename"), 0);
         QVERIFY(!top->is_locked());
-        QCOMPARE(operations(*db), (std::vector<std::string>{"Add", "Rename"}));
+        QCOMPARE(operations(*db), (QStringList{"Add", "Rename"}));
         QVERIFY(commit_holds(last_commit(*db), top->id()));
     }
 
@@ -371,14 +374,14 @@ private slots:
         QVERIFY(!top->is_locked());
         QCOMPARE(top->find_variable("Name")->value(), std::string("before"));
         if (creating) {
-            QCOMPARE(operations(*db), (std::vector<std::string>{"Add", "Prepared", "Cancel object creation"}));
+            QCOMPARE(operations(*db), (QStringList{"Add", "Prepared", "Cancel object creation"}));
             QCOMPARE(top->state(), 'D');
             QCOMPARE(child->state(), 'D');
             QCOMPARE(grandchild->state(), 'D');
             QCOMPARE(holder->links().at(0).m_id.m_id, -1);
             QCOMPARE(db->top_count(), 1);
         } else {
-            QCOMPARE(operations(*db), (std::vector<std::string>{"Add", "Prepared"}));
+            QCOMPARE(operations(*db), (QStringList{"Add", "Prepared"}));
             QCOMPARE(top->state(), 'N');
             QCOMPARE(child->state(), 'N');
         }
@@ -408,7 +411,7 @@ private slots:
         QVERIFY(!target->is_locked());
         QCOMPARE(db->find_object(target->id()), target);
         QCOMPARE(db->top_count(), 2);
-        QCOMPARE(operations(*db), (std::vector<std::string>{"Build", "Delete it"}));
+        QCOMPARE(operations(*db), (QStringList{"Build", "Delete it"}));
         const std::string commit = last_commit(*db);
         for (ZQDBObject* o : {static_cast<ZQDBObject*>(target), static_cast<ZQDBObject*>(child),
                               static_cast<ZQDBObject*>(linker), static_cast<ZQDBObject*>(user)})
@@ -416,7 +419,7 @@ private slots:
 
         // Deleted again: succeeds and is committed again.
         QCOMPARE(db->delete_object(target->id(), "Again"), 0);
-        QCOMPARE(operations(*db).back(), std::string("Again"));
+        QCOMPARE(operations(*db).back(), QString("Again"));
         QVERIFY(commit_holds(last_commit(*db), target->id()));
     }
 
@@ -448,7 +451,7 @@ private slots:
         QCOMPARE(top->state(), 'N');
         QCOMPARE(child->state(), 'N');
         QVERIFY(!child->is_locked());
-        QCOMPARE(operations(*db), std::vector<std::string>{"Add"});
+        QCOMPARE(operations(*db), QStringList{"Add"});
         // The running edit is untouched and can still end.
         QVERIFY(top->is_locked());
         QCOMPARE(db->cancel_edit(top->id()), 0);
@@ -506,7 +509,7 @@ private slots:
         QCOMPARE(copy->child_at(1)->child_count(), 1);
         QCOMPARE(copy->child_at(1)->child_at(0)->id(), b1->id());
         QCOMPARE(db->max_change_counter(), counter);
-        QCOMPARE(operations(*db), std::vector<std::string>{"Delete"});
+        QCOMPARE(operations(*db), QStringList{"Delete"});
 
         // Duplicating: the copy added again with id -1.
         const int next = db->unique_id();
@@ -515,7 +518,7 @@ private slots:
             QVERIFY(db->find_object(id));
         QCOMPARE(db->find_object(next + 3)->parent_id(), next + 2);
         QCOMPARE(db->top_count(), 2);
-        QCOMPARE(operations(*db).back(), std::string("Duplicate"));
+        QCOMPARE(operations(*db).back(), QString("Duplicate"));
     }
 
     void merging_data()
@@ -550,7 +553,7 @@ private slots:
         QVERIFY(capture.text().find(survivor == 99 ? "Assertion Failed: to != nullptr"
                                                    : "Assertion Failed: from != nullptr") != std::string::npos);
         QCOMPARE(other->state(), 'N');
-        QCOMPARE(operations(*db), (std::vector<std::string>{"Add", "Filled"}));
+        QCOMPARE(operations(*db), (QStringList{"Add", "Filled"}));
 
         QCOMPARE(db->merge_objects(kept->id(), other->id()), 0);
         QCOMPARE(kept->find_variable("Name")->value(), std::string("Kept"));
@@ -561,7 +564,7 @@ private slots:
         QCOMPARE(child->parent_id(), kept->id());
         QCOMPARE(kept->children(), 1);
         QCOMPARE(linker->links().at(0).m_id.m_id, kept->id());
-        QCOMPARE(operations(*db).back(), std::string("Merged object"));
+        QCOMPARE(operations(*db).back(), QString("Merged object"));
     }
 
     // Merges that would break the tree are refused before anything changes.
@@ -579,7 +582,7 @@ private slots:
         QCOMPARE(child->parent_id(), top->id());
         QCOMPARE(top->state(), 'N');
         QCOMPARE(db->top_count(), 1);
-        QCOMPARE(operations(*db), std::vector<std::string>{"Add"});
+        QCOMPARE(operations(*db), QStringList{"Add"});
     }
 
     void renumbering_keeps_the_first_id()
