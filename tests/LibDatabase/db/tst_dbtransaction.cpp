@@ -6,6 +6,8 @@
 #include "db/ZQDBNote.h"
 #include "db/ZQDBTransaction.h"
 #include "db/ZQDatabase.h"
+#include "db/ZQObjectSpec.h"
+#include "db/ZQVarSpec.h"
 #include "db/ZQVariable.h"
 #include "log/ZQErrDetails.h"
 
@@ -244,6 +246,29 @@ private slots:
         QCOMPARE(a->children(), 2);
         QCOMPARE(b->children(), 1);
         QCOMPARE(db.unique_id(), 8);
+    }
+
+    // The requested spec is applied to the added object; carried children
+    // keep theirs as they are.
+    void adding_applies_the_spec_once()
+    {
+        TreeDB db;
+        ZQObjectSpec* spec = new ZQObjectSpec("Task");
+        spec->add_var_spec(new ZQVarSpec("Due"));
+        std::unique_ptr<ZQDBObject> owned(spec);
+        QCOMPARE(db.add_object(owned, &db, "OS", std::string(), -1, std::string()), 0);
+        QCOMPARE(db.find_spec(spec->id()), spec);
+
+        Node* root = detached(40, "r");
+        Node* child = detached(41, "c");
+        child->set_spec_id(spec->id());
+        root->push_front_child(child);
+        std::unique_ptr<ZQDBObject> copy(root);
+        QCOMPARE(db.add_object(copy, &db, "TOP", "r", spec->id(), std::string()), 0);
+        QCOMPARE(root->spec_id(), spec->id());
+        QVERIFY(root->find_variable("Due"));
+        QCOMPARE(child->spec_id(), spec->id());
+        QVERIFY(!child->find_variable("Due"));
     }
 
     void adding_under_its_own_id_keeps_the_creation_time()
