@@ -188,6 +188,17 @@ public:
     // Puts every live object into its parent's containers; orphans become deleted.
     int relink();
 
+    // Saving.
+    // Writes the complete file beside the data file and puts it in place,
+    // keeping the previous file until then; stamp makes it a full save, push
+    // includes the manual linked copies, verify reloads the file first.
+    int save(bool stamp, bool push, bool verify);
+    // Moves the working files to the new name and saves there, verified.
+    int save_as(const std::string& path, bool push);
+    // Loads the file into a scratch database; a good file becomes the last-known-good copy.
+    int verify_file(const std::string& path, const std::string& appType);
+    const ZQDate& last_backup() const;
+
     // Change checks of the linked copies.
     // Unsaved changes with a linked copy, or a linked copy due and available.
     bool sync_due() const;

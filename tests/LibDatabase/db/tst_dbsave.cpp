@@ -1,0 +1,327 @@
+#include "ZQTestHome.h"
+#include "ZQTestSupport.h"
+#include "date/ZQDateNow.h"
+#include "db/ZQDBErrCodes.h"
+#include "db/ZQDBIndex.h"
+#include "db/ZQDBPaths.h"
+#include "db/ZQDatabase.h"
+#include "log/ZQErrCode.h"
+#include "log/ZQLog.h"
+
+#include <QFile>
+#include <QtTest/QtTest>
+#include <atomic>
+#include <memory>
+#include <sstream>
+
+using namespace ZQTarvel;
+
+namespace {
+
+std::atomic<std::int64_t> g_now{0};
+std::int64_t test_clock() { return g_now.load(); }
+const std::int64_t Start = std::int64_t(1800000000) * 1000000;
+void set_seconds(std::int64_t seconds) { g_now = Start + seconds * 1000000; }
+
+// A database whose loads fail while the flag is set: the verification's
+// scratch database is made through create, so it inherits the failure.
+class FragileDB : public ZQDatabase
+{
+public:
+    static bool s_failLoads;
+    FragileDB() : ZQDatabase("Fragile") {}
+    ZQDatabase* create(const std::string&) const override { return new FragileDB; }
+    int after_load(bool lenient) override
+    {
+        if (s_failLoads)
+            return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE, "broken on purpose");
+        return ZQDatabase::after_load(lenient);
+    }
+};
+bool FragileDB::s_failLoads = false;
+
+ZQDBObject* add_object(ZQDatabase& db)
+{
+    ZQDBObject* o = new ZQDBObject;
+    o->set_id(db.next_unique_id(), date_now(), true);
+    o->attach(&db, "", "", &db);
+    db.enter_object(o);
+    o->mark_modified(ZQ_HERE, true);
+    return o;
+}
+
+std::string whole_text(ZQDatabase& db)
+{
+    std::ostringstream out;
+    return db.write_file(out, 0, false, std::string()) == ZQErrC_ok ? out.str() : std::string("<failed>");
+}
+
+QByteArray read_path(const std::string& path) { return test_read_file(QString::fromStdString(path)); }
+bool exists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
+
+// The full code of a failure, thrown or left pending; 0 for success.
+template <class F>
+int outcome(F&& f)
+{
+    try {
+        const int status = f();
+        if (status < 0 && ZQError::instance()->top())
+            return ZQError::instance()->top()->full_code();
+        return status;
+    } catch (const ZQErrDetails& d) {
+        return d.full_code();
+    }
+}
+
+// The newest pending report as written out.
+std::string pending_report()
+{
+    std::ostringstream out;
+    if (const ZQErrDetails* d = ZQError::instance()->top())
+        d->write(out);
+    return out.str();
+}
+
+} // namespace
+
+class TestDBSave : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> m_home;
+    int m_fileNo = 0;
+
+    // A new data file path in a folder of its own.
+    std::string fresh_path()
+    {
+        return m_home->path(QString("files%1/plan.zqd").arg(++m_fileNo)).toStdString();
+    }
+    std::string backup(const std::string& path, int k) { return zq_scratch_path(path) + ".bk" + std::to_string(k); }
+
+private slots:
+    void initTestCase()
+    {
+        m_home.reset(new TestHome);
+        QVERIFY(m_home->is_valid());
+        QVERIFY(test_install_settings_store("tst_dbsave"));
+        set_seconds(0);
+        date_set_clock(test_clock);
+    }
+    void cleanupTestCase() { date_set_clock(nullptr); }
+    void init()
+    {
+        set_seconds(100000);
+        FragileDB::s_failLoads = false;
+    }
+    void cleanup() { ZQError::instance()->clear(); }
+
+    void save_writes_the_whole_file_and_counts_as_unchanged()
+    {
+        const std::string path = fresh_path();
+        ZQDatabase db("Plain");
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        add_object(db);
+        QVERIFY(db.has_unsaved_changes());
+        QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+        QCOMPARE(read_path(path), QByteArray::fromStdString(whole_text(db)));
+        QVERIFY(!db.has_unsaved_changes());
+        QVERIFY(!exists(path + ".new"));
+        QVERIFY(!exists(path + ".old"));
+        // The verified file is kept as the last known good copy.
+        QCOMPARE(read_path(zq_scratch_path(path) + ".lkg"), read_path(path));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-only") << true << "This database was opened read-only.";
+        QTest::newRow("nothing loaded") << false << "Database file  not loaded.";
+    }
+    void refusals()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, message);
+        const std::string path = fresh_path();
+        {
+            ZQDatabase maker("Plain");
+            QCOMPARE(maker.create_file(path, false), ZQErrC_ok);
+            QCOMPARE(maker.close(), ZQErrC_ok);
+        }
+        const QByteArray before = read_path(path);
+        ZQDatabase db("Plain");
+        if (readOnly)
+            QCOMPARE(db.open_read_only(path, false, false), ZQErrC_ok);
+        ZQErrorCapture capture;
+        const int code = outcome([&] { return db.save(true, true, true); });
+        QCOMPARE(code, 300000 + (readOnly ? ZQErrC_DatabaseReadOnly : ZQErrC_DatabaseNotLoaded));
+        QCOMPARE(qs(ZQError::instance()->user_message()), message);
+        QVERIFY(!exists(path + ".new"));
+        QCOMPARE(read_path(path), before);
+    }
+
+    void backups_rotate_at_most_every_two_hours_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<int>("backupsAfterSecond");
+        QTest::addColumn<bool>("secondRotated");
+        QTest::newRow("five, second save within two hours") << 5 << 600 << 1 << false;
+        QTest::newRow("five, exactly two hours") << 5 << 7200 << 1 << false;
+        QTest::newRow("five, just over two hours") << 5 << 7201 << 2 << true;
+        QTest::newRow("none kept") << 0 << 99999 << 0 << false;
+    }
+    void backups_rotate_at_most_every_two_hours()
+    {
+        QFETCH(int, count);
+        QFETCH(int, gap);
+        QFETCH(int, backupsAfterSecond);
+        QFETCH(bool, secondRotated);
+        const std::string path = fresh_path();
+        ZQDatabase db("Plain");
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        db.set_backup_count(count);
+        add_object(db);
+        const QByteArray first = [&] {
+            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            return read_path(path);
+        }();
+        // The first save after creation rotates: the created file becomes backup 0.
+        QCOMPARE(exists(backup(path, 0)), count > 0);
+        set_seconds(100000 + gap);
+        add_object(db);
+        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        int backups = 0;
+        for (int k = 0; k < 6; ++k)
+            backups += exists(backup(path, k)) ? 1 : 0;
+        QCOMPARE(backups, backupsAfterSecond);
+        QVERIFY(!exists(path + ".old"));
+        if (secondRotated)
+            QCOMPARE(read_path(backup(path, 0)), first);
+    }
+
+    void full_rotation_drops_the_oldest()
+    {
+        const std::string path = fresh_path();
+        ZQDatabase db("Plain");
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        db.set_backup_count(3);
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(test_write_file(QString::fromStdString(backup(path, k)), QByteArray("backup ") + char('0' + k)));
+        set_seconds(200000);
+        const QByteArray previous = read_path(path);
+        add_object(db);
+        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(read_path(backup(path, 0)), previous);
+        QCOMPARE(read_path(backup(path, 1)), QByteArray("backup 0"));
+        QCOMPARE(read_path(backup(path, 2)), QByteArray("backup 1"));
+        QVERIFY(!exists(backup(path, 3)));
+        QCOMPARE(db.last_backup(), date_now());
+    }
+
+    void base_file_is_established_once()
+    {
+        const std::string path = fresh_path();
+        const std::string base = zq_working_path(path, true) + ZQDatabase::BaseExtension;
+        ZQDatabase db("Plain");
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        // An empty journal: the base is the file just written.
+        QCOMPARE(read_path(base), read_path(path));
+        const QByteArray created = read_path(base);
+        add_object(db);
+        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(read_path(base), created);
+        QVERIFY(read_path(path) != created);
+    }
+
+    void failed_verification_puts_the_previous_file_back()
+    {
+        const std::string path = fresh_path();
+        FragileDB db;
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        const QByteArray previous = read_path(path);
+        add_object(db);
+        FragileDB::s_failLoads = true;
+        ZQErrorCapture capture;
+        const int code = outcome([&] { return db.save(true, false, true); });
+        QCOMPARE(code, 300000 + ZQErrC_CorruptDatabase);
+        QCOMPARE(read_path(path), previous);
+        QVERIFY(!exists(path + ".old"));
+        QVERIFY(db.has_unsaved_changes());
+        const std::string report = pending_report();
+        QVERIFY2(report.find("Moved " + path + ".old back to " + path) != std::string::npos, report.c_str());
+        const std::string log = ZQLog::instance()->read(ZQDatabase::CloudLog);
+        QVERIFY(log.find("@verify Failed") != std::string::npos);
+        QVERIFY(log.find("!Failed Validate") != std::string::npos);
+    }
+
+    void failed_verification_without_previous_file_keeps_the_new_one()
+    {
+        const std::string path = fresh_path();
+        FragileDB db;
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        QVERIFY(QFile::remove(QString::fromStdString(path)));
+        add_object(db);
+        FragileDB::s_failLoads = true;
+        ZQErrorCapture capture;
+        QCOMPARE(outcome([&] { return db.save(true, false, true); }), 300000 + ZQErrC_CorruptDatabase);
+        QCOMPARE(read_path(path), QByteArray::fromStdString(whole_text(db)));
+        QVERIFY(db.has_unsaved_changes());
+    }
+
+    void a_file_that_cannot_be_created_leaves_the_data_file()
+    {
+        const std::string path = fresh_path();
+        ZQDatabase db("Plain");
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        const QByteArray before = read_path(path);
+        // A folder where the new file should go.
+        QVERIFY(QDir().mkpath(QString::fromStdString(path + ".new")));
+        add_object(db);
+        ZQErrorCapture capture;
+        QCOMPARE(outcome([&] { return db.save(true, false, false); }), 100000 + ZQErrC_FileCreate);
+        QCOMPARE(qs(ZQError::instance()->user_message()), qs("Could not create the file " + path + ".new"));
+        QCOMPARE(read_path(path), before);
+        QVERIFY(db.has_unsaved_changes());
+    }
+
+    void save_as_moves_the_working_files_and_copies_the_data()
+    {
+        const std::string path = fresh_path();
+        const std::string other = fresh_path();
+        ZQDatabase db("Plain");
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        db.set_backup_count(2);
+        const std::string oldBase = zq_working_path(path, true) + ZQDatabase::BaseExtension;
+        const std::string oldSession = db.session_file();
+        QVERIFY(test_write_file(QString::fromStdString(oldSession), "session\n"));
+        QVERIFY(exists(oldBase));
+        const QByteArray original = read_path(path);
+        set_seconds(300000);
+        add_object(db);
+        QCOMPARE(db.save_as(other, false), ZQErrC_ok);
+        QCOMPARE(db.file_name(), other);
+        QCOMPARE(read_path(path), original);
+        QCOMPARE(read_path(other), QByteArray::fromStdString(whole_text(db)));
+        QVERIFY(!exists(oldBase));
+        QCOMPARE(read_path(zq_working_path(other, true) + ZQDatabase::BaseExtension), original);
+        QVERIFY(!exists(oldSession));
+        QCOMPARE(read_path(db.session_file()), QByteArray("session\n"));
+        // The copy of the old file became the new name's newest backup.
+        QCOMPARE(read_path(backup(other, 0)), original);
+    }
+
+    void save_as_without_a_data_file_fails()
+    {
+        const std::string path = fresh_path();
+        ZQDatabase db("Plain");
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        QVERIFY(QFile::remove(QString::fromStdString(path)));
+        ZQErrorCapture capture;
+        QVERIFY(outcome([&] { return db.save_as(fresh_path(), false); }) != 0);
+        QCOMPARE(qs(ZQError::instance()->user_message()), qs("The file " + path + " does not exist."));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDBSave)
+#include "tst_dbsave.moc"
