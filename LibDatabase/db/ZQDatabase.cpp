@@ -1147,6 +1147,9 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
     const std::string newFile = dataFile + ".new";
     const std::string oldFile = dataFile + ".old";
     d.m_appFileVersion = file_version();
+    for (ZQExternalDB* e : d.m_external)
+        if (e)
+            e->follow_file_name(file_name_part(dataFile));
 
     ZQ_CHECK(file_make_dir(file_directory(dataFile), true));
     ZQ_CHECK(file_make_dir(file_directory(newFile), true));
@@ -1159,6 +1162,9 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
         d.m_writeTime = date_now();
         d.m_newestWriteTime = d.m_writeTime;
         d.m_writeHost = ZQApplication::instance()->host_name();
+        for (ZQExternalDB* e : d.m_external)
+            if (e && (push || !e->manual()) && e->can_write())
+                e->set_last_push_time(d.m_writeTime);
     }
     // The whole text is made first, so a failing write leaves the disk as it was.
     std::ostringstream text;
@@ -1241,6 +1247,9 @@ int ZQDatabase::save_as(const std::string& path, bool push)
     // The copy becomes the new name's previous file, and its first backup when one is due.
     if (oldData != path)
         ZQ_CHECK(file_copy(oldData, path, true, true));
+    for (ZQExternalDB* e : d.m_external)
+        if (e)
+            e->follow_file_name(file_name_part(path));
     ZQ_CHECK(save(true, push, true));
     return ZQErrC_ok;
 }
