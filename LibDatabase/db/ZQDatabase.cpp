@@ -2033,7 +2033,9 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
             return fail(ZQ_HERE);
         if (error_is_failure(after_load(true)))
             return fail(ZQ_HERE);
-        (void)fromTemplate;
+        // A file started from a template is written at once under its own name.
+        if (fromTemplate)
+            ZQ_CHECK(save(true, true, false));
     } catch (const ZQErrDetails&) {
         d.m_isLoaded = false;
         throw;
@@ -2078,6 +2080,7 @@ int ZQDatabase::create_file(const std::string& path, bool overwrite)
         d.m_isLoaded = false;
         throw;
     }
+    ZQ_CHECK(save(true, true, false));
     return ZQErrC_ok;
 }
 

@@ -94,7 +94,9 @@ class TestDBSave : public QObject
     // A new data file path in a folder of its own.
     std::string fresh_path()
     {
-        return m_home->path(QString("files%1/plan.zqd").arg(++m_fileNo)).toStdString();
+        ++m_fileNo;
+        // Backups and the last known good copy go by the file name alone.
+        return m_home->path(QString("files%1/plan%1.zqd").arg(m_fileNo)).toStdString();
     }
     std::string backup(const std::string& path, int k) { return zq_scratch_path(path) + ".bk" + std::to_string(k); }
 
@@ -155,7 +157,7 @@ private slots:
         ZQErrorCapture capture;
         const int code = outcome([&] { return db.save(true, true, true); });
         QCOMPARE(code, 300000 + (readOnly ? ZQErrC_DatabaseReadOnly : ZQErrC_DatabaseNotLoaded));
-        QCOMPARE(qs(ZQError::instance()->user_message()), message);
+        QCOMPARE(qs(ZQError::instance()->detail_text(0)), message);
         QVERIFY(!exists(path + ".new"));
         QCOMPARE(read_path(path), before);
     }
@@ -181,14 +183,16 @@ private slots:
         ZQDatabase db("Plain");
         QCOMPARE(db.create_file(path, false), ZQErrC_ok);
         db.set_backup_count(count);
+        // Creating saved (and rotated) once; two hours later the created file becomes backup 0.
+        const QByteArray created = read_path(path);
+        set_seconds(100000 + 7201);
         add_object(db);
-        const QByteArray first = [&] {
-            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
-            return read_path(path);
-        }();
-        // The first save after creation rotates: the created file becomes backup 0.
+        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        const QByteArray first = read_path(path);
         QCOMPARE(exists(backup(path, 0)), count > 0);
-        set_seconds(100000 + gap);
+        if (count > 0)
+            QCOMPARE(read_path(backup(path, 0)), created);
+        set_seconds(100000 + 7201 + gap);
         add_object(db);
         QCOMPARE(db.save(true, false, false), ZQErrC_ok);
         int backups = 0;
@@ -319,7 +323,7 @@ private slots:
         QVERIFY(QFile::remove(QString::fromStdString(path)));
         ZQErrorCapture capture;
         QVERIFY(outcome([&] { return db.save_as(fresh_path(), false); }) != 0);
-        QCOMPARE(qs(ZQError::instance()->user_message()), qs("The file " + path + " does not exist."));
+        QCOMPARE(qs(ZQError::instance()->detail_text(0)), qs("The file " + path + " does not exist."));
     }
 };
 
