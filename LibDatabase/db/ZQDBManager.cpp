@@ -30,6 +30,14 @@ bool ZQDBManager::sync_due() const
     return m_database && m_database->sync_due();
 }
 
+int ZQDBManager::save_if_changed(bool verify)
+{
+    if (!m_database || !m_database->is_loaded() || !m_database->auto_save() || !m_database->has_unsaved_changes())
+        return ZQErrC_ok;
+    ZQ_CHECK(m_database->save(true, false, verify));
+    return ZQErrC_ok;
+}
+
 std::string ZQDBManager::default_database_path(const std::string& name)
 {
     ZQApplication* app = ZQApplication::instance();

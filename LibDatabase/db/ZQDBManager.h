@@ -24,6 +24,8 @@ public:
     std::string file_name() const;
     bool has_linked_databases() const;
     bool sync_due() const;
+    // Saves a loaded database that has unsaved changes while auto-save is on.
+    int save_if_changed(bool verify);
 
     // The application's data folder (made when missing) for a relative name,
     // the application's name for an empty one, and its data-file extension

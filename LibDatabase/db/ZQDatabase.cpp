@@ -14,6 +14,7 @@
 #include "db/ZQObjectSpec.h"
 #include "db/ZQObjectSpecChild.h"
 #include "db/ZQQuery.h"
+#include "db/ZQScriptTrust.h"
 #include "db/ZQUpdateCounter.h"
 #include "db/ZQVariable.h"
 #include "date/ZQDateNow.h"

@@ -3,6 +3,7 @@
 #include "date/ZQDateNow.h"
 #include "db/ZQDBErrCodes.h"
 #include "db/ZQDBIndex.h"
+#include "db/ZQDBManager.h"
 #include "db/ZQDBPaths.h"
 #include "db/ZQDatabase.h"
 #include "log/ZQErrCode.h"
@@ -313,6 +314,35 @@ private slots:
         QCOMPARE(read_path(db.session_file()), QByteArray("session\n"));
         // The copy of the old file became the new name's newest backup.
         QCOMPARE(read_path(backup(other, 0)), original);
+    }
+
+    void manager_saves_only_when_changed_and_auto_save_is_on_data()
+    {
+        QTest::addColumn<bool>("autoSave");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("auto-save off") << false << true << false;
+        QTest::newRow("nothing changed") << true << false << false;
+        QTest::newRow("changed") << true << true << true;
+    }
+    void manager_saves_only_when_changed_and_auto_save_is_on()
+    {
+        QFETCH(bool, autoSave);
+        QFETCH(bool, changed);
+        QFETCH(bool, written);
+        const std::string path = fresh_path();
+        ZQDatabase db("Plain");
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        db.set_auto_save(autoSave);
+        if (changed)
+            add_object(db);
+        const QByteArray before = read_path(path);
+        ZQDBManager manager(&db);
+        QCOMPARE(manager.file_name(), path);
+        QCOMPARE(manager.save_if_changed(true), ZQErrC_ok);
+        QCOMPARE(read_path(path) != before, written);
+        QCOMPARE(db.has_unsaved_changes(), changed && !written);
+        db.set_auto_save(true);
     }
 
     void save_as_without_a_data_file_fails()
