@@ -1576,6 +1576,101 @@ int ZQDatabase::reference_values(const std::string& referenceText, std::vector<s
     return ZQErrC_ok;
 }
 
+namespace {
+// Gives an object that the database refused back to the caller's pointer.
+template <class T>
+struct HandBack {
+    std::unique_ptr<ZQDBObject>& held;
+    std::unique_ptr<T>& owner;
+    ~HandBack()
+    {
+        if (held)
+            owner.reset(static_cast<T*>(held.release()));
+    }
+};
+
+const char* const DefaultSpecText = "# Default objects can also have default objects as children\n"
+                                    "$[Object] = ${Default}[];\n";
+const char* const TopLevelSpecText = "# Allow Default objects at the top level of the database\n"
+                                     "$[Object] = ${Default}[];\n";
+} // namespace
+
+int ZQDatabase::add_spec(std::unique_ptr<ZQObjectSpec>& spec)
+{
+    if (!spec)
+        return ZQErrC_ok;
+    ZQObjectSpec* added = spec.get();
+    {
+        std::unique_ptr<ZQDBObject> object(spec.release());
+        HandBack<ZQObjectSpec> back{object, spec};
+        ZQ_CHECK(add_object(object, this, "OS", std::string(), -1, "Add objectspec", -1));
+    }
+    ZQ_CHECK(spec_added(added));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::add_query(std::unique_ptr<ZQQuery>& query)
+{
+    if (!query)
+        return ZQErrC_ok;
+    std::unique_ptr<ZQDBObject> object(query.release());
+    HandBack<ZQQuery> back{object, query};
+    ZQ_CHECK(add_object(object, this, "QU", std::string(), -1, "Add query", -1));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::delete_spec(int id)
+{
+    // Only a spec: any other object would go under the wrong name.
+    if (!find_spec(id))
+        return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "The object %d is not an object spec.", id);
+    ZQ_CHECK(delete_object(id, "Delete objectspec"));
+    ZQ_CHECK(reapply_specs());
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::delete_query(int id)
+{
+    if (!find_query(id))
+        return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "The object %d is not a query.", id);
+    ZQ_CHECK(delete_object(id, "Delete query"));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::ensure_default_specs()
+{
+    if (!find_spec_by_name(DefaultSpecName)) {
+        std::unique_ptr<ZQObjectSpec> spec(new ZQObjectSpec(DefaultSpecName));
+        spec->set_definition_text(DefaultSpecText);
+        ZQObjectSpec* added = spec.get();
+        ZQ_CHECK(add_spec(spec));
+        ZQ_CHECK(resolve_spec(added, nullptr));
+    }
+    if (find_spec_by_name(TopLevelSpecName))
+        return ZQErrC_ok;
+    std::unique_ptr<ZQObjectSpec> spec(new ZQObjectSpec(TopLevelSpecName));
+    spec->set_definition_text(TopLevelSpecText);
+    ZQObjectSpec* added = spec.get();
+    ZQ_CHECK(add_spec(spec));
+    ZQ_CHECK(resolve_spec(added, nullptr));
+    ZQ_CHECK(ZQDBObject::apply_spec(*added));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::reapply_specs()
+{
+    impl->m_checker.reset_timing();
+    ZQ_CHECK(ensure_default_specs());
+    ZQ_CHECK(apply_spec(this, spec_id(), false));
+    // The count is read at every step: applying a spec may create children.
+    for (int i = 1; i < object_count(); ++i)
+        if (ZQDBObject* o = object_at(i))
+            ZQ_CHECK(apply_spec(o, o->spec_id(), false));
+    ZQ_CHECK(recalculate_variables(-1, true));
+    stamp_structure_change(*this);
+    return ZQErrC_ok;
+}
+
 // Session file, transaction journal, undo and redo.
 
 const char* const ZQDatabase::PendingOperation = "Pending changes";

@@ -228,6 +228,14 @@ public:
     virtual int apply_spec(ZQDBObject* object, int specId, bool create);
     // The choices behind a reference text "${Spec} $<Variable>".
     int reference_values(const std::string& referenceText, std::vector<std::string>& values);
+    int reapply_specs();
+    int ensure_default_specs();
+    // On success the database owns the object (the pointer is empty); an
+    // object refused before it entered the object list stays the caller's.
+    int add_spec(std::unique_ptr<ZQObjectSpec>& spec);
+    int add_query(std::unique_ptr<ZQQuery>& query);
+    int delete_spec(int id);
+    int delete_query(int id);
 
     // Session file, transaction journal, undo and redo.
     static const char* const PendingOperation; // "Pending changes"

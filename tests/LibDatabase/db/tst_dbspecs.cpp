@@ -1,7 +1,11 @@
+#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
+#include "db/ZQDBChecker.h"
 #include "db/ZQDBContainer.h"
+#include "db/ZQDBIndex.h"
 #include "db/ZQDBObject.h"
+#include "db/ZQDBTransaction.h"
 #include "db/ZQDatabase.h"
 #include "db/ZQObjectSpec.h"
 #include "db/ZQObjectSpecChild.h"
@@ -161,13 +165,83 @@ struct Family {
     }
 };
 
+// A database with a container of top-level objects "TOP" that counts the
+// specs it was told about.
+class CountingDB : public ZQDatabase
+{
+public:
+    CountingDB() : ZQDatabase("Test") { static_cast<ZQDBObject&>(*this).add_container(&m_top); }
+    ~CountingDB() override { m_top.clear(); }
+    int spec_added(ZQObjectSpec* spec) override
+    {
+        ++m_added;
+        m_lastAdded = spec;
+        return ZQErrC_ok;
+    }
+    int m_added = 0;
+    ZQObjectSpec* m_lastAdded = nullptr;
+    ZQDBContainer<ZQDBObject> m_top{"TOP"};
+};
+
+// A registered plain object, so that the store can copy it.
+class Item : public ZQDBObject
+{
+public:
+    Item() { Item::register_class(); }
+    Item(const Item& other) : ZQDBObject(other) { Item::register_class(); }
+    void register_class() override { ZQObject::register_class("TestSpecItem", &Item::create); }
+    static int create(ZQObject** out, const ZQObject* source)
+    {
+        return zq_create_as<Item>(out, source, "TestSpecItem");
+    }
+};
+
+struct RegisterItem {
+    RegisterItem() { zq_register_class("TestSpecItem", &Item::create); }
+} g_registerItem;
+
+// Adds a top-level object without committing.
+Item* add_item(ZQDatabase& db, const std::string& memberTag = std::string())
+{
+    Item* item = new Item;
+    std::unique_ptr<ZQDBObject> owned(item);
+    const int s = db.add_object(owned, &static_cast<ZQDBObject&>(db), "TOP", memberTag, -1, std::string());
+    return error_is_failure(s) ? nullptr : item;
+}
+
+std::string last_operation(const ZQDatabase& db)
+{
+    const ZQDBTransaction* t = db.journal().transaction_at(db.journal().count() - 1);
+    return t ? t->operation() : std::string();
+}
+
 } // namespace
 
 class TestDBSpecs : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<TestHome> m_home;
+    int m_file = 0;
+
+    // A database with a new data file whose creation is committed.
+    template <class T>
+    std::unique_ptr<T> loaded()
+    {
+        std::unique_ptr<T> db(new T());
+        const std::string path = m_home->path(QString("specs%1.zqd").arg(++m_file)).toStdString();
+        if (error_is_failure(db->create_file(path, false)) || error_is_failure(db->write_session("Created")))
+            return nullptr;
+        return db;
+    }
+
 private slots:
+    void initTestCase()
+    {
+        m_home.reset(new TestHome);
+        QVERIFY(m_home->is_valid());
+        QVERIFY(test_install_settings_store("tst_dbspecs"));
+    }
     void cleanup() { ZQError::instance()->clear(); }
 
     void lookups_by_name_and_position()
@@ -636,6 +710,177 @@ private slots:
         values = {"x"};
         QCOMPARE(plain.reference_values("${SYSTEM} $<People>", values), 0);
         QVERIFY(values.empty());
+    }
+
+    // Specs and queries added and deleted inside transactions, the built-in
+    // specs and applying every spec again: these need a loaded data file.
+
+    void ensure_default_specs_writes_the_built_in_specs()
+    {
+        std::unique_ptr<CountingDB> db(loaded<CountingDB>());
+        QVERIFY(db);
+        QCOMPARE(db->ensure_default_specs(), 0);
+        QCOMPARE(db->spec_count(), 2);
+        const ZQObjectSpec* fallback = db->find_spec_by_name("Default");
+        const ZQObjectSpec* top = db->find_spec_by_name("TopLevel");
+        QVERIFY(fallback && top);
+        QCOMPARE(fallback->definition_text(),
+                 std::string("# Default objects can also have default objects as children\n$[Object] = ${Default}[];\n"));
+        QCOMPARE(top->definition_text(),
+                 std::string("# Allow Default objects at the top level of the database\n$[Object] = ${Default}[];\n"));
+        QCOMPARE(db->spec_id(), top->id());
+        // Both are compiled: any number of optional "Object" children of spec Default.
+        for (const ZQObjectSpec* s : {fallback, top}) {
+            const ZQObjectSpecChild* slot = s->find_child_def("Object");
+            QVERIFY(slot);
+            QCOMPARE(slot->spec_id(), fallback->id());
+            QVERIFY(slot->is_array());
+            QVERIFY(!slot->is_mandatory());
+            QVERIFY(!slot->add_create());
+        }
+
+        // Once only.
+        const int transactions = db->journal().count();
+        QCOMPARE(db->ensure_default_specs(), 0);
+        QCOMPARE(db->spec_count(), 2);
+        QCOMPARE(db->journal().count(), transactions);
+    }
+
+    void ensure_default_specs_adds_only_what_is_missing()
+    {
+        std::unique_ptr<CountingDB> db(loaded<CountingDB>());
+        QVERIFY(db);
+        QCOMPARE(db->ensure_default_specs(), 0);
+        ZQObjectSpec* top = db->find_spec_by_name("TopLevel");
+        db->find_spec_by_name("Default")->set_name("Renamed");
+        QCOMPARE(db->ensure_default_specs(), 0);
+        QCOMPARE(db->spec_count(), 3);
+        QVERIFY(db->m_lastAdded);
+        QCOMPARE(db->m_lastAdded, db->find_spec_by_name("Default"));
+        QCOMPARE(db->find_spec_by_name("TopLevel"), top);
+        QCOMPARE(db->spec_id(), top->id());
+        QCOMPARE(db->journal().transaction_at(db->journal().count() - 1)->operation(), std::string("Add objectspec"));
+    }
+
+    void a_spec_less_object_gets_default_from_the_built_in_specs()
+    {
+        std::unique_ptr<CountingDB> db(loaded<CountingDB>());
+        QVERIFY(db);
+        Item* o = add_item(*db);
+        QVERIFY(o);
+        QCOMPARE(db->ensure_default_specs(), 0);
+        QCOMPARE(db->apply_spec(o, -1, false), 0);
+        QCOMPARE(o->spec_id(), db->spec_id_for_name("Default"));
+    }
+
+    void add_and_delete_specs_and_queries()
+    {
+        std::unique_ptr<CountingDB> db(loaded<CountingDB>());
+        QVERIFY(db);
+        const int specs = db->spec_count();
+        const int added = db->m_added;
+        std::unique_ptr<ZQObjectSpec> none;
+        QCOMPARE(db->add_spec(none), 0);
+        QCOMPARE(db->spec_count(), specs);
+        QCOMPARE(db->m_added, added);
+
+        std::unique_ptr<ZQObjectSpec> task(new ZQObjectSpec("Task"));
+        ZQObjectSpec* t = task.get();
+        QCOMPARE(db->add_spec(task), 0);
+        QVERIFY(!task);
+        QCOMPARE(db->spec_count(), specs + 1);
+        QCOMPARE(db->find_spec_by_name("Task"), t);
+        QCOMPARE(db->m_added, added + 1);
+        QCOMPARE(db->m_lastAdded, t);
+        QCOMPARE(t->parent_id(), db->id());
+        QCOMPARE(last_operation(*db), std::string("Add objectspec"));
+
+        std::unique_ptr<ZQQuery> query(new ZQQuery);
+        ZQQuery* q = query.get();
+        QCOMPARE(db->add_query(query), 0);
+        QVERIFY(!query);
+        QCOMPARE(db->query_count(), 1);
+        QCOMPARE(db->find_query(q->id()), q);
+        QCOMPARE(last_operation(*db), std::string("Add query"));
+        std::unique_ptr<ZQQuery> noQuery;
+        QCOMPARE(db->add_query(noQuery), 0);
+        QCOMPARE(db->query_count(), 1);
+
+        // The delete operations take only their own kind of object.
+        {
+            ZQErrorCapture capture;
+            QCOMPARE(zq_caught_code([&] { db->delete_spec(q->id()); }), 300000 + ZQErrC_ObjectIdNotFound);
+            QCOMPARE(zq_caught_code([&] { db->delete_query(t->id()); }), 300000 + ZQErrC_ObjectIdNotFound);
+        }
+        QCOMPARE(db->query_count(), 1);
+        QCOMPARE(db->spec_count(), specs + 1);
+
+        const int queryId = q->id();
+        QCOMPARE(db->delete_query(queryId), 0);
+        QCOMPARE(db->query_count(), 0);
+        QVERIFY(!db->find_query(queryId) || db->find_query(queryId)->state() == 'D');
+        QCOMPARE(last_operation(*db), std::string("Delete query"));
+    }
+
+    void deleting_a_spec_in_use_hands_its_objects_default()
+    {
+        std::unique_ptr<CountingDB> db(loaded<CountingDB>());
+        QVERIFY(db);
+        QCOMPARE(db->ensure_default_specs(), 0);
+        std::unique_ptr<ZQObjectSpec> task(new ZQObjectSpec("Task"));
+        ZQObjectSpec* t = task.get();
+        QCOMPARE(db->add_spec(task), 0);
+        Item* o = add_item(*db);
+        QVERIFY(o);
+        QCOMPARE(db->apply_spec(o, t->id(), false), 0);
+        QCOMPARE(o->spec_id(), t->id());
+
+        const int specId = t->id();
+        QCOMPARE(db->delete_spec(specId), 0);
+        QVERIFY(!db->find_spec_by_name("Task"));
+        QCOMPARE(o->spec_id(), db->spec_id_for_name("Default"));
+        bool logged = false;
+        for (int i = 0; i < db->journal().count(); ++i)
+            logged = logged || db->journal().transaction_at(i)->operation() == "Delete objectspec";
+        QVERIFY(logged);
+    }
+
+    void reapply_specs_applies_every_spec()
+    {
+        std::unique_ptr<CountingDB> db(loaded<CountingDB>());
+        QVERIFY(db);
+        Item* a = add_item(*db);
+        Item* b = add_item(*db);
+        Item* gone = add_item(*db);
+        QVERIFY(a && b && gone);
+        gone->set_state('D');
+        db->checker().run(0, true);
+        QCOMPARE(db->reapply_specs(), 0);
+        const int fallback = db->spec_id_for_name("Default");
+        QVERIFY(fallback >= 0);
+        QCOMPARE(db->spec_id(), db->spec_id_for_name("TopLevel"));
+        QCOMPARE(a->spec_id(), fallback);
+        QCOMPARE(b->spec_id(), fallback);
+        QCOMPARE(gone->spec_id(), -1);
+        QCOMPARE(db->checker().last_check_time(), std::int64_t(0));
+        QCOMPARE(db->last_structure_change(), db->last_update());
+    }
+
+    void reapply_specs_stops_at_the_first_failure()
+    {
+        std::unique_ptr<CountingDB> db(loaded<CountingDB>());
+        QVERIFY(db);
+        QCOMPARE(db->ensure_default_specs(), 0);
+        // Outside every slot, with a spec id that no spec has any more.
+        Item* broken = add_item(*db, "loose");
+        Item* later = add_item(*db, "loose");
+        QVERIFY(broken && later);
+        broken->set_spec_id(4711);
+        ZQErrorCapture capture;
+        QCOMPARE(zq_caught_code([&] { db->reapply_specs(); }), 300000 + ZQErrC_Error);
+        QVERIFY(capture.text().find("Could not find the object spec for ID " + std::to_string(broken->id())) !=
+                std::string::npos);
+        QCOMPARE(later->spec_id(), -1);
     }
 };
 
