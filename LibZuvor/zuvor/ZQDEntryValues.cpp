@@ -1,0 +1,132 @@
+// The built-in fields of a dated entry by their spec names, and template notes.
+#include "zuvor/ZQDEntry.h"
+
+#include "date/ZQDateText.h"
+#include "date/ZQDuration.h"
+#include "date/ZQLocale.h"
+#include "db/ZQDBStore.h"
+#include "db/ZQObjectSpec.h"
+#include "textstr/ZQText.h"
+
+#include <algorithm>
+
+namespace ZQTarvel {
+
+namespace {
+
+std::string date_field(const ZQDate& date)
+{
+    return date.format(std::string());
+}
+
+std::string hours_minutes(const ZQDuration& d)
+{
+    return d > ZQDuration() ? d.to_hms_text(false) : std::string();
+}
+
+bool is_date_name(const std::string& name)
+{
+    return name == "Start_Time" || name == "End_Time" || name == "Start_After" || name == "Due_Date";
+}
+
+} // namespace
+
+std::string ZQDEntry::system_text(const std::string& name, const std::string&) const
+{
+    const ZQLocale& locale = *ZQLocale::instance();
+    if (name == "Id")
+        return locale.format_integer(id(), std::string());
+    if (name == "Spec") {
+        ZQDBStore* db = database();
+        const ZQObjectSpec* spec = db ? dynamic_cast<const ZQObjectSpec*>(db->spec_object(spec_id())) : nullptr;
+        return spec ? spec->name() : std::string();
+    }
+    if (name == "Title")
+        return summary();
+    if (name == "Details")
+        return m_text;
+    if (name == "Children")
+        return std::to_string(m_children.count());
+    if (name == "EntryType")
+        return kind_name(kind_letter());
+    if (name == "Start_Time")
+        return date_field(m_time.orig.start());
+    if (name == "End_Time")
+        return m_time.orig.end() == m_time.orig.start() ? std::string() : date_field(m_time.orig.end());
+    if (name == "Start_After")
+        return date_field(m_start.orig);
+    if (name == "Due_Date")
+        return date_field(m_due.orig);
+    if (name == "Duration")
+        return hours_minutes(m_duration.orig.duration());
+    if (name == "Remaining")
+        return hours_minutes(m_duration.orig.remaining());
+    if (name == "Complete")
+        return locale.format_number(m_duration.orig.percent(), "%g%%");
+    if (name == "Priority")
+        return locale.format_number(m_priority.orig, "%0.0f");
+    if (name == "TimeType")
+        return std::to_string(m_timeType.orig);
+    if (name == "Bookmark")
+        return m_bookmark ? "1" : "0";
+    if (name == "Preserve")
+        return m_preserve ? "1" : "0";
+    // Never the base's "$<name>": an unknown field of a dated entry is empty.
+    return std::string();
+}
+
+// Writes by name stamp nothing here: the variable setter that calls this does.
+void ZQDEntry::set_system_value(const std::string& name, const std::string&, const std::string& value)
+{
+    if (name == "Title") {
+        set_summary(value);
+    } else if (name == "Start_Time" || name == "End_Time") {
+        ZQDateSlot slot = m_time.orig;
+        if (name == "Start_Time") {
+            if (!(slot.start().is_end_of_time() && value.empty()))
+                slot.set_start(date_from_text(value));
+        } else {
+            ZQDate end = ZQDate::END_OF_TIME;
+            if (!(slot.end().is_end_of_time() && value.empty()))
+                end = date_from_text(value);
+            slot.set_end(end.is_valid() ? end : slot.start());
+        }
+        if (slot != m_time.orig) {
+            m_time.set_both(slot);
+            time_changed();
+        }
+    } else if (name == "Start_After") {
+        m_start.orig = date_from_text(value);
+    } else if (name == "Due_Date") {
+        m_due.orig = date_from_text(value);
+    } else if (name == "Duration") {
+        const ZQDuration total = duration_from_text(value);
+        if (total != m_duration.orig.duration()) {
+            m_duration.orig.set_duration(total);
+            m_duration.calc.set_duration(total);
+            time_changed();
+        }
+    } else if (name == "Complete") {
+        const double percent = std::min(100.0, std::max(0.0, ZQLocale::instance()->parse_double(value)));
+        m_duration.orig.set_percent(percent);
+        m_duration.calc.set_percent(percent);
+    } else if (name == "Priority") {
+        m_priority.orig = ZQLocale::instance()->parse_double(value);
+    } else if (name == "Bookmark") {
+        set_bookmark(text_to_int(value, 0) != 0);
+    } else if (name == "Preserve") {
+        set_preserve(text_to_int(value, 0) != 0);
+    }
+}
+
+bool ZQDEntry::validate_value(const std::string& name, const std::string&, const std::string& value,
+                              std::string& message) const
+{
+    if (is_date_name(name) && date_from_text(value).is_unset()) {
+        message = name + ": Invalid date value: " + value;
+        return false;
+    }
+    return true;
+}
+
+} // namespace ZQTarvel

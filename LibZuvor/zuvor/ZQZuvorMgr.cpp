@@ -1,0 +1,33 @@
+#include "zuvor/ZQZuvorMgr.h"
+
+#include "base/ZQNotifyItem.h"
+#include "log/ZQDump.h"
+#include "log/ZQErrCodes.h"
+
+namespace ZQTarvel {
+
+std::ostream& ZQZuvorMgr::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQZuvorMgr", stream, indent);
+    return stream;
+}
+
+int ZQZuvorMgr::repair() { return ZQErrC_ok; }
+int ZQZuvorMgr::refresh(int) { return ZQErrC_ok; }
+int ZQZuvorMgr::after_link() { return ZQErrC_ok; }
+int ZQZuvorMgr::upgrade_step() { return ZQErrC_ok; }
+int ZQZuvorMgr::init_defaults(int level) { return level; }
+
+ZQPtrArray<ZQNotifyItem>* ZQZuvorMgr::reminders()
+{
+    ZQPtrArray<ZQNotifyItem>* list = new ZQPtrArray<ZQNotifyItem>();
+    list->set_manage_deletion(true);
+    return list;
+}
+
+bool ZQZuvorMgr::has_data() const { return false; }
+void ZQZuvorMgr::remap_id(int, int) {}
+int ZQZuvorMgr::copy_settings(const ZQZuvor&) { return ZQErrC_ok; }
+int ZQZuvorMgr::rebuild() { return ZQErrC_ok; }
+
+} // namespace ZQTarvel

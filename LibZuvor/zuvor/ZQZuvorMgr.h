@@ -1,0 +1,50 @@
+#pragma once
+// Base of the zuvor's module managers: one operation per stage that the zuvor
+// database passes on to its modules. The base takes part in none of them.
+#include "ptrarray/ZQPtrArray.h"
+
+#include <ostream>
+
+namespace ZQTarvel {
+
+class ZQNotifyItem;
+class ZQZuvor;
+
+class ZQZuvorMgr
+{
+public:
+    // The zuvor creates and deletes its managers; a manager never outlives it.
+    explicit ZQZuvorMgr(ZQZuvor& zuvor) : m_zuvor(&zuvor) {}
+    ZQZuvorMgr(const ZQZuvorMgr&) = delete;
+    ZQZuvorMgr& operator=(const ZQZuvorMgr&) = delete;
+    virtual ~ZQZuvorMgr() {}
+
+    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+    // After a load, once objects are linked and defaults made: mend the module's objects.
+    virtual int repair();
+    // The database's refresh pass at that level.
+    virtual int refresh(int level);
+    // After the database linked its objects to their parents.
+    virtual int after_link();
+    // After a file was read, while the header still holds the version it was written with.
+    virtual int upgrade_step();
+    // Given the defaults level of the file, answers the level the module's defaults reached.
+    virtual int init_defaults(int level);
+    // The module's reminders; the caller owns the list and its items.
+    virtual ZQPtrArray<ZQNotifyItem>* reminders();
+    // Whether the module holds anything the user entered.
+    virtual bool has_data() const;
+    // An object's id changed: update every id the module keeps.
+    virtual void remap_id(int oldId, int newId);
+    // Take the module's settings from another zuvor.
+    virtual int copy_settings(const ZQZuvor& other);
+    // After the data was replaced or merged from a linked copy and written again.
+    virtual int rebuild();
+
+    ZQZuvor& zuvor() const { return *m_zuvor; }
+
+protected:
+    ZQZuvor* const m_zuvor;
+};
+
+} // namespace ZQTarvel
