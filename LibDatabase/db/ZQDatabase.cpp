@@ -1837,6 +1837,8 @@ int ZQDatabase::undo()
         error_rethrow(caught);
     }
     ZQDBObject::mark_modified(ZQ_HERE, true);
+    // The files hold what memory holds now: the mark is for the next save only.
+    d.m_lastPartialWrite = zq_change_counter(true);
     return ZQErrC_ok;
 }
 
@@ -1874,6 +1876,7 @@ int ZQDatabase::redo()
         error_rethrow(caught);
     }
     ZQDBObject::mark_modified(ZQ_HERE, true);
+    d.m_lastPartialWrite = zq_change_counter(true);
     return ZQErrC_ok;
 }
 
@@ -1951,6 +1954,10 @@ int ZQDatabase::reload_from_journal()
     // Ids handed out before stay used, also by objects that the rebuild left out.
     if (uniqueId > d.m_uniqueId)
         d.m_uniqueId = uniqueId;
+    // Everything in memory came from the files: nothing is left to commit
+    // but what the after-load stage changes.
+    d.m_lastPartialWrite = zq_change_counter(true);
+    ZQ_CHECK(after_load(true));
     return ZQErrC_ok;
 }
 
@@ -1978,7 +1985,9 @@ int ZQDatabase::read_session_file(bool recovering)
         // The next commit starts a new session file, header first.
         d.m_firstPartialWrite = true;
     }
+    // Changed against the data file, but nothing that the session lacks.
     ZQDBObject::mark_modified(ZQ_HERE, true);
+    d.m_lastPartialWrite = zq_change_counter(true);
     return ZQErrC_ok;
 }
 
