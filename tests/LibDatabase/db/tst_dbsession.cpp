@@ -18,6 +18,7 @@ using namespace ZQTarvel;
 namespace {
 
 const char* const ChildVariable = "ZQ_SESSION_CHILD";
+const char* const SavesVariable = "ZQ_SESSION_CHILD_SAVES";
 const char* const Magic = "ZQDatabase:7685\n!Version!0\n";
 
 std::string object(int id, int spec)
@@ -98,7 +99,7 @@ int open_kept(ZQDatabase& db, const std::string& path, bool readOnly = false)
 
 // The child of the crash test: commits step after step, three objects at a
 // time, and reports each completed commit on its standard output.
-int run_child(const std::string& path)
+int run_child(const std::string& path, bool saving)
 {
     if (!test_install_settings_store("tst_dbsession_child"))
         return 2;
@@ -113,6 +114,8 @@ int run_child(const std::string& path)
         }
         if (db.write_session("Step " + std::to_string(step)) != ZQErrC_ok)
             return 4;
+        if (saving && step % 3 == 0 && db.save(true, false, false) != ZQErrC_ok)
+            return 5;
         std::printf("%d\n", step);
         std::fflush(stdout);
     }
@@ -435,16 +438,24 @@ private slots:
         QCOMPARE(zq_caught_code([&] { db.append_session("X"); }) % 100000, ZQErrC_DatabaseReadOnly);
     }
 
-    // A process killed at a random point while it commits reopens with every
-    // completed commit and none half applied.
+    // A process killed at a random point while it commits (and saves)
+    // reopens with every completed commit and none half applied.
+    void killed_while_committing_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("commits") << false;
+        QTest::newRow("commits and saves") << true;
+    }
     void killed_while_committing()
     {
+        QFETCH(bool, saving);
         for (int round = 0; round < 8; ++round) {
             const Paths p = fixture("", "");
             const int killAfter = QRandomGenerator::global()->bounded(1, 60);
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(ChildVariable, qs(p.data));
+            env.insert(SavesVariable, saving ? "1" : "0");
             child.setProcessEnvironment(env);
             child.start(QCoreApplication::applicationFilePath(), QStringList());
             QVERIFY(child.waitForStarted());
@@ -465,8 +476,11 @@ private slots:
             QVERIFY(child.waitForFinished(5000));
             QVERIFY2(reported >= killAfter, qPrintable(QString("child stopped at %1").arg(reported)));
 
+            // Reopened as the load screen does after a crash: what an
+            // interrupted save left beside a whole data file goes.
             ZQDatabase db;
-            QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
+            QCOMPARE(db.load(p.data, false, false, std::string(), true, false, true, false), ZQErrC_ok);
+            QVERIFY(!QFile::exists(qs(p.data + ".new")));
             QCOMPARE(db.read_session_file(true), ZQErrC_ok);
             const int value = db.find_object(1)->spec_id();
             const QString where = QString("killed after %1, recovered %2").arg(reported).arg(value);
@@ -486,7 +500,7 @@ int main(int argc, char** argv)
     const QByteArray childPath = qgetenv(ChildVariable);
     if (!childPath.isEmpty()) {
         QCoreApplication app(argc, argv);
-        return run_child(childPath.toStdString());
+        return run_child(childPath.toStdString(), qgetenv(SavesVariable) == "1");
     }
     QCoreApplication app(argc, argv);
     TestDBSession test;
