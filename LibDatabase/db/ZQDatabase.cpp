@@ -1775,7 +1775,7 @@ int ZQDatabase::append_session(const std::string& operation)
 bool ZQDatabase::can_undo() const
 {
     const Impl& d = *impl;
-    if (d.m_isLoaded && !d.m_readOnly && report_changes(d.m_lastPartialWrite))
+    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && report_changes(d.m_lastPartialWrite))
         return true;
     return d.m_dbIndex.has_done();
 }
@@ -1784,7 +1784,7 @@ bool ZQDatabase::can_redo() const
 {
     const Impl& d = *impl;
     // Committing what is pending discards every undone transaction.
-    if (d.m_isLoaded && !d.m_readOnly && report_changes(d.m_lastPartialWrite))
+    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && report_changes(d.m_lastPartialWrite))
         return false;
     return d.m_dbIndex.has_undone();
 }
@@ -1792,7 +1792,7 @@ bool ZQDatabase::can_redo() const
 std::string ZQDatabase::undo_label() const
 {
     const Impl& d = *impl;
-    if (d.m_isLoaded && !d.m_readOnly && report_changes(d.m_lastPartialWrite))
+    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && report_changes(d.m_lastPartialWrite))
         return PendingOperation;
     return d.m_dbIndex.undo_label();
 }
