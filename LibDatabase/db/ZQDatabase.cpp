@@ -14,7 +14,6 @@
 #include "db/ZQObjectSpec.h"
 #include "db/ZQObjectSpecChild.h"
 #include "db/ZQQuery.h"
-#include "db/ZQScriptTrust.h"
 #include "db/ZQUpdateCounter.h"
 #include "db/ZQVariable.h"
 #include "date/ZQDateNow.h"
@@ -1225,6 +1224,67 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
     ZQ_CHECK(d.m_dbIndex.mark_saved());
     d.m_lastPartialWrite = zq_change_counter(true);
     d.m_lastFullWrite = d.m_lastPartialWrite;
+    // The local file set is complete; a failing copy is still reported.
+    if (stamp)
+        ZQ_CHECK(write_linked_databases(push, false));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::export_file(const std::string& path, std::string* text, bool recalculate)
+{
+    Impl& d = *impl;
+    if (!d.m_isLoaded)
+        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
+                                     d.m_completeFile.c_str());
+    ZQAppStatusSetter status("Exporting...", true);
+    if (recalculate)
+        ZQ_CHECK(recalculate_variables(-1, true));
+    if (!path.empty()) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", path.c_str());
+        ZQ_CHECK(write_file(out, 0, false, std::string()));
+        out.close();
+        if (!out)
+            return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", path.c_str());
+        return ZQErrC_ok;
+    }
+    if (text) {
+        std::ostringstream out;
+        ZQ_CHECK(write_file(out, 0, false, std::string()));
+        *text = out.str();
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::write_linked_database(ZQExternalDB* link, bool writeAnyway)
+{
+    if (!link)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: ext != nullptr");
+    if (!link->can_write() && !writeAnyway)
+        return ZQErrC_ok;
+    ZQLog::instance()->write(CloudLog, "---");
+    ZQLog::instance()->write(CloudLog, "Writing Linked DB: " + link->file_name());
+    std::string text;
+    ZQ_CHECK(export_file(std::string(), &text, false));
+    ZQ_CHECK(link->write_copy(text));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::write_linked_databases(bool includeManual, bool writeAnyway)
+{
+    for (int i = 0; i < impl->m_external.count(); ++i) {
+        ZQExternalDB* link = impl->m_external.get(i);
+        if (!link)
+            return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: ext != nullptr");
+        if (link->manual() && !includeManual)
+            continue;
+        const int status = write_linked_database(link, writeAnyway);
+        if (error_is_severe(status))
+            return error_add_context(ZQ_HERE);
+        if (error_is_failure(status))
+            error_add_context(ZQ_HERE);
+    }
     return ZQErrC_ok;
 }
 

@@ -198,6 +198,12 @@ public:
     // Loads the file into a scratch database; a good file becomes the last-known-good copy.
     int verify_file(const std::string& path, const std::string& appType);
     const ZQDate& last_backup() const;
+    // The complete file to a path, or into a text for an empty path; changes
+    // nothing but the derived variables it may recalculate first.
+    int export_file(const std::string& path, std::string* text, bool recalculate);
+    // Writes the complete text to one linked copy when it can take it (or anyway).
+    int write_linked_database(ZQExternalDB* link, bool writeAnyway);
+    int write_linked_databases(bool includeManual, bool writeAnyway);
 
     // Change checks of the linked copies.
     // Unsaved changes with a linked copy, or a linked copy due and available.

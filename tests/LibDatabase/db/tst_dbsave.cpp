@@ -3,13 +3,18 @@
 #include "date/ZQDateNow.h"
 #include "db/ZQDBErrCodes.h"
 #include "db/ZQDBIndex.h"
+#include "cloud/ZQLocalService.h"
 #include "db/ZQDBManager.h"
+#include "db/ZQExternalDB.h"
+#include "param/ZQParam.h"
 #include "db/ZQDBPaths.h"
 #include "db/ZQDatabase.h"
 #include "log/ZQErrCode.h"
 #include "log/ZQLog.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <atomic>
 #include <memory>
@@ -343,6 +348,72 @@ private slots:
         QCOMPARE(read_path(path) != before, written);
         QCOMPARE(db.has_unsaved_changes(), changed && !written);
         db.set_auto_save(true);
+    }
+
+    // Which linked copies a save writes: the ones it may, manual ones only when pushed.
+    void full_saves_write_the_linked_copies_data()
+    {
+        QTest::addColumn<bool>("stamp");
+        QTest::addColumn<bool>("push");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("full save") << true << false << "alpha@auto";
+        QTest::newRow("full save, pushed") << true << true << "alpha@auto alpha@manual";
+        QTest::newRow("plain save") << false << true << "";
+    }
+    void full_saves_write_the_linked_copies()
+    {
+        QFETCH(bool, stamp);
+        QFETCH(bool, push);
+        QFETCH(QString, written);
+        QTemporaryDir share;
+        QVERIFY(share.isValid());
+        QCOMPARE(ZQParam::instance()->set_system("Hostname", "alpha"), ZQErrC_ok);
+        QCOMPARE(ZQLocalService::instance()->set_share_folder(share.path().toStdString()), ZQErrC_ok);
+        const std::string path = fresh_path();
+        ZQDatabase db("Plain");
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        QCOMPARE(db.adopt_external(new ZQExternalDB('l', "auto.zqd")), ZQErrC_ok);
+        ZQExternalDB* manual = new ZQExternalDB('l', "manual.zqd");
+        manual->set_manual(true);
+        QCOMPARE(db.adopt_external(manual), ZQErrC_ok);
+        add_object(db);
+        QCOMPARE(db.save(stamp, push, false), ZQErrC_ok);
+        QStringList names;
+        QDirIterator it(share.path(), QDir::Files);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString name = QFileInfo(file).fileName();
+            if (!name.endsWith(".zqd"))
+                continue;
+            names << name.section('.', 0, 0);
+            QCOMPARE(test_read_file(file), QByteArray::fromStdString(whole_text(db)));
+        }
+        names.sort();
+        QCOMPARE(names.join(' '), written);
+        QCOMPARE(ZQLocalService::instance()->set_share_folder(std::string()), ZQErrC_ok);
+    }
+
+    void export_changes_nothing()
+    {
+        const std::string path = fresh_path();
+        ZQDatabase db("Plain");
+        {
+            ZQErrorCapture capture;
+            QCOMPARE(outcome([&] { return db.export_file(path, nullptr, false); }),
+                     300000 + ZQErrC_DatabaseNotLoaded);
+        }
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        add_object(db);
+        const std::string before = whole_text(db);
+        std::string text;
+        QCOMPARE(db.export_file(std::string(), &text, true), ZQErrC_ok);
+        QCOMPARE(text, before);
+        const std::string out = m_home->path("export/copy.zqd").toStdString();
+        QVERIFY(QDir().mkpath(m_home->path("export")));
+        QCOMPARE(db.export_file(out, nullptr, false), ZQErrC_ok);
+        QCOMPARE(read_path(out), QByteArray::fromStdString(before));
+        QVERIFY(db.has_unsaved_changes());
+        QCOMPARE(whole_text(db), before);
     }
 
     void save_as_without_a_data_file_fails()
