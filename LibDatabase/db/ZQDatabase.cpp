@@ -38,6 +38,7 @@
 #include <fstream>
 #include <map>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -1879,23 +1880,7 @@ int ZQDatabase::undo()
         if (d.m_dbIndex.state_at(i) == ZQDBTransaction::Done)
             changed = i;
     ZQ_CHECK(d.m_dbIndex.undo_one());
-    ZQ_TRY
-    {
-        const int rebuilt = reload_from_journal();
-        if (error_is_failure(rebuilt)) {
-            // The objects were left as they were: so is the journal.
-            d.m_dbIndex.transaction_at(changed)->set_status(ZQDBTransaction::Done);
-            d.m_dbIndex.append_transaction_record(*d.m_dbIndex.transaction_at(changed));
-            return error_add_context(ZQ_HERE);
-        }
-    }
-    catch (const ZQErrDetails& caught)
-    {
-        d.m_dbIndex.transaction_at(changed)->set_status(ZQDBTransaction::Done);
-        d.m_dbIndex.append_transaction_record(*d.m_dbIndex.transaction_at(changed));
-        error_add_context(ZQ_HERE);
-        error_rethrow(caught);
-    }
+    ZQ_CHECK(reload_or_restore(changed, ZQDBTransaction::Done));
     ZQDBObject::mark_modified(ZQ_HERE, true);
     // The files hold what memory holds now: the mark is for the next save only.
     d.m_lastPartialWrite = zq_change_counter(true);
@@ -1919,24 +1904,33 @@ int ZQDatabase::redo()
         if (d.m_dbIndex.state_at(i) == ZQDBTransaction::Undone)
             changed = i;
     ZQ_CHECK(d.m_dbIndex.redo_one());
+    ZQ_CHECK(reload_or_restore(changed, ZQDBTransaction::Undone));
+    ZQDBObject::mark_modified(ZQ_HERE, true);
+    d.m_lastPartialWrite = zq_change_counter(true);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::reload_or_restore(int changed, int previousStatus)
+{
+    Impl& d = *impl;
+    auto restore = [&] {
+        // The objects were left as they were: so is the journal.
+        d.m_dbIndex.transaction_at(changed)->set_status(previousStatus);
+        d.m_dbIndex.append_transaction_record(*d.m_dbIndex.transaction_at(changed));
+    };
     ZQ_TRY
     {
-        const int rebuilt = reload_from_journal();
-        if (error_is_failure(rebuilt)) {
-            d.m_dbIndex.transaction_at(changed)->set_status(ZQDBTransaction::Undone);
-            d.m_dbIndex.append_transaction_record(*d.m_dbIndex.transaction_at(changed));
+        if (error_is_failure(reload_from_journal())) {
+            restore();
             return error_add_context(ZQ_HERE);
         }
     }
     catch (const ZQErrDetails& caught)
     {
-        d.m_dbIndex.transaction_at(changed)->set_status(ZQDBTransaction::Undone);
-        d.m_dbIndex.append_transaction_record(*d.m_dbIndex.transaction_at(changed));
+        restore();
         error_add_context(ZQ_HERE);
         error_rethrow(caught);
     }
-    ZQDBObject::mark_modified(ZQ_HERE, true);
-    d.m_lastPartialWrite = zq_change_counter(true);
     return ZQErrC_ok;
 }
 
@@ -2091,6 +2085,21 @@ int refuse_over_leftover(const std::string& path)
                                  leftover.c_str());
 }
 
+// Whether the file's first line is the data file's magic line.
+bool starts_as_data_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line) || line.compare(0, std::strlen(ZQDatabase::MagicLine), ZQDatabase::MagicLine) != 0)
+        return false;
+    // A whole file ends with the closing line of its last block.
+    std::string last;
+    while (std::getline(in, line))
+        if (!line.empty() && line != "\r")
+            last = line;
+    return last == "}" || last == "}\r";
+}
+
 // Runs a step, taking a thrown report as its status.
 template <class Step>
 int caught_status(Step step)
@@ -2142,6 +2151,13 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         return ZQErrC_ok;
     }
 
+    // A save stopped between moving the data file aside and putting the new
+    // one in place: the previous file comes back, and the session replays
+    // what came after it.
+    if (cleanLeftovers && !readOnly && !file_exists(path) && starts_as_data_file(path + ".old")) {
+        ZQ_CHECK(file_rename(path + ".old", path, false, true));
+        ZQLog::instance()->write(CloudLog, "Restored " + path + " from " + path + ".old");
+    }
     // What an interrupted save left is found before the file is taken for missing.
     if (!skipLeftoverCheck && !readOnly)
         ZQ_CHECK(check_leftovers(keepSession, cleanLeftovers));

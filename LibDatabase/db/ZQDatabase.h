@@ -344,6 +344,8 @@ private:
     struct Impl;
     Impl* impl;
     void register_containers();
+    // Rebuilds after one transaction changed state; a failed rebuild gives it its previous state back.
+    int reload_or_restore(int changed, int previousStatus);
 };
 
 } // namespace ZQTarvel

@@ -416,6 +416,27 @@ private slots:
         QCOMPARE(whole_text(db), before);
     }
 
+    void a_save_stopped_midway_is_recovered_at_the_next_load()
+    {
+        const std::string path = fresh_path();
+        {
+            ZQDatabase db("Plain");
+            QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+            add_object(db);
+            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        }
+        const QByteArray previous = read_path(path);
+        // The data file moved aside, the new one not yet in place.
+        QVERIFY(QFile::rename(QString::fromStdString(path), QString::fromStdString(path + ".old")));
+        QVERIFY(test_write_file(QString::fromStdString(path + ".new"), "ZQDatabase:7685\n!Vers"));
+        ZQDatabase db("Plain");
+        QCOMPARE(db.load(path, false, false, std::string(), true, false, true, false), ZQErrC_ok);
+        QCOMPARE(read_path(path), previous);
+        QVERIFY(!exists(path + ".old"));
+        QVERIFY(!exists(path + ".new"));
+        QCOMPARE(db.object_count(), 2);
+    }
+
     void save_as_without_a_data_file_fails()
     {
         const std::string path = fresh_path();
