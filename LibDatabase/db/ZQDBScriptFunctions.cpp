@@ -252,7 +252,7 @@ QScriptValue zq_set_spec(QScriptContext* context, QScriptEngine* engine)
     });
 }
 
-// The values behind the spec and variable names. Only names go into the
+// The values behind the object spec and variable names. Only names go into the
 // reference text, so a script's text cannot change what it asks for; a name
 // that no spec or variable can have finds nothing.
 std::vector<std::string> reference_items(ZQDatabase& db, const std::string& spec, const std::string& tag)

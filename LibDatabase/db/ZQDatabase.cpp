@@ -76,6 +76,17 @@ std::string release_text()
 }
 
 const char* const SeparatorLine = "--------------\n";
+
+// The two refusals of operations that need a loaded, writable file.
+int refuse_read_only(const std::string& where)
+{
+    return error_report_internal(ZQErrC_DatabaseReadOnly, where, "This database was opened read-only.");
+}
+
+int refuse_not_loaded(const std::string& where, const std::string& path)
+{
+    return error_report_internal(ZQErrC_DatabaseNotLoaded, where, "Database file %s not loaded.", path.c_str());
+}
 } // namespace
 
 struct ZQDatabase::Impl {
@@ -860,7 +871,7 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
 {
     Impl& d = *impl;
     if (d.m_readOnly)
-        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+        return refuse_read_only(ZQ_HERE);
     // The header block names the concrete class.
     register_class();
     if (since == 0 || sessionStart) {
@@ -1029,7 +1040,7 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
 {
     Impl& d = *impl;
     if (d.m_readOnly)
-        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+        return refuse_read_only(ZQ_HERE);
     if (d.m_completeFile.empty())
         return ZQErrC_ok;
     const std::string newFile = d.m_completeFile + ".new";
@@ -1138,10 +1149,9 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
     Impl& d = *impl;
     ZQAppStatusSetter status("Saving...", true);
     if (d.m_readOnly)
-        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+        return refuse_read_only(ZQ_HERE);
     if (!d.m_isLoaded)
-        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
-                                     d.m_completeFile.c_str());
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     if (d.m_completeFile.empty())
         return ZQErrC_ok;
     const std::string& dataFile = d.m_completeFile;
@@ -1154,11 +1164,9 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
 
     ZQ_CHECK(file_make_dir(file_directory(dataFile), true));
     ZQ_CHECK(file_make_dir(file_directory(newFile), true));
-    {
-        std::ofstream probe(newFile, std::ios::binary | std::ios::trunc);
-        if (!probe)
-            return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", newFile.c_str());
-    }
+    std::ofstream out(newFile, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", newFile.c_str());
     if (stamp) {
         d.m_writeTime = date_now();
         d.m_newestWriteTime = d.m_writeTime;
@@ -1170,14 +1178,11 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
     // The whole text is made first, so a failing write leaves the disk as it was.
     std::ostringstream text;
     ZQ_CHECK(write_file(text, 0, false, std::string()));
-    {
-        std::ofstream out(newFile, std::ios::binary | std::ios::trunc);
-        const std::string& bytes = text.str();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str());
-    }
+    const std::string& bytes = text.str();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str());
     bool hadOld = false;
     if (file_exists(dataFile)) {
         ZQ_CHECK(file_rename(dataFile, oldFile, true, true));
@@ -1235,8 +1240,7 @@ int ZQDatabase::export_file(const std::string& path, std::string* text, bool rec
 {
     Impl& d = *impl;
     if (!d.m_isLoaded)
-        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
-                                     d.m_completeFile.c_str());
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     ZQAppStatusSetter status("Exporting...", true);
     if (recalculate)
         ZQ_CHECK(recalculate_variables(-1, true));
@@ -1320,8 +1324,7 @@ int ZQDatabase::verify_file(const std::string& path, const std::string& appType)
 {
     Impl& d = *impl;
     if (!d.m_isLoaded)
-        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
-                                     d.m_completeFile.c_str());
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     if (d.m_completeFile.empty())
         return ZQErrC_ok;
     int loaded = ZQErrC_ok;
@@ -1776,8 +1779,7 @@ int ZQDatabase::write_session(const std::string& operation)
 {
     Impl& d = *impl;
     if (!d.m_isLoaded)
-        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
-                                     d.m_completeFile.c_str());
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     if (d.m_readOnly)
         return ZQErrC_ok;
     if (!report_changes(d.m_lastPartialWrite))
@@ -1790,10 +1792,9 @@ int ZQDatabase::append_session(const std::string& operation)
 {
     Impl& d = *impl;
     if (d.m_readOnly)
-        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+        return refuse_read_only(ZQ_HERE);
     if (!d.m_isLoaded)
-        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
-                                     d.m_completeFile.c_str());
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     if (d.m_completeFile.empty())
         return ZQErrC_ok;
     ZQ_CHECK(file_make_dir(file_directory(d.m_partialFile), true));
@@ -1867,10 +1868,9 @@ int ZQDatabase::undo()
 {
     Impl& d = *impl;
     if (!d.m_isLoaded)
-        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
-                                     d.m_completeFile.c_str());
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     if (d.m_readOnly)
-        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+        return refuse_read_only(ZQ_HERE);
     // Work not committed yet is the newest step: it is what undo takes back.
     ZQ_CHECK(write_session(PendingOperation));
     if (!d.m_dbIndex.has_done())
@@ -1891,10 +1891,9 @@ int ZQDatabase::redo()
 {
     Impl& d = *impl;
     if (!d.m_isLoaded)
-        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
-                                     d.m_completeFile.c_str());
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     if (d.m_readOnly)
-        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+        return refuse_read_only(ZQ_HERE);
     // New work after an undo ends what redo could bring back.
     ZQ_CHECK(write_session(PendingOperation));
     if (!d.m_dbIndex.has_undone())
@@ -2019,8 +2018,7 @@ int ZQDatabase::read_session_file(bool recovering)
 {
     Impl& d = *impl;
     if (!d.m_isLoaded)
-        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
-                                     d.m_completeFile.c_str());
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     if (d.m_completeFile.empty() || !file_exists(d.m_partialFile))
         return ZQErrC_ok;
     ZQ_CHECK(d.m_dbIndex.read());
@@ -2049,7 +2047,7 @@ int ZQDatabase::discard_session_file(const std::string& name)
 {
     Impl& d = *impl;
     if (d.m_readOnly)
-        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+        return refuse_read_only(ZQ_HERE);
     if (!name.empty()) {
         ZQ_CHECK(file_delete(name + ".bpu", false));
         return ZQErrC_ok;
@@ -2241,7 +2239,7 @@ int ZQDatabase::create_file(const std::string& path, bool overwrite)
 {
     Impl& d = *impl;
     if (d.m_readOnly)
-        return error_report_internal(ZQErrC_DatabaseReadOnly, ZQ_HERE, "This database was opened read-only.");
+        return refuse_read_only(ZQ_HERE);
     if (d.m_isLoaded)
         return error_report_internal(ZQErrC_DatabaseAlreadyLoaded, ZQ_HERE, "Database file %s already loaded.",
                                      d.m_completeFile.c_str());
@@ -2469,8 +2467,7 @@ const int MaxTreeDepth = 1000;
 int check_loaded(const ZQDatabase& db)
 {
     if (!db.is_loaded())
-        return error_report_internal(ZQErrC_DatabaseNotLoaded, ZQ_HERE, "Database file %s not loaded.",
-                                     db.file_name().c_str());
+        return refuse_not_loaded(ZQ_HERE, db.file_name());
     return ZQErrC_ok;
 }
 

@@ -219,7 +219,7 @@ public:
     int query_count() const;
     ZQQuery* query_at(int index) const;
     ZQQuery* find_query(int id) const;
-    // Only direct inheritance counts: the name of the base in the spec's inherit list.
+    // Only direct inheritance counts: the base's name in the object spec's inherit list.
     bool spec_inherits(int baseSpecId, int specId) const;
     std::vector<std::string> specs_based_on(const ZQObjectSpec* spec, bool includeBaseOnly,
                                             bool includeDefunct) const;
@@ -229,7 +229,7 @@ public:
     bool is_required_child(int id, bool ignoreCount) const;
     ZQIdString child_spec_choices(int id, bool includeNone) const;
     using ZQDBObject::apply_spec;
-    // Gives the object the spec (or its own, or "Default"), conforms its
+    // Gives the object the object spec (or its own, or "Default"), conforms its
     // children and creates the required ones.
     virtual int apply_spec(ZQDBObject* object, int specId, bool create);
     // The choices behind a reference text "${Spec} $<Variable>".
@@ -288,7 +288,7 @@ public:
     virtual int after_load(bool lenient);
     // Lenient: a spec that does not resolve is reported and the next one is resolved.
     int resolve_specs(bool lenient);
-    // The line out, when given, gets the line of a fault in the spec's own text.
+    // The line out, when given, gets the line of a fault in the object spec's own text.
     int resolve_spec(ZQObjectSpec* spec, int* lineOut);
     // Strict: the first query that does not compile stops; lenient: only a severe failure does.
     int compile_queries(bool lenient);

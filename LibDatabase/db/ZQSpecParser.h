@@ -1,5 +1,5 @@
 #pragma once
-// Reads the definition text of an object spec into the spec: variables with
+// Reads the definition text of an object spec into that object spec: variables with
 // their kinds, constraints and privacy, child slots, scripts, inherited specs
 // and the two flags. Statements take effect as they are read; the first error
 // stops the parse and is reported with its file (or spec) and line.
@@ -19,7 +19,7 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
-    // Reads every statement of the token list into the spec. The line out is
+    // Reads every statement of the token list into the object spec. The line out is
     // the line of the statement that failed, -1 on success.
     int parse(int& lineOut, const std::string& fileName, int lineOffset, ZQObjectSpec& spec);
 

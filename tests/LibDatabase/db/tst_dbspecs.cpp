@@ -67,7 +67,7 @@ ZQObjectSpec* spec(ZQDatabase& db, const std::string& name, const std::vector<st
     return s;
 }
 
-// A child definition with its ids filled in, as compiling the spec leaves it.
+// A child definition with its ids filled in, as compiling the object spec leaves it.
 ZQObjectSpecChild* slot(ZQObjectSpec& owner, const ZQObjectSpec* childSpec, const std::string& memberTag,
                         bool mandatory, bool array, bool addCreate, const ZQObjectSpec* defaultSpec = nullptr)
 {

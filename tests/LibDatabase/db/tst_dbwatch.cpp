@@ -1,3 +1,4 @@
+#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "application/ZQApplication.h"
 #include "date/ZQDateNow.h"
@@ -13,9 +14,9 @@
 #include "param/ZQParamValueGroup.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <atomic>
+#include <memory>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -82,17 +83,14 @@ class TestDBWatch : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir* m_home = nullptr;
+    std::unique_ptr<TestHome> m_home;
     ZQApplication* m_app = nullptr;
 
 private slots:
     void initTestCase()
     {
-        m_home = new QTemporaryDir;
-        QVERIFY(m_home->isValid());
-        qputenv("XDG_CONFIG_HOME", (m_home->path() + "/config").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (m_home->path() + "/data").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (m_home->path() + "/cache").toLocal8Bit());
+        m_home.reset(new TestHome);
+        QVERIFY(m_home->is_valid());
         set_seconds_after_start(0);
         date_set_clock(test_clock);
         static char arg0[] = "tst_dbwatch";
@@ -107,7 +105,7 @@ private slots:
         date_set_clock(nullptr);
         ZQParam::destroy_instance();
         delete m_app;
-        delete m_home;
+        m_home.reset();
     }
     void init() { set_seconds_after_start(0); }
     void cleanup() { ZQError::instance()->clear(); }
