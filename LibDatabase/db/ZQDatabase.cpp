@@ -137,6 +137,9 @@ struct ZQDatabase::Impl {
     std::vector<const ZQObjectSpec*> m_resolved;
     // Object transactions: how deep the walks of a tree have gone.
     mutable int m_treeDepth = 0;
+    // A verification scratch loads the live file's path: what its after-load
+    // stage commits must never reach the live session file.
+    bool m_journalOff = false;
 };
 
 ZQDatabase::ZQDatabase(const std::string& appType) : ZQDBObject(), ZQThread(), impl(new Impl)
@@ -1192,9 +1195,11 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
         // The base keeps the state the journal replays from; later saves leave it alone.
         d.m_baseFile = zq_working_path(dataFile, true) + BaseExtension;
         ZQ_CHECK(file_make_dir(file_directory(d.m_baseFile), true));
-        if (d.m_dbIndex.count() == 0)
+        // A file saved for the first time (its commits are only the built-in
+        // object specs that creating added) has no older state to start from.
+        if (d.m_dbIndex.count() == 0 || !hadOld)
             ZQ_CHECK(file_copy(newFile, d.m_baseFile, true, true));
-        else if (hadOld)
+        else
             ZQ_CHECK(file_copy(oldFile, d.m_baseFile, true, true));
     }
     ZQ_CHECK(file_rename(newFile, dataFile, false, true));
@@ -1330,6 +1335,7 @@ int ZQDatabase::verify_file(const std::string& path, const std::string& appType)
     int loaded = ZQErrC_ok;
     {
         std::unique_ptr<ZQDatabase> scratch(create(appType));
+        scratch->impl->m_journalOff = true;
         try {
             loaded = scratch->load(path, false, false, std::string(), true, false, false, true);
         } catch (const ZQErrDetails&) {
@@ -1780,7 +1786,7 @@ int ZQDatabase::write_session(const std::string& operation)
     Impl& d = *impl;
     if (!d.m_isLoaded)
         return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
-    if (d.m_readOnly)
+    if (d.m_readOnly || d.m_journalOff)
         return ZQErrC_ok;
     if (!report_changes(d.m_lastPartialWrite))
         return ZQErrC_ok;
@@ -2309,6 +2315,7 @@ int ZQDatabase::after_load(bool lenient)
     Impl& d = *impl;
     ZQ_CHECK(relink());
     ZQ_CHECK(resolve_specs(lenient));
+    ZQ_CHECK(reapply_specs());
     ZQ_CHECK(compile_queries(lenient));
     ZQ_CHECK(run_trigger_scripts(StartupTrigger));
     const int count = init_defaults(d.m_featureCount);

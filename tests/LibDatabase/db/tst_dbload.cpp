@@ -61,6 +61,10 @@ std::string data_file(const std::string& type)
 {
     ZQDatabase db(type);
     add_object(db, "disk");
+    // Loaded in memory, so that the file carries the built-in object specs
+    // (ids 2 and 3) as every file this program writes does.
+    if (error_is_failure(db.load("", false, false, "", false, false, false, true)))
+        return "<failed>";
     return text_of(db);
 }
 
@@ -149,6 +153,24 @@ private slots:
         QVERIFY(db.file_name().empty());
         QVERIFY(!o->script_at(0)->error_text().empty());
         QVERIFY(!QDir(m_home->path("data")).exists("scratch"));
+    }
+
+    // A file without the built-in object specs gets them at load; every object
+    // takes its spec again, so the change is there to save.
+    void loading_applies_the_object_specs()
+    {
+        ZQDatabase source("Plain");
+        add_object(source, "bare");
+        const std::string path = fresh_path();
+        QVERIFY(write_text(path, text_of(source)));
+        ZQDatabase db("Plain");
+        QCOMPARE(db.open(path, false, "", true, false, false), ZQErrC_ok);
+        const ZQObjectSpec* standard = db.find_spec_by_name("Default");
+        const ZQObjectSpec* top = db.find_spec_by_name("TopLevel");
+        QVERIFY(standard && top);
+        QCOMPARE(db.find_object(1)->spec_id(), standard->id());
+        QCOMPARE(db.spec_id(), top->id());
+        QVERIFY(db.has_unsaved_changes());
     }
 
     void plain_load_and_its_refusals()
@@ -554,6 +576,7 @@ private slots:
         QTest::addColumn<QString>("memberAfter");
         ZQDatabase replacement("Plain");
         add_object(replacement, "replaced");
+        QCOMPARE(replacement.load("", false, false, "", false, false, false, true), ZQErrC_ok);
         QTest::newRow("taken") << qs(text_of(replacement)) << ZQErrC_ok << "replaced";
         QTest::newRow("not a data file") << "garbage\n" << ZQErrC_DatabaseNotLoaded << "disk";
         QTest::newRow("bad version") << "ZQDatabase:7685\n!Version!3\n" << ZQErrC_DatabaseNotLoaded << "disk";
@@ -573,7 +596,8 @@ private slots:
         QVERIFY(db.is_loaded());
         QCOMPARE(qs(db.file_name()), qs(path));
         QCOMPARE(qs(member_of(db, 1)), memberAfter);
-        QCOMPARE(db.object_count(), 2);
+        // The database's own object, "disk" and the two built-in object specs.
+        QCOMPARE(db.object_count(), 4);
         QCOMPARE(ZQError::instance()->pending_count(), 0);
         QVERIFY(!db.has_unsaved_changes());
     }

@@ -70,6 +70,10 @@ class TestDBNote : public QObject
         const std::string path = m_home->path(QString("notes%1.zqd").arg(++m_file)).toStdString();
         if (error_is_failure(db->create_file(path, false)))
             return nullptr;
+        // Reopened, so that the built-in object specs which creating committed
+        // are in the file and not in the journal under test.
+        if (error_is_failure(db->close()) || error_is_failure(db->open(path, false, std::string(), false, false, true)))
+            return nullptr;
         // A first session write holds the whole new file; the commits under test follow it.
         if (error_is_failure(db->write_session("Created")) || db->journal().count() != 0)
             return nullptr;

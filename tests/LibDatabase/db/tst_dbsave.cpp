@@ -35,16 +35,23 @@ class FragileDB : public ZQDatabase
 {
 public:
     static bool s_failLoads;
+    // Loads then commit a change of their own, as a stage that adds defaults does.
+    static bool s_commitOnLoad;
     FragileDB() : ZQDatabase("Fragile") {}
     ZQDatabase* create(const std::string&) const override { return new FragileDB; }
     int after_load(bool lenient) override
     {
         if (s_failLoads)
             return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE, "broken on purpose");
-        return ZQDatabase::after_load(lenient);
+        ZQ_CHECK(ZQDatabase::after_load(lenient));
+        if (!s_commitOnLoad)
+            return ZQErrC_ok;
+        mark_modified(ZQ_HERE, true);
+        return write_session("Loaded");
     }
 };
 bool FragileDB::s_failLoads = false;
+bool FragileDB::s_commitOnLoad = false;
 
 ZQDBObject* add_object(ZQDatabase& db)
 {
@@ -120,6 +127,7 @@ private slots:
     {
         set_seconds(100000);
         FragileDB::s_failLoads = false;
+        FragileDB::s_commitOnLoad = false;
     }
     void cleanup() { ZQError::instance()->clear(); }
 
@@ -235,7 +243,7 @@ private slots:
         const std::string base = zq_working_path(path, true) + ZQDatabase::BaseExtension;
         ZQDatabase db("Plain");
         QCOMPARE(db.create_file(path, false), ZQErrC_ok);
-        // An empty journal: the base is the file just written.
+        // A new file: the base is the file just written.
         QCOMPARE(read_path(base), read_path(path));
         const QByteArray created = read_path(base);
         add_object(db);
@@ -434,7 +442,24 @@ private slots:
         QCOMPARE(read_path(path), previous);
         QVERIFY(!exists(path + ".old"));
         QVERIFY(!exists(path + ".new"));
-        QCOMPARE(db.object_count(), 2);
+        // The database's own object, the one added and the two built-in object specs.
+        QCOMPARE(db.object_count(), 4);
+    }
+
+    // The scratch database loads the live file's path: what it commits while
+    // loading must not reach the live session file.
+    void verification_leaves_the_session_file_alone()
+    {
+        const std::string path = fresh_path();
+        FragileDB db;
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        add_object(db);
+        QCOMPARE(db.write_session("Added"), ZQErrC_ok);
+        const QByteArray session = read_path(db.session_file());
+        QVERIFY(session.contains("Added"));
+        FragileDB::s_commitOnLoad = true;
+        QCOMPARE(db.verify_file(path, "Fragile"), ZQErrC_ok);
+        QCOMPARE(read_path(db.session_file()), session);
     }
 
     void save_as_without_a_data_file_fails()

@@ -1,5 +1,6 @@
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
+#include "date/ZQDateNow.h"
 #include "db/ZQDBIndex.h"
 #include "db/ZQDBTransaction.h"
 #include "db/ZQDatabase.h"
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 
 using namespace ZQTarvel;
 
@@ -21,16 +23,44 @@ const char* const ChildVariable = "ZQ_SESSION_CHILD";
 const char* const SavesVariable = "ZQ_SESSION_CHILD_SAVES";
 const char* const Magic = "ZQDatabase:7685\n!Version!0\n";
 
+// A stored object outside object specs: its spec id is free to stand for its
+// content, and loading leaves it as written.
+class Mark : public ZQDBObject
+{
+public:
+    Mark() { Mark::register_class(); }
+    Mark(const Mark& o) : ZQDBObject(o) { Mark::register_class(); }
+    bool uses_specs() const override { return false; }
+    void register_class() override { ZQObject::register_class("TestMark", &Mark::create); }
+    static int create(ZQObject** out, const ZQObject* source) { return zq_create_as<Mark>(out, source, "TestMark"); }
+};
+
+struct RegisterMark {
+    RegisterMark() { zq_register_class("TestMark", &Mark::create); }
+} g_registerMark;
+
 std::string object(int id, int spec)
 {
-    return "@O:\n{ZQDBObject\n!I!" + std::to_string(id) + "\n!P!0\n!O!" + std::to_string(spec) + "\n}\n";
+    return "@O:\n{TestMark\n!I!" + std::to_string(id) + "\n!P!0\n!O!" + std::to_string(spec) + "\n}\n";
 }
 
-// A data file of three objects whose spec ids 10, 20 and 30 stand for their content.
+// A data file of three objects (ids 1 to 3) whose spec ids 10, 20 and 30
+// stand for their content, with the built-in object specs every file carries.
 std::string data_file()
 {
-    return std::string(Magic) + "@O:\n{ZQDatabase\n!UnID!4\n!AppType!\n!I!0\n}\n" + object(1, 10) + object(2, 20) +
-           object(3, 30);
+    ZQDatabase db;
+    for (int id = 1; id <= 3; ++id) {
+        Mark* m = new Mark;
+        m->set_id(db.next_unique_id(), date_now(), true);
+        m->attach(&db, "", "", &db);
+        m->set_spec_id(10 * id);
+        db.enter_object(m);
+    }
+    std::ostringstream out;
+    if (error_is_failure(db.load("", false, false, "", false, false, false, true)) ||
+        error_is_failure(db.write_file(out, 0, false, std::string())))
+        return "<failed>";
+    return out.str();
 }
 
 std::string tx(const std::string& label)
@@ -193,7 +223,7 @@ private slots:
             << qs(h + tx("0:A") + object(1, 11) + tx("1:B") + object(2, 21)) << qs(rec(0, 0)) << true
             << "11 20 30" << "kept";
         QTest::newRow("recovery drops an entry cut off")
-            << qs(h + tx("0:A") + object(1, 11) + tx("1:B") + "@O:\n{ZQDBObject\n!I!2\n!P!0\n!O!2")
+            << qs(h + tx("0:A") + object(1, 11) + tx("1:B") + "@O:\n{TestMark\n!I!2\n!P!0\n!O!2")
             << qs(rec(0, 0)) << true << "11 20 30" << "kept";
         QTest::newRow("not a data file") << "garbage\n" << qs(rec(0, 0)) << true << "10 20 30" << "aside";
         QTest::newRow("empty file") << "" << qs(rec(0, 0)) << true << "10 20 30" << "gone";
