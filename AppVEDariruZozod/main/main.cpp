@@ -1,5 +1,8 @@
 // Entry function of the planner.
+#include "ZuvorScriptTrustQt.h"
 #include "log/ZQError.h"
+#include "qt/ZQNotifyTrayQt.h"
+#include "qt/ZQUrlOpenerQt.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -13,6 +16,11 @@ int main(int argc, char** argv)
     // Stored numbers never follow the desktop's locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("vedariruzozod"));
+    // The lower layers reach the desktop only through what is installed here.
+    ZQNotifyTrayQt::install();
+    ZQUrlOpenerQt::install();
+    ZuvorScriptTrustQt trustAsker;
+    ZQScriptTrust::install_asker(&trustAsker);
     int status = ZQErrC_ok;
     try {
         QMainWindow window;
@@ -26,5 +34,6 @@ int main(int argc, char** argv)
         error_add_context(ZQ_HERE);
         error_show(status, 3);
     }
+    ZQScriptTrust::install_asker(nullptr);
     return error_severity(status) ? status : 0;
 }
