@@ -1,0 +1,105 @@
+#pragma once
+// The object database of the zuvor library. It owns the data holders of its
+// modules and one manager each, and passes every load-time and maintenance
+// stage of the database on to the managers in module order: person,
+// journal, event, prayer, finance, calorie.
+#include "container/ZQIdString.h"
+#include "db/ZQDatabase.h"
+#include "ptrarray/ZQPtrArray.h"
+
+#include <memory>
+#include <string>
+
+namespace ZQTarvel {
+
+class ZQCalData;
+class ZQCalMgr;
+class ZQDEntry;
+class ZQFinanceData;
+class ZQFinanceMgr;
+class ZQNotifyItem;
+class ZQObjectSpec;
+class ZQPersonData;
+class ZQPersonMgr;
+class ZQPrayerData;
+class ZQPrayerMgr;
+class ZQZuvorMgr;
+
+class ZQZuvor : public ZQDatabase
+{
+public:
+    static const char* const TypeName; // "VEDariruZozod"
+    static const int DataVersion = 15;
+
+    explicit ZQZuvor(const std::string& typeName);
+    ZQZuvor(const ZQZuvor& other);
+    ZQZuvor& operator=(const ZQZuvor& other);
+    ~ZQZuvor() override;
+
+    // Stored-object part.
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    void register_class() override;
+    int replace_id(int oldId, int newId) override;
+    static int create_from(ZQObject** out, const ZQObject* source);
+
+    // Database stages.
+    int file_version() const override { return DataVersion; }
+    int upgrade_step() override;
+    int init_defaults(int level) override;
+    int after_load(bool lenient) override;
+    bool has_user_data() const override;
+    virtual int rebuild();
+    int copy_settings(const ZQDatabase& other) override;
+    int spec_added(ZQObjectSpec* spec) override;
+    // Adds the built-in variables of every zuvor spec.
+    virtual int object_spec(ZQObjectSpec& spec);
+    virtual int refresh(int level);
+    int after_link() override;
+    ZQDatabase* create(const std::string& appType) const override;
+    // Every manager's reminders, in module order; the caller owns the list.
+    virtual ZQPtrArray<ZQNotifyItem>* gather_reminders();
+    virtual ZQIdString calendar_names(const ZQDBObject* object) const;
+    // Repeat copies of a transaction or an event, through its module's manager.
+    virtual int advance_repeat(ZQDEntry& entry, int count, bool first, bool second, bool third);
+    void remap_id(int oldId, int newId);
+    int serialise_data(std::istream* in, std::ostream* out, const std::string& prefix, int version);
+
+    // Default entry-type specs: installed, and given to the objects that hang
+    // directly under the zuvor.
+    int write_entry_type_scripts();
+    int adopt_default_spec(ZQDBObject& object, const std::string& specName, const std::string& memberTag);
+    // Creates the named spec with the text, or replaces or extends the text of an existing one.
+    int define_spec(const std::string& name, const std::string& text, bool replace);
+
+    ZQPersonMgr& person_mgr() const { return *m_personMgr; }
+    ZQPrayerMgr& prayer_mgr() const { return *m_prayerMgr; }
+    ZQFinanceMgr& finance_mgr() const { return *m_financeMgr; }
+    ZQCalMgr& cal_mgr() const { return *m_calMgr; }
+    ZQPersonData& person_data() const { return *m_personData; }
+    ZQPrayerData& prayer_data() const { return *m_prayerData; }
+    ZQFinanceData& finance_data() const { return *m_financeData; }
+    ZQCalData& cal_data() const { return *m_calData; }
+
+    ZQDEntry* find_dentry(int id) const;
+
+protected:
+    // The managers in module order.
+    std::vector<ZQZuvorMgr*> managers() const;
+
+private:
+    void build_modules();
+    void set_up();
+    void assign_holders(const ZQZuvor& other);
+
+    std::unique_ptr<ZQPersonData> m_personData;
+    std::unique_ptr<ZQPrayerData> m_prayerData;
+    std::unique_ptr<ZQFinanceData> m_financeData;
+    std::unique_ptr<ZQCalData> m_calData;
+    std::unique_ptr<ZQPersonMgr> m_personMgr;
+    std::unique_ptr<ZQPrayerMgr> m_prayerMgr;
+    std::unique_ptr<ZQFinanceMgr> m_financeMgr;
+    std::unique_ptr<ZQCalMgr> m_calMgr;
+};
+
+} // namespace ZQTarvel
