@@ -44,6 +44,13 @@ std::string ZQCloudFile::read()
     return std::string();
 }
 
+std::string ZQCloudFile::read_from(std::string& host, ZQDate& modified)
+{
+    host.clear();
+    modified = ZQDate();
+    return read();
+}
+
 int ZQCloudFile::write(const std::string&)
 {
     return ZQErrC_ok;

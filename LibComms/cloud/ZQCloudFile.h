@@ -1,6 +1,8 @@
 #pragma once
 // A data file's copy in a cloud service of one kind. Every question goes to
 // the service; this base stands for a kind without a service.
+#include "date/ZQDate.h"
+
 #include <ostream>
 #include <string>
 
@@ -23,6 +25,9 @@ public:
     virtual bool is_starting() const;
     virtual bool has_update();
     virtual std::string read();
+    // The same read, with the host whose copy the text is and the time that
+    // copy's file changed; empty and unset when the kind cannot tell.
+    virtual std::string read_from(std::string& host, ZQDate& modified);
     virtual int write(const std::string& text);
     virtual std::string description() const;
     virtual std::string status_text();

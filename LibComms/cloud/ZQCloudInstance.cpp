@@ -82,6 +82,15 @@ std::string ZQCloudInstance::read()
     return m_cloudFile ? m_cloudFile->read() : std::string();
 }
 
+std::string ZQCloudInstance::read_from(std::string& host, ZQDate& modified)
+{
+    if (m_cloudFile)
+        return m_cloudFile->read_from(host, modified);
+    host.clear();
+    modified = ZQDate();
+    return std::string();
+}
+
 int ZQCloudInstance::write(const std::string& text)
 {
     if (!m_cloudFile)

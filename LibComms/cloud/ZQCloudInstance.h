@@ -32,6 +32,7 @@ public:
     bool is_starting() const;
     bool has_update();
     std::string read();
+    std::string read_from(std::string& host, ZQDate& modified);
     int write(const std::string& text);
     // Renames the cloud file only; the instance keeps its own name.
     void set_file_name(const std::string& name);

@@ -220,6 +220,16 @@ void ZQCloudService::wake()
 
 int ZQCloudService::read_file(const std::string& fileName, std::string& text)
 {
+    ZQ_CHECK(read_file(fileName, text, nullptr, nullptr));
+    return ZQErrC_ok;
+}
+
+int ZQCloudService::read_file(const std::string& fileName, std::string& text, std::string* host, ZQDate* modified)
+{
+    if (host)
+        host->clear();
+    if (modified)
+        *modified = ZQDate();
     if (!isRunning())
         ZQ_CHECK(update());
     text.clear();
@@ -231,8 +241,13 @@ int ZQCloudService::read_file(const std::string& fileName, std::string& text)
             continue;
         f->set_active(true);
         text = f->take_content();
-        if (!text.empty())
+        if (!text.empty()) {
+            if (host)
+                *host = f->host();
+            if (modified)
+                *modified = f->last_modified();
             break;
+        }
     }
     return ZQErrC_ok;
 }

@@ -33,6 +33,8 @@ public:
     int execute() override;
 
     virtual int read_file(const std::string& fileName, std::string& text);
+    // The same read; host and modified, when given, get the origin of the text.
+    int read_file(const std::string& fileName, std::string& text, std::string* host, ZQDate* modified);
     virtual int write_file(const std::string& path, const std::string& text);
     virtual std::string host_file_path(const std::string& path) const;
     virtual std::string status_text();

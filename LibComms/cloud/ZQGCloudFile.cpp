@@ -38,8 +38,15 @@ bool ZQGCloudFile::has_update()
 
 std::string ZQGCloudFile::read()
 {
+    std::string host;
+    ZQDate modified;
+    return read_from(host, modified);
+}
+
+std::string ZQGCloudFile::read_from(std::string& host, ZQDate& modified)
+{
     std::string text;
-    if (error_is_failure(ZQGCloudService::instance()->read_file(m_fileName, text)))
+    if (error_is_failure(ZQGCloudService::instance()->read_file(m_fileName, text, &host, &modified)))
         text.clear();
     return text;
 }

@@ -19,6 +19,7 @@ public:
     bool has_update() override;
     // Empty when the service's read fails; the failure stays reported.
     std::string read() override;
+    std::string read_from(std::string& host, ZQDate& modified) override;
     // Writes this host's copy and wakes the client so it goes out at once.
     int write(const std::string& text) override;
     std::string description() const override;

@@ -20,8 +20,15 @@ bool ZQLocalFile::has_update()
 
 std::string ZQLocalFile::read()
 {
+    std::string host;
+    ZQDate modified;
+    return read_from(host, modified);
+}
+
+std::string ZQLocalFile::read_from(std::string& host, ZQDate& modified)
+{
     std::string text;
-    if (error_is_failure(ZQLocalService::instance()->read_file(m_fileName, text)))
+    if (error_is_failure(ZQLocalService::instance()->read_file(m_fileName, text, &host, &modified)))
         text.clear();
     return text;
 }

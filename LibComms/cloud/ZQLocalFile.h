@@ -14,6 +14,7 @@ public:
     bool has_update() override;
     // Empty when the service's read fails; the failure stays reported.
     std::string read() override;
+    std::string read_from(std::string& host, ZQDate& modified) override;
     int write(const std::string& text) override;
     std::string description() const override;
     std::string status_text() override;

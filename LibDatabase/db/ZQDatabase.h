@@ -335,6 +335,28 @@ public:
     // Deletes or makes inactive the first active note.
     int close_active_note();
 
+    // Synchronisation with the linked copies.
+    // One pass over the links: the first copy with news replaces the database
+    // or is merged in; copies with nothing new are passed over.
+    int sync_linked_databases(bool allowReplace);
+    // One exchange with one link; what it did is appended to the report.
+    int sync_linked_database(ZQExternalDB* link, bool allowReplace, std::string& report);
+    // Takes in the objects of another copy of this file: new ones and ones
+    // that collide with an object here keep their ids (the object here moves
+    // to a free id, and references to it follow), newer versions replace
+    // ours. Every id is planned before anything moves, so references inside
+    // the copy keep meaning the copy's objects. The copy is changed.
+    int merge_from_copy(ZQDatabase& copy, int& added, int& updated, int& collisions);
+    // After a replace or a merge: the working files go (undo cannot reach
+    // before it), a complete save, and nothing counts as changed.
+    virtual int rebuild();
+    // The journal, session and base files and the save-time leftovers.
+    int clear_working_files();
+    const ZQDate& write_time() const;
+    const std::string& write_host() const;
+    // The write time of the newest data this database holds.
+    const ZQDate& newest_write_time() const;
+
     // Names that both bases carry: the stored-object meaning wins.
     using ZQDBObject::parent;
     using ZQObject::connect;

@@ -7,6 +7,8 @@
 #include "object/ZQSrlObjectArray.h"
 #include "object/ZQSrlValue.h"
 
+#include <functional>
+
 namespace ZQTarvel {
 
 namespace {
@@ -51,6 +53,11 @@ void ZQExternalDB::copy_members(const ZQExternalDB& other)
     m_lastRepTime = other.m_lastRepTime;
     m_details = other.m_details;
     m_dbWarning = other.m_dbWarning;
+    m_badHost = other.m_badHost;
+    m_badModified = other.m_badModified;
+    m_badHash = other.m_badHash;
+    m_badSize = other.m_badSize;
+    m_badMessage = other.m_badMessage;
 }
 
 ZQExternalDB::~ZQExternalDB() {}
@@ -135,12 +142,40 @@ std::string ZQExternalDB::description() const
 
 std::string ZQExternalDB::status_text() const
 {
-    return m_file.status_text();
+    std::string text = m_file.status_text();
+    if (!m_badMessage.empty())
+        text += m_badMessage + "\n";
+    return text;
 }
 
-std::string ZQExternalDB::read_copy()
+std::string ZQExternalDB::read_copy(std::string* host, ZQDate* modified)
 {
-    return m_file.read();
+    std::string fromHost;
+    ZQDate changed;
+    const std::string text = m_file.read_from(fromHost, changed);
+    if (host)
+        *host = fromHost;
+    if (modified)
+        *modified = changed;
+    return text;
+}
+
+void ZQExternalDB::remember_bad_copy(const std::string& host, const ZQDate& modified, const std::string& text,
+                                     const std::string& message)
+{
+    m_badHost = host;
+    m_badModified = modified;
+    m_badHash = std::hash<std::string>()(text);
+    m_badSize = text.size();
+    m_badMessage = message;
+}
+
+bool ZQExternalDB::is_bad_copy(const std::string& host, const ZQDate& modified, const std::string& text) const
+{
+    // The text decides as well: a service that cannot tell the origin still
+    // gets a changed copy tried.
+    return !m_badMessage.empty() && host == m_badHost && modified == m_badModified && text.size() == m_badSize &&
+           std::hash<std::string>()(text) == m_badHash;
 }
 
 int ZQExternalDB::write_copy(const std::string& text)
@@ -248,6 +283,11 @@ std::ostream& ZQExternalDB::dump(std::ostream& stream, int indent) const
     m_file.dump(d.section("m_file"), indent + 1);
     d.add("m_details", m_details);
     d.add_value("m_dbWarning", m_dbWarning);
+    if (!m_badMessage.empty()) {
+        d.add("m_badHost", m_badHost);
+        d.add("m_badModified", m_badModified.format("%C"));
+        d.add("m_badMessage", m_badMessage);
+    }
     ZQObject::dump(d.section("Base Class"), indent + 1);
     return stream;
 }

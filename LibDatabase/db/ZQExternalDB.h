@@ -9,6 +9,7 @@
 #include "object/ZQObject.h"
 #include "ptrarray/ZQPtrArray.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -52,7 +53,9 @@ public:
     // The cloud service's name, "???" without one.
     virtual std::string description() const;
     virtual std::string status_text() const;
-    std::string read_copy();
+    // The text of a copy with news, or empty; host and modified, when given,
+    // get the writing host and the time its file changed, as the service knows them.
+    std::string read_copy(std::string* host = nullptr, ZQDate* modified = nullptr);
     int write_copy(const std::string& text);
 
     // The copy may be written now.
@@ -80,6 +83,14 @@ public:
     const ZQPtrArray<ZQExternalDBMerge>& merges() const { return m_merge; }
     ZQCloudInstance& cloud_instance() const { return m_file; }
 
+    // A copy that would not load is passed over until its file changes: the
+    // next read of the same host, modification time and text is not tried again.
+    void remember_bad_copy(const std::string& host, const ZQDate& modified, const std::string& text,
+                           const std::string& message);
+    bool is_bad_copy(const std::string& host, const ZQDate& modified, const std::string& text) const;
+    // Why the last bad copy did not load; empty when none is remembered.
+    const std::string& bad_copy_message() const { return m_badMessage; }
+
     // The description, an empty line, then the details.
     std::string summary() const;
     // Lines on the last complete reload, the merges and the last write, then the status.
@@ -99,6 +110,12 @@ private:
     ZQDate m_lastRepTime;
     // Its questions refresh the cloud service's view, not this record.
     mutable ZQCloudInstance m_file;
+    // The copy that would not load (run-time only).
+    std::string m_badHost;
+    ZQDate m_badModified;
+    std::size_t m_badHash = 0;
+    std::size_t m_badSize = 0;
+    std::string m_badMessage;
 };
 
 } // namespace ZQTarvel

@@ -235,6 +235,23 @@ int ZQScriptTrust::record_edit(ZQDatabase& db)
     return trust(db);
 }
 
+void ZQScriptTrust::scripts_arrived(ZQDatabase& db, const std::string& hashBefore)
+{
+    if (db.file_name().empty())
+        return;
+    const std::string hash = script_hash(db);
+    if (hash.empty() || hash == hashBefore)
+        return;
+    const std::string path = canonical_path(db.file_name());
+    std::lock_guard<std::mutex> lock(g_lock);
+    RunState& state = g_state[path];
+    // A check since the arrival already judged these very scripts.
+    if (state.hash == hash)
+        return;
+    state = RunState();
+    state.hash = hash;
+}
+
 std::string ZQScriptTrust::script_hash(const ZQDatabase& db)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);

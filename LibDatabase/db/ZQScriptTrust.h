@@ -58,6 +58,11 @@ public:
     // After the user edited scripts inside the program: a trusted file stays
     // trusted with its new scripts; an untrusted one stays untrusted.
     static int record_edit(ZQDatabase& db);
+    // After the database took in objects from another copy of its file:
+    // scripts that came with them (the hash differs from the one before) are
+    // not covered by this run's trust, and no edit makes them trusted; they
+    // run once the settings or the user trust exactly these scripts.
+    static void scripts_arrived(ZQDatabase& db, const std::string& hashBefore);
 
     // The hex SHA-256 of every script's name and text, empty without scripts.
     static std::string script_hash(const ZQDatabase& db);

@@ -233,6 +233,8 @@ bool ZQZuvor::has_user_data() const
 
 int ZQZuvor::rebuild()
 {
+    // The store's part first: no working files, a complete save.
+    ZQ_CHECK(ZQDatabase::rebuild());
     ZQ_CHECK(fan_out(managers(), [](ZQZuvorMgr& m) { return m.rebuild(); }));
     return ZQErrC_ok;
 }

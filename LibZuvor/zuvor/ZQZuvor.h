@@ -49,7 +49,7 @@ public:
     int init_defaults(int level) override;
     int after_load(bool lenient) override;
     bool has_user_data() const override;
-    virtual int rebuild();
+    int rebuild() override;
     int copy_settings(const ZQDatabase& other) override;
     int spec_added(ZQObjectSpec* spec) override;
     // Adds the built-in variables of every zuvor spec.
