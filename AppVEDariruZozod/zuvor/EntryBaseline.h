@@ -1,0 +1,67 @@
+#pragma once
+// The entry's baseline: the hours and, optionally, the start and end against
+// which the entry is judged, its automatic mode, and the judgements the
+// recalculation derives from it.
+#include "date/ZQDateSlot.h"
+#include "date/ZQDuration.h"
+#include "db/ZQDBObjectChild.h"
+#include "zuvor/ZQCalcPair.h"
+
+#include <string>
+
+namespace ZQTarvel {
+
+class ZuvorEntry;
+
+class EntryBaseline : public ZQDBObjectChild<ZuvorEntry>
+{
+public:
+    // Automatic baseline modes.
+    enum { AutoNone = 0, AutoHours = 1, AutoHoursDate = 2, AutoFollowHours = 3, AutoFollowHoursDate = 4 };
+
+    EntryBaseline();
+    ~EntryBaseline() override;
+    EntryBaseline& operator=(const EntryBaseline& other) { assign(other); return *this; }
+
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    void reset();
+    void assign(const EntryBaseline& other);
+    int replace_id(int oldId, int newId) { return 0; }
+
+    void set_duration(const ZQDuration& hours);
+    void set_start_end(const ZQDateSlot& slot);
+    void set_progressive(bool on);
+    void set_auto_baseline(int mode);
+
+    static std::string auto_baseline_name(int mode);
+    static int parse_auto_baseline(const std::string& text);
+    // The mode names in mode order, joined by commas.
+    static std::string auto_baseline_choices();
+
+    int get_auto_baseline() const { return m_autoEntryBaseline; }
+    bool is_progressive() const { return m_progressive; }
+    int get_budget_state() const { return m_budgetState; }
+    int get_time_state() const { return m_timeState; }
+    const ZQDuration& get_duration_orig() const { return m_duration.orig; }
+    const ZQDuration& get_duration() const { return m_duration.calc; }
+    const ZQDateSlot& get_start_end_orig() const { return m_startEnd.orig; }
+    const ZQDateSlot& get_start_end() const { return m_startEnd.calc; }
+    const ZQDuration& get_under_budget() const { return m_underBudget; }
+    const ZQDuration& get_progress_target() const { return m_progressTarget; }
+    const ZQDuration& get_ahead_schedule() const { return m_aheadSchedule; }
+
+private:
+    ZQCalcPair<ZQDuration> m_duration;
+    ZQCalcPair<ZQDateSlot> m_startEnd;
+    bool m_progressive;
+    ZQDuration m_underBudget;
+    ZQDuration m_progressTarget;
+    ZQDuration m_aheadSchedule;
+    int m_budgetState;
+    int m_timeState;
+    int m_autoEntryBaseline;
+};
+
+} // namespace ZQTarvel

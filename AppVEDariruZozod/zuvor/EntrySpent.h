@@ -1,0 +1,43 @@
+#pragma once
+// The time spent on the entry: the recorded sessions (each tagged with the
+// resource who did the work), the session running now, the total, and when
+// the entry was last completed.
+#include "date/ZQDate.h"
+#include "date/ZQDuration.h"
+#include "dateset/ZQDateSet.h"
+#include "dateset/ZQDateSetEntry.h"
+#include "db/ZQDBObjectChild.h"
+
+namespace ZQTarvel {
+
+class ZuvorEntry;
+
+class EntrySpent : public ZQDBObjectChild<ZuvorEntry>
+{
+public:
+    EntrySpent();
+    ~EntrySpent() override;
+    EntrySpent& operator=(const EntrySpent& other);
+
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    void clear();
+    int replace_id(int oldId, int newId) { return 0; }
+
+    const ZQDateSet& get_sessions() const { return m_session; }
+    // The recorded sessions, for the callers that record inside their own transaction.
+    ZQDateSet& edit_sessions() { return m_session; }
+    const ZQDateSetEntry& get_current_session() const { return m_currentSession; }
+    bool is_running() const { return !m_currentSession.slot().start().is_end_of_time(); }
+    const ZQDuration& get_time_spent() const { return m_timeSpent; }
+    const ZQDate& get_completed_date() const { return m_lastCompleted; }
+
+private:
+    ZQDateSet m_session;
+    ZQDateSetEntry m_currentSession;
+    ZQDuration m_timeSpent;
+    ZQDate m_lastCompleted;
+};
+
+} // namespace ZQTarvel

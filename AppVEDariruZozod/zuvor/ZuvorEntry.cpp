@@ -1,0 +1,399 @@
+#include "zuvor/ZuvorEntry.h"
+
+#include "date/ZQDateDetails.h"
+#include "date/ZQDateRepeat.h"
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+#include "object/ZQSrlMembers.h"
+#include "object/ZQSrlValue.h"
+#include "zuvor/EntryBaseline.h"
+#include "zuvor/EntryCommand.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryPriority.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/EntryRepeat.h"
+#include "zuvor/EntrySpent.h"
+#include "zuvor/EntryTime.h"
+
+namespace ZQTarvel {
+
+const char* const ZuvorEntryClassName = "ZuvorEntry";
+const char* const ZuvorEntryTag = "e";
+const char* const ZuvorEntryOldTag = "E";
+
+namespace {
+struct RegisterZuvorEntry {
+    RegisterZuvorEntry() { zq_register_class(ZuvorEntryClassName, &ZuvorEntry::create_object); }
+} g_registerZuvorEntry;
+
+const char* const kDefaultCalendar = "<Default> (Own Work Time)";
+} // namespace
+
+struct ZuvorEntry::Impl {
+    Impl() : m_children(ZuvorEntryTag), m_entryType('O') {}
+
+    ZQDBContainer<ZuvorEntry> m_children;
+    ZQCalcPair<char> m_entryType;
+    EntryProperties m_props;
+    EntryDue m_due;
+    EntryBaseline m_baseline;
+    EntryRepeat m_oldRepeat;
+    ZQDateRepeat m_repeat;
+    EntryPriority m_priority;
+    EntrySpent m_spent;
+    EntryTime m_time;
+    EntryPlan m_plan;
+    EntryDepend m_depend;
+    EntryCommand m_command;
+    bool m_needRecalculate = true;
+    int m_lastRecalculate = 0;
+    ZQDuration m_timeQuery;
+    ZQDate m_planStart = ZQDate::END_OF_TIME;
+};
+
+ZuvorEntry::ZuvorEntry() : impl(new Impl)
+{
+    reset(false);
+}
+
+ZuvorEntry::ZuvorEntry(const ZuvorEntry& other) : ZQDEntry(other), impl(new Impl)
+{
+    reset(false);
+    *this = other;
+}
+
+ZuvorEntry& ZuvorEntry::operator=(const ZuvorEntry& other)
+{
+    if (&other == this)
+        return *this;
+    ZQDEntry::operator=(other);
+    Impl& d = *impl;
+    const Impl& o = *other.impl;
+    d.m_entryType = o.m_entryType;
+    d.m_props = o.m_props;
+    d.m_due = o.m_due;
+    d.m_baseline = o.m_baseline;
+    d.m_priority = o.m_priority;
+    d.m_spent = o.m_spent;
+    // The planned sessions are stored data: a copy (an edit's backup among
+    // them) must carry them, or putting the backup back would lose them.
+    d.m_plan.copy_planned(o.m_plan);
+    d.m_depend = o.m_depend;
+    d.m_command = o.m_command;
+    d.m_repeat = o.m_repeat;
+    d.m_timeQuery = o.m_timeQuery;
+    d.m_planStart = o.m_planStart;
+    // The children and the recalculation marks stay the copy's own.
+    return *this;
+}
+
+ZuvorEntry::~ZuvorEntry()
+{
+    delete impl;
+}
+
+int ZuvorEntry::create_object(ZQObject** out, const ZQObject* source)
+{
+    return zq_create_as<ZuvorEntry>(out, source, ZuvorEntryClassName);
+}
+
+void ZuvorEntry::register_class()
+{
+    ZQObject::register_class(ZuvorEntryClassName, &ZuvorEntry::create_object);
+}
+
+void ZuvorEntry::bind_aspects()
+{
+    Impl& d = *impl;
+    d.m_props.set_parent(this, this);
+    d.m_due.set_parent(this, this);
+    d.m_baseline.set_parent(this, this);
+    d.m_oldRepeat.set_parent(this, this);
+    d.m_priority.set_parent(this, this);
+    d.m_spent.set_parent(this, this);
+    d.m_time.set_parent(this, this);
+    d.m_plan.set_parent(this, this);
+    d.m_depend.set_parent(this, this);
+    d.m_command.set_parent(this, this);
+}
+
+void ZuvorEntry::reset(bool base)
+{
+    Impl& d = *impl;
+    bind_aspects();
+    if (base)
+        ZQDEntry::reset(true);
+    d.m_entryType.orig = 'O';
+    d.m_entryType.calc = 'O';
+    // The rule is left as it is, and the two aspects without data have nothing to reset.
+    d.m_props.clear();
+    d.m_due.clear();
+    d.m_baseline.reset();
+    d.m_priority.clear();
+    d.m_spent.clear();
+    d.m_plan.reset();
+    d.m_depend.clear();
+    d.m_command.reset();
+    d.m_needRecalculate = true;
+    d.m_lastRecalculate = 0;
+    d.m_timeQuery = ZQDuration::ZERO;
+    d.m_planStart = ZQDate::END_OF_TIME;
+    register_class();
+    // A reset of the stored-object part keeps its containers: register the children once.
+    if (container(ZuvorEntryTag) != &d.m_children)
+        add_container(&d.m_children);
+}
+
+void ZuvorEntry::reset_plan(bool request)
+{
+    impl->m_repeat.clear_slots();
+    impl->m_plan.clear_prediction();
+    (void)request;
+}
+
+// The stored form: the kind, the texts and flags of files before version 10,
+// the repeat rule, the ten aspects in their fixed order, then the dated-entry
+// part under "D".
+int ZuvorEntry::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+{
+    const int version = flags;
+    Impl& d = *impl;
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "et", ZQSrlValue<char>(d.m_entryType.orig)));
+    if (version < 10) {
+        ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "t", m_summary, true));
+        ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "e", m_text, true));
+        ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "bm", ZQSrlValue<bool>(m_bookmark, false)));
+        ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "ps", ZQSrlValue<bool>(m_preserve, false)));
+    }
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "Re",
+                          ZQSrlValue<ZQDateRepeat>(d.m_repeat, ZQDateRepeat::default_rule())));
+    ZQ_CHECK(d.m_props.serialise(in, out, prefix, flags));
+    ZQ_CHECK(d.m_due.serialise(in, out, prefix, flags));
+    ZQ_CHECK(d.m_baseline.serialise(in, out, prefix, flags));
+    ZQ_CHECK(d.m_oldRepeat.serialise(in, out, prefix, flags));
+    ZQ_CHECK(d.m_priority.serialise(in, out, prefix, flags));
+    ZQ_CHECK(d.m_spent.serialise(in, out, prefix, flags));
+    ZQ_CHECK(d.m_time.serialise(in, out, prefix, flags));
+    ZQ_CHECK(d.m_plan.serialise(in, out, prefix, flags));
+    ZQ_CHECK(d.m_depend.serialise(in, out, prefix, flags));
+    ZQ_CHECK(d.m_command.serialise(in, out, prefix, flags));
+    ZQ_CHECK(ZQDEntry::serialise(in, out, "D", flags));
+    if (in) {
+        ZQ_CHECK(d.m_command.parse());
+        ZQ_CHECK(d.m_repeat.set_config(this));
+        // Until the next recalculation the kind in force is what the entry itself says.
+        d.m_entryType.calc = calc_entry_type();
+        if (version < 10)
+            rename_container_tag(ZuvorEntryOldTag, ZuvorEntryTag);
+    }
+    return ZQErrC_ok;
+}
+
+std::ostream& ZuvorEntry::dump(std::ostream& stream, int indent) const
+{
+    const Impl& d = *impl;
+    ZQDump o("ZuvorEntry", stream, indent);
+    o.add("impl->m_entryType.orig", std::string(1, d.m_entryType.orig));
+    o.add("impl->m_entryType.calc", std::string(1, d.m_entryType.calc));
+    d.m_props.dump(o.section("impl->m_props"), indent + 1);
+    d.m_due.dump(o.section("impl->m_due"), indent + 1);
+    d.m_baseline.dump(o.section("impl->m_baseline"), indent + 1);
+    d.m_repeat.dump(o.section("impl->m_repeat"), indent + 1);
+    d.m_oldRepeat.dump(o.section("impl->m_oldRepeat"), indent + 1);
+    d.m_priority.dump(o.section("impl->m_priority"), indent + 1);
+    d.m_spent.dump(o.section("impl->m_spent"), indent + 1);
+    d.m_time.dump(o.section("impl->m_time"), indent + 1);
+    d.m_plan.dump(o.section("impl->m_plan"), indent + 1);
+    d.m_depend.dump(o.section("impl->m_depend"), indent + 1);
+    d.m_command.dump(o.section("impl->m_command"), indent + 1);
+    o.add_value("impl->m_needRecalculate", d.m_needRecalculate ? 1 : 0);
+    o.add_value("impl->m_lastRecalculate", d.m_lastRecalculate);
+    o.add_value("impl->m_timeQuery", d.m_timeQuery);
+    o.add_value("impl->m_planStart", d.m_planStart);
+    ZQDEntry::dump(o.section("Base Class"), indent + 1);
+    return stream;
+}
+
+int ZuvorEntry::replace_id(int oldId, int newId)
+{
+    ZQ_CHECK(ZQDEntry::replace_id(oldId, newId));
+    ZQ_CHECK(impl->m_depend.replace_id(oldId, newId));
+    return ZQErrC_ok;
+}
+
+int ZuvorEntry::on_delete()
+{
+    impl->m_depend.reset_calculated();
+    return ZQErrC_ok;
+}
+
+char ZuvorEntry::kind_letter() const
+{
+    return impl->m_entryType.orig;
+}
+
+const ZQDateRepeat& ZuvorEntry::repeat() const
+{
+    return impl->m_repeat;
+}
+
+ZQDateRepeat& ZuvorEntry::repeat()
+{
+    return impl->m_repeat;
+}
+
+void ZuvorEntry::time_changed()
+{
+    reset_plan(true);
+}
+
+bool ZuvorEntry::is_schedulable() const
+{
+    const char kind = impl->m_entryType.calc;
+    return kind == 'T' || kind == 'A';
+}
+
+bool ZuvorEntry::is_work_day(const ZQDateDetails& details, const std::string& calendar) const
+{
+    const ZQDateRepeat& rule = impl->m_repeat;
+    if (rule.exclusions().count() > 0) {
+        ZQDateDetails day = details;
+        if (rule.is_excluded(day.to_date(ZONE_KEEP)))
+            return false;
+    }
+    return details.is_work_day();
+}
+
+ZQIdString ZuvorEntry::calendar_names() const
+{
+    ZQIdString names;
+    names.add(ZQId(-1, -1, -1), kDefaultCalendar);
+    names.sort();
+    return names;
+}
+
+int ZuvorEntry::capabilities() const
+{
+    switch (impl->m_entryType.orig) {
+    case 'T':
+        return date_repeat_capabilities(3, 0);
+    case 'A':
+        return date_repeat_capabilities(2, 0);
+    default:
+        return date_repeat_capabilities(0, 0);
+    }
+}
+
+char ZuvorEntry::get_entry_type() const
+{
+    return impl->m_entryType.calc;
+}
+
+char ZuvorEntry::calc_entry_type() const
+{
+    const char orig = impl->m_entryType.orig;
+    if (orig != 'O')
+        return orig;
+    const ZQDBContainer<ZuvorEntry>& children = impl->m_children;
+    char common = 'O';
+    bool first = true;
+    for (int i = 0; i < children.count(); ++i) {
+        const ZuvorEntry* child = children.get(i);
+        if (!child)
+            continue;
+        const char kind = child->get_entry_type();
+        if (first) {
+            common = kind;
+            first = false;
+        } else if (kind != common) {
+            return 'O';
+        }
+    }
+    return common;
+}
+
+void ZuvorEntry::set_calc_entry_type(char kind)
+{
+    impl->m_entryType.calc = kind;
+}
+
+EntryProperties& ZuvorEntry::get_properties() const { return impl->m_props; }
+EntryDue& ZuvorEntry::get_due() const { return impl->m_due; }
+EntryBaseline& ZuvorEntry::get_baseline() const { return impl->m_baseline; }
+EntryRepeat& ZuvorEntry::get_repeat() const { return impl->m_oldRepeat; }
+EntryPriority& ZuvorEntry::get_priority() const { return impl->m_priority; }
+EntrySpent& ZuvorEntry::get_spent() const { return impl->m_spent; }
+EntryTime& ZuvorEntry::get_time() const { return impl->m_time; }
+EntryPlan& ZuvorEntry::get_plan() const { return impl->m_plan; }
+EntryDepend& ZuvorEntry::get_depend() const { return impl->m_depend; }
+EntryCommand& ZuvorEntry::get_command() const { return impl->m_command; }
+ZQDateRepeat& ZuvorEntry::get_repeat_rule() const { return impl->m_repeat; }
+
+bool ZuvorEntry::needs_recalculate() const { return impl->m_needRecalculate; }
+void ZuvorEntry::set_needs_recalculate(bool on) { impl->m_needRecalculate = on; }
+int ZuvorEntry::last_recalculate() const { return impl->m_lastRecalculate; }
+void ZuvorEntry::set_last_recalculate(int stamp) { impl->m_lastRecalculate = stamp; }
+const ZQDuration& ZuvorEntry::get_time_query() const { return impl->m_timeQuery; }
+void ZuvorEntry::set_time_query(const ZQDuration& time) { impl->m_timeQuery = time; }
+const ZQDate& ZuvorEntry::get_plan_start() const { return impl->m_planStart; }
+void ZuvorEntry::set_plan_start(const ZQDate& date) { impl->m_planStart = date; }
+
+int ZuvorEntry::child_count() const
+{
+    return impl->m_children.count();
+}
+
+ZuvorEntry* ZuvorEntry::get_child(int index) const
+{
+    return impl->m_children.get(index);
+}
+
+ZuvorEntry* ZuvorEntry::parent_entry() const
+{
+    return dynamic_cast<ZuvorEntry*>(parent());
+}
+
+ZQDBContainer<ZuvorEntry>& ZuvorEntry::children() const
+{
+    return impl->m_children;
+}
+
+int ZuvorEntry::inherited_from(const std::string& field) const
+{
+    if (field == "Priority")
+        return m_priority.id;
+    if (field == "Due_Date")
+        return m_due.id;
+    if (field == "Start_After")
+        return m_start.id;
+    if (field == "End_Time")
+        return m_time.id;
+    return -1;
+}
+
+int zuvor_sub_item_id(int index, char code)
+{
+    switch (code) {
+    case 'A': case 'D': case 'J': case 'L': case 'M': case 'N':
+    case 'O': case 'P': case 'R': case 'T': case 'Y':
+        return index;
+    case 'a': case 'd': case 'n': case 'p': case 'r': case 's':
+        return index + static_cast<int>(code) * 100000;
+    default:
+        return 0;
+    }
+}
+
+int zuvor_sub_item_kind(int id)
+{
+    return id / 100000;
+}
+
+int zuvor_sub_item_index(int id)
+{
+    return id % 100000;
+}
+
+} // namespace ZQTarvel

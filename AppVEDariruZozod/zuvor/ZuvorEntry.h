@@ -1,0 +1,118 @@
+#pragma once
+// The planner's item: one node of the entry tree (task, project, appointment,
+// journal entry, person, address, place or grouping entry). Beside the dated
+// entry it keeps its kind, its child entries, ten aspects that each carry one
+// concern of the entry, its repeat rule and its recalculation bookkeeping.
+#include "date/ZQDate.h"
+#include "date/ZQDuration.h"
+#include "db/ZQDBContainer.h"
+#include "zuvor/ZQCalcPair.h"
+#include "zuvor/ZQDEntry.h"
+
+#include <ostream>
+#include <string>
+
+namespace ZQTarvel {
+
+class EntryBaseline;
+class EntryCommand;
+class EntryDepend;
+class EntryDue;
+class EntryPlan;
+class EntryPriority;
+class EntryProperties;
+class EntryRepeat;
+class EntrySpent;
+class EntryTime;
+class ZQDateRepeat;
+
+class ZuvorEntry : public ZQDEntry
+{
+public:
+    ZuvorEntry();
+    ZuvorEntry(const ZuvorEntry& other);
+    ZuvorEntry& operator=(const ZuvorEntry& other);
+    ~ZuvorEntry() override;
+
+    static int create_object(ZQObject** out, const ZQObject* source);
+    void reset(bool base);
+    // Drops the cached occurrences and the predictions; with request, asks
+    // the owning zuvor to plan again.
+    void reset_plan(bool request);
+
+    // Stored-object operations.
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    void register_class() override;
+    int replace_id(int oldId, int newId) override;
+    int on_delete() override;
+
+    // Dated-entry operations.
+    char kind_letter() const override;
+    bool can_depend() const override { return true; }
+    const ZQDateRepeat& repeat() const override;
+    ZQDateRepeat& repeat() override;
+    void time_changed() override;
+    bool is_schedulable() const;
+
+    // Repeat configuration.
+    bool is_work_day(const ZQDateDetails& details, const std::string& calendar) const override;
+    bool offers_work_days() const override { return true; }
+    ZQIdString calendar_names() const override;
+    int capabilities() const override;
+
+    // Kinds.
+    char get_entry_type() const;
+    char calc_entry_type() const;
+    // Sets the calculated kind (the recalculation's result).
+    void set_calc_entry_type(char kind);
+
+    // Aspects.
+    EntryProperties& get_properties() const;
+    EntryDue& get_due() const;
+    EntryBaseline& get_baseline() const;
+    EntryRepeat& get_repeat() const;
+    EntryPriority& get_priority() const;
+    EntrySpent& get_spent() const;
+    EntryTime& get_time() const;
+    EntryPlan& get_plan() const;
+    EntryDepend& get_depend() const;
+    EntryCommand& get_command() const;
+    ZQDateRepeat& get_repeat_rule() const;
+
+    // Recalculation bookkeeping.
+    bool needs_recalculate() const;
+    void set_needs_recalculate(bool on);
+    int last_recalculate() const;
+    void set_last_recalculate(int stamp);
+    const ZQDuration& get_time_query() const;
+    void set_time_query(const ZQDuration& time);
+    const ZQDate& get_plan_start() const;
+    void set_plan_start(const ZQDate& date);
+
+    // The tree.
+    int child_count() const;
+    ZuvorEntry* get_child(int index) const;
+    ZuvorEntry* parent_entry() const;
+    ZQDBContainer<ZuvorEntry>& children() const;
+    // The id of the entry an inherited value of the named field comes from.
+    int inherited_from(const std::string& field) const;
+
+private:
+    struct Impl;
+    Impl* impl;
+    void bind_aspects();
+};
+
+// The class name, the children's container tag and the tag of files before version 10.
+extern const char* const ZuvorEntryClassName; // "ZuvorEntry"
+extern const char* const ZuvorEntryTag;       // "e"
+extern const char* const ZuvorEntryOldTag;    // "E"
+
+// Item ids: an entry by its own id, a session by its kind code times 100000
+// plus its index in its set.
+int zuvor_sub_item_id(int index, char code);
+int zuvor_sub_item_kind(int id);
+int zuvor_sub_item_index(int id);
+
+} // namespace ZQTarvel
