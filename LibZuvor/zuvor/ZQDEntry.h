@@ -41,6 +41,10 @@ public:
     void set_system_value(const std::string& name, const std::string& assoc, const std::string& value) override;
     bool validate_value(const std::string& name, const std::string& assoc, const std::string& value,
                         std::string& message) const override;
+    // A template note of the entry's kind (or of any kind): its "$<Name>=value"
+    // lines set the entry's own variables, and its other lines, two or more of
+    // them, are appended to the details.
+    bool take_note(ZQDBNote& note) override;
 
     // Dated-entry operations.
     virtual char kind_letter() const { return 'O'; }

@@ -4,7 +4,9 @@
 #include "date/ZQDateText.h"
 #include "date/ZQDuration.h"
 #include "date/ZQLocale.h"
+#include "db/ZQDBNote.h"
 #include "db/ZQDBStore.h"
+#include "db/ZQTextExpansion.h"
 #include "db/ZQObjectSpec.h"
 #include "textstr/ZQText.h"
 
@@ -125,6 +127,51 @@ bool ZQDEntry::validate_value(const std::string& name, const std::string&, const
     if (is_date_name(name) && date_from_text(value).is_unset()) {
         message = name + ": Invalid date value: " + value;
         return false;
+    }
+    return true;
+}
+
+// Template notes.
+
+bool ZQDEntry::take_note(ZQDBNote& note)
+{
+    if (note.type() >= 0 && note.type() != kind_letter())
+        return false;
+    const std::string& body = note.text();
+    std::string collected;
+    int lines = 0;
+    std::size_t from = 0;
+    while (from < body.size()) {
+        std::size_t end = body.find('\n', from);
+        if (end == std::string::npos)
+            end = body.size();
+        const std::string line = body.substr(from, end - from);
+        from = end + 1;
+        if (line.compare(0, 2, "$<") == 0) {
+            std::string name;
+            char caseLetter = ' ';
+            int levels = 0;
+            const std::size_t close = zq_parse_reference(line, 0, name, caseLetter, levels);
+            const std::size_t equals = line.find('=', close + 1);
+            // Only a variable the entry itself has is set; the line is then used up.
+            if (!name.empty() && equals != std::string::npos && find_variable(name, false)) {
+                set_variable(name, line.substr(equals + 1), false);
+                continue;
+            }
+        }
+        collected += line;
+        collected += '\n';
+        ++lines;
+    }
+    if (lines >= 2) {
+        std::string text = m_text;
+        if (!text.empty())
+            text += '\n';
+        text += collected;
+        if (text != m_text) {
+            m_text = text;
+            mark_modified(ZQ_HERE, true);
+        }
     }
     return true;
 }

@@ -2,7 +2,9 @@
 #include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
 #include "date/ZQDuration.h"
+#include "db/ZQDBNote.h"
 #include "db/ZQDatabase.h"
+#include "db/ZQVariable.h"
 #include "log/ZQErrDetails.h"
 #include "object/ZQSerialisation.h"
 #include "zuvor/ZQDEntry.h"
@@ -586,6 +588,63 @@ private slots:
         a.set_time_slot(ZQDateSlot(aStart, aEnd, false));
         b.set_time_slot(ZQDateSlot(bStart, bEnd, false));
         QCOMPARE(entry_time_less(a, b), less);
+    }
+
+    void template_notes_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("hasRoom");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<bool>("applied");
+        QTest::addColumn<QString>("newDetails");
+        QTest::addColumn<QString>("room");
+        QTest::newRow("sets a variable the entry has") << "$<Room>=B12" << -1 << true << "Old" << true << "Old"
+                                                        << "B12";
+        QTest::newRow("variable the entry lacks: one line, not added")
+            << "$<Room>=B12" << -1 << false << "Old" << true << "Old" << "";
+        QTest::newRow("two plain lines") << "Pack\nLeave" << -1 << false << "Old" << true << "Old\nPack\nLeave\n"
+                                         << "";
+        QTest::newRow("two plain lines, no details") << "Pack\nLeave\n" << -1 << false << "" << true
+                                                     << "Pack\nLeave\n" << "";
+        QTest::newRow("one line and two line feeds") << "Pack\n\n" << -1 << false << "Old" << true
+                                                     << "Old\nPack\n\n" << "";
+        QTest::newRow("one plain line") << "Pack" << -1 << false << "Old" << true << "Old" << "";
+        QTest::newRow("variable and two lines") << "$<Room>= B 12\nPack\nLeave" << -1 << true << "" << true
+                                                << "Pack\nLeave\n" << " B 12";
+        QTest::newRow("reference without a value is text") << "$<Room> B12\nPack" << -1 << true << "" << true
+                                                           << "$<Room> B12\nPack\n" << "A1";
+        QTest::newRow("empty name is text") << "$<>=1\nPack" << -1 << true << "" << true << "$<>=1\nPack\n"
+                                            << "A1";
+        QTest::newRow("its own kind") << "Pack\nLeave" << int('O') << false << "" << true << "Pack\nLeave\n"
+                                      << "";
+        QTest::newRow("another kind") << "$<Room>=B12\nPack\nLeave" << int('A') << true << "Old" << false
+                                      << "Old" << "A1";
+    }
+    void template_notes()
+    {
+        QFETCH(QString, note);
+        QFETCH(int, kind);
+        QFETCH(bool, hasRoom);
+        QFETCH(QString, details);
+        QFETCH(bool, applied);
+        QFETCH(QString, newDetails);
+        QFETCH(QString, room);
+        ZQDEntry e;
+        e.set_id(3, kAfter, true);
+        e.set_text(details.toStdString());
+        if (hasRoom)
+            QCOMPARE(e.set_variable("Room", "A1"), 0);
+        ZQDBNote n;
+        n.set_text(note.toStdString());
+        n.set_type(kind);
+        const std::int64_t stamp = e.last_update();
+        QCOMPARE(e.take_note(n), applied);
+        QCOMPARE(qs(e.text()), newDetails);
+        ZQVariable* v = e.find_variable("Room", false);
+        QCOMPARE(v ? qs(v->value()) : QString(), room);
+        // Only a change stamps.
+        QCOMPARE(e.last_update() > stamp, newDetails != details || (hasRoom && room != "A1"));
     }
 
     void tags_and_reverse_tags()

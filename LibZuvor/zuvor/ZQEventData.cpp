@@ -1,0 +1,28 @@
+#include "zuvor/ZQEventData.h"
+
+#include "db/ZQDatabase.h"
+#include "log/ZQDump.h"
+
+namespace ZQTarvel {
+
+const char* const ZQEventData::EventTag = "a";
+
+ZQEventData::ZQEventData()
+    : m_events(EventTag), m_allEvents(std::string(ZQDatabase::DBPrefix) + EventTag)
+{
+}
+
+ZQEventData::~ZQEventData() {}
+
+std::ostream& ZQEventData::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQEventData", stream, indent);
+    return stream;
+}
+
+int ZQEventData::serialise(std::istream*, std::ostream*, const std::string&, int)
+{
+    return ZQErrC_ok;
+}
+
+} // namespace ZQTarvel

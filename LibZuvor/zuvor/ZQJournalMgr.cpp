@@ -1,0 +1,86 @@
+#include "zuvor/ZQJournalMgr.h"
+
+#include "db/ZQDatabase.h"
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+#include "zuvor/ZQDEvent.h"
+#include "zuvor/ZQDJournal.h"
+#include "zuvor/ZQEventMgr.h"
+#include "zuvor/ZQJournalData.h"
+
+namespace ZQTarvel {
+
+const char* const ZQJournalMgr::DefaultSpecName = "DefaultJournal";
+
+namespace {
+
+// The database that holds the object; the zuvor's own object is its database.
+ZQDatabase* database_of(ZQDBObject* object)
+{
+    if (!object)
+        return nullptr;
+    if (ZQDatabase* db = dynamic_cast<ZQDatabase*>(object->database()))
+        return db;
+    return dynamic_cast<ZQDatabase*>(object);
+}
+
+} // namespace
+
+ZQJournalMgr::ZQJournalMgr(ZQZuvor& zuvor, ZQJournalData& data) : ZQZuvorMgr(zuvor), m_data(&data) {}
+
+std::ostream& ZQJournalMgr::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQJournalMgr", stream, indent);
+    ZQZuvorMgr::dump(d.section("Base Class"), indent + 1);
+    return stream;
+}
+
+int ZQJournalMgr::create_journal(ZQDBObject* parent, ZQDJournal*& out, std::unique_ptr<ZQDJournal>* refused)
+{
+    out = nullptr;
+    ZQDatabase* db = database_of(parent);
+    if (!db)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The journal entry's parent is not in a database.");
+    ZQDJournal* journal = new ZQDJournal;
+    std::unique_ptr<ZQDBObject> holder(journal);
+    const int status = db->add_object(holder, parent, ZQJournalData::JournalTag, ZQJournalData::JournalTag,
+                                      db->spec_id_for_name(DefaultSpecName), std::string(), -1);
+    if (error_is_failure(status)) {
+        // The database keeps what it took; what it refused goes back to the caller.
+        if (holder && refused)
+            refused->reset(static_cast<ZQDJournal*>(holder.release()));
+        return error_add_context(ZQ_HERE);
+    }
+    out = journal;
+    return ZQErrC_ok;
+}
+
+int ZQJournalMgr::journal_for_event(const ZQEventMgr& events, int eventId, ZQDJournal** out)
+{
+    if (out)
+        *out = nullptr;
+    ZQDEvent* event = events.find_event(eventId);
+    if (!event)
+        return error_report_serious(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: event != nullptr");
+    ZQDatabase* db = database_of(event);
+    if (!db)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The event %d is not in a database.", eventId);
+    ZQDJournal* journal = new ZQDJournal;
+    std::unique_ptr<ZQDBObject> holder(journal);
+    // The entry part only: a journal entry never repeats.
+    *journal = static_cast<const ZQDEntry&>(*event);
+    ZQDBObject* parent = event->parent() ? event->parent() : db;
+    ZQ_CHECK(db->add_object(holder, parent, ZQJournalData::JournalTag, ZQJournalData::JournalTag,
+                            db->default_spec_id(), std::string(), -1));
+    ZQ_CHECK(db->relink());
+    if (out)
+        *out = journal;
+    return ZQErrC_ok;
+}
+
+ZQDJournal* ZQJournalMgr::find_journal(int id) const
+{
+    return m_data->m_allJournals.lookup(id);
+}
+
+} // namespace ZQTarvel
