@@ -357,6 +357,28 @@ public:
     // The write time of the newest data this database holds.
     const ZQDate& newest_write_time() const;
 
+    // Clipboard, definition files, snapshots and import.
+    // Forces the backup rotation of a full, verified save.
+    int take_snapshot(bool push);
+    // Replaces the data file by the backup after exporting the current state
+    // to the safety copy (its path goes to safetyCopy), which comes back when
+    // the backup does not load.
+    int restore_snapshot(const std::string& backupPath, std::string& safetyCopy);
+    // Every spec's block, then every query's, as a definition file.
+    int export_definitions(const std::string& path);
+    // Reads every definition of a definition file into this database.
+    int read_definitions(const std::string& path);
+    // The dry run: the file against a scratch copy of the specs, all resolved strictly.
+    int check_definitions(const std::string& path);
+    // The dry run, then the read; a file that fails the dry run changes nothing.
+    int import_definitions(const std::string& path);
+    // Merges another data file (or the complete text of one) into this
+    // database: specs matched or added under free names, objects renumbered.
+    int import_file(const std::string& path, const std::string* text);
+    int rename_spec_references(const std::string& oldName, const std::string& newName);
+    // Makes sure a spec with the text exists; without replace a differing text is appended.
+    int define_spec(const std::string& name, const std::string& text, bool replace);
+
     // Names that both bases carry: the stored-object meaning wins.
     using ZQDBObject::parent;
     using ZQObject::connect;
