@@ -40,6 +40,17 @@ bool ZQDBClipboard::is_cut(int id)
     return zq_cut_list().contains_id(id);
 }
 
+int ZQDBClipboard::check_target(const ZQDBObject* target) const
+{
+    if (!m_database || !target)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
+    // Objects of this database never go under an object of another one.
+    if (m_database->find_object(target->id()) != target)
+        return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "The paste target %d is not in the database.",
+                                     target->id());
+    return ZQErrC_ok;
+}
+
 int ZQDBClipboard::paste_one(ZQDBObject& object, ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted,
                              const std::string& memberTag, int specId)
 {
@@ -76,8 +87,7 @@ int ZQDBClipboard::paste(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, con
 {
     pasted.clear();
     ZQ_CHECK(pasted.set_manage_deletion(false));
-    if (!m_database || !target)
-        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
+    ZQ_CHECK(check_target(target));
     // The ids are read from a copy: a failure half-way keeps the clipboard as it was.
     const std::vector<int> ids = m_id.ids();
     for (int id : ids) {
@@ -99,8 +109,7 @@ int ZQDBClipboard::paste_as_spec(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pas
     ZQ_CHECK(pasted.set_manage_deletion(false));
     if (m_id.size() == 0)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "No object on the clipboard.");
-    if (!m_database || !target)
-        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
+    ZQ_CHECK(check_target(target));
     const ZQObjectSpec* spec = specName.empty() ? nullptr : m_database->find_spec_by_name(specName);
     if (!memberTag.empty() && spec) {
         const std::vector<int> ids = m_id.ids();

@@ -44,6 +44,7 @@ protected:
     ZQIdList m_id;
 
 private:
+    int check_target(const ZQDBObject* target) const;
     // Copied: a detached copy of the tree goes under the target; cut: the object moves there.
     int paste_one(ZQDBObject& object, ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted,
                   const std::string& memberTag, int specId);

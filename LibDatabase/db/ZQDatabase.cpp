@@ -3678,6 +3678,12 @@ int ZQDatabase::check_definitions(const std::string& path)
         const ZQObjectSpec* own = spec_at(i);
         if (!own)
             continue;
+        // The scratch database starts with the built-in specs: ours take their place.
+        if (ZQObjectSpec* builtIn = scratch->find_spec_by_name(own->name())) {
+            builtIn->set_definition_text(own->definition_text());
+            builtIn->set_source(own->file_name(), own->file_line());
+            continue;
+        }
         std::unique_ptr<ZQObjectSpec> copy(new ZQObjectSpec(own->name()));
         copy->set_definition_text(own->definition_text());
         copy->set_source(own->file_name(), own->file_line());
@@ -3690,6 +3696,9 @@ int ZQDatabase::check_definitions(const std::string& path)
 
 int ZQDatabase::import_definitions(const std::string& path)
 {
+    // Nothing read into a read-only database could ever be saved.
+    if (impl->m_readOnly)
+        return refuse_read_only(ZQ_HERE);
     ZQ_CHECK(check_definitions(path));
     ZQ_CHECK(read_definitions(path));
     return ZQErrC_ok;
@@ -3697,6 +3706,10 @@ int ZQDatabase::import_definitions(const std::string& path)
 
 int ZQDatabase::import_file(const std::string& path, const std::string* text)
 {
+    if (!impl->m_isLoaded)
+        return refuse_not_loaded(ZQ_HERE, impl->m_completeFile);
+    if (impl->m_readOnly)
+        return refuse_read_only(ZQ_HERE);
     ZQAppStatusSetter status("Importing...", true);
     std::unique_ptr<ZQDatabase> scratch(create(impl->m_appType));
     if (!scratch)
@@ -3747,7 +3760,8 @@ int ZQDatabase::import_file(const std::string& path, const std::string* text)
             ZQ_CHECK(resolve_leniently(*this, spec));
         ZQObjectSpec* localTop = find_spec_by_name(ImportTopLevelName);
         const ZQObjectSpec* theirTop = scratch->find_spec_by_name(ImportTopLevelName);
-        if (localTop && theirTop) {
+        // The same text twice would only repeat its child definitions.
+        if (localTop && theirTop && localTop->definition_text() != theirTop->definition_text()) {
             localTop->set_definition_text(localTop->definition_text() + "\n\n" + theirTop->definition_text());
             localTop->mark_modified(ZQ_HERE, true);
             ZQ_CHECK(resolve_leniently(*this, localTop));

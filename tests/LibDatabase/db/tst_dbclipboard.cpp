@@ -446,6 +446,21 @@ private slots:
         QVERIFY(zq_child_choices(*m_db, m_db->find_object(m_b)).empty());
     }
 
+    void a_target_of_another_database_is_refused()
+    {
+        Clipboard clip(m_db.get());
+        clip.cut({m_a});
+        Node stranger;
+        stranger.set_id(m_target, date_now(), true);
+        ZQPtrArray<ZQDBObject> pasted;
+        ZQErrorCapture capture;
+        QCOMPARE(zq_caught_code([&] { clip.paste(&stranger, pasted, "Tasks"); }), 300000 + ZQErrC_ObjectIdNotFound);
+        QCOMPARE(zq_caught_code([&] { clip.paste_as_spec(&stranger, pasted, "Tasks", "Task"); }),
+                 300000 + ZQErrC_ObjectIdNotFound);
+        QCOMPARE(m_db->find_object(m_a)->parent_id(), m_db->id());
+        QVERIFY(clip.has_objects());
+    }
+
     void dump_names_the_state_and_ids()
     {
         Clipboard clip(m_db.get());

@@ -180,9 +180,17 @@ private slots:
         const std::string path = m_home->path("defs/export.zqo").toStdString();
         QCOMPARE(db->export_definitions(path), ZQErrC_ok);
         const std::string rule(72, '#');
+        // The built-in specs that creating added come first, in the spec list's order.
+        QCOMPARE(db->spec_count(), 4);
+        std::string builtIn;
+        for (int i = 0; i < 2; ++i) {
+            const std::string& t = db->spec_at(i)->definition_text();
+            builtIn += rule + "\n{" + db->spec_at(i)->name() + "\n" + t + (t.empty() || t.back() != '\n' ? "\n" : "") +
+                       "}\n";
+        }
         const QByteArray expected = QByteArray::fromStdString(
-            rule + "\n{Task\n$<Title> = init(\"\");\n}\n" + rule + "\n{Plan\ninherits Task;\n$[Tasks] = ${Task}[];\n}\n" +
-            rule + "\n<Find\n" + TwoLineQuery + ">\n");
+            builtIn + rule + "\n{Task\n$<Title> = init(\"\");\n}\n" + rule +
+            "\n{Plan\ninherits Task;\n$[Tasks] = ${Task}[];\n}\n" + rule + "\n<Find\n" + TwoLineQuery + ">\n");
         QCOMPARE(test_read_file(qs(path)), expected);
 
         // Brought into an empty database, every definition comes back with its text.

@@ -10,6 +10,7 @@
 #include "db/ZQObjectSpec.h"
 #include "db/ZQQuery.h"
 #include "log/ZQErrDetails.h"
+#include "textstr/ZQText.h"
 
 #include <QFile>
 #include <QtTest/QtTest>
@@ -69,9 +70,21 @@ int add(ZQDatabase& db, int parentId, int specId)
     ZQDBObject* added = node.get();
     ZQDBObject* parent = db.find_object(parentId);
     const std::string container = parent == &db ? "TOP" : "CH";
-    if (db.add_object(node, parent, container, "Object", specId, "Add object") != ZQErrC_ok)
+    if (db.add_object(node, parent, container, "Item", specId, "Add object") != ZQErrC_ok)
         return -1;
     return added->id();
+}
+
+// An object entered straight into a database that was never loaded, so
+// that nothing else takes ids.
+int put(ZQDatabase& db, int parentId)
+{
+    Node* node = new Node;
+    node->set_id(db.next_unique_id(), date_now(), true);
+    ZQDBObject* parent = db.find_object(parentId);
+    node->attach(parent, parent == &db ? "TOP" : "CH", "Item", &db);
+    db.enter_object(node);
+    return node->id();
 }
 
 std::string read_text(const std::string& path) { return test_read_file(qs(path)).toStdString(); }
@@ -286,22 +299,21 @@ private slots:
     void import_renumbers_from_the_next_id()
     {
         QFETCH(bool, fromText);
-        // The other file: ids 1 to 3, one below another, one linking to the first.
+        // The other file: ids 1 to 3 and no specs, one below another, one linking to the first two.
         const std::string otherPath = fresh_path();
         std::string otherText;
-        int o1 = -1;
         {
             TreeDB other;
-            QCOMPARE(other.create_file(otherPath, false), ZQErrC_ok);
-            o1 = add(other, other.id(), -1);
-            const int o2 = add(other, o1, -1);
-            const int o3 = add(other, other.id(), -1);
+            const int o1 = put(other, other.id());
+            const int o2 = put(other, o1);
+            const int o3 = put(other, other.id());
             QCOMPARE(o1, 1);
             other.find_object(o3)->add_link(o2, "Next");
             other.find_object(o3)->add_link(o1, "First");
-            QCOMPARE(other.save(true, false, false), ZQErrC_ok);
-            QCOMPARE(other.export_file(std::string(), &otherText, false), ZQErrC_ok);
-            QCOMPARE(other.spec_count(), 0);
+            std::ostringstream out;
+            QCOMPARE(other.write_file(out, 0, false, std::string()), ZQErrC_ok);
+            otherText = out.str();
+            QVERIFY(test_write_file(qs(otherPath), QByteArray::fromStdString(otherText)));
         }
 
         const std::string path = fresh_path();
@@ -311,6 +323,7 @@ private slots:
         while (db.unique_id() < 100)
             db.next_unique_id();
         const int commits = db.journal().count();
+        const int specsBefore = db.spec_count();
         if (fromText)
             QCOMPARE(db.import_file(std::string(), &otherText), ZQErrC_ok);
         else
@@ -329,13 +342,17 @@ private slots:
         QCOMPARE(links.size(), size_t(2));
         QCOMPARE(links[0].m_id.m_id, 101);
         QCOMPARE(links[1].m_id.m_id, 100);
-        // No spec came along and the spec-less objects stay without one, though id 1 was among them.
-        for (ZQDBObject* o : objects)
-            QCOMPARE(o->spec_id(), -1);
-        QCOMPARE(db.spec_count(), 0);
+        // No spec came along. Read as a text the spec-less objects stay without one,
+        // though id 1 was among them; loaded as a file they took the built-in spec,
+        // which matches the local one.
+        const int expectedSpec = fromText ? -1 : db.default_spec_id();
+        for (size_t i = 1; i < objects.size(); ++i)
+            QCOMPARE(objects[i]->spec_id(), expectedSpec);
+        QCOMPARE(db.spec_count(), specsBefore);
         QCOMPARE(db.top_count(), 3);
         QCOMPARE(db.find_object(101)->parent(), db.find_object(100));
         QCOMPARE(db.unique_id(), 103);
+        QVERIFY(db.default_spec_id() > 0);
         QCOMPARE(db.journal().count(), commits);
         // The next save writes them.
         QCOMPARE(db.save(true, false, false), ZQErrC_ok);
@@ -361,8 +378,9 @@ private slots:
         QCOMPARE(db.define_spec("Task", spec, true), ZQErrC_ok);
         const int taskId = db.find_spec_by_name("Task")->id();
         const int records = record_count(db);
+        const int specs = db.spec_count();
         QCOMPARE(db.import_file(otherPath, nullptr), ZQErrC_ok);
-        QCOMPARE(db.spec_count(), 1);
+        QCOMPARE(db.spec_count(), specs);
         QCOMPARE(record_count(db), records);
         const std::vector<ZQDBObject*> objects = plain_objects(db);
         QCOMPARE(objects.size(), size_t(3));
@@ -410,9 +428,12 @@ private slots:
         QCOMPARE(db.find_spec_by_name("TopLevel")->definition_text(),
                  std::string("$[Object] = ${Task}[];\n\n\n$[Items] = ${Task1}[];\n"));
         QCOMPARE(db.find_spec_by_name("Task")->definition_text(), std::string("$<Mine> = init(\"\");\n"));
-        QCOMPARE(db.spec_count(), specsBefore + 4);
+        // Their built-in Default is added under a free name as well, its self-reference following.
+        QCOMPARE(db.find_spec_by_name("Default0")->definition_text(),
+                 text_replace_all(db.find_spec_by_name("Default")->definition_text(), "${Default}", "${Default0}"));
+        QCOMPARE(db.spec_count(), specsBefore + 5);
         // Their specs, note and query stay behind: only the added specs are new records.
-        QCOMPARE(record_count(db), recordsBefore + 4);
+        QCOMPARE(record_count(db), recordsBefore + 5);
         QCOMPARE(db.note_count(), 0);
         QCOMPARE(db.query_count(), 0);
 
@@ -421,15 +442,16 @@ private slots:
         QCOMPARE(objects[0]->spec_id(), db.find_spec_by_name("Task1")->id());
         QCOMPARE(objects[1]->spec_id(), db.find_spec_by_name("Sub")->id());
         QCOMPARE(objects[1]->parent_id(), objects[0]->id());
-        QCOMPARE(objects[2]->spec_id(), -1);
+        // Loading gave their spec-less object their Default, which came along as Default0.
+        QCOMPARE(objects[2]->spec_id(), db.find_spec_by_name("Default0")->id());
         const QStringList ops = [&] {
             QStringList l;
             for (int i = 0; i < db.journal().count(); ++i)
                 l << qs(db.journal().transaction_at(i)->operation());
             return l;
         }();
-        QCOMPARE(ops.mid(ops.size() - 4), QStringList({"Add objectspec", "Add objectspec", "Add objectspec",
-                                                      "Add objectspec"}));
+        QCOMPARE(ops.mid(ops.size() - 5), QStringList({"Add objectspec", "Add objectspec", "Add objectspec",
+                                                      "Add objectspec", "Add objectspec"}));
     }
 
     void import_with_nothing_given_merges_nothing()
@@ -446,6 +468,16 @@ private slots:
         const std::string missing = m_home->path("nowhere.zqd").toStdString();
         QVERIFY(error_is_failure(db.import_file(missing, nullptr)));
         QCOMPARE(db.object_count(), count);
+
+        // A read-only database takes nothing it could never save.
+        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        TreeDB reader;
+        QCOMPARE(reader.open_read_only(db.file_name(), false, false), ZQErrC_ok);
+        std::string text;
+        QCOMPARE(db.export_file(std::string(), &text, false), ZQErrC_ok);
+        const int readerCount = reader.object_count();
+        QCOMPARE(zq_caught_code([&] { reader.import_file(std::string(), &text); }), 300000 + ZQErrC_DatabaseReadOnly);
+        QCOMPARE(reader.object_count(), readerCount);
     }
 
     void rename_and_define_specs()
