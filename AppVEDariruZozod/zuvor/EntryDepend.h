@@ -9,11 +9,29 @@
 
 namespace ZQTarvel {
 
+class ZQDatabase;
+class ZQDBObject;
 class ZuvorEntry;
+
+// A circular dependency found by the dependency pass (a checker finding).
+extern int ZQErrC_CircularDependancy;
 
 class EntryDepend : public ZQDBObjectChild<ZuvorEntry>
 {
 public:
+    // One entry of the editor's and the details page's lists.
+    struct id_title
+    {
+        int id;
+        std::string title;
+    };
+
+    // Markers of a name reference.
+    static const char* const LevelMarker;   // "[LEVEL]"
+    static const char* const PartialMarker; // "[PARTIAL]"
+    static const char* const BlockMarker;   // "[BLOCK]"
+    static const char* const IdMarker;      // "[ID="
+
     EntryDepend();
     ~EntryDepend() override;
     EntryDepend& operator=(const EntryDepend& other) { copy(other); return *this; }
@@ -33,6 +51,9 @@ public:
     // Editing the records.
     void add_dependency(int id);
     void remove_dependency(int id);
+    // Makes entry id depend on this one (and undoes it).
+    void add_dependant(int id, ZQDatabase& database);
+    void remove_dependant(int id, ZQDatabase& database);
     void add_dependency_title(const std::string& name);
     void remove_dependency_title(const std::string& name);
     void set_prevent_depend(bool on);
@@ -52,10 +73,51 @@ public:
     const std::vector<int>& get_depend_on_this() const { return m_dependOnThis; }
     const std::vector<int>& get_id_block() const { return m_idBlock; }
     const std::vector<int>& get_base_block() const { return m_baseBlock; }
+    const std::vector<int>& get_leaf_nodes() const { return m_leafNode; }
+    const std::vector<int>& get_non_expanded() const { return m_nonExpanded; }
     const std::string& get_debug_info() const { return m_debugInfo; }
+    bool get_debug() const { return m_doDebug; }
+
+    // The entries this one depends on, and the entries that depend on it:
+    // the calculated list when asked and not empty, else the stored one.
+    std::vector<id_title> get_depend_titles(ZQDatabase& database, bool useCalculated, int sortOrder) const;
+    std::vector<id_title> get_block_titles(ZQDatabase& database, bool useCalculated, int sortOrder) const;
+
+    // Tree queries.
+    static void collect_leaf_ids(const ZuvorEntry& entry, std::vector<int>& ids);
+    // What the entry's leaves wait for outside them, ascending.
+    std::vector<int> get_external_dependencies(ZQDatabase& database) const;
+    // What the entry must not be made to depend on: its subtree, its
+    // ancestors and the entries that wait for it.
+    static void collect_dependency_ids(const ZuvorEntry& entry, std::vector<int>& ids);
+
+    // The dependency pass over a whole database, step by step in its order.
+    static int run_pass(ZQDatabase& database);
+    int add_block_links(ZQDatabase& database);
+    int build_base_depend(ZQDatabase& database);
+    int build_leaf_nodes();
+    int inherit_depends(ZQDatabase& database, const std::vector<int>& parentList);
+    int build_full_depend(ZQDatabase& database, std::vector<int>& path);
+    int finish_trace(ZQDatabase& database);
+
+    // A name reference as an entry id, -1 when it names none. Block mode
+    // takes only references marked as blocking, normal mode only the others.
+    static int resolve_name(const std::string& name, ZQDatabase& database, const ZuvorEntry& holder, bool blockMode);
+    // The first entry titled name, searched from the scope's children
+    // upwards (scope null: the top level).
+    static int find_by_title(const std::string& name, ZQDatabase& database, const ZuvorEntry* scope, int skipId,
+                             const std::vector<int>& exclusions, bool partial, bool climbing, bool deep);
+
+    // Ascending id lists without repeats.
+    static void insert_sorted(std::vector<int>& list, int id);
+    static void merge_sorted(std::vector<int>& target, const std::vector<int>& source);
+    static void sort_unique(std::vector<int>& list);
 
 private:
     void changed();
+    void trace(ZQDatabase& database, const std::string& heading, const std::vector<int>& list);
+    void add_circular(ZQDatabase& database, const ZuvorEntry& other);
+    std::vector<id_title> titles_of(ZQDatabase& database, const std::vector<int>& ids, int sortOrder) const;
 
     std::vector<int> m_dependId;
     std::vector<std::string> m_dependTitle;

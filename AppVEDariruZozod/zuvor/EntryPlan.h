@@ -36,6 +36,10 @@ public:
     void add_clash(const std::string& text) { m_clash.push_back(text); }
     void clear_clashes() { m_clash.clear(); }
     void set_must_start(const ZQDate& date) { m_mustStart = date; }
+    void set_likely_overdue(bool on) { m_likelyOverdue = on; }
+    void set_is_planned(bool on) { m_isPlanned = on; }
+    void add_problem_date(const ZQDate& date) { m_problemDate.push_back(date); }
+    ZQDateSet& edit_planned() { return m_planned; }
 
     const ZQDateSet& get_predicted() const { return m_predicted; }
     const ZQDateSet& get_planned() const { return m_planned; }

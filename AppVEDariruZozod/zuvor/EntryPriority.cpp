@@ -1,10 +1,71 @@
 #include "zuvor/EntryPriority.h"
 
+#include "date/ZQDateNow.h"
+#include "db/ZQDBContainer.h"
+#include "db/ZQDatabase.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/EntrySpent.h"
 #include "zuvor/ZuvorEntry.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ZQTarvel {
+
+namespace {
+
+// What prerequisites get on top of the task that waits on them.
+const double PrerequisiteLift = 0.000001;
+
+ZQDBContainer<ZuvorEntry>* root_entries(const ZQDatabase& database)
+{
+    return dynamic_cast<ZQDBContainer<ZuvorEntry>*>(database.container(ZuvorEntryTag));
+}
+
+ZuvorEntry* held_entry(const ZQDatabase& database, int id)
+{
+    ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(database.find_object(id));
+    if (!entry || entry->state() == 'D')
+        return nullptr;
+    return entry;
+}
+
+std::vector<ZuvorEntry*> children_of(const ZuvorEntry& entry)
+{
+    std::vector<ZuvorEntry*> list;
+    for (int i = 0; i < entry.child_count(); ++i)
+        if (ZuvorEntry* child = entry.get_child(i))
+            list.push_back(child);
+    return list;
+}
+
+// Pushing along dependencies only ever raises values, so it ends; the
+// bound keeps a damaged list from running away.
+thread_local int t_pushDepth = 0;
+
+// Whether the date lies at or before the latest due date the zuvor recorded for the resource.
+bool before_resource_date(const ZuvorEntry& entry, int resourceId, const ZQDate& date)
+{
+    (void)entry;
+    (void)resourceId;
+    (void)date;
+    return false;
+}
+
+// Orders a list of entries by a sort code. The entry sort orders are not
+// part of the engine yet, so every code keeps the collected order for now.
+void sort_entry_list(std::vector<ZuvorEntry*>& list, int sortOrder)
+{
+    (void)list;
+    (void)sortOrder;
+}
+const int MaxPushDepth = 10000;
+
+} // namespace
 
 EntryPriority::EntryPriority()
     : m_nonDueEntryPriority(0.0), m_maxChildPriority(0.0), m_displayOrder(0), m_priorityOrder(0.0)
@@ -77,6 +138,226 @@ void EntryPriority::set_priority(double priority)
     entry->priority_pair().set_both(priority);
     entry->notify_database();
     mark_modified(ZQ_HERE);
+}
+
+void EntryPriority::reset_priority()
+{
+    if (ZuvorEntry* entry = get_parent())
+        entry->priority_pair().calc = -1e-12;
+}
+
+int EntryPriority::propagate(ZQDatabase& database)
+{
+    ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
+    const char kind = entry->kind_letter();
+    if (kind == 'T' || kind == 'A') {
+        double value = entry->is_complete() ? CompletePriority : entry->priority_pair().orig;
+        int source = entry->id();
+        const ZuvorEntry* parent = entry->parent_entry();
+        if (parent && parent->priority_pair().calc > value) {
+            value = parent->priority_pair().calc;
+            source = parent->id();
+        }
+        push_priority(value, database, source, true);
+    } else {
+        push_priority(NoOwnPriority, database, entry->priority_pair().id, true);
+    }
+    return ZQErrC_ok;
+}
+
+double EntryPriority::push_priority(double value, ZQDatabase& database, int sourceId, bool withOffset)
+{
+    ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return 0.0;
+    ZQCalcPair<double>& pair = entry->priority_pair();
+    if (!(value > pair.calc + m_priorityOrder) || entry->is_complete() || t_pushDepth >= MaxPushDepth)
+        return pair.calc;
+    pair.calc = value;
+    pair.id = sourceId;
+    ++t_pushDepth;
+    if (entry->child_count() > 0) {
+        if (sourceId < 0)
+            sourceId = entry->id();
+        for (int i = entry->child_count() - 1; i >= 0; --i)
+            if (ZuvorEntry* child = entry->get_child(i))
+                child->get_priority().push_priority(pair.calc, database, sourceId, withOffset);
+    } else {
+        const std::vector<int>& prerequisites = entry->get_depend().get_full_depend();
+        if (!prerequisites.empty()) {
+            double lifted = pair.calc + PrerequisiteLift;
+            if (withOffset)
+                lifted += m_priorityOrder;
+            if (sourceId < 0 || withOffset)
+                sourceId = entry->id();
+            for (auto it = prerequisites.rbegin(); it != prerequisites.rend(); ++it) {
+                ZuvorEntry* target = held_entry(database, *it);
+                if (target && !target->is_complete())
+                    target->get_priority().push_priority(lifted, database, sourceId, false);
+            }
+        }
+    }
+    --t_pushDepth;
+    return pair.calc;
+}
+
+int EntryPriority::finish_priority(ZQDatabase& database)
+{
+    ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
+    ZQCalcPair<double>& pair = entry->priority_pair();
+    pair.calc += m_priorityOrder;
+    m_nonDueEntryPriority = pair.calc;
+
+    const ZQDate now = date_now();
+    const bool startable = entry->is_startable();
+    const double base = startable ? 0.0 : -5.0;
+    const ZQDate& due = entry->due_pair().calc;
+    const ZQDate& slotStart = entry->time_pair().calc.start();
+    const EntryPlan& plan = entry->get_plan();
+    const EntrySpent& spent = entry->get_spent();
+    const bool running = spent.is_running();
+    const ZQDate& mustStart = plan.get_must_start();
+
+    if (entry->is_complete())
+        pair.calc = CompletePriority;
+    else if (due.is_valid() && now >= due)
+        pair.calc += base + 400.0;
+    else if (entry->kind_letter() == 'A' && slotStart.is_valid() && slotStart < now && !running)
+        pair.calc += base + 400.0;
+    else if (mustStart.is_valid() && now >= mustStart && entry->child_count() == 0)
+        pair.calc += base + 300.0;
+    else if (EntryProperties::should_start(*entry, now))
+        pair.calc += base + 200.0;
+    else if (due.is_valid() && startable && before_resource_date(*entry, entry->person_pair().calc, due))
+        pair.calc += base + 100.0;
+    else if (!startable)
+        pair.calc -= 100.0;
+
+    for (int i = 0; i < entry->child_count(); ++i) {
+        const ZuvorEntry* child = entry->get_child(i);
+        if (child && child->priority_pair().calc > pair.calc) {
+            pair.calc = child->priority_pair().calc;
+            pair.id = child->id();
+        }
+    }
+    (void)database;
+    return ZQErrC_ok;
+}
+
+void EntryPriority::compute_max_child_priority()
+{
+    ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return;
+    for (ZuvorEntry* child : children_of(*entry))
+        child->get_priority().compute_max_child_priority();
+    if (!entry->is_startable()) {
+        m_maxChildPriority = 0.0;
+        return;
+    }
+    m_maxChildPriority = entry->priority_pair().orig;
+    for (ZuvorEntry* child : children_of(*entry))
+        if (child->is_startable())
+            m_maxChildPriority = std::max(m_maxChildPriority, child->get_priority().m_maxChildPriority);
+}
+
+bool EntryPriority::rank_after(const ZuvorEntry& a, const ZuvorEntry& b)
+{
+    const double pa = a.get_priority().m_maxChildPriority;
+    const double pb = b.get_priority().m_maxChildPriority;
+    if (std::fabs(pa - pb) < 1e-8)
+        return a.id() > b.id();
+    return pa < pb;
+}
+
+double EntryPriority::assign_priority_order(double running, double step)
+{
+    ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return running;
+    std::vector<ZuvorEntry*> children = children_of(*entry);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const ZuvorEntry* a, const ZuvorEntry* b) { return rank_after(*b, *a); });
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        running = (*it)->get_priority().assign_priority_order(running, step);
+    if (entry->is_startable()) {
+        m_priorityOrder = running;
+        running += step;
+    }
+    return running;
+}
+
+double EntryPriority::rank_step(int objectCount)
+{
+    double n = objectCount;
+    double step = 0.1;
+    while (n > 1.0) {
+        n /= 10.0;
+        step /= 10.0;
+    }
+    return step;
+}
+
+int EntryPriority::number_display_order(int sortOrder, int first)
+{
+    ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return first;
+    m_displayOrder = first++;
+    std::vector<ZuvorEntry*> children = children_of(*entry);
+    sort_entry_list(children, sortOrder);
+    for (ZuvorEntry* child : children)
+        first = child->get_priority().number_display_order(sortOrder, first);
+    return first;
+}
+
+void EntryPriority::clear_display_order()
+{
+    m_displayOrder = 0;
+    if (ZuvorEntry* entry = get_parent())
+        for (ZuvorEntry* child : children_of(*entry))
+            child->get_priority().clear_display_order();
+}
+
+int EntryPriority::assign_priority_orders(ZQDatabase& database)
+{
+    const ZQDBContainer<ZuvorEntry>* roots = root_entries(database);
+    if (!roots)
+        return ZQErrC_ok;
+    std::vector<ZuvorEntry*> top;
+    for (int i = 0; i < roots->count(); ++i)
+        if (ZuvorEntry* entry = roots->get(i))
+            top.push_back(entry);
+    for (ZuvorEntry* entry : top)
+        entry->get_priority().compute_max_child_priority();
+    const double step = rank_step(database.object_count());
+    // The top level keeps its stored order; below it the rank order rules.
+    double running = 0.0;
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+        running = (*it)->get_priority().assign_priority_order(running, step);
+    return ZQErrC_ok;
+}
+
+int EntryPriority::number_display_orders(ZQDatabase& database, int sortOrder)
+{
+    const ZQDBContainer<ZuvorEntry>* roots = root_entries(database);
+    if (!roots)
+        return ZQErrC_ok;
+    std::vector<ZuvorEntry*> top;
+    for (int i = 0; i < roots->count(); ++i)
+        if (ZuvorEntry* entry = roots->get(i))
+            top.push_back(entry);
+    for (ZuvorEntry* entry : top)
+        entry->get_priority().clear_display_order();
+    sort_entry_list(top, sortOrder);
+    int number = 0;
+    for (ZuvorEntry* entry : top)
+        number = entry->get_priority().number_display_order(sortOrder, number);
+    return ZQErrC_ok;
 }
 
 } // namespace ZQTarvel

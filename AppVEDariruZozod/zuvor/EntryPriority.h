@@ -4,13 +4,20 @@
 // and the rank offset. The priority itself is the dated-entry base's pair.
 #include "db/ZQDBObjectChild.h"
 
+#include <vector>
+
 namespace ZQTarvel {
 
+class ZQDatabase;
 class ZuvorEntry;
 
 class EntryPriority : public ZQDBObjectChild<ZuvorEntry>
 {
 public:
+    // The value a complete entry ends with, and what other kinds offer.
+    static constexpr double CompletePriority = -200.0;
+    static constexpr double NoOwnPriority = -300.0;
+
     EntryPriority();
     ~EntryPriority() override;
     EntryPriority& operator=(const EntryPriority& other);
@@ -30,6 +37,31 @@ public:
     double get_priority_order() const { return m_priorityOrder; }
     // Both values become the entered one; an unchanged value stamps nothing.
     void set_priority(double priority);
+
+    // The recalculation's phases: the calculated value just below zero, then
+    // seeded and passed down and along dependencies, then finished with the
+    // rank offset, the state bonus and the children's highest value.
+    void reset_priority();
+    int propagate(ZQDatabase& database);
+    double push_priority(double value, ZQDatabase& database, int sourceId, bool withOffset);
+    int finish_priority(ZQDatabase& database);
+
+    // Subtree walks for the ordering before a recalculation.
+    void compute_max_child_priority();
+    double assign_priority_order(double running, double step);
+    int number_display_order(int sortOrder, int first);
+    void clear_display_order();
+
+    // The rank step for a store of that many objects (the database counted):
+    // the offsets of all entries stay below 0.1.
+    static double rank_step(int objectCount);
+    // Whether a goes after b in the rank order: the higher maximum child
+    // priority first, nearly equal ones by id.
+    static bool rank_after(const ZuvorEntry& a, const ZuvorEntry& b);
+    // The whole database: maximum child priorities and rank offsets, and the
+    // display order in the given sort order.
+    static int assign_priority_orders(ZQDatabase& database);
+    static int number_display_orders(ZQDatabase& database, int sortOrder);
 
 private:
     double m_nonDueEntryPriority;

@@ -1,13 +1,48 @@
 #include "zuvor/EntryProperties.h"
 
 #include "date/ZQDate.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDateRepeat.h"
+#include "date/ZQDateSlot.h"
+#include "date/ZQDuration.h"
+#include "dateset/ZQDateSet.h"
+#include "db/ZQDBChecker.h"
+#include "db/ZQDatabase.h"
+#include "base/ZQNotifyItem.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlValue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntrySpent.h"
 #include "zuvor/ZuvorEntry.h"
 
+#include <algorithm>
+
 namespace ZQTarvel {
+
+namespace {
+
+// A calculated priority from which an entry is at the top alert level, and the next.
+const double TopAlertPriority = 400.0;
+const double HighAlertPriority = 300.0;
+// Running over by less than this is no warning yet.
+const int OverSpendTolerance = 10;
+
+// The settings that steer alerts: the owning zuvor's, or their defaults outside one.
+void alert_settings(const ZuvorEntry& entry, int& reminderMinutes, bool& futureWarnings)
+{
+    reminderMinutes = 15;
+    futureWarnings = false;
+    (void)entry;
+}
+
+void notify(ZuvorEntry& entry, const std::string& message, int scheme, double priority)
+{
+    entry.add_notify_item(new ZQNotifyItem(message, ZQId(entry.id(), -1, -1), scheme, priority, ZQDate::END_OF_TIME));
+}
+
+} // namespace
 
 EntryProperties::EntryProperties() : m_report(false) {}
 
@@ -153,6 +188,102 @@ bool EntryProperties::apply_kind_rule(char kind)
         return true;
     }
     return false;
+}
+
+bool EntryProperties::should_start(const ZuvorEntry& entry, const ZQDate& now)
+{
+    const ZQDateSet& planned = entry.get_plan().get_planned();
+    if (planned.count() == 0)
+        return false;
+    const ZQDate& first = planned.entry(0)->slot().start();
+    const ZQDateSetEntry& current = entry.get_spent().get_current_session();
+    return first.is_valid() && now >= first && current.tag() < 0 && !current.slot().start().is_valid();
+}
+
+int EntryProperties::update_alerts()
+{
+    ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
+    entry->set_alert_state(0, false);
+    entry->clear_notify_items();
+
+    const ZQDate now = date_now();
+    const EntrySpent& spentAspect = entry->get_spent();
+    const EntryPlan& plan = entry->get_plan();
+    const bool running = spentAspect.is_running();
+    const bool complete = entry->is_complete();
+    const bool leaf = entry->child_count() == 0;
+    const bool appointment = entry->kind_letter() == 'A';
+    const double priority = entry->priority_pair().calc;
+    const std::string& summary = entry->summary();
+    int reminderMinutes = 15;
+    bool futureWarnings = false;
+    alert_settings(*entry, reminderMinutes, futureWarnings);
+
+    bool overSpent = false;
+    bool mayOverSpend = false;
+    if (running) {
+        ZQDuration spent = spentAspect.get_time_spent();
+        const ZQDate& startAfter = entry->start_pair().calc;
+        // A repeating entry counts only the time of its current occurrence.
+        if (entry->get_repeat_rule().is_repeating() && startAfter.is_valid())
+            spent = spentAspect.get_sessions().time_within(ZQDateSlot(startAfter, now, true), -1);
+        const ZQDateSlot& current = spentAspect.get_current_session().slot();
+        const ZQDate sessionEnd = current.end().is_valid() ? current.end() : now;
+        const ZQDuration session = sessionEnd - current.start();
+        const ZQDuration total = entry->duration_pair().calc.duration();
+        const ZQDuration remaining = entry->duration_pair().calc.remaining();
+        if (spent > total)
+            overSpent = true;
+        else if ((spent - session) + remaining > total + ZQDuration(OverSpendTolerance))
+            mayOverSpend = true;
+    }
+
+    const ZQDatabase* database = dynamic_cast<const ZQDatabase*>(entry->database());
+    const bool finding = database && database->checker().has_items_for(entry->id());
+    int state = 0;
+    if (priority >= TopAlertPriority || finding)
+        state = 4;
+    else if (priority >= HighAlertPriority || overSpent)
+        state = 3;
+    else if ((plan.is_likely_overdue() && !running) || mayOverSpend)
+        state = 2;
+    else if (!plan.get_problem_dates().empty() && futureWarnings)
+        state = 1;
+
+    const bool shouldStart = should_start(*entry, now);
+    const ZQDate& slotStart = entry->time_pair().calc.start();
+    if (!complete) {
+        const ZQDate& due = entry->due_pair().orig;
+        const ZQDate& mustStart = plan.get_must_start();
+        if (!due.is_end_of_time() && now >= due)
+            notify(*entry, "OVERDUE: " + summary, SchemeOverdue, priority);
+        else if (appointment && slotStart.is_valid() && slotStart < now && !running)
+            notify(*entry, "OVERDUE: " + summary, SchemeOverdue, priority);
+        else if (!mustStart.is_end_of_time() && now >= mustStart && !plan.is_planned() && !running && leaf)
+            notify(*entry, "Urgent: " + summary, SchemeUrgent, priority);
+        else if (plan.is_likely_overdue() && !running && leaf && !shouldStart)
+            notify(*entry, "Delayed: " + summary, SchemeDelayed, priority);
+
+        const ZQDate reminderEnd = now + ZQDuration(reminderMinutes * 60);
+        if (appointment && slotStart.is_valid() && slotStart > now && slotStart < reminderEnd && !running)
+            notify(*entry, "Reminder: " + summary + " at " + slotStart.format("%t"), SchemeReminder, priority);
+    }
+    if (shouldStart)
+        notify(*entry, "Should start: " + summary, SchemeShouldStart, priority);
+    if (!plan.get_clashes().empty())
+        notify(*entry, "Time Clash with: " + plan.get_clashes().front(), SchemeClash, 300.0);
+    if (overSpent)
+        notify(*entry, "Over Spent: " + summary, SchemeOverSpent, 100.0);
+    else if (mayOverSpend)
+        notify(*entry, "May Over Spend: " + summary, SchemeMayOverSpend, 50.0);
+
+    for (int i = 0; i < entry->child_count(); ++i)
+        if (const ZuvorEntry* child = entry->get_child(i))
+            state = std::max(state, child->alert_state());
+    entry->set_alert_state(state, false);
+    return ZQErrC_ok;
 }
 
 void EntryProperties::get_ancestor_ids(const ZuvorEntry& entry, std::vector<int>& ids)

@@ -7,6 +7,7 @@
 
 namespace ZQTarvel {
 
+class ZQDate;
 class ZuvorEntry;
 
 class EntryProperties : public ZQDBObjectChild<ZuvorEntry>
@@ -37,6 +38,22 @@ public:
     void adjust_time_type_for_kind(char kind);
     // The ids of the entry and of each of its ancestor entries.
     static void get_ancestor_ids(const ZuvorEntry& entry, std::vector<int>& ids);
+
+    // Notification kinds (their schemes) and alert levels.
+    enum Scheme {
+        SchemeOverdue = 900,
+        SchemeClash = 800,
+        SchemeReminder = 700,
+        SchemeUrgent = 600,
+        SchemeOverSpent = 500,
+        SchemeDelayed = 400,
+        SchemeShouldStart = 300,
+        SchemeMayOverSpend = 200
+    };
+    // The alert state and the notifications of the entry as things stand now.
+    int update_alerts();
+    // The first planned session has begun and no session is running.
+    static bool should_start(const ZuvorEntry& entry, const ZQDate& now);
 
 private:
     bool apply_kind_rule(char kind);

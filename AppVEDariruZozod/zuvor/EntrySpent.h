@@ -29,6 +29,8 @@ public:
     // The recorded sessions, for the callers that record inside their own transaction.
     ZQDateSet& edit_sessions() { return m_session; }
     const ZQDateSetEntry& get_current_session() const { return m_currentSession; }
+    void set_current_session(const ZQDateSetEntry& session) { m_currentSession = session; }
+    void set_time_spent(const ZQDuration& spent) { m_timeSpent = spent; }
     bool is_running() const { return !m_currentSession.slot().start().is_end_of_time(); }
     const ZQDuration& get_time_spent() const { return m_timeSpent; }
     const ZQDate& get_completed_date() const { return m_lastCompleted; }

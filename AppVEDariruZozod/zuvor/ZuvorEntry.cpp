@@ -1,6 +1,7 @@
 #include "zuvor/ZuvorEntry.h"
 
 #include "date/ZQDateDetails.h"
+#include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
@@ -247,6 +248,22 @@ ZQDateRepeat& ZuvorEntry::repeat()
 void ZuvorEntry::time_changed()
 {
     reset_plan(true);
+}
+
+bool ZuvorEntry::is_startable() const
+{
+    if (is_complete() || impl->m_depend.get_active_depends() > 0)
+        return false;
+    if (child_count() > 0) {
+        for (int i = 0; i < child_count(); ++i) {
+            const ZuvorEntry* child = get_child(i);
+            if (child && child->is_startable())
+                return true;
+        }
+        return false;
+    }
+    const ZQDate& after = m_start.calc;
+    return !after.is_valid() || date_now() >= after;
 }
 
 bool ZuvorEntry::is_schedulable() const

@@ -54,6 +54,9 @@ public:
     ZQDateRepeat& repeat() override;
     void time_changed() override;
     bool is_schedulable() const;
+    // Work on the entry can start now: not complete, nothing it waits for
+    // active, and for a leaf its start-after date reached (a parent: any child).
+    bool is_startable() const;
 
     // Repeat configuration.
     bool is_work_day(const ZQDateDetails& details, const std::string& calendar) const override;

@@ -1,0 +1,110 @@
+// The dependency pass over a tree of projects and tasks in which a share of
+// the entries depend on others (by id, some by name, a few complete); prints
+// the time of a pass, the entries per second and the size of the full lists.
+#include "db/ZQDBChecker.h"
+#include "db/ZQDBContainer.h"
+#include "db/ZQDatabase.h"
+#include "log/ZQErrCodes.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace ZQTarvel;
+
+namespace {
+
+class BenchDb : public ZQDatabase
+{
+public:
+    BenchDb() : m_roots(ZuvorEntryTag) { add_container(&m_roots); }
+
+private:
+    ZQDBContainer<ZuvorEntry> m_roots;
+};
+
+ZuvorEntry* add_entry(BenchDb& db, ZQDBObject* parent, const std::string& title)
+{
+    std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
+    ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
+    entry->set_summary(title);
+    if (error_is_failure(db.add_object(object, parent, ZuvorEntryTag, "", -1, "", -1)))
+        return nullptr;
+    return entry;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const int percent = argc > 2 ? std::atoi(argv[2]) : 30;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+    const int perProject = 50;
+
+    BenchDb db;
+    std::vector<ZuvorEntry*> entries;
+    ZuvorEntry* project = nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (i % perProject == 0) {
+            project = add_entry(db, &db, "Project " + std::to_string(i / perProject));
+            entries.push_back(project);
+            continue;
+        }
+        ZuvorEntry* task = add_entry(db, project, "Task " + std::to_string(i));
+        if (!task) {
+            std::fprintf(stderr, "adding entry %d failed\n", i);
+            return 1;
+        }
+        if (i % 17 == 0)
+            task->duration_pair().orig.set_percent(100.0);
+        entries.push_back(task);
+    }
+
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(entries.size()) - 1);
+    std::uniform_int_distribution<int> hundred(0, 99);
+    int withDepends = 0;
+    for (ZuvorEntry* e : entries) {
+        if (hundred(random) >= percent)
+            continue;
+        ++withDepends;
+        ZuvorEntry* target = entries[static_cast<std::size_t>(pick(random))];
+        // One in ten by name: the names are unique, so the search runs to its end.
+        if (hundred(random) < 10)
+            e->get_depend().add_dependency_title(target->summary());
+        else
+            e->get_depend().add_dependency(target->id());
+    }
+
+    double best = 0;
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (error_is_failure(EntryDepend::run_pass(db))) {
+            std::fprintf(stderr, "pass failed\n");
+            return 1;
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (r == 0 || s < best)
+            best = s;
+    }
+    std::size_t fullTotal = 0;
+    std::size_t fullMax = 0;
+    for (ZuvorEntry* e : entries) {
+        const std::size_t n = e->get_depend().get_full_depend().size();
+        fullTotal += n;
+        if (n > fullMax)
+            fullMax = n;
+    }
+    std::printf("dependency pass over %d entries, %d with a dependency: best of %d runs %.4f s, %.0f entries/s\n",
+                count, withDepends, runs, best, best > 0 ? count / best : 0.0);
+    std::printf("full lists: %zu ids in all, longest %zu; circular findings %d\n", fullTotal, fullMax,
+                db.checker().item_count());
+    return 0;
+}

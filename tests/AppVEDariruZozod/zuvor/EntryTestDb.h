@@ -1,0 +1,81 @@
+#pragma once
+// A database that files top-level planner entries the way the planner's
+// zuvor does, with entries made by title and kind, for the aspect tests.
+#include "db/ZQDBCheckItem.h"
+#include "db/ZQDBChecker.h"
+#include "db/ZQDBContainer.h"
+#include "db/ZQDatabase.h"
+#include "object/ZQSerialisation.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+class EntryDb : public ZQDatabase
+{
+public:
+    EntryDb() : m_roots(ZuvorEntryTag) { add_container(&m_roots); }
+
+    // A new entry under parent (the top level for null).
+    ZuvorEntry* add(const std::string& title, ZuvorEntry* parent = nullptr, bool complete = false, char kind = 'T')
+    {
+        std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
+        ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
+        if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *entry, 15)))
+            return nullptr;
+        entry->set_summary(title);
+        if (complete)
+            entry->duration_pair().orig.set_percent(100.0);
+        ZQDBObject* under = parent ? static_cast<ZQDBObject*>(parent) : static_cast<ZQDBObject*>(this);
+        if (error_is_failure(add_object(object, under, ZuvorEntryTag, "", -1, "", -1)))
+            return nullptr;
+        m_byTitle[title] = entry;
+        return entry;
+    }
+    ZuvorEntry* operator[](const std::string& title) { return m_byTitle.at(title); }
+
+    // The ids of the titles, ascending.
+    std::vector<int> ids(const std::vector<std::string>& titles)
+    {
+        std::vector<int> out;
+        for (const std::string& t : titles)
+            out.push_back(m_byTitle.at(t)->id());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // Every entry, parents before their children.
+    void each_pre_order(const std::function<void(ZuvorEntry&)>& work)
+    {
+        std::function<void(ZuvorEntry&)> walk = [&](ZuvorEntry& e) {
+            work(e);
+            for (int i = 0; i < e.child_count(); ++i)
+                walk(*e.get_child(i));
+        };
+        for (int i = 0; i < m_roots.count(); ++i)
+            walk(*m_roots.get(i));
+    }
+    // Every entry, children before their parents.
+    void each_post_order(const std::function<void(ZuvorEntry&)>& work)
+    {
+        std::function<void(ZuvorEntry&)> walk = [&](ZuvorEntry& e) {
+            for (int i = 0; i < e.child_count(); ++i)
+                walk(*e.get_child(i));
+            work(e);
+        };
+        for (int i = 0; i < m_roots.count(); ++i)
+            walk(*m_roots.get(i));
+    }
+
+private:
+    ZQDBContainer<ZuvorEntry> m_roots;
+    std::map<std::string, ZuvorEntry*> m_byTitle;
+};
+
+} // namespace ZQTarvel

@@ -1,0 +1,260 @@
+#include "EntryTestDb.h"
+#include "ZQTestSupport.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDateSlot.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryPriority.h"
+#include "dateset/ZQDateSet.h"
+
+#include <QtTest/QtTest>
+
+using namespace ZQTarvel;
+
+namespace {
+
+const ZQDate kNow(2024, 2, 10, 12, 0, 0, 0, 0);
+const ZQDate kPast(2024, 2, 9, 12, 0, 0, 0, 0);
+const ZQDate kFuture(2024, 2, 20, 12, 0, 0, 0, 0);
+std::int64_t now_clock() { return 1710158400LL * 1000000LL; } // kNow in UTC
+
+// The priority phases of one recalculation, after the dependency pass.
+void recalculate(EntryDb& db)
+{
+    QCOMPARE(EntryDepend::run_pass(db), 0);
+    QCOMPARE(EntryPriority::assign_priority_orders(db), 0);
+    db.each_pre_order([](ZuvorEntry& e) { e.get_priority().reset_priority(); });
+    db.each_pre_order([&](ZuvorEntry& e) { QCOMPARE(e.get_priority().propagate(db), 0); });
+    db.each_post_order([&](ZuvorEntry& e) { QCOMPARE(e.get_priority().finish_priority(db), 0); });
+}
+
+double calc(ZuvorEntry* e) { return e->get_priority().get_priority(); }
+double offset(ZuvorEntry* e) { return e->get_priority().get_priority_order(); }
+
+bool near(double a, double b) { return std::fabs(a - b) < 1e-9; }
+
+} // namespace
+
+class TestEntryPriority : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void rank_steps_data();
+    void rank_steps();
+    void equal_priorities_are_made_distinct();
+    void state_bonuses_data();
+    void state_bonuses();
+    void complete_parent_takes_its_open_child();
+    void prerequisites_are_offered_more();
+    void other_kinds_only_receive();
+    void display_order_is_pre_order();
+    void setting_the_entered_priority();
+};
+
+void TestEntryPriority::initTestCase()
+{
+    date_set_clock(&now_clock);
+    QVERIFY(date_now() == kNow);
+}
+
+void TestEntryPriority::cleanupTestCase()
+{
+    date_set_clock(nullptr);
+}
+
+void TestEntryPriority::rank_steps_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<double>("step");
+    QTest::newRow("9 stored objects") << 9 << 0.01;
+    QTest::newRow("10 stored objects") << 10 << 0.001;
+    QTest::newRow("one") << 1 << 0.01;
+}
+
+void TestEntryPriority::rank_steps()
+{
+    QFETCH(int, entries);
+    QFETCH(double, step);
+    EntryDb db;
+    std::vector<ZuvorEntry*> list;
+    for (int i = 0; i < entries; ++i) {
+        list.push_back(db.add("T" + std::to_string(i)));
+        list.back()->get_priority().set_priority(50.0);
+    }
+    QVERIFY(near(EntryPriority::rank_step(db.object_count()), step));
+    recalculate(db);
+    // Walked from the last: the last stored top-level entry gets 0, the first the most.
+    QVERIFY(near(offset(list.back()), 0.0));
+    QVERIFY(near(offset(list.front()), step * (entries - 1)));
+    QVERIFY(near(calc(list.front()), 50.0 + step * (entries - 1)));
+    QVERIFY(offset(list.front()) < 0.1);
+}
+
+void TestEntryPriority::equal_priorities_are_made_distinct()
+{
+    EntryDb db;
+    ZuvorEntry* p = db.add("P");
+    ZuvorEntry* c1 = db.add("C1", p);
+    ZuvorEntry* c2 = db.add("C2", p);
+    ZuvorEntry* c3 = db.add("C3", p);
+    c1->get_priority().set_priority(50.0);
+    c2->get_priority().set_priority(50.0);
+    c3->get_priority().set_priority(70.0);
+    recalculate(db);
+    QVERIFY(near(p->get_priority().get_max_child_priority(), 70.0));
+    // Rank order C3, C1, C2: the first the largest offset, the parent above all.
+    QVERIFY(offset(c3) > offset(c1));
+    QVERIFY(offset(c1) > offset(c2));
+    QVERIFY(offset(p) > offset(c3));
+    QVERIFY(calc(c1) > calc(c2));
+    QVERIFY(near(calc(c1) - calc(c2), EntryPriority::rank_step(db.object_count())));
+    QVERIFY(near(calc(c1), 50.0 + offset(c1)));
+}
+
+void TestEntryPriority::state_bonuses_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<double>("bonus"); // on top of the entered priority plus the offset
+
+    QTest::newRow("nothing due") << "none" << 0.0;
+    QTest::newRow("cannot start") << "later" << -100.0;
+    QTest::newRow("overdue") << "overdue" << 400.0;
+    QTest::newRow("cannot start but overdue") << "later+overdue" << 395.0;
+    QTest::newRow("due later") << "due" << 0.0;
+    QTest::newRow("appointment begun") << "begun" << 400.0;
+    QTest::newRow("must start") << "must" << 300.0;
+    QTest::newRow("must start in the future") << "must later" << 0.0;
+    QTest::newRow("planned session begun") << "session" << 200.0;
+    QTest::newRow("planned session later") << "session later" << 0.0;
+}
+
+void TestEntryPriority::state_bonuses()
+{
+    QFETCH(QString, state);
+    QFETCH(double, bonus);
+    EntryDb db;
+    const QString s = state;
+    ZuvorEntry* e = db.add("E", nullptr, false, s == "begun" ? 'A' : 'T');
+    db.add("Other");
+    e->get_priority().set_priority(20.0);
+    if (s.contains("later") && !s.contains("must") && !s.contains("session"))
+        e->start_pair().calc = kFuture;
+    if (s.contains("overdue"))
+        e->due_pair().calc = kPast;
+    if (s == "due")
+        e->due_pair().calc = kFuture;
+    if (s == "begun")
+        e->time_pair().calc = ZQDateSlot(kPast, kFuture, true);
+    if (s == "must")
+        e->get_plan().set_must_start(kPast);
+    if (s == "must later")
+        e->get_plan().set_must_start(kFuture);
+    if (s.startsWith("session"))
+        e->get_plan().edit_planned().insert(ZQDateSlot(s == "session" ? kPast : kFuture, kFuture, true), 0);
+    recalculate(db);
+    QVERIFY2(near(calc(e), 20.0 + offset(e) + bonus),
+             qPrintable(QString("%1 vs %2").arg(calc(e), 0, 'f', 9).arg(20.0 + offset(e) + bonus, 0, 'f', 9)));
+    QVERIFY(near(e->get_priority().get_non_due_priority(), 20.0 + offset(e)));
+}
+
+void TestEntryPriority::complete_parent_takes_its_open_child()
+{
+    EntryDb db;
+    ZuvorEntry* done = db.add("Done", nullptr, true);
+    done->get_priority().set_priority(90.0);
+    ZuvorEntry* p = db.add("P", nullptr, true);
+    ZuvorEntry* c = db.add("C", p);
+    c->get_priority().set_priority(30.0);
+    recalculate(db);
+    QCOMPARE(calc(done), -200.0);
+    QVERIFY(near(calc(p), calc(c)));
+    QCOMPARE(p->get_priority().get_priority_source_id(), c->id());
+    QVERIFY(near(calc(c), 30.0 + offset(c)));
+}
+
+void TestEntryPriority::prerequisites_are_offered_more()
+{
+    EntryDb db;
+    ZuvorEntry* a = db.add("A");
+    ZuvorEntry* low = db.add("Low");
+    ZuvorEntry* high = db.add("High");
+    ZuvorEntry* done = db.add("Done", nullptr, true);
+    a->get_priority().set_priority(80.0);
+    low->get_priority().set_priority(10.0);
+    high->get_priority().set_priority(90.0);
+    a->get_depend().add_dependency(low->id());
+    a->get_depend().add_dependency(high->id());
+    a->get_depend().add_dependency(done->id());
+    recalculate(db);
+    QVERIFY(near(calc(a), 80.0 + offset(a)));
+    QVERIFY(near(calc(low), 80.0 + offset(a) + 0.000001 + offset(low)));
+    QCOMPARE(low->get_priority().get_priority_source_id(), a->id());
+    QVERIFY(calc(low) > calc(a));
+    // Already higher: keeps its own.
+    QVERIFY(near(calc(high), 90.0 + offset(high)));
+    QCOMPARE(calc(done), -200.0);
+}
+
+void TestEntryPriority::other_kinds_only_receive()
+{
+    EntryDb db;
+    ZuvorEntry* alone = db.add("Journal", nullptr, false, 'J');
+    alone->get_priority().set_priority(70.0);
+    ZuvorEntry* p = db.add("P");
+    p->get_priority().set_priority(60.0);
+    ZuvorEntry* note = db.add("Note", p, false, 'J');
+    ZuvorEntry* task = db.add("Task", p);
+    task->get_priority().set_priority(65.0);
+    recalculate(db);
+    // Its entered 70 plays no part; what it has is its offset above the reset value.
+    QVERIFY(calc(alone) < 0.1);
+    QVERIFY(calc(alone) > -0.001);
+    QVERIFY(near(calc(note), 60.0 + offset(note)));
+    QCOMPARE(note->get_priority().get_priority_source_id(), p->id());
+    // The parent lifts itself to its highest child.
+    QVERIFY(near(calc(p), 65.0 + offset(task)));
+    QCOMPARE(p->get_priority().get_priority_source_id(), task->id());
+}
+
+void TestEntryPriority::display_order_is_pre_order()
+{
+    EntryDb db;
+    ZuvorEntry* a = db.add("A");
+    ZuvorEntry* a1 = db.add("A1", a);
+    ZuvorEntry* a11 = db.add("A11", a1);
+    ZuvorEntry* a2 = db.add("A2", a);
+    ZuvorEntry* b = db.add("B");
+    QCOMPARE(EntryPriority::number_display_orders(db, 7), 0);
+    QCOMPARE(a->get_priority().get_display_order(), 0);
+    QCOMPARE(a1->get_priority().get_display_order(), 1);
+    QCOMPARE(a11->get_priority().get_display_order(), 2);
+    QCOMPARE(a2->get_priority().get_display_order(), 3);
+    QCOMPARE(b->get_priority().get_display_order(), 4);
+    a->get_priority().clear_display_order();
+    QCOMPARE(a11->get_priority().get_display_order(), 0);
+    QCOMPARE(b->get_priority().get_display_order(), 4);
+}
+
+void TestEntryPriority::setting_the_entered_priority()
+{
+    EntryDb db;
+    ZuvorEntry* e = db.add("E");
+    e->get_priority().set_priority(5.0);
+    const auto stamp = e->last_update();
+    e->get_priority().set_priority(5.0);
+    QCOMPARE(e->last_update(), stamp);
+    e->priority_pair().calc = 42.0;
+    e->get_priority().set_priority(6.0);
+    QVERIFY(e->last_update() > stamp);
+    QCOMPARE(e->get_priority().get_priority_orig(), 6.0);
+    QCOMPARE(e->get_priority().get_priority(), 6.0);
+    e->get_priority().reset_priority();
+    QVERIFY(e->get_priority().get_priority() < 0.0);
+    QVERIFY(e->get_priority().get_priority() > -1e-9);
+}
+
+QTEST_GUILESS_MAIN(TestEntryPriority)
+#include "tst_entrypriority.moc"
