@@ -30,7 +30,7 @@ Resource::Resource() : impl(new Impl)
     register_class();
 }
 
-Resource::Resource(const Resource& other) : ZQDEntry(other), ZQDBUser(other), impl(new Impl)
+Resource::Resource(const Resource& other) : ZQDPerson(other), ZQDBUser(other), impl(new Impl)
 {
     register_class();
     impl->m_startDate = other.impl->m_startDate;
@@ -42,7 +42,7 @@ Resource::Resource(const Resource& other) : ZQDEntry(other), ZQDBUser(other), im
 Resource& Resource::operator=(const Resource& other)
 {
     if (&other != this) {
-        ZQDEntry::operator=(other);
+        ZQDPerson::operator=(other);
         ZQDBUser::operator=(other);
         impl->m_startDate = other.impl->m_startDate;
         impl->m_endDate = other.impl->m_endDate;
@@ -171,7 +171,7 @@ std::ostream& Resource::dump(std::ostream& stream, int indent) const
     o.add("impl->m_freeTime", zq_dump_object(d.m_freeTime));
     o.add("impl->m_workDays", zq_dump_object(d.m_workDays));
     ZQDBUser::dump(o.section("Base Class"), indent + 1);
-    ZQDEntry::dump(o.section("Base Class"), indent + 1);
+    ZQDPerson::dump(o.section("Base Class"), indent + 1);
     return stream;
 }
 

@@ -5,7 +5,7 @@
 #include "date/ZQDate.h"
 #include "date/ZQDuration.h"
 #include "db/ZQDBUser.h"
-#include "zuvor/ZQDEntry.h"
+#include "zuvor/ZQDPerson.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +17,7 @@ class WorkDayList;
 class ZQDatabase;
 class ZQDateSetGroup;
 
-class Resource : public ZQDEntry, public ZQDBUser
+class Resource : public ZQDPerson, public ZQDBUser
 {
 public:
     Resource();
