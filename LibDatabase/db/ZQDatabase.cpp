@@ -3824,6 +3824,7 @@ int ZQDatabase::import_file(const std::string& path, const std::string* text)
     // Nothing of the other database may still point at the moved objects.
     ZQ_CHECK(scratch->clear_containers());
     ZQ_CHECK(relink());
+    ZQ_CHECK(write_linked_databases(true, true));
     return ZQErrC_ok;
 }
 

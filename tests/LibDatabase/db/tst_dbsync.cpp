@@ -539,6 +539,27 @@ private slots:
         for (const QString& name : copies)
             QCOMPARE(test_read_file(share_file(name.toStdString())).count("{ZQDBObject"), 1);
     }
+
+    // An import rewrites every link, the manual one too.
+    void an_import_writes_every_link()
+    {
+        become("alpha");
+        const std::string other = host_path("alpha") + ".other.zqd";
+        {
+            ZQDatabase source("Plain");
+            QCOMPARE(source.create_file(other, false), ZQErrC_ok);
+            add_object(source);
+            QCOMPARE(source.save(true, false, false), ZQErrC_ok);
+        }
+        ZQDatabase db("Plain");
+        QCOMPARE(db.create_file(host_path("alpha"), false), ZQErrC_ok);
+        ZQExternalDB* manual = new ZQExternalDB('l', "manual.zqd");
+        manual->set_manual(true);
+        QCOMPARE(db.adopt_external(manual), ZQErrC_ok);
+        QVERIFY(!QFile::exists(share_file("alpha@manual.zqd")));
+        QCOMPARE(db.import_file(other, nullptr), ZQErrC_ok);
+        QCOMPARE(test_read_file(share_file("alpha@manual.zqd")).count("{ZQDBObject"), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDBSync)
