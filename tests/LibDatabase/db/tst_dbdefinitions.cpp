@@ -180,7 +180,7 @@ private slots:
         const std::string path = m_home->path("defs/export.zqo").toStdString();
         QCOMPARE(db->export_definitions(path), ZQErrC_ok);
         const std::string rule(72, '#');
-        // The built-in specs that creating added come first, in the spec list's order.
+        // The built-in object specs that creating added come first, in list order.
         QCOMPARE(db->spec_count(), 4);
         std::string builtIn;
         for (int i = 0; i < 2; ++i) {

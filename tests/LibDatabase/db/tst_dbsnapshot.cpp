@@ -342,9 +342,9 @@ private slots:
         QCOMPARE(links.size(), size_t(2));
         QCOMPARE(links[0].m_id.m_id, 101);
         QCOMPARE(links[1].m_id.m_id, 100);
-        // No spec came along. Read as a text the spec-less objects stay without one,
-        // though id 1 was among them; loaded as a file they took the built-in spec,
-        // which matches the local one.
+        // No object spec came along. Read as a text the objects stay without one,
+        // though id 1 was among them; loaded as a file they took the built-in
+        // object spec, which matches the local one.
         const int expectedSpec = fromText ? -1 : db.default_spec_id();
         for (size_t i = 1; i < objects.size(); ++i)
             QCOMPARE(objects[i]->spec_id(), expectedSpec);
