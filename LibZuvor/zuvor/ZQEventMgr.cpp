@@ -18,16 +18,6 @@ namespace {
 
 const int MaxSequenceDays = 3650;
 
-// The database that holds the object; the zuvor's own object is its database.
-ZQDatabase* database_of(ZQDBObject* object)
-{
-    if (!object)
-        return nullptr;
-    if (ZQDatabase* db = dynamic_cast<ZQDatabase*>(object->database()))
-        return db;
-    return dynamic_cast<ZQDatabase*>(object);
-}
-
 } // namespace
 
 ZQEventMgr::ZQEventMgr(ZQZuvor& zuvor, ZQEventData& data) : ZQZuvorMgr(zuvor), m_data(&data) {}

@@ -12,20 +12,6 @@ namespace ZQTarvel {
 
 const char* const ZQJournalMgr::DefaultSpecName = "DefaultJournal";
 
-namespace {
-
-// The database that holds the object; the zuvor's own object is its database.
-ZQDatabase* database_of(ZQDBObject* object)
-{
-    if (!object)
-        return nullptr;
-    if (ZQDatabase* db = dynamic_cast<ZQDatabase*>(object->database()))
-        return db;
-    return dynamic_cast<ZQDatabase*>(object);
-}
-
-} // namespace
-
 ZQJournalMgr::ZQJournalMgr(ZQZuvor& zuvor, ZQJournalData& data) : ZQZuvorMgr(zuvor), m_data(&data) {}
 
 std::ostream& ZQJournalMgr::dump(std::ostream& stream, int indent) const

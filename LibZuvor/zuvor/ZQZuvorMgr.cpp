@@ -1,6 +1,7 @@
 #include "zuvor/ZQZuvorMgr.h"
 
 #include "base/ZQNotifyItem.h"
+#include "db/ZQDatabase.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
 
@@ -29,5 +30,14 @@ bool ZQZuvorMgr::has_data() const { return false; }
 void ZQZuvorMgr::remap_id(int, int) {}
 int ZQZuvorMgr::copy_settings(const ZQZuvor&) { return ZQErrC_ok; }
 int ZQZuvorMgr::rebuild() { return ZQErrC_ok; }
+
+ZQDatabase* ZQZuvorMgr::database_of(ZQDBObject* object)
+{
+    if (!object)
+        return nullptr;
+    if (ZQDatabase* db = dynamic_cast<ZQDatabase*>(object->database()))
+        return db;
+    return dynamic_cast<ZQDatabase*>(object);
+}
 
 } // namespace ZQTarvel

@@ -7,6 +7,8 @@
 
 namespace ZQTarvel {
 
+class ZQDBObject;
+class ZQDatabase;
 class ZQNotifyItem;
 class ZQZuvor;
 
@@ -44,6 +46,9 @@ public:
     ZQZuvor& zuvor() const { return *m_zuvor; }
 
 protected:
+    // The database that holds the object; the zuvor's own object is its database.
+    static ZQDatabase* database_of(ZQDBObject* object);
+
     ZQZuvor* const m_zuvor;
 };
 
