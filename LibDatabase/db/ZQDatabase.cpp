@@ -1878,46 +1878,42 @@ std::string ZQDatabase::redo_label() const
 
 int ZQDatabase::undo()
 {
-    Impl& d = *impl;
-    if (!d.m_isLoaded)
-        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
-    if (d.m_readOnly)
-        return refuse_read_only(ZQ_HERE);
-    // Work not committed yet is the newest step: it is what undo takes back.
-    ZQ_CHECK(write_session(PendingOperation));
-    if (!d.m_dbIndex.has_done())
-        return ZQErrC_ok;
-    int changed = -1;
-    for (int i = d.m_dbIndex.count() - 1; i >= 0 && changed < 0; --i)
-        if (d.m_dbIndex.state_at(i) == ZQDBTransaction::Done)
-            changed = i;
-    ZQ_CHECK(d.m_dbIndex.undo_one());
-    ZQ_CHECK(reload_or_restore(changed, ZQDBTransaction::Done));
-    ZQDBObject::mark_modified(ZQ_HERE, true);
-    // The files hold what memory holds now: the mark is for the next save only.
-    d.m_lastPartialWrite = zq_change_counter(true);
-    ZQ_CHECK(write_linked_databases(true, true));
-    return ZQErrC_ok;
+    return step_history(true);
 }
 
 int ZQDatabase::redo()
+{
+    return step_history(false);
+}
+
+int ZQDatabase::step_history(bool back)
 {
     Impl& d = *impl;
     if (!d.m_isLoaded)
         return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     if (d.m_readOnly)
         return refuse_read_only(ZQ_HERE);
-    // New work after an undo ends what redo could bring back.
+    // Work not committed yet is the newest step: undo takes it back, and it ends what redo could bring back.
     ZQ_CHECK(write_session(PendingOperation));
-    if (!d.m_dbIndex.has_undone())
+    if (back ? !d.m_dbIndex.has_done() : !d.m_dbIndex.has_undone())
         return ZQErrC_ok;
+    // Undo takes the newest done step, redo the oldest undone one.
+    const int wanted = back ? ZQDBTransaction::Done : ZQDBTransaction::Undone;
     int changed = -1;
-    for (int i = 0; i < d.m_dbIndex.count() && changed < 0; ++i)
-        if (d.m_dbIndex.state_at(i) == ZQDBTransaction::Undone)
-            changed = i;
-    ZQ_CHECK(d.m_dbIndex.redo_one());
-    ZQ_CHECK(reload_or_restore(changed, ZQDBTransaction::Undone));
+    if (back) {
+        for (int i = d.m_dbIndex.count() - 1; i >= 0 && changed < 0; --i)
+            if (d.m_dbIndex.state_at(i) == wanted)
+                changed = i;
+        ZQ_CHECK(d.m_dbIndex.undo_one());
+    } else {
+        for (int i = 0; i < d.m_dbIndex.count() && changed < 0; ++i)
+            if (d.m_dbIndex.state_at(i) == wanted)
+                changed = i;
+        ZQ_CHECK(d.m_dbIndex.redo_one());
+    }
+    ZQ_CHECK(reload_or_restore(changed, wanted));
     ZQDBObject::mark_modified(ZQ_HERE, true);
+    // The files hold what memory holds now: the mark is for the next save only.
     d.m_lastPartialWrite = zq_change_counter(true);
     ZQ_CHECK(write_linked_databases(true, true));
     return ZQErrC_ok;

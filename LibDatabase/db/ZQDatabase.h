@@ -389,6 +389,7 @@ private:
     Impl* impl;
     void register_containers();
     // Rebuilds after one transaction changed state; a failed rebuild gives it its previous state back.
+    int step_history(bool back);
     int reload_or_restore(int changed, int previousStatus);
 };
 

@@ -1,4 +1,5 @@
 #include "ZQTestHome.h"
+#include "TestTreeDb.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "db/ZQDBClipboard.h"
@@ -19,38 +20,14 @@ using namespace ZQTarvel;
 
 namespace {
 
-// A stored object with one container of children, "CH".
-class Node : public ZQDBObject
-{
-public:
-    Node() { init(); }
-    Node(const Node& o) : ZQDBObject(o) { init(); }
-    void register_class() override { ZQObject::register_class("ClipNode", &Node::create); }
-    static int create(ZQObject** out, const ZQObject* source) { return zq_create_as<Node>(out, source, "ClipNode"); }
-
-private:
-    void init()
-    {
-        add_container(&m_children);
-        Node::register_class();
-    }
-    ZQDBContainer<ZQDBObject> m_children{"CH"};
-};
-
-struct RegisterNode {
-    RegisterNode() { zq_register_class("ClipNode", &Node::create); }
-} g_registerNode;
+using Node = TestNode;
 
 // Top-level objects go to a container of the same tag as the nodes' own,
 // so that an object keeps its container tag wherever it moves.
-class TreeDB : public ZQDatabase
+class TreeDB : public TestTreeDB
 {
 public:
-    TreeDB() : ZQDatabase("Clip") { static_cast<ZQDBObject&>(*this).add_container(&m_top); }
-    ~TreeDB() override { m_top.clear(); }
-
-private:
-    ZQDBContainer<ZQDBObject> m_top{"CH"};
+    TreeDB() : TestTreeDB("Clip", "CH") {}
 };
 
 // The window's side of the clipboard: what a copy and a cut store.

@@ -1,4 +1,5 @@
 #include "ZQTestHome.h"
+#include "TestTreeDb.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "db/ZQDBContainer.h"
@@ -29,39 +30,13 @@ std::int64_t test_clock() { return g_now.load(); }
 const std::int64_t Start = std::int64_t(1800000000) * 1000000;
 void set_seconds(std::int64_t seconds) { g_now = Start + seconds * 1000000; }
 
-// A stored object with one container of children, "CH".
-class Node : public ZQDBObject
-{
-public:
-    Node() { init(); }
-    Node(const Node& o) : ZQDBObject(o) { init(); }
-    void register_class() override { ZQObject::register_class("SnapNode", &Node::create); }
-    static int create(ZQObject** out, const ZQObject* source) { return zq_create_as<Node>(out, source, "SnapNode"); }
-
-private:
-    void init()
-    {
-        add_container(&m_children);
-        Node::register_class();
-    }
-    ZQDBContainer<ZQDBObject> m_children{"CH"};
-};
-
-struct RegisterNode {
-    RegisterNode() { zq_register_class("SnapNode", &Node::create); }
-} g_registerNode;
+using Node = TestNode;
 
 // Top-level objects go to the container "TOP"; the import's scratch database is one of these too.
-class TreeDB : public ZQDatabase
+class TreeDB : public TestTreeDB
 {
 public:
-    TreeDB() : ZQDatabase("Snap") { static_cast<ZQDBObject&>(*this).add_container(&m_top); }
-    ~TreeDB() override { m_top.clear(); }
-    ZQDatabase* create(const std::string&) const override { return new TreeDB; }
-    int top_count() const { return m_top.count(); }
-
-private:
-    ZQDBContainer<ZQDBObject> m_top{"TOP"};
+    TreeDB() : TestTreeDB("Snap") {}
 };
 
 int add(ZQDatabase& db, int parentId, int specId)

@@ -1,3 +1,4 @@
+#include "TestTreeDb.h"
 #include "ZQTestSupport.h"
 #include "ZQTestHome.h"
 #include "date/ZQDateNow.h"
@@ -22,49 +23,10 @@ namespace {
 
 const ZQDate kEarlier(2024, 1, 1, 9, 0, 0, 0, 0);
 
-int g_deleteHooks = 0;
-
-// A stored object with one container of children, "CH".
-class Node : public ZQDBObject
-{
-public:
-    Node() { init(); }
-    Node(const Node& o) : ZQDBObject(o) { init(); }
-    void register_class() override { ZQObject::register_class("TestNode", &Node::create); }
-    static int create(ZQObject** out, const ZQObject* source) { return zq_create_as<Node>(out, source, "TestNode"); }
-    int on_delete() override
-    {
-        ++g_deleteHooks;
-        return 0;
-    }
-    int children() const { return m_children.count(); }
-    ZQDBObject* child(int index) const { return m_children.get(index); }
-
-private:
-    void init()
-    {
-        add_container(&m_children);
-        Node::register_class();
-    }
-    ZQDBContainer<ZQDBObject> m_children{"CH"};
-};
-
-struct RegisterNode {
-    RegisterNode() { zq_register_class("TestNode", &Node::create); }
-} g_registerNode;
+using Node = TestNode;
 
 // A database with a container of top-level objects, "TOP".
-class TreeDB : public ZQDatabase
-{
-public:
-    TreeDB() : ZQDatabase("Test") { static_cast<ZQDBObject&>(*this).add_container(&m_top); }
-    ~TreeDB() override { m_top.clear(); }
-    int top_count() const { return m_top.count(); }
-    int merges = 0;
-
-private:
-    ZQDBContainer<ZQDBObject> m_top{"TOP"};
-};
+using TreeDB = TestTreeDB;
 
 QStringList operations(const ZQDatabase& db)
 {
@@ -428,10 +390,10 @@ private slots:
         linker->add_link(target->id(), "Dep");
         user->set_spec_id(target->id());
         QCOMPARE(db->write_session("Build"), 0);
-        const int hooks = g_deleteHooks;
+        const int hooks = TestNode::delete_hooks();
 
         QCOMPARE(db->delete_object(target->id(), "Delete it"), 0);
-        QCOMPARE(g_deleteHooks, hooks + 2);
+        QCOMPARE(TestNode::delete_hooks(), hooks + 2);
         QCOMPARE(target->state(), 'D');
         QCOMPARE(child->state(), 'D');
         QCOMPARE(child->parent_id(), -1);
