@@ -149,4 +149,89 @@ void EntryCommand::set_executed_text(const std::string& text)
     mark_modified(ZQ_HERE);
 }
 
+std::string EntryCommand::command_lines() const
+{
+    std::string lines = m_commands;
+    for (char& c : lines)
+        if (c == ';')
+            c = '\n';
+    return lines;
+}
+
+void EntryCommand::set_command_lines(const std::string& lines)
+{
+    // CR LF from an editor is one line break, not two.
+    std::string text;
+    text.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const char c = lines[i];
+        if (c == '\r' && i + 1 < lines.size() && lines[i + 1] == '\n')
+            continue;
+        text.push_back(c == '\n' || c == '\r' ? ';' : c);
+    }
+    if (text == m_commands)
+        return;
+    m_commands = text;
+    parse();
+    mark_modified(ZQ_HERE);
+}
+
+int EntryCommand::mark_executed(const std::string& tag, bool& completes)
+{
+    completes = false;
+    bool present = false;
+    for (const std::string& piece : zuvor_command_split(m_executedCommands, ';'))
+        if (piece == tag) {
+            present = true;
+            break;
+        }
+    if (!present) {
+        // A list set by name may lack its closing ';': the new tag must not fuse with the last one.
+        if (!m_executedCommands.empty() && m_executedCommands.back() != ';')
+            m_executedCommands += ';';
+        m_executedCommands += tag + ";";
+    }
+    ZQ_CHECK(parse());
+    for (const ZuvorCommand* c : m_commandList) {
+        completes = false;
+        if (!c || !c->is_executed())
+            break;
+        if (c->is_auto_end())
+            completes = true;
+    }
+    mark_modified(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+int EntryCommand::unmark_executed(const std::string& tag)
+{
+    std::string kept;
+    for (const std::string& piece : zuvor_command_split(m_executedCommands, ';'))
+        if (!piece.empty() && piece != tag)
+            kept += piece + ";";
+    m_executedCommands = kept;
+    ZQ_CHECK(parse());
+    mark_modified(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+int EntryCommand::clear_executed()
+{
+    m_executedCommands.clear();
+    ZQ_CHECK(parse());
+    mark_modified(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+double EntryCommand::done_fraction() const
+{
+    if (m_commandList.count() == 0)
+        return 1.0;
+    int done = 0;
+    for (const ZuvorCommand* c : m_commandList)
+        if (c && c->is_executed())
+            ++done;
+    return double(done) / double(m_commandList.count());
+}
+
 } // namespace ZQTarvel

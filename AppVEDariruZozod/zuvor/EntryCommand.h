@@ -34,6 +34,20 @@ public:
     void set_commands(const std::string& text);
     void set_executed_text(const std::string& text);
 
+    // The command text one item a line, for the editor, and back: a changed
+    // text is stored and parsed.
+    std::string command_lines() const;
+    void set_command_lines(const std::string& lines);
+
+    // Records the tag as run and parses; completes is set when every command
+    // has now run and the last one carries the auto-end mark.
+    int mark_executed(const std::string& tag, bool& completes);
+    // Drops every occurrence of the tag (and empty pieces) from the run list.
+    int unmark_executed(const std::string& tag);
+    int clear_executed();
+    // The share of the commands that have run; 1.0 without commands.
+    double done_fraction() const;
+
 private:
     // Whether the entry's spec derives the text, so that it is not the entry's own to store.
     bool is_derived() const;
