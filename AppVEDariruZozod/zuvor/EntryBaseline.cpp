@@ -1,5 +1,6 @@
 #include "zuvor/EntryBaseline.h"
 
+#include "date/ZQDateNow.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "object/ZQSrlMembers.h"
@@ -12,7 +13,15 @@ namespace ZQTarvel {
 
 namespace {
 const char* const kModeNames[] = {"None", "Hours", "HoursDate", "FollowHours", "FollowHoursDate"};
+
+// Hours and minutes; a negative amount keeps its sign in front.
+std::string hm(const ZQDuration& d)
+{
+    if (d < ZQDuration::ZERO)
+        return "-" + (ZQDuration::ZERO - d).to_hms_text(false);
+    return d.to_hms_text(false);
 }
+} // namespace
 
 EntryBaseline::EntryBaseline()
     : m_progressive(false), m_budgetState(0), m_timeState(0), m_autoEntryBaseline(AutoNone)
@@ -123,6 +132,135 @@ int EntryBaseline::parse_auto_baseline(const std::string& text)
         if (text == kModeNames[mode])
             return mode;
     return AutoNone;
+}
+
+int EntryBaseline::apply_auto_baseline(const ZQDuration& duration, const ZQDateSlot& slot)
+{
+    const int mode = m_autoEntryBaseline;
+    bool changed = false;
+    if (mode == AutoHours || mode == AutoHoursDate) {
+        if (m_duration.orig == ZQDuration::ZERO && duration > ZQDuration::ZERO) {
+            m_duration.orig = duration;
+            changed = true;
+        }
+    } else if (mode == AutoFollowHours || mode == AutoFollowHoursDate) {
+        if (m_duration.orig != duration) {
+            m_duration.orig = duration;
+            changed = true;
+            // New hours drop the dates, so that they are taken again from
+            // the entry's slot below rather than judged against no date.
+            if (mode == AutoFollowHoursDate)
+                m_startEnd.orig = ZQDateSlot::END_OF_TIME;
+        }
+    }
+    if ((mode == AutoHoursDate || mode == AutoFollowHoursDate) && !m_startEnd.orig.start().is_valid() &&
+        slot.start().is_valid()) {
+        m_startEnd.orig = slot;
+        return ZQErrC_okHandled;
+    }
+    return changed ? ZQErrC_okHandled : ZQErrC_ok;
+}
+
+int EntryBaseline::evaluate(const ZQDuration& spent, const ZQDuration& remaining, const ZQDate& expectedEnd,
+                            const ZQDuration& inheritedHours, const ZQDateSlot& inheritedSlot)
+{
+    m_progressTarget = ZQDuration::ZERO;
+    m_underBudget = ZQDuration::ZERO;
+    m_budgetState = 0;
+
+    m_duration.calc = m_duration.orig == ZQDuration::ZERO ? inheritedHours : m_duration.orig;
+    const ZQDateSlot& own = m_startEnd.orig;
+    m_startEnd.calc = own.start().is_end_of_time() && own.end().is_end_of_time() ? inheritedSlot : own;
+
+    const ZQDuration& hours = m_duration.calc;
+    const ZQDate& start = m_startEnd.calc.start();
+    const ZQDate& end = m_startEnd.calc.end();
+    const bool dated = !start.is_end_of_time() && !end.is_end_of_time();
+    const ZQDate now = date_now();
+
+    if (m_progressive && dated && hours != ZQDuration::ZERO) {
+        m_progressTarget = hours;
+        if (now < start) {
+            m_progressTarget = ZQDuration::ZERO;
+        } else if (now <= end) {
+            const double span = (end - start).in_days();
+            if (span > 0.0) {
+                const double fraction = (now - start).in_days() / span;
+                m_progressTarget = fraction < 1.0 ? hours * fraction : hours;
+            }
+        }
+    }
+
+    if (hours != ZQDuration::ZERO) {
+        const ZQDuration used = spent + remaining;
+        m_underBudget = hours - used;
+        if (spent > hours)
+            m_budgetState = 4;
+        else if (used > hours)
+            m_budgetState = 3;
+        else if (m_progressive && dated)
+            m_budgetState = spent > m_progressTarget ? 2 : 1;
+        else
+            m_budgetState = 1;
+    }
+
+    m_aheadSchedule = ZQDuration::ZERO;
+    m_timeState = 0;
+    if (end.is_valid()) {
+        if (now >= end) {
+            m_aheadSchedule = end - (expectedEnd.is_valid() ? expectedEnd : now);
+            m_timeState = 4;
+        } else if (expectedEnd.is_valid() && expectedEnd > end) {
+            m_aheadSchedule = end - expectedEnd;
+            m_timeState = 3;
+        } else {
+            m_timeState = 1;
+            if (expectedEnd.is_valid())
+                m_aheadSchedule = end - expectedEnd;
+        }
+    }
+    return ZQErrC_ok;
+}
+
+std::string EntryBaseline::budget_text() const
+{
+    const ZuvorEntry* entry = get_parent();
+    const std::string predicted = entry && entry->is_complete() ? "" : "Predicted ";
+    switch (m_budgetState) {
+    case 1:
+        if (m_underBudget == ZQDuration::ZERO)
+            return "Good. On budget.";
+        return "Good. " + hm(m_underBudget) + " under budget.";
+    case 2:
+        return "Over Progress. " + predicted + hm(m_underBudget) + " under budget.";
+    case 3:
+        return "Marginal. " + predicted + hm(ZQDuration::ZERO - m_underBudget) + " over budget.";
+    case 4:
+        return "Poor. " + predicted + hm(ZQDuration::ZERO - m_underBudget) + " over budget.";
+    default:
+        return std::string();
+    }
+}
+
+std::string EntryBaseline::schedule_text() const
+{
+    switch (m_timeState) {
+    case 1:
+        if (m_aheadSchedule == ZQDuration::ZERO)
+            return "Good. On schedule.";
+        return "Good. " + hm(m_aheadSchedule) + " ahead of schedule.";
+    case 3:
+        return "Marginal. Predicted " + hm(ZQDuration::ZERO - m_aheadSchedule) + " behind schedule.";
+    case 4:
+        return "Poor. Predicted " + hm(ZQDuration::ZERO - m_aheadSchedule) + " behind schedule.";
+    default:
+        return std::string();
+    }
+}
+
+std::string EntryBaseline::progress_target_text() const
+{
+    return "Progress Target " + hm(m_progressTarget);
 }
 
 std::string EntryBaseline::auto_baseline_choices()

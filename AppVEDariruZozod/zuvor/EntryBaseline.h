@@ -40,6 +40,19 @@ public:
     // The mode names in mode order, joined by commas.
     static std::string auto_baseline_choices();
 
+    // The automatic mode's step with the entry's calculated duration and time
+    // slot: ZQErrC_okHandled when it changed the baseline, else success.
+    int apply_auto_baseline(const ZQDuration& duration, const ZQDateSlot& slot);
+    // The calculated hours and dates, the amounts and both states, from the
+    // time spent, the remaining work, the expected end and what the children
+    // give (their hours and their span).
+    int evaluate(const ZQDuration& spent, const ZQDuration& remaining, const ZQDate& expectedEnd,
+                 const ZQDuration& inheritedHours, const ZQDateSlot& inheritedSlot);
+    std::string budget_text() const;
+    std::string schedule_text() const;
+    std::string progress_target_text() const;
+    int overall_state() const { return m_budgetState > m_timeState ? m_budgetState : m_timeState; }
+
     int get_auto_baseline() const { return m_autoEntryBaseline; }
     bool is_progressive() const { return m_progressive; }
     int get_budget_state() const { return m_budgetState; }
