@@ -118,4 +118,21 @@ int zuvor_sub_item_id(int index, char code);
 int zuvor_sub_item_kind(int id);
 int zuvor_sub_item_index(int id);
 
+// Orders of entry lists: each answers non-zero when a goes after b, for
+// ZQPtrArray<ZuvorEntry>::sort. Sort codes 0 to 6 name the first seven.
+int zuvor_entry_order_default(ZuvorEntry* a, ZuvorEntry* b);
+int zuvor_entry_order_summary(ZuvorEntry* a, ZuvorEntry* b);
+int zuvor_entry_order_start(ZuvorEntry* a, ZuvorEntry* b);
+int zuvor_entry_order_display(ZuvorEntry* a, ZuvorEntry* b);
+int zuvor_entry_order_due(ZuvorEntry* a, ZuvorEntry* b);
+int zuvor_entry_order_priority(ZuvorEntry* a, ZuvorEntry* b);
+int zuvor_entry_order_max_child_priority(ZuvorEntry* a, ZuvorEntry* b);
+int zuvor_entry_order_plan_start(ZuvorEntry* a, ZuvorEntry* b);
+int zuvor_entry_order_kind_group(ZuvorEntry* a, ZuvorEntry* b);
+int zuvor_entry_kind_rank(char kind);
+// The order of a sort code; null for a code that does not sort.
+ZQPtrArray<ZuvorEntry>::Comparator zuvor_entry_order_for_code(int code);
+// Sorts by the code; a code that does not sort keeps the collected order.
+int zuvor_entry_sort(ZQPtrArray<ZuvorEntry>& list, int code);
+
 } // namespace ZQTarvel

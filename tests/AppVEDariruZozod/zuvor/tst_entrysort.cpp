@@ -1,0 +1,358 @@
+#include "EntryTestDb.h"
+#include "ZQTestSupport.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDateSlot.h"
+#include "zuvor/EntryPriority.h"
+
+#include <QtTest/QtTest>
+#include <cmath>
+#include <limits>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// 10 March 2024, 12:00 UTC.
+std::int64_t now_clock() { return 1710072000LL * 1000000LL; }
+
+ZQDate day(int mday, int hour = 0)
+{
+    return ZQDate(2024, 2, mday - 1, hour, 0, 0, 0, 0);
+}
+
+// Entries made in the order given (so their ids ascend), listed in an order
+// of the test's choosing, and the titles a sort leaves.
+struct Fixture {
+    EntryDb db;
+    ZQPtrArray<ZuvorEntry> list;
+    Fixture() { list.set_manage_deletion(false); }
+
+    ZuvorEntry* add(const std::string& title, char kind = 'T', double priority = 50.0)
+    {
+        ZuvorEntry* e = db.add(title, nullptr, false, kind);
+        e->priority_pair().calc = priority;
+        return e;
+    }
+    void collect(const std::vector<std::string>& titles)
+    {
+        list.clear();
+        for (const std::string& t : titles)
+            list.add(db[t]);
+    }
+    QString sorted(int code)
+    {
+        if (error_is_failure(zuvor_entry_sort(list, code)))
+            return "sort failed";
+        QStringList out;
+        for (ZuvorEntry* e : list)
+            out << QString::fromStdString(e->summary());
+        return out.join(" ");
+    }
+    QString sorted(ZQPtrArray<ZuvorEntry>::Comparator order)
+    {
+        if (error_is_failure(list.sort(order)))
+            return "sort failed";
+        QStringList out;
+        for (ZuvorEntry* e : list)
+            out << QString::fromStdString(e->summary());
+        return out.join(" ");
+    }
+};
+
+void set_start(ZuvorEntry* e, const ZQDate& start, const ZQDate& end)
+{
+    e->time_pair().calc = ZQDateSlot(start, end, true);
+}
+
+void complete(ZuvorEntry* e)
+{
+    e->duration_pair().orig.set_percent(100.0);
+}
+
+} // namespace
+
+class TestEntrySort : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { date_set_clock(&now_clock); }
+    void cleanupTestCase() { date_set_clock(nullptr); }
+
+    void default_kind_order()
+    {
+        Fixture f;
+        f.add("o-b", 'O');
+        f.add("j", 'J');
+        f.add("p", 'P');
+        f.add("t", 'T');
+        f.add("o-a", 'O');
+        f.add("a", 'A');
+        f.add("l", 'L');
+        f.add("d", 'D');
+        f.collect({"o-b", "j", "p", "t", "o-a", "a", "l", "d"});
+        QCOMPARE(f.sorted(0), QString("a t d p l j o-a o-b"));
+    }
+
+    // Kinds outside the list answer "not after" both ways, and the array's
+    // sort leaves such ties in reverse order.
+    void ties_come_out_reversed()
+    {
+        Fixture f;
+        f.add("r", 'R');
+        f.add("m", 'M');
+        f.add("n", 'N');
+        f.collect({"r", "m", "n"});
+        QVERIFY(!zuvor_entry_order_default(f.db["r"], f.db["m"]));
+        QVERIFY(!zuvor_entry_order_default(f.db["m"], f.db["r"]));
+        QCOMPARE(f.sorted(0), QString("n m r"));
+    }
+
+    void appointments()
+    {
+        Fixture f;
+        set_start(f.add("done early", 'A'), day(1, 9), day(1, 10));
+        set_start(f.add("late", 'A'), day(12, 9), day(12, 10));
+        set_start(f.add("early", 'A'), day(11, 9), day(11, 10));
+        set_start(f.add("early too", 'A'), day(11, 9), day(11, 11));
+        complete(f.db["done early"]);
+        f.collect({"done early", "late", "early", "early too"});
+        // Open ones first by start; equal starts keep their order.
+        QCOMPARE(f.sorted(0), QString("early early too late done early"));
+    }
+
+    void tasks_by_priority()
+    {
+        Fixture f;
+        f.add("low", 'T', 10.0);
+        f.add("high", 'T', 90.0);
+        f.add("mid", 'T', 50.0);
+        f.collect({"low", "high", "mid"});
+        QCOMPARE(f.sorted(0), QString("high mid low"));
+
+        // A priority that is not a number goes after either way.
+        ZuvorEntry* odd = f.add("odd", 'T', std::numeric_limits<double>::quiet_NaN());
+        QVERIFY(zuvor_entry_order_default(odd, f.db["low"]));
+        QVERIFY(zuvor_entry_order_default(f.db["low"], odd));
+    }
+
+    void open_tasks_of_equal_priority()
+    {
+        Fixture f;
+        f.add("first");
+        f.add("second");
+        f.add("due soon")->due_pair().calc = day(12);
+        f.add("due later")->due_pair().calc = day(20);
+        f.add("waits long")->start_pair().calc = day(25);
+        f.add("waits less")->start_pair().calc = day(15);
+        // Same due date, both able to start: lower id first.
+        f.collect({"second", "first"});
+        QCOMPARE(f.sorted(0), QString("first second"));
+        // Earlier due first; no due date (end of time) after them.
+        f.collect({"first", "due later", "due soon"});
+        QCOMPARE(f.sorted(0), QString("due soon due later first"));
+        // Those that cannot start yet go by their start-after dates.
+        QVERIFY(!f.db["waits long"]->is_startable());
+        f.collect({"waits long", "waits less"});
+        QCOMPARE(f.sorted(0), QString("waits less waits long"));
+    }
+
+    void complete_tasks_latest_end_first()
+    {
+        Fixture f;
+        set_start(f.add("ended 5th"), day(4), day(5));
+        set_start(f.add("ended 9th"), day(8), day(9));
+        set_start(f.add("ended 7th"), day(6), day(7));
+        for (const char* t : {"ended 5th", "ended 9th", "ended 7th"})
+            complete(f.db[t]);
+        f.collect({"ended 5th", "ended 9th", "ended 7th"});
+        QCOMPARE(f.sorted(0), QString("ended 9th ended 7th ended 5th"));
+    }
+
+    void journals_latest_first()
+    {
+        Fixture f;
+        set_start(f.add("monday", 'J'), day(4, 8), day(4, 8));
+        set_start(f.add("friday", 'J'), day(8, 8), day(8, 8));
+        set_start(f.add("wednesday", 'J'), day(6, 8), day(6, 8));
+        f.collect({"monday", "friday", "wednesday"});
+        QCOMPARE(f.sorted(0), QString("friday wednesday monday"));
+    }
+
+    void by_summary()
+    {
+        Fixture f;
+        f.add("b");
+        f.add("a");
+        f.add("B");
+        f.add("ab");
+        f.add("same");
+        f.add("same");
+        ZuvorEntry* second = f.db["same"];
+        ZuvorEntry* first = nullptr;
+        f.db.each_pre_order([&](ZuvorEntry& e) {
+            if (e.summary() == "same" && &e != second)
+                first = &e;
+        });
+        QVERIFY(first);
+        // Byte codes: upper case before lower case, a prefix before the longer text.
+        f.collect({"b", "ab", "a", "B"});
+        QCOMPARE(f.sorted(1), QString("B a ab b"));
+        // Equal summaries keep the order they were collected in.
+        f.list.clear();
+        f.list.add(second);
+        f.list.add(first);
+        QCOMPARE(zuvor_entry_sort(f.list, 1), 0);
+        QVERIFY(f.list.get(0) == second);
+    }
+
+    void by_start()
+    {
+        Fixture f;
+        set_start(f.add("later", 'T'), day(14, 9), day(14, 10));
+        set_start(f.add("task", 'T'), day(12, 9), day(12, 10));
+        set_start(f.add("meeting", 'A'), day(12, 9), day(12, 10));
+        f.collect({"later", "task", "meeting"});
+        // Equal starts fall back to the default order: the appointment first.
+        QCOMPARE(f.sorted(2), QString("meeting task later"));
+    }
+
+    void by_display_order()
+    {
+        Fixture f;
+        f.add("two")->get_priority().number_display_order(0, 2);
+        f.add("one")->get_priority().number_display_order(0, 1);
+        f.add("one too", 'A')->get_priority().number_display_order(0, 1);
+        f.collect({"two", "one", "one too"});
+        QCOMPARE(f.sorted(3), QString("one too one two"));
+    }
+
+    void by_due_date()
+    {
+        Fixture f;
+        f.add("unset")->due_pair().calc = ZQDate::UNSET;
+        f.add("none");
+        f.add("due 20th")->due_pair().calc = day(20);
+        f.add("due 12th")->due_pair().calc = day(12);
+        f.add("meeting 12th", 'A')->due_pair().calc = day(12);
+        f.collect({"unset", "due 20th", "due 12th", "meeting 12th"});
+        QCOMPARE(f.sorted(4), QString("meeting 12th due 12th due 20th unset"));
+        // End of time too comes after every dated entry.
+        f.collect({"none", "due 20th"});
+        QCOMPARE(f.sorted(4), QString("due 20th none"));
+    }
+
+    void by_priority()
+    {
+        Fixture f;
+        f.add("low", 'T', 10.0);
+        f.add("high, shown second", 'T', 90.0)->get_priority().number_display_order(0, 2);
+        f.add("high, shown first", 'T', 90.0)->get_priority().number_display_order(0, 1);
+        f.collect({"low", "high, shown second", "high, shown first"});
+        QCOMPARE(f.sorted(5), QString("high, shown first high, shown second low"));
+    }
+
+    void max_child_priority_data()
+    {
+        QTest::addColumn<double>("older");
+        QTest::addColumn<double>("newer");
+        QTest::addColumn<QString>("order");
+        // The newer one is the higher, but not by enough: the lower id comes first.
+        QTest::newRow("within the epsilon: by id") << 50.0 << 50.000000005 << "older newer";
+        QTest::newRow("equal: by id") << 50.0 << 50.0 << "older newer";
+        QTest::newRow("past the epsilon: highest first") << 50.0 << 50.0000001 << "newer older";
+        QTest::newRow("clearly higher") << 60.0 << 40.0 << "older newer";
+    }
+    void max_child_priority()
+    {
+        QFETCH(double, older);
+        QFETCH(double, newer);
+        QFETCH(QString, order);
+        Fixture f;
+        f.add("older")->get_priority().set_priority(older);
+        f.add("newer")->get_priority().set_priority(newer);
+        for (const char* t : {"older", "newer"})
+            f.db[t]->get_priority().compute_max_child_priority();
+        QCOMPARE(f.db["older"]->get_priority().get_max_child_priority(), older);
+        f.collect({"newer", "older"});
+        QCOMPARE(f.sorted(6), order);
+    }
+
+    void plan_start_data()
+    {
+        QTest::addColumn<double>("priorityA");
+        QTest::addColumn<double>("priorityB");
+        QTest::addColumn<bool>("bothPlanned");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("by plan start") << 100.0 << 200.0 << true << "a b";
+        QTest::newRow("a priority above 300") << 100.0 << 301.0 << true << "b a";
+        QTest::newRow("exactly 300 still by plan start") << 100.0 << 300.0 << true << "a b";
+        QTest::newRow("no plan start") << 100.0 << 200.0 << false << "b a";
+    }
+    void plan_start()
+    {
+        QFETCH(double, priorityA);
+        QFETCH(double, priorityB);
+        QFETCH(bool, bothPlanned);
+        QFETCH(QString, order);
+        Fixture f;
+        f.add("a", 'T', priorityA)->set_plan_start(day(11));
+        f.add("b", 'T', priorityB)->set_plan_start(bothPlanned ? day(13) : ZQDate::END_OF_TIME);
+        f.collect({"b", "a"});
+        QCOMPARE(f.sorted(&zuvor_entry_order_plan_start), order);
+    }
+
+    void kind_ranks_data()
+    {
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<int>("rank");
+        const char* kinds = "PDLOTAYNJRM";
+        for (int i = 0; kinds[i]; ++i)
+            QTest::newRow(std::string(1, kinds[i]).c_str()) << kinds[i] << i + 1;
+        QTest::newRow("other") << 'X' << 12;
+        QTest::newRow("none") << '\0' << 12;
+    }
+    void kind_ranks()
+    {
+        QFETCH(char, kind);
+        QFETCH(int, rank);
+        QCOMPARE(zuvor_entry_kind_rank(kind), rank);
+    }
+
+    void kind_groups()
+    {
+        Fixture f;
+        f.add("zed", 'T');
+        f.add("amy", 'P');
+        f.add("alpha", 'T');
+        f.add("office", 'L');
+        f.collect({"zed", "amy", "alpha", "office"});
+        QCOMPARE(f.sorted(&zuvor_entry_order_kind_group), QString("amy office alpha zed"));
+    }
+
+    void sort_codes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("0 default") << 0 << "m1 t2 t1";
+        QTest::newRow("1 summary") << 1 << "m1 t1 t2";
+        QTest::newRow("5 priority") << 5 << "t2 m1 t1";
+        QTest::newRow("7 keeps the collected order") << 7 << "t1 t2 m1";
+        QTest::newRow("-1 keeps the collected order") << -1 << "t1 t2 m1";
+    }
+    void sort_codes()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, order);
+        Fixture f;
+        f.add("t1", 'T', 10.0);
+        f.add("t2", 'T', 90.0);
+        f.add("m1", 'A', 50.0);
+        f.collect({"t1", "t2", "m1"});
+        QCOMPARE(f.sorted(code), order);
+        QCOMPARE(zuvor_entry_order_for_code(code) == nullptr, code < 0 || code > 6);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEntrySort)
+#include "tst_entrysort.moc"
