@@ -3,12 +3,14 @@
 // live in the dated-entry base's pairs; the aspect keeps the progress over
 // all occurrences of a repeating entry and the auto-progress mode.
 #include "date/ZQDate.h"
+#include "date/ZQDateSlot.h"
 #include "date/ZQDuration.h"
 #include "date/ZQProgress.h"
 #include "db/ZQDBObjectChild.h"
 
 namespace ZQTarvel {
 
+class ZQDatabase;
 class ZuvorEntry;
 
 class EntryDue : public ZQDBObjectChild<ZuvorEntry>
@@ -45,6 +47,9 @@ public:
     ZQDuration get_total_remaining() const { return m_totalDuration.remaining(); }
     const ZQProgress& total_progress() const { return m_totalDuration; }
     int get_auto_progress() const { return m_autoProgress; }
+    // The calculated remaining work of what the entry's leaves wait for
+    // outside its subtree.
+    ZQDuration get_depend_remaining(ZQDatabase& database) const;
 
     // Setters change the entered value; an unchanged value stamps nothing.
     void set_start_after(const ZQDate& date);
@@ -52,8 +57,34 @@ public:
     void set_duration(const ZQDuration& duration);
     void set_progress(double percent);
     void set_auto_progress(int mode);
+    // Both dates from a slot (the planning page): 0 start-after only, 1 due
+    // only, 2 both, 3 neither, 4 and 5 the slot moved one length forwards or
+    // backwards for the dates that are entered.
+    void set_from_slot(const ZQDateSlot& slot, int mode);
+
+    // Recalculation steps. Down the tree: the calculated dates start from the
+    // entered ones, narrowed to the parent's window.
+    int init_from_parent(const ZuvorEntry* parent, ZQDatabase* database, int sourceId);
+    // Up the tree: a parent's dates from its open children and its plan.
+    int calc_start_from_children();
+    int calc_due();
+    int calc_auto_progress(bool run);
+    int calc_progress(bool run);
+    // Along dependencies: an earlier due date backwards to what the entry
+    // waits for, a later start-after forwards to what waits for it. Each
+    // answers the calculated date in force afterwards.
+    ZQDate push_due(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId);
+    ZQDate push_start(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId);
+
+    // Dependency chains longer than this are not followed further.
+    static constexpr int MaxPushDepth = 10000;
 
 private:
+    ZQDate push_due_at(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId, int depth);
+    ZQDate push_start_at(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId, int depth);
+    // The work still to do as the chains count it: the slot's length for an appointment.
+    ZQDuration chain_remaining() const;
+
     ZQProgress m_totalDuration;
     int m_autoProgress;
 };

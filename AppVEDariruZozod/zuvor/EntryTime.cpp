@@ -2,7 +2,14 @@
 
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "date/ZQLocale.h"
+#include "db/ZQDatabase.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntrySpent.h"
 #include "zuvor/ZuvorEntry.h"
+
+#include <set>
 
 namespace ZQTarvel {
 
@@ -61,6 +68,137 @@ void EntryTime::set_time_slot(const ZQDateSlot& slot)
         mark_modified(ZQ_HERE);
         entry->reset_plan(true);
     }
+}
+
+} // namespace ZQTarvel
+
+namespace ZQTarvel {
+
+std::string EntryTime::start_text() const
+{
+    const ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return std::string();
+    const ZQDate& start = entry->time_pair().orig.start();
+    if (start.is_end_of_time()) {
+        // An open entry under a parent kept in another zone reads as that zone.
+        if (const ZuvorEntry* parent = entry->parent_entry()) {
+            const ZQDate& parentStart = parent->time_pair().orig.start();
+            if (parentStart.zone_code() != ZQLocale::instance()->local_zone())
+                return parentStart.format(" %z");
+        }
+    }
+    return start.format("");
+}
+
+std::string EntryTime::end_text() const
+{
+    const ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return std::string();
+    const ZQDateSlot& slot = entry->time_pair().orig;
+    if (slot.end().is_end_of_time())
+        return slot.start().format("%D %z ");
+    return slot.end().format("");
+}
+
+int EntryTime::recalculate()
+{
+    ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return ZQErrC_ok;
+    ZQCalcPair<ZQDateSlot>& pair = entry->time_pair();
+    pair.calc = pair.orig;
+    const ZQDateSet& recorded = entry->get_spent().get_sessions();
+    const bool hasRecorded = recorded.count() > 0 && entry->kind_letter() != 'A';
+
+    if (entry->child_count() > 0) {
+        ZQDateSlot span = entry->get_child(0) ? entry->get_child(0)->time_pair().calc : ZQDateSlot::END_OF_TIME;
+        for (int i = 1; i < entry->child_count(); ++i) {
+            const ZuvorEntry* child = entry->get_child(i);
+            if (!child)
+                continue;
+            const ZQDate& cs = child->time_pair().calc.start();
+            const ZQDate& ce = child->time_pair().calc.end();
+            if ((cs < span.start() && !cs.is_end_of_time()) || span.start().is_end_of_time())
+                span.set(cs, span.end(), true);
+            if ((ce > span.end() && !ce.is_end_of_time()) || span.end().is_end_of_time())
+                span.set(span.start(), ce, true);
+        }
+        pair.calc = span;
+        if (hasRecorded) {
+            const ZQDate first = recorded.first_start();
+            const ZQDate last = recorded.last_end();
+            if (first < pair.calc.start() || pair.calc.start().is_end_of_time())
+                pair.calc.set_start(first);
+            if (last > pair.calc.end() || pair.calc.end().is_end_of_time())
+                pair.calc.set_end(last.is_valid() ? last : pair.calc.start());
+        }
+        return ZQErrC_ok;
+    }
+
+    const EntryPlan& plan = entry->get_plan();
+    const ZQDateSet& predicted = plan.get_predicted();
+    if (hasRecorded) {
+        pair.calc.set_start(recorded.first_start());
+        pair.calc.set_end(entry->is_complete() || predicted.count() == 0 ? recorded.last_end()
+                                                                         : predicted.last_end());
+        return ZQErrC_ok;
+    }
+    if (entry->kind_letter() == 'T') {
+        if (predicted.count() == 0) {
+            pair.calc.set_end_of_time();
+            return ZQErrC_ok;
+        }
+        pair.calc.set_start(predicted.first_start());
+        pair.calc.set_end(predicted.last_end());
+        const ZQDateSet& planned = plan.get_planned();
+        if (planned.count() > 0) {
+            if (planned.first_start() < pair.calc.start())
+                pair.calc.set_start(planned.first_start());
+            if (planned.last_end() > pair.calc.end())
+                pair.calc.set_end(planned.last_end());
+        }
+        pair.id = entry->id();
+    }
+    return ZQErrC_ok;
+}
+
+int EntryTime::push_end(const ZQDate& date, ZQDatabase* database, int sourceId, bool force)
+{
+    std::set<const ZuvorEntry*> passed;
+    push_end_at(date, database, sourceId, force, 0, passed);
+    return ZQErrC_ok;
+}
+
+// The date is the same all along one push, so an entry that has passed it on
+// once has nothing new to pass on: a cycle through entries whose end is not
+// raised (appointments, groupings) ends there.
+void EntryTime::push_end_at(const ZQDate& date, ZQDatabase* database, int sourceId, bool force, int depth,
+                            std::set<const ZuvorEntry*>& passed)
+{
+    ZuvorEntry* entry = get_parent();
+    if (!entry || !date.is_valid() || entry->is_complete())
+        return;
+    ZQCalcPair<ZQDateSlot>& pair = entry->time_pair();
+    bool changed = false;
+    if (date > pair.calc.end() || !pair.calc.end().is_valid()) {
+        if (entry->kind_letter() == 'T') {
+            pair.calc.set_end(date);
+            pair.id = sourceId;
+        }
+        changed = true;
+    }
+    if ((!changed && !force) || depth >= MaxPushDepth || !passed.insert(entry).second)
+        return;
+    if (database) {
+        for (int id : entry->get_depend().get_depend_on_this()) {
+            if (ZuvorEntry* other = dynamic_cast<ZuvorEntry*>(database->find_object(id)))
+                other->get_time().push_end_at(date, database, entry->id(), false, depth + 1, passed);
+        }
+    }
+    if (ZuvorEntry* parent = entry->parent_entry())
+        parent->get_time().push_end_at(date, database, entry->id(), false, depth + 1, passed);
 }
 
 } // namespace ZQTarvel

@@ -2,11 +2,16 @@
 // The rules of the entry's time slot. It keeps no data of its own: it works
 // on the dated-entry base's time pair (entered slot, calculated slot, the id
 // of the entry the calculated slot came from).
+#include "date/ZQDate.h"
 #include "date/ZQDateSlot.h"
 #include "db/ZQDBObjectChild.h"
 
+#include <set>
+#include <string>
+
 namespace ZQTarvel {
 
+class ZQDatabase;
 class ZuvorEntry;
 
 class EntryTime : public ZQDBObjectChild<ZuvorEntry>
@@ -24,6 +29,24 @@ public:
     // An open end collapses onto the start; the calculated slot follows the
     // entered one until the next recalculation.
     void set_time_slot(const ZQDateSlot& slot);
+
+    // The entered ends as the user reads them; an open end reads as its start.
+    std::string start_text() const;
+    std::string end_text() const;
+
+    // The calculated slot from the children's, the recorded, predicted and
+    // planned sessions.
+    int recalculate();
+    // Raises the calculated ends of what depends on the entry and of its
+    // parents to the date; stops where nothing is raised (unless forced).
+    int push_end(const ZQDate& date, ZQDatabase* database, int sourceId, bool force);
+
+    // Dependency chains longer than this are not followed further.
+    static constexpr int MaxPushDepth = 10000;
+
+private:
+    void push_end_at(const ZQDate& date, ZQDatabase* database, int sourceId, bool force, int depth,
+                     std::set<const ZuvorEntry*>& passed);
 };
 
 } // namespace ZQTarvel
