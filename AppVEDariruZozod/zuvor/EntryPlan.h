@@ -33,13 +33,53 @@ public:
 
     // Empties the predictions and what the engine reported with them.
     void clear_prediction();
+    // One time request's allocation from the planning engine: the earliest
+    // dates win, the sessions merge, and an allocation that ends after its
+    // due date leaves that due date as a problem date.
+    void add_prediction(const ZQDate& plannedStart, const ZQDate& mustStart, const ZQDateSet& sessions,
+                        const ZQDate& predStart, int predStartId, const ZQDate& predDue, int predDueId,
+                        const ZQDuration& preTime);
+    // The predictions of this entry's plan computed in another copy of the
+    // zuvor; without one the predictions here stay and count as taken.
+    void take_prediction(const EntryPlan* other);
     void add_clash(const std::string& text) { m_clash.push_back(text); }
     void clear_clashes() { m_clash.clear(); }
     void set_must_start(const ZQDate& date) { m_mustStart = date; }
     void set_likely_overdue(bool on) { m_likelyOverdue = on; }
     void set_is_planned(bool on) { m_isPlanned = on; }
     void add_problem_date(const ZQDate& date) { m_problemDate.push_back(date); }
-    ZQDateSet& edit_planned() { return m_planned; }
+
+    // Planned sessions. Locking moves predictions into the planned set,
+    // unlocking drops planned sessions; a zero-length slot means all of them.
+    // Children are handled before the entry itself.
+    int lock_session(int subItem);
+    int lock_sessions(const ZQDateSlot& slot);
+    int unlock_sessions(const ZQDateSlot& slot);
+    // Stamps the entry and asks for a new plan: the caller changes the set.
+    ZQDateSet& edit_planned();
+    // Drops the sessions that ended by the date (all of them for a date that is not valid).
+    void drop_planned_until(const ZQDate& date);
+    // After time was recorded for the resource: drops its earliest planned
+    // sessions that the remaining work no longer needs. Neither stamps nor
+    // asks for a new plan.
+    void trim_planned(int resource);
+    // Takes the planned sessions of the resource (negative: all) out of target.
+    void subtract_planned_from(ZQDateSet& target, int resource) const;
+
+    // Flags the entry's recalculation derives.
+    void update_is_planned(bool recalculate);
+    void update_likely_overdue();
+
+    // Queries.
+    // Whole lengths of the chosen sessions of the resource (negative: all) that overlap the slot.
+    ZQDuration session_time_in(const ZQDateSlot& slot, int resource, bool planned, bool predicted) const;
+    // The work still to be planned on the day; a failure to list the day's
+    // occurrences stays reported and leaves the planned time in them uncounted.
+    ZQDuration unplanned_time_for_day(const ZQDate& day) const;
+    ZQDate first_session_start() const;
+    bool has_planned_sessions() const;
+    bool has_problem_date_in(const ZQDateSlot& slot) const;
+    bool should_have_started() const;
 
     const ZQDateSet& get_predicted() const { return m_predicted; }
     const ZQDateSet& get_planned() const { return m_planned; }
@@ -56,6 +96,13 @@ public:
     const std::vector<ZQDate>& get_problem_dates() const { return m_problemDate; }
 
 private:
+    // Stamps the owning entry (nothing to stamp without one).
+    void stamp(const std::string& location);
+    // Locking (true) or unlocking (false) on the children, then here.
+    int move_sessions(const ZQDateSlot& slot, bool lock);
+    // The planned time inside the span from now to the due date; nothing when the due date has passed.
+    ZQDuration planned_until(const ZQDate& due) const;
+
     ZQDateSet m_predicted;
     ZQDateSet m_planned;
     bool m_isPlanned;

@@ -15,6 +15,31 @@ EntryRepeat::EntryRepeat() {}
 
 EntryRepeat::~EntryRepeat() {}
 
+namespace {
+constexpr int kMaxOccurrences = 10000;
+} // namespace
+
+ZQDateSlot EntryRepeat::instance_slot() const
+{
+    const ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return ZQDateSlot::END_OF_TIME;
+    if (entry->kind_letter() == 'T')
+        return ZQDateSlot(entry->start_pair().calc, entry->due_pair().calc, false);
+    return entry->time_pair().orig;
+}
+
+int EntryRepeat::occurrences_in(const ZQDateSlot& span, std::vector<ZQDateSlot>& out) const
+{
+    out.clear();
+    const ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return ZQErrC_ok;
+    ZQDateRepeat rule(entry->get_repeat_rule());
+    ZQ_CHECK(rule.occurrences(instance_slot(), span, kMaxOccurrences, entry, out));
+    return ZQErrC_ok;
+}
+
 // Only read, and only from files before version 15: a current file carries
 // the rule under the entry's own key.
 int EntryRepeat::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)

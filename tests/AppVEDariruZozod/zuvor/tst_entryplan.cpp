@@ -1,0 +1,613 @@
+#include "EntryTestDb.h"
+#include "ZQTestSupport.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDateRepeat.h"
+#include "object/ZQSerialisation.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryRepeat.h"
+#include "zuvor/EntrySpent.h"
+#include "zuvor/EntryTime.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <QtTest/QtTest>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// Monday 2024-03-04 12:00 UTC.
+const ZQDate kNow(2024, 2, 4, 12, 0, 0, 0, 0);
+std::int64_t fixed_clock()
+{
+    return kNow.to_time_t() * 1000000;
+}
+
+ZQDate at(int dayOffset, int hour, int minute = 0)
+{
+    return ZQDate(2024, 2, 4 + dayOffset, hour, minute, 0, 0, 0);
+}
+
+ZQDateSlot slot(const ZQDate& start, int minutes)
+{
+    return ZQDateSlot(start, start + ZQDuration(minutes * 60), false);
+}
+
+ZQDuration hours(double h)
+{
+    return ZQDuration(static_cast<int>(h * 3600));
+}
+
+ZQDateSet sessions(std::initializer_list<std::pair<ZQDateSlot, int>> list)
+{
+    ZQDateSet set;
+    for (const auto& s : list)
+        set.insert(s.first, s.second);
+    return set;
+}
+
+// "start+minutes/tag" per session, in set order.
+std::string describe(const ZQDateSet& set)
+{
+    std::string out;
+    for (int i = 0; i < set.count(); ++i) {
+        const ZQDateSetEntry* e = set.entry(i);
+        if (!out.empty())
+            out += " ";
+        out += std::to_string((e->start() - kNow).total_seconds() / 60) + "+" +
+               std::to_string((e->end() - e->start()).total_seconds() / 60) + "/" + std::to_string(e->tag());
+    }
+    return out;
+}
+
+std::string record(const ZQObject& o)
+{
+    std::string text;
+    if (error_is_failure(zq_object_to_text(o, text, 15)))
+        return "write failed";
+    return text;
+}
+
+void set_work(ZuvorEntry& e, double totalHours, double percentDone)
+{
+    e.duration_pair().orig.set_duration(hours(totalHours));
+    e.duration_pair().orig.set_percent(percentDone);
+    e.duration_pair().calc = e.duration_pair().orig;
+}
+
+} // namespace
+
+class TestEntryPlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { date_set_clock(&fixed_clock); }
+    void cleanup() { date_set_clock(nullptr); }
+
+    void stored_form_holds_planned_sessions_only()
+    {
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        e->get_plan().add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 13), 60), 2}}), at(0, 13), 7,
+                                     at(1, 9), 7, hours(1));
+        const std::string plain = record(*e);
+        QVERIFY(plain.find("@pl") == std::string::npos);
+
+        e->get_plan().edit_planned().insert(slot(at(1, 9), 90), 3);
+        const std::string text = record(*e);
+        QVERIFY(text.find("\n@pl") != std::string::npos);
+
+        ZuvorEntry back;
+        QCOMPARE(zq_read_object_text(text, back, 15), 0);
+        EntryPlan& plan = back.get_plan();
+        QCOMPARE(describe(plan.get_planned()), std::string("1260+90/3"));
+        QCOMPARE(plan.get_predicted().count(), 0);
+        QVERIFY(plan.is_planned());
+        QVERIFY(!plan.has_predictions());
+        QVERIFY(plan.get_planned_start().is_end_of_time());
+        QVERIFY(plan.get_must_start().is_end_of_time());
+        QVERIFY(plan.get_pred_start().orig.is_end_of_time());
+        QVERIFY(plan.get_pred_due().orig.is_end_of_time());
+
+        // A block without "pl" leaves no session of what was held before.
+        ZuvorEntry again;
+        again.get_plan().edit_planned().insert(slot(at(2, 9), 30), 1);
+        QCOMPARE(zq_read_object_text(plain, again, 15), 0);
+        QCOMPARE(again.get_plan().get_planned().count(), 0);
+    }
+
+    void predictions_of_two_requests_accumulate()
+    {
+        EntryDb db;
+        ZuvorEntry* e = db.add("Weekly");
+        e->get_plan().edit_planned().insert(slot(at(0, 8), 30), 1);
+        EntryPlan& plan = e->get_plan();
+        // First occurrence: due tomorrow 10:00, allocation ends 11:00 (an overrun).
+        plan.add_prediction(at(0, 14), at(0, 15), sessions({{slot(at(1, 9), 120), 1}}), at(1, 9), 11, at(1, 10), 11,
+                            hours(1));
+        // Second occurrence: earlier dates in every field except the due date, ends before its due.
+        plan.add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 16), 60), 1}}), at(0, 16), 12, at(8, 10), 12,
+                            hours(0.5));
+        QCOMPARE(plan.get_must_start(), at(0, 14));
+        QCOMPARE(plan.get_planned_start(), at(0, 13));
+        QCOMPARE(plan.get_pred_start().orig, at(0, 16));
+        QCOMPARE(plan.get_pred_start().id, 12);
+        QCOMPARE(plan.get_pred_due().orig, at(1, 10));
+        QCOMPARE(plan.get_pred_due().id, 11);
+        QCOMPARE(describe(plan.get_predicted()), std::string("240+60/1 1260+120/1"));
+        QCOMPARE(plan.get_pre_time(), hours(0.5));
+        QCOMPARE(plan.get_problem_dates(), std::vector<ZQDate>{at(1, 10)});
+        QCOMPARE(plan.get_total_plan(), hours(3.5));
+        QVERIFY(plan.has_predictions());
+
+        // Clearing keeps the planned sessions and the sources.
+        plan.clear_prediction();
+        QCOMPARE(plan.get_predicted().count(), 0);
+        QVERIFY(plan.get_must_start().is_end_of_time());
+        QVERIFY(plan.get_pred_due().orig.is_end_of_time());
+        QCOMPARE(plan.get_pred_due().id, 11);
+        QCOMPARE(plan.get_planned().count(), 1);
+        QVERIFY(plan.get_problem_dates().empty());
+        QVERIFY(!plan.has_predictions());
+    }
+
+    void end_of_time_candidates_leave_the_starts()
+    {
+        EntryPlan plan;
+        plan.add_prediction(at(0, 13), at(0, 14), ZQDateSet(), at(0, 13), 1, ZQDate::END_OF_TIME, 1, hours(0));
+        plan.add_prediction(ZQDate::END_OF_TIME, ZQDate::END_OF_TIME, ZQDateSet(), ZQDate::END_OF_TIME, 2,
+                            ZQDate::END_OF_TIME, 2, hours(0));
+        QCOMPARE(plan.get_planned_start(), at(0, 13));
+        QCOMPARE(plan.get_must_start(), at(0, 14));
+        QCOMPARE(plan.get_pred_start().id, 1);
+        // No valid due date: nothing to overrun.
+        QVERIFY(plan.get_problem_dates().empty());
+    }
+
+    void take_prediction_from_another_plan()
+    {
+        EntryDb db;
+        ZuvorEntry* live = db.add("Live");
+        ZuvorEntry* copy = db.add("Copy");
+        live->get_plan().edit_planned().insert(slot(at(1, 8), 60), 1);
+        live->get_plan().set_likely_overdue(true);
+        copy->get_plan().add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 13), 120), 1}}), at(0, 13), 5,
+                                        at(0, 14), 6, hours(2));
+        copy->get_plan().add_clash("Dentist");
+
+        live->get_plan().take_prediction(&copy->get_plan());
+        const EntryPlan& plan = live->get_plan();
+        QCOMPARE(describe(plan.get_predicted()), std::string("60+120/1"));
+        QCOMPARE(plan.get_clashes(), std::vector<std::string>{"Dentist"});
+        QCOMPARE(plan.get_pred_due().id, 6);
+        QCOMPARE(plan.get_problem_dates(), std::vector<ZQDate>{at(0, 14)});
+        QCOMPARE(plan.get_pre_time(), hours(2));
+        QCOMPARE(plan.get_total_plan(), hours(3));
+        QCOMPARE(describe(plan.get_planned()), std::string("1200+60/1"));
+        QVERIFY(plan.is_likely_overdue());
+        QVERIFY(plan.has_predictions());
+    }
+
+    void take_prediction_without_counterpart_keeps_predictions()
+    {
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        EntryPlan& plan = e->get_plan();
+        plan.edit_planned().insert(slot(at(2, 9), 30), 1);
+        // Nothing predicted yet: the plan still counts as having taken its predictions.
+        plan.take_prediction(nullptr);
+        QVERIFY(plan.has_predictions());
+        QCOMPARE(plan.get_total_plan(), hours(0.5));
+
+        plan.add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 13), 60), 1}}), at(0, 13), 5, at(1, 9), 5,
+                            hours(0));
+        const ZQDateSet before = plan.get_predicted();
+        plan.take_prediction(nullptr);
+        QVERIFY(plan.get_predicted() == before);
+        QCOMPARE(plan.get_predicted().count(), 1);
+        QCOMPARE(plan.get_total_plan(), hours(1.5));
+        QCOMPARE(plan.get_must_start(), at(0, 14));
+        QCOMPARE(plan.get_pred_start().id, 5);
+    }
+
+    void editing_planned_sessions_stamps_and_replans()
+    {
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        e->get_plan().add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 13), 60), 1}}), at(0, 13), 5,
+                                     at(1, 9), 5, hours(0));
+        e->mark_modified("elsewhere", true);
+        e->get_plan().edit_planned().insert(slot(at(1, 9), 30), 1);
+        QVERIFY(e->modify_location().find("EntryPlan.cpp") != std::string::npos);
+        QCOMPARE(e->get_plan().get_predicted().count(), 0);
+        QVERIFY(!e->get_plan().has_predictions());
+    }
+
+    void lock_one_session_data()
+    {
+        QTest::addColumn<int>("subItem");
+        QTest::addColumn<QString>("predicted");
+        QTest::addColumn<QString>("planned");
+        QTest::addColumn<bool>("stamped");
+        QTest::newRow("second prediction") << zuvor_sub_item_id(1, 'r') << "60+60/1" << "180+30/2" << true;
+        QTest::newRow("first prediction") << zuvor_sub_item_id(0, 'r') << "180+30/2" << "60+60/1" << true;
+        QTest::newRow("index past the end") << zuvor_sub_item_id(2, 'r') << "60+60/1 180+30/2" << "" << false;
+        QTest::newRow("a planned number") << zuvor_sub_item_id(0, 'p') << "60+60/1 180+30/2" << "" << false;
+        QTest::newRow("the entry itself") << 0 << "60+60/1 180+30/2" << "" << false;
+    }
+    void lock_one_session()
+    {
+        QFETCH(int, subItem);
+        QFETCH(QString, predicted);
+        QFETCH(QString, planned);
+        QFETCH(bool, stamped);
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        e->get_plan().add_prediction(at(0, 13), at(0, 14),
+                                     sessions({{slot(at(0, 13), 60), 1}, {slot(at(0, 15), 30), 2}}), at(0, 13), 5,
+                                     at(1, 9), 5, hours(0));
+        e->mark_modified("elsewhere", true);
+        QCOMPARE(e->get_plan().lock_session(subItem), 0);
+        QCOMPARE(QString::fromStdString(describe(e->get_plan().get_predicted())), predicted);
+        QCOMPARE(QString::fromStdString(describe(e->get_plan().get_planned())), planned);
+        QCOMPARE(e->modify_location().find("EntryPlan.cpp") != std::string::npos, stamped);
+    }
+
+    void lock_and_unlock_a_whole_tree()
+    {
+        EntryDb db;
+        ZuvorEntry* project = db.add("Project");
+        ZuvorEntry* child = db.add("Child", project);
+        ZuvorEntry* grandchild = db.add("Grandchild", child);
+        for (ZuvorEntry* e : {project, child, grandchild})
+            e->get_plan().add_prediction(at(0, 13), at(0, 14),
+                                         sessions({{slot(at(0, 13), 60), 1}, {slot(at(1, 13), 60), 2}}), at(0, 13),
+                                         5, at(1, 9), 5, hours(0));
+        // Both ends at the end of time: every session.
+        QCOMPARE(project->get_plan().lock_sessions(ZQDateSlot::END_OF_TIME), 0);
+        for (ZuvorEntry* e : {project, child, grandchild}) {
+            QCOMPARE(describe(e->get_plan().get_planned()), std::string("60+60/1 1500+60/2"));
+            QCOMPARE(e->get_plan().get_predicted().count(), 0);
+        }
+        QCOMPARE(project->get_plan().unlock_sessions(ZQDateSlot(kNow)), 0);
+        for (ZuvorEntry* e : {project, child, grandchild})
+            QCOMPARE(e->get_plan().get_planned().count(), 0);
+    }
+
+    void lock_and_unlock_a_day_data()
+    {
+        QTest::addColumn<QDateTime>("sessionStart");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("selected");
+        auto q = [](const ZQDate& d) { return QDateTime::fromSecsSinceEpoch(d.to_time_t(), Qt::UTC); };
+        QTest::newRow("inside the day") << q(at(1, 9)) << 60 << true;
+        QTest::newRow("across the day's start") << q(at(0, 23)) << 120 << true;
+        QTest::newRow("ends at the day's start") << q(at(0, 23)) << 60 << false;
+        QTest::newRow("starts at the day's end") << q(at(1, 23, 59) + ZQDuration(59)) << 30 << false;
+        QTest::newRow("another day") << q(at(2, 9)) << 60 << false;
+    }
+    void lock_and_unlock_a_day()
+    {
+        QFETCH(QDateTime, sessionStart);
+        QFETCH(int, minutes);
+        QFETCH(bool, selected);
+        ZQDate start;
+        start.set_from_time_t(sessionStart.toSecsSinceEpoch(), 0);
+        const ZQDateSlot day = ZQDateSlot::for_day(at(1, 0));
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        e->get_plan().add_prediction(at(0, 13), at(0, 14), sessions({{slot(start, minutes), 1}}), at(0, 13), 5,
+                                     at(3, 9), 5, hours(0));
+        QCOMPARE(e->get_plan().lock_sessions(day), 0);
+        QCOMPARE(e->get_plan().get_planned().count(), selected ? 1 : 0);
+        // Whatever was not locked is dropped for the replanning.
+        QCOMPARE(e->get_plan().get_predicted().count(), 0);
+
+        e->get_plan().edit_planned().insert(slot(start, minutes), 1);
+        QCOMPARE(e->get_plan().unlock_sessions(day), 0);
+        QCOMPARE(e->get_plan().get_planned().count(), selected ? 0 : 1);
+    }
+
+    void drop_planned_until_data()
+    {
+        QTest::addColumn<int>("hour"); // of today; -1: no date
+        QTest::addColumn<QString>("left");
+        // Sessions today 22:00-23:00 and in two days 12:00-13:00.
+        QTest::newRow("an end on the date goes") << 23 << "2880+60/1";
+        QTest::newRow("before every end") << 22 << "600+60/1 2880+60/1";
+        QTest::newRow("after every end") << 61 << "";
+        QTest::newRow("no date: all") << -1 << "";
+    }
+    void drop_planned_until()
+    {
+        QFETCH(int, hour);
+        QFETCH(QString, left);
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        ZQDateSet& planned = e->get_plan().edit_planned();
+        planned.insert(slot(at(0, 22), 60), 1);
+        planned.insert(slot(at(2, 12), 60), 1);
+        e->mark_modified("elsewhere", true);
+        e->get_plan().drop_planned_until(hour < 0 ? ZQDate::UNSET : at(0, hour));
+        QCOMPARE(QString::fromStdString(describe(e->get_plan().get_planned())), left);
+        QCOMPARE(e->modify_location() != "elsewhere", hour != 22);
+    }
+
+    void trim_planned_data()
+    {
+        QTest::addColumn<bool>("withDue");
+        QTest::addColumn<double>("remainingHours");
+        QTest::addColumn<QString>("left");
+        // Resource 1 has 2 h, 3 h and 1 h planned; resource 2 one hour between.
+        QTest::newRow("3 h too many stops at the 3 h session") << true << 3.0 << "1440+180/1 1680+60/2 1800+60/1";
+        QTest::newRow("nothing too many") << true << 6.0 << "1260+120/1 1440+180/1 1680+60/2 1800+60/1";
+        QTest::newRow("with a due date only its own time counts")
+            << true << 5.0 << "1260+120/1 1440+180/1 1680+60/2 1800+60/1";
+        QTest::newRow("without a due date the other resource counts")
+            << false << 5.0 << "1440+180/1 1680+60/2 1800+60/1";
+        QTest::newRow("everything too many") << true << 0.0 << "1680+60/2";
+    }
+    void trim_planned()
+    {
+        QFETCH(bool, withDue);
+        QFETCH(double, remainingHours);
+        QFETCH(QString, left);
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        set_work(*e, remainingHours, 0);
+        if (withDue)
+            e->due_pair().calc = at(5, 17);
+        ZQDateSet& planned = e->get_plan().edit_planned();
+        planned.insert(slot(at(1, 9), 120), 1);
+        planned.insert(slot(at(1, 12), 180), 1);
+        planned.insert(slot(at(1, 16), 60), 2);
+        planned.insert(slot(at(1, 18), 60), 1);
+        e->mark_modified("elsewhere", true);
+        e->get_plan().trim_planned(1);
+        QCOMPARE(QString::fromStdString(describe(e->get_plan().get_planned())), left);
+        // Its caller stamps.
+        QCOMPARE(e->modify_location(), std::string("elsewhere"));
+    }
+
+    void planned_sessions_taken_out_of_free_time()
+    {
+        EntryPlan plan;
+        plan.edit_planned().insert(slot(at(0, 13), 60), 1);
+        plan.edit_planned().insert(slot(at(0, 15), 60), 2);
+        ZQDateSet free = sessions({{slot(at(0, 12), 300), 7}});
+        plan.subtract_planned_from(free, 1);
+        QCOMPARE(describe(free), std::string("0+60/7 120+180/7"));
+        plan.subtract_planned_from(free, -1);
+        QCOMPARE(describe(free), std::string("0+60/7 120+60/7 240+60/7"));
+    }
+
+    void is_planned_of_a_leaf_data()
+    {
+        QTest::addColumn<double>("totalHours");
+        QTest::addColumn<double>("doneHours");
+        QTest::addColumn<int>("dueDay");        // -99: no due date
+        QTest::addColumn<int>("startAfterDay"); // -99: none
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("planned");
+        // Planned: 2 h tomorrow 09:00 and 2 h in three days 09:00.
+        QTest::newRow("planned covers remaining") << 6.0 << 2.0 << -99 << -99 << false << true;
+        QTest::newRow("planned short of remaining") << 6.0 << 1.0 << -99 << -99 << false << false;
+        QTest::newRow("due cuts the later session") << 4.0 << 0.0 << 2 << -99 << false << false;
+        QTest::newRow("due after the last session") << 4.0 << 0.0 << 4 << -99 << false << true;
+        QTest::newRow("no work set: any planned time") << 0.0 << 0.0 << -99 << -99 << false << true;
+        QTest::newRow("complete always") << 10.0 << 1.0 << -99 << -99 << true << true;
+    }
+    void is_planned_of_a_leaf()
+    {
+        QFETCH(double, totalHours);
+        QFETCH(double, doneHours);
+        QFETCH(int, dueDay);
+        QFETCH(int, startAfterDay);
+        QFETCH(bool, complete);
+        QFETCH(bool, planned);
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        set_work(*e, totalHours, complete ? 100.0 : totalHours > 0 ? 100.0 * doneHours / totalHours : 0.0);
+        if (dueDay != -99)
+            e->due_pair().calc = at(dueDay, 10);
+        if (startAfterDay != -99)
+            e->start_pair().calc = at(startAfterDay, 8);
+        e->get_plan().edit_planned().insert(slot(at(1, 9), 120), 1);
+        e->get_plan().edit_planned().insert(slot(at(3, 9), 120), 1);
+        e->get_plan().set_is_planned(!planned);
+        e->get_plan().update_is_planned(false);
+        QCOMPARE(e->get_plan().is_planned(), !planned);
+        e->get_plan().update_is_planned(true);
+        QCOMPARE(e->get_plan().is_planned(), planned);
+    }
+
+    void is_planned_follows_the_children()
+    {
+        EntryDb db;
+        ZuvorEntry* project = db.add("Project");
+        ZuvorEntry* a = db.add("A", project);
+        ZuvorEntry* b = db.add("B", project);
+        // The parent's own sessions do not count.
+        project->get_plan().edit_planned().insert(slot(at(1, 9), 600), 1);
+        a->get_plan().set_is_planned(true);
+        b->get_plan().set_is_planned(false);
+        project->get_plan().update_is_planned(true);
+        QVERIFY(!project->get_plan().is_planned());
+        b->get_plan().set_is_planned(true);
+        project->get_plan().update_is_planned(true);
+        QVERIFY(project->get_plan().is_planned());
+        // A leaf without planned sessions and work left is not planned.
+        set_work(*a, 2, 0);
+        a->get_plan().update_is_planned(true);
+        QVERIFY(!a->get_plan().is_planned());
+    }
+
+    void likely_overdue_data()
+    {
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<bool>("repeats");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("slotEndDay"); // calculated slot end; -99 open
+        QTest::addColumn<int>("predictedDay");
+        QTest::addColumn<int>("predictedCount");
+        QTest::addColumn<bool>("overdue");
+        // Due in two days at 10:00 with 4 h of work left; predicted hours from 09:00 every two hours.
+        QTest::newRow("slot ends after due") << 'T' << false << false << 3 << 1 << 4 << true;
+        QTest::newRow("slot ends before due") << 'T' << false << false << 1 << 1 << 4 << false;
+        QTest::newRow("prediction short of remaining") << 'T' << false << false << 1 << 1 << 2 << true;
+        QTest::newRow("complete, slot after due") << 'T' << false << true << 3 << 1 << 0 << false;
+        QTest::newRow("repeating: covered after due") << 'T' << true << false << -99 << 2 << 4 << true;
+        QTest::newRow("repeating: covered in time") << 'T' << true << false << -99 << 1 << 4 << false;
+        QTest::newRow("repeating: prediction short") << 'T' << true << false << -99 << 1 << 2 << true;
+        QTest::newRow("appointment is never") << 'A' << false << false << 3 << 1 << 0 << false;
+    }
+    void likely_overdue()
+    {
+        QFETCH(char, kind);
+        QFETCH(bool, repeats);
+        QFETCH(bool, complete);
+        QFETCH(int, slotEndDay);
+        QFETCH(int, predictedDay);
+        QFETCH(int, predictedCount);
+        QFETCH(bool, overdue);
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task", nullptr, false, kind);
+        if (repeats)
+            e->get_repeat_rule().set_type(ZQDateRepeat::Days);
+        set_work(*e, 4, complete ? 100 : 0);
+        e->due_pair().calc = at(2, 10);
+        if (slotEndDay != -99)
+            e->time_pair().calc = ZQDateSlot(at(0, 13), at(slotEndDay, 12), false);
+        ZQDateSet predicted;
+        for (int i = 0; i < predictedCount; ++i)
+            predicted.insert(slot(at(predictedDay, 9 + 2 * i), 60), 1);
+        e->get_plan().add_prediction(at(0, 13), at(0, 14), predicted, at(1, 6), 5, at(2, 10), 5, hours(0));
+        e->get_plan().update_likely_overdue();
+        QCOMPARE(e->get_plan().is_likely_overdue(), overdue);
+    }
+
+    void likely_overdue_from_a_child()
+    {
+        EntryDb db;
+        ZuvorEntry* project = db.add("Project");
+        ZuvorEntry* child = db.add("Child", project);
+        child->get_plan().set_likely_overdue(true);
+        project->get_plan().update_likely_overdue();
+        QVERIFY(project->get_plan().is_likely_overdue());
+        child->get_plan().set_likely_overdue(false);
+        project->get_plan().update_likely_overdue();
+        QVERIFY(!project->get_plan().is_likely_overdue());
+    }
+
+    void session_queries()
+    {
+        EntryDb db;
+        ZuvorEntry* project = db.add("Project");
+        ZuvorEntry* child = db.add("Child", project);
+        EntryPlan& plan = child->get_plan();
+        QVERIFY(plan.first_session_start().is_unset());
+        QVERIFY(!project->get_plan().has_planned_sessions());
+        plan.edit_planned().insert(slot(at(1, 9), 60), 1);
+        plan.add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 13), 120), 2}, {slot(at(2, 9), 30), 1}}),
+                            at(0, 13), 5, at(1, 9), 5, hours(0));
+        QCOMPARE(plan.first_session_start(), at(0, 13));
+        QVERIFY(project->get_plan().has_planned_sessions());
+
+        // Whole sessions that overlap, by resource and set.
+        const ZQDateSlot window(at(0, 14), at(1, 9, 30), false);
+        QCOMPARE(plan.session_time_in(window, -1, true, true), hours(3));
+        QCOMPARE(plan.session_time_in(window, 1, true, true), hours(1));
+        QCOMPARE(plan.session_time_in(window, -1, false, true), hours(2));
+        // Sessions that only touch the slot do not count.
+        QCOMPARE(plan.session_time_in(ZQDateSlot(at(0, 15), at(1, 9), false), -1, true, true), ZQDuration::ZERO);
+
+        // The problem date of the overrun.
+        QCOMPARE(plan.get_problem_dates(), std::vector<ZQDate>{at(1, 9)});
+        QVERIFY(plan.has_problem_date_in(ZQDateSlot::for_day(at(1, 0))));
+        QVERIFY(!plan.has_problem_date_in(ZQDateSlot::for_day(at(2, 0))));
+        QVERIFY(!plan.has_problem_date_in(ZQDateSlot(at(1, 0), ZQDate::END_OF_TIME, false)));
+    }
+
+    void should_have_started_data()
+    {
+        QTest::addColumn<int>("firstPlannedMinutes"); // from now; 9999: no planned session
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("planned start passed") << -30 << false << true;
+        QTest::newRow("planned start now") << 0 << false << true;
+        QTest::newRow("planned start ahead") << 30 << false << false;
+        QTest::newRow("passed but a session runs") << -30 << true << false;
+        QTest::newRow("nothing planned") << 9999 << false << false;
+    }
+    void should_have_started()
+    {
+        QFETCH(int, firstPlannedMinutes);
+        QFETCH(bool, running);
+        QFETCH(bool, expected);
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        if (firstPlannedMinutes != 9999)
+            e->get_plan().edit_planned().insert(slot(kNow + ZQDuration(firstPlannedMinutes * 60), 60), 1);
+        if (running)
+            e->get_spent().set_current_session(ZQDateSetEntry(ZQDateSlot(kNow - ZQDuration(600), kNow, false), 1));
+        QCOMPARE(e->get_plan().should_have_started(), expected);
+    }
+
+    void unplanned_time_for_a_day_data()
+    {
+        QTest::addColumn<bool>("repeats");
+        QTest::addColumn<int>("dayOffset");
+        QTest::addColumn<int>("startAfterMinutes"); // from tomorrow 00:00; -1: none
+        QTest::addColumn<int>("expectedMinutes");
+        // 4 h in total, half done; 1 h planned tomorrow 09:00; due in two days 17:00.
+        QTest::newRow("remaining less planned") << false << 0 << -1 << 60;
+        QTest::newRow("a day before the start: whole duration") << false << 0 << 570 << 180;
+        QTest::newRow("start the next day: remaining") << false << 0 << 0 << 60;
+        QTest::newRow("repeating: planned time from the start to due") << true << 0 << 570 << 210;
+    }
+    void unplanned_time_for_a_day()
+    {
+        QFETCH(bool, repeats);
+        QFETCH(int, dayOffset);
+        QFETCH(int, startAfterMinutes);
+        QFETCH(int, expectedMinutes);
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        if (repeats)
+            e->get_repeat_rule().set_type(ZQDateRepeat::Days);
+        set_work(*e, 4, 50);
+        e->due_pair().calc = at(2, 17);
+        e->start_pair().calc = startAfterMinutes < 0 ? ZQDate::END_OF_TIME : at(1, 0) + ZQDuration(startAfterMinutes * 60);
+        e->get_plan().edit_planned().insert(slot(at(1, 9), 60), 1);
+        QCOMPARE(e->get_plan().unplanned_time_for_day(at(dayOffset, 0)), ZQDuration(expectedMinutes * 60));
+    }
+
+    void unplanned_time_on_a_repeating_due_day_data()
+    {
+        QTest::addColumn<int>("plannedMinutes");
+        QTest::addColumn<int>("expectedMinutes");
+        QTest::newRow("part of the duration planned") << 60 << 180;
+        QTest::newRow("more than the duration planned") << 360 << -120;
+    }
+    void unplanned_time_on_a_repeating_due_day()
+    {
+        QFETCH(int, plannedMinutes);
+        QFETCH(int, expectedMinutes);
+        EntryDb db;
+        ZuvorEntry* e = db.add("Daily");
+        ZQDateRepeat& rule = e->get_repeat_rule();
+        rule.set_type(ZQDateRepeat::Days);
+        rule.set_interval(1);
+        set_work(*e, 4, 50);
+        e->start_pair().calc = at(0, 9);
+        e->due_pair().calc = at(0, 17);
+        // Tomorrow's occurrence holds the session; the one the day after does not count.
+        e->get_plan().edit_planned().insert(slot(at(1, 9), plannedMinutes), 1);
+        e->get_plan().edit_planned().insert(slot(at(2, 9), 60), 1);
+        QCOMPARE(e->get_plan().unplanned_time_for_day(at(1, 0)), ZQDuration(expectedMinutes * 60));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEntryPlan)
+#include "tst_entryplan.moc"
