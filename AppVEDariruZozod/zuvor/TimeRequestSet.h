@@ -1,0 +1,75 @@
+#pragma once
+// The requests of one resource and one time type with that pair's free time,
+// and the fixed sequence of passes that decides which request gets which time.
+#include "date/ZQDate.h"
+#include "date/ZQDateSlot.h"
+#include "dateset/ZQDateSet.h"
+#include "ptrarray/ZQPtrArray.h"
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+class Resource;
+class TimeRequest;
+
+// Asked between the passes: true ends the allocation, keeping what the
+// passes already run gave.
+using PlanStopCheck = std::function<bool()>;
+
+class TimeRequestSet
+{
+public:
+    // Takes the requests of the list (in its order) that are tasks of this
+    // resource and time type; the free time is the resource's set of that name.
+    TimeRequestSet(const Resource& resource, const std::string& timeType, const ZQPtrArray<TimeRequest>& requests,
+                   const ZQDate& planStart, const ZQDateSlot& window);
+    // The same with the resource's id and its free-time set (none: no time).
+    TimeRequestSet(int resourceId, const ZQDateSet* freeTime, const std::string& timeType,
+                   const ZQPtrArray<TimeRequest>& requests, const ZQDate& planStart, const ZQDateSlot& window);
+    TimeRequestSet(const TimeRequestSet&) = delete;
+    TimeRequestSet& operator=(const TimeRequestSet&) = delete;
+    virtual ~TimeRequestSet();
+
+    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+
+    int allocate(const PlanStopCheck& stop);
+
+    int resource() const { return m_resource; }
+    const std::string& time_type() const { return m_timeType; }
+    const ZQDateSet& past_time() const { return m_pastTime; }
+    const ZQDateSet& current_time() const { return m_currentTime; }
+    const ZQDate& plan_start() const { return m_start; }
+    const ZQDateSlot& range() const { return m_range; }
+    const std::vector<TimeRequest*>& requests() const { return m_requests; }
+    ZQDateSlot past_span() const;
+    ZQDateSlot future_span() const;
+
+private:
+    void init(const ZQDateSet* freeTime, const ZQPtrArray<TimeRequest>& requests);
+    int latest_starts(ZQDateSet& free);
+    int place_repeating(ZQDateSet& free);
+    int replace_repeating(ZQDateSet& free);
+    int place_others(ZQDateSet& free);
+    int resolve_late(ZQDateSet& free);
+    int pull_forward(ZQDateSet& free);
+    int swap_three_weeks();
+    int swap_one_week();
+    void final_dates();
+    // The requests for a swap pass: those starting before the horizon's end
+    // or due by it, most important first.
+    std::vector<TimeRequest*> swap_list(const ZQDate& horizonEnd) const;
+
+    int m_resource;
+    std::string m_timeType;
+    ZQDateSet m_pastTime;
+    ZQDateSet m_currentTime;
+    ZQDate m_start;
+    ZQDateSlot m_range;
+    std::vector<TimeRequest*> m_requests;
+};
+
+} // namespace ZQTarvel
