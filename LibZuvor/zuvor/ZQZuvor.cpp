@@ -74,7 +74,9 @@ ZQZuvor::~ZQZuvor()
 {
     // The background work may reach the modules: it stops before they go.
     stop_background();
-    clear_containers();
+    // Only the holders' containers: a derived zuvor's are gone by now.
+    for (ZQDBContainerBase* c : holder_containers())
+        c->clear();
     m_personMgr.reset();
     m_prayerMgr.reset();
     m_financeMgr.reset();
@@ -104,14 +106,17 @@ void ZQZuvor::set_up()
     m_prayerData->reset(true);
     m_financeData->reset(true);
     m_calData->reset(true);
-    ZQDBContainerBase* containers[] = {
-        &m_personData->people(),     &m_personData->groups(),      &m_prayerData->prayers(),
-        &m_prayerData->types(),      &m_prayerData->shortcuts(),   &m_financeData->accounts(),
-        &m_financeData->budgets(),   &m_financeData->transactions(), &m_calData->targets(),
-        &m_calData->meals(),         &m_calData->inputs(),         &m_calData->records(),
-        &m_calData->measurements()};
-    for (ZQDBContainerBase* c : containers)
+    for (ZQDBContainerBase* c : holder_containers())
         add_container(c);
+}
+
+std::vector<ZQDBContainerBase*> ZQZuvor::holder_containers() const
+{
+    return {&m_personData->people(),     &m_personData->groups(),      &m_prayerData->prayers(),
+            &m_prayerData->types(),      &m_prayerData->shortcuts(),   &m_financeData->accounts(),
+            &m_financeData->budgets(),   &m_financeData->transactions(), &m_calData->targets(),
+            &m_calData->meals(),         &m_calData->inputs(),         &m_calData->records(),
+            &m_calData->measurements()};
 }
 
 void ZQZuvor::assign_holders(const ZQZuvor& other)

@@ -13,6 +13,7 @@
 namespace ZQTarvel {
 
 class ZQCalData;
+class ZQDBContainerBase;
 class ZQCalMgr;
 class ZQDEntry;
 class ZQFinanceData;
@@ -91,6 +92,8 @@ private:
     void build_modules();
     void set_up();
     void assign_holders(const ZQZuvor& other);
+    // The containers of the data holders, registered with the stored-object part.
+    std::vector<ZQDBContainerBase*> holder_containers() const;
 
     std::unique_ptr<ZQPersonData> m_personData;
     std::unique_ptr<ZQPrayerData> m_prayerData;
