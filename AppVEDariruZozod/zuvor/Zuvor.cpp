@@ -1,0 +1,278 @@
+#include "zuvor/Zuvor.h"
+
+#include "db/ZQObjectSpec.h"
+#include "db/ZQVarSpec.h"
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+#include "object/ZQSrlMembers.h"
+#include "object/ZQSrlObject.h"
+#include "object/ZQSrlValue.h"
+#include "zuvor/EntryBaseline.h"
+#include "zuvor/EntryTime.h"
+#include "zuvor/RecalculateMgr.h"
+#include "zuvor/Resource.h"
+#include "zuvor/ResourceCalendar.h"
+#include "zuvor/TimeType.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorImport.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <atomic>
+#include <memory>
+
+namespace ZQTarvel {
+
+const char* const ZuvorResourceTag = "r";
+const char* const ZuvorTimeTypeTag = "h";
+
+namespace {
+
+const char* const ClassName = "Zuvor";
+
+struct RegisterZuvor {
+    RegisterZuvor() { zq_register_class(ClassName, &Zuvor::create_object); }
+} g_registerZuvor;
+
+// Written on the main thread during start-up; read by every zuvor, the
+// recalculation copies on the database threads among them.
+std::atomic<int> g_variant{0};
+std::atomic<bool> g_variantFixed{false};
+
+int ZQErrC_VariantFixed = error_register_code("ZQErrC_VariantFixed", "The application variant is already fixed.");
+
+// The first zuvor fixes the variant: from here on other threads may read it.
+std::string fixed_type_name()
+{
+    g_variantFixed.store(true);
+    return Zuvor::variant_type_name(g_variant.load());
+}
+
+} // namespace
+
+struct Zuvor::Impl {
+    Impl() : m_rootEntries(ZuvorEntryTag), m_resources(ZuvorResourceTag), m_timeTypes(ZuvorTimeTypeTag) {}
+
+    ZQDBContainer<ZuvorEntry> m_rootEntries;
+    ZQDBContainer<Resource> m_resources;
+    ZQDBContainer<TimeType> m_timeTypes;
+    ResourceCalendar m_calendar;
+    bool m_hasPlans = false;
+    ZuvorSettings m_settings;
+    int m_sessionId = -1;
+    RecalculateMgr m_recalcMgr;
+    ZuvorImport m_zuvorImport;
+    bool m_userData = true;
+};
+
+// The application variant.
+
+int Zuvor::set_application_variant(int variant)
+{
+    if (g_variantFixed.load()) {
+        if (variant == g_variant.load())
+            return ZQErrC_ok;
+        return error_report_internal(ZQErrC_VariantFixed, ZQ_HERE,
+                                     "The application variant cannot change from %d to %d once a zuvor exists.",
+                                     g_variant.load(), variant);
+    }
+    g_variant.store(variant);
+    return ZQErrC_ok;
+}
+
+int Zuvor::application_variant()
+{
+    return g_variant.load();
+}
+
+std::string Zuvor::variant_type_name(int variant)
+{
+    switch (variant) {
+    case 0:
+        return "VEDariruZozod";
+    case 1:
+        return "ZQTarvelProject";
+    default:
+        return "ZQTarvelNotes";
+    }
+}
+
+// Life cycle.
+
+Zuvor::Zuvor() : ZQDBObject(), ZQZuvor(fixed_type_name()), impl(new Impl)
+{
+    reset();
+}
+
+// The zuvor core copies the database header and the module holders; the
+// entries, resources and time types stay with the source.
+Zuvor::Zuvor(const Zuvor& other) : ZQDBObject(other), ZQZuvor(other), impl(new Impl)
+{
+    reset();
+    Impl& d = *impl;
+    const Impl& o = *other.impl;
+    d.m_calendar = o.m_calendar;
+    d.m_settings = o.m_settings;
+    d.m_sessionId = o.m_sessionId;
+    d.m_zuvorImport = o.m_zuvorImport;
+}
+
+Zuvor::~Zuvor()
+{
+    // The background work reads this zuvor's data: it stops before that goes.
+    stop_background();
+    delete impl;
+    impl = nullptr;
+}
+
+int Zuvor::create_object(ZQObject** out, const ZQObject* source)
+{
+    if (!source) {
+        *out = static_cast<ZQDBObject*>(new Zuvor());
+        return ZQErrC_ok;
+    }
+    const Zuvor* zuvor = dynamic_cast<const Zuvor*>(source);
+    if (!zuvor)
+        return error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Dynamic cast to Zuvor failed.");
+    *out = static_cast<ZQDBObject*>(new Zuvor(*zuvor));
+    return ZQErrC_ok;
+}
+
+void Zuvor::register_class()
+{
+    ZQObject::register_class(ClassName, &Zuvor::create_object);
+}
+
+void Zuvor::reset()
+{
+    Impl& d = *impl;
+    d.m_settings.set_parent(this, this);
+    // A reset of the stored-object part keeps its containers: register ours once.
+    for (ZQDBContainerBase* c : {static_cast<ZQDBContainerBase*>(&d.m_rootEntries),
+                                 static_cast<ZQDBContainerBase*>(&d.m_resources),
+                                 static_cast<ZQDBContainerBase*>(&d.m_timeTypes)})
+        if (container(c->tag()) != c)
+            add_container(c);
+    d.m_calendar.reset(true);
+    d.m_hasPlans = false;
+    d.m_settings.set_defaults();
+    d.m_sessionId = -1;
+    d.m_recalcMgr.reset();
+    d.m_zuvorImport.reset();
+    d.m_userData = true;
+    register_class();
+}
+
+// Stored form: the settings, the import definitions, the calendar and the
+// user-data mark, then the zuvor core with the database part.
+int Zuvor::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+{
+    Impl& d = *impl;
+    ZQ_CHECK(d.m_settings.serialise(in, out, prefix, flags));
+    ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "zuvorImport", ZQSrlObject<ZuvorImport>(d.m_zuvorImport, flags)));
+    ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "calendar", ZQSrlObject<ResourceCalendar>(d.m_calendar, flags)));
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "userData", ZQSrlValue<bool>(d.m_userData)));
+    ZQ_CHECK(serialise_data(in, out, "D", flags));
+    return ZQErrC_ok;
+}
+
+std::ostream& Zuvor::dump(std::ostream& stream, int indent) const
+{
+    const Impl& d = *impl;
+    ZQDump o(ClassName, stream, indent);
+    d.m_calendar.dump(o.section("impl->m_calendar"), indent + 1);
+    o.add_value("impl->m_hasPlans", d.m_hasPlans ? 1 : 0);
+    d.m_settings.dump(o.section("impl->m_settings"), indent + 1);
+    o.add_value("impl->m_sessionId", d.m_sessionId);
+    d.m_recalcMgr.dump(o.section("impl->m_recalcMgr"), indent + 1);
+    d.m_zuvorImport.dump(o.section("impl->m_zuvorImport"), indent + 1);
+    ZQZuvor::dump(o.section("Base Class"), indent + 1);
+    return stream;
+}
+
+// Database stages.
+
+int Zuvor::create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId, ZQDBObject** out)
+{
+    ZuvorEntry* entry = nullptr;
+    ZQ_CHECK(create_child_entry(parent, memberTag, specId, &entry));
+    if (out)
+        *out = entry;
+    return ZQErrC_ok;
+}
+
+bool Zuvor::has_user_data() const
+{
+    return impl->m_userData;
+}
+
+int Zuvor::rebuild()
+{
+    // Whatever was merged or put back may change every plan.
+    mark_for_recalculation(true, true, true, false, false);
+    ZQ_CHECK(ZQZuvor::rebuild());
+    return ZQErrC_ok;
+}
+
+int Zuvor::object_spec(ZQObjectSpec& spec)
+{
+    ZQ_CHECK(ZQZuvor::object_spec(spec));
+    ZQ_CHECK(spec.add_var_spec(new ZQVarSpec("Auto_Baseline", std::string(), false, false, true, false, false, 'c',
+                                             EntryBaseline::auto_baseline_choices())));
+    return ZQErrC_ok;
+}
+
+ZQDatabase* Zuvor::create(const std::string&) const
+{
+    // The variant in force names the type, whatever the caller read.
+    return new Zuvor();
+}
+
+// Entries.
+
+int Zuvor::create_child_entry(ZQDBObject* parent, const std::string& memberTag, int specId, ZuvorEntry** out)
+{
+    if (out)
+        *out = nullptr;
+    impl->m_userData = true;
+    if (!parent)
+        parent = this;
+    std::unique_ptr<ZQDBObject> object(new ZuvorEntry());
+    ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
+    ZQ_CHECK(add_object(object, parent, ZuvorEntryTag, memberTag, specId, std::string()));
+    // The first child of an entry starts where its parent is.
+    ZuvorEntry* parentEntry = dynamic_cast<ZuvorEntry*>(parent);
+    if (parentEntry && parentEntry->child_count() == 1 && parentEntry->get_child(0) == entry)
+        entry->get_time().set_time_slot(parentEntry->time_slot());
+    if (out)
+        *out = entry;
+    return ZQErrC_ok;
+}
+
+ZuvorEntry* Zuvor::create_entry(ZQDBObject* parent, const std::string& memberTag, int specId)
+{
+    ZuvorEntry* entry = nullptr;
+    if (error_is_failure(create_child_entry(parent, memberTag, specId, &entry)))
+        return nullptr;
+    return entry;
+}
+
+void Zuvor::mark_for_recalculation(bool availability, bool timeSlots, bool calendar, bool foreground, bool immediate)
+{
+    impl->m_recalcMgr.set_needs(availability, timeSlots, calendar, foreground, immediate);
+}
+
+// Accessors.
+
+ZQDBContainer<ZuvorEntry>& Zuvor::root_entries() const { return impl->m_rootEntries; }
+ZQDBContainer<Resource>& Zuvor::resources() const { return impl->m_resources; }
+ZQDBContainer<TimeType>& Zuvor::time_types() const { return impl->m_timeTypes; }
+ResourceCalendar& Zuvor::calendar() const { return impl->m_calendar; }
+ZuvorSettings& Zuvor::settings() const { return impl->m_settings; }
+RecalculateMgr& Zuvor::recalc_mgr() const { return impl->m_recalcMgr; }
+ZuvorImport& Zuvor::zuvor_import() const { return impl->m_zuvorImport; }
+bool Zuvor::has_plans() const { return impl->m_hasPlans; }
+void Zuvor::set_has_plans(bool on) { impl->m_hasPlans = on; }
+int Zuvor::session_id() const { return impl->m_sessionId; }
+void Zuvor::set_session_id(int id) { impl->m_sessionId = id; }
+
+} // namespace ZQTarvel

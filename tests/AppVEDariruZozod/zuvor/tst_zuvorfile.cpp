@@ -1,0 +1,137 @@
+#include "ZQTestHome.h"
+#include "ZQTestSupport.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDateRepeat.h"
+#include "object/ZQSerialisation.h"
+#include "zuvor/EntryCommand.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/EntrySpent.h"
+#include "zuvor/EntryTime.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorImport.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <QtTest/QtTest>
+#include <map>
+#include <memory>
+
+using namespace ZQTarvel;
+
+namespace {
+
+std::int64_t g_clock = 0;
+std::int64_t fixed_clock() { return g_clock; }
+
+const ZQDate kMonday(2024, 2, 10, 9, 0, 0, 0, 0);
+
+std::string record(const ZQObject& o)
+{
+    std::string text;
+    return error_is_failure(zq_object_to_text(o, text, Zuvor::SupportedVersion)) ? "write failed" : text;
+}
+
+// Every entry of the tree by id: its parent's id and its stored form.
+void collect(const ZQDBContainer<ZuvorEntry>& level, int parentId, std::map<int, std::string>& out)
+{
+    for (int i = 0; i < level.count(); ++i) {
+        const ZuvorEntry* e = level.get(i);
+        out[e->id()] = std::to_string(parentId) + "/" + std::to_string(i) + "\n" + record(*e);
+        collect(e->children(), e->id(), out);
+    }
+}
+
+// Gives a stored entry the task kind by reading its own record back with that kind.
+void make_task(ZuvorEntry& entry)
+{
+    std::string text = record(entry);
+    const std::size_t at = text.find("!et!O");
+    QVERIFY(at != std::string::npos);
+    text.replace(at, 5, "!et!T");
+    QCOMPARE(zq_read_object_text(text, entry, Zuvor::SupportedVersion), 0);
+    QCOMPARE(entry.kind_letter(), 'T');
+}
+
+} // namespace
+
+class TestZuvorFile : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> m_home;
+
+private slots:
+    void initTestCase()
+    {
+        m_home.reset(new TestHome);
+        QVERIFY(m_home->is_valid());
+        QVERIFY(test_install_settings_store("tst_zuvorfile"));
+        g_clock = 1710061200LL * 1000000; // 2024-03-10 09:00:00 UTC
+        date_set_clock(&fixed_clock);
+    }
+    void cleanupTestCase() { date_set_clock(nullptr); }
+
+    void project_of_tasks_survives_save_and_reopen()
+    {
+        const std::string path = m_home->path("files/plan.zqd").toStdString();
+        std::map<int, std::string> before;
+        std::string importText;
+        {
+            Zuvor zuvor;
+            QCOMPARE(zuvor.create_file(path, false), ZQErrC_ok);
+            // Loading gives every entry the default spec: new ones get it too.
+            const int spec = zuvor.default_spec_id();
+            QVERIFY(spec >= 0);
+            ZuvorEntry* project = zuvor.create_entry(nullptr, "", spec);
+            QVERIFY(project);
+            project->set_summary("Move house");
+            project->get_time().set_time_slot(ZQDateSlot(kMonday, kMonday + ZQDuration(5, 0, 0), true));
+            std::vector<ZuvorEntry*> tasks;
+            for (const char* title : {"Pack books", "Book the van", "Clean the flat"}) {
+                ZuvorEntry* t = zuvor.create_entry(project, "", spec);
+                QVERIFY(t);
+                make_task(*t);
+                t->set_summary(title);
+                t->get_due().set_duration(ZQDuration(9000));
+                tasks.push_back(t);
+            }
+            tasks[1]->get_due().set_due(kMonday + ZQDuration(2, 0, 0));
+            tasks[1]->get_depend().add_dependency(tasks[0]->id());
+            tasks[2]->get_spent().edit_sessions().insert(ZQDateSlot(kMonday, kMonday + ZQDuration(3600), true), 1);
+            tasks[2]->get_command().set_commands("Checklist,http://example.org/list");
+            tasks[2]->get_properties().set_report(true);
+            tasks[0]->get_repeat_rule().set_type(ZQDateRepeat::Weeks);
+            zuvor.settings().set_sort_order(5);
+            QCOMPARE(zq_read_object_text("{ZuvorImport\n@importTasks\n{ImportTasks\n!name!Weekly\n}\n}\n",
+                                         zuvor.zuvor_import(), 15),
+                     0);
+            importText = record(zuvor.zuvor_import());
+            QCOMPARE(zuvor.write_session("Add tasks"), ZQErrC_ok);
+            QCOMPARE(zuvor.save(true, false, true), ZQErrC_ok);
+            collect(zuvor.root_entries(), -1, before);
+            QCOMPARE(before.size(), std::size_t(4));
+            QCOMPARE(zuvor.close(), ZQErrC_ok);
+        }
+        Zuvor back;
+        QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(back.app_file_version(), 15);
+        QCOMPARE(back.app_type(), std::string("VEDariruZozod"));
+        std::map<int, std::string> after;
+        collect(back.root_entries(), -1, after);
+        QCOMPARE(after, before);
+        const ZuvorEntry* project = back.root_entries().get(0);
+        QCOMPARE(project->child_count(), 3);
+        QCOMPARE(project->calc_entry_type(), 'T');
+        QCOMPARE(project->get_child(1)->get_depend().get_dependency_id(0), project->get_child(0)->id());
+        QCOMPARE(project->get_child(2)->get_command().get_commands().count(), 1);
+        QVERIFY(back.has_user_data());
+        QCOMPARE(back.settings().sort_order(), 5);
+        QCOMPARE(record(back.zuvor_import()), importText);
+        QCOMPARE(back.close(), ZQErrC_ok);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZuvorFile)
+#include "tst_zuvorfile.moc"

@@ -1,0 +1,74 @@
+#include "ZQTestHome.h"
+#include "ZQTestSupport.h"
+#include "log/ZQErrDetails.h"
+#include "zuvor/Zuvor.h"
+
+#include <QtTest/QtTest>
+#include <memory>
+#include <thread>
+
+using namespace ZQTarvel;
+
+// The variant is program-wide and fixed by the first zuvor, so this program
+// chooses the project variant before it builds one.
+class TestZuvorVariant : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> m_home;
+
+private slots:
+    void initTestCase()
+    {
+        m_home.reset(new TestHome);
+        QVERIFY(m_home->is_valid());
+        QVERIFY(test_install_settings_store("tst_zuvorvariant"));
+        // Before any zuvor the choice may change.
+        QCOMPARE(Zuvor::set_application_variant(7), 0);
+        QCOMPARE(Zuvor::set_application_variant(1), 0);
+        QCOMPARE(Zuvor::application_variant(), 1);
+    }
+    void cleanup() { ZQError::instance()->clear(); }
+
+    void the_variant_names_every_zuvor()
+    {
+        Zuvor zuvor;
+        QCOMPARE(zuvor.app_type(), std::string("ZQTarvelProject"));
+        std::unique_ptr<ZQDatabase> made(zuvor.create(std::string()));
+        QCOMPARE(made->app_type(), std::string("ZQTarvelProject"));
+        // A zuvor built on another thread sees the same variant.
+        std::string onThread;
+        std::thread worker([&] { onThread = Zuvor().app_type(); });
+        worker.join();
+        QCOMPARE(onThread, std::string("ZQTarvelProject"));
+    }
+
+    void the_variant_is_fixed_afterwards()
+    {
+        Zuvor zuvor;
+        QCOMPARE(Zuvor::set_application_variant(1), 0);
+        ZQErrorCapture capture;
+        QCOMPARE(zq_caught_code([] { Zuvor::set_application_variant(0); }) / 100000, 3);
+        QVERIFY(capture.text().find("once a zuvor exists") != std::string::npos);
+        QCOMPARE(Zuvor::application_variant(), 1);
+        QCOMPARE(Zuvor().app_type(), std::string("ZQTarvelProject"));
+    }
+
+    void a_file_keeps_its_variant()
+    {
+        const std::string path = m_home->path("files/project.zqd").toStdString();
+        {
+            Zuvor zuvor;
+            QCOMPARE(zuvor.create_file(path, false), 0);
+            QCOMPARE(zuvor.close(), 0);
+        }
+        QVERIFY(test_read_file(QString::fromStdString(path)).contains("AppType!ZQTarvelProject"));
+        Zuvor back;
+        QCOMPARE(back.open(path, false, std::string(), false, false, true), 0);
+        QCOMPARE(back.app_type(), std::string("ZQTarvelProject"));
+        QCOMPARE(back.close(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZuvorVariant)
+#include "tst_zuvorvariant.moc"
