@@ -1,10 +1,13 @@
 #include "zuvor/EntrySpent.h"
 
+#include "date/ZQDateNow.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlValue.h"
 #include "zuvor/EntryDateSetMember.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryTime.h"
 #include "zuvor/ZuvorEntry.h"
 
 namespace ZQTarvel {
@@ -31,6 +34,82 @@ void EntrySpent::clear()
     m_currentSession = ZQDateSetEntry(ZQDateSlot::END_OF_TIME, -1);
     m_timeSpent = ZQDuration::ZERO;
     m_lastCompleted = ZQDate::END_OF_TIME;
+}
+
+int EntrySpent::start_session(int tag)
+{
+    ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
+    ZQ_CHECK(stop_session());
+    const ZQDate now = date_now();
+    m_currentSession = ZQDateSetEntry(ZQDateSlot(now, now, false), tag);
+    ZQ_CHECK(update_session());
+    ZQ_CHECK(entry->run_trigger_script("start"));
+    return ZQErrC_ok;
+}
+
+int EntrySpent::update_session()
+{
+    if (m_currentSession.start().is_end_of_time())
+        return ZQErrC_ok;
+    m_currentSession.slot().set(m_currentSession.start(), date_now(), true);
+    // Joins the piece that the previous update recorded.
+    m_session.insert(m_currentSession.slot(), m_currentSession.tag());
+    return ZQErrC_ok;
+}
+
+int EntrySpent::stop_session()
+{
+    ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
+    ZQ_CHECK(update_session());
+    const int tag = m_currentSession.tag();
+    m_currentSession = ZQDateSetEntry(ZQDateSlot::END_OF_TIME, -1);
+    entry->get_plan().trim_planned(tag);
+    ZQ_CHECK(entry->run_trigger_script("stop"));
+    mark_modified(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+int EntrySpent::compute_time_spent(bool recalculate)
+{
+    if (!recalculate)
+        return ZQErrC_ok;
+    const ZuvorEntry* entry = get_parent();
+    m_timeSpent = ZQDuration::ZERO;
+    if (!entry)
+        return ZQErrC_ok;
+    for (int i = 0; i < entry->child_count(); ++i)
+        if (const ZuvorEntry* child = entry->get_child(i))
+            m_timeSpent += child->get_spent().m_timeSpent;
+    if (m_session.count() > 0) {
+        m_timeSpent += m_session.total_duration();
+    } else if (entry->kind_letter() == 'J' && entry->child_count() == 0) {
+        const ZQDateSlot& slot = entry->get_time().get_time_slot();
+        if (slot.is_valid())
+            m_timeSpent += slot.end() - slot.start();
+    }
+    return ZQErrC_ok;
+}
+
+int EntrySpent::subtract_sessions(ZQDateSet& set, int tag) const
+{
+    for (int i = 0; i < m_session.count(); ++i) {
+        const ZQDateSetEntry* session = m_session.entry(i);
+        if (tag < 0 || session->tag() == tag)
+            set.subtract(session->slot(), -1);
+    }
+    return ZQErrC_ok;
+}
+
+void EntrySpent::set_completed_date(const ZQDate& date)
+{
+    if (date == m_lastCompleted)
+        return;
+    m_lastCompleted = date;
+    mark_modified(ZQ_HERE);
 }
 
 // The running session and the total are not stored: a reload keeps the

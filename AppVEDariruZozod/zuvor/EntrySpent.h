@@ -25,6 +25,19 @@ public:
     void clear();
     int replace_id(int oldId, int newId) { return 0; }
 
+    // The running session: starting stops the one before (its "stop"
+    // trigger runs even when nothing ran) and then runs "start"; the
+    // recorded piece grows with every update up to now.
+    int start_session(int tag);
+    int stop_session();
+    int update_session();
+    // Own sessions plus the children's totals (a journal entry without
+    // sessions counts its own slot); only when recalculating.
+    int compute_time_spent(bool recalculate);
+    // Takes the recorded sessions of the tag (negative: all) out of the set.
+    int subtract_sessions(ZQDateSet& set, int tag) const;
+    void set_completed_date(const ZQDate& date);
+
     const ZQDateSet& get_sessions() const { return m_session; }
     // The recorded sessions, for the callers that record inside their own transaction.
     ZQDateSet& edit_sessions() { return m_session; }

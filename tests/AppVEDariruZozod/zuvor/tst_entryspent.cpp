@@ -1,0 +1,218 @@
+#include "EntryTestDb.h"
+#include "ZQTestSupport.h"
+#include "date/ZQDateNow.h"
+#include "db/ZQDBScript.h"
+#include "db/ZQVariable.h"
+#include "log/ZQErrDetails.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntrySpent.h"
+#include "zuvor/EntryTime.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <QtTest/QtTest>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// 2024-03-05 12:00 UTC, moved on by the tests.
+const ZQDate kStart(2024, 2, 4, 12, 0, 0, 0, 0);
+std::int64_t g_clock = 0;
+std::int64_t test_clock()
+{
+    return g_clock;
+}
+void set_now(const ZQDate& date)
+{
+    g_clock = date.to_time_t() * 1000000;
+}
+
+ZQDate at(int dayOffset, int hour, int minute = 0)
+{
+    return ZQDate(2024, 2, 4 + dayOffset, hour, minute, 0, 0, 0);
+}
+
+ZQDateSlot span(const ZQDate& start, int minutes)
+{
+    return ZQDateSlot(start, start + ZQDuration(minutes * 60), false);
+}
+
+// "hh:mm+minutes/tag" per session of today, in set order.
+std::string describe(const ZQDateSet& set)
+{
+    std::string out;
+    for (int i = 0; i < set.count(); ++i) {
+        const ZQDateSetEntry* e = set.entry(i);
+        if (!out.empty())
+            out += " ";
+        const long long from = (e->start() - at(0, 0)).total_seconds() / 60;
+        char text[64];
+        std::snprintf(text, sizeof text, "%02lld:%02lld+%lld/%d", from / 60, from % 60,
+                      static_cast<long long>((e->end() - e->start()).total_seconds() / 60), e->tag());
+        out += text;
+    }
+    return out;
+}
+
+// An entry whose "start" and "stop" triggers append their names to its variable Log.
+ZuvorEntry* logging_entry(EntryDb& db)
+{
+    ZuvorEntry* e = db.add("Task");
+    e->add_variable(new ZQVariable("Log", "", true));
+    e->add_script(new ZQDBScript("on_start", "ZQSet('Log', ZQGet('Log') + 'start;');"));
+    e->add_script(new ZQDBScript("on_stop", "ZQSet('Log', ZQGet('Log') + 'stop;');"));
+    return e;
+}
+
+std::string log_of(ZuvorEntry& e)
+{
+    return e.variable_text("Log", false, false);
+}
+
+} // namespace
+
+class TestEntrySpent : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        set_now(kStart);
+        date_set_clock(&test_clock);
+    }
+    void cleanup() { date_set_clock(nullptr); }
+
+    void running_session_grows_and_stops()
+    {
+        EntryDb db;
+        ZuvorEntry* e = logging_entry(db);
+        EntrySpent& spent = e->get_spent();
+        QCOMPARE(spent.start_session(4), 0);
+        // Starting stops first: its trigger runs although nothing ran.
+        QCOMPARE(log_of(*e), std::string("stop;start;"));
+        QVERIFY(spent.is_running());
+        QCOMPARE(spent.get_current_session().tag(), 4);
+
+        set_now(at(0, 12, 30));
+        QCOMPARE(spent.update_session(), 0);
+        QCOMPARE(describe(spent.get_sessions()), std::string("12:00+30/4"));
+        set_now(at(0, 13, 15));
+        QCOMPARE(spent.update_session(), 0);
+        QCOMPARE(describe(spent.get_sessions()), std::string("12:00+75/4"));
+
+        e->mark_modified("elsewhere", true);
+        set_now(at(0, 13, 45));
+        QCOMPARE(spent.stop_session(), 0);
+        QCOMPARE(describe(spent.get_sessions()), std::string("12:00+105/4"));
+        QVERIFY(!spent.is_running());
+        QCOMPARE(spent.get_current_session().tag(), -1);
+        QVERIFY(spent.get_current_session().start().is_end_of_time());
+        QCOMPARE(log_of(*e), std::string("stop;start;stop;"));
+        QVERIFY(e->modify_location().find("EntrySpent.cpp") != std::string::npos);
+
+        // Updating without a running session records nothing.
+        set_now(at(0, 15));
+        QCOMPARE(spent.update_session(), 0);
+        QCOMPARE(describe(spent.get_sessions()), std::string("12:00+105/4"));
+    }
+
+    void starting_again_closes_the_running_session()
+    {
+        EntryDb db;
+        ZuvorEntry* e = logging_entry(db);
+        EntrySpent& spent = e->get_spent();
+        QCOMPARE(spent.start_session(1), 0);
+        set_now(at(0, 12, 20));
+        QCOMPARE(spent.start_session(2), 0);
+        set_now(at(0, 12, 30));
+        QCOMPARE(spent.stop_session(), 0);
+        QCOMPARE(describe(spent.get_sessions()), std::string("12:00+20/1 12:20+10/2"));
+        QCOMPARE(log_of(*e), std::string("stop;start;stop;start;stop;"));
+    }
+
+    void stopping_without_a_session_still_triggers_and_stamps()
+    {
+        EntryDb db;
+        ZuvorEntry* e = logging_entry(db);
+        e->mark_modified("elsewhere", true);
+        QCOMPARE(e->get_spent().stop_session(), 0);
+        QCOMPARE(log_of(*e), std::string("stop;"));
+        QVERIFY(e->modify_location().find("EntrySpent.cpp") != std::string::npos);
+        QCOMPARE(e->get_spent().get_sessions().count(), 0);
+    }
+
+    void stopping_trims_the_plan_of_the_session_resource()
+    {
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        e->get_due().set_duration(ZQDuration(2 * 3600));
+        e->due_pair().calc = at(5, 17);
+        ZQDateSet& planned = e->get_plan().edit_planned();
+        planned.insert(span(at(1, 9), 60), 4);
+        planned.insert(span(at(1, 11), 120), 4);
+        planned.insert(span(at(1, 14), 60), 5);
+        QCOMPARE(e->get_spent().start_session(4), 0);
+        set_now(at(0, 13));
+        QCOMPARE(e->get_spent().stop_session(), 0);
+        // 2 h remain: resource 4's first hour is no longer needed; resource 5 keeps its own.
+        const ZQDateSet& left = e->get_plan().get_planned();
+        QCOMPARE(left.count(), 2);
+        QCOMPARE(left.entry(0)->slot(), span(at(1, 11), 120));
+        QCOMPARE(left.entry(1)->tag(), 5);
+    }
+
+    void time_spent_totals()
+    {
+        EntryDb db;
+        ZuvorEntry* project = db.add("Project");
+        ZuvorEntry* a = db.add("A", project);
+        ZuvorEntry* note = db.add("Note", project, false, 'J');
+        ZuvorEntry* emptyNote = db.add("Empty note", project, false, 'J');
+        project->get_spent().edit_sessions().insert(span(at(0, 8), 30), 1);
+        a->get_spent().edit_sessions().insert(span(at(0, 9), 60), 1);
+        a->get_spent().edit_sessions().insert(span(at(0, 11), 15), 2);
+        note->get_time().set_time_slot(span(at(0, 14), 45));
+        db.each_post_order([](ZuvorEntry& e) { QCOMPARE(e.get_spent().compute_time_spent(true), 0); });
+        QCOMPARE(a->get_spent().get_time_spent(), ZQDuration(75 * 60));
+        // A journal entry without sessions counts its own slot.
+        QCOMPARE(note->get_spent().get_time_spent(), ZQDuration(45 * 60));
+        QCOMPARE(emptyNote->get_spent().get_time_spent(), ZQDuration::ZERO);
+        QCOMPARE(project->get_spent().get_time_spent(), ZQDuration(150 * 60));
+
+        // Without the recalculation flag the total stays.
+        a->get_spent().edit_sessions().clear();
+        QCOMPARE(a->get_spent().compute_time_spent(false), 0);
+        QCOMPARE(a->get_spent().get_time_spent(), ZQDuration(75 * 60));
+    }
+
+    void subtract_recorded_sessions()
+    {
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        e->get_spent().edit_sessions().insert(span(at(0, 9), 60), 1);
+        e->get_spent().edit_sessions().insert(span(at(0, 13), 60), 2);
+        ZQDateSet free;
+        free.insert(span(at(0, 8), 8 * 60), 7);
+        QCOMPARE(e->get_spent().subtract_sessions(free, 2), 0);
+        QCOMPARE(describe(free), std::string("08:00+300/7 14:00+120/7"));
+        QCOMPARE(e->get_spent().subtract_sessions(free, -1), 0);
+        QCOMPARE(describe(free), std::string("08:00+60/7 10:00+180/7 14:00+120/7"));
+    }
+
+    void completion_date_stamps_only_on_change()
+    {
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        e->mark_modified("elsewhere", true);
+        e->get_spent().set_completed_date(ZQDate::END_OF_TIME);
+        QCOMPARE(e->modify_location(), std::string("elsewhere"));
+        e->get_spent().set_completed_date(at(0, 10));
+        QCOMPARE(e->get_spent().get_completed_date(), at(0, 10));
+        QVERIFY(e->modify_location().find("EntrySpent.cpp") != std::string::npos);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEntrySpent)
+#include "tst_entryspent.moc"
