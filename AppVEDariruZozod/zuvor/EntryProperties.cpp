@@ -15,7 +15,9 @@
 #include "object/ZQSrlValue.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntrySpent.h"
+#include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorSettings.h"
 
 #include <algorithm>
 
@@ -34,7 +36,10 @@ void alert_settings(const ZuvorEntry& entry, int& reminderMinutes, bool& futureW
 {
     reminderMinutes = 15;
     futureWarnings = false;
-    (void)entry;
+    if (const Zuvor* zuvor = dynamic_cast<const Zuvor*>(entry.database())) {
+        reminderMinutes = zuvor->settings().reminder_time();
+        futureWarnings = zuvor->settings().future_warnings();
+    }
 }
 
 void notify(ZuvorEntry& entry, const std::string& message, int scheme, double priority)

@@ -10,6 +10,7 @@
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlValue.h"
 #include "param/ZQParam.h"
+#include "zuvor/Zuvor.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -61,9 +62,13 @@ const char* bool_text(bool on)
     return on ? "true" : "false";
 }
 
+// A file that stores no features gets those of the program's variant.
 std::uint32_t default_features()
 {
-    return ZuvorSettings::FeatureTasks | ZuvorSettings::FeatureJournal;
+    std::uint32_t features = ZuvorSettings::FeatureTasks | ZuvorSettings::FeatureJournal;
+    if (Zuvor::application_variant() == 1)
+        features |= ZuvorSettings::FeatureMultiplePeople;
+    return features;
 }
 
 } // namespace

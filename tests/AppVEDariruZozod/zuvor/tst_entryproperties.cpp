@@ -9,6 +9,8 @@
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntryProperties.h"
 #include "zuvor/EntrySpent.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
 
@@ -85,6 +87,8 @@ private slots:
     void over_spend_only_while_running();
     void parents_take_the_highest_child_state();
     void without_an_owner();
+    void alerts_follow_the_zuvor_settings_data();
+    void alerts_follow_the_zuvor_settings();
 };
 
 void TestEntryProperties::initTestCase()
@@ -400,6 +404,55 @@ void TestEntryProperties::without_an_owner()
     EntryProperties loose;
     ZQErrorCapture capture;
     QCOMPARE(zq_caught_code([&] { loose.update_alerts(); }) % 100000, ZQErrC_Assert);
+}
+
+void TestEntryProperties::alerts_follow_the_zuvor_settings_data()
+{
+    QTest::addColumn<int>("reminderMinutes");
+    QTest::addColumn<bool>("futureWarnings");
+    QTest::addColumn<bool>("reminded");
+    QTest::addColumn<int>("level");
+    // The appointment starts in 20 minutes; the task has a problem date.
+    QTest::newRow("defaults") << 15 << false << false << 0;
+    QTest::newRow("longer reminder time") << 30 << false << true << 0;
+    QTest::newRow("shorter reminder time") << 5 << false << false << 0;
+    QTest::newRow("future warnings") << 15 << true << false << 1;
+}
+
+void TestEntryProperties::alerts_follow_the_zuvor_settings()
+{
+    QFETCH(int, reminderMinutes);
+    QFETCH(bool, futureWarnings);
+    QFETCH(bool, reminded);
+    QFETCH(int, level);
+    Zuvor zuvor;
+    ZuvorSettings::UserValues values;
+    values.reminderTime = reminderMinutes;
+    values.futureWarnings = futureWarnings;
+    zuvor.settings().use_fixed_user_values(values);
+    QCOMPARE(zuvor.settings().load_user_parameters(), 0);
+
+    auto make = [&](const std::string& title, char kind) -> ZuvorEntry* {
+        std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
+        ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
+        if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *entry, 15)))
+            return nullptr;
+        entry->set_summary(title);
+        if (error_is_failure(zuvor.add_object(object, &zuvor, ZuvorEntryTag, "", -1, "", -1)))
+            return nullptr;
+        return entry;
+    };
+    ZuvorEntry* meeting = make("Meeting", 'A');
+    ZuvorEntry* task = make("Task", 'T');
+    QVERIFY(meeting && task);
+    const ZQDate start = minutes_from_now(20);
+    meeting->time_pair().calc = ZQDateSlot(start, start + ZQDuration(3600), true);
+    task->get_plan().add_problem_date(minutes_from_now(60));
+
+    QCOMPARE(meeting->get_properties().update_alerts(), 0);
+    QCOMPARE(notes(meeting), reminded ? Texts{"700 Reminder: Meeting at " + start.format("%t")} : Texts{});
+    QCOMPARE(task->get_properties().update_alerts(), 0);
+    QCOMPARE(task->alert_state(), level);
 }
 
 QTEST_GUILESS_MAIN(TestEntryProperties)
