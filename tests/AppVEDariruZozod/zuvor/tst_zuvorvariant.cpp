@@ -2,9 +2,11 @@
 #include "ZQTestSupport.h"
 #include "log/ZQErrDetails.h"
 #include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 using namespace ZQTarvel;
@@ -67,6 +69,31 @@ private slots:
         QCOMPARE(back.open(path, false, std::string(), false, false, true), 0);
         QCOMPARE(back.app_type(), std::string("ZQTarvelProject"));
         QCOMPARE(back.close(), 0);
+    }
+
+    void features_default_to_several_people_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<unsigned>("features");
+        QTest::newRow("none stored") << "" << 7u;
+        QTest::newRow("zero stored") << "!FT!0\n" << 7u;
+        QTest::newRow("stored") << "!FT!1\n" << 1u;
+    }
+    void features_default_to_several_people()
+    {
+        QFETCH(QString, stored);
+        QFETCH(unsigned, features);
+        Zuvor zuvor;
+        std::ostringstream out;
+        QCOMPARE(zuvor.write_file(out, 0, false, std::string()), 0);
+        std::string text = out.str();
+        const std::size_t at = text.find("!FT!0\n");
+        QVERIFY(at != std::string::npos);
+        text.replace(at, 6, stored.toStdString());
+        Zuvor back;
+        std::istringstream in(text);
+        QCOMPARE(back.read_file(in, false, false), 0);
+        QCOMPARE(back.get_settings().features(), std::uint32_t(features));
     }
 };
 
