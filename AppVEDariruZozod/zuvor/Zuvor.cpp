@@ -18,6 +18,7 @@
 #include "zuvor/ZuvorSettings.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 
 namespace ZQTarvel {
@@ -57,6 +58,7 @@ struct Zuvor::Impl {
     ZQDBContainer<TimeType> m_timeTypes;
     ResourceCalendar m_calendar;
     bool m_hasPlans = false;
+    std::map<int, ZQDate> m_resourceDates;
     ZuvorSettings m_settings;
     int m_sessionId = -1;
     RecalculateMgr m_recalcMgr;
@@ -154,6 +156,7 @@ void Zuvor::reset()
             add_container(c);
     d.m_calendar.reset(true);
     d.m_hasPlans = false;
+    d.m_resourceDates.clear();
     d.m_settings.set_defaults();
     d.m_sessionId = -1;
     d.m_recalcMgr.reset();
@@ -208,7 +211,7 @@ bool Zuvor::has_user_data() const
 int Zuvor::rebuild()
 {
     // Whatever was merged or put back may change every plan.
-    mark_for_recalculation(true, true, true, false, false);
+    impl->m_recalcMgr.set_needs(true, true, true, false, false);
     ZQ_CHECK(ZQZuvor::rebuild());
     return ZQErrC_ok;
 }
@@ -256,9 +259,31 @@ ZuvorEntry* Zuvor::create_entry(ZQDBObject* parent, const std::string& memberTag
     return entry;
 }
 
-void Zuvor::mark_for_recalculation(bool availability, bool timeSlots, bool calendar, bool foreground, bool immediate)
+void Zuvor::mark_for_recalculation(bool availability, bool timeSlots, bool foreground, bool immediate)
 {
-    impl->m_recalcMgr.set_needs(availability, timeSlots, calendar, foreground, immediate);
+    impl->m_recalcMgr.set_needs(availability, timeSlots, false, foreground, immediate);
+}
+
+void Zuvor::record_resource_date(int resourceId, const ZQDate& date)
+{
+    auto found = impl->m_resourceDates.find(resourceId);
+    if (found == impl->m_resourceDates.end())
+        impl->m_resourceDates.emplace(resourceId, date);
+    else if (date > found->second)
+        found->second = date;
+}
+
+bool Zuvor::before_resource_date(int resourceId, const ZQDate& date) const
+{
+    if (!date.is_valid())
+        return false;
+    auto found = impl->m_resourceDates.find(resourceId);
+    return found != impl->m_resourceDates.end() && date <= found->second;
+}
+
+void Zuvor::clear_resource_dates()
+{
+    impl->m_resourceDates.clear();
 }
 
 // Accessors.
@@ -266,13 +291,19 @@ void Zuvor::mark_for_recalculation(bool availability, bool timeSlots, bool calen
 ZQDBContainer<ZuvorEntry>& Zuvor::root_entries() const { return impl->m_rootEntries; }
 ZQDBContainer<Resource>& Zuvor::resources() const { return impl->m_resources; }
 ZQDBContainer<TimeType>& Zuvor::time_types() const { return impl->m_timeTypes; }
-ResourceCalendar& Zuvor::calendar() const { return impl->m_calendar; }
-ZuvorSettings& Zuvor::settings() const { return impl->m_settings; }
-RecalculateMgr& Zuvor::recalc_mgr() const { return impl->m_recalcMgr; }
-ZuvorImport& Zuvor::zuvor_import() const { return impl->m_zuvorImport; }
+ZuvorSettings& Zuvor::get_settings() const { return impl->m_settings; }
+const ResourceCalendar& Zuvor::get_calendar() const { return impl->m_calendar; }
+ZuvorImport& Zuvor::get_zuvor_import() const { return impl->m_zuvorImport; }
+RecalculateMgr& Zuvor::get_recalculate_mgr() const { return impl->m_recalcMgr; }
 bool Zuvor::has_plans() const { return impl->m_hasPlans; }
 void Zuvor::set_has_plans(bool on) { impl->m_hasPlans = on; }
 int Zuvor::session_id() const { return impl->m_sessionId; }
 void Zuvor::set_session_id(int id) { impl->m_sessionId = id; }
+
+ResourceCalendar& Zuvor::edit_calendar()
+{
+    mark_modified(ZQ_HERE, true);
+    return impl->m_calendar;
+}
 
 } // namespace ZQTarvel

@@ -10,6 +10,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -17,6 +18,7 @@ class RecalculateMgr;
 class Resource;
 class ResourceCalendar;
 class TimeType;
+class ZQDate;
 class ZQObjectSpec;
 class ZuvorEntry;
 class ZuvorImport;
@@ -63,20 +65,66 @@ public:
     // A new entry under the parent (the zuvor itself when none).
     int create_child_entry(ZQDBObject* parent, const std::string& memberTag, int specId, ZuvorEntry** out);
     ZuvorEntry* create_entry(ZQDBObject* parent, const std::string& memberTag, int specId);
-    // Records what a recalculation is wanted for.
-    void mark_for_recalculation(bool availability, bool timeSlots, bool calendar, bool foreground, bool immediate);
+
+    // Lookups: null for a missing id, an object of another class or a position out of range.
+    ZuvorEntry* find_entry(int id) const;
+    Resource* find_resource(int id) const;
+    TimeType* find_time_type(int id) const;
+    // The caller keeps the position below root_entry_count().
+    ZuvorEntry* get_root_entry(int index) const;
+    int root_entry_count() const;
+    Resource* get_resource(int index) const;
+    int resource_count() const;
+    TimeType* get_time_type(int index) const;
+    int time_type_count() const;
+    // User names match exactly, time type names ignoring case.
+    Resource* find_resource_by_name(const std::string& name) const;
+    TimeType* find_time_type_by_name(const std::string& name) const;
+    // "<Blocking>", "<Free>", a time type's name, or empty.
+    std::string time_type_name(int id) const;
+    // Every resource in stored order; the list owns nothing.
+    ZQPtrArray<Resource>* resource_list() const;
 
     ZQDBContainer<ZuvorEntry>& root_entries() const;
     ZQDBContainer<Resource>& resources() const;
     ZQDBContainer<TimeType>& time_types() const;
-    ResourceCalendar& calendar() const;
-    ZuvorSettings& settings() const;
-    RecalculateMgr& recalc_mgr() const;
-    ZuvorImport& zuvor_import() const;
+    ZuvorSettings& get_settings() const;
+    const ResourceCalendar& get_calendar() const;
+    // Stamps the zuvor: the calendar is stored in its own block.
+    ResourceCalendar& edit_calendar();
+    ZuvorImport& get_zuvor_import() const;
+    RecalculateMgr& get_recalculate_mgr() const;
     bool has_plans() const;
     void set_has_plans(bool on);
     int session_id() const;
     void set_session_id(int id);
+
+    // What a recalculation is wanted for; clear flags take nothing back.
+    void mark_for_recalculation(bool availability, bool timeSlots, bool foreground, bool immediate);
+
+    // The latest date recorded per resource, emptied at each recalculation of the entries.
+    void record_resource_date(int resourceId, const ZQDate& date);
+    bool before_resource_date(int resourceId, const ZQDate& date) const;
+    void clear_resource_dates();
+
+    static bool is_project_variant();
+
+    // New-zuvor defaults: a "Default" resource, the "Work" time type and the
+    // calendars' default day types, each made once.
+    int after_load(bool lenient) override;
+    int ensure_defaults();
+    // A deleted resource's work passes to its last namesake; a deleted time
+    // type's users take their parent's. Ids of other objects change nothing.
+    int delete_resource(int id);
+    int delete_time_type(int id);
+    bool resource_in_use(int id) const;
+    // The message, when asked for, names the calendar or the entry that uses it.
+    bool time_type_in_use(int id, std::string* message) const;
+
+    // Store operations that touch planner entries.
+    int merge_objects(int survivorId, int mergedId) override;
+    int system_list(const std::string& listName, std::vector<std::string>& list) override;
+    ZQIdString person_choices(const ZuvorEntry& entry) const;
 
 private:
     Zuvor(const Zuvor& other);
@@ -90,5 +138,8 @@ private:
 // container tag is ZuvorEntryTag ("e").
 extern const char* const ZuvorResourceTag; // "r"
 extern const char* const ZuvorTimeTypeTag; // "h"
+// How choosers show the resource ids -3 and -2.
+extern const char* const ZuvorUnassignedName; // "<Unassigned>"
+extern const char* const ZuvorParentName;     // "<Parent>"
 
 } // namespace ZQTarvel

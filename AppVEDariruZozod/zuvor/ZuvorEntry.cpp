@@ -17,6 +17,10 @@
 #include "zuvor/EntryRepeat.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
+#include "zuvor/Resource.h"
+#include "zuvor/TimeType.h"
+#include "zuvor/WorkDayList.h"
+#include "zuvor/Zuvor.h"
 
 namespace ZQTarvel {
 
@@ -151,7 +155,15 @@ void ZuvorEntry::reset_plan(bool request)
 {
     impl->m_repeat.clear_slots();
     impl->m_plan.clear_prediction();
-    (void)request;
+    if (!request)
+        return;
+    if (Zuvor* owner = zuvor())
+        owner->mark_for_recalculation(true, true, false, false);
+}
+
+Zuvor* ZuvorEntry::zuvor() const
+{
+    return dynamic_cast<Zuvor*>(database());
 }
 
 // The stored form: the kind, the texts and flags of files before version 10,
@@ -280,12 +292,27 @@ bool ZuvorEntry::is_work_day(const ZQDateDetails& details, const std::string& ca
         if (rule.is_excluded(day.to_date(ZONE_KEEP)))
             return false;
     }
-    return details.is_work_day();
+    // The work days of the entry's resource, in the named or the entry's time type.
+    const Zuvor* owner = zuvor();
+    const Resource* resource = owner ? owner->find_resource(impl->m_props.get_resource_id()) : nullptr;
+    if (!resource)
+        return details.is_work_day();
+    const TimeType* own = owner->find_time_type(impl->m_props.get_time_type_id());
+    const TimeType* named = calendar.empty() ? nullptr : owner->find_time_type_by_name(calendar);
+    if (named)
+        return resource->work_days().is_work_day(details, named->id());
+    if (!own)
+        return true;
+    return resource->work_days().is_work_day(details, own->id());
 }
 
 ZQIdString ZuvorEntry::calendar_names() const
 {
     ZQIdString names;
+    if (const Zuvor* owner = zuvor())
+        for (int i = 0; i < owner->time_type_count(); ++i)
+            if (const TimeType* t = owner->get_time_type(i))
+                names.add(ZQId(t->id(), -1, -1), t->name());
     names.add(ZQId(-1, -1, -1), kDefaultCalendar);
     names.sort();
     return names;

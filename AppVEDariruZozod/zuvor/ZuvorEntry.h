@@ -25,6 +25,7 @@ class EntryRepeat;
 class EntrySpent;
 class EntryTime;
 class ZQDateRepeat;
+class Zuvor;
 
 class ZuvorEntry : public ZQDEntry
 {
@@ -39,6 +40,8 @@ public:
     // Drops the cached occurrences and the predictions; with request, asks
     // the owning zuvor to plan again.
     void reset_plan(bool request);
+    // The owning database as a planner zuvor; null for none or another class.
+    Zuvor* zuvor() const;
 
     // Stored-object operations.
     std::ostream& dump(std::ostream& stream, int indent) const override;
@@ -100,6 +103,17 @@ public:
     ZQDBContainer<ZuvorEntry>& children() const;
     // The id of the entry an inherited value of the named field comes from.
     int inherited_from(const std::string& field) const;
+
+    // Subtree questions: the entry or any descendant.
+    bool has_kind_in_subtree(char kind) const;
+    // The entered time type; the message names the entry that uses it.
+    bool uses_time_type(int id, std::string* message) const;
+    // The calculated resource or a recorded session's.
+    bool uses_resource(int id) const;
+    // What a deleted resource or time type leaves: entered values fall back
+    // to the parent's, sessions of a resource without successor to none.
+    int replace_resource(int oldId, int newId);
+    int clear_time_type(int id);
 
 private:
     struct Impl;

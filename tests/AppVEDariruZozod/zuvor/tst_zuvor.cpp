@@ -126,7 +126,7 @@ private slots:
         QVERIFY(!zuvor.has_plans());
         QCOMPARE(zuvor.file_version(), 15);
         QVERIFY(zuvor.has_spec_children());
-        QCOMPARE(dumped(zuvor.settings()), dumped(ZuvorSettings()));
+        QCOMPARE(dumped(zuvor.get_settings()), dumped(ZuvorSettings()));
         QCOMPARE(static_cast<void*>(zuvor.container("e")), static_cast<void*>(&zuvor.root_entries()));
         QCOMPARE(static_cast<void*>(zuvor.container("r")), static_cast<void*>(&zuvor.resources()));
         QCOMPARE(static_cast<void*>(zuvor.container("h")), static_cast<void*>(&zuvor.time_types()));
@@ -223,34 +223,34 @@ private slots:
         Zuvor zuvor;
         zuvor.create_entry(nullptr, "", -1);
         zuvor.set_session_id(42);
-        zuvor.settings().set_sort_order(4);
-        zuvor.settings().set_work_hours(7.5);
-        QCOMPARE(zuvor.calendar().create_defaults(true, false, nullptr), 0);
-        QCOMPARE(zq_read_object_text(kDefinitions, zuvor.zuvor_import(), 15), 0);
+        zuvor.get_settings().set_sort_order(4);
+        zuvor.get_settings().set_work_hours(7.5);
+        QCOMPARE(zuvor.edit_calendar().create_defaults(true, false, nullptr), 0);
+        QCOMPARE(zq_read_object_text(kDefinitions, zuvor.get_zuvor_import(), 15), 0);
         zuvor.set_has_plans(true);
-        zuvor.mark_for_recalculation(true, true, false, false, false);
+        zuvor.mark_for_recalculation(true, true, false, false);
 
         ZQObject* made = nullptr;
         QCOMPARE(Zuvor::create_object(&made, static_cast<ZQDBObject*>(&zuvor)), 0);
         std::unique_ptr<Zuvor> copy(dynamic_cast<Zuvor*>(static_cast<ZQDBObject*>(made)));
         QVERIFY(copy);
         QCOMPARE(copy->session_id(), 42);
-        QCOMPARE(copy->settings().sort_order(), 4);
-        QCOMPARE(copy->settings().work_hours(), 7.5);
-        QCOMPARE(dumped(copy->settings()), dumped(zuvor.settings()));
-        QVERIFY(copy->calendar().day_type_count() > 0);
-        QCOMPARE(record(copy->calendar()), record(zuvor.calendar()));
-        QCOMPARE(record(copy->zuvor_import()), record(zuvor.zuvor_import()));
+        QCOMPARE(copy->get_settings().sort_order(), 4);
+        QCOMPARE(copy->get_settings().work_hours(), 7.5);
+        QCOMPARE(dumped(copy->get_settings()), dumped(zuvor.get_settings()));
+        QVERIFY(copy->get_calendar().day_type_count() > 0);
+        QCOMPARE(record(copy->get_calendar()), record(zuvor.get_calendar()));
+        QCOMPARE(record(copy->get_zuvor_import()), record(zuvor.get_zuvor_import()));
         QCOMPARE(copy->root_entries().count(), 0);
         QVERIFY(!copy->has_plans());
-        QVERIFY(!copy->recalc_mgr().needs_time_slots());
+        QVERIFY(!copy->get_recalculate_mgr().needs_time_slots());
         QCOMPARE(copy->app_type(), zuvor.app_type());
         // The copy's settings stamp the copy, not the source.
         const ZQDate before = zuvor.modify_time();
         g_clock += 60LL * 1000000;
-        copy->settings().set_sort_order(1);
+        copy->get_settings().set_sort_order(1);
         QVERIFY(zuvor.modify_time() == before);
-        QCOMPARE(zuvor.settings().sort_order(), 4);
+        QCOMPARE(zuvor.get_settings().sort_order(), 4);
     }
 
     void copy_from_another_class_is_refused()
@@ -266,10 +266,10 @@ private slots:
     void own_block_round_trips()
     {
         Zuvor zuvor;
-        QCOMPARE(zq_read_object_text(kDefinitions, zuvor.zuvor_import(), 15), 0);
-        zuvor.settings().set_sort_order(5);
-        zuvor.settings().set_lookahead("3 months");
-        QCOMPARE(zuvor.calendar().create_defaults(true, false, nullptr), 0);
+        QCOMPARE(zq_read_object_text(kDefinitions, zuvor.get_zuvor_import(), 15), 0);
+        zuvor.get_settings().set_sort_order(5);
+        zuvor.get_settings().set_lookahead("3 months");
+        QCOMPARE(zuvor.edit_calendar().create_defaults(true, false, nullptr), 0);
         const std::string text = whole_text(zuvor);
         const std::string block = zuvor_block(text);
         // Settings, import list, calendar and mark before the core's part.
@@ -282,12 +282,12 @@ private slots:
         Zuvor back;
         std::istringstream in(text);
         QCOMPARE(back.read_file(in, false, false), 0);
-        QCOMPARE(record(back.zuvor_import()), record(zuvor.zuvor_import()));
-        QVERIFY(record(back.zuvor_import()).find("!file!a.csv") != std::string::npos);
-        QCOMPARE(record(back.calendar()), record(zuvor.calendar()));
-        QCOMPARE(back.settings().sort_order(), 5);
+        QCOMPARE(record(back.get_zuvor_import()), record(zuvor.get_zuvor_import()));
+        QVERIFY(record(back.get_zuvor_import()).find("!file!a.csv") != std::string::npos);
+        QCOMPARE(record(back.get_calendar()), record(zuvor.get_calendar()));
+        QCOMPARE(back.get_settings().sort_order(), 5);
         // No features stored reads as the variant's default.
-        QCOMPARE(back.settings().features(), ZuvorSettings::FeatureTasks | ZuvorSettings::FeatureJournal);
+        QCOMPARE(back.get_settings().features(), ZuvorSettings::FeatureTasks | ZuvorSettings::FeatureJournal);
         QVERIFY(back.has_user_data());
         QCOMPARE(back.session_id(), -1);
         // Written again, the import list, the calendar and the mark are the same.
@@ -364,17 +364,17 @@ private slots:
     void recalculation_requests_add_up()
     {
         Zuvor zuvor;
-        RecalculateMgr& m = zuvor.recalc_mgr();
+        RecalculateMgr& m = zuvor.get_recalculate_mgr();
         QVERIFY(!m.needs_availability() && !m.needs_time_slots() && !m.needs_calendar());
-        zuvor.mark_for_recalculation(true, false, false, false, false);
-        zuvor.mark_for_recalculation(false, true, false, false, true);
+        zuvor.mark_for_recalculation(true, false, false, false);
+        zuvor.mark_for_recalculation(false, true, false, true);
         QVERIFY(m.needs_availability());
         QVERIFY(m.needs_time_slots());
         QVERIFY(!m.needs_calendar());
         QVERIFY(!m.is_foreground());
         QVERIFY(m.is_immediate());
         // A clear flag takes nothing back.
-        zuvor.mark_for_recalculation(false, false, false, false, false);
+        zuvor.mark_for_recalculation(false, false, false, false);
         QVERIFY(m.needs_availability());
         m.reset();
         QVERIFY(!m.needs_availability() && !m.needs_time_slots() && !m.is_immediate());

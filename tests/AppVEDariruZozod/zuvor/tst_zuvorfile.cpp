@@ -103,11 +103,11 @@ private slots:
             tasks[2]->get_command().set_commands("Checklist,http://example.org/list");
             tasks[2]->get_properties().set_report(true);
             tasks[0]->get_repeat_rule().set_type(ZQDateRepeat::Weeks);
-            zuvor.settings().set_sort_order(5);
+            zuvor.get_settings().set_sort_order(5);
             QCOMPARE(zq_read_object_text("{ZuvorImport\n@importTasks\n{ImportTasks\n!name!Weekly\n}\n}\n",
-                                         zuvor.zuvor_import(), 15),
+                                         zuvor.get_zuvor_import(), 15),
                      0);
-            importText = record(zuvor.zuvor_import());
+            importText = record(zuvor.get_zuvor_import());
             QCOMPARE(zuvor.write_session("Add tasks"), ZQErrC_ok);
             QCOMPARE(zuvor.save(true, false, true), ZQErrC_ok);
             collect(zuvor.root_entries(), -1, before);
@@ -127,8 +127,8 @@ private slots:
         QCOMPARE(project->get_child(1)->get_depend().get_dependency_id(0), project->get_child(0)->id());
         QCOMPARE(project->get_child(2)->get_command().get_commands().count(), 1);
         QVERIFY(back.has_user_data());
-        QCOMPARE(back.settings().sort_order(), 5);
-        QCOMPARE(record(back.zuvor_import()), importText);
+        QCOMPARE(back.get_settings().sort_order(), 5);
+        QCOMPARE(record(back.get_zuvor_import()), importText);
         QCOMPARE(back.close(), ZQErrC_ok);
     }
 };
