@@ -37,8 +37,8 @@ void alert_settings(const ZuvorEntry& entry, int& reminderMinutes, bool& futureW
     reminderMinutes = 15;
     futureWarnings = false;
     if (const Zuvor* zuvor = dynamic_cast<const Zuvor*>(entry.database())) {
-        reminderMinutes = zuvor->settings().reminder_time();
-        futureWarnings = zuvor->settings().future_warnings();
+        reminderMinutes = zuvor->get_settings().reminder_time();
+        futureWarnings = zuvor->get_settings().future_warnings();
     }
 }
 

@@ -429,8 +429,8 @@ void TestEntryProperties::alerts_follow_the_zuvor_settings()
     ZuvorSettings::UserValues values;
     values.reminderTime = reminderMinutes;
     values.futureWarnings = futureWarnings;
-    zuvor.settings().use_fixed_user_values(values);
-    QCOMPARE(zuvor.settings().load_user_parameters(), 0);
+    zuvor.get_settings().use_fixed_user_values(values);
+    QCOMPARE(zuvor.get_settings().load_user_parameters(), 0);
 
     auto make = [&](const std::string& title, char kind) -> ZuvorEntry* {
         std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
