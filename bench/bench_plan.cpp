@@ -1,0 +1,219 @@
+// The request sets' allocation passes over the requests a planning run makes
+// of its open tasks: 1,000, 5,000 and 20,000 tasks of 1-16 hours each, 20%
+// with a start-after and a due date (the others span the window), 20
+// repeating weekly (one request per occurrence); one resource working Monday
+// to Friday 09:00-17:00 over the default two-year window (a year back, a year
+// ahead), and a scaled case with one resource (one set) per 200 tasks.
+// Dependencies only move dates before the sets run, so they are left out
+// here. Prints the time of each pass, the total and the peak memory of each
+// case (each runs in a child process). Run a Release build with TZ=UTC.
+#include "date/ZQDate.h"
+#include "date/ZQDateDetails.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDateSlot.h"
+#include "dateset/ZQDateSet.h"
+#include "ptrarray/ZQPtrArray.h"
+#include "zuvor/TimeRequest.h"
+#include "zuvor/TimeRequestSet.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace ZQTarvel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Wednesday 10 June 2026, 10:00:30 UTC.
+std::int64_t fixed_clock()
+{
+    return std::int64_t(1781085630) * 1000000;
+}
+
+// Monday to Friday 09:00-17:00 over the window, tagged with the resource.
+ZQDateSet working_time(const ZQDateSlot& window, int tag)
+{
+    ZQDateSet set;
+    ZQDateDetails day(window.start(), ZONE_KEEP);
+    day.m_hour = day.m_minute = day.m_second = day.m_micro = 0;
+    ZQDate d = day.to_date(ZONE_KEEP);
+    while (d < window.end()) {
+        const ZQDateDetails details(d, ZONE_KEEP);
+        if (details.is_work_day())
+            set.add_bulk(ZQDateSlot(d + ZQDuration(9 * 3600), d + ZQDuration(17 * 3600), false), tag);
+        d += ZQDuration(1, 0, 0);
+    }
+    set.commit_bulk();
+    return set;
+}
+
+// Times between stop checks: one comes before each of passes 2 to 8.
+struct PassClock {
+    static const int Slots = 8; // 0-1, 2, 3, 4, 5, 6, 7, 8-9
+    double seconds[Slots] = {};
+    int calls = 0;
+    Clock::time_point last;
+
+    void begin_set()
+    {
+        calls = 0;
+        last = Clock::now();
+    }
+    void tick()
+    {
+        const Clock::time_point t = Clock::now();
+        seconds[calls] += std::chrono::duration<double>(t - last).count();
+        last = t;
+        ++calls;
+    }
+    void end_set() { seconds[calls] += since(last); }
+};
+
+void run_case(int tasks, int perResource)
+{
+    date_set_clock(&fixed_clock);
+    const ZQDate now = date_now();
+    const ZQDateSlot window(now - ZQDuration(365, 0, 0), now + ZQDuration(365, 0, 0), false);
+    ZQDateDetails start(now, ZONE_KEEP);
+    start.m_second += 90;
+    start.normalise();
+    start.m_second = 0;
+    const ZQDate planStart = start.to_date(ZONE_KEEP);
+    const int resources = (tasks + perResource - 1) / perResource;
+
+    std::mt19937 random(20260610);
+    std::uniform_int_distribution<int> hours(1, 16);
+    std::uniform_int_distribution<int> hundred(0, 99);
+    std::uniform_int_distribution<int> day(0, 300);
+    std::uniform_int_distribution<int> span(1, 60);
+    ZQPtrArray<TimeRequest> requests;
+    int dated = 0;
+    int repeating = 0;
+    for (int i = 0; i < tasks; ++i) {
+        const int resource = 1 + i / perResource;
+        const bool repeats = repeating < 20 && i % (tasks / 20) == 7;
+        const int occurrences = repeats ? 52 : 1;
+        ZQDate from = window.start();
+        ZQDate due = window.end();
+        if (!repeats && hundred(random) < 20) {
+            from = now + ZQDuration(day(random), 0, 0);
+            due = from + ZQDuration(span(random), 0, 0);
+            ++dated;
+        }
+        const double priority = hundred(random);
+        const int length = repeats ? 2 : hours(random);
+        for (int k = 0; k < occurrences; ++k) {
+            TimeRequest* r = new TimeRequest(requests.count());
+            r->set_entry('T', 1000 + i, repeats, k);
+            if (repeats) {
+                // Due each week on the same weekday at 17:00, a day's window.
+                const ZQDate occurrence = now + ZQDuration(7 * k, 7 * 3600, 0);
+                r->set_start_after(occurrence - ZQDuration(1, 0, 0), -1);
+                r->set_due(occurrence, -1);
+            } else {
+                r->set_start_after(from, -1);
+                r->set_due(due, -1);
+            }
+            r->set_duration(ZQDuration(length * 3600));
+            r->set_priority(priority);
+            r->set_resource(resource, "Work");
+            requests.add(r);
+        }
+        repeating += repeats ? 1 : 0;
+    }
+
+    const Clock::time_point t0 = Clock::now();
+    time_request_sort(requests, &time_request_by_priority);
+    time_request_sort(requests, &time_request_by_due);
+    const double sortTime = since(t0);
+
+    std::vector<ZQDateSet> free;
+    const Clock::time_point f0 = Clock::now();
+    for (int r = 1; r <= resources; ++r)
+        free.push_back(working_time(window, r));
+    const double freeTime = since(f0);
+
+    PassClock passes;
+    const PlanStopCheck probe = [&passes]() {
+        passes.tick();
+        return false;
+    };
+    const Clock::time_point a0 = Clock::now();
+    std::vector<std::unique_ptr<TimeRequestSet>> sets;
+    for (int r = 1; r <= resources; ++r)
+        sets.emplace_back(new TimeRequestSet(r, &free[static_cast<std::size_t>(r - 1)], "Work", requests,
+                                             planStart, window));
+    const double setUp = since(a0);
+    for (auto& set : sets) {
+        passes.begin_set();
+        if (error_is_failure(set->allocate(probe))) {
+            std::fprintf(stderr, "allocation failed\n");
+            std::exit(1);
+        }
+        passes.end_set();
+    }
+    const double allocateTime = since(a0) - setUp;
+    int allocated = 0;
+    int late = 0;
+    for (TimeRequest* r : requests) {
+        allocated += r->is_allocated() ? 1 : 0;
+        late += r->is_late() ? 1 : 0;
+    }
+    const double total = sortTime + setUp + allocateTime;
+
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%6d tasks, %3d set(s): %d requests (%d dated, %d repeating tasks); %d fully allocated, %d late\n",
+                tasks, resources, requests.count(), dated, repeating, allocated, late);
+    std::printf("    free time (not in the total) %.4f s; sorts %.4f s, sets %.4f s, passes %.4f s: total %.4f s\n",
+                freeTime, sortTime, setUp, allocateTime, total);
+    static const char* const names[PassClock::Slots] = {"passes 0-1", "pass 2", "pass 3", "pass 4",
+                                                       "pass 5",     "pass 6", "pass 7", "passes 8-9"};
+    std::printf("   ");
+    for (int i = 0; i < PassClock::Slots; ++i)
+        std::printf(" %s %.4f s%s", names[i], passes.seconds[i], i + 1 < PassClock::Slots ? "," : "\n");
+    std::printf("    peak memory %.1f MB\n", usage.ru_maxrss / 1024.0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> sizes = {1000, 5000, 20000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i)
+            sizes.push_back(std::atoi(argv[i]));
+    }
+    for (int scaled = 0; scaled < 2; ++scaled) {
+        std::printf(scaled ? "One resource per 200 tasks:\n" : "One resource:\n");
+        for (int n : sizes) {
+            std::fflush(stdout);
+            const pid_t child = fork();
+            if (child == 0) {
+                run_case(n, scaled ? 200 : n);
+                std::_Exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                std::printf("    case of %d tasks failed\n", n);
+        }
+    }
+    return 0;
+}
