@@ -85,6 +85,12 @@ public:
     // Every resource in stored order; the list owns nothing.
     ZQPtrArray<Resource>* resource_list() const;
 
+    // Planning stages: each resource's free time over the window (all
+    // resources with several people, else the first), less its appointments
+    // and locked sessions, plus what appointments reserve for a time type.
+    int compute_free_time(const ZQDate& from, const ZQDate& to);
+    int compute_resource_free_time(Resource& resource, const ZQDate& from, const ZQDate& to);
+
     ZQDBContainer<ZuvorEntry>& root_entries() const;
     ZQDBContainer<Resource>& resources() const;
     ZQDBContainer<TimeType>& time_types() const;

@@ -1,0 +1,312 @@
+#include "zuvor/TimeAllocator.h"
+
+#include "date/ZQDateDetails.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDateRepeat.h"
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryTime.h"
+#include "zuvor/Resource.h"
+#include "zuvor/TimeRequest.h"
+#include "zuvor/TimeType.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace ZQTarvel {
+
+namespace {
+
+// Occurrences one pass expands per rule at most.
+const int OccurrenceLimit = 10000;
+// Entry trees and dependency chains deeper than this are not followed.
+const int MaxDepth = 10000;
+
+ZuvorEntry* entry_of(const Zuvor& zuvor, int id)
+{
+    return zuvor.find_entry(id);
+}
+
+// A task's window from its start-after to its due date, each the window's
+// bound when not set; any other kind's time slot.
+ZQDateSlot occurrence_item(const ZuvorEntry& entry, const ZQDateSlot& window)
+{
+    if (entry.kind_letter() != 'T')
+        return entry.get_time().get_calc_time_slot();
+    ZQDate start = entry.get_due().get_start_after();
+    ZQDate due = entry.get_due().get_due();
+    if (!start.is_valid())
+        start = window.start();
+    if (!due.is_valid())
+        due = window.end();
+    return ZQDateSlot(start, due, false);
+}
+
+} // namespace
+
+TimeAllocator::TimeAllocator() {}
+
+TimeAllocator::~TimeAllocator()
+{
+    // The sets refer to the requests: they go first.
+    m_sets.clear();
+    m_requestById.clear();
+    m_request.clear();
+}
+
+ZQDate TimeAllocator::plan_start_for(const ZQDate& now)
+{
+    ZQDateDetails details(now, ZONE_KEEP);
+    details.m_second += 90;
+    details.normalise();
+    details.m_second = 0;
+    details.m_micro = 0;
+    return details.to_date(ZONE_KEEP);
+}
+
+TimeRequest* TimeAllocator::find_request(int id) const
+{
+    const auto it = m_requestById.find(id);
+    return it == m_requestById.end() ? nullptr : it->second;
+}
+
+int TimeAllocator::build(Zuvor& zuvor)
+{
+    ZQ_TRY
+    {
+        zuvor.get_settings().get_lookahead_slot(m_window, false);
+        m_now = date_now();
+        m_planStart = plan_start_for(m_now);
+        ZQDateRepeat::set_window(ZQDateSlot(m_now, m_window.end(), false), OccurrenceLimit);
+
+        const ZQDBContainer<ZuvorEntry>& roots = zuvor.root_entries();
+        for (int i = 0; i < roots.count(); ++i)
+            if (ZuvorEntry* entry = roots.get(i))
+                ZQ_CHECK(add_requests(zuvor, *entry, m_window.end(), 0));
+
+        ZQ_CHECK(zuvor.compute_free_time(m_window.start(), m_window.end()));
+
+        time_request_sort(m_request, &time_request_by_priority);
+        ZQ_CHECK(link_dependencies(zuvor));
+
+        const ZQDBContainer<TimeType>& types = zuvor.time_types();
+        if (types.count() > 0) {
+            const ZQDBContainer<Resource>& resources = zuvor.resources();
+            for (int r = 0; r < resources.count(); ++r) {
+                const Resource* resource = resources.get(r);
+                if (!resource)
+                    continue;
+                for (int t = 0; t < types.count(); ++t) {
+                    const TimeType* type = types.get(t);
+                    if (type)
+                        m_sets.add(new TimeRequestSet(*resource, type->name(), m_request, m_planStart, m_window));
+                }
+            }
+        }
+    }
+    ZQ_CATCH_RETHROW
+    return ZQErrC_ok;
+}
+
+int TimeAllocator::add_requests(Zuvor& zuvor, ZuvorEntry& entry, const ZQDate& windowEnd, int depth)
+{
+    if (depth > MaxDepth)
+        return ZQErrC_ok;
+    entry.reset_plan(false);
+    if (entry.child_count() > 0) {
+        for (int i = 0; i < entry.child_count(); ++i)
+            if (ZuvorEntry* child = entry.get_child(i))
+                ZQ_CHECK(add_requests(zuvor, *child, windowEnd, depth + 1));
+        return ZQErrC_ok;
+    }
+    const char kind = entry.kind_letter();
+    if (!((kind == 'T' && !entry.is_complete()) || kind == 'A'))
+        return ZQErrC_ok;
+
+    ZQDateRepeat& rule = entry.repeat();
+    ZQ_CHECK(rule.build_slots(true, occurrence_item(entry, m_window), &entry));
+    int workMode = 0;
+    int workId = 0;
+    rule.work_rule(workMode, workId);
+    // Rules that repeat within a day on working days only may skip a day.
+    const bool mandatory = !(rule.average_days() < 1.0 && workMode != 0);
+    const std::vector<ZQDateSlot>& occurrences = rule.cached_slots();
+    for (std::size_t k = 0; k < occurrences.size(); ++k) {
+        TimeRequest* request = new TimeRequest(m_request.count());
+        m_request.add(request);
+        m_requestById[request->id()] = request;
+        ZQ_CHECK(request->set_from_entry(&zuvor, entry, static_cast<int>(k), occurrences[k], mandatory));
+    }
+    return ZQErrC_ok;
+}
+
+int TimeAllocator::link_dependencies(Zuvor& zuvor)
+{
+    time_request_sort(m_request, &time_request_by_due);
+    // The positions of each entry's requests, ascending.
+    std::unordered_map<int, std::vector<int>> positions;
+    for (int i = 0; i < m_request.count(); ++i)
+        positions[m_request[i]->entry_id()].push_back(i);
+
+    for (int i = 0; i < m_request.count(); ++i) {
+        TimeRequest* r = m_request[i];
+        const ZuvorEntry* entry = entry_of(zuvor, r->entry_id());
+        if (!entry)
+            continue;
+        for (int predecessor : entry->get_depend().get_full_depend()) {
+            const auto found = positions.find(predecessor);
+            if (found == positions.end())
+                continue;
+            const std::vector<int>& at = found->second;
+            TimeRequest* q = nullptr;
+            // The nearest one before in due order...
+            auto it = std::lower_bound(at.begin(), at.end(), i);
+            if (it != at.begin())
+                q = m_request[*(it - 1)];
+            // ...else the first later one that starts before this one is due.
+            if (!q) {
+                for (auto later = std::upper_bound(at.begin(), at.end(), i); later != at.end(); ++later) {
+                    TimeRequest* candidate = m_request[*later];
+                    if (!candidate->start_after().is_valid() || !r->due().is_valid() ||
+                        candidate->start_after() < r->due()) {
+                        q = candidate;
+                        break;
+                    }
+                }
+            }
+            if (!q)
+                continue;
+            r->add_depend(q->id());
+            q->add_rdepend(r->id());
+        }
+    }
+    return ZQErrC_ok;
+}
+
+const ZQDateSet& TimeAllocator::working_time(const TimeRequest& request) const
+{
+    const TimeRequestSet* set = request.get_set();
+    return set ? set->current_time() : m_freeNone;
+}
+
+int TimeAllocator::allocate(Zuvor& zuvor, const PlanStopCheck& stop)
+{
+    ZQ_TRY
+    {
+        propagate_dates();
+        if (stop && stop())
+            return ZQErrC_ok;
+        for (TimeRequest* r : m_request)
+            r->set_allocated(false);
+        for (TimeRequestSet* set : m_sets)
+            ZQ_CHECK(set->allocate(stop));
+    }
+    ZQ_CATCH_RETHROW
+    return ZQErrC_ok;
+}
+
+void TimeAllocator::propagate_dates()
+{
+    for (TimeRequest* r : m_request)
+        r->set_allocated(false);
+    for (TimeRequest* r : m_request)
+        if (r->duration() > ZQDuration::ZERO && r->due().is_valid())
+            r->set_must_start(working_time(*r).date_before(r->due(), r->duration()));
+    for (TimeRequest* r : m_request) {
+        propagate_due(*r, r->due(), r->entry_id(), true);
+        propagate_start(*r, r->start_after(), r->entry_id(), true);
+    }
+}
+
+namespace {
+
+// Depth of the propagation under way; a longer chain is not followed.
+thread_local int t_depth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++t_depth; }
+    ~DepthGuard() { --t_depth; }
+    bool too_deep() const { return t_depth > MaxDepth; }
+};
+
+} // namespace
+
+void TimeAllocator::propagate_due(TimeRequest& r, const ZQDate& date, int source, bool top)
+{
+    const DepthGuard guard;
+    if (guard.too_deep())
+        return;
+    if (r.entry_type() == 'A') {
+        // An appointment keeps its own dates and passes its start back.
+        for (int id : r.depend())
+            if (TimeRequest* p = find_request(id))
+                propagate_due(*p, r.start_after(), r.entry_id(), false);
+        return;
+    }
+    if (!date.is_valid())
+        return;
+    if (!r.due().is_valid() || r.due() > date) {
+        r.set_due(date, source);
+        r.set_must_start(working_time(r).date_before(date, r.duration()));
+    } else if (!top) {
+        return;
+    }
+    for (int id : r.depend())
+        if (TimeRequest* p = find_request(id))
+            propagate_due(*p, r.must_start(), r.entry_id(), false);
+}
+
+void TimeAllocator::propagate_start(TimeRequest& r, const ZQDate& date, int source, bool top)
+{
+    const DepthGuard guard;
+    if (guard.too_deep())
+        return;
+    if (r.entry_type() == 'A') {
+        for (int id : r.rdepend())
+            if (TimeRequest* s = find_request(id))
+                propagate_start(*s, r.due(), r.entry_id(), false);
+        return;
+    }
+    // Work cannot start in the past.
+    const ZQDate from = date.is_valid() && !(date < m_now) ? date : m_now;
+    bool changed = top;
+    if (date.is_valid() && (!r.start_after().is_valid() || r.start_after() < date)) {
+        r.set_start_after(date, source);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    const ZQDate finish = working_time(r).date_after(from, r.duration());
+    for (int id : r.rdepend())
+        if (TimeRequest* s = find_request(id))
+            propagate_start(*s, finish, r.entry_id(), false);
+}
+
+int TimeAllocator::write_back(Zuvor& zuvor)
+{
+    for (TimeRequest* r : m_request) {
+        ZuvorEntry* entry = entry_of(zuvor, r->entry_id());
+        if (!entry)
+            continue;
+        entry->get_plan().add_prediction(r->planned_start(), r->must_start(), r->allocated(), r->start_after(),
+                                         r->start_source(), r->due(), r->due_source(), r->pre_time());
+    }
+    return ZQErrC_ok;
+}
+
+std::ostream& TimeAllocator::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("TimeAllocator", stream, indent);
+    for (int i = 0; i < m_request.count(); ++i)
+        m_request[i]->dump(d.section("m_request", i), indent + 1);
+    return stream;
+}
+
+} // namespace ZQTarvel

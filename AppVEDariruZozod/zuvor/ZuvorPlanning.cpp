@@ -1,0 +1,103 @@
+// The zuvor's planning stages over all of its resources and entries.
+#include "zuvor/Zuvor.h"
+
+#include "date/ZQDateRepeat.h"
+#include "dateset/ZQDateSet.h"
+#include "dateset/ZQDateSetGroup.h"
+#include "log/ZQError.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/EntryTime.h"
+#include "zuvor/Resource.h"
+#include "zuvor/ResourceCalendar.h"
+#include "zuvor/TimeType.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <vector>
+
+namespace ZQTarvel {
+
+namespace {
+
+// The spans an appointment occupies: its occurrences when its rule holds
+// any, else its time slot.
+void appointment_slots(const ZuvorEntry& entry, std::vector<ZQDateSlot>& out)
+{
+    out.clear();
+    const std::vector<ZQDateSlot>& occurrences = entry.repeat().cached_slots();
+    if (!occurrences.empty())
+        out = occurrences;
+    else
+        out.push_back(entry.get_time().get_calc_time_slot());
+}
+
+} // namespace
+
+int Zuvor::compute_free_time(const ZQDate& from, const ZQDate& to)
+{
+    const ZQDBContainer<Resource>& all = resources();
+    const int count = get_settings().has_multiple_people() ? all.count() : std::min(1, all.count());
+    for (int i = 0; i < count; ++i)
+        if (Resource* resource = all.get(i))
+            ZQ_CHECK(compute_resource_free_time(*resource, from, to));
+    return ZQErrC_ok;
+}
+
+int Zuvor::compute_resource_free_time(Resource& resource, const ZQDate& from, const ZQDate& to)
+{
+    ZQ_CHECK(resource.compute_free_time(from, to, &get_calendar(), this));
+    ZQDateSetGroup& group = resource.get_date_set_group();
+    const int id = resource.id();
+
+    // The resource's entries of each kind, in the store's order.
+    std::vector<const ZuvorEntry*> appointments;
+    std::vector<const ZuvorEntry*> tasks;
+    for (int i = 0; i < object_count(); ++i) {
+        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object_at(i));
+        if (!entry || entry->get_properties().get_resource_id() != id)
+            continue;
+        const char kind = entry->kind_letter();
+        if (kind == 'A' && entry->get_properties().get_time_type_id() != TimeTypeFree)
+            appointments.push_back(entry);
+        else if (kind == 'T')
+            tasks.push_back(entry);
+    }
+
+    // An appointment takes its time from every time type...
+    std::vector<ZQDateSlot> spans;
+    ZQDateSet blocking;
+    for (const ZuvorEntry* entry : appointments) {
+        appointment_slots(*entry, spans);
+        for (const ZQDateSlot& slot : spans)
+            blocking.add_bulk(slot, -1);
+    }
+    ZQ_CHECK(blocking.commit_bulk());
+    ZQ_CHECK(group.subtract_set(blocking));
+
+    // ...and gives it back to its own time type, unless it only blocks.
+    for (const ZuvorEntry* entry : appointments) {
+        const int type = entry->get_properties().get_time_type_id();
+        if (type == TimeTypeBlocking)
+            continue;
+        const TimeType* timeType = time_type_find(this, type);
+        const std::string name = timeType ? timeType->name() : std::string();
+        appointment_slots(*entry, spans);
+        for (const ZQDateSlot& slot : spans)
+            ZQ_CHECK(group.add_slot(slot, id, name, true));
+    }
+    ZQ_CHECK(group.commit_bulk());
+
+    // Time the user locked into tasks is not offered again.
+    ZQDateSet locked;
+    for (const ZuvorEntry* entry : tasks) {
+        const ZQDateSet& planned = entry->get_plan().get_planned();
+        for (int k = 0; k < planned.count(); ++k)
+            locked.add_bulk(planned.entry(k)->slot(), -1);
+    }
+    ZQ_CHECK(locked.commit_bulk());
+    ZQ_CHECK(group.subtract_set(locked));
+    return ZQErrC_ok;
+}
+
+} // namespace ZQTarvel
