@@ -9,6 +9,7 @@
 #include "zuvor/ZQCalcPair.h"
 #include "zuvor/ZQDEntry.h"
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -24,6 +25,7 @@ class EntryProperties;
 class EntryRepeat;
 class EntrySpent;
 class EntryTime;
+class ZQDatabase;
 class ZQDateRepeat;
 class Zuvor;
 
@@ -96,6 +98,18 @@ public:
     const ZQDate& get_plan_start() const;
     void set_plan_start(const ZQDate& date);
 
+    // One pass of the recalculation over the subtree: 0 to 5, or negative
+    // for passes 1, 3 and 5 in one walk.
+    int recalculate(int pass, ZQDatabase& database, int generation);
+    int check_needs_recalculation(int generation);
+    int inherit_from_parent(ZQDatabase& database);
+    int update_active_dependencies(ZQDatabase& database);
+    int roll_up_baseline();
+    int update_plan_start();
+    // Takes over a background run's results for the subtree; an entry
+    // changed after the hand-over stamp keeps its own.
+    int take_results(ZQDatabase& results, std::int64_t stamp);
+
     // The tree.
     int child_count() const;
     ZuvorEntry* get_child(int index) const;
@@ -131,6 +145,12 @@ extern const char* const ZuvorEntryOldTag;    // "E"
 int zuvor_sub_item_id(int index, char code);
 int zuvor_sub_item_kind(int id);
 int zuvor_sub_item_index(int id);
+
+// The number of the next full recalculation, shared by every thread.
+int zuvor_recalc_generation();
+// A full recalculation of the database's top-level entries: passes 0 to 5,
+// each over the whole forest, with a generation of its own.
+int zuvor_entry_recalculate_all(ZQDatabase& database);
 
 // Orders of entry lists: each answers non-zero when a goes after b, for
 // ZQPtrArray<ZuvorEntry>::sort. Sort codes 0 to 6 name the first seven.

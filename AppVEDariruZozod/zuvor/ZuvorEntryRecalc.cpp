@@ -1,0 +1,246 @@
+// The entry recalculation: numbered passes over the entry tree that rebuild
+// every value the user does not enter, and the taking over of the results of
+// a recalculation that ran on a copy in the background.
+#include "zuvor/ZuvorEntry.h"
+
+#include "date/ZQDateRepeat.h"
+#include "date/ZQDateSlot.h"
+#include "dateset/ZQDateSet.h"
+#include "db/ZQDatabase.h"
+#include "log/ZQError.h"
+#include "zuvor/EntryBaseline.h"
+#include "zuvor/EntryCommand.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryPriority.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/EntrySpent.h"
+
+#include <atomic>
+
+namespace ZQTarvel {
+
+namespace {
+
+// Both threads run recalculations; each run takes its own number.
+std::atomic<int> g_generation{0};
+
+// Dependency chains are user data: past this depth an entry is judged by
+// what is known of it so far.
+const int MaxDependDepth = 10000;
+
+ZuvorEntry* find_entry(ZQDatabase& database, int id)
+{
+    ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(database.find_object(id));
+    return entry && entry->state() != 'D' ? entry : nullptr;
+}
+
+bool both_kinds(const ZuvorEntry& e, char kind)
+{
+    return e.kind_letter() == kind && e.get_entry_type() == kind;
+}
+
+// Neither end of time nor start of time (nor unset): a date a span may use.
+bool usable(const ZQDate& date)
+{
+    return date.is_valid() && !date.is_start_of_time();
+}
+
+int work_out_active(ZuvorEntry& entry, ZQDatabase& database, int depth)
+{
+    EntryDepend& depend = entry.get_depend();
+    // Zero first: a cycle back to this entry finds it worked out.
+    depend.set_active_depends(0);
+    for (int id : depend.get_full_depend()) {
+        ZuvorEntry* other = find_entry(database, id);
+        if (!other)
+            continue;
+        if (other->get_depend().get_active_depends() == -1 && depth < MaxDependDepth)
+            ZQ_CHECK(work_out_active(*other, database, depth + 1));
+        if (other->is_startable() || other->get_depend().get_active_depends() > 0) {
+            depend.set_active_depends(1);
+            break;
+        }
+    }
+    return ZQErrC_ok;
+}
+
+} // namespace
+
+int zuvor_recalc_generation()
+{
+    return g_generation.load();
+}
+
+int zuvor_entry_recalculate_all(ZQDatabase& database)
+{
+    const int generation = g_generation.fetch_add(1);
+    const auto* roots = dynamic_cast<const ZQDBContainer<ZuvorEntry>*>(database.container(ZuvorEntryTag));
+    if (!roots)
+        return ZQErrC_ok;
+    // Every pass runs over the whole forest before the next; a failing root
+    // does not keep the others from their passes.
+    for (int pass = 0; pass <= 5; ++pass)
+        for (int i = 0; i < roots->count(); ++i)
+            if (ZuvorEntry* root = roots->get(i))
+                (void)root->recalculate(pass, database, generation);
+    return ZQErrC_ok;
+}
+
+int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
+{
+    const bool walk = pass < 0;
+    if (pass == 1 || walk) {
+        if (needs_recalculate())
+            ZQ_CHECK(get_command().parse());
+        ZQ_CHECK(inherit_from_parent(database));
+        get_depend().set_active_depends(-1);
+        clear_reverse_tags();
+    }
+    if (pass == 4) {
+        ZQ_CHECK(update_active_dependencies(database));
+        ZQ_CHECK(get_priority().propagate(database));
+    }
+
+    for (int i = 0; i < child_count(); ++i)
+        if (ZuvorEntry* child = get_child(i))
+            ZQ_CHECK(child->recalculate(pass, database, generation));
+
+    if (pass == 0)
+        ZQ_CHECK(check_needs_recalculation(generation));
+    if (pass == 3 || walk) {
+        set_calc_entry_type(calc_entry_type());
+        ZQ_CHECK(repeat().set_config(this));
+    }
+    if (pass == 5 || walk) {
+        ZQ_CHECK(get_priority().finish_priority(database));
+        ZQ_CHECK(get_properties().update_alerts());
+        ZQ_CHECK(roll_up_baseline());
+        ZQ_CHECK(rebuild_tags(database));
+        ZQ_CHECK(update_plan_start());
+        set_needs_recalculate(false);
+        set_last_recalculate(static_cast<int>(last_update()));
+    }
+    return ZQErrC_ok;
+}
+
+int ZuvorEntry::check_needs_recalculation(int generation)
+{
+    if (needs_recalculate())
+        return ZQErrC_ok;
+    bool need = id() % 10 == generation % 10;
+    need = need || last_update() > last_recalculate();
+    need = need || ((both_kinds(*this, 'T') || both_kinds(*this, 'A')) && !is_complete());
+    if (!need && is_complete() && repeat().is_repeating()) {
+        const ZQDate& end = repeat().end();
+        if (both_kinds(*this, 'T'))
+            need = !end.is_valid() || due_pair().calc < end;
+        else if (both_kinds(*this, 'A'))
+            need = !end.is_valid() || time_pair().calc.end() < end;
+    }
+    for (int i = 0; !need && i < child_count(); ++i) {
+        const ZuvorEntry* child = get_child(i);
+        need = child && child->needs_recalculate();
+    }
+    if (need)
+        set_needs_recalculate(true);
+    return ZQErrC_ok;
+}
+
+int ZuvorEntry::inherit_from_parent(ZQDatabase& database)
+{
+    (void)database;
+    const ZuvorEntry* parent = parent_entry();
+    EntryProperties& props = get_properties();
+    ZQ_CHECK(props.inherit_resource_id(parent ? parent->get_properties().get_resource_id()
+                                              : props.get_resource_id_orig()));
+    ZQ_CHECK(props.inherit_time_type_id(parent ? parent->get_properties().get_time_type_id()
+                                               : props.get_time_type_id_orig()));
+    get_priority().reset_priority();
+    return ZQErrC_ok;
+}
+
+int ZuvorEntry::update_active_dependencies(ZQDatabase& database)
+{
+    ZQ_CHECK(work_out_active(*this, database, 0));
+    return ZQErrC_ok;
+}
+
+int ZuvorEntry::roll_up_baseline()
+{
+    ZQDuration total;
+    ZQDateSlot span = ZQDateSlot::END_OF_TIME;
+    if (child_count() > 0) {
+        bool anyWithout = false;
+        bool openStart = false;
+        ZQDate earliest = ZQDate::END_OF_TIME;
+        ZQDate latest = ZQDate::END_OF_TIME;
+        for (int i = 0; i < child_count(); ++i) {
+            const ZuvorEntry* child = get_child(i);
+            if (!child)
+                continue;
+            const EntryBaseline& b = child->get_baseline();
+            if (b.get_duration() == ZQDuration::ZERO)
+                anyWithout = true;
+            total += b.get_duration();
+            const ZQDate& start = b.get_start_end().start();
+            const ZQDate& end = b.get_start_end().end();
+            if (!usable(start))
+                openStart = true;
+            else if (!usable(earliest) || start < earliest)
+                earliest = start;
+            if (usable(end) && (!usable(latest) || end > latest))
+                latest = end;
+        }
+        if (anyWithout)
+            total = ZQDuration::ZERO;
+        if (!openStart)
+            span = ZQDateSlot(earliest, latest, true);
+    }
+    EntryBaseline& baseline = get_baseline();
+    const int status = baseline.apply_auto_baseline(get_due().get_duration_calc(), time_pair().calc);
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    if (status != ZQErrC_ok)
+        mark_modified(ZQ_HERE, true);
+    ZQ_CHECK(baseline.evaluate(get_spent().get_time_spent(), get_due().get_total_remaining(),
+                               time_pair().calc.end(), total, span));
+    return ZQErrC_ok;
+}
+
+int ZuvorEntry::update_plan_start()
+{
+    ZQDate start = ZQDate::END_OF_TIME;
+    if (get_entry_type() == 'A') {
+        start = time_pair().calc.start();
+    } else {
+        const ZQDate planned = get_plan().get_planned().first_start();
+        const ZQDate predicted = get_plan().get_predicted().first_start();
+        if (usable(planned))
+            start = usable(predicted) && predicted < planned ? predicted : planned;
+        else if (usable(predicted))
+            start = predicted;
+    }
+    set_plan_start(start);
+    return ZQErrC_ok;
+}
+
+int ZuvorEntry::take_results(ZQDatabase& results, std::int64_t stamp)
+{
+    const bool unchanged = last_update() <= stamp;
+    if (unchanged) {
+        if (ZuvorEntry* found = find_entry(results, id())) {
+            repeat().copy_slots(found->repeat());
+            get_depend().copy_calculated(found->get_depend());
+        }
+    }
+    for (int i = 0; i < child_count(); ++i)
+        if (ZuvorEntry* child = get_child(i))
+            ZQ_CHECK(child->take_results(results, stamp));
+    if (unchanged)
+        ZQ_CHECK(update_plan_start());
+    return ZQErrC_ok;
+}
+
+} // namespace ZQTarvel

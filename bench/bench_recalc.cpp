@@ -1,0 +1,122 @@
+// A full entry recalculation (all six passes, the dependency pass before
+// them) over a tree of projects and tasks with baselines, commands, tags and
+// dependencies; prints the time of a run and the entries per second, first
+// with every entry needing the full work, then with only the usual share.
+#include "db/ZQDBContainer.h"
+#include "db/ZQDatabase.h"
+#include "log/ZQErrCodes.h"
+#include "zuvor/EntryBaseline.h"
+#include "zuvor/EntryCommand.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace ZQTarvel;
+
+namespace {
+
+class BenchDb : public ZQDatabase
+{
+public:
+    BenchDb() : m_roots(ZuvorEntryTag) { add_container(&m_roots); }
+
+private:
+    ZQDBContainer<ZuvorEntry> m_roots;
+};
+
+ZuvorEntry* add_entry(BenchDb& db, ZQDBObject* parent, const std::string& title)
+{
+    std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
+    ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
+    entry->set_summary(title);
+    if (error_is_failure(db.add_object(object, parent, ZuvorEntryTag, "", -1, "", -1)))
+        return nullptr;
+    return entry;
+}
+
+double best_of(int runs, const std::function<bool()>& work)
+{
+    double best = 0;
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!work())
+            return -1;
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (r == 0 || s < best)
+            best = s;
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int perProject = 50;
+
+    BenchDb db;
+    std::vector<ZuvorEntry*> entries;
+    ZuvorEntry* project = nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (i % perProject == 0) {
+            project = add_entry(db, &db, "Project " + std::to_string(i / perProject));
+            entries.push_back(project);
+            continue;
+        }
+        ZuvorEntry* task = add_entry(db, project, "Task " + std::to_string(i));
+        if (!task) {
+            std::fprintf(stderr, "adding entry %d failed\n", i);
+            return 1;
+        }
+        if (i % 3 == 0)
+            task->duration_pair().orig.set_percent(100.0);
+        if (i % 5 == 0) {
+            task->get_baseline().set_duration(ZQDuration(3600 * (1 + i % 7)));
+            task->get_baseline().set_auto_baseline(EntryBaseline::AutoFollowHours);
+        }
+        if (i % 11 == 0)
+            task->get_command().set_commands("Open,https://example.org/" + std::to_string(i) + ";@AUTOEND;Done");
+        entries.push_back(task);
+    }
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(entries.size()) - 1);
+    std::uniform_int_distribution<int> hundred(0, 99);
+    for (ZuvorEntry* e : entries) {
+        const int roll = hundred(random);
+        if (roll < 20)
+            e->get_depend().add_dependency(entries[static_cast<std::size_t>(pick(random))]->id());
+        else if (roll < 25)
+            e->add_tag(db, entries[static_cast<std::size_t>(pick(random))]->id());
+    }
+
+    auto full = [&] {
+        if (error_is_failure(EntryDepend::run_pass(db)))
+            return false;
+        return !error_is_failure(zuvor_entry_recalculate_all(db));
+    };
+    const double all = best_of(runs, [&] {
+        for (ZuvorEntry* e : entries)
+            e->set_needs_recalculate(true);
+        return full();
+    });
+    const double usual = best_of(runs, full);
+    if (all < 0 || usual < 0) {
+        std::fprintf(stderr, "recalculation failed\n");
+        return 1;
+    }
+    std::printf("full recalculation of %d entries, every entry in full: best of %d runs %.4f s, %.0f entries/s\n",
+                count, runs, all, all > 0 ? count / all : 0.0);
+    std::printf("full recalculation of %d entries, the usual share in full: best of %d runs %.4f s, %.0f entries/s\n",
+                count, runs, usual, usual > 0 ? count / usual : 0.0);
+    return 0;
+}
