@@ -56,12 +56,18 @@ bool before_resource_date(const ZuvorEntry& entry, int resourceId, const ZQDate&
     return false;
 }
 
-// Orders a list of entries by a sort code. The entry sort orders are not
-// part of the engine yet, so every code keeps the collected order for now.
+// Orders a list of entries by a sort code; a code that does not sort keeps
+// the collected order.
 void sort_entry_list(std::vector<ZuvorEntry*>& list, int sortOrder)
 {
-    (void)list;
-    (void)sortOrder;
+    ZQPtrArray<ZuvorEntry> sorted;
+    sorted.set_manage_deletion(false);
+    for (ZuvorEntry* entry : list)
+        sorted.add(entry);
+    if (error_is_failure(zuvor_entry_sort(sorted, sortOrder)))
+        return;
+    for (int i = 0; i < sorted.count(); ++i)
+        list[static_cast<std::size_t>(i)] = sorted.get(i);
 }
 const int MaxPushDepth = 10000;
 

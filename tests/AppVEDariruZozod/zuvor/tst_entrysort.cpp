@@ -330,6 +330,21 @@ private slots:
         QCOMPARE(f.sorted(&zuvor_entry_order_kind_group), QString("amy office alpha zed"));
     }
 
+    // The display numbering walks each level in the sort code's order.
+    void display_numbering_follows_the_code()
+    {
+        Fixture f;
+        ZuvorEntry* b = f.add("b");
+        ZuvorEntry* a = f.add("a");
+        ZuvorEntry* b2 = f.db.add("b2", b);
+        ZuvorEntry* b1 = f.db.add("b1", b);
+        QCOMPARE(EntryPriority::number_display_orders(f.db, 1), 0);
+        QCOMPARE(a->get_priority().get_display_order(), 0);
+        QCOMPARE(b->get_priority().get_display_order(), 1);
+        QCOMPARE(b1->get_priority().get_display_order(), 2);
+        QCOMPARE(b2->get_priority().get_display_order(), 3);
+    }
+
     void sort_codes_data()
     {
         QTest::addColumn<int>("code");
