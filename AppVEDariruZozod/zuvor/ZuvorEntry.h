@@ -104,6 +104,8 @@ public:
     int check_needs_recalculation(int generation);
     int inherit_from_parent(ZQDatabase& database);
     int update_active_dependencies(ZQDatabase& database);
+    // A leaf's start-after and due pushed along its dependencies.
+    int push_dependency_dates(ZQDatabase& database);
     int roll_up_baseline();
     int update_plan_start();
     // Takes over a background run's results for the subtree; an entry

@@ -16,6 +16,7 @@
 #include "zuvor/EntryPriority.h"
 #include "zuvor/EntryProperties.h"
 #include "zuvor/EntrySpent.h"
+#include "zuvor/EntryTime.h"
 
 #include <atomic>
 
@@ -100,6 +101,7 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
     }
     if (pass == 4) {
         ZQ_CHECK(update_active_dependencies(database));
+        ZQ_CHECK(get_time().push_end(time_pair().calc.end(), &database, id(), true));
         ZQ_CHECK(get_priority().propagate(database));
     }
 
@@ -109,9 +111,18 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
 
     if (pass == 0)
         ZQ_CHECK(check_needs_recalculation(generation));
+    if (pass == 2 && child_count() == 0 && duration_pair().orig.percent() < 100.0)
+        ZQ_CHECK(push_dependency_dates(database));
     if (pass == 3 || walk) {
+        const bool full = needs_recalculate();
         set_calc_entry_type(calc_entry_type());
         ZQ_CHECK(repeat().set_config(this));
+        EntryDue& due = get_due();
+        ZQ_CHECK(due.calc_start_from_children());
+        ZQ_CHECK(due.calc_due());
+        ZQ_CHECK(due.calc_auto_progress(full));
+        ZQ_CHECK(get_time().recalculate());
+        ZQ_CHECK(due.calc_progress(full));
     }
     if (pass == 5 || walk) {
         ZQ_CHECK(get_priority().finish_priority(database));
@@ -148,10 +159,38 @@ int ZuvorEntry::check_needs_recalculation(int generation)
     return ZQErrC_ok;
 }
 
+int ZuvorEntry::push_dependency_dates(ZQDatabase& database)
+{
+    EntryDue& due = get_due();
+    const EntryDepend& depend = get_depend();
+    // An appointment takes its own slot's length, a task its remaining work.
+    const ZQDuration length = both_kinds(*this, 'A') ? time_pair().orig.end() - time_pair().orig.start()
+                                                    : due.get_remaining_calc();
+    const ZQDate startAfter = due.get_start_after();
+    if (!depend.get_depend_on_this().empty() && !startAfter.is_end_of_time()) {
+        const ZQDate finish = startAfter + length;
+        for (int id : depend.get_depend_on_this()) {
+            ZuvorEntry* other = find_entry(database, id);
+            if (other && other->duration_pair().orig.percent() < 100.0)
+                other->get_due().push_start(finish, true, &database, due.get_start_after_source());
+        }
+    }
+    const ZQDate dueDate = due.get_due();
+    if (!depend.get_full_depend().empty() && !dueDate.is_end_of_time()) {
+        const ZQDate latest = dueDate - length;
+        for (int id : depend.get_full_depend()) {
+            ZuvorEntry* other = find_entry(database, id);
+            if (other && other->duration_pair().orig.percent() < 100.0)
+                other->get_due().push_due(latest, true, &database, due.get_due_source());
+        }
+    }
+    return ZQErrC_ok;
+}
+
 int ZuvorEntry::inherit_from_parent(ZQDatabase& database)
 {
-    (void)database;
     const ZuvorEntry* parent = parent_entry();
+    ZQ_CHECK(get_due().init_from_parent(parent, &database, parent ? parent->id() : id()));
     EntryProperties& props = get_properties();
     ZQ_CHECK(props.inherit_resource_id(parent ? parent->get_properties().get_resource_id()
                                               : props.get_resource_id_orig()));

@@ -8,6 +8,7 @@
 #include "zuvor/EntryBaseline.h"
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
 #include "zuvor/EntryPlan.h"
 
 #include <QtTest/QtTest>
@@ -200,6 +201,40 @@ private slots:
             const int active = e->get_depend().get_active_depends();
             QVERIFY2(active == 0 || active == 1, e->summary().c_str());
         }
+    }
+
+    // What depends on an appointment may start once its slot is over; on a
+    // task, once its remaining work is done; a complete leaf pushes nothing.
+    void pushes_along_dependencies_data()
+    {
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("pushedHours"); // -1: not pushed
+        QTest::newRow("appointment: its slot's length") << 'A' << false << 2;
+        QTest::newRow("task: its remaining work") << 'T' << false << 5;
+        QTest::newRow("complete task") << 'T' << true << -1;
+    }
+    void pushes_along_dependencies()
+    {
+        QFETCH(char, kind);
+        QFETCH(bool, complete);
+        QFETCH(int, pushedHours);
+        EntryDb db;
+        ZuvorEntry* first = db.add("first", nullptr, false, kind);
+        ZuvorEntry* then = db.add("then");
+        first->get_due().set_start_after(day(11, 9));
+        first->get_due().set_duration(hours(5));
+        if (kind == 'A')
+            first->set_time_slot(ZQDateSlot(day(11, 9), day(11, 11), true));
+        if (complete)
+            first->get_due().set_progress(100.0);
+        then->get_depend().add_dependency(first->id());
+        run_passes(db, 1);
+        const ZQDate pushed = then->get_due().get_start_after();
+        if (pushedHours < 0)
+            QVERIFY(pushed.is_end_of_time());
+        else
+            QVERIFY2(pushed == day(11, 9) + hours(pushedHours), pushed.utc_text().c_str());
     }
 
     void startable_through_dependencies_data()
