@@ -123,8 +123,10 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
         ZQ_CHECK(due.calc_auto_progress(full));
         ZQ_CHECK(get_time().recalculate());
         ZQ_CHECK(due.calc_progress(full));
+        get_plan().update_is_planned(full);
     }
     if (pass == 5 || walk) {
+        get_plan().update_likely_overdue();
         ZQ_CHECK(get_priority().finish_priority(database));
         ZQ_CHECK(get_properties().update_alerts());
         ZQ_CHECK(roll_up_baseline());
@@ -270,8 +272,11 @@ int ZuvorEntry::take_results(ZQDatabase& results, std::int64_t stamp)
     const bool unchanged = last_update() <= stamp;
     if (unchanged) {
         if (ZuvorEntry* found = find_entry(results, id())) {
+            get_plan().take_prediction(&found->get_plan());
             repeat().copy_slots(found->repeat());
             get_depend().copy_calculated(found->get_depend());
+        } else {
+            get_plan().take_prediction(nullptr);
         }
     }
     for (int i = 0; i < child_count(); ++i)

@@ -376,6 +376,15 @@ private slots:
         copy["edited"]->get_depend().add_dependency(target);
         QCOMPARE(EntryDepend::run_pass(copy), 0);
         copy["kept"]->repeat().set_type(ZQDateRepeat::Days);
+        ZQDateSet sessions;
+        sessions.insert(ZQDateSlot(day(12, 9), day(12, 11), true), 0);
+        for (const char* t : {"kept", "edited"})
+            copy[t]->get_plan().add_prediction(day(12, 9), ZQDate::END_OF_TIME, sessions, day(12, 9), -1,
+                                               day(12, 11), -1, ZQDuration::ZERO);
+        ZQDateSet own;
+        own.insert(ZQDateSlot(day(13, 9), day(13, 10), true), 0);
+        live["edited"]->get_plan().add_prediction(day(13, 9), ZQDate::END_OF_TIME, own, day(13, 9), -1,
+                                                  day(13, 10), -1, ZQDuration::ZERO);
 
         const std::int64_t handOver = zq_change_counter(true);
         live["edited"]->mark_modified("edited meanwhile", true);
@@ -383,6 +392,10 @@ private slots:
 
         QCOMPARE(live["kept"]->get_depend().get_full_depend(), std::vector<int>{target});
         QVERIFY(live["edited"]->get_depend().get_full_depend().empty());
+        // The predictions, and the plan start that follows them.
+        QVERIFY(live["kept"]->get_plan().get_predicted().first_start() == day(12, 9));
+        QVERIFY(live["kept"]->get_plan_start() == day(12, 9));
+        QVERIFY(live["edited"]->get_plan().get_predicted().first_start() == day(13, 9));
     }
 
     // Two threads running recalculations never take the same generation.
