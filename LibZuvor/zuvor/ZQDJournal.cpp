@@ -38,6 +38,9 @@ ZQDJournal& ZQDJournal::operator=(const ZQDJournal& other)
 ZQDJournal& ZQDJournal::operator=(const ZQDEntry& other)
 {
     ZQDEntry::operator=(other);
+    // The stored-object part brought the other entry's class: a journal entry
+    // is written back as one.
+    register_class();
     return *this;
 }
 

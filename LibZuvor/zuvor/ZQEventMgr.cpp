@@ -2,7 +2,6 @@
 
 #include "base/ZQNotifyItem.h"
 #include "date/ZQDateNow.h"
-#include "db/ZQDatabase.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "zuvor/ZQDEvent.h"
@@ -31,21 +30,7 @@ std::ostream& ZQEventMgr::dump(std::ostream& stream, int indent) const
 
 int ZQEventMgr::create_event(ZQDBObject* parent, ZQDEvent*& out, std::unique_ptr<ZQDEvent>* refused)
 {
-    out = nullptr;
-    ZQDatabase* db = database_of(parent);
-    if (!db)
-        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The event's parent is not in a database.");
-    ZQDEvent* event = new ZQDEvent;
-    std::unique_ptr<ZQDBObject> holder(event);
-    const int status = db->add_object(holder, parent, ZQEventData::EventTag, ZQEventData::EventTag,
-                                      db->spec_id_for_name(DefaultSpecName), std::string(), -1);
-    if (error_is_failure(status)) {
-        // The database keeps what it took; what it refused goes back to the caller.
-        if (holder && refused)
-            refused->reset(static_cast<ZQDEvent*>(holder.release()));
-        return error_add_context(ZQ_HERE);
-    }
-    out = event;
+    ZQ_CHECK(create_object(parent, ZQEventData::EventTag, DefaultSpecName, out, refused));
     return ZQErrC_ok;
 }
 

@@ -7,6 +7,7 @@
 #include "zuvor/ZQDJournal.h"
 #include "zuvor/ZQEventMgr.h"
 #include "zuvor/ZQJournalData.h"
+#include "zuvor/ZQZuvor.h"
 
 namespace ZQTarvel {
 
@@ -23,21 +24,7 @@ std::ostream& ZQJournalMgr::dump(std::ostream& stream, int indent) const
 
 int ZQJournalMgr::create_journal(ZQDBObject* parent, ZQDJournal*& out, std::unique_ptr<ZQDJournal>* refused)
 {
-    out = nullptr;
-    ZQDatabase* db = database_of(parent);
-    if (!db)
-        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The journal entry's parent is not in a database.");
-    ZQDJournal* journal = new ZQDJournal;
-    std::unique_ptr<ZQDBObject> holder(journal);
-    const int status = db->add_object(holder, parent, ZQJournalData::JournalTag, ZQJournalData::JournalTag,
-                                      db->spec_id_for_name(DefaultSpecName), std::string(), -1);
-    if (error_is_failure(status)) {
-        // The database keeps what it took; what it refused goes back to the caller.
-        if (holder && refused)
-            refused->reset(static_cast<ZQDJournal*>(holder.release()));
-        return error_add_context(ZQ_HERE);
-    }
-    out = journal;
+    ZQ_CHECK(create_object(parent, ZQJournalData::JournalTag, DefaultSpecName, out, refused));
     return ZQErrC_ok;
 }
 
@@ -61,6 +48,12 @@ int ZQJournalMgr::journal_for_event(const ZQEventMgr& events, int eventId, ZQDJo
     ZQ_CHECK(db->relink());
     if (out)
         *out = journal;
+    return ZQErrC_ok;
+}
+
+int ZQJournalMgr::journal_for_event(int eventId, ZQDJournal** out)
+{
+    ZQ_CHECK(journal_for_event(m_zuvor->event_mgr(), eventId, out));
     return ZQErrC_ok;
 }
 

@@ -30,6 +30,8 @@ public:
     // A journal entry beside the event found through the event manager,
     // carrying the event's entry fields but not its repeat rule.
     int journal_for_event(const ZQEventMgr& events, int eventId, ZQDJournal** out = nullptr);
+    // The same through the zuvor's own event manager.
+    int journal_for_event(int eventId, ZQDJournal** out = nullptr);
     ZQDJournal* find_journal(int id) const;
 
     ZQJournalData& data() const { return *m_data; }

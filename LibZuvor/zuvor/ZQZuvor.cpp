@@ -8,8 +8,13 @@
 #include "zuvor/ZQCalData.h"
 #include "zuvor/ZQCalMgr.h"
 #include "zuvor/ZQDEntry.h"
+#include "zuvor/ZQDEvent.h"
+#include "zuvor/ZQEventData.h"
+#include "zuvor/ZQEventMgr.h"
 #include "zuvor/ZQFinanceData.h"
 #include "zuvor/ZQFinanceMgr.h"
+#include "zuvor/ZQJournalData.h"
+#include "zuvor/ZQJournalMgr.h"
 #include "zuvor/ZQPersonData.h"
 #include "zuvor/ZQPersonMgr.h"
 #include "zuvor/ZQPrayerData.h"
@@ -81,7 +86,11 @@ ZQZuvor::~ZQZuvor()
     m_prayerMgr.reset();
     m_financeMgr.reset();
     m_calMgr.reset();
+    m_eventMgr.reset();
+    m_journalMgr.reset();
     m_personData.reset();
+    m_journalData.reset();
+    m_eventData.reset();
     m_prayerData.reset();
     m_financeData.reset();
     m_calData.reset();
@@ -90,10 +99,14 @@ ZQZuvor::~ZQZuvor()
 void ZQZuvor::build_modules()
 {
     m_personData.reset(new ZQPersonData());
+    m_journalData.reset(new ZQJournalData());
+    m_eventData.reset(new ZQEventData());
     m_prayerData.reset(new ZQPrayerData());
     m_financeData.reset(new ZQFinanceData());
     m_calData.reset(new ZQCalData());
     m_personMgr.reset(new ZQPersonMgr(*this, *m_personData, *m_prayerData));
+    m_journalMgr.reset(new ZQJournalMgr(*this, *m_journalData));
+    m_eventMgr.reset(new ZQEventMgr(*this, *m_eventData));
     m_prayerMgr.reset(new ZQPrayerMgr(*this, *m_personData, *m_prayerData));
     m_financeMgr.reset(new ZQFinanceMgr(*this, *m_financeData));
     m_calMgr.reset(new ZQCalMgr(*this, *m_calData));
@@ -103,6 +116,8 @@ void ZQZuvor::set_up()
 {
     register_class();
     m_personData->reset(true);
+    m_journalData->reset(true);
+    m_eventData->reset(true);
     m_prayerData->reset(true);
     m_financeData->reset(true);
     m_calData->reset(true);
@@ -112,16 +127,20 @@ void ZQZuvor::set_up()
 
 std::vector<ZQDBContainerBase*> ZQZuvor::holder_containers() const
 {
-    return {&m_personData->people(),     &m_personData->groups(),      &m_prayerData->prayers(),
-            &m_prayerData->types(),      &m_prayerData->shortcuts(),   &m_financeData->accounts(),
-            &m_financeData->budgets(),   &m_financeData->transactions(), &m_calData->targets(),
-            &m_calData->meals(),         &m_calData->inputs(),         &m_calData->records(),
-            &m_calData->measurements()};
+    // The prayer holder's containers come before the journals' and events'.
+    return {&m_personData->people(),       &m_personData->groups(),      &m_prayerData->prayers(),
+            &m_prayerData->types(),        &m_prayerData->shortcuts(),   &m_journalData->m_journals,
+            &m_journalData->m_allJournals, &m_eventData->m_events,       &m_eventData->m_allEvents,
+            &m_financeData->accounts(),    &m_financeData->budgets(),    &m_financeData->transactions(),
+            &m_calData->targets(),         &m_calData->meals(),          &m_calData->inputs(),
+            &m_calData->records(),         &m_calData->measurements()};
 }
 
 void ZQZuvor::assign_holders(const ZQZuvor& other)
 {
     *m_personData = *other.m_personData;
+    *m_journalData = *other.m_journalData;
+    *m_eventData = *other.m_eventData;
     *m_prayerData = *other.m_prayerData;
     *m_financeData = *other.m_financeData;
     *m_calData = *other.m_calData;
@@ -129,7 +148,8 @@ void ZQZuvor::assign_holders(const ZQZuvor& other)
 
 std::vector<ZQZuvorMgr*> ZQZuvor::managers() const
 {
-    return {m_personMgr.get(), m_prayerMgr.get(), m_financeMgr.get(), m_calMgr.get()};
+    return {m_personMgr.get(), m_journalMgr.get(), m_eventMgr.get(),
+            m_prayerMgr.get(), m_financeMgr.get(), m_calMgr.get()};
 }
 
 void ZQZuvor::register_class()
@@ -178,6 +198,8 @@ bool block_has_prefix(const ZQObject& object)
 int ZQZuvor::serialise_data(std::istream* in, std::ostream* out, const std::string& prefix, int version)
 {
     ZQ_CHECK(m_personData->serialise(*this, in, out, std::string(), version));
+    ZQ_CHECK(m_journalData->serialise(in, out, std::string(), version));
+    ZQ_CHECK(m_eventData->serialise(in, out, std::string(), version));
     ZQ_CHECK(m_prayerData->serialise(*this, in, out, std::string(), version));
     ZQ_CHECK(m_financeData->serialise(*this, in, out, std::string(), version));
     ZQ_CHECK(m_calData->serialise(*this, in, out, std::string(), version));
@@ -193,6 +215,8 @@ std::ostream& ZQZuvor::dump(std::ostream& stream, int indent) const
 {
     ZQDump d("ZQZuvor", stream, indent);
     m_personData->dump(d.section("( *m_personData )"), indent + 1);
+    m_journalData->dump(d.section("( *m_journalData )"), indent + 1);
+    m_eventData->dump(d.section("( *m_eventData )"), indent + 1);
     m_prayerData->dump(d.section("( *m_prayerData )"), indent + 1);
     m_financeData->dump(d.section("( *m_financeData )"), indent + 1);
     m_calData->dump(d.section("( *m_calData )"), indent + 1);
@@ -262,27 +286,27 @@ int ZQZuvor::spec_added(ZQObjectSpec* spec)
     return ZQErrC_ok;
 }
 
-// The prayer manager refreshes first: the people's contact reminders follow its selection.
-static std::vector<ZQZuvorMgr*> refresh_order(const std::vector<ZQZuvorMgr*>& managers, ZQZuvorMgr* prayer)
+// The prayer module (fourth in module order) refreshes first: the people's
+// contact reminders follow its selection.
+static std::vector<ZQZuvorMgr*> refresh_order(std::vector<ZQZuvorMgr*> managers)
 {
-    std::vector<ZQZuvorMgr*> order{prayer};
-    for (ZQZuvorMgr* m : managers)
-        if (m != prayer)
-            order.push_back(m);
-    return order;
+    const std::size_t prayer = 3;
+    if (managers.size() > prayer)
+        std::rotate(managers.begin(), managers.begin() + prayer, managers.begin() + prayer + 1);
+    return managers;
 }
 
 int ZQZuvor::refresh(int level)
 {
     if (level >= 2)
         ZQ_CHECK(recalculate_variables(-1, true));
-    ZQ_CHECK(fan_out(refresh_order(managers(), m_prayerMgr.get()), [level](ZQZuvorMgr& m) { return m.refresh(level); }));
+    ZQ_CHECK(fan_out(refresh_order(managers()), [level](ZQZuvorMgr& m) { return m.refresh(level); }));
     return ZQErrC_ok;
 }
 
 int ZQZuvor::after_link()
 {
-    ZQ_CHECK(fan_out(refresh_order(managers(), m_prayerMgr.get()), [](ZQZuvorMgr& m) { return m.after_link(); }));
+    ZQ_CHECK(fan_out(refresh_order(managers()), [](ZQZuvorMgr& m) { return m.after_link(); }));
     return ZQErrC_ok;
 }
 
@@ -320,8 +344,12 @@ ZQIdString ZQZuvor::calendar_names(const ZQDBObject*) const
     return ZQIdString();
 }
 
-int ZQZuvor::advance_repeat(ZQDEntry&, int, bool, bool, bool)
+int ZQZuvor::advance_repeat(ZQDEntry& entry, int count, bool first, bool, bool third)
 {
+    // Events repeat into single copies; other kinds have no repeat copies here.
+    if (entry.kind_letter() == 'A')
+        if (ZQDEvent* event = dynamic_cast<ZQDEvent*>(&entry))
+            ZQ_CHECK(m_eventMgr->make_sequence(*event, count, first, third));
     return ZQErrC_ok;
 }
 

@@ -16,8 +16,12 @@ class ZQCalData;
 class ZQDBContainerBase;
 class ZQCalMgr;
 class ZQDEntry;
+class ZQEventData;
+class ZQEventMgr;
 class ZQFinanceData;
 class ZQFinanceMgr;
+class ZQJournalData;
+class ZQJournalMgr;
 class ZQNotifyItem;
 class ZQObjectSpec;
 class ZQPersonData;
@@ -74,10 +78,14 @@ public:
     int define_spec(const std::string& name, const std::string& text, bool replace);
 
     ZQPersonMgr& person_mgr() const { return *m_personMgr; }
+    ZQJournalMgr& journal_mgr() const { return *m_journalMgr; }
+    ZQEventMgr& event_mgr() const { return *m_eventMgr; }
     ZQPrayerMgr& prayer_mgr() const { return *m_prayerMgr; }
     ZQFinanceMgr& finance_mgr() const { return *m_financeMgr; }
     ZQCalMgr& cal_mgr() const { return *m_calMgr; }
     ZQPersonData& person_data() const { return *m_personData; }
+    ZQJournalData& journal_data() const { return *m_journalData; }
+    ZQEventData& event_data() const { return *m_eventData; }
     ZQPrayerData& prayer_data() const { return *m_prayerData; }
     ZQFinanceData& finance_data() const { return *m_financeData; }
     ZQCalData& cal_data() const { return *m_calData; }
@@ -85,8 +93,9 @@ public:
     ZQDEntry* find_dentry(int id) const;
 
 protected:
-    // The managers in module order.
-    std::vector<ZQZuvorMgr*> managers() const;
+    // The managers every stage runs over, in module order. A derived
+    // database may run its stages over managers of its own.
+    virtual std::vector<ZQZuvorMgr*> managers() const;
 
 private:
     void build_modules();
@@ -96,10 +105,14 @@ private:
     std::vector<ZQDBContainerBase*> holder_containers() const;
 
     std::unique_ptr<ZQPersonData> m_personData;
+    std::unique_ptr<ZQJournalData> m_journalData;
+    std::unique_ptr<ZQEventData> m_eventData;
     std::unique_ptr<ZQPrayerData> m_prayerData;
     std::unique_ptr<ZQFinanceData> m_financeData;
     std::unique_ptr<ZQCalData> m_calData;
     std::unique_ptr<ZQPersonMgr> m_personMgr;
+    std::unique_ptr<ZQJournalMgr> m_journalMgr;
+    std::unique_ptr<ZQEventMgr> m_eventMgr;
     std::unique_ptr<ZQPrayerMgr> m_prayerMgr;
     std::unique_ptr<ZQFinanceMgr> m_financeMgr;
     std::unique_ptr<ZQCalMgr> m_calMgr;

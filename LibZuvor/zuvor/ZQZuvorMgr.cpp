@@ -4,6 +4,7 @@
 #include "db/ZQDatabase.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
+#include "log/ZQError.h"
 
 namespace ZQTarvel {
 
@@ -38,6 +39,16 @@ ZQDatabase* ZQZuvorMgr::database_of(ZQDBObject* object)
     if (ZQDatabase* db = dynamic_cast<ZQDatabase*>(object->database()))
         return db;
     return dynamic_cast<ZQDatabase*>(object);
+}
+
+int ZQZuvorMgr::add_new_object(ZQDBObject* parent, std::unique_ptr<ZQDBObject>& object, const char* tag,
+                               const char* specName)
+{
+    ZQDatabase* db = database_of(parent);
+    if (!db)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The parent of the new object is not in a database.");
+    ZQ_CHECK(db->add_object(object, parent, tag, tag, db->spec_id_for_name(specName), std::string(), -1));
+    return ZQErrC_ok;
 }
 
 } // namespace ZQTarvel

@@ -1,9 +1,12 @@
 #pragma once
 // Base of the zuvor's module managers: one operation per stage that the zuvor
 // database passes on to its modules. The base takes part in none of them.
+#include "log/ZQErrCodes.h"
 #include "ptrarray/ZQPtrArray.h"
 
+#include <memory>
 #include <ostream>
+#include <string>
 
 namespace ZQTarvel {
 
@@ -48,6 +51,33 @@ public:
 protected:
     // The database that holds the object; the zuvor's own object is its database.
     static ZQDatabase* database_of(ZQDBObject* object);
+
+    // Adds a new default T under the parent with tag as both its container
+    // and member tag and the spec of that name (else "Default"). On success
+    // the database owns it and out points to it. On a failure out is null;
+    // an object the database did not take is handed back in refused (when
+    // given), the caller's, and deleted otherwise.
+    template <class T>
+    static int create_object(ZQDBObject* parent, const char* tag, const char* specName, T*& out,
+                             std::unique_ptr<T>* refused)
+    {
+        out = nullptr;
+        T* made = new T;
+        std::unique_ptr<ZQDBObject> holder(made);
+        if (error_is_failure(add_new_object(parent, holder, tag, specName))) {
+            if (holder && refused)
+                refused->reset(static_cast<T*>(holder.release()));
+            return error_add_context(ZQ_HERE);
+        }
+        out = made;
+        return ZQErrC_ok;
+    }
+
+private:
+    static int add_new_object(ZQDBObject* parent, std::unique_ptr<ZQDBObject>& object, const char* tag,
+                              const char* specName);
+
+protected:
 
     ZQZuvor* const m_zuvor;
 };

@@ -6,6 +6,8 @@
 #include "zuvor/ZQDGroup.h"
 #include "zuvor/ZQDPerson.h"
 #include "zuvor/ZQDPrayer.h"
+#include "zuvor/ZQEventData.h"
+#include "zuvor/ZQJournalData.h"
 #include "zuvor/ZQPersonData.h"
 #include "zuvor/ZQPrayerData.h"
 #include "zuvor/ZQZuvor.h"
@@ -148,16 +150,16 @@ int ZQZuvor::write_entry_type_scripts()
             const char* spec;
             const char* member;
         };
-        std::vector<Pass> passes(3);
+        Pass passes[] = {{{}, "DefaultPrayer", "y"},
+                         {{}, "DefaultGroup", "g"},
+                         {{}, "DefaultPerson", "p"},
+                         {{}, "DefaultJournal", "j"},
+                         {{}, "DefaultEvent", "a"}};
         collect(m_prayerData->prayers(), passes[0].objects);
-        passes[0].spec = "DefaultPrayer";
-        passes[0].member = "y";
         collect(m_personData->groups(), passes[1].objects);
-        passes[1].spec = "DefaultGroup";
-        passes[1].member = "g";
         collect(m_personData->people(), passes[2].objects);
-        passes[2].spec = "DefaultPerson";
-        passes[2].member = "p";
+        collect(m_journalData->m_journals, passes[3].objects);
+        collect(m_eventData->m_events, passes[4].objects);
         for (const Pass& pass : passes)
             for (ZQDBObject* o : pass.objects)
                 ZQ_CHECK(adopt_default_spec(*o, pass.spec, pass.member));

@@ -1,4 +1,5 @@
 #include "ZQTestSupport.h"
+#include "ZuvorTestDb.h"
 #include "date/ZQDateNow.h"
 #include "object/ZQSerialisation.h"
 #include "zuvor/ZQDGroup.h"
@@ -10,36 +11,10 @@ using namespace ZQTarvel;
 
 namespace {
 
-std::int64_t g_now = std::int64_t(1800000000) * 1000000;
-std::int64_t test_clock() { return g_now; }
-
-std::string record(const ZQObject& o, int version)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(o, text, version)))
-        return "<failed>";
-    return text;
-}
-
-bool has_line(const std::string& text, const std::string& tag)
-{
-    return text.find("\n!" + tag + "!") != std::string::npos;
-}
-
 std::unique_ptr<ZQDGroup> read_group(const std::string& text, int version)
 {
-    ZQObject* made = nullptr;
-    if (error_is_failure(zq_read_new_object_text(text, made, version)))
-        return nullptr;
-    ZQDGroup* g = dynamic_cast<ZQDGroup*>(made);
-    if (!g)
-        delete made;
-    return std::unique_ptr<ZQDGroup>(g);
+    return read_record<ZQDGroup>(text, version);
 }
-
-class OtherObject : public ZQObject
-{
-};
 
 } // namespace
 
@@ -65,9 +40,9 @@ private slots:
 
         const std::string text = record(g, 15);
         QVERIFY2(text.compare(0, 9, "{ZQDGroup") == 0, text.c_str());
-        QVERIFY(has_line(text, "pg"));
-        QVERIFY(!has_line(text, "pt"));
-        QVERIFY(!has_line(text, "us"));
+        QVERIFY(has_tag(text, "pg"));
+        QVERIFY(!has_tag(text, "pt"));
+        QVERIFY(!has_tag(text, "us"));
         std::unique_ptr<ZQDGroup> back = read_group(text, 15);
         QVERIFY(back);
         QVERIFY(back->prayer_group());
@@ -108,8 +83,8 @@ private slots:
         g.edit_schedule().set_urgency(2.5);
         g.edit_schedule().set_decrement(0.5);
         const std::string text = record(g, 15);
-        QVERIFY(has_line(text, "us"));
-        QVERIFY(has_line(text, "pt"));
+        QVERIFY(has_tag(text, "us"));
+        QVERIFY(has_tag(text, "pt"));
         QVERIFY(text.find("\n@sc\n") != std::string::npos);
         std::unique_ptr<ZQDGroup> back = read_group(text, 15);
         QVERIFY(back);

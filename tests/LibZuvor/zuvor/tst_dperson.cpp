@@ -1,4 +1,5 @@
 #include "ZQTestSupport.h"
+#include "ZuvorTestDb.h"
 #include "date/ZQDateCalendar.h"
 #include "date/ZQDateNow.h"
 #include "object/ZQSerialisation.h"
@@ -11,33 +12,12 @@ using namespace ZQTarvel;
 
 namespace {
 
-std::int64_t g_now = 0;
-std::int64_t test_clock() { return g_now; }
 // 2027-01-15 10:30 UTC.
 const ZQDate Now(2027, 1, 15, 10, 30, 0, 0, 0);
 
-std::string record(const ZQObject& o, int version)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(o, text, version)))
-        return "<failed>";
-    return text;
-}
-
-bool has_line(const std::string& text, const std::string& tag)
-{
-    return text.find("\n!" + tag + "!") != std::string::npos;
-}
-
 std::unique_ptr<ZQDPerson> read_person(const std::string& text, int version)
 {
-    ZQObject* made = nullptr;
-    if (error_is_failure(zq_read_new_object_text(text, made, version)))
-        return nullptr;
-    ZQDPerson* p = dynamic_cast<ZQDPerson*>(made);
-    if (!p)
-        delete made;
-    return std::unique_ptr<ZQDPerson>(p);
+    return read_record<ZQDPerson>(text, version);
 }
 
 void make_daily(ZQDateRepeat& rule)
@@ -45,10 +25,6 @@ void make_daily(ZQDateRepeat& rule)
     rule.set_type(ZQDateRepeat::Days);
     rule.set_interval(1);
 }
-
-class OtherObject : public ZQObject
-{
-};
 
 } // namespace
 
@@ -152,7 +128,7 @@ private slots:
         const std::string text = record(p, 15);
         QVERIFY2(text.compare(0, 10, "{ZQDPerson") == 0, text.c_str());
         for (const char* tag : {"n", "s", "e", "cu", "g", "cn", "en", "rm", "lc", "D+s", "d+I"})
-            QVERIFY2(has_line(text, tag), tag);
+            QVERIFY2(has_tag(text, tag), tag);
         std::unique_ptr<ZQDPerson> back = read_person(text, 15);
         QVERIFY(back);
         QCOMPARE(back->first_name(), std::string("Ann"));
@@ -174,14 +150,14 @@ private slots:
     {
         ZQDPerson on;
         const std::string text = record(on, 15);
-        QVERIFY(!has_line(text, "cn"));
-        QVERIFY(!has_line(text, "n"));
+        QVERIFY(!has_tag(text, "cn"));
+        QVERIFY(!has_tag(text, "n"));
         std::unique_ptr<ZQDPerson> back = read_person(text, 15);
         QVERIFY(back);
         QVERIFY(back->contact());
         ZQDPerson off;
         off.set_contact(false);
-        QVERIFY(has_line(record(off, 15), "cn"));
+        QVERIFY(has_tag(record(off, 15), "cn"));
     }
 
     void older_block_reads_long_keys_and_joins_the_person_container()
@@ -201,8 +177,8 @@ private slots:
         // Written again in the current form under the current class name.
         const std::string now = record(*p, 15);
         QVERIFY2(now.compare(0, 10, "{ZQDPerson") == 0, now.c_str());
-        QVERIFY(has_line(now, "n"));
-        QVERIFY(!has_line(now, "name"));
+        QVERIFY(has_tag(now, "n"));
+        QVERIFY(!has_tag(now, "name"));
     }
 
     void create_copies_people_and_refuses_other_classes()

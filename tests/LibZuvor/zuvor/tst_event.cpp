@@ -1,5 +1,6 @@
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
+#include "ZuvorTestDb.h"
 #include "base/ZQNotifyItem.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
@@ -22,32 +23,6 @@ Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
-
-ZQDate at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return ZQDate(y, m - 1, d - 1, h, mi, s, 0, 0);
-}
-
-void set_now(const ZQDate& when)
-{
-    g_clock = when.to_time_t() * 1000000;
-}
-
-std::string record(const ZQObject& o, int version)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(o, text, version)))
-        return "write failed";
-    return text;
-}
-
-bool has_line(const std::string& text, const std::string& start)
-{
-    return text.find("\n" + start) != std::string::npos;
-}
-
 ZQDateRepeat rule(const std::string& text, const ZQRepeatConfig& owner)
 {
     ZQDateRepeat r;
@@ -61,39 +36,6 @@ const ZQDate kStart = at(2024, 3, 11, 9);
 const ZQDate kEnd = at(2024, 3, 11, 10);
 // Every Monday at 09:00.
 const char* const kWeekly = "T=3@N=1@D=1@A=32400;";
-
-// A loaded database that holds the events' containers the way the zuvor does.
-struct EventStore {
-    ZQEventData data;
-    std::unique_ptr<ZQDatabase> db;
-    std::unique_ptr<ZQEventMgr> mgr;
-
-    bool open(const std::string& path)
-    {
-        db.reset(new ZQDatabase("Test"));
-        db->add_container(&data.m_events);
-        db->add_container(&data.m_allEvents);
-        if (error_is_failure(db->create_file(path, false)))
-            return false;
-        // The manager never reaches its zuvor through the base; the store stands in.
-        mgr.reset(new ZQEventMgr(reinterpret_cast<ZQZuvor&>(*db), data));
-        return true;
-    }
-    ~EventStore()
-    {
-        mgr.reset();
-        db.reset();
-    }
-    ZQDEvent* event(const ZQDateSlot& slot, const std::string& summary = "Dentist")
-    {
-        ZQDEvent* e = nullptr;
-        if (error_is_failure(mgr->create_event(db.get(), e)))
-            return nullptr;
-        e->set_summary(summary);
-        e->set_time_slot(slot);
-        return e;
-    }
-};
 
 } // namespace
 
@@ -116,7 +58,7 @@ private slots:
     void init()
     {
         set_now(at(2024, 3, 10, 12));
-        date_set_clock(&fixed_clock);
+        date_set_clock(&test_clock);
     }
     void cleanup()
     {
@@ -277,7 +219,7 @@ private slots:
 
     void manager_creates_and_finds_events()
     {
-        EventStore s;
+        ZuvorTestDb s;
         QVERIFY(s.open(next_path()));
         std::unique_ptr<ZQObjectSpec> spec(new ZQObjectSpec);
         spec->set_name("DefaultEvent");
@@ -286,20 +228,20 @@ private slots:
         QVERIFY(specId > 0);
 
         ZQDEvent* e = nullptr;
-        QCOMPARE(s.mgr->create_event(s.db.get(), e), 0);
+        QCOMPARE(s.events().create_event(s.db.get(), e), 0);
         QVERIFY(e);
         QVERIFY(s.db->find_object(e->id()) == e);
         QCOMPARE(e->container_tag(), std::string("a"));
         QCOMPARE(e->member_tag(), std::string("a"));
         QCOMPARE(e->spec_id(), specId);
-        QCOMPARE(s.data.m_events.count(), 1);
-        QCOMPARE(s.data.m_allEvents.count(), 1);
-        QVERIFY(s.mgr->find_event(e->id()) == e);
-        QVERIFY(!s.mgr->find_event(e->id() + 100));
-        QVERIFY(!s.mgr->find_event(0)); // the database object is no event
+        QCOMPARE(s.db->event_data().m_events.count(), 1);
+        QCOMPARE(s.db->event_data().m_allEvents.count(), 1);
+        QVERIFY(s.events().find_event(e->id()) == e);
+        QVERIFY(!s.events().find_event(e->id() + 100));
+        QVERIFY(!s.events().find_event(0)); // the database object is no event
 
         std::ostringstream dump;
-        s.mgr->dump(dump, 0);
+        s.events().dump(dump, 0);
         QVERIFY(dump.str().find("ZQEventMgr") != std::string::npos);
         QVERIFY(dump.str().find("ZQZuvorMgr") != std::string::npos);
     }
@@ -307,20 +249,20 @@ private slots:
     // A refused add is a failure, and nothing half-made is left in the database.
     void create_event_reports_a_refused_add()
     {
-        EventStore s;
+        ZuvorTestDb s;
         QVERIFY(s.open(next_path()));
         ZQErrorCapture capture;
         const int before = s.db->object_count();
         ZQDBObject orphan; // not in the database, no id
         ZQDEvent* e = reinterpret_cast<ZQDEvent*>(1);
-        QCOMPARE(zq_caught_code([&] { s.mgr->create_event(&orphan, e); }) % 100000, ZQErrC_NullPointer);
+        QCOMPARE(zq_caught_code([&] { s.events().create_event(&orphan, e); }) % 100000, ZQErrC_NullPointer);
         QVERIFY(!e);
         QCOMPARE(s.db->object_count(), before);
 
         // A parent without the events' container.
         ZQDatabase bare("Test");
         e = reinterpret_cast<ZQDEvent*>(1);
-        const int code = zq_caught_code([&] { s.mgr->create_event(&bare, e); });
+        const int code = zq_caught_code([&] { s.events().create_event(&bare, e); });
         QCOMPARE(code % 100000, ZQErrC_NullPointer);
         QVERIFY(capture.text().find("The parent container tag a could not be located.") != std::string::npos);
         QVERIFY(!e);
@@ -330,31 +272,31 @@ private slots:
     // The database offers its active note to each new event.
     void new_events_take_a_template_note()
     {
-        EventStore s;
+        ZuvorTestDb s;
         QVERIFY(s.open(next_path()));
         QCOMPARE(s.db->add_note("Bring the card\nArrive early"), 0);
         const int noteId = s.db->note_at(0)->id();
 
         s.db->activate_note(noteId, true, 'J');
-        ZQDEvent* other = s.event(ZQDateSlot(kStart, kEnd, false));
+        ZQDEvent* other = s.add_event(ZQDateSlot(kStart, kEnd, false), "Dentist");
         QVERIFY(other);
         QCOMPARE(other->text(), std::string());
 
         s.db->activate_note(noteId, true, 'A');
-        ZQDEvent* e = s.event(ZQDateSlot(kStart, kEnd, false));
+        ZQDEvent* e = s.add_event(ZQDateSlot(kStart, kEnd, false), "Dentist");
         QVERIFY(e);
         QCOMPARE(e->text(), std::string("Bring the card\nArrive early\n"));
     }
 
     void events_needing_attention()
     {
-        EventStore s;
+        ZuvorTestDb s;
         QVERIFY(s.open(next_path()));
         set_now(at(2024, 3, 10, 12));
-        ZQDEvent* tomorrow = s.event(ZQDateSlot(at(2024, 3, 11, 9), at(2024, 3, 11, 10), false), "Tomorrow");
-        ZQDEvent* quiet = s.event(ZQDateSlot(at(2024, 3, 20, 9), at(2024, 3, 20, 10), false), "Later");
-        ZQDEvent* done = s.event(ZQDateSlot(at(2024, 3, 10, 9), at(2024, 3, 10, 10), false), "Done");
-        ZQDEvent* undated = s.event(ZQDateSlot::END_OF_TIME, "Undated");
+        ZQDEvent* tomorrow = s.add_event(ZQDateSlot(at(2024, 3, 11, 9), at(2024, 3, 11, 10), false), "Tomorrow");
+        ZQDEvent* quiet = s.add_event(ZQDateSlot(at(2024, 3, 20, 9), at(2024, 3, 20, 10), false), "Later");
+        ZQDEvent* done = s.add_event(ZQDateSlot(at(2024, 3, 10, 9), at(2024, 3, 10, 10), false), "Done");
+        ZQDEvent* undated = s.add_event(ZQDateSlot::END_OF_TIME, "Undated");
         QVERIFY(tomorrow && quiet && done && undated);
         QCOMPARE(done->mark_done(date_now()), 0);
 
@@ -365,30 +307,30 @@ private slots:
             return n;
         };
         // An invalid range takes every event; only unacknowledged, incomplete ones count.
-        QCOMPARE(names(s.mgr->events_needing_attention(ZQDateSlot(ZQDate::Unset))), QStringList({"Tomorrow"}));
+        QCOMPARE(names(s.events().events_needing_attention(ZQDateSlot(ZQDate::Unset))), QStringList({"Tomorrow"}));
         // A range that ends before tomorrow leaves it out.
-        QCOMPARE(names(s.mgr->events_needing_attention(ZQDateSlot(at(2024, 3, 1), at(2024, 3, 10, 23), false))),
+        QCOMPARE(names(s.events().events_needing_attention(ZQDateSlot(at(2024, 3, 1), at(2024, 3, 10, 23), false))),
                  QStringList());
-        QCOMPARE(names(s.mgr->events_needing_attention(ZQDateSlot(at(2024, 3, 11, 9), ZQDate::END_OF_TIME, false))),
+        QCOMPARE(names(s.events().events_needing_attention(ZQDateSlot(at(2024, 3, 11, 9), ZQDate::END_OF_TIME, false))),
                  QStringList({"Tomorrow"}));
         tomorrow->acknowledge();
-        QCOMPARE(names(s.mgr->events_needing_attention(ZQDateSlot(ZQDate::Unset))), QStringList());
+        QCOMPARE(names(s.events().events_needing_attention(ZQDateSlot(ZQDate::Unset))), QStringList());
     }
 
     void reminders()
     {
-        EventStore s;
+        ZuvorTestDb s;
         QVERIFY(s.open(next_path()));
         set_now(at(2024, 3, 10, 12));
-        ZQDEvent* later = s.event(ZQDateSlot(at(2024, 3, 10, 18), at(2024, 3, 10, 19), false), "Concert");
-        ZQDEvent* recent = s.event(ZQDateSlot(at(2024, 2, 25, 9), ZQDate::END_OF_TIME, false), "Ongoing");
-        s.event(ZQDateSlot(at(2024, 2, 24, 9), ZQDate::END_OF_TIME, false), "Too old");
-        s.event(ZQDateSlot(at(2024, 3, 11, 9), at(2024, 3, 11, 10), false), "Tomorrow");
-        ZQDEvent* completed = s.event(ZQDateSlot(at(2024, 3, 9, 9), ZQDate::END_OF_TIME, false), "Completed");
+        ZQDEvent* later = s.add_event(ZQDateSlot(at(2024, 3, 10, 18), at(2024, 3, 10, 19), false), "Concert");
+        ZQDEvent* recent = s.add_event(ZQDateSlot(at(2024, 2, 25, 9), ZQDate::END_OF_TIME, false), "Ongoing");
+        s.add_event(ZQDateSlot(at(2024, 2, 24, 9), ZQDate::END_OF_TIME, false), "Too old");
+        s.add_event(ZQDateSlot(at(2024, 3, 11, 9), at(2024, 3, 11, 10), false), "Tomorrow");
+        ZQDEvent* completed = s.add_event(ZQDateSlot(at(2024, 3, 9, 9), ZQDate::END_OF_TIME, false), "Completed");
         QVERIFY(later && recent && completed);
         completed->mark_done(date_now());
 
-        std::unique_ptr<ZQPtrArray<ZQNotifyItem>> list(s.mgr->reminders());
+        std::unique_ptr<ZQPtrArray<ZQNotifyItem>> list(s.events().reminders());
         QVERIFY(list->manage_deletion());
         QCOMPARE(list->count(), 2);
         const ZQNotifyItem* today = list->get(0);
@@ -424,19 +366,19 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, made);
         QFETCH(bool, stillRepeats);
-        EventStore s;
+        ZuvorTestDb s;
         QVERIFY(s.open(next_path()));
-        ZQDEvent* e = s.event(ZQDateSlot(kStart, kEnd, false), "Lesson");
+        ZQDEvent* e = s.add_event(ZQDateSlot(kStart, kEnd, false), "Lesson");
         QVERIFY(e);
         e->set_text("Bring the book");
         if (weekly)
             e->repeat() = rule(kWeekly, *e);
-        QCOMPARE(s.mgr->make_sequence(*e, count, useRepeat, false), 0);
-        QCOMPARE(s.data.m_allEvents.count(), 1 + made);
+        QCOMPARE(s.events().make_sequence(*e, count, useRepeat, false), 0);
+        QCOMPARE(s.db->event_data().m_allEvents.count(), 1 + made);
         QCOMPARE(e->repeat().is_repeating(), stillRepeats);
         QVERIFY(e->time_slot() == ZQDateSlot(kStart, kEnd, false));
         for (int i = 1; i <= made; ++i) {
-            const ZQDEvent* copy = s.data.m_allEvents.get(i);
+            const ZQDEvent* copy = s.db->event_data().m_allEvents.get(i);
             QCOMPARE(copy->summary(), std::string("Lesson"));
             QCOMPARE(copy->text(), std::string("Bring the book"));
             QVERIFY(!copy->repeat().is_repeating());

@@ -1,5 +1,6 @@
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
+#include "ZuvorTestDb.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
 #include "db/ZQDatabase.h"
@@ -20,24 +21,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-ZQDate at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return ZQDate(y, m - 1, d - 1, h, mi, s, 0, 0);
-}
-
-std::string record(const ZQObject& o, int version)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(o, text, version)))
-        return "write failed";
-    return text;
-}
-
-bool has_line(const std::string& text, const std::string& start)
-{
-    return text.find("\n" + start) != std::string::npos;
-}
-
 std::string date_text(const ZQDate& d)
 {
     std::ostringstream s;
@@ -47,41 +30,8 @@ std::string date_text(const ZQDate& d)
 
 std::unique_ptr<ZQObject> read_block(const std::string& text, int version)
 {
-    ZQObject* read = nullptr;
-    if (error_is_failure(zq_read_new_object_text(text, read, version)))
-        return nullptr;
-    return std::unique_ptr<ZQObject>(read);
+    return read_record<ZQObject>(text, version);
 }
-
-// A loaded database holding the journal and event containers the way the zuvor does.
-struct JournalStore {
-    ZQEventData events;
-    ZQJournalData journals;
-    std::unique_ptr<ZQDatabase> db;
-    std::unique_ptr<ZQEventMgr> eventMgr;
-    std::unique_ptr<ZQJournalMgr> mgr;
-
-    bool open(const std::string& path)
-    {
-        db.reset(new ZQDatabase("Test"));
-        for (ZQDBContainerBase* c : std::initializer_list<ZQDBContainerBase*>{
-                 &journals.m_journals, &journals.m_allJournals, &events.m_events, &events.m_allEvents})
-            db->add_container(c);
-        if (error_is_failure(db->create_file(path, false)))
-            return false;
-        // The managers never reach their zuvor through the base; the store stands in.
-        ZQZuvor& zuvor = reinterpret_cast<ZQZuvor&>(*db);
-        eventMgr.reset(new ZQEventMgr(zuvor, events));
-        mgr.reset(new ZQJournalMgr(zuvor, journals));
-        return true;
-    }
-    ~JournalStore()
-    {
-        mgr.reset();
-        eventMgr.reset();
-        db.reset();
-    }
-};
 
 } // namespace
 
@@ -199,37 +149,52 @@ private slots:
 
     void manager_creates_with_the_journal_spec()
     {
-        JournalStore s;
+        ZuvorTestDb s;
         QVERIFY(s.open(next_path()));
         ZQDJournal* j = nullptr;
-        QCOMPARE(s.mgr->create_journal(s.db.get(), j), 0);
+        QCOMPARE(s.journals().create_journal(s.db.get(), j), 0);
         QVERIFY(j);
         QCOMPARE(j->container_tag(), std::string("j"));
+        // Stored as a journal entry, not as the event it was made from.
+        const std::string text = record(*j, 15);
+        QVERIFY2(text.compare(0, 12, "{ZQDJournal\n") == 0, text.c_str());
         QCOMPARE(j->member_tag(), std::string("j"));
         // Without a "DefaultJournal" spec, the "Default" one.
         QCOMPARE(j->spec_id(), s.db->default_spec_id());
-        QVERIFY(s.mgr->find_journal(j->id()) == j);
-        QVERIFY(!s.mgr->find_journal(0));
-        QCOMPARE(s.journals.m_journals.count(), 1);
+        QVERIFY(s.journals().find_journal(j->id()) == j);
+        QVERIFY(!s.journals().find_journal(0));
+        QCOMPARE(s.db->journal_data().m_journals.count(), 1);
 
         std::unique_ptr<ZQObjectSpec> spec(new ZQObjectSpec);
         spec->set_name("DefaultJournal");
         QCOMPARE(s.db->add_spec(spec), 0);
-        QCOMPARE(s.mgr->create_journal(s.db.get(), j), 0);
+        QCOMPARE(s.journals().create_journal(s.db.get(), j), 0);
         QCOMPARE(j->spec_id(), s.db->spec_id_for_name("DefaultJournal"));
         QVERIFY(j->spec_id() != s.db->default_spec_id());
 
         std::ostringstream dump;
-        s.mgr->dump(dump, 0);
+        s.journals().dump(dump, 0);
         QVERIFY(dump.str().find("ZQJournalMgr") != std::string::npos);
     }
 
+    // By a given event manager, or through the zuvor's own.
+    void journal_for_an_event_data()
+    {
+        QTest::addColumn<bool>("throughZuvor");
+        QTest::newRow("given manager") << false;
+        QTest::newRow("zuvor's manager") << true;
+    }
     void journal_for_an_event()
     {
-        JournalStore s;
+        QFETCH(bool, throughZuvor);
+        ZuvorTestDb s;
+        auto make = [&](int id, ZQDJournal** out) {
+            return throughZuvor ? s.journals().journal_for_event(id, out)
+                                : s.journals().journal_for_event(s.events(), id, out);
+        };
         QVERIFY(s.open(next_path()));
         ZQDEvent* e = nullptr;
-        QCOMPARE(s.eventMgr->create_event(s.db.get(), e), 0);
+        QCOMPARE(s.events().create_event(s.db.get(), e), 0);
         e->set_summary("Lesson");
         e->set_text("Chapter 3");
         e->set_time_slot(ZQDateSlot(at(2024, 3, 11, 9), at(2024, 3, 11, 10), false));
@@ -240,7 +205,7 @@ private slots:
         QVERIFY(e->repeat().is_repeating());
 
         ZQDJournal* j = nullptr;
-        QCOMPARE(s.mgr->journal_for_event(*s.eventMgr, e->id(), &j), 0);
+        QCOMPARE(make(e->id(), &j), 0);
         QVERIFY(j);
         QVERIFY(j->id() != e->id());
         QVERIFY(s.db->find_object(j->id()) == j);
@@ -251,14 +216,19 @@ private slots:
         QVERIFY(!j->repeat().is_repeating());
         QVERIFY(j->parent() == e->parent());
         QCOMPARE(j->container_tag(), std::string("j"));
-        QVERIFY(s.mgr->find_journal(j->id()) == j);
-        QVERIFY(s.eventMgr->find_event(e->id()) == e);
-        QVERIFY(!s.eventMgr->find_event(j->id()));
+        // Stored as a journal entry, not as the event it was made from.
+        const std::string text = record(*j, 15);
+        QVERIFY2(text.compare(0, 12, "{ZQDJournal\n") == 0, text.c_str());
+        QVERIFY(s.journals().find_journal(j->id()) == j);
+        QCOMPARE(s.db->journal_data().m_journals.count(), 1);
+        QCOMPARE(s.db->journal_data().m_allJournals.count(), 1);
+        QVERIFY(s.events().find_event(e->id()) == e);
+        QVERIFY(!s.events().find_event(j->id()));
 
         // Not an event: reported, nothing made.
         ZQErrorCapture capture;
         const int count = s.db->object_count();
-        const int status = s.mgr->journal_for_event(*s.eventMgr, j->id(), &j);
+        const int status = make(j->id(), &j);
         QCOMPARE(error_severity(status), 2);
         QCOMPARE(status % 100000, ZQErrC_Assert);
         QVERIFY(capture.text().find("Assertion Failed: event != nullptr") != std::string::npos);

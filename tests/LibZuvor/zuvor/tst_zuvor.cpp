@@ -1,24 +1,27 @@
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
+#include "ZuvorTestDb.h"
 #include "date/ZQDateNow.h"
+#include "date/ZQDateRepeat.h"
 #include "object/ZQSerialisation.h"
 #include "zuvor/ZQDGroup.h"
 #include "zuvor/ZQDPerson.h"
+#include "zuvor/ZQEventData.h"
+#include "zuvor/ZQJournalData.h"
 #include "zuvor/ZQPersonData.h"
 #include "zuvor/ZQPersonMgr.h"
 #include "zuvor/ZQPrayerData.h"
 #include "zuvor/ZQZuvor.h"
 
+#include <QFile>
 #include <QtTest/QtTest>
+#include <map>
 #include <memory>
 #include <sstream>
 
 using namespace ZQTarvel;
 
 namespace {
-
-std::int64_t g_now = std::int64_t(1800000000) * 1000000;
-std::int64_t test_clock() { return g_now; }
 
 // The container tags in the order the zuvor's object part lists them.
 QStringList container_tags(const ZQZuvor& zuvor)
@@ -38,24 +41,6 @@ QStringList container_tags(const ZQZuvor& zuvor)
     }
     return tags;
 }
-
-std::string block(ZQObject& o, int version)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(o, text, version)))
-        return "<failed>";
-    return text;
-}
-
-// Whether the record has a value line of the tag.
-bool has_line(const std::string& text, const std::string& tag)
-{
-    return text.find("\n!" + tag + "!") != std::string::npos;
-}
-
-class OtherObject : public ZQObject
-{
-};
 
 } // namespace
 
@@ -85,9 +70,12 @@ private slots:
         QCOMPARE(zuvor.app_type(), std::string("VEDariruZozod"));
         QCOMPARE(zuvor.person_data().contact_url(), std::string());
         QCOMPARE(zuvor.person_data().people().count(), 0);
+        QCOMPARE(zuvor.journal_data().m_allJournals.count(), 0);
+        QCOMPARE(zuvor.event_data().m_allEvents.count(), 0);
         QVERIFY(!zuvor.has_user_data());
         const QStringList tags = container_tags(zuvor);
-        const QStringList own = {"p", "g", "y", "z", "s", "c", "b", "n", "q", "m", "i", "x", "v"};
+        const QStringList own = {"p", "g", "y", "z", "s", "j", "DB:j", "a", "DB:a",
+                                 "c", "b", "n", "q", "m", "i", "x", "v"};
         QVERIFY2(tags.size() >= own.size(), qPrintable(tags.join(",")));
         QCOMPARE(tags.mid(tags.size() - own.size()), own);
         for (const QString& t : own)
@@ -155,10 +143,10 @@ private slots:
         QFETCH(bool, prefixed);
         ZQZuvor zuvor(ZQZuvor::TypeName);
         zuvor.person_data().set_contact_url("https://example.org/$<FullName>");
-        const std::string text = block(zuvor, version);
-        QVERIFY2(has_line(text, prefixed ? "D+AppType" : "AppType"), text.c_str());
-        QVERIFY2(!has_line(text, prefixed ? "AppType" : "D+AppType"), text.c_str());
-        QVERIFY(has_line(text, "contactURL"));
+        const std::string text = record(zuvor, version);
+        QVERIFY2(has_tag(text, prefixed ? "D+AppType" : "AppType"), text.c_str());
+        QVERIFY2(!has_tag(text, prefixed ? "AppType" : "D+AppType"), text.c_str());
+        QVERIFY(has_tag(text, "contactURL"));
 
         ZQZuvor back(std::string{});
         QCOMPARE(zq_read_object_text(text, back, version), ZQErrC_ok);
@@ -170,12 +158,12 @@ private slots:
     void empty_template_is_written_and_a_missing_key_keeps_the_template()
     {
         ZQZuvor zuvor(ZQZuvor::TypeName);
-        QVERIFY(has_line(block(zuvor, 15), "contactURL"));
+        QVERIFY(has_tag(record(zuvor, 15), "contactURL"));
 
         ZQZuvor bare(ZQZuvor::TypeName);
         bare.person_data().set_contact_url("keep");
         ZQZuvor source(ZQZuvor::TypeName);
-        std::string text = block(source, 15);
+        std::string text = record(source, 15);
         const size_t at = text.find("contactURL");
         QVERIFY(at != std::string::npos);
         text.erase(at, text.find('\n', at) + 1 - at);
@@ -218,6 +206,73 @@ private slots:
         const ZQDGroup* group = back.person_data().groups().get(0);
         QCOMPARE(group->summary(), std::string("Home group"));
         QVERIFY(person->in_group(group->id()));
+        QVERIFY(back.has_user_data());
+        QCOMPARE(back.close(), ZQErrC_ok);
+    }
+
+    // A new data file through the real file set: people, events and journal
+    // entries are there after a save and a reopen, each stored record equal.
+    void a_new_data_file_keeps_people_events_and_journals()
+    {
+        const std::string path = fresh_path();
+        std::map<int, std::string> stored;
+        int lessonId = -1;
+        {
+            ZuvorTestDb s;
+            QVERIFY(s.open(path));
+            ZQDPerson* ann = nullptr;
+            ZQDPerson* bob = nullptr;
+            QCOMPARE(s.people().add_person(ann, "Ann Marie Smith"), ZQErrC_ok);
+            QCOMPARE(s.people().add_person(bob, "Bob Jones"), ZQErrC_ok);
+            ann->set_email("ann@example.org");
+
+            ZQDEvent* lesson = s.add_event(ZQDateSlot(at(2024, 3, 11, 9), at(2024, 3, 11, 10), false), "Lesson");
+            QVERIFY(lesson);
+            lesson->set_text("Chapter 3");
+            ZQDateRepeat weekly;
+            weekly.set_config(lesson);
+            QCOMPARE(weekly.parse("T=3@N=1@D=1@A=32400;"), ZQErrC_ok);
+            lesson->repeat() = weekly;
+            lessonId = lesson->id();
+            QVERIFY(s.add_event(ZQDateSlot(at(2024, 4, 2, 14), at(2024, 4, 2, 15), false), "Dentist"));
+
+            ZQDJournal* notes = nullptr;
+            QCOMPARE(s.journals().journal_for_event(lessonId, &notes), ZQErrC_ok);
+            ZQDJournal* diary = nullptr;
+            QCOMPARE(s.journals().create_journal(s.db.get(), diary), ZQErrC_ok);
+            diary->set_summary("Met Ann");
+            diary->set_time_slot(ZQDateSlot(at(2024, 3, 12, 18)));
+
+            QCOMPARE(s.db->write_session("Add people and events"), ZQErrC_ok);
+            QCOMPARE(s.db->save(true, false, true), ZQErrC_ok);
+            for (int i = 1; i < s.db->object_count(); ++i)
+                if (ZQDEntry* e = dynamic_cast<ZQDEntry*>(s.db->object_at(i)))
+                    stored[e->id()] = record(*e, ZQZuvor::DataVersion);
+            QCOMPARE(s.db->close(), ZQErrC_ok);
+        }
+        QCOMPARE(int(stored.size()), 6);
+        QVERIFY(QFile::exists(qs(path)));
+
+        ZQZuvor back(ZQZuvor::TypeName);
+        QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(back.person_data().people().count(), 2);
+        QCOMPARE(back.event_data().m_events.count(), 2);
+        QCOMPARE(back.event_data().m_allEvents.count(), 2);
+        QCOMPARE(back.journal_data().m_journals.count(), 2);
+        QCOMPARE(back.journal_data().m_allJournals.count(), 2);
+        for (const auto& entry : stored) {
+            const ZQDEntry* e = back.find_dentry(entry.first);
+            QVERIFY2(e, qPrintable(QString::number(entry.first)));
+            QCOMPARE(qs(record(*e, ZQZuvor::DataVersion)), qs(entry.second));
+        }
+        const ZQDEvent* lesson = back.event_mgr().find_event(lessonId);
+        QVERIFY(lesson);
+        QCOMPARE(lesson->summary(), std::string("Lesson"));
+        QVERIFY(lesson->repeat().is_repeating());
+        QVERIFY(lesson->time_slot() == ZQDateSlot(at(2024, 3, 11, 9), at(2024, 3, 11, 10), false));
+        const ZQDPerson* ann = back.person_mgr().find_person_by_name("Ann Marie Smith");
+        QVERIFY(ann);
+        QCOMPARE(ann->email(), std::string("ann@example.org"));
         QVERIFY(back.has_user_data());
         QCOMPARE(back.close(), ZQErrC_ok);
     }

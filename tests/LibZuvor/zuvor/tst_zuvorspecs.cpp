@@ -1,5 +1,6 @@
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
+#include "ZuvorTestDb.h"
 #include "date/ZQDateNow.h"
 #include "db/ZQObjectSpec.h"
 #include "db/ZQVarSpec.h"
@@ -15,9 +16,6 @@
 using namespace ZQTarvel;
 
 namespace {
-
-std::int64_t g_now = std::int64_t(1800000000) * 1000000;
-std::int64_t test_clock() { return g_now; }
 
 const char* const BuiltIns[] = {"Id",
                                 "Spec",
