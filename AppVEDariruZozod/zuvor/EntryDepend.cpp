@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <unordered_map>
 
 namespace ZQTarvel {
 
@@ -115,7 +116,107 @@ int test_candidate(const ZuvorEntry& candidate, const std::string& name, int ski
     return -1;
 }
 
+// A level of the tree that the title index does not hold.
+const int NotIndexed = -2;
+
 } // namespace
+
+// The entries reachable from the top level in the order the name search
+// visits them (the top-level entries in their order, each subtree depth
+// first, children in their order) and the positions of each title, so that
+// a name reference looks at the entries of its own title only. Built once
+// per pass: the pass changes no title and no tree.
+struct EntryDepend::TitleIndex
+{
+    struct Node
+    {
+        const ZuvorEntry* entry;
+        int parent; // the parent's position; -1 at the top level
+        int last;   // the position of the last entry of its subtree
+    };
+
+    explicit TitleIndex(const ZQDatabase& database)
+    {
+        const ZQDBContainer<ZuvorEntry>* roots = root_entries(database);
+        if (!roots)
+            return;
+        std::vector<std::pair<const ZuvorEntry*, int>> stack;
+        for (int i = roots->count() - 1; i >= 0; --i)
+            if (const ZuvorEntry* top = roots->get(i))
+                stack.emplace_back(top, -1);
+        // Each entry is placed once; the bound holds even for a damaged tree.
+        const std::size_t bound = static_cast<std::size_t>(database.object_count());
+        while (!stack.empty()) {
+            const ZuvorEntry* entry = stack.back().first;
+            const int parent = stack.back().second;
+            stack.pop_back();
+            const int at = static_cast<int>(m_nodes.size());
+            if (!m_positions.emplace(entry->id(), at).second || m_nodes.size() >= bound) {
+                // Reached twice: the search itself walks such a tree.
+                m_usable = false;
+                return;
+            }
+            m_nodes.push_back(Node{entry, parent, at});
+            m_titles[entry->summary()].push_back(at);
+            for (int i = entry->child_count() - 1; i >= 0; --i)
+                if (const ZuvorEntry* child = entry->get_child(i))
+                    stack.emplace_back(child, at);
+        }
+        for (int i = static_cast<int>(m_nodes.size()) - 1; i >= 0; --i) {
+            const int parent = m_nodes[static_cast<std::size_t>(i)].parent;
+            if (parent >= 0)
+                m_nodes[static_cast<std::size_t>(parent)].last =
+                    std::max(m_nodes[static_cast<std::size_t>(parent)].last, m_nodes[static_cast<std::size_t>(i)].last);
+        }
+    }
+
+    bool usable() const { return m_usable; }
+
+    // What the search of one level finds: the first entry titled name among
+    // the scope's children (scope null: the top level) and, deep, their
+    // subtrees, passing over the subtrees of deleted entries and of skipId;
+    // -1 for none, NotIndexed when the scope is not held here.
+    int first_match(const std::string& name, const ZuvorEntry* scope, int skipId, const std::vector<int>& exclusions,
+                    bool deep) const
+    {
+        int level = -1;
+        int from = 0;
+        int to = static_cast<int>(m_nodes.size()) - 1;
+        if (scope) {
+            const auto it = m_positions.find(scope->id());
+            if (it == m_positions.end() || m_nodes[static_cast<std::size_t>(it->second)].entry != scope)
+                return NotIndexed;
+            level = it->second;
+            from = level + 1;
+            to = m_nodes[static_cast<std::size_t>(level)].last;
+        }
+        const auto titled = m_titles.find(name);
+        if (titled == m_titles.end())
+            return -1;
+        const std::vector<int>& places = titled->second;
+        for (auto at = std::lower_bound(places.begin(), places.end(), from); at != places.end() && *at <= to; ++at) {
+            const Node& node = m_nodes[static_cast<std::size_t>(*at)];
+            if (!deep && node.parent != level)
+                continue;
+            if (contains(exclusions, node.entry->id()))
+                continue;
+            bool reached = true;
+            for (int k = *at; k != level && reached; k = m_nodes[static_cast<std::size_t>(k)].parent) {
+                const ZuvorEntry* on = m_nodes[static_cast<std::size_t>(k)].entry;
+                reached = on->id() != skipId && on->state() != 'D';
+            }
+            if (reached)
+                return node.entry->id();
+        }
+        return -1;
+    }
+
+private:
+    std::vector<Node> m_nodes;
+    std::unordered_map<int, int> m_positions;
+    std::unordered_map<std::string, std::vector<int>> m_titles;
+    bool m_usable = true;
+};
 
 EntryDepend::EntryDepend()
     : m_preventOthers(false), m_preventDepend(false), m_isExpanded(false), m_activeDepends(0), m_doDebug(false)
@@ -421,6 +522,12 @@ void EntryDepend::sort_unique(std::vector<int>& list)
 int EntryDepend::resolve_name(const std::string& name, ZQDatabase& database, const ZuvorEntry& holder,
                               bool blockMode)
 {
+    return resolve_name(name, database, holder, blockMode, nullptr);
+}
+
+int EntryDepend::resolve_name(const std::string& name, ZQDatabase& database, const ZuvorEntry& holder,
+                              bool blockMode, const TitleIndex* index)
+{
     std::string text = name;
     const bool levelOnly = take_marker(text, LevelMarker);
     const bool partial = take_marker(text, PartialMarker);
@@ -453,24 +560,38 @@ int EntryDepend::resolve_name(const std::string& name, ZQDatabase& database, con
     for (const ZuvorEntry* e = &holder; e; e = e->parent_entry())
         exclusions.push_back(e->id());
 
-    int found = find_by_title(text, database, scope, holder.id(), exclusions, partial, !levelOnly, false);
+    int found = find_by_title(text, database, scope, holder.id(), exclusions, partial, !levelOnly, false, index);
     if (found < 0 && !levelOnly)
-        found = find_by_title(text, database, scope, holder.id(), exclusions, partial, true, true);
+        found = find_by_title(text, database, scope, holder.id(), exclusions, partial, true, true, index);
     return found;
 }
 
 int EntryDepend::find_by_title(const std::string& name, ZQDatabase& database, const ZuvorEntry* scope, int skipId,
                                const std::vector<int>& exclusions, bool partial, bool climbing, bool deep)
 {
+    return find_by_title(name, database, scope, skipId, exclusions, partial, climbing, deep, nullptr);
+}
+
+int EntryDepend::find_by_title(const std::string& name, ZQDatabase& database, const ZuvorEntry* scope, int skipId,
+                               const std::vector<int>& exclusions, bool partial, bool climbing, bool deep,
+                               const TitleIndex* index)
+{
+    // Exact names are looked up by title; partial ones need the walk.
+    const TitleIndex* titles = index && index->usable() && !partial ? index : nullptr;
     // Each round climbs one level; the tree is never deeper than the store's objects.
     for (int rounds = database.object_count(); scope && rounds > 0; --rounds) {
-        for (int i = 0; i < scope->child_count(); ++i) {
-            const ZuvorEntry* child = scope->get_child(i);
-            if (!child)
-                continue;
-            const int found = test_candidate(*child, name, skipId, exclusions, partial, deep);
-            if (found >= 0)
-                return found;
+        const int listed = titles ? titles->first_match(name, scope, skipId, exclusions, deep) : NotIndexed;
+        if (listed >= 0)
+            return listed;
+        if (listed == NotIndexed) {
+            for (int i = 0; i < scope->child_count(); ++i) {
+                const ZuvorEntry* child = scope->get_child(i);
+                if (!child)
+                    continue;
+                const int found = test_candidate(*child, name, skipId, exclusions, partial, deep);
+                if (found >= 0)
+                    return found;
+            }
         }
         if (!climbing)
             return -1;
@@ -486,6 +607,8 @@ int EntryDepend::find_by_title(const std::string& name, ZQDatabase& database, co
     const ZQDBContainer<ZuvorEntry>* roots = root_entries(database);
     if (!roots)
         return -1;
+    if (titles)
+        return titles->first_match(name, nullptr, skipId, exclusions, deep);
     for (int i = 0; i < roots->count(); ++i) {
         const ZuvorEntry* top = roots->get(i);
         if (!top)
@@ -522,11 +645,16 @@ void EntryDepend::add_circular(ZQDatabase& database, const ZuvorEntry& other)
 
 int EntryDepend::add_block_links(ZQDatabase& database)
 {
+    return add_block_links(database, nullptr);
+}
+
+int EntryDepend::add_block_links(ZQDatabase& database, const TitleIndex* index)
+{
     const ZuvorEntry* self = get_parent();
     if (!self)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
     for (const std::string& name : m_dependTitle) {
-        const int id = resolve_name(name, database, *self, true);
+        const int id = resolve_name(name, database, *self, true, index);
         if (ZuvorEntry* blocked = id >= 0 ? held_entry(database, id) : nullptr)
             blocked->get_depend().m_baseDepend.push_back(self->id());
     }
@@ -535,6 +663,11 @@ int EntryDepend::add_block_links(ZQDatabase& database)
 
 int EntryDepend::build_base_depend(ZQDatabase& database)
 {
+    return build_base_depend(database, nullptr);
+}
+
+int EntryDepend::build_base_depend(ZQDatabase& database, const TitleIndex* index)
+{
     const ZuvorEntry* self = get_parent();
     if (!self)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
@@ -542,7 +675,7 @@ int EntryDepend::build_base_depend(ZQDatabase& database)
         if (held_entry(database, id))
             m_baseDepend.push_back(id);
     for (const std::string& name : m_dependTitle) {
-        const int id = resolve_name(name, database, *self, false);
+        const int id = resolve_name(name, database, *self, false, index);
         if (id >= 0)
             m_baseDepend.push_back(id);
     }
@@ -689,12 +822,13 @@ int EntryDepend::run_pass(ZQDatabase& database)
             entries.push_back(entry);
     for (ZuvorEntry* entry : entries)
         entry->get_depend().reset_calculated();
+    const TitleIndex titles(database);
     for (ZuvorEntry* entry : entries)
         if (entry->state() != 'D')
-            ZQ_CHECK(entry->get_depend().add_block_links(database));
+            ZQ_CHECK(entry->get_depend().add_block_links(database, &titles));
     for (ZuvorEntry* entry : entries)
         if (entry->state() != 'D')
-            ZQ_CHECK(entry->get_depend().build_base_depend(database));
+            ZQ_CHECK(entry->get_depend().build_base_depend(database, &titles));
 
     const ZQDBContainer<ZuvorEntry>* roots = root_entries(database);
     const int rootCount = roots ? roots->count() : 0;

@@ -114,6 +114,17 @@ public:
     static void sort_unique(std::vector<int>& list);
 
 private:
+    // The titles of the entries in the order the name search visits them.
+    struct TitleIndex;
+
+    int add_block_links(ZQDatabase& database, const TitleIndex* index);
+    int build_base_depend(ZQDatabase& database, const TitleIndex* index);
+    static int resolve_name(const std::string& name, ZQDatabase& database, const ZuvorEntry& holder, bool blockMode,
+                            const TitleIndex* index);
+    static int find_by_title(const std::string& name, ZQDatabase& database, const ZuvorEntry* scope, int skipId,
+                             const std::vector<int>& exclusions, bool partial, bool climbing, bool deep,
+                             const TitleIndex* index);
+
     void changed();
     void trace(ZQDatabase& database, const std::string& heading, const std::vector<int>& list);
     void add_circular(ZQDatabase& database, const ZuvorEntry& other);

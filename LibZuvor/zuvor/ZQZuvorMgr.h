@@ -73,13 +73,11 @@ protected:
         return ZQErrC_ok;
     }
 
+    ZQZuvor* const m_zuvor;
+
 private:
     static int add_new_object(ZQDBObject* parent, std::unique_ptr<ZQDBObject>& object, const char* tag,
                               const char* specName);
-
-protected:
-
-    ZQZuvor* const m_zuvor;
 };
 
 } // namespace ZQTarvel

@@ -67,6 +67,8 @@ private slots:
     void resolves_names_data();
     void resolves_names();
     void id_marker_without_bracket_keeps_the_name();
+    void pass_finds_names_in_tree_order_data();
+    void pass_finds_names_in_tree_order();
     void editing_the_records();
     void dependants_on_both_sides();
     void project_targets_stand_for_their_leaves();
@@ -141,6 +143,76 @@ void TestEntryDepend::id_marker_without_bracket_keeps_the_name()
     ZuvorEntry* topShared = t.db["Shared"];
     QVERIFY(!topShared->parent_entry());
     QCOMPARE(EntryDepend::resolve_name("Shared[ID=99999]", t.db, *holder, false), topShared->id());
+}
+
+// The pass looks names up once for all entries; it must find what the
+// search of one name finds: the first in tree order, passing over deleted
+// subtrees, the holder's own subtree and its ancestors.
+void TestEntryDepend::pass_finds_names_in_tree_order_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("scope"); // the title whose id an [ID=n] marker names
+    QTest::addColumn<QString>("expected"); // the parent's title / own title, empty for none
+
+    QTest::newRow("sibling") << "Shared" << "" << "Home/Shared";
+    QTest::newRow("deep in a sibling") << "Deep" << "" << "Box/Deep";
+    QTest::newRow("first of two in tree order") << "Twin" << "" << "Box/Twin";
+    QTest::newRow("the second by its scope") << "Twin" << "Shelf" << "Shelf/Twin";
+    QTest::newRow("not under a deleted entry") << "Buried" << "" << "Far/Buried";
+    QTest::newRow("a deleted entry itself") << "Gone" << "" << "";
+    QTest::newRow("elsewhere at the top") << "Hidden" << "" << "Far/Hidden";
+    QTest::newRow("never a descendant") << "Inner" << "" << "";
+    QTest::newRow("a descendant by its scope") << "Inner" << "Holder" << "Holder/Inner";
+    QTest::newRow("never an ancestor") << "Home" << "" << "";
+    QTest::newRow("never itself") << "Holder" << "" << "";
+    QTest::newRow("level only") << "[LEVEL]Twin" << "" << "";
+    QTest::newRow("partial") << "[PARTIAL]win" << "" << "Box/Twin";
+    QTest::newRow("no such title") << "Nowhere" << "" << "";
+}
+
+void TestEntryDepend::pass_finds_names_in_tree_order()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, scope);
+    QFETCH(QString, expected);
+    EntryDb db;
+    ZuvorEntry* home = db.add("Home");
+    db.add("Shared", home);
+    ZuvorEntry* holder = db.add("Holder", home);
+    db.add("Inner", holder);
+    ZuvorEntry* box = db.add("Box", home);
+    db.add("Deep", box);
+    ZuvorEntry* gone = db.add("Gone", box);
+    ZuvorEntry* buriedDeleted = db.add("Buried", gone);
+    db.add("Twin", box);
+    ZuvorEntry* shelf = db.add("Shelf", home);
+    db.add("Twin", shelf);
+    ZuvorEntry* far = db.add("Far");
+    db.add("Hidden", far);
+    db.add("Buried", far);
+    db.add("Shared");
+    gone->set_state('D');
+
+    std::string reference = name.toStdString();
+    if (!scope.isEmpty())
+        reference += "[ID=" + std::to_string(db[scope.toStdString()]->id()) + "]";
+    holder->get_depend().add_dependency_title(reference);
+    QCOMPARE(run_pass(db), 0);
+    const Ids& found = holder->get_depend().get_base_depend();
+    // The search of the one name answers the same.
+    const int alone = EntryDepend::resolve_name(reference, db, *holder, false);
+    if (expected.isEmpty()) {
+        QCOMPARE(found, Ids{});
+        QCOMPARE(alone, -1);
+        return;
+    }
+    QCOMPARE(int(found.size()), 1);
+    QCOMPARE(alone, found.front());
+    ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(db.find_object(found.front()));
+    QVERIFY(entry);
+    QVERIFY(entry != buriedDeleted);
+    const std::string parentTitle = entry->parent_entry() ? entry->parent_entry()->summary() : std::string();
+    QCOMPARE(QString::fromStdString(parentTitle + "/" + entry->summary()), expected);
 }
 
 void TestEntryDepend::editing_the_records()

@@ -2,6 +2,7 @@
 #include "base/ZQNotifyItem.h"
 #include "db/ZQDatabase.h"
 #include "log/ZQDump.h"
+#include "zuvor/ZQZuvor.h"
 #include "zuvor/ZQZuvorMgr.h"
 
 #include <QtTest/QtTest>
@@ -24,13 +25,11 @@ class TestZuvorMgr : public QObject
 {
     Q_OBJECT
 private slots:
-    // The base never touches its zuvor, so a store stands in for one here.
     void base_passes_every_stage()
     {
-        ZQDatabase store;
-        ZQZuvor& zuvor = reinterpret_cast<ZQZuvor&>(store);
+        ZQZuvor zuvor(ZQZuvor::TypeName);
         PlainMgr mgr(zuvor);
-        QCOMPARE(static_cast<void*>(&mgr.zuvor()), static_cast<void*>(&store));
+        QVERIFY(&mgr.zuvor() == &zuvor);
         QCOMPARE(mgr.repair(), 0);
         QCOMPARE(mgr.refresh(0), 0);
         QCOMPARE(mgr.refresh(2), 0);
@@ -65,8 +64,8 @@ private slots:
     void init_defaults_answers_the_level()
     {
         QFETCH(int, level);
-        ZQDatabase store;
-        PlainMgr mgr(reinterpret_cast<ZQZuvor&>(store));
+        ZQZuvor zuvor(ZQZuvor::TypeName);
+        PlainMgr mgr(zuvor);
         QCOMPARE(mgr.init_defaults(level), level);
     }
 };

@@ -4,7 +4,9 @@
 #include "date/ZQDateNow.h"
 #include "db/ZQObjectSpec.h"
 #include "db/ZQVarSpec.h"
+#include "zuvor/ZQDEvent.h"
 #include "zuvor/ZQDGroup.h"
+#include "zuvor/ZQDJournal.h"
 #include "zuvor/ZQDPerson.h"
 #include "zuvor/ZQPersonData.h"
 #include "zuvor/ZQZuvor.h"
@@ -216,6 +218,27 @@ private slots:
         QCOMPARE(person->spec_id(), own->id());
         QCOMPARE(zuvor.write_entry_type_scripts(), ZQErrC_ok);
         QCOMPARE(person->spec_id(), own->id());
+        QCOMPARE(zuvor.close(), ZQErrC_ok);
+    }
+
+    // Journal entries and events directly under the zuvor are adopted too,
+    // after prayers, groups and people.
+    void journals_and_events_adopt_their_default_specs()
+    {
+        ZQZuvor zuvor(ZQZuvor::TypeName);
+        QCOMPARE(zuvor.create_file(fresh_path(), false), ZQErrC_ok);
+        QCOMPARE(zuvor.reapply_specs(), ZQErrC_ok);
+        std::unique_ptr<ZQDBObject> j(new ZQDJournal());
+        ZQDBObject* journal = j.get();
+        QCOMPARE(zuvor.add_object(j, &zuvor, "j", "Object", -1, "Add journal"), ZQErrC_ok);
+        std::unique_ptr<ZQDBObject> e(new ZQDEvent());
+        ZQDBObject* event = e.get();
+        QCOMPARE(zuvor.add_object(e, &zuvor, "a", "", -1, "Add event"), ZQErrC_ok);
+        QCOMPARE(zuvor.write_entry_type_scripts(), ZQErrC_ok);
+        QCOMPARE(journal->member_tag(), std::string("j"));
+        QCOMPARE(journal->spec_id(), zuvor.find_spec_by_name("DefaultJournal")->id());
+        QCOMPARE(event->member_tag(), std::string("a"));
+        QCOMPARE(event->spec_id(), zuvor.find_spec_by_name("DefaultEvent")->id());
         QCOMPARE(zuvor.close(), ZQErrC_ok);
     }
 
