@@ -49,7 +49,7 @@ public:
     double done_fraction() const;
 
 private:
-    // Whether the entry's spec derives the text, so that it is not the entry's own to store.
+    // Whether the entry's object spec derives the text, so that it is not the entry's own to store.
     bool is_derived() const;
 
     std::string m_commands;

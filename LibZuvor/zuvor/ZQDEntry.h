@@ -33,7 +33,7 @@ public:
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     int replace_id(int oldId, int newId) override;
-    // Children of a dated entry get the default specs of its spec's child definitions.
+    // Children of a dated entry get the default object specs of its object spec's child definitions.
     bool has_spec_children() const override { return true; }
     // The title: the summary.
     const std::string& summary() const override { return m_summary; }

@@ -1,4 +1,4 @@
-// The built-in fields of a dated entry by their spec names, and template notes.
+// The built-in fields of a dated entry by their object-spec field names, and template notes.
 #include "zuvor/ZQDEntry.h"
 
 #include "date/ZQDateText.h"

@@ -57,7 +57,7 @@ public:
     int rebuild() override;
     int copy_settings(const ZQDatabase& other) override;
     int spec_added(ZQObjectSpec* spec) override;
-    // Adds the built-in variables of every zuvor spec.
+    // Adds the built-in variables of every zuvor object spec.
     virtual int object_spec(ZQObjectSpec& spec);
     virtual int refresh(int level);
     int after_link() override;
@@ -74,7 +74,7 @@ public:
     // directly under the zuvor.
     int write_entry_type_scripts();
     int adopt_default_spec(ZQDBObject& object, const std::string& specName, const std::string& memberTag);
-    // Creates the named spec with the text, or replaces or extends the text of an existing one.
+    // Creates the named object spec with the text, or replaces or extends the text of an existing one.
     int define_spec(const std::string& name, const std::string& text, bool replace);
 
     ZQPersonMgr& person_mgr() const { return *m_personMgr; }

@@ -53,7 +53,7 @@ protected:
     static ZQDatabase* database_of(ZQDBObject* object);
 
     // Adds a new default T under the parent with tag as both its container
-    // and member tag and the spec of that name (else "Default"). On success
+    // and member tag and the object spec of that name (else "Default"). On success
     // the database owns it and out points to it. On a failure out is null;
     // an object the database did not take is handed back in refused (when
     // given), the caller's, and deleted otherwise.

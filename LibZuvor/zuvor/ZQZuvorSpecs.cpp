@@ -25,7 +25,7 @@ struct BuiltIn {
     const char* param;
 };
 
-// The fields every dated item answers by spec name, in the order specs list them.
+// The fields every dated item answers by object-spec field name, in the order object specs list them.
 const BuiltIn BuiltIns[] = {
     {"Id", 'n', ""},
     {"Spec", 'n', ""},
@@ -176,7 +176,7 @@ int ZQZuvor::adopt_default_spec(ZQDBObject& object, const std::string& specName,
     const int specId = spec_id_for_name(specName);
     if (specId < 0)
         return ZQErrC_ok;
-    // A spec of the user's own stays.
+    // An object spec of the user's own stays.
     if (object.spec_id() >= 0 && object.spec_id() != defaultId)
         return ZQErrC_ok;
     ZQ_CHECK(apply_spec(&object, specId, false));

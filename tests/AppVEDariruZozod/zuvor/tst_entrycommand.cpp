@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(run_states(back.get_command()), QString("0:1 1:0"));
     }
 
-    // A text that the entry's spec derives is not the entry's own: it is
+    // A text that the entry's object spec derives is not the entry's own: it is
     // neither written nor a change, though a stored one is still read.
     void derived_command_variable()
     {

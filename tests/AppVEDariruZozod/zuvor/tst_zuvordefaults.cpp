@@ -137,7 +137,7 @@ private slots:
 
     void a_failed_step_still_clears_the_initialising_mark()
     {
-        // A spec that does not resolve stops a strict after-load step.
+        // An object spec that does not resolve stops a strict after-load step.
         FileZuvor f(next_path());
         QCOMPARE(f.status, 0);
         Zuvor& zuvor = f.zuvor;

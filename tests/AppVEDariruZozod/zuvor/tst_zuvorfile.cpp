@@ -81,7 +81,7 @@ private slots:
         {
             Zuvor zuvor;
             QCOMPARE(zuvor.create_file(path, false), ZQErrC_ok);
-            // Loading gives every entry the default spec: new ones get it too.
+            // Loading gives every entry the default object spec: new ones get it too.
             const int spec = zuvor.default_spec_id();
             QVERIFY(spec >= 0);
             ZuvorEntry* project = zuvor.create_entry(nullptr, "", spec);

@@ -159,7 +159,7 @@ private slots:
         const std::string text = record(*j, 15);
         QVERIFY2(text.compare(0, 12, "{ZQDJournal\n") == 0, text.c_str());
         QCOMPARE(j->member_tag(), std::string("j"));
-        // Without a "DefaultJournal" spec, the "Default" one.
+        // Without a "DefaultJournal" object spec, the "Default" one.
         QCOMPARE(j->spec_id(), s.db->default_spec_id());
         QVERIFY(s.journals().find_journal(j->id()) == j);
         QVERIFY(!s.journals().find_journal(0));
