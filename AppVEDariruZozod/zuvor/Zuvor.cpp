@@ -294,6 +294,13 @@ ZQDBContainer<TimeType>& Zuvor::time_types() const { return impl->m_timeTypes; }
 ZuvorSettings& Zuvor::get_settings() const { return impl->m_settings; }
 const ResourceCalendar& Zuvor::get_calendar() const { return impl->m_calendar; }
 ZuvorImport& Zuvor::get_zuvor_import() const { return impl->m_zuvorImport; }
+
+int Zuvor::replace_id(int oldId, int newId)
+{
+    ZQ_CHECK(ZQZuvor::replace_id(oldId, newId));
+    impl->m_zuvorImport.replace_id(oldId, newId);
+    return ZQErrC_ok;
+}
 RecalculateMgr& Zuvor::get_recalculate_mgr() const { return impl->m_recalcMgr; }
 bool Zuvor::has_plans() const { return impl->m_hasPlans; }
 void Zuvor::set_has_plans(bool on) { impl->m_hasPlans = on; }

@@ -131,6 +131,9 @@ public:
     int merge_objects(int survivorId, int mergedId) override;
     int system_list(const std::string& listName, std::vector<std::string>& list) override;
     ZQIdString person_choices(const ZuvorEntry& entry) const;
+    // The stored objects' replacement, then the import definitions', so a
+    // stored definition follows a renumbered entry or object spec.
+    int replace_id(int oldId, int newId) override;
 
 private:
     Zuvor(const Zuvor& other);

@@ -2,6 +2,8 @@
 
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "object/ZQSrlMembers.h"
+#include "object/ZQSrlObjectArray.h"
 
 namespace ZQTarvel {
 
@@ -14,17 +16,33 @@ struct RegisterZuvorImport {
 ZuvorImport::ZuvorImport()
 {
     register_class();
+    m_importTasks.set_manage_deletion(true);
 }
 
 ZuvorImport::ZuvorImport(const ZuvorImport& other) : ZQObject(other)
 {
     register_class();
+    m_importTasks.set_manage_deletion(true);
+    copy_definitions(other);
 }
 
 ZuvorImport& ZuvorImport::operator=(const ZuvorImport& other)
 {
+    if (this == &other)
+        return *this;
     ZQObject::assign(other);
+    copy_definitions(other);
     return *this;
+}
+
+// A zuvor's copy carries its import definitions: copying the base alone would
+// drop them from every copy that is later written.
+void ZuvorImport::copy_definitions(const ZuvorImport& other)
+{
+    m_importTasks.clear();
+    for (const ImportTasks* t : other.m_importTasks)
+        if (t)
+            m_importTasks.add(new ImportTasks(*t));
 }
 
 ZuvorImport::~ZuvorImport() {}
@@ -39,22 +57,64 @@ int ZuvorImport::create_object(ZQObject** out, const ZQObject* source)
     return zq_create_as<ZuvorImport>(out, source, "ZuvorImport");
 }
 
-void ZuvorImport::reset()
-{
-    retained_entries().clear();
-}
-
-// No member claims an entry: the stored definitions stay retained and the
-// object writer puts them back as they were read.
 int ZuvorImport::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
 {
+    ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "importTasks", ZQSrlObjectArray<ImportTasks>(m_importTasks, flags)));
+    ZQ_CHECK(ZQObject::serialise(in, out, prefix, flags));
     return ZQErrC_ok;
+}
+
+ImportTasks* ZuvorImport::find_by_name(const std::string& name) const
+{
+    for (ImportTasks* t : m_importTasks)
+        if (t && t->name() == name)
+            return t;
+    return nullptr;
+}
+
+ZQIdString ZuvorImport::names() const
+{
+    ZQIdString list;
+    for (int i = 0; i < m_importTasks.count(); ++i) {
+        const ImportTasks* t = m_importTasks.get(i);
+        list.add(ZQId(i, -1, -1), t ? t->name() : std::string());
+    }
+    return list;
+}
+
+int ZuvorImport::set_at(const ImportTasks& definition, int index)
+{
+    if (ImportTasks* existing = m_importTasks.get(index)) {
+        *existing = definition;
+        return ZQErrC_ok;
+    }
+    m_importTasks.add(new ImportTasks(definition));
+    return ZQErrC_ok;
+}
+
+void ZuvorImport::remove_at(int index)
+{
+    if (index < 0 || index >= m_importTasks.count())
+        return;
+    (void)m_importTasks.remove_at(index);
+}
+
+void ZuvorImport::replace_id(int oldId, int newId)
+{
+    for (ImportTasks* t : m_importTasks)
+        if (t)
+            t->replace_id(oldId, newId);
+}
+
+void ZuvorImport::reset()
+{
+    m_importTasks.clear();
+    retained_entries().clear();
 }
 
 std::ostream& ZuvorImport::dump(std::ostream& stream, int indent) const
 {
     ZQDump d("ZuvorImport", stream, indent);
-    d.add_value("kept entries", entry_count());
     ZQObject::dump(d.section("Base Class"), indent + 1);
     return stream;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The zuvor's stored CSV import definitions. Until definitions are read into
-// members, a stored list is kept as it was read and written back unchanged,
-// so that nothing of it is lost when the file is saved again.
+// The zuvor's list of stored task import definitions, in the order the user
+// made them.
+#include "container/ZQIdString.h"
 #include "object/ZQObject.h"
+#include "ptrarray/ZQPtrArray.h"
+#include "zuvor/ImportTasks.h"
 
 #include <ostream>
 #include <string>
@@ -14,6 +16,7 @@ class ZuvorImport : public ZQObject
 public:
     ZuvorImport();
     ZuvorImport(const ZuvorImport& other);
+    // Copies the definitions too (deep copies).
     ZuvorImport& operator=(const ZuvorImport& other);
     ~ZuvorImport() override;
 
@@ -22,8 +25,24 @@ public:
     void register_class() override;
     static int create_object(ZQObject** out, const ZQObject* source);
 
-    // Empties the list, the kept stored form with it.
+    int count() const { return m_importTasks.count(); }
+    // None out of range.
+    ImportTasks* get(int index) const { return m_importTasks.get(index); }
+    // The first definition of exactly that name, or none.
+    ImportTasks* find_by_name(const std::string& name) const;
+    // One entry per definition, in list order: (index, -1, -1) and its name.
+    ZQIdString names() const;
+    // In range: that definition takes the given one's stored members; otherwise a copy is appended.
+    int set_at(const ImportTasks& definition, int index);
+    // Out of range does nothing.
+    void remove_at(int index);
+    void replace_id(int oldId, int newId);
     void reset();
+
+private:
+    void copy_definitions(const ZuvorImport& other);
+
+    ZQPtrArray<ImportTasks> m_importTasks;
 };
 
 } // namespace ZQTarvel
