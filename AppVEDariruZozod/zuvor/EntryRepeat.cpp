@@ -61,7 +61,9 @@ int EntryRepeat::advance(EntryDue& due, EntryCommand& command)
         due.set_progress(100.0);
         return ZQErrC_ok;
     }
-    if (due.get_progress() >= 100.0) {
+    // A completed occurrence with none after it within the rule's end stays
+    // complete: reopening it would undo the completion of an ended repeat.
+    if (due.get_progress() >= 100.0 && has_later_occurrence()) {
         due.set_progress(0.0);
         if (!command.get_executed_text().empty()) {
             command.set_executed_text(std::string());
@@ -87,6 +89,32 @@ int EntryRepeat::build_slots(bool force, const ZQDateSlot& slot)
     }
     ZQ_CHECK(entry->get_repeat_rule().build_slots(force, base, entry));
     return ZQErrC_ok;
+}
+
+ZQDate EntryRepeat::next_within_end(const ZQDate& date) const
+{
+    const ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return ZQDate::END_OF_TIME;
+    // The rule builds itself on use: a copy keeps the entry's caches as they are.
+    ZQDateRepeat rule(entry->get_repeat_rule());
+    const ZQDate next = rule.next_occurrence(date, entry);
+    if (!next.is_valid() || !(next > date) || (rule.end().is_valid() && next > rule.end()))
+        return ZQDate::END_OF_TIME;
+    return next;
+}
+
+bool EntryRepeat::has_later_occurrence() const
+{
+    const ZuvorEntry* entry = get_parent();
+    if (!entry || !entry->get_repeat_rule().is_repeating())
+        return false;
+    if (!entry->get_repeat_rule().end().is_valid())
+        return true;
+    const ZQDateSlot current = instance_slot();
+    const ZQDate& from = current.end().is_valid() ? current.end() : current.start();
+    // An undated entry sits on no occurrence that a bounded rule could follow.
+    return from.is_valid() && next_within_end(from).is_valid();
 }
 
 ZQDateSlot EntryRepeat::instance_slot() const

@@ -41,6 +41,12 @@ public:
     // any other kind's entered time slot.
     ZQDateSlot instance_slot() const;
     void move_to(const ZQDate& start, const ZQDate& end);
+    // The rule's next occurrence after the date, end of time when none comes
+    // after it within the rule's end.
+    ZQDate next_within_end(const ZQDate& date) const;
+    // Whether an occurrence follows the current one within the rule's end
+    // (always for a rule without end).
+    bool has_later_occurrence() const;
     ZQDate last_completed(bool skip) const;
     ZQDuration interval() const;
     bool has_occurrence_in(const ZQDateSlot& span) const;

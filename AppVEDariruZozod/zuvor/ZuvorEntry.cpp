@@ -53,7 +53,7 @@ struct ZuvorEntry::Impl {
     EntryDepend m_depend;
     EntryCommand m_command;
     bool m_needRecalculate = true;
-    int m_lastRecalculate = 0;
+    std::int64_t m_lastRecalculate = 0;
     ZQDuration m_timeQuery;
     ZQDate m_planStart = ZQDate::END_OF_TIME;
 };
@@ -377,8 +377,8 @@ ZQDateRepeat& ZuvorEntry::get_repeat_rule() const { return impl->m_repeat; }
 
 bool ZuvorEntry::needs_recalculate() const { return impl->m_needRecalculate; }
 void ZuvorEntry::set_needs_recalculate(bool on) { impl->m_needRecalculate = on; }
-int ZuvorEntry::last_recalculate() const { return impl->m_lastRecalculate; }
-void ZuvorEntry::set_last_recalculate(int stamp) { impl->m_lastRecalculate = stamp; }
+std::int64_t ZuvorEntry::last_recalculate() const { return impl->m_lastRecalculate; }
+void ZuvorEntry::set_last_recalculate(std::int64_t stamp) { impl->m_lastRecalculate = stamp; }
 const ZQDuration& ZuvorEntry::get_time_query() const { return impl->m_timeQuery; }
 void ZuvorEntry::set_time_query(const ZQDuration& time) { impl->m_timeQuery = time; }
 const ZQDate& ZuvorEntry::get_plan_start() const { return impl->m_planStart; }

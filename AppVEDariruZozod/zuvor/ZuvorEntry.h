@@ -91,8 +91,8 @@ public:
     // Recalculation bookkeeping.
     bool needs_recalculate() const;
     void set_needs_recalculate(bool on);
-    int last_recalculate() const;
-    void set_last_recalculate(int stamp);
+    std::int64_t last_recalculate() const;
+    void set_last_recalculate(std::int64_t stamp);
     const ZQDuration& get_time_query() const;
     void set_time_query(const ZQDuration& time);
     const ZQDate& get_plan_start() const;

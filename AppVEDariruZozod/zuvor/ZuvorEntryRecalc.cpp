@@ -15,6 +15,7 @@
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntryPriority.h"
 #include "zuvor/EntryProperties.h"
+#include "zuvor/EntryRepeat.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
 
@@ -93,6 +94,7 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
 {
     const bool walk = pass < 0;
     if (pass == 1 || walk) {
+        ZQ_CHECK(get_repeat().advance(get_due(), get_command()));
         if (needs_recalculate())
             ZQ_CHECK(get_command().parse());
         ZQ_CHECK(inherit_from_parent(database));
@@ -120,6 +122,7 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
         EntryDue& due = get_due();
         ZQ_CHECK(due.calc_start_from_children());
         ZQ_CHECK(due.calc_due());
+        ZQ_CHECK(get_spent().compute_time_spent(full));
         ZQ_CHECK(due.calc_auto_progress(full));
         ZQ_CHECK(get_time().recalculate());
         ZQ_CHECK(due.calc_progress(full));
@@ -133,7 +136,7 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
         ZQ_CHECK(rebuild_tags(database));
         ZQ_CHECK(update_plan_start());
         set_needs_recalculate(false);
-        set_last_recalculate(static_cast<int>(last_update()));
+        set_last_recalculate(last_update());
     }
     return ZQErrC_ok;
 }

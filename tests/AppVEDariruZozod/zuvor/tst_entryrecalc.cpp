@@ -10,6 +10,7 @@
 #include "zuvor/EntryDepend.h"
 #include "zuvor/EntryDue.h"
 #include "zuvor/EntryPlan.h"
+#include "zuvor/EntrySpent.h"
 
 #include <QtTest/QtTest>
 #include <set>
@@ -141,6 +142,73 @@ private slots:
         QCOMPARE(e->needs_recalculate(), need);
     }
 
+    // A completed occurrence reopens while the rule has another one to come;
+    // on the last one before the rule's end it stays complete.
+    void completed_repeat_over_a_recalculation_data()
+    {
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<int>("lastDay"); // the day of March the repeats end; 0: open
+        QTest::addColumn<double>("progress");
+        QTest::newRow("task, repeats go on") << 'T' << 20 << 0.0;
+        QTest::newRow("task, open rule") << 'T' << 0 << 0.0;
+        QTest::newRow("task on its last occurrence") << 'T' << 14 << 100.0;
+        QTest::newRow("appointment, repeats go on") << 'A' << 20 << 0.0;
+        QTest::newRow("appointment on its last occurrence") << 'A' << 14 << 100.0;
+    }
+    void completed_repeat_over_a_recalculation()
+    {
+        QFETCH(char, kind);
+        QFETCH(int, lastDay);
+        QFETCH(double, progress);
+        EntryDb db;
+        ZuvorEntry* e = db.add("daily", nullptr, true, kind);
+        if (kind == 'T') {
+            e->get_due().set_start_after(day(14, 9));
+            e->get_due().set_due(day(14, 10));
+        } else {
+            e->set_time_slot(ZQDateSlot(day(14, 9), day(14, 10), true));
+        }
+        e->repeat().set_type(ZQDateRepeat::Days);
+        if (lastDay)
+            e->repeat().set_end(day(lastDay, 12), false);
+        run_passes(db, other_digit(e->id()));
+        QCOMPARE(e->get_due().get_progress(), progress);
+        // And so it stays.
+        run_passes(db, other_digit(e->id()) + 1);
+        QCOMPARE(e->get_due().get_progress(), progress);
+    }
+
+    // The time spent is totalled up the tree before the automatic progress
+    // reads it, in the same walk.
+    void time_spent_before_automatic_progress()
+    {
+        EntryDb db;
+        ZuvorEntry* project = db.add("project");
+        ZuvorEntry* task = db.add("task", project);
+        task->get_due().set_duration(hours(4));
+        task->get_due().set_auto_progress(EntryDue::ProgressFromSpent);
+        task->get_spent().edit_sessions().insert(ZQDateSlot(day(9, 9), day(9, 10), true), 0);
+        project->get_spent().edit_sessions().insert(ZQDateSlot(day(9, 14), day(9, 16), true), 0);
+        run_passes(db, other_digit(task->id()));
+        QVERIFY(task->get_spent().get_time_spent() == hours(1));
+        QVERIFY(project->get_spent().get_time_spent() == hours(3));
+        QCOMPARE(task->get_due().get_progress(), 25.0);
+    }
+
+    // Change stamps past 32 bits: an entry recalculated at such a stamp is
+    // not taken for changed at the next run.
+    void change_stamps_beyond_32_bits()
+    {
+        EntryDb db;
+        ZuvorEntry* e = db.add("done", nullptr, true);
+        const int g = other_digit(e->id());
+        e->set_last_update((std::int64_t(1) << 32) + 5);
+        run_passes(db, g);
+        QCOMPARE(e->last_recalculate(), e->last_update());
+        run_pass(db, 0, g);
+        QVERIFY(!e->needs_recalculate());
+    }
+
     // The parent of an entry that needs the work needs it too; the gated
     // command parse runs only for entries that need the work.
     void children_and_gated_work()
@@ -158,8 +226,8 @@ private slots:
         EntryCommand& quietCommands = quiet->get_command();
         commands.set_commands("a;b");
         quietCommands.set_commands("a;b");
-        done->set_last_recalculate(int(done->last_update()));
-        quiet->set_last_recalculate(int(quiet->last_update()));
+        done->set_last_recalculate(done->last_update());
+        quiet->set_last_recalculate(quiet->last_update());
         run_pass(db, 0, g);
         QVERIFY(!done->needs_recalculate());
         QVERIFY(!group->needs_recalculate());
@@ -426,7 +494,7 @@ private slots:
         QCOMPARE(zuvor_recalc_generation(), before + 1);
         for (ZuvorEntry* x : {e, child}) {
             QVERIFY(!x->needs_recalculate());
-            QCOMPARE(std::int64_t(x->last_recalculate()), x->last_update());
+            QCOMPARE(x->last_recalculate(), x->last_update());
         }
     }
 };

@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(e.kind_letter(), 'O');
         QCOMPARE(e.get_entry_type(), 'O');
         QVERIFY(e.needs_recalculate());
-        QCOMPARE(e.last_recalculate(), 0);
+        QCOMPARE(e.last_recalculate(), std::int64_t(0));
         QVERIFY(e.get_plan_start().is_end_of_time());
         QVERIFY(e.get_time_query() == ZQDuration::ZERO);
         QVERIFY(!e.get_repeat_rule().is_repeating());
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(copy);
         QCOMPARE(copy->child_count(), 0);
         QVERIFY(copy->needs_recalculate());
-        QCOMPARE(copy->last_recalculate(), 0);
+        QCOMPARE(copy->last_recalculate(), std::int64_t(0));
         QVERIFY(copy->get_plan_start() == kDue);
         QVERIFY(copy->get_time_query() == ZQDuration(600));
         QCOMPARE(copy->class_id(), source.class_id());
@@ -272,7 +272,7 @@ private slots:
         target = source;
         QCOMPARE(target.child_count(), 1);
         QVERIFY(target.needs_recalculate());
-        QCOMPARE(target.last_recalculate(), 3);
+        QCOMPARE(target.last_recalculate(), std::int64_t(3));
         QCOMPARE(record(target), record(source));
         QCOMPARE(target.get_spent().get_parent(), &target);
         // Assigning an entry to itself changes nothing.
