@@ -1945,8 +1945,22 @@ int ZQDatabase::reload_or_restore(int changed, int previousStatus)
 
 int ZQDatabase::reload_from_journal()
 {
-    Impl& d = *impl;
     ZQ_CHECK(write_session(PendingOperation));
+    ZQ_CHECK(rebuild_from_journal());
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::discard_changes()
+{
+    if (!impl->m_isLoaded)
+        return refuse_not_loaded(ZQ_HERE, impl->m_completeFile);
+    ZQ_CHECK(rebuild_from_journal());
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::rebuild_from_journal()
+{
+    Impl& d = *impl;
 
     // Everything is read and tried on a scratch database first, so that a
     // missing or damaged file leaves the objects in memory as they are.

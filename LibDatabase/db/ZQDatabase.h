@@ -261,6 +261,10 @@ public:
     // Rebuilds the objects from the base file and the session file; on a
     // failure the objects in memory stay as they were.
     int reload_from_journal();
+    // Drops every change not yet committed, the same rebuild without the
+    // commit first: what an operation that failed half-way leaves behind.
+    // Every object pointer taken before is stale afterwards.
+    int discard_changes();
     // Replays the session file over the loaded objects; recovering passes
     // over what the saved data file already holds.
     int read_session_file(bool recovering);
@@ -391,6 +395,8 @@ private:
     // Rebuilds after one transaction changed state; a failed rebuild gives it its previous state back.
     int step_history(bool back);
     int reload_or_restore(int changed, int previousStatus);
+    // The objects again from the base file and the session file, nothing committed first.
+    int rebuild_from_journal();
 };
 
 } // namespace ZQTarvel

@@ -311,6 +311,33 @@ private slots:
         QVERIFY(longer.mid(session.size()).startsWith(tx("1:Move").c_str()));
     }
 
+    // An operation that failed half-way drops what it changed; what was
+    // committed before stays, and so does the history.
+    void discarding_drops_only_uncommitted_changes()
+    {
+        const Paths p = fixture("", "");
+        ZQDatabase db;
+        QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
+        change(db, 1, 11);
+        QCOMPARE(db.write_session("First"), ZQErrC_ok);
+        change(db, 2, 21);
+        change(db, 3, 31);
+        QCOMPARE(contents(db), QString("11 21 31"));
+        QCOMPARE(db.discard_changes(), ZQErrC_ok);
+        QCOMPARE(contents(db), QString("11 20 30"));
+        QCOMPARE(states(db.journal()), QString("0:0:First"));
+        // Nothing is left to commit, and undo still steps back over "First".
+        QCOMPARE(db.write_session("Nothing"), ZQErrC_ok);
+        QCOMPARE(qs(db.undo_label()), QString("First"));
+        QCOMPARE(db.undo(), ZQErrC_ok);
+        QCOMPARE(contents(db), QString("10 20 30"));
+        // A database without a file has nothing to rebuild from.
+        ZQDatabase unloaded;
+        int status = 0;
+        const int thrown = zq_caught_code([&] { status = unloaded.discard_changes(); });
+        QVERIFY(error_is_failure(thrown) || error_is_failure(status));
+    }
+
     void undo_and_redo()
     {
         const Paths p = fixture("", "");
