@@ -1,0 +1,571 @@
+#include "zuvor/ZuvorDisplay.h"
+
+#include "base/ZQNotifyList.h"
+#include "calendar/ZQCalendar.h"
+#include "calendar/ZQCalendarEntry.h"
+#include "date/ZQDateCalendar.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQLocale.h"
+#include "db/ZQDBClipboard.h"
+#include "log/ZQDump.h"
+#include "log/ZQErrCodes.h"
+#include "textstr/ZQText.h"
+#include "zuvor/EntryBaseline.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryPriority.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/EntrySpent.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <cmath>
+#include <mutex>
+
+namespace ZQTarvel {
+
+const ZQColour ZuvorDisplay::colour_white(100, 100, 100);
+const ZQColour ZuvorDisplay::colour_grey80(80, 80, 80);
+const ZQColour ZuvorDisplay::colour_grey60(60, 60, 60);
+const ZQColour ZuvorDisplay::colour_pale_yellow(100, 100, 90);
+const ZQColour ZuvorDisplay::colour_yellow(100, 100, 70);
+const ZQColour ZuvorDisplay::colour_orange(100, 75, 40);
+const ZQColour ZuvorDisplay::colour_red(100, 50, 50);
+const ZQColour ZuvorDisplay::colour_green(30, 80, 30);
+const ZQColour ZuvorDisplay::colour_blue_grey(80, 80, 100);
+
+const char* const ZuvorDisplay::DateLinkPrefix = "Day";
+const char* const ZuvorDisplay::EntryLinkPrefix = "Id";
+
+namespace {
+
+// Image slots, numbered from 1 as the host installs them.
+enum {
+    ImageObject = 1,
+    ImageJournal,
+    ImagePerson,
+    ImageAddress,
+    ImagePlace,
+    ImageTodo,
+    ImageTodoOther,
+    ImageTodoComplete,
+    ImageTodoOtherComplete,
+    ImageTodoPending,
+    ImageTodoOtherPending,
+    ImageAppointment,
+    ImageAppointOther,
+    ImageAppointComplete,
+    ImageAppointOtherComplete,
+    ImageTimeSpent,
+    ImageTimeAvail,
+    ImageTimePlanned,
+    ImageTimePredicted,
+    ImageBaselineNone,
+    ImageBaselineGood,
+    ImageBaselineMarg,
+    ImageBaselinePoor,
+    ImageBaselineProg
+};
+
+// Installed on the main thread; the calendar fill of a worker may read them.
+std::mutex& image_mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<std::string>& image_names()
+{
+    static std::vector<std::string> names(ZuvorDisplay::ImageCount);
+    return names;
+}
+
+std::string image(int slot)
+{
+    std::lock_guard<std::mutex> lock(image_mutex());
+    return image_names()[static_cast<size_t>(slot - 1)];
+}
+
+bool has_tasks(const ZuvorEntry& e) { return e.has_kind_in_subtree('T'); }
+bool has_appointments(const ZuvorEntry& e) { return e.has_kind_in_subtree('A'); }
+bool has_timed_kinds(const ZuvorEntry& e)
+{
+    return has_tasks(e) || has_appointments(e) || e.has_kind_in_subtree('J');
+}
+
+std::string date_text(const ZQDate& date, const char* pattern)
+{
+    return date.is_valid() ? date.format(pattern) : std::string();
+}
+
+} // namespace
+
+ZuvorDisplay::ZuvorDisplay(Zuvor* zuvor) : m_zuvor(zuvor) {}
+
+ZuvorDisplay::~ZuvorDisplay() {}
+
+std::ostream& ZuvorDisplay::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZuvorDisplay", stream, indent);
+    if (m_zuvor)
+        m_zuvor->dump(d.section("m_zuvor"), indent + 1);
+    else
+        d.add("m_zuvor", "null");
+    return stream;
+}
+
+// Colours.
+
+ZQColour ZuvorDisplay::entry_colour(const ZuvorEntry& entry, bool completedRequest, const ZQDateSlot& slot)
+{
+    if (ZQDBClipboard::is_cut(entry.id()))
+        return colour_grey60;
+    const char kind = entry.kind_letter();
+    if (completedRequest && (kind == 'J' || ((kind == 'T' || kind == 'A') && entry.is_complete())))
+        return colour_grey80;
+    const int level = entry.alert_state();
+    if (level >= 2 && level <= 4)
+        return alert_colour(level);
+    if ((level == 0 || level == 1) && slot.is_valid())
+        return entry.get_plan().has_problem_date_in(slot) ? colour_yellow : colour_white;
+    return level == 1 ? colour_pale_yellow : colour_white;
+}
+
+ZQColour ZuvorDisplay::alert_colour(int level)
+{
+    switch (level) {
+    case 1:
+        return colour_pale_yellow;
+    case 2:
+        return colour_yellow;
+    case 3:
+        return colour_orange;
+    case 4:
+        return colour_red;
+    default:
+        return colour_white;
+    }
+}
+
+ZQColour ZuvorDisplay::baseline_colour(const ZuvorEntry& entry)
+{
+    switch (entry.get_baseline().overall_state()) {
+    case 3:
+        return colour_yellow;
+    case 4:
+        return colour_orange;
+    default:
+        return colour_white;
+    }
+}
+
+// Images.
+
+int ZuvorDisplay::set_entry_images(const std::vector<std::string>& names)
+{
+    if (names.size() != static_cast<size_t>(ImageCount))
+        return error_report_internal(ZQErrC_InvalidValue, ZQ_HERE, "%d image names given, %d needed.",
+                                     static_cast<int>(names.size()), static_cast<int>(ImageCount));
+    std::lock_guard<std::mutex> lock(image_mutex());
+    image_names() = names;
+    return 0;
+}
+
+std::string ZuvorDisplay::entry_image(const ZuvorEntry& entry, int viewerId, int index)
+{
+    const char kind = entry.kind_letter();
+    switch (kind) {
+    case 'D':
+        return image(ImageAddress);
+    case 'J':
+        return image(ImageJournal);
+    case 'L':
+        return image(ImagePlace);
+    case 'P':
+        return image(ImagePerson);
+    case 'A':
+    case 'T': {
+        const bool own = viewerId < 0 || viewerId == entry.get_properties().get_resource_id();
+        if (kind == 'A') {
+            if (entry.is_complete())
+                return image(own ? ImageAppointComplete : ImageAppointOtherComplete);
+            return image(own ? ImageAppointment : ImageAppointOther);
+        }
+        if (entry.is_complete())
+            return image(own ? ImageTodoComplete : ImageTodoOtherComplete);
+        if (entry.is_startable() && index < 1)
+            return image(own ? ImageTodo : ImageTodoOther);
+        return image(own ? ImageTodoPending : ImageTodoOtherPending);
+    }
+    default:
+        return image(ImageObject);
+    }
+}
+
+std::string ZuvorDisplay::kind_image(char letter)
+{
+    switch (letter) {
+    case 'A':
+        return image(ImageAppointment);
+    case 'D':
+        return image(ImageAddress);
+    case 'J':
+        return image(ImageJournal);
+    case 'L':
+        return image(ImagePlace);
+    case 'P':
+        return image(ImagePerson);
+    case 'T':
+        return image(ImageTodo);
+    case 'a':
+        return image(ImageTimeAvail);
+    case 'p':
+        return image(ImageTimePlanned);
+    case 'r':
+        return image(ImageTimePredicted);
+    case 's':
+        return image(ImageTimeSpent);
+    default:
+        return image(ImageObject);
+    }
+}
+
+std::string ZuvorDisplay::entry_image_by_id(const Zuvor& zuvor, int id)
+{
+    const ZuvorEntry* entry = zuvor.find_entry(id);
+    return entry ? entry_image(*entry, -1, -1) : std::string();
+}
+
+std::string ZuvorDisplay::baseline_state_image(const ZuvorEntry& entry)
+{
+    switch (entry.get_baseline().overall_state()) {
+    case 1:
+        return image(ImageBaselineGood);
+    case 2:
+        return image(ImageBaselineProg);
+    case 3:
+        return image(ImageBaselineMarg);
+    case 4:
+        return image(ImageBaselinePoor);
+    default:
+        return image(ImageBaselineNone);
+    }
+}
+
+// Column texts.
+
+std::string ZuvorDisplay::entry_column_title(int column)
+{
+    static const char* const titles[] = {"Title",  "Start",  "End",      "Completion", "Duration",
+                                         "Spent", "Remain", "Priority", "Due"};
+    if (column < 0 || column >= static_cast<int>(sizeof titles / sizeof titles[0]))
+        return std::string();
+    return titles[column];
+}
+
+std::string ZuvorDisplay::entry_column_text(int column, const ZuvorEntry& entry)
+{
+    switch (column) {
+    case 0:
+        return entry_title_text(entry);
+    case 1:
+        return entry_start_date_text(entry);
+    case 2:
+        return date_text(entry.time_pair().calc.end(), "%D");
+    case 3:
+        return entry_completion_text(entry);
+    case 4:
+        return has_timed_kinds(entry) ? entry.get_due().get_total_duration().to_hms_text(true) : std::string();
+    case 5:
+        return has_timed_kinds(entry) ? entry.get_spent().get_time_spent().to_hms_text(true) : std::string();
+    case 6:
+        return has_timed_kinds(entry) ? entry.get_due().get_total_remaining().to_hms_text(true) : std::string();
+    case 7:
+        return entry_priority_text(entry);
+    case 8:
+        return entry_due_text(entry);
+    default:
+        return std::string();
+    }
+}
+
+std::string ZuvorDisplay::entry_completion_text(const ZuvorEntry& entry)
+{
+    if (!has_timed_kinds(entry))
+        return std::string();
+    std::string text = ZQLocale::instance()->format_number(entry.get_due().get_total_progress(), "%.1f%%");
+    if (entry.get_plan().is_planned() && !entry.is_complete())
+        text += "+";
+    return text;
+}
+
+std::string ZuvorDisplay::entry_due_text(const ZuvorEntry& entry)
+{
+    if (has_tasks(entry))
+        return date_text(entry.get_due().get_due(), "%D");
+    if (has_appointments(entry))
+        return entry_start_date_text(entry);
+    return std::string();
+}
+
+std::string ZuvorDisplay::entry_priority_text(const ZuvorEntry& entry)
+{
+    const double priority = entry.get_priority().get_priority();
+    if (priority <= 0)
+        return std::string();
+    if (has_tasks(entry)) {
+        const std::string value = text_format("%.0f", priority);
+        if (std::fabs(priority - entry.get_priority().get_priority_orig()) <= 0.5)
+            return value;
+        return "(" + value + ")";
+    }
+    if (has_appointments(entry))
+        return text_format("%.0f", priority);
+    return std::string();
+}
+
+std::string ZuvorDisplay::entry_start_date_text(const ZuvorEntry& entry)
+{
+    return date_text(entry.time_pair().calc.start(), "%D");
+}
+
+std::string ZuvorDisplay::entry_title_text(const ZuvorEntry& entry) { return entry.summary(); }
+
+std::string ZuvorDisplay::entry_command_help_text()
+{
+    // The command tags the command aspect reads.
+    const std::string start = "AUTOSTART";
+    const std::string end = "AUTOEND";
+    return "This field lets you set URLs that the application opens when you run a task.\n"
+           "You can control when the URLs are run (i.e. when the task starts, or when it finishes)\n"
+           "@" + start + " (start command automatically)\n"
+           "@" + start + "=0 (stop further commands running automatically)\n"
+           "@" + end + " (complete task automatically)\n";
+}
+
+// Groups.
+
+namespace {
+
+// One row of the grouping table.
+struct GroupRule
+{
+    const char* name;
+    int order;
+    int rank;
+};
+
+GroupRule group_rule(const ZuvorEntry& entry)
+{
+    switch (entry.kind_letter()) {
+    case 'A':
+        return entry.is_complete() ? GroupRule{"Completed Appointments", 6, 20} : GroupRule{"Appointments", 40, 1};
+    case 'T':
+        if (entry.is_complete())
+            return {"Completed Tasks", 4, 30};
+        return entry.is_startable() ? GroupRule{"Tasks", 30, 5} : GroupRule{"Pending Tasks", 5, 10};
+    case 'J':
+        return {"Journal", entry.child_count() > 0 ? 19 : 20, 15};
+    case 'P':
+        return {"Person", 15, 101};
+    case 'L':
+        return {"Place", 13, 102};
+    case 'D':
+        return {"Address", 14, 100};
+    default:
+        return {"", 0, 200};
+    }
+}
+
+} // namespace
+
+std::string ZuvorDisplay::entry_group_name(const ZuvorEntry& entry) { return group_rule(entry).name; }
+
+int ZuvorDisplay::entry_group_order(const ZuvorEntry& entry) { return group_rule(entry).order; }
+
+int ZuvorDisplay::entry_sort_rank(const ZuvorEntry& entry, char subItem)
+{
+    switch (subItem) {
+    case 'p':
+        return 7;
+    case 'r':
+        return 8;
+    case 's':
+        return 35;
+    default:
+        return group_rule(entry).rank;
+    }
+}
+
+int ZuvorDisplay::grouping(const ZuvorEntry& entry, int code)
+{
+    return entry_sort_rank(entry, code < 0 ? '\0' : static_cast<char>(code));
+}
+
+std::string ZuvorDisplay::date_link(const ZQDate& date)
+{
+    return std::string(DateLinkPrefix) + "=" + date.format("%D");
+}
+
+// Navigation.
+
+std::vector<int> ZuvorDisplay::task_order(int resourceId, bool includeLowPriority, int mode) const
+{
+    std::vector<int> out;
+    if (!m_zuvor)
+        return out;
+    const ZQDate now = date_now();
+    const ZQDate endOfDay = date_end_of_day(now);
+    const ZQDate endOfWeek = date_end_of_week(now);
+    ZQPtrArray<ZuvorEntry> groups[3];
+    for (ZQPtrArray<ZuvorEntry>& group : groups)
+        group.set_manage_deletion(false);
+    const int count = m_zuvor->object_count();
+    for (int i = 0; i < count; ++i) {
+        ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(m_zuvor->object_at(i));
+        if (!entry || entry->state() == 'D' || entry->child_count() > 0)
+            continue;
+        if (resourceId >= 0 && entry->get_properties().get_resource_id() != resourceId)
+            continue;
+        const char kind = entry->kind_letter();
+        const double priority = entry->get_priority().get_priority();
+        ZQDate date;
+        if (kind == 'T') {
+            if (entry->is_complete() || (priority < 0 && !includeLowPriority))
+                continue;
+            date = entry->get_plan().get_must_start();
+            if (!date.is_valid())
+                date = entry->get_due().get_due();
+        } else if (kind == 'A') {
+            if (!includeLowPriority && priority < 0)
+                continue;
+            if (entry->is_complete() && !(entry->time_pair().calc.end() > now))
+                continue;
+            date = entry->time_pair().calc.start();
+        } else {
+            continue;
+        }
+        int group = 2;
+        if (mode == 2 && date.is_valid())
+            group = date <= endOfDay ? 0 : date <= endOfWeek ? 1 : 2;
+        groups[group].add(entry);
+    }
+    for (ZQPtrArray<ZuvorEntry>& group : groups) {
+        group.sort(mode == 1 ? zuvor_entry_order_plan_start : zuvor_entry_order_priority);
+        for (int i = 0; i < group.count(); ++i)
+            out.push_back(group.get(i)->id());
+    }
+    return out;
+}
+
+int ZuvorDisplay::first_task(int resourceId, ZQDate& due, int mode) const
+{
+    return step_task(-1, resourceId, due, mode, 0);
+}
+
+int ZuvorDisplay::next_task(int currentId, int resourceId, ZQDate& due, int mode) const
+{
+    return step_task(currentId, resourceId, due, mode, 1);
+}
+
+int ZuvorDisplay::previous_task(int currentId, int resourceId, ZQDate& due, int mode) const
+{
+    return step_task(currentId, resourceId, due, mode, -1);
+}
+
+int ZuvorDisplay::step_task(int currentId, int resourceId, ZQDate& due, int mode, int direction) const
+{
+    const std::vector<int> order = task_order(resourceId, false, mode);
+    if (order.empty())
+        return -1;
+    const int n = static_cast<int>(order.size());
+    int position = n;
+    for (int i = 0; i < n; ++i)
+        if (order[static_cast<size_t>(i)] == currentId)
+            position = i;
+    int found = order.front();
+    if (direction > 0) {
+        // A listed entry under the current one comes before the next in line.
+        for (int i = 0; i < n; ++i) {
+            const int id = order[static_cast<size_t>(i)];
+            if (i == position + 1 || (i < position && m_zuvor->is_descendant(id, currentId))) {
+                found = id;
+                break;
+            }
+        }
+    } else if (direction < 0 && position > 0 && position < n) {
+        found = order[static_cast<size_t>(position - 1)];
+    }
+    const ZuvorEntry* entry = m_zuvor->find_entry(found);
+    if (entry && entry->get_due().get_due().is_valid())
+        due = entry->get_due().get_due();
+    return found;
+}
+
+void ZuvorDisplay::first_plan(const ZQCalendar& items, int& idOut, int& indexOut, ZQDate& dateOut) const
+{
+    step_plan(items, -1, -1, 0, idOut, indexOut, dateOut);
+}
+
+void ZuvorDisplay::next_plan(const ZQCalendar& items, int id, int index, int& idOut, int& indexOut,
+                             ZQDate& dateOut) const
+{
+    step_plan(items, id, index, 1, idOut, indexOut, dateOut);
+}
+
+void ZuvorDisplay::previous_plan(const ZQCalendar& items, int id, int index, int& idOut, int& indexOut,
+                                 ZQDate& dateOut) const
+{
+    step_plan(items, id, index, -1, idOut, indexOut, dateOut);
+}
+
+void ZuvorDisplay::step_plan(const ZQCalendar& items, int id, int index, int direction, int& idOut,
+                             int& indexOut, ZQDate& dateOut) const
+{
+    idOut = -1;
+    indexOut = -1;
+    const int n = items.count();
+    int from = -1;
+    if (direction == 0) {
+        from = -1;
+        direction = 1;
+    } else {
+        from = n;
+        for (int i = 0; i < n; ++i) {
+            const ZQCalendarEntry* item = items.entry(i);
+            if (item->id().m_id == id && item->id().m_seq == index) {
+                from = i;
+                break;
+            }
+        }
+        if (from == n)
+            return;
+    }
+    for (int i = from + direction; i >= 0 && i < n; i += direction) {
+        const ZQCalendarEntry* item = items.entry(i);
+        if (item->data_type() != 'p')
+            continue;
+        const ZuvorEntry* entry = m_zuvor ? m_zuvor->find_entry(item->id().m_id) : nullptr;
+        if (!entry || !entry->is_startable())
+            continue;
+        idOut = item->id().m_id;
+        indexOut = item->id().m_seq;
+        dateOut = item->time().start();
+        return;
+    }
+}
+
+int ZuvorDisplay::add_notifications(ZQNotifyList& list) const
+{
+    if (!m_zuvor)
+        return 0;
+    const int count = m_zuvor->object_count();
+    for (int i = 0; i < count; ++i) {
+        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(m_zuvor->object_at(i));
+        if (entry && entry->state() != 'D')
+            ZQ_CHECK(entry->post_notify_items(list));
+    }
+    return 0;
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,112 @@
+#pragma once
+// The planner's page builder and the look rules every list, page and
+// calendar shares: colours, images, column texts, groups, the walk of the
+// next-task and next-plan navigation, the details page and its tables.
+#include "date/ZQDate.h"
+#include "date/ZQDateSlot.h"
+#include "date/ZQDuration.h"
+#include "markup/ZQColour.h"
+#include "markup/ZQMarkupPage.h"
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+class ZQCalendar;
+class ZQDateSet;
+class ZQMarkupParagraph;
+class ZQMarkupTable;
+class ZQNotifyList;
+class Zuvor;
+class ZuvorEntry;
+
+class ZuvorDisplay
+{
+public:
+    explicit ZuvorDisplay(Zuvor* zuvor);
+    virtual ~ZuvorDisplay();
+    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+
+    Zuvor* zuvor() const { return m_zuvor; }
+
+    // Colours.
+    static const ZQColour colour_white;
+    static const ZQColour colour_grey80;
+    static const ZQColour colour_grey60;
+    static const ZQColour colour_pale_yellow;
+    static const ZQColour colour_yellow;
+    static const ZQColour colour_orange;
+    static const ZQColour colour_red;
+    static const ZQColour colour_green;
+    static const ZQColour colour_blue_grey;
+
+    // The slot narrows levels 0 and 1 to problems inside it; pass the unset
+    // slot (the pages do) for the plain alert colour.
+    static ZQColour entry_colour(const ZuvorEntry& entry, bool completedRequest, const ZQDateSlot& slot);
+    static ZQColour alert_colour(int level);
+    static ZQColour baseline_colour(const ZuvorEntry& entry);
+
+    // Images: 24 names in slot order, installed once by the host during start-up.
+    enum { ImageCount = 24 };
+    static int set_entry_images(const std::vector<std::string>& names);
+    static std::string entry_image(const ZuvorEntry& entry, int viewerId, int index);
+    static std::string kind_image(char letter);
+    static std::string entry_image_by_id(const Zuvor& zuvor, int id);
+    static std::string baseline_state_image(const ZuvorEntry& entry);
+    // The names calendar items use.
+    static std::string code_image(int code) { return kind_image(static_cast<char>(code)); }
+
+    // The standard list columns and the texts behind them.
+    static std::string entry_column_title(int column);
+    static std::string entry_column_text(int column, const ZuvorEntry& entry);
+    static std::string entry_completion_text(const ZuvorEntry& entry);
+    static std::string entry_due_text(const ZuvorEntry& entry);
+    static std::string entry_priority_text(const ZuvorEntry& entry);
+    static std::string entry_start_date_text(const ZuvorEntry& entry);
+    static std::string entry_title_text(const ZuvorEntry& entry);
+    static std::string entry_command_help_text();
+
+    // Groups and order of grouped lists and calendar items.
+    static std::string entry_group_name(const ZuvorEntry& entry);
+    static int entry_group_order(const ZuvorEntry& entry);
+    // A session letter ('p', 'r', 's') ranks by itself; any other by the entry.
+    static int entry_sort_rank(const ZuvorEntry& entry, char subItem);
+    // The names calendar items use; a code of -1 asks for the entry's own grouping.
+    static std::string group_title(const ZuvorEntry& entry) { return entry_group_name(entry); }
+    static int grouping(const ZuvorEntry& entry, int code);
+    static int view_type(const ZuvorEntry& entry) { return entry_group_order(entry); }
+
+    // Links of planner pages: a day ("Day=" and the date) and an entry's
+    // table-title link ("Id=" and the id).
+    static const char* const DateLinkPrefix;  // "Day"
+    static const char* const EntryLinkPrefix; // "Id"
+    static std::string date_link(const ZQDate& date);
+
+    // Navigation. Mode 1 orders by plan start, 2 groups by today, this week
+    // and later; every mode otherwise orders by priority.
+    std::vector<int> task_order(int resourceId, bool includeLowPriority, int mode) const;
+    // An entry id, -1 for none; due is set only when the found entry's due date is valid.
+    int first_task(int resourceId, ZQDate& due, int mode) const;
+    int next_task(int currentId, int resourceId, ZQDate& due, int mode) const;
+    int previous_task(int currentId, int resourceId, ZQDate& due, int mode) const;
+    // The planned sessions among calendar items whose entry can start now;
+    // nothing found gives -1 in both outputs and leaves the date alone.
+    void first_plan(const ZQCalendar& items, int& idOut, int& indexOut, ZQDate& dateOut) const;
+    void next_plan(const ZQCalendar& items, int id, int index, int& idOut, int& indexOut, ZQDate& dateOut) const;
+    void previous_plan(const ZQCalendar& items, int id, int index, int& idOut, int& indexOut,
+                       ZQDate& dateOut) const;
+
+    int add_notifications(ZQNotifyList& list) const;
+
+private:
+    int step_task(int currentId, int resourceId, ZQDate& due, int mode, int direction) const;
+    void step_plan(const ZQCalendar& items, int id, int index, int direction, int& idOut, int& indexOut,
+                   ZQDate& dateOut) const;
+
+    Zuvor* m_zuvor;
+};
+
+} // namespace ZQTarvel

@@ -1,0 +1,462 @@
+#include "DisplayTestZuvor.h"
+#include "ZQTestSupport.h"
+#include "base/ZQNotifyItem.h"
+#include "base/ZQNotifyList.h"
+#include "calendar/ZQCalendar.h"
+#include "calendar/ZQCalendarEntry.h"
+#include "db/ZQDatabase.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/ZuvorDisplay.h"
+
+#include <QtTest/QtTest>
+
+using namespace ZQTarvel;
+
+namespace {
+
+std::vector<std::string> numbered_images()
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= ZuvorDisplay::ImageCount; ++i)
+        names.push_back("img" + std::to_string(i));
+    return names;
+}
+
+// A planned-session item of the entry as the calendar fill makes it.
+ZQCalendarEntry* plan_item(int entryId, int index, const ZQDate& start)
+{
+    return new ZQCalendarEntry(ZQId(entryId, 11200000 + index, -1), 'p', 7, "", "", "",
+                               ZQDateSlot(start, start + ZQDuration(3600), false));
+}
+
+} // namespace
+
+class TestZuvorDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Runs first: the image names are program-wide.
+    void images_empty_until_installed();
+    void entry_images_data();
+    void entry_images();
+    void colour_texts_data();
+    void colour_texts();
+    void alert_colours();
+    void entry_colours();
+    void priority_texts_data();
+    void priority_texts();
+    void groups_data();
+    void groups();
+    void column_texts();
+    void task_navigation_without_tasks();
+    void task_navigation();
+    void task_order_by_day_groups();
+    void plan_navigation();
+    void notifications_of_live_entries();
+};
+
+void TestZuvorDisplay::images_empty_until_installed()
+{
+    DisplayTestZuvor t;
+    ZuvorEntry* task = t.entry("Task");
+    QCOMPARE(ZuvorDisplay::entry_image(*task, -1, 0), std::string());
+    QCOMPARE(ZuvorDisplay::kind_image('p'), std::string());
+    QCOMPARE(ZuvorDisplay::baseline_state_image(*task), std::string());
+    {
+        ZQErrorCapture capture;
+        QVERIFY(zq_caught_code([] { ZuvorDisplay::set_entry_images({"only one"}); }) != 0);
+    }
+    QCOMPARE(ZuvorDisplay::kind_image('p'), std::string());
+    QVERIFY(ZuvorDisplay::set_entry_images(numbered_images()) == ZQErrC_ok);
+    QCOMPARE(ZuvorDisplay::entry_image(*task, -1, 0), std::string("img6"));
+    QCOMPARE(ZuvorDisplay::entry_image_by_id(t.zuvor, task->id()), std::string("img6"));
+    QCOMPARE(ZuvorDisplay::entry_image_by_id(t.zuvor, 99999), std::string());
+}
+
+void TestZuvorDisplay::entry_images_data()
+{
+    QTest::addColumn<char>("kind");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<bool>("startable");
+    QTest::addColumn<int>("viewer");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("image");
+    // The entry's resource is 5.
+    QTest::newRow("address") << 'D' << false << true << -1 << 0 << "img4";
+    QTest::newRow("journal") << 'J' << false << true << -1 << 0 << "img2";
+    QTest::newRow("place") << 'L' << false << true << -1 << 0 << "img5";
+    QTest::newRow("person") << 'P' << false << true << -1 << 0 << "img3";
+    QTest::newRow("grouping") << 'O' << false << true << -1 << 0 << "img1";
+    QTest::newRow("own task") << 'T' << false << true << 5 << 0 << "img6";
+    QTest::newRow("other's task") << 'T' << false << true << 7 << 0 << "img7";
+    QTest::newRow("own task, later item") << 'T' << false << true << 5 << 1 << "img10";
+    QTest::newRow("other's task, later item") << 'T' << false << true << 7 << 1 << "img11";
+    QTest::newRow("waiting task") << 'T' << false << false << -1 << 0 << "img10";
+    QTest::newRow("own finished task") << 'T' << true << false << -1 << 0 << "img8";
+    QTest::newRow("other's finished task") << 'T' << true << false << 7 << 0 << "img9";
+    QTest::newRow("own appointment") << 'A' << false << true << -1 << 0 << "img12";
+    QTest::newRow("other's appointment") << 'A' << false << true << 7 << 3 << "img13";
+    QTest::newRow("own finished appointment") << 'A' << true << true << 5 << 0 << "img14";
+    QTest::newRow("other's finished appointment") << 'A' << true << true << 7 << 0 << "img15";
+}
+
+void TestZuvorDisplay::entry_images()
+{
+    QFETCH(char, kind);
+    QFETCH(bool, complete);
+    QFETCH(bool, startable);
+    QFETCH(int, viewer);
+    QFETCH(int, index);
+    QFETCH(QString, image);
+    QVERIFY(ZuvorDisplay::set_entry_images(numbered_images()) == ZQErrC_ok);
+    DisplayTestZuvor t;
+    ZuvorEntry* e = t.entry("Entry", kind, nullptr, 5);
+    if (complete)
+        DisplayTestZuvor::complete(*e);
+    if (!startable)
+        e->start_pair().calc = day2026(7, 1);
+    QCOMPARE(QString::fromStdString(ZuvorDisplay::entry_image(*e, viewer, index)), image);
+}
+
+void TestZuvorDisplay::colour_texts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("white") << "white" << "#FFFFFF";
+    QTest::newRow("grey80") << "grey80" << "#CCCCCC";
+    QTest::newRow("grey60") << "grey60" << "#999999";
+    QTest::newRow("pale yellow") << "pale yellow" << "#FFFFE5";
+    QTest::newRow("yellow") << "yellow" << "#FFFFB2";
+    QTest::newRow("orange") << "orange" << "#FFBF66";
+    QTest::newRow("red") << "red" << "#FF7F7F";
+    QTest::newRow("green") << "green" << "#4CCC4C";
+    QTest::newRow("blue grey") << "blue grey" << "#CCCCFF";
+}
+
+void TestZuvorDisplay::colour_texts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    const std::map<QString, const ZQColour*> colours = {
+        {"white", &ZuvorDisplay::colour_white},       {"grey80", &ZuvorDisplay::colour_grey80},
+        {"grey60", &ZuvorDisplay::colour_grey60},     {"pale yellow", &ZuvorDisplay::colour_pale_yellow},
+        {"yellow", &ZuvorDisplay::colour_yellow},     {"orange", &ZuvorDisplay::colour_orange},
+        {"red", &ZuvorDisplay::colour_red},           {"green", &ZuvorDisplay::colour_green},
+        {"blue grey", &ZuvorDisplay::colour_blue_grey}};
+    QCOMPARE(QString::fromStdString(colours.at(name)->to_hex()), text);
+}
+
+void TestZuvorDisplay::alert_colours()
+{
+    const std::vector<std::pair<int, std::string>> cases = {
+        {-1, "#FFFFFF"}, {0, "#FFFFFF"}, {1, "#FFFFE5"}, {2, "#FFFFB2"},
+        {3, "#FFBF66"},  {4, "#FF7F7F"}, {5, "#FFFFFF"}};
+    for (const auto& c : cases)
+        QCOMPARE(ZuvorDisplay::alert_colour(c.first).to_hex(), c.second);
+}
+
+void TestZuvorDisplay::entry_colours()
+{
+    DisplayTestZuvor t;
+    ZuvorEntry* overdue = t.entry("Overdue");
+    overdue->set_alert_state(4, false);
+    const ZQDateSlot unset;
+    QCOMPARE(ZuvorDisplay::entry_colour(*overdue, false, unset).to_hex(), std::string("#FF7F7F"));
+    // On the clipboard the grey wins over the alert.
+    zq_cut_list().add_id(overdue->id());
+    QCOMPARE(ZuvorDisplay::entry_colour(*overdue, true, unset).to_hex(), std::string("#999999"));
+    zq_cut_list().clear();
+
+    ZuvorEntry* done = t.entry("Done");
+    DisplayTestZuvor::complete(*done);
+    done->set_alert_state(3, false);
+    QCOMPARE(ZuvorDisplay::entry_colour(*done, true, unset).to_hex(), std::string("#CCCCCC"));
+    QCOMPARE(ZuvorDisplay::entry_colour(*done, false, unset).to_hex(), std::string("#FFBF66"));
+    ZuvorEntry* journal = t.entry("Journal", 'J');
+    QCOMPARE(ZuvorDisplay::entry_colour(*journal, true, unset).to_hex(), std::string("#CCCCCC"));
+
+    // Levels 0 and 1 look at problem dates inside a valid slot.
+    ZuvorEntry* late = t.entry("Late");
+    late->set_alert_state(1, false);
+    QCOMPARE(ZuvorDisplay::entry_colour(*late, false, unset).to_hex(), std::string("#FFFFE5"));
+    const ZQDateSlot june(day2026(6, 1), day2026(6, 30), false);
+    const ZQDateSlot july(day2026(7, 1), day2026(7, 31), false);
+    QCOMPARE(ZuvorDisplay::entry_colour(*late, false, june).to_hex(), std::string("#FFFFFF"));
+    late->get_plan().add_problem_date(day2026(6, 12));
+    QCOMPARE(ZuvorDisplay::entry_colour(*late, false, june).to_hex(), std::string("#FFFFB2"));
+    QCOMPARE(ZuvorDisplay::entry_colour(*late, false, july).to_hex(), std::string("#FFFFFF"));
+    late->set_alert_state(0, false);
+    QCOMPARE(ZuvorDisplay::entry_colour(*late, false, june).to_hex(), std::string("#FFFFB2"));
+    QCOMPARE(ZuvorDisplay::entry_colour(*late, false, unset).to_hex(), std::string("#FFFFFF"));
+}
+
+void TestZuvorDisplay::priority_texts_data()
+{
+    QTest::addColumn<char>("kind");
+    QTest::addColumn<double>("priority");
+    QTest::addColumn<double>("own");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("near own") << 'T' << 12.4 << 12.0 << "12";
+    QTest::newRow("inherited") << 'T' << 12.4 << 10.0 << "(12)";
+    QTest::newRow("zero") << 'T' << 0.0 << 0.0 << "";
+    QTest::newRow("negative") << 'T' << -5.0 << -5.0 << "";
+    QTest::newRow("appointment") << 'A' << 12.6 << 1.0 << "13";
+    QTest::newRow("person") << 'P' << 12.0 << 12.0 << "";
+}
+
+void TestZuvorDisplay::priority_texts()
+{
+    QFETCH(char, kind);
+    QFETCH(double, priority);
+    QFETCH(double, own);
+    QFETCH(QString, text);
+    DisplayTestZuvor t;
+    ZuvorEntry* e = t.entry("Entry", kind);
+    e->priority_pair().calc = priority;
+    e->priority_pair().orig = own;
+    QCOMPARE(QString::fromStdString(ZuvorDisplay::entry_priority_text(*e)), text);
+    QCOMPARE(ZuvorDisplay::entry_column_text(7, *e), ZuvorDisplay::entry_priority_text(*e));
+}
+
+void TestZuvorDisplay::groups_data()
+{
+    QTest::addColumn<char>("kind");
+    QTest::addColumn<int>("state"); // 0 open, 1 complete, 2 cannot start, 3 with a child
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("rank");
+    QTest::newRow("appointment") << 'A' << 0 << "Appointments" << 40 << 1;
+    QTest::newRow("finished appointment") << 'A' << 1 << "Completed Appointments" << 6 << 20;
+    QTest::newRow("task") << 'T' << 0 << "Tasks" << 30 << 5;
+    QTest::newRow("pending task") << 'T' << 2 << "Pending Tasks" << 5 << 10;
+    QTest::newRow("finished task") << 'T' << 1 << "Completed Tasks" << 4 << 30;
+    QTest::newRow("journal with children") << 'J' << 3 << "Journal" << 19 << 15;
+    QTest::newRow("journal") << 'J' << 0 << "Journal" << 20 << 15;
+    QTest::newRow("person") << 'P' << 0 << "Person" << 15 << 101;
+    QTest::newRow("place") << 'L' << 0 << "Place" << 13 << 102;
+    QTest::newRow("address") << 'D' << 0 << "Address" << 14 << 100;
+    QTest::newRow("grouping") << 'O' << 0 << "" << 0 << 200;
+}
+
+void TestZuvorDisplay::groups()
+{
+    QFETCH(char, kind);
+    QFETCH(int, state);
+    QFETCH(QString, name);
+    QFETCH(int, order);
+    QFETCH(int, rank);
+    DisplayTestZuvor t;
+    ZuvorEntry* e = t.entry("Entry", kind);
+    if (state == 1)
+        DisplayTestZuvor::complete(*e);
+    else if (state == 2)
+        e->start_pair().calc = day2026(7, 1);
+    else if (state == 3)
+        t.entry("Child", 'J', e);
+    QCOMPARE(QString::fromStdString(ZuvorDisplay::entry_group_name(*e)), name);
+    QCOMPARE(ZuvorDisplay::group_title(*e), ZuvorDisplay::entry_group_name(*e));
+    QCOMPARE(ZuvorDisplay::entry_group_order(*e), order);
+    QCOMPARE(ZuvorDisplay::entry_sort_rank(*e, 'x'), rank);
+    QCOMPARE(ZuvorDisplay::grouping(*e, -1), rank);
+    // Session letters rank by themselves.
+    QCOMPARE(ZuvorDisplay::entry_sort_rank(*e, 'p'), 7);
+    QCOMPARE(ZuvorDisplay::grouping(*e, 'r'), 8);
+    QCOMPARE(ZuvorDisplay::entry_sort_rank(*e, 's'), 35);
+}
+
+void TestZuvorDisplay::column_texts()
+{
+    const std::vector<std::string> titles = {"Title", "Start",    "End", "Completion", "Duration",
+                                             "Spent", "Remain", "Priority", "Due", ""};
+    for (int i = 0; i < static_cast<int>(titles.size()); ++i)
+        QCOMPARE(ZuvorDisplay::entry_column_title(i), titles[static_cast<size_t>(i)]);
+    QCOMPARE(ZuvorDisplay::entry_column_title(-1), std::string());
+
+    DisplayTestZuvor t;
+    ZuvorEntry* project = t.entry("Project", 'O');
+    ZuvorEntry* task = t.entry("Task", 'T', project);
+    ZuvorEntry* person = t.entry("Ann", 'P');
+    task->duration_pair().orig.set_duration(ZQDuration(4 * 3600));
+    task->duration_pair().orig.set_percent(25.0);
+    task->due_pair().calc = day2026(6, 20, 17);
+    task->time_pair().calc = ZQDateSlot(day2026(6, 11, 9), day2026(6, 19, 17), false);
+    QVERIFY(zuvor_entry_recalculate_all(t.zuvor) == ZQErrC_ok);
+    task->time_pair().calc = ZQDateSlot(day2026(6, 11, 9), day2026(6, 19, 17), false);
+
+    QCOMPARE(ZuvorDisplay::entry_column_text(0, *task), std::string("Task"));
+    QCOMPARE(ZuvorDisplay::entry_column_text(1, *task), day2026(6, 11, 9).format("%D"));
+    QCOMPARE(ZuvorDisplay::entry_column_text(2, *task), day2026(6, 19, 17).format("%D"));
+    QCOMPARE(ZuvorDisplay::entry_column_text(3, *task), std::string("25.0%"));
+    task->get_plan().set_is_planned(true);
+    QCOMPARE(ZuvorDisplay::entry_column_text(3, *task), std::string("25.0%+"));
+    QCOMPARE(ZuvorDisplay::entry_column_text(4, *task), std::string("04:00:00"));
+    QCOMPARE(ZuvorDisplay::entry_column_text(6, *task), std::string("03:00:00"));
+    QCOMPARE(ZuvorDisplay::entry_column_text(8, *task), task->get_due().get_due().format("%D"));
+    // The grouping entry counts its task; a person has none of the timed kinds.
+    QVERIFY(!ZuvorDisplay::entry_column_text(4, *project).empty());
+    for (int column = 3; column <= 8; ++column)
+        QCOMPARE(ZuvorDisplay::entry_column_text(column, *person), std::string());
+    QCOMPARE(ZuvorDisplay::entry_column_text(9, *task), std::string());
+
+    const std::string help = ZuvorDisplay::entry_command_help_text();
+    QCOMPARE(std::count(help.begin(), help.end(), '\n'), 5L);
+    QVERIFY(help.find("@AUTOSTART (start command automatically)\n") != std::string::npos);
+    QVERIFY(help.find("@AUTOSTART=0 (stop further commands running automatically)\n") != std::string::npos);
+    QVERIFY(help.find("@AUTOEND (complete task automatically)\n") != std::string::npos);
+}
+
+void TestZuvorDisplay::task_navigation_without_tasks()
+{
+    DisplayTestZuvor t;
+    ZuvorEntry* project = t.entry("Project", 'O');
+    ZuvorEntry* done = t.entry("Done", 'T', project);
+    DisplayTestZuvor::complete(*done);
+    t.entry("Ann", 'P');
+    ZuvorDisplay display(&t.zuvor);
+    const ZQDate before = day2026(1, 1);
+    ZQDate due = before;
+    QCOMPARE(display.first_task(-1, due, 0), -1);
+    QCOMPARE(display.next_task(done->id(), -1, due, 0), -1);
+    QCOMPARE(display.previous_task(done->id(), -1, due, 2), -1);
+    QVERIFY(due == before);
+}
+
+void TestZuvorDisplay::task_navigation()
+{
+    DisplayTestZuvor t;
+    ZuvorEntry* project = t.entry("Project", 'O', nullptr, 1);
+    ZuvorEntry* high = t.entry("High", 'T', nullptr, 1);
+    ZuvorEntry* sub = t.entry("Sub", 'T', project, 1);
+    ZuvorEntry* low = t.entry("Low", 'T', nullptr, 1);
+    ZuvorEntry* negative = t.entry("Negative", 'T', nullptr, 1);
+    ZuvorEntry* others = t.entry("Others", 'T', nullptr, 2);
+    ZuvorEntry* meeting = t.entry("Meeting", 'A', nullptr, 1);
+    ZuvorEntry* pastMeeting = t.entry("Past meeting", 'A', nullptr, 1);
+    high->priority_pair().calc = 90;
+    sub->priority_pair().calc = 50;
+    low->priority_pair().calc = 10;
+    negative->priority_pair().calc = -1;
+    others->priority_pair().calc = 95;
+    meeting->priority_pair().calc = 30;
+    meeting->time_pair().calc = ZQDateSlot(day2026(6, 12, 9), day2026(6, 12, 10), false);
+    pastMeeting->priority_pair().calc = 80;
+    DisplayTestZuvor::complete(*pastMeeting);
+    pastMeeting->time_pair().calc = ZQDateSlot(day2026(6, 1, 9), day2026(6, 1, 10), false);
+    low->due_pair().calc = day2026(6, 15, 17);
+    ZuvorDisplay display(&t.zuvor);
+
+    using Ids = std::vector<int>;
+    QCOMPARE(display.task_order(1, false, 0), (Ids{high->id(), sub->id(), meeting->id(), low->id()}));
+    QCOMPARE(display.task_order(1, true, 0),
+             (Ids{high->id(), sub->id(), meeting->id(), low->id(), negative->id()}));
+    QCOMPARE(display.task_order(-1, false, 0).front(), others->id());
+
+    ZQDate due;
+    QCOMPARE(display.first_task(1, due, 0), high->id());
+    QVERIFY(!due.is_valid());
+    QCOMPARE(display.next_task(high->id(), 1, due, 0), sub->id());
+    QCOMPARE(display.next_task(meeting->id(), 1, due, 0), low->id());
+    QVERIFY(due == day2026(6, 15, 17));
+    // From the last, and from an entry not listed, back to the first; a
+    // project goes to its listed task.
+    QCOMPARE(display.next_task(low->id(), 1, due, 0), high->id());
+    QCOMPARE(display.next_task(project->id(), 1, due, 0), sub->id());
+    QCOMPARE(display.previous_task(meeting->id(), 1, due, 0), sub->id());
+    QCOMPARE(display.previous_task(high->id(), 1, due, 0), high->id());
+    QCOMPARE(display.previous_task(project->id(), 1, due, 0), high->id());
+}
+
+void TestZuvorDisplay::task_order_by_day_groups()
+{
+    // Now is Wednesday 10 June, 12:00.
+    DisplayTestZuvor t;
+    ZuvorEntry* later = t.entry("Later", 'T');
+    ZuvorEntry* thisWeek = t.entry("This week", 'T');
+    ZuvorEntry* today = t.entry("Today", 'T');
+    ZuvorEntry* mustStartToday = t.entry("Must start today", 'T');
+    ZuvorEntry* undated = t.entry("Undated", 'T');
+    for (ZuvorEntry* e : {later, thisWeek, today, mustStartToday, undated})
+        e->priority_pair().calc = 10;
+    later->priority_pair().calc = 90;
+    later->due_pair().calc = day2026(6, 25);
+    thisWeek->due_pair().calc = day2026(6, 12, 9);
+    today->due_pair().calc = day2026(6, 10, 18);
+    mustStartToday->due_pair().calc = day2026(6, 30);
+    mustStartToday->get_plan().set_must_start(day2026(6, 10, 15));
+    undated->due_pair().calc = ZQDate::END_OF_TIME;
+    ZuvorDisplay display(&t.zuvor);
+    const std::vector<int> order = display.task_order(-1, false, 2);
+    QCOMPARE(order.size(), size_t(5));
+    const std::vector<int> firstTwo(order.begin(), order.begin() + 2);
+    QVERIFY(std::find(firstTwo.begin(), firstTwo.end(), today->id()) != firstTwo.end());
+    QVERIFY(std::find(firstTwo.begin(), firstTwo.end(), mustStartToday->id()) != firstTwo.end());
+    QCOMPARE(order[2], thisWeek->id());
+    // The third group by priority.
+    QCOMPARE(order[3], later->id());
+    QCOMPARE(order[4], undated->id());
+    QCOMPARE(display.task_order(-1, false, 0).front(), later->id());
+}
+
+void TestZuvorDisplay::plan_navigation()
+{
+    DisplayTestZuvor t;
+    ZuvorEntry* a = t.entry("A", 'T');
+    ZuvorEntry* waiting = t.entry("Waiting", 'T');
+    waiting->start_pair().calc = day2026(7, 1);
+    ZuvorEntry* b = t.entry("B", 'T');
+    ZQCalendar items;
+    items.add_entry(new ZQCalendarEntry(ZQId(a->id(), 0, -1), 'T', 5, "", "", "",
+                                        ZQDateSlot(day2026(6, 11, 8), day2026(6, 11, 8), false)));
+    items.add_entry(plan_item(a->id(), 0, day2026(6, 11, 9)));
+    items.add_entry(plan_item(waiting->id(), 0, day2026(6, 11, 10)));
+    items.add_entry(plan_item(b->id(), 2, day2026(6, 11, 11)));
+    items.add_entry(plan_item(a->id(), 1, day2026(6, 11, 12)));
+    ZuvorDisplay display(&t.zuvor);
+
+    int id = 0, index = 0;
+    ZQDate date;
+    display.first_plan(items, id, index, date);
+    QCOMPARE(id, a->id());
+    QCOMPARE(index, 11200000);
+    QVERIFY(date == day2026(6, 11, 9));
+    display.next_plan(items, a->id(), 11200000, id, index, date);
+    QCOMPARE(id, b->id());
+    QCOMPARE(index, 11200002);
+    QVERIFY(date == day2026(6, 11, 11));
+    display.previous_plan(items, b->id(), 11200002, id, index, date);
+    QCOMPARE(id, a->id());
+    QCOMPARE(index, 11200000);
+    // Past the last, before the first, and from an item not in the list.
+    const ZQDate kept = date;
+    display.next_plan(items, a->id(), 11200001, id, index, date);
+    QCOMPARE(id, -1);
+    QCOMPARE(index, -1);
+    QVERIFY(date == kept);
+    display.previous_plan(items, a->id(), 11200000, id, index, date);
+    QCOMPARE(id, -1);
+    display.next_plan(items, 4242, 11200000, id, index, date);
+    QCOMPARE(id, -1);
+    QVERIFY(date == kept);
+}
+
+void TestZuvorDisplay::notifications_of_live_entries()
+{
+    DisplayTestZuvor t;
+    ZuvorEntry* live = t.entry("Live", 'T');
+    ZuvorEntry* gone = t.entry("Gone", 'T');
+    live->add_notify_item(new ZQNotifyItem("Live is overdue", ZQId(live->id()), 900, 1.0));
+    gone->add_notify_item(new ZQNotifyItem("Gone is overdue", ZQId(gone->id()), 900, 1.0));
+    gone->set_state('D');
+    ZQNotifyList list;
+    list.begin_update();
+    ZuvorDisplay display(&t.zuvor);
+    QVERIFY(display.add_notifications(list) == ZQErrC_ok);
+    QCOMPARE(list.notifications().count(), 1);
+    QCOMPARE(list.notifications().get(0)->message(), std::string("Live is overdue"));
+}
+
+QTEST_GUILESS_MAIN(TestZuvorDisplay)
+#include "tst_zuvordisplay.moc"
