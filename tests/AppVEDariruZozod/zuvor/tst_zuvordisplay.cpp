@@ -4,6 +4,7 @@
 #include "base/ZQNotifyList.h"
 #include "calendar/ZQCalendar.h"
 #include "calendar/ZQCalendarEntry.h"
+#include "date/ZQLocale.h"
 #include "db/ZQDatabase.h"
 #include "zuvor/EntryDepend.h"
 #include "zuvor/EntryDue.h"
@@ -289,9 +290,11 @@ void TestZuvorDisplay::column_texts()
     QCOMPARE(ZuvorDisplay::entry_column_text(0, *task), std::string("Task"));
     QCOMPARE(ZuvorDisplay::entry_column_text(1, *task), day2026(6, 11, 9).format("%D"));
     QCOMPARE(ZuvorDisplay::entry_column_text(2, *task), day2026(6, 19, 17).format("%D"));
-    QCOMPARE(ZuvorDisplay::entry_column_text(3, *task), std::string("25.0%"));
+    // The percent in the locale's number form ("25.0" or "25,0").
+    const std::string quarter = ZQLocale::instance()->format_number(25.0, "%.1f");
+    QCOMPARE(ZuvorDisplay::entry_column_text(3, *task), quarter + "%");
     task->get_plan().set_is_planned(true);
-    QCOMPARE(ZuvorDisplay::entry_column_text(3, *task), std::string("25.0%+"));
+    QCOMPARE(ZuvorDisplay::entry_column_text(3, *task), quarter + "%+");
     QCOMPARE(ZuvorDisplay::entry_column_text(4, *task), std::string("04:00:00"));
     QCOMPARE(ZuvorDisplay::entry_column_text(6, *task), std::string("03:00:00"));
     QCOMPARE(ZuvorDisplay::entry_column_text(8, *task), task->get_due().get_due().format("%D"));
