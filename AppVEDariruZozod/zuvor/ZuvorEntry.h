@@ -112,6 +112,24 @@ public:
     // changed after the hand-over stamp keeps its own.
     int take_results(ZQDatabase& results, std::int64_t stamp);
 
+    // Completion and scheduling. Marking done completes the entry, or moves
+    // a repeating one on to its next occurrence.
+    int mark_done(const ZQDate& completion) override;
+    // 100 or more completes an open entry and leaves a complete one alone;
+    // below 100 reopens a complete one (its "reopen" trigger runs).
+    int set_progress(double percent, bool noStamp);
+    // Marks the command run; the last one with the auto-end mark completes the entry.
+    int run_command(const std::string& tag);
+    // Moves the entry (subItem 0 or below) or one of its sessions by date
+    // texts: one blank clears, "+..." is relative to the current value; an
+    // unreadable text changes nothing and is reported.
+    int postpone(const std::string& startText, const std::string& endText, int subItem);
+    // The subtree's baselines from the entered durations, and with dates
+    // from the calculated time slots.
+    int take_baseline(bool withDates);
+    // Whether the entry's dates are one of its repeat's occurrences near now.
+    bool is_on_repeat_occurrence() const;
+
     // The tree.
     int child_count() const;
     ZuvorEntry* get_child(int index) const;
