@@ -1,13 +1,18 @@
 // A full entry recalculation (all six passes, the dependency pass before
-// them) over a tree of projects and tasks with baselines, commands, tags and
-// dependencies; prints the time of a run and the entries per second, first
+// them) over a tree of projects and tasks with baselines, commands, tags,
+// repeats, recorded sessions and dependencies; prints the time of a run and the entries per second, first
 // with every entry needing the full work, then with only the usual share.
+#include "date/ZQDateRepeat.h"
+#include "date/ZQDateSlot.h"
+#include "dateset/ZQDateSet.h"
 #include "db/ZQDBContainer.h"
 #include "db/ZQDatabase.h"
 #include "log/ZQErrCodes.h"
 #include "zuvor/EntryBaseline.h"
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntrySpent.h"
 #include "zuvor/ZuvorEntry.h"
 
 #include <chrono>
@@ -86,6 +91,19 @@ int main(int argc, char** argv)
         }
         if (i % 11 == 0)
             task->get_command().set_commands("Open,https://example.org/" + std::to_string(i) + ";@AUTOEND;Done");
+        // Repeating tasks, some with an end, walk the repeat step; recorded
+        // sessions feed the time totals.
+        if (i % 13 == 0) {
+            ZQDateRepeat& rule = task->get_repeat_rule();
+            rule.set_type(ZQDateRepeat::Days);
+            rule.set_interval(1 + i % 3);
+            task->get_due().set_due(ZQDate(2024, 2, i % 28, 17, 0, 0, 0, 0));
+            if (i % 2 == 0)
+                rule.set_end(ZQDate(2024, 5, 0, 0, 0, 0, 0, 0), false);
+        }
+        if (i % 4 == 0)
+            task->get_spent().edit_sessions().insert(
+                ZQDateSlot(ZQDate(2024, 1, i % 28, 9, 0, 0, 0, 0), ZQDate(2024, 1, i % 28, 11, 0, 0, 0, 0), true), 0);
         entries.push_back(task);
     }
     std::mt19937 random(12345);
