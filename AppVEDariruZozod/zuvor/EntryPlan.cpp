@@ -7,9 +7,11 @@
 #include "object/ZQSrlMembers.h"
 #include "zuvor/EntryDateSetMember.h"
 #include "zuvor/EntryDue.h"
+#include "zuvor/EntryProperties.h"
 #include "zuvor/EntryRepeat.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
+#include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 
 namespace ZQTarvel {
@@ -253,9 +255,9 @@ void EntryPlan::update_is_planned(bool recalculate)
     const EntryDue& due = owner->get_due();
     const ZQDate now = date_now();
     m_isPlanned = false;
+    const ZQDate dueDate = due.get_due();
     if (m_planned.count() > 0) {
         ZQDuration planned = m_planned.total_duration();
-        const ZQDate dueDate = due.get_due();
         if (dueDate.is_valid() && dueDate < m_planned.last_end())
             planned = planned_until(dueDate);
         const ZQDuration remaining = due.get_remaining();
@@ -268,6 +270,11 @@ void EntryPlan::update_is_planned(bool recalculate)
     }
     if (owner->is_complete())
         m_isPlanned = true;
+    // Work that should be under way holds its resource's later work back
+    // until this due date (the priority calculation asks for it).
+    if (m_plannedStart.is_valid() && !(now < m_plannedStart))
+        if (Zuvor* zuvor = owner->zuvor())
+            zuvor->record_resource_date(owner->get_properties().get_resource_id(), dueDate);
 }
 
 void EntryPlan::update_likely_overdue()

@@ -9,6 +9,7 @@
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntryProperties.h"
 #include "zuvor/EntrySpent.h"
+#include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 
 #include <algorithm>
@@ -50,10 +51,8 @@ thread_local int t_pushDepth = 0;
 // Whether the date lies at or before the latest due date the zuvor recorded for the resource.
 bool before_resource_date(const ZuvorEntry& entry, int resourceId, const ZQDate& date)
 {
-    (void)entry;
-    (void)resourceId;
-    (void)date;
-    return false;
+    const Zuvor* zuvor = entry.zuvor();
+    return zuvor && zuvor->before_resource_date(resourceId, date);
 }
 
 // Orders a list of entries by a sort code; a code that does not sort keeps

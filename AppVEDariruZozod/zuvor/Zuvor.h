@@ -19,6 +19,7 @@ class Resource;
 class ResourceCalendar;
 class TimeType;
 class ZQDate;
+class ZQDateSlot;
 class ZQObjectSpec;
 class ZuvorEntry;
 class ZuvorImport;
@@ -114,6 +115,17 @@ public:
     void clear_resource_dates();
 
     static bool is_project_variant();
+
+    // The time-recording session: at most one runs in the zuvor. Starting
+    // stops the running one first; an id that is no entry starts nothing.
+    ZuvorEntry* get_session_entry() const;
+    int start_session(int entryId, int resourceId);
+    int stop_session();
+    // Brings the running session up to now, or forgets an entry whose session ended.
+    int check_session();
+    // Locks the predicted sessions inside the span into planned ones, over
+    // the whole tree; the empty span (both ends start of time) locks all.
+    int lock_plans(const ZQDateSlot& span);
 
     // New-zuvor defaults: a "Default" resource, the "Work" time type and the
     // calendars' default day types, each made once.

@@ -4,6 +4,8 @@
 #include "db/ZQDBCheckItem.h"
 #include "db/ZQDBChecker.h"
 #include "db/ZQDBContainer.h"
+#include "db/ZQDBScript.h"
+#include "db/ZQVariable.h"
 #include "db/ZQDatabase.h"
 #include "object/ZQSerialisation.h"
 #include "zuvor/ZuvorEntry.h"
@@ -17,6 +19,20 @@
 
 namespace ZQTarvel {
 
+// A new entry of the kind filed under `under` in the database (a top-level
+// entry when `under` is the database itself); null when it fails.
+inline ZuvorEntry* add_test_entry(ZQDatabase& db, ZQDBObject* under, const std::string& title, char kind = 'T')
+{
+    std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
+    ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
+    if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *entry, 15)))
+        return nullptr;
+    entry->set_summary(title);
+    if (error_is_failure(db.add_object(object, under, ZuvorEntryTag, "", -1, "", -1)))
+        return nullptr;
+    return entry;
+}
+
 class EntryDb : public ZQDatabase
 {
 public:
@@ -25,16 +41,12 @@ public:
     // A new entry under parent (the top level for null).
     ZuvorEntry* add(const std::string& title, ZuvorEntry* parent = nullptr, bool complete = false, char kind = 'T')
     {
-        std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
-        ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
-        if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *entry, 15)))
+        ZQDBObject* under = parent ? static_cast<ZQDBObject*>(parent) : static_cast<ZQDBObject*>(this);
+        ZuvorEntry* entry = add_test_entry(*this, under, title, kind);
+        if (!entry)
             return nullptr;
-        entry->set_summary(title);
         if (complete)
             entry->duration_pair().orig.set_percent(100.0);
-        ZQDBObject* under = parent ? static_cast<ZQDBObject*>(parent) : static_cast<ZQDBObject*>(this);
-        if (error_is_failure(add_object(object, under, ZuvorEntryTag, "", -1, "", -1)))
-            return nullptr;
         m_byTitle[title] = entry;
         return entry;
     }
@@ -77,5 +89,19 @@ private:
     ZQDBContainer<ZuvorEntry> m_roots;
     std::map<std::string, ZuvorEntry*> m_byTitle;
 };
+
+// Makes the entry's "start" and "stop" triggers append their names to its
+// variable Log, which trigger_log reads.
+inline void log_session_triggers(ZuvorEntry& e)
+{
+    e.add_variable(new ZQVariable("Log", "", true));
+    e.add_script(new ZQDBScript("on_start", "ZQSet('Log', ZQGet('Log') + 'start;');"));
+    e.add_script(new ZQDBScript("on_stop", "ZQSet('Log', ZQGet('Log') + 'stop;');"));
+}
+
+inline std::string trigger_log(ZuvorEntry& e)
+{
+    return e.variable_text("Log", false, false);
+}
 
 } // namespace ZQTarvel

@@ -1,4 +1,5 @@
 #include "EntryTestDb.h"
+#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
@@ -8,6 +9,7 @@
 #include "zuvor/EntryRepeat.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
+#include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
@@ -441,6 +443,41 @@ private slots:
         set_work(*a, 2, 0);
         a->get_plan().update_is_planned(true);
         QVERIFY(!a->get_plan().is_planned());
+    }
+
+    void late_ideal_start_records_the_due_date_data()
+    {
+        QTest::addColumn<int>("idealStartHour"); // today, now being 12:00
+        QTest::addColumn<bool>("recalculate");
+        QTest::addColumn<bool>("parent");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("ideal start passed") << 9 << true << false << true;
+        QTest::newRow("ideal start now") << 12 << true << false << true;
+        QTest::newRow("ideal start to come") << 13 << true << false << false;
+        QTest::newRow("not recalculating") << 9 << false << false << false;
+        QTest::newRow("a parent") << 9 << true << true << false;
+    }
+    void late_ideal_start_records_the_due_date()
+    {
+        QFETCH(int, idealStartHour);
+        QFETCH(bool, recalculate);
+        QFETCH(bool, parent);
+        QFETCH(bool, recorded);
+        TestHome home;
+        Zuvor zuvor;
+        ZuvorEntry* e = zuvor.create_entry(nullptr, "", -1);
+        QVERIFY(e);
+        if (parent)
+            QVERIFY(zuvor.create_entry(e, "", -1));
+        e->person_pair().calc = 7;
+        e->due_pair().calc = at(3, 10);
+        e->get_plan().add_prediction(at(0, idealStartHour), at(1, 9), sessions({{slot(at(1, 9), 60), 7}}),
+                                     at(1, 9), e->id(), at(3, 10), e->id(), hours(0));
+        e->get_plan().update_is_planned(recalculate);
+        // The resource's later work is held back until the due date, and only for that resource.
+        QCOMPARE(zuvor.before_resource_date(7, at(3, 10)), recorded);
+        QVERIFY(!zuvor.before_resource_date(7, at(3, 10, 1)));
+        QVERIFY(!zuvor.before_resource_date(8, at(1, 0)));
     }
 
     void likely_overdue_data()

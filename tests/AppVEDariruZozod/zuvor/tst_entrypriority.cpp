@@ -1,10 +1,12 @@
 #include "EntryTestDb.h"
+#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateSlot.h"
 #include "zuvor/EntryDepend.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntryPriority.h"
+#include "zuvor/Zuvor.h"
 #include "dateset/ZQDateSet.h"
 
 #include <QtTest/QtTest>
@@ -48,6 +50,7 @@ private slots:
     void state_bonuses_data();
     void state_bonuses();
     void complete_parent_takes_its_open_child();
+    void work_held_back_by_a_late_start();
     void prerequisites_are_offered_more();
     void other_kinds_only_receive();
     void display_order_is_pre_order();
@@ -173,6 +176,39 @@ void TestEntryPriority::complete_parent_takes_its_open_child()
     QVERIFY(near(calc(p), calc(c)));
     QCOMPARE(p->get_priority().get_priority_source_id(), c->id());
     QVERIFY(near(calc(c), 30.0 + offset(c)));
+}
+
+// A task whose ideal start has passed records its due date for its resource;
+// that resource's open work due by then gets the step below "should start".
+void TestEntryPriority::work_held_back_by_a_late_start()
+{
+    TestHome home;
+    Zuvor zuvor;
+    auto task = [&](int resource, const ZQDate& due) {
+        ZuvorEntry* e = add_test_entry(zuvor, &zuvor, "Task");
+        e->person_pair().calc = resource;
+        e->due_pair().calc = due;
+        e->get_priority().set_priority(20.0);
+        return e;
+    };
+    ZuvorEntry* late = task(7, kFuture);
+    ZuvorEntry* sooner = task(7, kFuture - ZQDuration(86400));
+    ZuvorEntry* after = task(7, kFuture + ZQDuration(86400));
+    ZuvorEntry* otherResource = task(8, kFuture - ZQDuration(86400));
+    late->get_plan().add_prediction(kPast, kFuture, ZQDateSet(), kFuture, late->id(), kFuture, late->id(),
+                                    ZQDuration());
+    for (ZuvorEntry* e : {late, sooner, after, otherResource})
+        e->get_plan().update_is_planned(true);
+    QCOMPARE(EntryPriority::assign_priority_orders(zuvor), 0);
+    for (ZuvorEntry* e : {late, sooner, after, otherResource}) {
+        e->get_priority().reset_priority();
+        QCOMPARE(e->get_priority().propagate(zuvor), 0);
+        QCOMPARE(e->get_priority().finish_priority(zuvor), 0);
+    }
+    QVERIFY(near(calc(sooner), 20.0 + offset(sooner) + 100.0));
+    QVERIFY(near(calc(late), 20.0 + offset(late) + 100.0));
+    QVERIFY(near(calc(after), 20.0 + offset(after)));
+    QVERIFY(near(calc(otherResource), 20.0 + offset(otherResource)));
 }
 
 void TestEntryPriority::prerequisites_are_offered_more()

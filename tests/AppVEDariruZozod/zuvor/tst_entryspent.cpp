@@ -1,8 +1,6 @@
 #include "EntryTestDb.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
-#include "db/ZQDBScript.h"
-#include "db/ZQVariable.h"
 #include "log/ZQErrDetails.h"
 #include "zuvor/EntryDue.h"
 #include "zuvor/EntryPlan.h"
@@ -55,19 +53,11 @@ std::string describe(const ZQDateSet& set)
     return out;
 }
 
-// An entry whose "start" and "stop" triggers append their names to its variable Log.
 ZuvorEntry* logging_entry(EntryDb& db)
 {
     ZuvorEntry* e = db.add("Task");
-    e->add_variable(new ZQVariable("Log", "", true));
-    e->add_script(new ZQDBScript("on_start", "ZQSet('Log', ZQGet('Log') + 'start;');"));
-    e->add_script(new ZQDBScript("on_stop", "ZQSet('Log', ZQGet('Log') + 'stop;');"));
+    log_session_triggers(*e);
     return e;
-}
-
-std::string log_of(ZuvorEntry& e)
-{
-    return e.variable_text("Log", false, false);
 }
 
 } // namespace
@@ -91,7 +81,7 @@ private slots:
         EntrySpent& spent = e->get_spent();
         QCOMPARE(spent.start_session(4), 0);
         // Starting stops first: its trigger runs although nothing ran.
-        QCOMPARE(log_of(*e), std::string("stop;start;"));
+        QCOMPARE(trigger_log(*e), std::string("stop;start;"));
         QVERIFY(spent.is_running());
         QCOMPARE(spent.get_current_session().tag(), 4);
 
@@ -109,7 +99,7 @@ private slots:
         QVERIFY(!spent.is_running());
         QCOMPARE(spent.get_current_session().tag(), -1);
         QVERIFY(spent.get_current_session().start().is_end_of_time());
-        QCOMPARE(log_of(*e), std::string("stop;start;stop;"));
+        QCOMPARE(trigger_log(*e), std::string("stop;start;stop;"));
         QVERIFY(e->modify_location().find("EntrySpent.cpp") != std::string::npos);
 
         // Updating without a running session records nothing.
@@ -129,7 +119,7 @@ private slots:
         set_now(at(0, 12, 30));
         QCOMPARE(spent.stop_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+20/1 12:20+10/2"));
-        QCOMPARE(log_of(*e), std::string("stop;start;stop;start;stop;"));
+        QCOMPARE(trigger_log(*e), std::string("stop;start;stop;start;stop;"));
     }
 
     void stopping_without_a_session_still_triggers_and_stamps()
@@ -138,7 +128,7 @@ private slots:
         ZuvorEntry* e = logging_entry(db);
         e->mark_modified("elsewhere", true);
         QCOMPARE(e->get_spent().stop_session(), 0);
-        QCOMPARE(log_of(*e), std::string("stop;"));
+        QCOMPARE(trigger_log(*e), std::string("stop;"));
         QVERIFY(e->modify_location().find("EntrySpent.cpp") != std::string::npos);
         QCOMPARE(e->get_spent().get_sessions().count(), 0);
     }
