@@ -31,6 +31,12 @@ public:
     bool is_immediate() const { return m_immediate; }
     bool is_initialising() const { return m_initialising; }
 
+    // The manager of a zuvor rebuilt from another's text to be recalculated
+    // on a worker thread: such a copy runs no stored scripts and completes
+    // nothing itself, since its changes never reach the data file.
+    void set_recalc_copy(bool on) { m_recalcCopy = on; }
+    bool is_recalc_copy() const { return m_recalcCopy; }
+
 private:
     int m_recalcCount;
     bool m_needsAvail;
@@ -40,6 +46,7 @@ private:
     bool m_foreground;
     bool m_immediate;
     bool m_initialising;
+    bool m_recalcCopy = false;
 };
 
 } // namespace ZQTarvel

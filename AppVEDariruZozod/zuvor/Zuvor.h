@@ -109,6 +109,12 @@ public:
     // What a recalculation is wanted for; clear flags take nothing back.
     void mark_for_recalculation(bool availability, bool timeSlots, bool foreground, bool immediate);
 
+    // Refresh and recalculation (ZuvorRefresh.cpp).
+    // A private copy that a worker thread recalculates: it runs no stored
+    // scripts and marks nothing done; what it finds reaches the real zuvor.
+    bool is_recalc_copy() const;
+    bool runs_stored_scripts() const override { return !is_recalc_copy(); }
+
     // The latest date recorded per resource, emptied at each recalculation of the entries.
     void record_resource_date(int resourceId, const ZQDate& date);
     bool before_resource_date(int resourceId, const ZQDate& date) const;

@@ -100,6 +100,8 @@ int ZQDBScript::run(ZQDBObject& object, bool record)
     // object from hashing the database for each.
     const ZQDBScriptEngineQt* caller = ZQDBScriptEngineQt::current();
     ZQDatabase* db = ZQScriptTrust::database_of(object);
+    if (db && !db->runs_stored_scripts())
+        return ZQErrC_ok;
     if (!caller || !caller->object() || ZQScriptTrust::database_of(*caller->object()) != db) {
         const int trust = db ? ZQScriptTrust::check(*db) : ZQErrC_ok;
         if (trust != ZQErrC_ok)

@@ -83,6 +83,9 @@ public:
     virtual ZQQuery* new_query() const;
     virtual int after_link() { return 0; }
     virtual int background_work() { return 0; }
+    // False for a scratch copy of a database that a worker thread computes
+    // on: its objects' scripts never start, whatever the file's trust.
+    virtual bool runs_stored_scripts() const { return true; }
     // The choices of a reference constraint written with "SYSTEM".
     virtual int system_list(const std::string& listName, std::vector<std::string>& list) { return 0; }
     // A new empty database of this class, owned by the caller.
