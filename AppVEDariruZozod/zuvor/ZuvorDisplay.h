@@ -7,6 +7,7 @@
 #include "date/ZQDuration.h"
 #include "markup/ZQColour.h"
 #include "markup/ZQMarkupPage.h"
+#include "markup/ZQMarkupParagraph.h"
 
 #include <map>
 #include <ostream>
@@ -22,6 +23,18 @@ class ZQMarkupTable;
 class ZQNotifyList;
 class Zuvor;
 class ZuvorEntry;
+
+// One person's line of the per-person time table, and the totals.
+struct PersonTimeRow
+{
+    std::string name;
+    int resourceId = -1;
+    // The latest predicted finish; unset when none.
+    ZQDate predicted;
+    ZQDuration duration;
+    ZQDuration remaining;
+    ZQDuration spent;
+};
 
 class ZuvorDisplay
 {
@@ -101,6 +114,20 @@ public:
 
     int add_notifications(ZQNotifyList& list) const;
 
+    // Stored text as pages show it: without the escape byte, through which
+    // page builders pass markup to the renderer.
+    static std::string page_text(const std::string& text);
+
+    // Tables under the details page. A slot table shows the first count
+    // slots, or with a negative count -m the last m - 1, and "..." for the rest.
+    int add_slot_table(const ZuvorEntry& entry, const ZQDateSet& set, const std::string& heading, int count,
+                       ZQMarkupPage& page) const;
+    // "This entry.", "Parent: " and the title, or the title, linked to the source.
+    ZQMarkupParagraph value_source_paragraph(const ZuvorEntry& entry, int sourceId) const;
+    // Each paragraph is empty or holds one table.
+    ZQMarkupParagraph build_related_tasks(int entryId) const;
+    ZQMarkupParagraph build_breakdown(int entryId) const;
+
 private:
     int step_task(int currentId, int resourceId, ZQDate& due, int mode, int direction) const;
     void step_plan(const ZQCalendar& items, int id, int index, int direction, int& idOut, int& indexOut,
@@ -108,5 +135,13 @@ private:
 
     Zuvor* m_zuvor;
 };
+
+// The per-person times of the entry's subtree and what it depends on; level
+// 0 is the outer call, which also fills the total.
+int collect_person_times(const Zuvor& zuvor, const ZuvorEntry& entry, std::vector<PersonTimeRow>& rows,
+                         PersonTimeRow& total, int level);
+// Appends the entry's due, predicted, total, spent and baseline lines, and
+// with several people those of each person, after the table's lines.
+int fill_person_time_table(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& entry, bool withTitle);
 
 } // namespace ZQTarvel

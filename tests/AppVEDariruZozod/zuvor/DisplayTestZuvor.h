@@ -4,12 +4,17 @@
 #include "date/ZQDate.h"
 #include "date/ZQDateNow.h"
 #include "object/ZQSerialisation.h"
+#include "zuvor/EntryDepend.h"
 #include "zuvor/Resource.h"
 #include "zuvor/TimeType.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 
+#include "markup/ZQMarkupTable.h"
+
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,8 +66,15 @@ struct DisplayTestZuvor
                                               ZuvorEntryTag, "", -1, "")))
             return nullptr;
         e->set_calc_entry_type(kind);
+        if (resource >= 0)
+            e->set_person(resource);
         e->person_pair().calc = resource;
         return e;
+    }
+    // The dependency pass and a full recalculation, as the zuvor runs them.
+    bool recalculate()
+    {
+        return zuvor_entry_recalculate_all(zuvor) == 0 && EntryDepend::run_pass(zuvor) == 0;
     }
     static void complete(ZuvorEntry& e)
     {
@@ -70,5 +82,22 @@ struct DisplayTestZuvor
         e.duration_pair().calc.set_percent(100.0);
     }
 };
+
+// The table's lines as texts, cells joined by "|", the header first when it has one.
+inline QStringList table_lines(const ZQMarkupTable& table)
+{
+    QStringList out;
+    auto line = [&](const std::function<const ZQMarkupTableCell*(int)>& cell) {
+        QStringList cells;
+        for (int c = 0; c < table.column_count(); ++c)
+            cells << QString::fromStdString(cell(c)->paragraph().plain_text());
+        out << cells.join("|");
+    };
+    if (table.has_header())
+        line([&](int c) { return table.header_cell(c); });
+    for (int r = 0; r < table.row_count(); ++r)
+        line([&](int c) { return table.cell(c, r); });
+    return out;
+}
 
 } // namespace ZQTarvel
