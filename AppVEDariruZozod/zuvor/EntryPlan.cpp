@@ -1,5 +1,6 @@
 #include "zuvor/EntryPlan.h"
 
+#include "calendar/ZQCalendar.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
 #include "log/ZQDump.h"
@@ -12,6 +13,7 @@
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
 #include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorDisplay.h"
 #include "zuvor/ZuvorEntry.h"
 
 namespace ZQTarvel {
@@ -428,6 +430,38 @@ bool EntryPlan::should_have_started() const
         return true;
     const ZQDateSetEntry& running = owner->get_spent().get_current_session();
     return running.tag() < 0 && !running.start().is_valid();
+}
+
+ZQCalendarEntry* zuvor_session_calendar_item(const ZuvorEntry& entry, char code, int index, const ZQDateSlot& time)
+{
+    return new ZQCalendarEntry(ZQId(entry.id(), zuvor_sub_item_id(index, code), -1), code,
+                               ZuvorDisplay::grouping(entry, code), ZuvorDisplay::code_image(code), entry.summary(),
+                               std::string(), time, ZuvorDisplay::group_title(entry), ZuvorDisplay::view_type(entry),
+                               0, false);
+}
+
+void zuvor_add_session_items(const ZuvorEntry& entry, const ZQDateSet& set, char code, const ZQDateSlot& window,
+                             int tag, ZQCalendar& calendar)
+{
+    // Nothing of a set that lies wholly before or after the window.
+    if (set.count() == 0 || set.first_start() > window.end() || set.last_end() < window.start())
+        return;
+    for (int i = 0; i < set.count(); ++i) {
+        const ZQDateSetEntry* session = set.entry(i);
+        ZQDateSlot part;
+        if (session->tag() == tag && session->slot().intersect(window, part))
+            calendar.add_entry(zuvor_session_calendar_item(entry, code, i, part));
+    }
+}
+
+int EntryPlan::add_to_calendar(const ZQDateSlot& window, ZQCalendar& calendar, int resource) const
+{
+    const ZuvorEntry* owner = get_parent();
+    if (!owner)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
+    zuvor_add_session_items(*owner, m_predicted, 'r', window, resource, calendar);
+    zuvor_add_session_items(*owner, m_planned, 'p', window, resource, calendar);
+    return ZQErrC_ok;
 }
 
 // Only the planned sessions are stored; the rest comes from the next planning run.

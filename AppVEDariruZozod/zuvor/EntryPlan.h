@@ -14,6 +14,8 @@
 
 namespace ZQTarvel {
 
+class ZQCalendar;
+class ZQCalendarEntry;
 class ZuvorEntry;
 
 class EntryPlan : public ZQDBObjectChild<ZuvorEntry>
@@ -81,6 +83,10 @@ public:
     bool has_problem_date_in(const ZQDateSlot& slot) const;
     bool should_have_started() const;
 
+    // One item per predicted, then planned, session of the resource that
+    // overlaps the window, cut to the window.
+    int add_to_calendar(const ZQDateSlot& window, ZQCalendar& calendar, int resource) const;
+
     const ZQDateSet& get_predicted() const { return m_predicted; }
     const ZQDateSet& get_planned() const { return m_planned; }
     bool is_planned() const { return m_isPlanned; }
@@ -117,5 +123,14 @@ private:
     bool m_likelyOverdue;
     std::vector<ZQDate> m_problemDate;
 };
+
+// The calendar item of one of the entry's sessions: its kind code ('p'
+// planned, 'r' predicted, 's' recorded) and index make the item's sub-item
+// id, and the entry gives the texts and the display's grouping and images.
+ZQCalendarEntry* zuvor_session_calendar_item(const ZuvorEntry& entry, char code, int index, const ZQDateSlot& time);
+// An item for each session of the set with the tag that overlaps the window,
+// cut to the window.
+void zuvor_add_session_items(const ZuvorEntry& entry, const ZQDateSet& set, char code, const ZQDateSlot& window,
+                             int tag, ZQCalendar& calendar);
 
 } // namespace ZQTarvel

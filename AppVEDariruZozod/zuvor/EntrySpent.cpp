@@ -104,6 +104,15 @@ int EntrySpent::subtract_sessions(ZQDateSet& set, int tag) const
     return ZQErrC_ok;
 }
 
+int EntrySpent::add_calendar_entries(ZQCalendar& calendar, const ZQDateSlot& span, int tag) const
+{
+    const ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
+    zuvor_add_session_items(*entry, m_session, 's', span, tag, calendar);
+    return ZQErrC_ok;
+}
+
 void EntrySpent::set_completed_date(const ZQDate& date)
 {
     if (date == m_lastCompleted)

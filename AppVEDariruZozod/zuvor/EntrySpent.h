@@ -10,6 +10,7 @@
 
 namespace ZQTarvel {
 
+class ZQCalendar;
 class ZuvorEntry;
 
 class EntrySpent : public ZQDBObjectChild<ZuvorEntry>
@@ -37,6 +38,8 @@ public:
     // Takes the recorded sessions of the tag (negative: all) out of the set.
     int subtract_sessions(ZQDateSet& set, int tag) const;
     void set_completed_date(const ZQDate& date);
+    // One item per recorded session of the tag that overlaps the span, cut to it.
+    int add_calendar_entries(ZQCalendar& calendar, const ZQDateSlot& span, int tag) const;
 
     const ZQDateSet& get_sessions() const { return m_session; }
     // The recorded sessions, for the callers that record inside their own transaction.

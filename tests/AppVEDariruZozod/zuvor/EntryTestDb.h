@@ -1,6 +1,7 @@
 #pragma once
 // A database that files top-level planner entries the way the planner's
 // zuvor does, with entries made by title and kind, for the aspect tests.
+#include "calendar/ZQCalendar.h"
 #include "db/ZQDBCheckItem.h"
 #include "db/ZQDBChecker.h"
 #include "db/ZQDBContainer.h"
@@ -102,6 +103,27 @@ inline void log_session_triggers(ZuvorEntry& e)
 inline std::string trigger_log(ZuvorEntry& e)
 {
     return e.variable_text("Log", false, false);
+}
+
+// The session items of a calendar as "code#index from-to" (minutes after the
+// origin), joined by blanks; an item of another entry shows as "?".
+inline std::string session_items(const ZQCalendar& calendar, const ZuvorEntry& entry, const ZQDate& origin)
+{
+    std::string out;
+    for (int i = 0; i < calendar.count(); ++i) {
+        const ZQCalendarEntry* item = calendar.entry(i);
+        if (!out.empty())
+            out += " ";
+        if (item->id().m_id != entry.id()) {
+            out += "?";
+            continue;
+        }
+        out += std::string(1, static_cast<char>(zuvor_sub_item_kind(item->id().m_seq))) + "#" +
+               std::to_string(zuvor_sub_item_index(item->id().m_seq)) + " " +
+               std::to_string((item->time().start() - origin).total_seconds() / 60) + "-" +
+               std::to_string((item->time().end() - origin).total_seconds() / 60);
+    }
+    return out;
 }
 
 } // namespace ZQTarvel

@@ -10,6 +10,7 @@
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
 #include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorDisplay.h"
 #include "zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
@@ -443,6 +444,47 @@ private slots:
         set_work(*a, 2, 0);
         a->get_plan().update_is_planned(true);
         QVERIFY(!a->get_plan().is_planned());
+    }
+
+    void calendar_shows_the_resources_sessions_inside_the_window()
+    {
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        // Now is day 0 12:00; the window is day 1 09:00 to 17:00 (minutes 1260 to 1740).
+        // Planned first: editing them drops the predictions.
+        ZQDateSet& planned = e->get_plan().edit_planned();
+        planned.insert(slot(at(1, 10), 60), 2);
+        planned.insert(slot(at(1, 16), 240), 1);
+        planned.insert(slot(at(3, 9), 60), 1);
+        e->get_plan().add_prediction(at(0, 9), at(0, 9),
+                                     sessions({{slot(at(1, 8), 120), 1},
+                                               {slot(at(1, 11), 60), 2},
+                                               {slot(at(1, 13), 30), 1},
+                                               {slot(at(1, 17), 60), 1}}),
+                                     at(1, 8), e->id(), at(3, 9), e->id(), hours(0));
+        ZQCalendar calendar;
+        QCOMPARE(e->get_plan().add_to_calendar(ZQDateSlot(at(1, 9), at(1, 17), false), calendar, 1), 0);
+        // Cut to the window; other resources' sessions and one that only touches the end are left out.
+        QCOMPARE(qs(session_items(calendar, *e, kNow)), QString("r#0 1260-1320 r#2 1500-1530 p#1 1680-1740"));
+        const ZQCalendarEntry* predicted = calendar.entry(0);
+        const ZQCalendarEntry* locked = calendar.entry(2);
+        QCOMPARE(predicted->data_type(), int('r'));
+        QCOMPARE(locked->data_type(), int('p'));
+        QCOMPARE(locked->grouping(), 7);
+        QCOMPARE(predicted->grouping(), ZuvorDisplay::grouping(*e, 'r'));
+        QCOMPARE(predicted->image(), ZuvorDisplay::code_image('r'));
+        QCOMPARE(locked->image(), ZuvorDisplay::code_image('p'));
+        QCOMPARE(locked->summary(), std::string("Task"));
+        QCOMPARE(locked->group(), ZuvorDisplay::group_title(*e));
+        QCOMPARE(locked->view_type(), ZuvorDisplay::view_type(*e));
+        QCOMPARE(locked->id().m_group, -1);
+        QVERIFY(locked->details().empty());
+
+        // A window wholly before or after the sessions shows nothing.
+        ZQCalendar none;
+        QCOMPARE(e->get_plan().add_to_calendar(ZQDateSlot(at(5, 0), at(6, 0), false), none, 1), 0);
+        QCOMPARE(e->get_plan().add_to_calendar(ZQDateSlot(at(0, 0), at(0, 8), false), none, 1), 0);
+        QCOMPARE(none.count(), 0);
     }
 
     void late_ideal_start_records_the_due_date_data()

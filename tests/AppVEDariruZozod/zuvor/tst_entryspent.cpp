@@ -191,6 +191,22 @@ private slots:
         QCOMPARE(describe(free), std::string("08:00+60/7 10:00+180/7 14:00+120/7"));
     }
 
+    void calendar_shows_the_tags_recorded_sessions()
+    {
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        ZQDateSet& recorded = e->get_spent().edit_sessions();
+        recorded.insert(span(at(0, 8), 90), 1);
+        recorded.insert(span(at(0, 10), 60), 2);
+        recorded.insert(span(at(0, 12), 60), 1);
+        recorded.insert(span(at(0, 14), 60), 1);
+        ZQCalendar calendar;
+        QCOMPARE(e->get_spent().add_calendar_entries(calendar, ZQDateSlot(at(0, 9), at(0, 12, 30), false), 1), 0);
+        QCOMPARE(qs(session_items(calendar, *e, at(0, 0))), QString("s#0 540-570 s#2 720-750"));
+        QCOMPARE(calendar.entry(0)->data_type(), int('s'));
+        QCOMPARE(calendar.entry(0)->summary(), std::string("Task"));
+    }
+
     void completion_date_stamps_only_on_change()
     {
         EntryDb db;
