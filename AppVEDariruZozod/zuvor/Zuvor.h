@@ -8,6 +8,7 @@
 #include "db/ZQDBContainer.h"
 #include "zuvor/ZQZuvor.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 namespace ZQTarvel {
 
 class RecalculateMgr;
+class ZQCalendar;
+class ZQDateSlot;
 class Resource;
 class ResourceCalendar;
 class TimeType;
@@ -91,6 +94,22 @@ public:
     // and locked sessions, plus what appointments reserve for a time type.
     int compute_free_time(const ZQDate& from, const ZQDate& to);
     int compute_resource_free_time(Resource& resource, const ZQDate& from, const ZQDate& to);
+    // Display numbers in the sort-order setting, pre-order through the tree.
+    int number_display_order();
+    // Rank offsets below the priorities; they add up to at most 0.1.
+    int assign_priority_order();
+    int run_dependency_pass();
+    // One planning pass: requests, free time, allocation, the results into
+    // the plans, then the clash search. The stop check is asked between the
+    // allocation's stages; a stopped pass still writes back what it has.
+    int run_plan_pass(const std::function<bool()>& stop = std::function<bool()>());
+    // Each resource's blocking appointments and planned sessions over the
+    // look-ahead window from now: of two overlapping neighbours the earlier
+    // entry records the later one's summary. Clash texts of every resource
+    // are kept; each search starts them afresh.
+    int find_plan_clashes();
+    // Drops the planned sessions that overlap the slot; a zero-length slot drops all.
+    int unlock_sessions(const ZQDateSlot& slot);
 
     ZQDBContainer<ZuvorEntry>& root_entries() const;
     ZQDBContainer<Resource>& resources() const;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -25,8 +26,10 @@ class EntryProperties;
 class EntryRepeat;
 class EntrySpent;
 class EntryTime;
+class ZQCalendar;
 class ZQDatabase;
 class ZQDateRepeat;
+class ZQDateSlot;
 class Zuvor;
 
 class ZuvorEntry : public ZQDEntry
@@ -148,6 +151,16 @@ public:
     // to the parent's, sessions of a resource without successor to none.
     int replace_resource(int oldId, int newId);
     int clear_time_type(int id);
+
+    // Calendar items. The occurrences of the entry that belong to the
+    // resource and lie in the range (a range starting at the end of time
+    // stands for none); the "all" flags take every occurrence, not the first.
+    void occurrences_in_range(std::vector<ZQDateSlot>& out, int resourceId, const ZQDateSlot& range,
+                              bool allAppointments, bool allTasks) const;
+    // What the clash search compares, for the subtree: blocking appointments
+    // in the range and every planned session of the resource. With
+    // clearClashes each visited entry's clash texts are emptied first.
+    int add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& range, int resourceId, bool clearClashes);
 
 private:
     struct Impl;

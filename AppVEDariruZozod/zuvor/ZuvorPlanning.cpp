@@ -1,15 +1,20 @@
 // The zuvor's planning stages over all of its resources and entries.
 #include "zuvor/Zuvor.h"
 
+#include "calendar/ZQCalendar.h"
+#include "calendar/ZQCalendarEntry.h"
 #include "date/ZQDateRepeat.h"
 #include "dateset/ZQDateSet.h"
 #include "dateset/ZQDateSetGroup.h"
 #include "log/ZQError.h"
+#include "zuvor/EntryDepend.h"
 #include "zuvor/EntryPlan.h"
+#include "zuvor/EntryPriority.h"
 #include "zuvor/EntryProperties.h"
 #include "zuvor/EntryTime.h"
 #include "zuvor/Resource.h"
 #include "zuvor/ResourceCalendar.h"
+#include "zuvor/TimeAllocator.h"
 #include "zuvor/TimeType.h"
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorSettings.h"
@@ -97,6 +102,81 @@ int Zuvor::compute_resource_free_time(Resource& resource, const ZQDate& from, co
     }
     ZQ_CHECK(locked.commit_bulk());
     ZQ_CHECK(group.subtract_set(locked));
+    return ZQErrC_ok;
+}
+
+int Zuvor::number_display_order()
+{
+    EntryPriority::number_display_orders(*this, get_settings().sort_order());
+    return ZQErrC_ok;
+}
+
+int Zuvor::assign_priority_order()
+{
+    EntryPriority::assign_priority_orders(*this);
+    return ZQErrC_ok;
+}
+
+int Zuvor::run_dependency_pass()
+{
+    ZQ_CHECK(EntryDepend::run_pass(*this));
+    return ZQErrC_ok;
+}
+
+int Zuvor::run_plan_pass(const std::function<bool()>& stop)
+{
+    // The allocator lives for this pass only, whichever way it ends.
+    TimeAllocator allocator;
+    ZQ_CHECK(allocator.build(*this));
+    ZQ_CHECK(allocator.allocate(*this, stop));
+    ZQ_CHECK(allocator.write_back(*this));
+    ZQ_CHECK(find_plan_clashes());
+    return ZQErrC_ok;
+}
+
+int Zuvor::find_plan_clashes()
+{
+    ZQDateSlot window;
+    get_settings().get_lookahead_slot(window, true);
+
+    // Emptied once here, not per resource, so that every resource's
+    // clashes survive the search.
+    for (int i = 0; i < object_count(); ++i)
+        if (ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(object_at(i)))
+            entry->get_plan().clear_clashes();
+
+    const ZQDBContainer<Resource>& all = resources();
+    const ZQDBContainer<ZuvorEntry>& roots = root_entries();
+    for (int r = 0; r < all.count(); ++r) {
+        const Resource* resource = all.get(r);
+        if (!resource)
+            continue;
+        ZQCalendar calendar;
+        for (int i = 0; i < roots.count(); ++i)
+            if (ZuvorEntry* entry = roots.get(i))
+                ZQ_CHECK(entry->add_plan_to_calendar(calendar, window, resource->id(), false));
+        ZQ_CHECK(calendar.sort());
+        // Sorted by start, only neighbours need comparing.
+        for (int k = 1; k < calendar.count(); ++k) {
+            const ZQCalendarEntry* earlier = calendar.entry(k - 1);
+            const ZQCalendarEntry* later = calendar.entry(k);
+            if (!earlier->time().overlaps(later->time()))
+                continue;
+            ZuvorEntry* first = find_entry(earlier->id().m_id);
+            const ZuvorEntry* second = find_entry(later->id().m_id);
+            if (first && second)
+                first->get_plan().add_clash(second->summary());
+        }
+    }
+    return ZQErrC_ok;
+}
+
+int Zuvor::unlock_sessions(const ZQDateSlot& slot)
+{
+    const ZQDBContainer<ZuvorEntry>& roots = root_entries();
+    for (int i = 0; i < roots.count(); ++i)
+        if (ZuvorEntry* entry = roots.get(i))
+            ZQ_CHECK(entry->get_plan().unlock_sessions(slot));
     return ZQErrC_ok;
 }
 

@@ -1,4 +1,5 @@
 #include "PlanTestTime.h"
+#include "PlanTestZuvor.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
@@ -30,84 +31,6 @@ namespace {
 
 const int H = PlanHour;
 
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock()
-{
-    return g_clock;
-}
-// The clock at a time of June 2026 (UTC).
-void set_clock(const ZQDate& date)
-{
-    g_clock = date.to_time_t() * 1000000;
-}
-
-// A zuvor with the time type "Work", one resource and the default calendar
-// (Monday to Friday, 09:00-17:00 Work).
-class PlanZuvor
-{
-public:
-    explicit PlanZuvor(bool withTimeType = true)
-    {
-        if (withTimeType) {
-            std::unique_ptr<ZQDBObject> type(new TimeType);
-            m_work = static_cast<TimeType*>(type.get());
-            m_work->set_name("Work");
-            add(type, ZuvorTimeTypeTag);
-        }
-        std::unique_ptr<ZQDBObject> person(new Resource);
-        m_resource = static_cast<Resource*>(person.get());
-        add(person, ZuvorResourceTag);
-        zuvor.edit_calendar().create_defaults(true, false, m_work);
-    }
-
-    // A task (or another kind) under parent, the top level for null.
-    ZuvorEntry* entry(const std::string& title, char kind = 'T', ZuvorEntry* parent = nullptr)
-    {
-        std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
-        ZuvorEntry* e = static_cast<ZuvorEntry*>(object.get());
-        if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *e, 15)))
-            return nullptr;
-        e->set_summary(title);
-        if (error_is_failure(zuvor.add_object(object, parent ? static_cast<ZQDBObject*>(parent) : &zuvor,
-                                              ZuvorEntryTag, "", -1, "")))
-            return nullptr;
-        e->person_pair().calc = m_resource->id();
-        e->time_type_pair().calc = m_work ? m_work->id() : -1;
-        return e;
-    }
-    ZuvorEntry* task(const std::string& title, int hours, const ZQDate& startAfter, const ZQDate& due,
-                     double priority = 0.0, ZuvorEntry* parent = nullptr)
-    {
-        ZuvorEntry* e = entry(title, 'T', parent);
-        e->duration_pair().orig.set_duration(ZQDuration(hours * H));
-        e->get_due().set_start_after(startAfter);
-        e->get_due().set_due(due);
-        set_priority(e, priority);
-        return e;
-    }
-    ZuvorEntry* appointment(const std::string& title, const ZQDate& start, const ZQDate& end)
-    {
-        ZuvorEntry* e = entry(title, 'A');
-        e->get_time().set_time_slot(ZQDateSlot(start, end, false));
-        return e;
-    }
-    void set_priority(ZuvorEntry* e, double priority)
-    {
-        e->priority_pair().calc = priority;
-        e->get_priority().finish_priority(zuvor);
-    }
-
-    Zuvor zuvor;
-    TimeType* m_work = nullptr;
-    Resource* m_resource = nullptr;
-
-private:
-    void add(std::unique_ptr<ZQDBObject>& object, const char* tag)
-    {
-        QVERIFY(!error_is_failure(zuvor.add_object(object, &zuvor, tag, "", -1, "")));
-    }
-};
-
 std::vector<int> request_entries(const TimeAllocator& a)
 {
     std::vector<int> out;
@@ -135,7 +58,6 @@ private slots:
     {
         // Tuesday 2 June 2026, 10:00:45 UTC.
         set_clock(june(2, 10, 0, 45));
-        date_set_clock(&fixed_clock);
     }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void init() { set_clock(june(2, 10, 0, 45)); }

@@ -1,0 +1,116 @@
+// The entry's calendar items: its dated occurrences in a range and the items
+// the zuvor's clash search compares.
+#include "zuvor/ZuvorEntry.h"
+
+#include "calendar/ZQCalendar.h"
+#include "calendar/ZQCalendarEntry.h"
+#include "date/ZQDateRepeat.h"
+#include "date/ZQDateSlot.h"
+#include "dateset/ZQDateSet.h"
+#include "log/ZQError.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/EntryTime.h"
+#include "zuvor/TimeType.h"
+#include "zuvor/ZuvorDisplay.h"
+
+namespace ZQTarvel {
+
+namespace {
+
+bool kinds_are(const ZuvorEntry& entry, char kind)
+{
+    return entry.get_entry_type() == kind && entry.calc_entry_type() == kind;
+}
+
+// The entry's own item for one of its occurrences.
+ZQCalendarEntry* own_item(const ZuvorEntry& entry, const ZQDateSlot& slot, int resourceId, int index)
+{
+    return new ZQCalendarEntry(ZQId(entry.id(), 0, -1), entry.get_entry_type(), ZuvorDisplay::grouping(entry, -1),
+                               ZuvorDisplay::entry_image(entry, resourceId, index), entry.summary(), std::string(),
+                               slot, ZuvorDisplay::group_title(entry), ZuvorDisplay::view_type(entry), 0, false);
+}
+
+ZQCalendarEntry* planned_item(const ZuvorEntry& entry, const ZQDateSlot& slot, int index)
+{
+    return new ZQCalendarEntry(ZQId(entry.id(), zuvor_sub_item_id(index, 'p'), -1), 'p',
+                               ZuvorDisplay::grouping(entry, 'p'), ZuvorDisplay::code_image('p'), entry.summary(),
+                               std::string(), slot, ZuvorDisplay::group_title(entry), ZuvorDisplay::view_type(entry),
+                               0, false);
+}
+
+} // namespace
+
+void ZuvorEntry::occurrences_in_range(std::vector<ZQDateSlot>& out, int resourceId, const ZQDateSlot& range,
+                                      bool allAppointments, bool allTasks) const
+{
+    const bool noRange = range.start().is_end_of_time();
+    const bool ownResource = get_properties().get_resource_id() == resourceId;
+    const std::vector<ZQDateSlot>& occurrences = repeat().cached_slots();
+    const char entered = get_entry_type();
+    const char calculated = calc_entry_type();
+
+    if (occurrences.empty()) {
+        ZQDateSlot slot(ZQDate::EndOfTime);
+        if (calculated == 'J') {
+            slot = get_time().get_time_slot();
+        } else if (entered == 'A' && calculated == 'A' && ownResource) {
+            slot = get_time().get_time_slot();
+        } else if (entered == 'T' && calculated == 'T' && child_count() == 0 && ownResource) {
+            // A task shows as a moment: where it ended, or when it is due.
+            if (is_complete()) {
+                slot = ZQDateSlot(get_time().get_time_slot().end());
+            } else {
+                const ZQDate due = get_due().get_due();
+                if (!due.is_end_of_time())
+                    slot = ZQDateSlot(due);
+            }
+        }
+        if (noRange)
+            out.push_back(slot);
+        else if (!slot.start().is_end_of_time() && slot.overlaps(range))
+            out.push_back(slot);
+        return;
+    }
+    if (!ownResource)
+        return;
+    if (entered == 'T' && calculated == 'T') {
+        const std::size_t n = allTasks ? occurrences.size() : 1;
+        for (std::size_t k = 0; k < n; ++k) {
+            const ZQDate& end = occurrences[k].end();
+            if (noRange || (!(end < range.start()) && !(range.end() < end)))
+                out.push_back(ZQDateSlot(end));
+        }
+    } else if (entered == 'A' && calculated == 'A') {
+        const std::size_t n = allAppointments ? occurrences.size() : 1;
+        for (std::size_t k = 0; k < n; ++k)
+            if (noRange || occurrences[k].overlaps(range))
+                out.push_back(occurrences[k]);
+    }
+}
+
+int ZuvorEntry::add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& range, int resourceId,
+                                     bool clearClashes)
+{
+    EntryPlan& plan = get_plan();
+    if (clearClashes)
+        plan.clear_clashes();
+    if (kinds_are(*this, 'A') && get_properties().get_time_type_id_orig() == TimeTypeBlocking) {
+        std::vector<ZQDateSlot> spans;
+        occurrences_in_range(spans, resourceId, range, true, true);
+        for (std::size_t k = 0; k < spans.size(); ++k)
+            calendar.add_entry(own_item(*this, spans[k], resourceId, static_cast<int>(k)));
+    }
+    if (kinds_are(*this, 'T') && get_properties().get_resource_id() == resourceId) {
+        const ZQDateSet& planned = plan.get_planned();
+        for (int k = 0; k < planned.count(); ++k)
+            calendar.add_entry(planned_item(*this, planned.entry(k)->slot(), k));
+    }
+    for (int i = 0; i < child_count(); ++i)
+        if (ZuvorEntry* child = get_child(i))
+            ZQ_CHECK(child->add_plan_to_calendar(calendar, range, resourceId, clearClashes));
+    return ZQErrC_ok;
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,107 @@
+#pragma once
+// A planner zuvor for the planning tests, on a fixed clock: the time type
+// "Work", one resource and the default calendar (Monday to Friday,
+// 09:00-17:00 Work); tasks and appointments made by title.
+#include "PlanTestTime.h"
+#include "date/ZQDateNow.h"
+#include "object/ZQSerialisation.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPriority.h"
+#include "zuvor/EntryTime.h"
+#include "zuvor/Resource.h"
+#include "zuvor/ResourceCalendar.h"
+#include "zuvor/TimeType.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <QtTest/QtTest>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ZQTarvel {
+
+inline std::int64_t g_planClock = 0;
+inline std::int64_t plan_fixed_clock()
+{
+    return g_planClock;
+}
+// Sets the clock to a time of June 2026 (UTC) and installs it.
+inline void set_clock(const ZQDate& date)
+{
+    g_planClock = date.to_time_t() * 1000000;
+    date_set_clock(&plan_fixed_clock);
+}
+
+class PlanZuvor
+{
+public:
+    explicit PlanZuvor(bool withTimeType = true)
+    {
+        if (withTimeType) {
+            std::unique_ptr<ZQDBObject> type(new TimeType);
+            m_work = static_cast<TimeType*>(type.get());
+            m_work->set_name("Work");
+            add(type, ZuvorTimeTypeTag);
+        }
+        m_resource = add_resource();
+        zuvor.edit_calendar().create_defaults(true, false, m_work);
+    }
+
+    Resource* add_resource()
+    {
+        std::unique_ptr<ZQDBObject> person(new Resource);
+        Resource* resource = static_cast<Resource*>(person.get());
+        add(person, ZuvorResourceTag);
+        return resource;
+    }
+
+    // A task (or another kind) under parent, the top level for null.
+    ZuvorEntry* entry(const std::string& title, char kind = 'T', ZuvorEntry* parent = nullptr)
+    {
+        std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
+        ZuvorEntry* e = static_cast<ZuvorEntry*>(object.get());
+        if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *e, 15)))
+            return nullptr;
+        e->set_summary(title);
+        if (error_is_failure(zuvor.add_object(object, parent ? static_cast<ZQDBObject*>(parent) : &zuvor,
+                                              ZuvorEntryTag, "", -1, "")))
+            return nullptr;
+        e->person_pair().calc = m_resource->id();
+        e->time_type_pair().calc = m_work ? m_work->id() : -1;
+        return e;
+    }
+    ZuvorEntry* task(const std::string& title, int hours, const ZQDate& startAfter, const ZQDate& due,
+                     double priority = 0.0, ZuvorEntry* parent = nullptr)
+    {
+        ZuvorEntry* e = entry(title, 'T', parent);
+        e->duration_pair().orig.set_duration(ZQDuration(hours * PlanHour));
+        e->get_due().set_start_after(startAfter);
+        e->get_due().set_due(due);
+        set_priority(e, priority);
+        return e;
+    }
+    ZuvorEntry* appointment(const std::string& title, const ZQDate& start, const ZQDate& end)
+    {
+        ZuvorEntry* e = entry(title, 'A');
+        e->get_time().set_time_slot(ZQDateSlot(start, end, false));
+        return e;
+    }
+    void set_priority(ZuvorEntry* e, double priority)
+    {
+        e->priority_pair().calc = priority;
+        e->get_priority().finish_priority(zuvor);
+    }
+
+    Zuvor zuvor;
+    TimeType* m_work = nullptr;
+    Resource* m_resource = nullptr;
+
+private:
+    void add(std::unique_ptr<ZQDBObject>& object, const char* tag)
+    {
+        QVERIFY(!error_is_failure(zuvor.add_object(object, &zuvor, tag, "", -1, "")));
+    }
+};
+
+} // namespace ZQTarvel

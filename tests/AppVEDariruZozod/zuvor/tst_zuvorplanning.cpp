@@ -1,0 +1,299 @@
+#include "PlanTestTime.h"
+#include "PlanTestZuvor.h"
+#include "ZQTestSupport.h"
+#include "dateset/ZQDateSetGroup.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <QtTest/QtTest>
+#include <string>
+#include <vector>
+
+using namespace ZQTarvel;
+
+namespace {
+
+const int H = PlanHour;
+
+QString clash_text(const ZuvorEntry* e)
+{
+    QStringList out;
+    for (const std::string& text : e->get_plan().get_clashes())
+        out << qs(text);
+    return out.join(",");
+}
+
+void plan_session(ZuvorEntry* task, const ZQDateSlot& slot, int resourceId)
+{
+    task->get_plan().edit_planned().insert(slot, resourceId);
+}
+
+} // namespace
+
+class TestZuvorPlanning : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Tuesday 2 June 2026, 10:00:45 UTC.
+    void init() { set_clock(june(2, 10, 0, 45)); }
+    void cleanupTestCase() { date_set_clock(nullptr); }
+
+    // An appointment from 07:00 to 10:00 on Wednesday 3 June against the
+    // Work hours 09:00-17:00, by its time type.
+    void free_time_by_appointment_type_data()
+    {
+        QTest::addColumn<int>("timeType");
+        QTest::addColumn<QString>("work");
+        QTest::newRow("<Free> takes nothing") << int(TimeTypeFree) << "03 09:00-17:00";
+        QTest::newRow("<Blocking> takes its slot") << int(TimeTypeBlocking) << "03 10:00-17:00";
+        QTest::newRow("Work keeps it as Work time") << 0 << "03 07:00-17:00";
+    }
+    void free_time_by_appointment_type()
+    {
+        QFETCH(int, timeType);
+        QFETCH(QString, work);
+        PlanZuvor p;
+        ZuvorEntry* a = p.appointment("Dentist", june(3, 7), june(3, 10));
+        a->time_type_pair().calc = timeType == 0 ? p.m_work->id() : timeType;
+        QCOMPARE(p.zuvor.compute_free_time(june(3), june(4)), 0);
+        const ZQDateSet* set = p.m_resource->get_date_set_group().find("Work");
+        QVERIFY(set);
+        QCOMPARE(slots_text(*set), work);
+    }
+
+    // A locked session of a task is not offered again; a repeating
+    // appointment blocks each occurrence, not its own slot.
+    void free_time_less_locked_sessions_and_occurrences()
+    {
+        PlanZuvor p;
+        ZuvorEntry* t = p.task("Report", 2, ZQDate(), ZQDate());
+        plan_session(t, ZQDateSlot(june(3, 13), june(3, 14), false), p.m_resource->id());
+        ZuvorEntry* a = p.appointment("Stand-up", june(3, 9), june(3, 10));
+        a->time_type_pair().calc = TimeTypeBlocking;
+        a->get_repeat_rule().set_type(ZQDateRepeat::Days);
+        a->get_repeat_rule().set_times({ZQDuration(9 * H)});
+        ZQDateRepeat::set_window(ZQDateSlot(june(3), june(5), false), 100);
+        QCOMPARE(a->repeat().build_slots(true, a->get_time().get_calc_time_slot(), a), 0);
+        QVERIFY(a->repeat().cached_slots().size() >= 2);
+        QCOMPARE(p.zuvor.compute_free_time(june(3), june(5)), 0);
+        const ZQDateSet* set = p.m_resource->get_date_set_group().find("Work");
+        QVERIFY(set);
+        QCOMPARE(slots_text(*set), QString("03 10:00-13:00, 03 14:00-17:00, 04 10:00-17:00"));
+    }
+
+    // The rank step shrinks tenfold per digit of the store's object count
+    // (the zuvor, its time type and its resource count too).
+    void priority_steps_data()
+    {
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<double>("step");
+        QTest::newRow("10 objects") << 7 << 0.01;
+        QTest::newRow("11 objects") << 8 << 0.001;
+        QTest::newRow("101 objects") << 98 << 0.0001;
+    }
+    void priority_steps()
+    {
+        QFETCH(int, tasks);
+        QFETCH(double, step);
+        PlanZuvor p;
+        std::vector<ZuvorEntry*> made;
+        for (int i = 0; i < tasks; ++i)
+            made.push_back(p.task("T" + std::to_string(i), 1, ZQDate(), ZQDate()));
+        QCOMPARE(p.zuvor.object_count(), tasks + 3);
+        QCOMPARE(p.zuvor.assign_priority_order(), 0);
+        // The top level is walked from the last entry up.
+        QCOMPARE(made.back()->get_priority().get_priority_order(), 0.0);
+        QVERIFY(qAbs(made.front()->get_priority().get_priority_order() - (tasks - 1) * step) < step / 1000);
+        // Every offset stays below 0.1.
+        QVERIFY(made.front()->get_priority().get_priority_order() < 0.1);
+    }
+
+    void display_order_follows_the_sort_setting_data()
+    {
+        QTest::addColumn<int>("sortOrder");
+        QTest::addColumn<QString>("numbers");
+        QTest::newRow("stored order") << 0 << "B=0 B1=1 A=2 C=3";
+        QTest::newRow("by summary") << 1 << "A=0 B=1 B1=2 C=3";
+    }
+    void display_order_follows_the_sort_setting()
+    {
+        QFETCH(int, sortOrder);
+        QFETCH(QString, numbers);
+        PlanZuvor p;
+        ZuvorEntry* b = p.entry("B");
+        ZuvorEntry* b1 = p.entry("B1", 'T', b);
+        ZuvorEntry* a = p.entry("A");
+        ZuvorEntry* c = p.entry("C");
+        p.zuvor.get_settings().set_sort_order(sortOrder);
+        QCOMPARE(p.zuvor.number_display_order(), 0);
+        QStringList out;
+        std::vector<ZuvorEntry*> all{a, b, b1, c};
+        std::sort(all.begin(), all.end(), [](const ZuvorEntry* x, const ZuvorEntry* y) {
+            return x->get_priority().get_display_order() < y->get_priority().get_display_order();
+        });
+        for (const ZuvorEntry* e : all)
+            out << qs(e->summary()) + "=" + QString::number(e->get_priority().get_display_order());
+        QCOMPARE(out.join(" "), numbers);
+    }
+
+    // Two items of one resource on Wednesday 3 June: the first is the
+    // first stored entry.
+    void clashes_data()
+    {
+        QTest::addColumn<char>("firstKind");
+        QTest::addColumn<int>("firstFrom");
+        QTest::addColumn<int>("firstTo");
+        QTest::addColumn<int>("secondFrom");
+        QTest::addColumn<int>("secondTo");
+        QTest::addColumn<QString>("firstClashes");
+        QTest::addColumn<QString>("secondClashes");
+        QTest::newRow("overlap: the earlier records") << 'T' << 10 << 12 << 11 << 13 << "Second" << "";
+        QTest::newRow("later stored, earlier in time") << 'T' << 13 << 15 << 11 << 14 << "" << "First";
+        QTest::newRow("touching sessions") << 'T' << 10 << 12 << 12 << 14 << "" << "";
+        QTest::newRow("apart") << 'T' << 9 << 10 << 14 << 15 << "" << "";
+        QTest::newRow("blocking appointment") << 'B' << 10 << 12 << 11 << 12 << "Second" << "";
+        QTest::newRow("free appointment") << 'F' << 10 << 12 << 11 << 12 << "" << "";
+    }
+    void clashes()
+    {
+        QFETCH(char, firstKind);
+        QFETCH(int, firstFrom);
+        QFETCH(int, firstTo);
+        QFETCH(int, secondFrom);
+        QFETCH(int, secondTo);
+        QFETCH(QString, firstClashes);
+        QFETCH(QString, secondClashes);
+        PlanZuvor p;
+        const int person = p.m_resource->id();
+        ZuvorEntry* first = nullptr;
+        if (firstKind == 'T') {
+            first = p.task("First", 2, ZQDate(), ZQDate());
+            plan_session(first, ZQDateSlot(june(3, firstFrom), june(3, firstTo), false), person);
+        } else {
+            first = p.appointment("First", june(3, firstFrom), june(3, firstTo));
+            const int type = firstKind == 'B' ? TimeTypeBlocking : TimeTypeFree;
+            first->time_type_pair().orig = type;
+            first->time_type_pair().calc = type;
+        }
+        ZuvorEntry* second = p.task("Second", 2, ZQDate(), ZQDate());
+        plan_session(second, ZQDateSlot(june(3, secondFrom), june(3, secondTo), false), person);
+        // A stale text from an earlier search goes.
+        second->get_plan().add_clash("stale");
+        QCOMPARE(p.zuvor.find_plan_clashes(), 0);
+        QCOMPARE(clash_text(first), firstClashes);
+        QCOMPARE(clash_text(second), secondClashes);
+        // Searching again gives the same texts, not doubled ones.
+        QCOMPARE(p.zuvor.find_plan_clashes(), 0);
+        QCOMPARE(clash_text(first), firstClashes);
+    }
+
+    // Only neighbours in time are compared: of three overlapping sessions
+    // each records the one after it.
+    void clashes_between_neighbours_only()
+    {
+        PlanZuvor p;
+        const int person = p.m_resource->id();
+        ZuvorEntry* a = p.task("A", 1, ZQDate(), ZQDate());
+        ZuvorEntry* b = p.task("B", 1, ZQDate(), ZQDate());
+        ZuvorEntry* c = p.task("C", 1, ZQDate(), ZQDate(), 0.0, a);
+        plan_session(a, ZQDateSlot(june(3, 9), june(3, 17), false), person);
+        plan_session(b, ZQDateSlot(june(3, 10), june(3, 11), false), person);
+        plan_session(c, ZQDateSlot(june(3, 12), june(3, 13), false), person);
+        QCOMPARE(p.zuvor.find_plan_clashes(), 0);
+        QCOMPARE(clash_text(a), QString("B"));
+        QCOMPARE(clash_text(b), QString());
+        QCOMPARE(clash_text(c), QString());
+    }
+
+    // The clashes of the first resource survive the second resource's search.
+    void clashes_of_every_resource_are_kept()
+    {
+        PlanZuvor p;
+        Resource* other = p.add_resource();
+        ZuvorEntry* a = p.task("A", 2, ZQDate(), ZQDate());
+        ZuvorEntry* b = p.task("B", 2, ZQDate(), ZQDate());
+        ZuvorEntry* c = p.task("C", 2, ZQDate(), ZQDate());
+        ZuvorEntry* d = p.task("D", 2, ZQDate(), ZQDate());
+        c->person_pair().calc = other->id();
+        d->person_pair().calc = other->id();
+        plan_session(a, ZQDateSlot(june(3, 10), june(3, 12), false), p.m_resource->id());
+        plan_session(b, ZQDateSlot(june(3, 11), june(3, 13), false), p.m_resource->id());
+        plan_session(c, ZQDateSlot(june(4, 10), june(4, 12), false), other->id());
+        plan_session(d, ZQDateSlot(june(4, 11), june(4, 13), false), other->id());
+        QCOMPARE(p.zuvor.find_plan_clashes(), 0);
+        QCOMPARE(clash_text(a), QString("B"));
+        QCOMPARE(clash_text(c), QString("D"));
+        QCOMPARE(clash_text(b) + clash_text(d), QString());
+    }
+
+    // The whole pass: B waits for A, so its work follows A's; a session
+    // locked over a blocking appointment is reported as a clash.
+    void plan_pass()
+    {
+        PlanZuvor p;
+        ZuvorEntry* a = p.task("A", 4, ZQDate(), june(5, 17), 10);
+        ZuvorEntry* b = p.task("B", 3, ZQDate(), june(5, 17), 20);
+        b->get_depend().add_dependency(a->id());
+        ZuvorEntry* meeting = p.appointment("Board", june(3, 9), june(3, 10));
+        meeting->time_type_pair().orig = TimeTypeBlocking;
+        meeting->time_type_pair().calc = TimeTypeBlocking;
+        ZuvorEntry* locked = p.task("Locked", 1, ZQDate(), ZQDate());
+        plan_session(locked, ZQDateSlot(june(3, 9), june(3, 10), false), p.m_resource->id());
+        QCOMPARE(p.zuvor.run_dependency_pass(), 0);
+        QCOMPARE(p.zuvor.run_plan_pass(), 0);
+        QCOMPARE(slots_text(a->get_plan().get_predicted()), QString("02 10:02-14:02"));
+        QCOMPARE(slots_text(b->get_plan().get_predicted()), QString("02 14:02-17:00, 03 10:00-10:02"));
+        QCOMPARE(clash_text(meeting), QString("Locked"));
+    }
+
+    // Stopped after the date propagation the pass gives no time but still
+    // writes the dates back and succeeds.
+    void stopped_plan_pass()
+    {
+        PlanZuvor p;
+        ZuvorEntry* a = p.task("A", 4, ZQDate(), june(5, 17), 10);
+        int asked = 0;
+        QCOMPARE(p.zuvor.run_plan_pass([&asked] {
+            ++asked;
+            return true;
+        }),
+                 0);
+        QCOMPARE(asked, 1);
+        QCOMPARE(a->get_plan().get_predicted().count(), 0);
+        QCOMPARE(date_text(a->get_plan().get_must_start()), QString("05 13:00"));
+    }
+
+    // A day's unlock drops the sessions overlapping it in the whole tree;
+    // a zero-length slot drops them all.
+    void unlock_sessions_data()
+    {
+        QTest::addColumn<bool>("wholeDay");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("Unlock Day") << true << "04 09:00-10:00|04 11:00-12:00";
+        QTest::newRow("Unlock All") << false << "|";
+    }
+    void unlock_sessions()
+    {
+        QFETCH(bool, wholeDay);
+        QFETCH(QString, left);
+        PlanZuvor p;
+        const int person = p.m_resource->id();
+        ZuvorEntry* parent = p.task("Parent", 1, ZQDate(), ZQDate());
+        ZuvorEntry* child = p.task("Child", 1, ZQDate(), ZQDate(), 0.0, parent);
+        ZuvorEntry* other = p.task("Other", 1, ZQDate(), ZQDate());
+        plan_session(child, ZQDateSlot(june(3, 9), june(3, 10), false), person);
+        plan_session(child, ZQDateSlot(june(4, 9), june(4, 10), false), person);
+        plan_session(other, ZQDateSlot(june(3, 16), june(3, 17), false), person);
+        plan_session(other, ZQDateSlot(june(4, 11), june(4, 12), false), person);
+        const ZQDateSlot slot = wholeDay ? ZQDateSlot(june(3), june(4), false) : ZQDateSlot(june(3));
+        QCOMPARE(p.zuvor.unlock_sessions(slot), 0);
+        QCOMPARE(slots_text(child->get_plan().get_planned()) + "|" + slots_text(other->get_plan().get_planned()),
+                 left);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZuvorPlanning)
+#include "tst_zuvorplanning.moc"
