@@ -12,6 +12,7 @@
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
+#include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 
 #include <utility>
@@ -397,9 +398,12 @@ int EntryDue::calc_auto_progress(bool run)
         entry->duration_pair().orig.set_percent(100.0);
         return ZQErrC_ok;
     }
+    // A background copy would complete the entry only in the copy, which is
+    // thrown away: the real zuvor's own pass completes it.
+    const Zuvor* zuvor = entry->zuvor();
     if (percent < 100.0)
         entry->duration_pair().orig.set_percent(percent);
-    else if (!entry->is_complete())
+    else if (!entry->is_complete() && !(zuvor && zuvor->is_recalc_copy()))
         ZQ_CHECK(entry->mark_done(completed));
     return ZQErrC_ok;
 }

@@ -12,6 +12,8 @@
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
+#include "zuvor/RecalculateMgr.h"
+#include "zuvor/Zuvor.h"
 
 #include <QtTest/QtTest>
 #include <ctime>
@@ -133,6 +135,10 @@ private slots:
             QCOMPARE(e->get_plan().get_planned().count(), 0);
             QCOMPARE(e->get_command().get_executed_text(), std::string("0;"));
         }
+        // The next recalculation keeps what marking done left.
+        const double progress = due.get_progress();
+        QCOMPARE(zuvor_entry_recalculate_all(db), 0);
+        QCOMPARE(due.get_progress(), progress);
     }
 
     void mark_done_leaves_the_children_alone()
@@ -163,6 +169,30 @@ private slots:
         QCOMPARE(e->mark_done(kNow), 0);
         QVERIFY(!e->get_spent().is_running());
         QCOMPARE(log_of(*e), std::string("stop;stop;complete;"));
+    }
+
+    // Automatic progress reaching 100% completes the entry on the real
+    // zuvor; a background copy leaves that to the real zuvor's own pass.
+    void automatic_completion_on_the_real_zuvor_only_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("the real zuvor") << false;
+        QTest::newRow("a recalculation copy") << true;
+    }
+    void automatic_completion_on_the_real_zuvor_only()
+    {
+        QFETCH(bool, copy);
+        Zuvor zuvor;
+        zuvor.get_recalculate_mgr().set_recalc_copy(copy);
+        ZuvorEntry* e = zuvor.create_entry(nullptr, "", -1);
+        QVERIFY(e);
+        e->get_due().set_duration(ZQDuration(3600));
+        e->get_due().set_auto_progress(EntryDue::ProgressFromSpent);
+        e->get_spent().edit_sessions().insert(hours_on(9, 9, 11), 0);
+        QCOMPARE(e->get_spent().compute_time_spent(true), 0);
+        QCOMPARE(e->get_due().calc_auto_progress(true), 0);
+        QCOMPARE(e->is_complete(), !copy);
+        QCOMPARE(e->get_spent().get_completed_date().is_valid(), !copy);
     }
 
     void set_progress_data()
