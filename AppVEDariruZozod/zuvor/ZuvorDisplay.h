@@ -118,6 +118,18 @@ public:
     // page builders pass markup to the renderer.
     static std::string page_text(const std::string& text);
 
+    // The details page of the entry; an unknown id gives an empty page.
+    // details: the extended rows; showRelated: the Related Tasks table;
+    // allLinks: every link, not the first 20 of each list; titleOnly: stop
+    // after the header.
+    ZQMarkupPage build_details_page(int entryId, int viewerId, bool details, bool showRelated, bool allLinks,
+                                    bool titleOnly) const;
+    // The scheme and host of the web map search that a place links to.
+    static std::string map_search_address();
+    static void set_map_search_address(const std::string& address);
+    // Only these schemes become links; other stored addresses are shown as text.
+    static bool is_web_link(const std::string& address);
+
     // Tables under the details page. A slot table shows the first count
     // slots, or with a negative count -m the last m - 1, and "..." for the rest.
     int add_slot_table(const ZuvorEntry& entry, const ZQDateSet& set, const std::string& heading, int count,
