@@ -1,3 +1,4 @@
+#include "PlannerTestDb.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
@@ -24,9 +25,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
-
 // Tuesday 2024-03-12, 09:00 to 17:00 UTC.
 const ZQDate kStart(2024, 2, 11, 9, 0, 0, 0, 0);
 const ZQDate kEnd(2024, 2, 11, 17, 0, 0, 0, 0);
@@ -38,12 +36,6 @@ std::string whole_text(ZQDatabase& db)
 {
     std::ostringstream out;
     return db.write_file(out, 0, false, std::string()) == ZQErrC_ok ? out.str() : std::string("<failed>");
-}
-
-std::string record(const ZQObject& o)
-{
-    std::string text;
-    return error_is_failure(zq_object_to_text(o, text, Zuvor::SupportedVersion)) ? "write failed" : text;
 }
 
 template <class T>
@@ -78,8 +70,7 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_zuvor"));
-        g_clock = 1710061200LL * 1000000; // 2024-03-10 09:00:00 UTC
-        date_set_clock(&fixed_clock);
+        planner_test_pin_clock(1710061200LL); // 2024-03-10 09:00:00 UTC
     }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void cleanup() { ZQError::instance()->clear(); }
@@ -239,15 +230,15 @@ private slots:
         QCOMPARE(copy->get_settings().work_hours(), 7.5);
         QCOMPARE(dumped(copy->get_settings()), dumped(zuvor.get_settings()));
         QVERIFY(copy->get_calendar().day_type_count() > 0);
-        QCOMPARE(record(copy->get_calendar()), record(zuvor.get_calendar()));
-        QCOMPARE(record(copy->get_zuvor_import()), record(zuvor.get_zuvor_import()));
+        QCOMPARE(planner_test_record(copy->get_calendar()), planner_test_record(zuvor.get_calendar()));
+        QCOMPARE(planner_test_record(copy->get_zuvor_import()), planner_test_record(zuvor.get_zuvor_import()));
         QCOMPARE(copy->root_entries().count(), 0);
         QVERIFY(!copy->has_plans());
         QVERIFY(!copy->get_recalculate_mgr().needs_time_slots());
         QCOMPARE(copy->app_type(), zuvor.app_type());
         // The copy's settings stamp the copy, not the source.
         const ZQDate before = zuvor.modify_time();
-        g_clock += 60LL * 1000000;
+        planner_test_now() += 60LL * 1000000;
         copy->get_settings().set_sort_order(1);
         QVERIFY(zuvor.modify_time() == before);
         QCOMPARE(zuvor.get_settings().sort_order(), 4);
@@ -282,9 +273,9 @@ private slots:
         Zuvor back;
         std::istringstream in(text);
         QCOMPARE(back.read_file(in, false, false), 0);
-        QCOMPARE(record(back.get_zuvor_import()), record(zuvor.get_zuvor_import()));
-        QVERIFY(record(back.get_zuvor_import()).find("!file!a.csv") != std::string::npos);
-        QCOMPARE(record(back.get_calendar()), record(zuvor.get_calendar()));
+        QCOMPARE(planner_test_record(back.get_zuvor_import()), planner_test_record(zuvor.get_zuvor_import()));
+        QVERIFY(planner_test_record(back.get_zuvor_import()).find("!file!a.csv") != std::string::npos);
+        QCOMPARE(planner_test_record(back.get_calendar()), planner_test_record(zuvor.get_calendar()));
         QCOMPARE(back.get_settings().sort_order(), 5);
         // No features stored reads as the variant's default.
         QCOMPARE(back.get_settings().features(), ZuvorSettings::FeatureTasks | ZuvorSettings::FeatureJournal);

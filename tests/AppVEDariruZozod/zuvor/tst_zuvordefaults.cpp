@@ -1,3 +1,4 @@
+#include "PlannerTestDb.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
@@ -24,42 +25,7 @@ using namespace ZQTarvel;
 
 namespace {
 
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
-
 const ZQDate kMonday(2026, 5, 7, 9, 0, 0, 0, 0); // 8 June 2026
-
-// A zuvor on a data file of the temporary home, made through the store.
-struct FileZuvor {
-    Zuvor zuvor;
-    int status = -1;
-    explicit FileZuvor(const QString& path) { status = zuvor.create_file(path.toStdString(), true); }
-    ~FileZuvor() { zuvor.close(); }
-
-    Resource* resource(const std::string& user, const std::string& first, const std::string& last)
-    {
-        std::unique_ptr<ZQDBObject> object(new Resource);
-        Resource* r = static_cast<Resource*>(object.get());
-        r->set_user_name(user);
-        r->set_first_name(first);
-        r->set_surname(last);
-        return error_is_failure(zuvor.add_object(object, &zuvor, "r", "", -1, "Add")) ? nullptr : r;
-    }
-    TimeType* time_type(const std::string& name)
-    {
-        std::unique_ptr<ZQDBObject> object(new TimeType);
-        TimeType* t = static_cast<TimeType*>(object.get());
-        t->set_name(name);
-        return error_is_failure(zuvor.add_object(object, &zuvor, "h", "", -1, "Add")) ? nullptr : t;
-    }
-    ZuvorEntry* entry(const std::string& title, ZuvorEntry* parent = nullptr)
-    {
-        ZuvorEntry* e = zuvor.create_entry(parent, "", -1);
-        if (e)
-            e->set_summary(title);
-        return e;
-    }
-};
 
 } // namespace
 
@@ -78,15 +44,14 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_zuvordefaults"));
-        g_clock = 1781092800LL * 1000000; // 2026-06-10 12:00 UTC
-        date_set_clock(&fixed_clock);
+        planner_test_pin_clock(1781092800LL); // 2026-06-10 12:00 UTC
     }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_new_file_gets_its_defaults()
     {
-        FileZuvor f(next_path());
+        PlannerTestZuvor f(next_path());
         QCOMPARE(f.status, 0);
         QCOMPARE(f.zuvor.resource_count(), 1);
         QCOMPARE(f.zuvor.get_resource(0)->user_name(), std::string("Default"));
@@ -109,7 +74,7 @@ private slots:
     {
         const QString path = next_path();
         {
-            FileZuvor f(path);
+            PlannerTestZuvor f(path);
             QCOMPARE(f.status, 0);
             f.zuvor.get_settings().set_work_hours(7.5);
             QCOMPARE(f.zuvor.save(true, false, false), 0);
@@ -138,7 +103,7 @@ private slots:
     void a_failed_step_still_clears_the_initialising_mark()
     {
         // An object spec that does not resolve stops a strict after-load step.
-        FileZuvor f(next_path());
+        PlannerTestZuvor f(next_path());
         QCOMPARE(f.status, 0);
         Zuvor& zuvor = f.zuvor;
         ZQErrorCapture capture;
@@ -161,7 +126,7 @@ private slots:
     void deleting_a_resource()
     {
         QFETCH(bool, namesake);
-        FileZuvor f(next_path());
+        PlannerTestZuvor f(next_path());
         QCOMPARE(f.status, 0);
         Resource* ann = f.resource("ann", "Ann", "Lee");
         Resource* other = f.resource("ann2", namesake ? "Ann" : "Anne", "Lee");
@@ -184,7 +149,7 @@ private slots:
 
     void deleting_what_is_no_resource_changes_nothing()
     {
-        FileZuvor f(next_path());
+        PlannerTestZuvor f(next_path());
         QCOMPARE(f.status, 0);
         ZuvorEntry* task = f.entry("Task");
         QVERIFY(task);
@@ -194,7 +159,7 @@ private slots:
 
     void deleting_a_time_type()
     {
-        FileZuvor f(next_path());
+        PlannerTestZuvor f(next_path());
         QCOMPARE(f.status, 0);
         TimeType* garden = f.time_type("Garden");
         ZuvorEntry* project = f.entry("Project");
@@ -214,7 +179,7 @@ private slots:
 
     void deleting_what_is_no_time_type_changes_nothing()
     {
-        FileZuvor f(next_path());
+        PlannerTestZuvor f(next_path());
         QCOMPARE(f.status, 0);
         ZuvorEntry* task = f.entry("Task");
         Resource* ann = f.resource("ann", "Ann", "Lee");
@@ -241,7 +206,7 @@ private slots:
     {
         QFETCH(QString, user);
         QFETCH(QString, message);
-        FileZuvor f(next_path());
+        PlannerTestZuvor f(next_path());
         QCOMPARE(f.status, 0);
         TimeType* garden = f.time_type("Garden");
         Resource* ann = f.resource("ann", "Ann", "Lee");
@@ -275,7 +240,7 @@ private slots:
 
     void resource_in_use_through_recorded_time_only()
     {
-        FileZuvor f(next_path());
+        PlannerTestZuvor f(next_path());
         QCOMPARE(f.status, 0);
         Resource* bob = f.resource("bob", "Bob", "Ray");
         ZuvorEntry* project = f.entry("Project");

@@ -1,3 +1,4 @@
+#include "PlannerTestDb.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
@@ -22,23 +23,14 @@ using namespace ZQTarvel;
 
 namespace {
 
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
-
 const ZQDate kMonday(2024, 2, 10, 9, 0, 0, 0, 0);
-
-std::string record(const ZQObject& o)
-{
-    std::string text;
-    return error_is_failure(zq_object_to_text(o, text, Zuvor::SupportedVersion)) ? "write failed" : text;
-}
 
 // Every entry of the tree by id: its parent's id and its stored form.
 void collect(const ZQDBContainer<ZuvorEntry>& level, int parentId, std::map<int, std::string>& out)
 {
     for (int i = 0; i < level.count(); ++i) {
         const ZuvorEntry* e = level.get(i);
-        out[e->id()] = std::to_string(parentId) + "/" + std::to_string(i) + "\n" + record(*e);
+        out[e->id()] = std::to_string(parentId) + "/" + std::to_string(i) + "\n" + planner_test_record(*e);
         collect(e->children(), e->id(), out);
     }
 }
@@ -46,7 +38,7 @@ void collect(const ZQDBContainer<ZuvorEntry>& level, int parentId, std::map<int,
 // Gives a stored entry the task kind by reading its own record back with that kind.
 void make_task(ZuvorEntry& entry)
 {
-    std::string text = record(entry);
+    std::string text = planner_test_record(entry);
     const std::size_t at = text.find("!et!O");
     QVERIFY(at != std::string::npos);
     text.replace(at, 5, "!et!T");
@@ -68,8 +60,7 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_zuvorfile"));
-        g_clock = 1710061200LL * 1000000; // 2024-03-10 09:00:00 UTC
-        date_set_clock(&fixed_clock);
+        planner_test_pin_clock(1710061200LL); // 2024-03-10 09:00:00 UTC
     }
     void cleanupTestCase() { date_set_clock(nullptr); }
 
@@ -107,7 +98,7 @@ private slots:
             QCOMPARE(zq_read_object_text("{ZuvorImport\n@importTasks\n{ImportTasks\n!name!Weekly\n}\n}\n",
                                          zuvor.get_zuvor_import(), 15),
                      0);
-            importText = record(zuvor.get_zuvor_import());
+            importText = planner_test_record(zuvor.get_zuvor_import());
             QCOMPARE(zuvor.write_session("Add tasks"), ZQErrC_ok);
             QCOMPARE(zuvor.save(true, false, true), ZQErrC_ok);
             collect(zuvor.root_entries(), -1, before);
@@ -128,7 +119,7 @@ private slots:
         QCOMPARE(project->get_child(2)->get_command().get_commands().count(), 1);
         QVERIFY(back.has_user_data());
         QCOMPARE(back.get_settings().sort_order(), 5);
-        QCOMPARE(record(back.get_zuvor_import()), importText);
+        QCOMPARE(planner_test_record(back.get_zuvor_import()), importText);
         QCOMPARE(back.close(), ZQErrC_ok);
     }
 };

@@ -1,3 +1,4 @@
+#include "PlannerTestDb.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateDetails.h"
@@ -24,9 +25,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
-
 // Wednesday 2026-06-10 12:00 UTC.
 const std::int64_t kNow = 1781092800LL;
 
@@ -34,45 +32,6 @@ ZQDate utc(int month, int day, int hour = 0)
 {
     return ZQDate(2026, month - 1, day - 1, hour, 0, 0, 0, 0);
 }
-
-// A zuvor with the resources and time types of the tests, added through the store.
-struct Fixture {
-    Zuvor zuvor;
-    QTemporaryDir dir;
-    // Merging deletes through the store: it needs a data file.
-    bool open_file() { return zuvor.create_file(dir.path().toStdString() + "/plan.zqd", true) == ZQErrC_ok; }
-    ~Fixture()
-    {
-        if (zuvor.is_loaded())
-            zuvor.close();
-    }
-
-    Resource* resource(const std::string& name, const std::string& first = "", const std::string& last = "")
-    {
-        std::unique_ptr<ZQDBObject> object(new Resource);
-        Resource* r = static_cast<Resource*>(object.get());
-        r->set_user_name(name);
-        if (error_is_failure(zuvor.add_object(object, &zuvor, "r", "", -1, "")))
-            return nullptr;
-        return r;
-    }
-    TimeType* time_type(const std::string& name)
-    {
-        std::unique_ptr<ZQDBObject> object(new TimeType);
-        TimeType* t = static_cast<TimeType*>(object.get());
-        t->set_name(name);
-        if (error_is_failure(zuvor.add_object(object, &zuvor, "h", "", -1, "")))
-            return nullptr;
-        return t;
-    }
-    ZuvorEntry* entry(const std::string& title, ZuvorEntry* parent = nullptr)
-    {
-        ZuvorEntry* e = zuvor.create_entry(parent, "", -1);
-        if (e)
-            e->set_summary(title);
-        return e;
-    }
-};
 
 } // namespace
 
@@ -88,15 +47,14 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_zuvorlookups"));
-        g_clock = kNow * 1000000;
-        date_set_clock(&fixed_clock);
+        planner_test_pin_clock(kNow);
     }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void lookups_by_id_and_position()
     {
-        Fixture f;
+        PlannerTestZuvor f;
         Resource* ann = f.resource("Ann");
         TimeType* work = f.time_type("Work");
         ZuvorEntry* task = f.entry("Task");
@@ -142,7 +100,7 @@ private slots:
         QFETCH(QString, asked);
         QFETCH(bool, resourceFound);
         QFETCH(bool, timeTypeFound);
-        Fixture f;
+        PlannerTestZuvor f;
         Resource* def = f.resource("Default");
         TimeType* work = f.time_type("Work");
         QVERIFY(def && work);
@@ -152,7 +110,7 @@ private slots:
 
     void time_type_names()
     {
-        Fixture f;
+        PlannerTestZuvor f;
         TimeType* work = f.time_type("Work");
         ZuvorEntry* task = f.entry("Task");
         QVERIFY(work && task);
@@ -166,7 +124,7 @@ private slots:
 
     void resource_dates_keep_the_latest()
     {
-        Fixture f;
+        PlannerTestZuvor f;
         QVERIFY(!f.zuvor.before_resource_date(5, utc(6, 1)));
         f.zuvor.record_resource_date(5, utc(6, 10));
         f.zuvor.record_resource_date(5, utc(6, 3));
@@ -183,7 +141,7 @@ private slots:
 
     void an_entry_knows_its_zuvor()
     {
-        Fixture f;
+        PlannerTestZuvor f;
         ZuvorEntry* task = f.entry("Task");
         QVERIFY(task);
         QCOMPARE(task->zuvor(), &f.zuvor);
@@ -193,7 +151,7 @@ private slots:
 
     void a_changed_plan_asks_for_a_recalculation()
     {
-        Fixture f;
+        PlannerTestZuvor f;
         ZuvorEntry* task = f.entry("Task");
         QVERIFY(task);
         RecalculateMgr& m = f.zuvor.get_recalculate_mgr();
@@ -210,7 +168,7 @@ private slots:
 
     void calendar_names()
     {
-        Fixture f;
+        PlannerTestZuvor f;
         ZuvorEntry* task = f.entry("Task");
         TimeType* work = f.time_type("Work");
         TimeType* leisure = f.time_type("Leisure");
@@ -248,7 +206,7 @@ private slots:
         QFETCH(QString, calendar);
         QFETCH(bool, withResource);
         QFETCH(bool, work);
-        Fixture f;
+        PlannerTestZuvor f;
         TimeType* workType = f.time_type("Work");
         QVERIFY(f.time_type("Leisure"));
         Resource* ann = f.resource("Ann");
@@ -272,7 +230,7 @@ private slots:
 
     void merging_entries()
     {
-        Fixture f;
+        PlannerTestZuvor f;
         QVERIFY(f.open_file());
         ZuvorEntry* kept = f.entry("Kept");
         ZuvorEntry* merged = f.entry("Merged");
@@ -295,7 +253,7 @@ private slots:
 
     void merging_with_an_empty_text_keeps_the_text()
     {
-        Fixture f;
+        PlannerTestZuvor f;
         QVERIFY(f.open_file());
         ZuvorEntry* kept = f.entry("Kept");
         ZuvorEntry* merged = f.entry("Merged");
@@ -316,7 +274,7 @@ private slots:
     {
         QFETCH(bool, keptIsEntry);
         QFETCH(QString, message);
-        Fixture f;
+        PlannerTestZuvor f;
         ZuvorEntry* entry = f.entry("Entry");
         entry->set_text("kept");
         Resource* ann = f.resource("Ann");
@@ -344,7 +302,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QStringList, values);
-        Fixture f;
+        PlannerTestZuvor f;
         QVERIFY(f.resource("Ann"));
         ZuvorEntry* bob = f.entry("Bob");
         QVERIFY(bob);
@@ -365,7 +323,7 @@ private slots:
 
     void person_choices()
     {
-        Fixture f;
+        PlannerTestZuvor f;
         Resource* ann = f.resource("Ann");
         Resource* gone = f.resource("Gone");
         Resource* recent = f.resource("Recent");

@@ -1,0 +1,114 @@
+#pragma once
+// A planner zuvor for the zuvor tests: resources, time types and entries
+// added through the store, an optional data file, the pinned clock and the
+// stored form of an object.
+#include "date/ZQDateNow.h"
+#include "object/ZQSerialisation.h"
+#include "zuvor/Resource.h"
+#include "zuvor/TimeType.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ZQTarvel {
+
+// The pinned clock in microseconds; a test may move it on.
+inline std::int64_t& planner_test_now()
+{
+    static std::int64_t now = 0;
+    return now;
+}
+inline std::int64_t planner_test_clock() { return planner_test_now(); }
+// Pins the program's clock at the given seconds since 1970 (UTC).
+inline void planner_test_pin_clock(std::int64_t seconds)
+{
+    planner_test_now() = seconds * 1000000;
+    date_set_clock(&planner_test_clock);
+}
+
+// The object's stored form at the zuvor's data version.
+inline std::string planner_test_record(const ZQObject& o)
+{
+    std::string text;
+    return error_is_failure(zq_object_to_text(o, text, Zuvor::SupportedVersion)) ? "write failed" : text;
+}
+
+struct PlannerTestZuvor {
+    Zuvor zuvor;
+    // The outcome of making the data file, when one was asked for.
+    int status = 0;
+
+    PlannerTestZuvor() = default;
+    explicit PlannerTestZuvor(const QString& path) { status = zuvor.create_file(path.toStdString(), true); }
+    ~PlannerTestZuvor()
+    {
+        if (zuvor.is_loaded())
+            zuvor.close();
+    }
+
+    // Deleting and merging go through the store: they need a data file.
+    bool open_file()
+    {
+        m_dir.reset(new QTemporaryDir);
+        return m_dir->isValid() && zuvor.create_file(m_dir->path().toStdString() + "/plan.zqd", true) == ZQErrC_ok;
+    }
+
+    Resource* resource(const std::string& user, const std::string& first = "", const std::string& last = "",
+                       const std::string& operation = "")
+    {
+        std::unique_ptr<ZQDBObject> object(new Resource);
+        Resource* r = static_cast<Resource*>(object.get());
+        r->set_user_name(user);
+        r->set_first_name(first);
+        r->set_surname(last);
+        return error_is_failure(zuvor.add_object(object, &zuvor, ZuvorResourceTag, "", -1, label(operation))) ? nullptr
+                                                                                                      : r;
+    }
+    TimeType* time_type(const std::string& name, const std::string& operation = "")
+    {
+        std::unique_ptr<ZQDBObject> object(new TimeType);
+        TimeType* t = static_cast<TimeType*>(object.get());
+        t->set_name(name);
+        return error_is_failure(zuvor.add_object(object, &zuvor, ZuvorTimeTypeTag, "", -1, label(operation))) ? nullptr
+                                                                                                      : t;
+    }
+    // A new entry made the way the zuvor makes them (a grouping entry).
+    ZuvorEntry* entry(const std::string& title, ZuvorEntry* parent = nullptr)
+    {
+        ZuvorEntry* e = zuvor.create_entry(parent, "", -1);
+        if (e)
+            e->set_summary(title);
+        return e;
+    }
+    // A new entry of the kind, read from its stored form; its calculated kind
+    // is the entered one until a recalculation says otherwise.
+    ZuvorEntry* entry_of_kind(const std::string& title, char kind, ZuvorEntry* parent = nullptr)
+    {
+        std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
+        ZuvorEntry* e = static_cast<ZuvorEntry*>(object.get());
+        if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *e, 15)))
+            return nullptr;
+        e->set_summary(title);
+        ZQDBObject* under = parent ? static_cast<ZQDBObject*>(parent) : static_cast<ZQDBObject*>(&zuvor);
+        if (error_is_failure(zuvor.add_object(object, under, ZuvorEntryTag, "", -1, "")))
+            return nullptr;
+        e->set_calc_entry_type(kind);
+        return e;
+    }
+
+private:
+    // A file records additions under an operation name; without one there is no transaction.
+    std::string label(const std::string& operation) const
+    {
+        return operation.empty() && zuvor.is_loaded() ? std::string("Add") : operation;
+    }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+} // namespace ZQTarvel
