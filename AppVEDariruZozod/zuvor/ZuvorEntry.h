@@ -29,6 +29,7 @@ class EntryTime;
 class ZQCalendar;
 class ZQDatabase;
 class ZQDateRepeat;
+class ZQDateSet;
 class ZQDateSlot;
 class Zuvor;
 
@@ -162,6 +163,30 @@ public:
     // clearClashes each visited entry's clash texts are emptied first.
     int add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& range, int resourceId, bool clearClashes);
 
+    // Tree queries and the time of the subtree.
+    // The children whose calculated start lies in the period (every child for
+    // a period from the start of time), each followed by its own collected
+    // descendants down to depth; only this call sorts, by the sort code.
+    int collect_children(const ZQDateSlot& period, ZQPtrArray<ZuvorEntry>& list, int sortType, int depth) const;
+    // Takes what the subtree occupies for the resource (negative: every
+    // resource) out of free: recorded sessions when asked, leaves' planned
+    // sessions and blocking appointments with their occurrences in the period.
+    int subtract_busy_time(ZQDateSet& free, const ZQDateSlot& period, int resource, bool withRecorded) const;
+    // The subtree's report totals in the time query: mode 0 recorded, 1
+    // planned and predicted time in the period; other modes change nothing.
+    int compute_time_query(int mode, const ZQDateSlot& period, int resource);
+    // The day view's items for the resource in the range: the entry's own
+    // occurrences, its recorded, predicted and planned sessions, the subtree's.
+    int add_to_calendar(const ZQDateSlot& range, ZQCalendar& calendar, int resource) const;
+    // Whole lengths of the sessions (and appointments) that overlap the slot.
+    ZQDuration planned_time_in_slot(const ZQDateSlot& slot, int resource, bool alone, bool includePlanned,
+                                    bool includePredicted) const;
+    ZQDuration spent_in_slot(const ZQDateSlot& slot, int resource, bool alone) const;
+    // The time the entry needs in the period, never less than what is
+    // planned there; status is the alert state for display (0 for a repeat
+    // whose due date the period has passed).
+    ZQDuration time_in_period(const ZQDateSlot& period, int resource, int& status) const;
+
 private:
     struct Impl;
     Impl* impl;
@@ -199,6 +224,11 @@ int zuvor_entry_order_kind_group(ZuvorEntry* a, ZuvorEntry* b);
 int zuvor_entry_kind_rank(char kind);
 // The order of a sort code; null for a code that does not sort.
 ZQPtrArray<ZuvorEntry>::Comparator zuvor_entry_order_for_code(int code);
+// The sort code that keeps the collected order.
+const int ZuvorNoSort = 7;
+// Whether the entry's calculated start lies in the period; a period from the
+// start of time holds every entry.
+bool zuvor_entry_starts_in(const ZuvorEntry& entry, const ZQDateSlot& period);
 // Sorts by the code; a code that does not sort keeps the collected order.
 int zuvor_entry_sort(ZQPtrArray<ZuvorEntry>& list, int code);
 

@@ -1,9 +1,11 @@
-// The entry's calendar items: its dated occurrences in a range and the items
-// the zuvor's clash search compares.
+// The entry's calendar items: its dated occurrences in a range, the items
+// of the day view and those the zuvor's clash search compares; and the time
+// it has planned, has recorded or still needs inside a period.
 #include "zuvor/ZuvorEntry.h"
 
 #include "calendar/ZQCalendar.h"
 #include "calendar/ZQCalendarEntry.h"
+#include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
 #include "date/ZQDateSlot.h"
 #include "dateset/ZQDateSet.h"
@@ -11,6 +13,7 @@
 #include "zuvor/EntryDue.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntryProperties.h"
+#include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
 #include "zuvor/TimeType.h"
 #include "zuvor/ZuvorDisplay.h"
@@ -111,6 +114,88 @@ int ZuvorEntry::add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& ran
         if (ZuvorEntry* child = get_child(i))
             ZQ_CHECK(child->add_plan_to_calendar(calendar, range, resourceId, clearClashes));
     return ZQErrC_ok;
+}
+
+int ZuvorEntry::add_to_calendar(const ZQDateSlot& range, ZQCalendar& calendar, int resourceId) const
+{
+    std::vector<ZQDateSlot> spans;
+    occurrences_in_range(spans, resourceId, range, true, true);
+    for (std::size_t k = 0; k < spans.size(); ++k)
+        calendar.add_entry(own_item(*this, spans[k], resourceId, static_cast<int>(k)));
+    if (kinds_are(*this, 'T') || kinds_are(*this, 'A')) {
+        ZQ_CHECK(get_spent().add_calendar_entries(calendar, range, resourceId));
+        ZQ_CHECK(get_plan().add_to_calendar(range, calendar, resourceId));
+    }
+    for (int i = 0; i < child_count(); ++i)
+        if (const ZuvorEntry* child = get_child(i))
+            ZQ_CHECK(child->add_to_calendar(range, calendar, resourceId));
+    return ZQErrC_ok;
+}
+
+ZQDuration ZuvorEntry::planned_time_in_slot(const ZQDateSlot& slot, int resource, bool alone, bool includePlanned,
+                                            bool includePredicted) const
+{
+    ZQDuration sum;
+    if (!alone)
+        for (int i = 0; i < child_count(); ++i)
+            if (const ZuvorEntry* child = get_child(i))
+                sum += child->planned_time_in_slot(slot, resource, false, includePlanned, includePredicted);
+    sum += get_plan().session_time_in(slot, resource, includePlanned, includePredicted);
+    if (kind_letter() == 'A' && get_properties().get_resource_id() == resource) {
+        const std::vector<ZQDateSlot>& cached = get_repeat_rule().cached_slots();
+        if (!cached.empty()) {
+            for (const ZQDateSlot& occurrence : cached)
+                if (occurrence.overlaps(slot))
+                    sum += occurrence.end() - occurrence.start();
+        } else {
+            const ZQDateSlot& own = get_time().get_time_slot();
+            if (own.overlaps(slot))
+                sum += own.end() - own.start();
+        }
+    }
+    return sum;
+}
+
+ZQDuration ZuvorEntry::spent_in_slot(const ZQDateSlot& slot, int resource, bool alone) const
+{
+    ZQDuration sum;
+    const ZQDateSet& sessions = get_spent().get_sessions();
+    if (child_count() == 0 && sessions.count() == 0 && kind_letter() == 'J') {
+        ZQDateSlot inside;
+        if (get_time().get_time_slot().intersect(slot, inside))
+            sum += inside.end() - inside.start();
+    }
+    if (!alone)
+        for (int i = 0; i < child_count(); ++i)
+            if (const ZuvorEntry* child = get_child(i))
+                sum += child->spent_in_slot(slot, resource, false);
+    if (sessions.count() > 0 &&
+        (!slot.is_valid() || (!(slot.end() < sessions.first_start()) && !(slot.start() > sessions.last_end()))))
+        sum += sessions.time_within(slot, resource);
+    return sum;
+}
+
+ZQDuration ZuvorEntry::time_in_period(const ZQDateSlot& period, int resource, int& status) const
+{
+    const ZQDuration planned = planned_time_in_slot(period, resource, false, true, true);
+    ZQDuration result = planned;
+    status = alert_state();
+    const ZQDate& due = get_due().get_due();
+    const bool repeats = get_repeat_rule().is_repeating();
+    if (repeats && period.start() >= due) {
+        status = 0;
+    } else if (due <= period.end()) {
+        const ZQDate now = date_now();
+        ZQDuration owed = get_due().get_remaining_calc();
+        if (repeats && get_due().get_start_after() > now)
+            owed = get_due().get_duration_calc();
+        if (now < period.start())
+            owed -= planned_time_in_slot(ZQDateSlot(now, period.start(), false), resource, false, true, true);
+        result = owed;
+    }
+    if (planned > result)
+        result = planned;
+    return result;
 }
 
 } // namespace ZQTarvel

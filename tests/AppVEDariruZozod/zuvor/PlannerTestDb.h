@@ -102,6 +102,13 @@ struct PlannerTestZuvor {
         return e;
     }
 
+    // Completed as entered and as calculated.
+    static void complete(ZuvorEntry& e)
+    {
+        e.duration_pair().orig.set_percent(100.0);
+        e.duration_pair().calc.set_percent(100.0);
+    }
+
 private:
     // A file records additions under an operation name; without one there is no transaction.
     std::string label(const std::string& operation) const
