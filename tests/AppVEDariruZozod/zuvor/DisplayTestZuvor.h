@@ -1,26 +1,22 @@
 #pragma once
 // A planner zuvor with people and entries of any kind, under a fixed clock
 // (Wednesday 2026-06-10 12:00 UTC), for the page and presentation tests.
+#include "PlanTestZuvor.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateNow.h"
-#include "object/ZQSerialisation.h"
+#include "markup/ZQMarkupTable.h"
 #include "zuvor/EntryDepend.h"
 #include "zuvor/Resource.h"
 #include "zuvor/TimeType.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 
-#include "markup/ZQMarkupTable.h"
-
 #include <QStringList>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace ZQTarvel {
-
-inline std::int64_t display_test_clock() { return 1781092800LL * 1000000LL; }
 
 // A date of 2026 in UTC, month and day counted from 1.
 inline ZQDate day2026(int month, int day, int hour = 0, int minute = 0)
@@ -28,20 +24,17 @@ inline ZQDate day2026(int month, int day, int hour = 0, int minute = 0)
     return ZQDate(2026, month - 1, day - 1, hour, minute, 0, 0, 0);
 }
 
-struct DisplayTestZuvor
+// The planning tests' zuvor without its time type; its own resource stays
+// unnamed, the entries here name theirs.
+struct DisplayTestZuvor : PlanZuvor
 {
-    Zuvor zuvor;
-
-    DisplayTestZuvor() { date_set_clock(display_test_clock); }
+    DisplayTestZuvor() : PlanZuvor(false) { set_clock(day2026(6, 10, 12)); }
     ~DisplayTestZuvor() { date_set_clock(nullptr); }
 
     Resource* person(const std::string& name)
     {
-        std::unique_ptr<ZQDBObject> object(new Resource);
-        Resource* r = static_cast<Resource*>(object.get());
+        Resource* r = add_resource();
         r->set_user_name(name);
-        if (error_is_failure(zuvor.add_object(object, &zuvor, ZuvorResourceTag, "", -1, "")))
-            return nullptr;
         return r;
     }
     TimeType* time_type(const std::string& name)
@@ -57,13 +50,8 @@ struct DisplayTestZuvor
     // for the resource (none for -1) and left startable.
     ZuvorEntry* entry(const std::string& title, char kind = 'T', ZuvorEntry* parent = nullptr, int resource = -1)
     {
-        std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
-        ZuvorEntry* e = static_cast<ZuvorEntry*>(object.get());
-        if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *e, 15)))
-            return nullptr;
-        e->set_summary(title);
-        if (error_is_failure(zuvor.add_object(object, parent ? static_cast<ZQDBObject*>(parent) : &zuvor,
-                                              ZuvorEntryTag, "", -1, "")))
+        ZuvorEntry* e = PlanZuvor::entry(title, kind, parent);
+        if (!e)
             return nullptr;
         e->set_calc_entry_type(kind);
         if (resource >= 0)

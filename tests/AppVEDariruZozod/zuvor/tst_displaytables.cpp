@@ -303,7 +303,6 @@ void TestDisplayTables::person_times()
     t.zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
     Resource* bob = t.person("Bob");
     Resource* ann = t.person("Ann");
-    Resource* nameless = t.person("");
     ZuvorEntry* project = t.entry("Project", 'T', nullptr, ann->id());
     ZuvorEntry* mine = t.entry("Mine", 'T', project, ann->id());
     ZuvorEntry* his = t.entry("His", 'T', project, bob->id());
@@ -322,11 +321,12 @@ void TestDisplayTables::person_times()
     PersonTimeRow total;
     QCOMPARE(collect_person_times(t.zuvor, *project, rows, total, 0), 0);
     QCOMPARE(rows.size(), size_t(3));
-    QCOMPARE(rows[0].name, std::string("Bob"));
-    QCOMPARE(rows[2].name, std::string(ZuvorUnassignedName));
-    QCOMPARE(rows[2].resourceId, nameless->id());
-    QVERIFY(rows[0].spent == ZQDuration(3 * 3600));
-    QVERIFY(rows[1].spent == ZQDuration(3600));
+    // In resource order: the fixture's own resource has no name.
+    QCOMPARE(rows[0].name, std::string(ZuvorUnassignedName));
+    QCOMPARE(rows[0].resourceId, t.m_resource->id());
+    QCOMPARE(rows[1].name, std::string("Bob"));
+    QVERIFY(rows[1].spent == ZQDuration(3 * 3600));
+    QVERIFY(rows[2].spent == ZQDuration(3600));
     QVERIFY(total.spent == ZQDuration(4 * 3600));
     QVERIFY(total.duration == mine->get_due().get_total_duration() + his->get_due().get_total_duration());
     QVERIFY(total.predicted == day2026(6, 19, 17));
