@@ -1,6 +1,7 @@
 #include "DisplayTestZuvor.h"
 #include "ZQTestSupport.h"
 #include "date/ZQLocale.h"
+#include "date/ZQDateRepeat.h"
 #include "db/ZQDBChecker.h"
 #include "db/ZQVariable.h"
 #include "html/ZQHtmlRenderer.h"
@@ -132,6 +133,8 @@ private slots:
     void running_session_title_and_title_only();
     void details_rows_of_a_task();
     void person_shows_only_its_own_rows();
+    void dated_and_work_rows();
+    void appointment_rows();
     void link_rows_and_their_toggle_data();
     void link_rows_and_their_toggle();
     void checker_problems_in_red_bold();
@@ -280,6 +283,86 @@ void TestDetailsPage::person_shows_only_its_own_rows()
     QCOMPARE(table->cell(1, 6)->paragraph().link(), std::to_string(address->id()));
     QVERIFY(dynamic_cast<const ZQMarkupImage*>(table->cell(1, 6)->paragraph().element(0)));
     QVERIFY(table->cell(0, 6)->paragraph().bold());
+}
+
+void TestDetailsPage::dated_and_work_rows()
+{
+    DisplayTestZuvor t;
+    Resource* ann = t.person("Ann");
+    TimeType* work = t.time_type("Work");
+    ZuvorEntry* task = t.entry("Task", 'T', nullptr, ann->id());
+    task->duration_pair().orig.set_duration(ZQDuration(4 * 3600));
+    task->duration_pair().orig.set_percent(25.0);
+    task->time_type_pair().orig = work->id();
+    QVERIFY(t.recalculate());
+    task->start_pair().orig = day2026(6, 1, 9);
+    task->start_pair().calc = day2026(6, 3, 9);
+    task->due_pair().calc = day2026(6, 20, 17);
+    task->due_pair().orig = day2026(6, 20, 17);
+    task->time_pair().calc = ZQDateSlot(day2026(6, 11, 9), day2026(6, 22, 17), false);
+    task->get_plan().set_must_start(day2026(6, 18, 9));
+    task->get_plan().add_problem_date(day2026(6, 20, 17));
+    task->set_alert_state(1, false);
+    ZuvorDisplay display(&t.zuvor);
+    auto date = [](const ZQDate& d) { return QString::fromStdString(d.format("%C")); };
+
+    QStringList rows = detail_rows(display.build_details_page(task->id(), -1, true, false, false, false));
+    QCOMPARE(labelled(rows, "Start After"), QStringList{"Start After|" + date(day2026(6, 3, 9))});
+    // Calculated and entered start differ: the entered one; the due dates agree: no row.
+    QVERIFY(rows.contains("|Original: " + date(day2026(6, 1, 9))));
+    QVERIFY(!rows.contains("|Inherited."));
+    QCOMPARE(labelled(rows, "Must Start By"), QStringList{"Must Start By|" + date(day2026(6, 18, 9))});
+    QVERIFY(labelled(rows, "Ideal Start").isEmpty());
+    QCOMPARE(labelled(rows, "Predicted Start"), QStringList{"Predicted Start|" + date(day2026(6, 11, 9))});
+    QCOMPARE(labelled(rows, "Predicted End"), QStringList{"Predicted End|" + date(day2026(6, 22, 17))});
+    QCOMPARE(labelled(rows, "Problem Date"), QStringList{"Problem Date|" + date(day2026(6, 20, 17))});
+    QCOMPARE(labelled(rows, "Duration"), QStringList{"Duration|04:00:00 (03:00:00 remaining)"});
+    QCOMPARE(labelled(rows, "Completion"), QStringList{"Completion|25.0 %"});
+    QCOMPARE(labelled(rows, "Time Spent"), QStringList{"Time Spent|00:00:00"});
+    QCOMPARE(labelled(rows, "Time Type"), QStringList{"Time Type|Work"});
+    QVERIFY(labelled(rows, "Person").isEmpty());
+
+    // Several people: the person with the time type; a missing resource shows its id.
+    t.zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
+    task->get_spent().set_time_spent(ZQDuration(3600));
+    task->set_alert_state(2, false);
+    rows = detail_rows(display.build_details_page(task->id(), -1, false, false, false, false));
+    QCOMPARE(labelled(rows, "Person"), QStringList{"Person|Ann (Work time)"});
+    QVERIFY(labelled(rows, "Time Type").isEmpty());
+    QVERIFY(labelled(rows, "Problem Date").isEmpty());
+    QVERIFY(labelled(rows, "Must Start By").isEmpty());
+    QCOMPARE(labelled(rows, "Time Spent"), QStringList{"Time Spent|01:00:00 (04:00:00 predicted)"});
+    task->person_pair().calc = 4242;
+    rows = detail_rows(display.build_details_page(task->id(), -1, false, false, false, false));
+    QCOMPARE(labelled(rows, "Person"), QStringList{"Person|4242 (Work time)"});
+    // Recorded time turns the predicted start into the start; completion into the finish.
+    DisplayTestZuvor::complete(*task);
+    rows = detail_rows(display.build_details_page(task->id(), -1, false, false, false, false));
+    QVERIFY(labelled(rows, "Started").size() == 1);
+    QVERIFY(labelled(rows, "Finished").size() == 1);
+}
+
+void TestDetailsPage::appointment_rows()
+{
+    DisplayTestZuvor t;
+    ZuvorEntry* meeting = t.entry("Meeting", 'A', nullptr, t.m_resource->id());
+    meeting->time_pair().calc = ZQDateSlot(day2026(6, 12, 9), day2026(6, 12, 10), false);
+    ZQDateRepeat& rule = meeting->get_repeat_rule();
+    rule.set_type(ZQDateRepeat::Weeks);
+    rule.set_interval(1);
+    rule.set_begin(day2026(6, 12, 9), false);
+    rule.set_end(day2026(8, 28, 10), false);
+    ZuvorDisplay display(&t.zuvor);
+    const QStringList rows = detail_rows(display.build_details_page(meeting->id(), -1, false, false, false, false));
+    auto date = [](const ZQDate& d) { return QString::fromStdString(d.format("%C")); };
+    QCOMPARE(labelled(rows, "Time"), QStringList{"Time|" + date(day2026(6, 12, 9))});
+    QVERIFY(rows.contains("|" + date(day2026(6, 12, 10))));
+    QCOMPARE(labelled(rows, "Repeat Start"), QStringList{"Repeat Start|" + QString::fromStdString(rule.describe(meeting))});
+    QCOMPARE(labelled(rows, "Begin Repeating"), QStringList{"Begin Repeating|" + date(day2026(6, 12, 9))});
+    QCOMPARE(labelled(rows, "End Repeating"), QStringList{"End Repeating|" + date(day2026(8, 28, 10))});
+    // No task rows for an appointment.
+    QVERIFY(labelled(rows, "Priority").isEmpty());
+    QVERIFY(labelled(rows, "Due By").isEmpty());
 }
 
 void TestDetailsPage::link_rows_and_their_toggle_data()
