@@ -8,6 +8,7 @@
 #include "zuvor/EntryDateSetMember.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntryTime.h"
+#include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 
 namespace ZQTarvel {
@@ -69,6 +70,56 @@ int EntrySpent::stop_session()
     m_currentSession = ZQDateSetEntry(ZQDateSlot::END_OF_TIME, -1);
     entry->get_plan().trim_planned(tag);
     ZQ_CHECK(entry->run_trigger_script("stop"));
+    mark_modified(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+ZQDuration EntrySpent::lay_into(const ZQDateSet& free, const ZQDateSlot* within, const ZQDuration& length, int tag)
+{
+    ZQDuration remaining = length;
+    for (int i = 0; i < free.count() && remaining > 0; ++i) {
+        ZQDateSlot piece = free.entry(i)->slot();
+        if (within && !piece.overlaps(*within))
+            continue;
+        if (remaining < piece.end() - piece.start())
+            piece.set_end(piece.start() + remaining);
+        m_session.insert(piece, tag);
+        remaining -= piece.end() - piece.start();
+    }
+    return remaining;
+}
+
+int EntrySpent::record_time(const ZQDate& date, const ZQDuration& length, int tag)
+{
+    ZuvorEntry* entry = get_parent();
+    Zuvor* zuvor = entry ? entry->zuvor() : nullptr;
+    if (!zuvor)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: zuvor != nullptr");
+    const ZQDateSlot day = ZQDateSlot::for_day(date);
+    if (date != day.start()) {
+        m_session.insert(ZQDateSlot(date, date + length, true), tag);
+        mark_modified(ZQ_HERE);
+        return ZQErrC_ok;
+    }
+
+    // The resource's free time from the day on: whatever any entry has
+    // recorded, planned or blocked for it is taken out.
+    const ZQDateSlot ahead(date, date + ZQDuration(365, 0, 0), false);
+    ZQDateSet free;
+    free.insert(ahead, tag);
+    ZQ_CHECK(zuvor->remove_booked_time(free, ahead, tag, true));
+
+    const ZQDateSlot wholeDay(date, date + ZQDuration(ZQDuration::SecondsPerDay - 1), false);
+    ZQDuration remaining = lay_into(free, &wholeDay, length, tag);
+    // More than the day has free: the rest goes from the day's start, over
+    // other bookings, but never onto this entry's own time of the tag, where
+    // the joined sessions would swallow it.
+    if (remaining > 0) {
+        ZQDateSet unrecorded;
+        unrecorded.insert(ahead, tag);
+        ZQ_CHECK(subtract_sessions(unrecorded, tag));
+        remaining = lay_into(unrecorded, nullptr, remaining, tag);
+    }
     mark_modified(ZQ_HERE);
     return ZQErrC_ok;
 }

@@ -32,6 +32,9 @@ public:
     int start_session(int tag);
     int stop_session();
     int update_session();
+    // Records time spent from a time of day, or, for a date at the start of
+    // its day, into the day's time the tag's resource has not booked yet.
+    int record_time(const ZQDate& date, const ZQDuration& length, int tag);
     // Own sessions plus the children's totals (a journal entry without
     // sessions counts its own slot); only when recalculating.
     int compute_time_spent(bool recalculate);
@@ -52,6 +55,10 @@ public:
     const ZQDate& get_completed_date() const { return m_lastCompleted; }
 
 private:
+    // Records up to length of the free slots in order (those overlapping
+    // `within` only, when given); answers what did not fit.
+    ZQDuration lay_into(const ZQDateSet& free, const ZQDateSlot* within, const ZQDuration& length, int tag);
+
     ZQDateSet m_session;
     ZQDateSetEntry m_currentSession;
     ZQDuration m_timeSpent;

@@ -22,6 +22,7 @@ class Resource;
 class ResourceCalendar;
 class TimeType;
 class ZQDate;
+class ZQDateSet;
 class ZQDateSlot;
 class ZQObjectSpec;
 class ZuvorEntry;
@@ -151,6 +152,10 @@ public:
     // Locks the predicted sessions inside the span into planned ones, over
     // the whole tree; the empty span (both ends start of time) locks all.
     int lock_plans(const ZQDateSlot& span);
+    // Takes out of the set what the entries occupy for the resource (-1:
+    // every resource) inside the span: their planned sessions, blocking
+    // appointments and, with recorded, the recorded sessions.
+    int remove_booked_time(ZQDateSet& set, const ZQDateSlot& span, int resourceId, bool recorded);
 
     // New-zuvor defaults: a "Default" resource, the "Work" time type and the
     // calendars' default day types, each made once.

@@ -60,4 +60,12 @@ int Zuvor::lock_plans(const ZQDateSlot& span)
     return ZQErrC_ok;
 }
 
+int Zuvor::remove_booked_time(ZQDateSet& set, const ZQDateSlot& span, int resourceId, bool recorded)
+{
+    for (int i = 0; i < root_entry_count(); ++i)
+        if (ZuvorEntry* entry = get_root_entry(i))
+            ZQ_CHECK(entry->subtract_busy_time(set, span, resourceId, recorded));
+    return ZQErrC_ok;
+}
+
 } // namespace ZQTarvel

@@ -1,4 +1,5 @@
 #include "EntryTestDb.h"
+#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "log/ZQErrDetails.h"
@@ -6,6 +7,7 @@
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
+#include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
@@ -151,6 +153,70 @@ private slots:
         QCOMPARE(left.count(), 2);
         QCOMPARE(left.entry(0)->slot(), span(at(1, 11), 120));
         QCOMPARE(left.entry(1)->tag(), 5);
+    }
+
+    void recording_a_days_time_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<QString>("booked"); // what is there before, for resource 3 unless said
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("empty day") << 0 << 0 << "" << "00:00+120/3";
+        QTest::newRow("own hour before") << 0 << 0 << "own hour" << "00:00+180/3";
+        QTest::newRow("another entry's hour") << 0 << 0 << "other hour" << "01:00+120/3";
+        QTest::newRow("another resource's hour") << 0 << 0 << "other hour of 4" << "00:00+120/3";
+        QTest::newRow("planned elsewhere") << 0 << 0 << "other planned" << "01:30+120/3";
+        QTest::newRow("blocking appointment") << 0 << 0 << "blocking" << "00:00+30/3 01:00+90/3";
+        QTest::newRow("free appointment") << 0 << 0 << "free" << "00:00+120/3";
+        QTest::newRow("at 14:30 over a booking") << 14 << 30 << "other afternoon" << "14:30+120/3";
+        // Only an hour free on the day: the rest from the day's start, none of it lost.
+        QTest::newRow("day booked out") << 0 << 0 << "other day" << "00:00+120/3";
+        QTest::newRow("day booked out, own hour") << 0 << 0 << "other day+own hour" << "00:00+180/3";
+    }
+    void recording_a_days_time()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(QString, booked);
+        QFETCH(QString, recorded);
+        TestHome home;
+        Zuvor zuvor;
+        ZuvorEntry* e = add_test_entry(zuvor, &zuvor, "Task");
+        ZuvorEntry* other = add_test_entry(zuvor, &zuvor, "Other");
+        ZuvorEntry* meeting = add_test_entry(zuvor, &zuvor, "Meeting", 'A');
+        QVERIFY(e && other && meeting);
+        if (booked.contains("own hour"))
+            e->get_spent().edit_sessions().insert(span(at(0, 0), 60), 3);
+        if (booked.startsWith("other hour"))
+            other->get_spent().edit_sessions().insert(span(at(0, 0), 60), booked.endsWith("of 4") ? 4 : 3);
+        if (booked == "other planned")
+            other->get_plan().edit_planned().insert(span(at(0, 0), 90), 3);
+        if (booked == "other afternoon")
+            other->get_spent().edit_sessions().insert(span(at(0, 14), 120), 3);
+        if (booked.startsWith("other day"))
+            other->get_spent().edit_sessions().insert(ZQDateSlot(at(0, 1), at(2, 0), false), 3);
+        if (booked == "blocking" || booked == "free") {
+            meeting->person_pair().calc = 3;
+            meeting->time_type_pair().calc = booked == "blocking" ? -4 : -5;
+            meeting->get_time().set_time_slot(span(at(0, 0, 30), 30));
+        }
+        e->mark_modified("elsewhere", true);
+        const ZQDuration before = e->get_spent().get_sessions().total_duration();
+        QCOMPARE(e->get_spent().record_time(at(0, hour, minute), ZQDuration(2 * 3600), 3), 0);
+        QCOMPARE(qs(describe(e->get_spent().get_sessions())), recorded);
+        QCOMPARE(e->get_spent().get_sessions().total_duration(), before + ZQDuration(2 * 3600));
+        QVERIFY(e->modify_location().find("EntrySpent.cpp") != std::string::npos);
+    }
+
+    void recording_outside_a_zuvor_is_refused()
+    {
+        EntryDb db;
+        ZuvorEntry* e = db.add("Task");
+        ZQErrorCapture capture;
+        const int code = zq_caught_code([&] { e->get_spent().record_time(at(0, 0), ZQDuration(3600), 1); });
+        QCOMPARE(code, 300000 + ZQErrC_Assert);
+        QVERIFY(capture.text().find("Assertion Failed: zuvor != nullptr") != std::string::npos);
+        QCOMPARE(e->get_spent().get_sessions().count(), 0);
     }
 
     void time_spent_totals()
