@@ -64,21 +64,6 @@ struct RelatedGroup
     std::vector<const ZuvorEntry*> moreUrgent;
 };
 
-// The time the subtree recorded for the resource.
-ZQDuration recorded_for(const ZuvorEntry& entry, int resourceId, int depth)
-{
-    ZQDuration total = ZQDuration::ZERO;
-    const ZQDateSet& sessions = entry.get_spent().get_sessions();
-    for (int i = 0; i < sessions.count(); ++i)
-        if (sessions.entry(i)->tag() == resourceId)
-            total += sessions.entry(i)->end() - sessions.entry(i)->start();
-    if (depth < EntryDue::MaxPushDepth)
-        for (int i = 0; i < entry.child_count(); ++i)
-            if (const ZuvorEntry* child = entry.get_child(i))
-                total += recorded_for(*child, resourceId, depth + 1);
-    return total;
-}
-
 } // namespace
 
 std::string ZuvorDisplay::page_text(const std::string& text)
@@ -302,11 +287,11 @@ int collect_person_times(const Zuvor& zuvor, const ZuvorEntry& entry, std::vecto
             PersonTimeRow row;
             row.resourceId = r->id();
             row.name = r->user_name().empty() ? ZuvorUnassignedName : ZuvorDisplay::page_text(r->user_name());
-            row.spent = recorded_for(entry, row.resourceId, 0);
+            row.spent = entry.spent_in_slot(ZQDateSlot(), row.resourceId, false);
             if (entry.child_count() == 0)
                 for (int id : entry.get_depend().get_base_depend())
                     if (const ZuvorEntry* other = zuvor.find_entry(id))
-                        row.spent += recorded_for(*other, row.resourceId, 0);
+                        row.spent += other->spent_in_slot(ZQDateSlot(), row.resourceId, false);
             rows.push_back(row);
         }
         if (entry.child_count() == 0)

@@ -12,6 +12,7 @@
 #include "zuvor/ZuvorDisplay.h"
 
 #include <QtTest/QtTest>
+#include <sstream>
 
 using namespace ZQTarvel;
 
@@ -57,6 +58,7 @@ private slots:
     void task_order_by_day_groups();
     void plan_navigation();
     void notifications_of_live_entries();
+    void dump_shows_the_zuvor();
 };
 
 void TestZuvorDisplay::images_empty_until_installed()
@@ -459,6 +461,21 @@ void TestZuvorDisplay::notifications_of_live_entries()
     QVERIFY(display.add_notifications(list) == ZQErrC_ok);
     QCOMPARE(list.notifications().count(), 1);
     QCOMPARE(list.notifications().get(0)->message(), std::string("Live is overdue"));
+}
+
+void TestZuvorDisplay::dump_shows_the_zuvor()
+{
+    DisplayTestZuvor t;
+    std::ostringstream out;
+    ZuvorDisplay(&t.zuvor).dump(out, 0);
+    const std::string text = out.str();
+    QVERIFY(text.find("ZuvorDisplay") == 0);
+    // Dumps drop the "m_" of member labels.
+    const size_t label = text.find(" zuvor\n");
+    QVERIFY(label != std::string::npos);
+    std::ostringstream zuvor;
+    t.zuvor.dump(zuvor, 1);
+    QVERIFY(text.find(zuvor.str().substr(0, 40), label) != std::string::npos);
 }
 
 QTEST_GUILESS_MAIN(TestZuvorDisplay)
