@@ -9,6 +9,7 @@
 #include "zuvor/ZQZuvor.h"
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,13 +18,14 @@ namespace ZQTarvel {
 
 class RecalculateMgr;
 class ZQCalendar;
-class ZQDateSlot;
 class Resource;
 class ResourceCalendar;
 class TimeType;
+class ZQCountSet;
 class ZQDate;
 class ZQDateSet;
 class ZQDateSlot;
+class ZQDuration;
 class ZQObjectSpec;
 class ZuvorEntry;
 class ZuvorImport;
@@ -157,6 +159,29 @@ public:
     // appointments and, with recorded, the recorded sessions.
     int remove_booked_time(ZQDateSet& set, const ZQDateSlot& span, int resourceId, bool recorded);
 
+    // Lists for screens and actions. Possible parents of a new entry of the
+    // kind (-1: any), the zuvor's own id first when asked.
+    std::vector<int> list_parent_candidates(int kind, bool includeZuvor) const;
+    // Live entries marked for reports, by summary; the list owns nothing.
+    ZQPtrArray<ZuvorEntry>* report_entries() const;
+    // The top-level entries whose calculated start lies in the span (all for
+    // the empty span), each followed by its descendants down to depth, then
+    // sorted by the code (0 to 5). The list must own nothing.
+    int collect_entries(const ZQDateSlot& span, ZQPtrArray<ZuvorEntry>& list, int sortCode, int depth) const;
+    // The settings' sort order, then the display numbering in that order.
+    int set_sort_order(int code);
+    // Resource totals over a span; an id that is no resource gives zero.
+    // Free time and leave days rebuild a copy of the resource for the span.
+    ZQDuration resource_work_time(const ZQDateSlot& span, int resourceId) const;
+    int resource_free_time(const ZQDateSlot& span, int resourceId, ZQDuration& out) const;
+    // Days without work against the first resource's; may be negative.
+    int resource_leave_days(const ZQDateSlot& span, int resourceId, int& out) const;
+    ZQDuration resource_planned_time(const ZQDateSlot& span, int resourceId) const;
+    // How well an entry fits as a tag of the edited entry, whose tags and
+    // their co-occurring counts are the sets; 0 for no suggestion.
+    double relevance_score(int candidateId, const std::vector<ZQCountSet>& sets, const ZQDate& date,
+                           const std::string& text, int kind) const;
+
     // New-zuvor defaults: a "Default" resource, the "Work" time type and the
     // calendars' default day types, each made once.
     int after_load(bool lenient) override;
@@ -179,6 +204,8 @@ public:
 
 private:
     Zuvor(const Zuvor& other);
+    // A copy of the resource with its free time rebuilt for the span; none for an id that is no resource.
+    int rebuilt_resource_copy(int resourceId, const ZQDateSlot& span, std::unique_ptr<Resource>& copy) const;
     Zuvor& operator=(const Zuvor&) = delete;
 
     struct Impl;
