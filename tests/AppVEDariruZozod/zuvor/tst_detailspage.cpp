@@ -11,6 +11,7 @@
 #include "zuvor/EntryDepend.h"
 #include "zuvor/EntryDue.h"
 #include "zuvor/EntryPlan.h"
+#include "zuvor/EntryRepeat.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/ZuvorDisplay.h"
 #include "zuvor/ZuvorSettings.h"
@@ -348,8 +349,9 @@ void TestDetailsPage::appointment_rows()
     ZuvorEntry* meeting = t.entry("Meeting", 'A', nullptr, t.m_resource->id());
     meeting->time_pair().calc = ZQDateSlot(day2026(6, 12, 9), day2026(6, 12, 10), false);
     ZQDateRepeat& rule = meeting->get_repeat_rule();
-    rule.set_type(ZQDateRepeat::Weeks);
-    rule.set_interval(1);
+    rule.set_type(ZQDateRepeat::Days);
+    rule.set_interval(7);
+    rule.set_offset_duration(ZQDuration(3600));
     rule.set_begin(day2026(6, 12, 9), false);
     rule.set_end(day2026(8, 28, 10), false);
     ZuvorDisplay display(&t.zuvor);
@@ -358,11 +360,29 @@ void TestDetailsPage::appointment_rows()
     QCOMPARE(labelled(rows, "Time"), QStringList{"Time|" + date(day2026(6, 12, 9))});
     QVERIFY(rows.contains("|" + date(day2026(6, 12, 10))));
     QCOMPARE(labelled(rows, "Repeat Start"), QStringList{"Repeat Start|" + QString::fromStdString(rule.describe(meeting))});
+    QCOMPARE(labelled(rows, "Repeat End"), QStringList{"Repeat End|" + QString::fromStdString(rule.describe_offset())});
+    QVERIFY(!rule.describe_offset().empty());
     QCOMPARE(labelled(rows, "Begin Repeating"), QStringList{"Begin Repeating|" + date(day2026(6, 12, 9))});
     QCOMPARE(labelled(rows, "End Repeating"), QStringList{"End Repeating|" + date(day2026(8, 28, 10))});
     // No task rows for an appointment.
     QVERIFY(labelled(rows, "Priority").isEmpty());
     QVERIFY(labelled(rows, "Due By").isEmpty());
+
+    // Its cached occurrences make the "Appointments" table: the first three and "..." without details.
+    ZQDateRepeat::set_window(ZQDateSlot(day2026(6, 10, 12), day2026(9, 1), false), 100);
+    QVERIFY(meeting->get_repeat().build_slots(true, meeting->time_pair().calc) == ZQErrC_ok);
+    const int occurrences = static_cast<int>(rule.cached_slots().size());
+    QVERIFY(occurrences > 3);
+    const ZQMarkupPage page = display.build_details_page(meeting->id(), -1, false, false, false, false);
+    const QStringList texts = paragraphs(page);
+    QVERIFY(texts.contains("Appointments"));
+    const ZQMarkupTable* sessions = dynamic_cast<const ZQMarkupTable*>(page.element(page.element_count() - 1));
+    QVERIFY(sessions);
+    const QStringList lines = table_lines(*sessions);
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.value(1).section('|', 0, 0), QString::fromStdString(rule.cached_slots()[0].start().format("%D")));
+    QCOMPARE(lines.value(4), QString("...|...|...|..."));
+    ZQDateRepeat::set_window(ZQDateSlot(ZQDate::StartOfTime), -1);
 }
 
 void TestDetailsPage::link_rows_and_their_toggle_data()
