@@ -15,6 +15,7 @@
 #include "zuvor/TimeType.h"
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorImport.h"
+#include "zuvor/ZuvorQuery.h"
 #include "zuvor/ZuvorSettings.h"
 
 #include <atomic>
@@ -228,6 +229,11 @@ ZQDatabase* Zuvor::create(const std::string&) const
 {
     // The variant in force names the type, whatever the caller read.
     return new Zuvor();
+}
+
+ZQQuery* Zuvor::new_query() const
+{
+    return new ZuvorQuery();
 }
 
 // Entries.

@@ -182,6 +182,9 @@ public:
     double relevance_score(int candidateId, const std::vector<ZQCountSet>& sets, const ZQDate& date,
                            const std::string& text, int kind) const;
 
+    // Queries: the zuvor's know the planner's project and resource values.
+    ZQQuery* new_query() const override;
+
     // New-zuvor defaults: a "Default" resource, the "Work" time type and the
     // calendars' default day types, each made once.
     int after_load(bool lenient) override;
