@@ -22,15 +22,17 @@ namespace ZQTarvel {
 
 namespace {
 
+// The entered kind and the calculated one in force (a grouping entry of
+// appointments is still no appointment).
 bool kinds_are(const ZuvorEntry& entry, char kind)
 {
-    return entry.get_entry_type() == kind && entry.calc_entry_type() == kind;
+    return entry.kind_letter() == kind && entry.get_entry_type() == kind;
 }
 
 // The entry's own item for one of its occurrences.
 ZQCalendarEntry* own_item(const ZuvorEntry& entry, const ZQDateSlot& slot, int resourceId, int index)
 {
-    return new ZQCalendarEntry(ZQId(entry.id(), 0, -1), entry.get_entry_type(), ZuvorDisplay::grouping(entry, -1),
+    return new ZQCalendarEntry(ZQId(entry.id(), 0, -1), entry.kind_letter(), ZuvorDisplay::grouping(entry, -1),
                                ZuvorDisplay::entry_image(entry, resourceId, index), entry.summary(), std::string(),
                                slot, ZuvorDisplay::group_title(entry), ZuvorDisplay::view_type(entry), 0, false);
 }
@@ -51,8 +53,8 @@ void ZuvorEntry::occurrences_in_range(std::vector<ZQDateSlot>& out, int resource
     const bool noRange = range.start().is_end_of_time();
     const bool ownResource = get_properties().get_resource_id() == resourceId;
     const std::vector<ZQDateSlot>& occurrences = repeat().cached_slots();
-    const char entered = get_entry_type();
-    const char calculated = calc_entry_type();
+    const char entered = kind_letter();
+    const char calculated = get_entry_type();
 
     if (occurrences.empty()) {
         ZQDateSlot slot(ZQDate::EndOfTime);

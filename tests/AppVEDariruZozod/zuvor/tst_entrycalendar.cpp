@@ -78,6 +78,8 @@ private slots:
         QTest::newRow("complete task at the end of its slot") << "complete task" << true << true << false << "10 11:00-11:00";
         QTest::newRow("a parent task has no item of its own") << "parent" << true << true << false << "";
         QTest::newRow("appointment") << "appointment" << true << true << false << "11 09:00-10:00";
+        QTest::newRow("a grouping entry of appointments has no item of its own")
+            << "grouping appointment" << true << true << false << "";
         QTest::newRow("appointment outside the range") << "late appointment" << true << true << false << "";
         QTest::newRow("journal entry of any resource") << "journal" << false << true << false << "11 09:00-10:00";
         QTest::newRow("repeating appointment: the first") << "repeating appointment" << true << true << false << "11 00:00-01:00";
@@ -98,7 +100,9 @@ private slots:
         Resource* ann = f.resource("Ann");
         Resource* bob = f.resource("Bob");
         QVERIFY(ann && bob);
-        const char kind = setup.contains("appointment") ? 'A' : (setup == "journal" ? 'J' : 'T');
+        const char kind = setup.startsWith("grouping") ? 'O'
+                          : setup.contains("appointment") ? 'A'
+                          : setup == "journal" ? 'J' : 'T';
         ZuvorEntry* e = f.entry_of_kind("Entry", kind);
         QVERIFY(e);
         e->person_pair().calc = ann->id();
@@ -111,6 +115,13 @@ private slots:
         if (setup == "complete task") {
             e->get_time().set_time_slot(hours(10, 9, 11));
             PlannerTestZuvor::complete(*e);
+        }
+        if (setup == "grouping appointment") {
+            // Entered as a grouping entry; its appointments give it their kind.
+            ZuvorEntry* child = f.entry_of_kind("Child", 'A', e);
+            QVERIFY(child);
+            child->get_time().set_time_slot(hours(12, 9, 10));
+            e->set_calc_entry_type('A');
         }
         if (setup == "late appointment")
             e->get_time().set_time_slot(hours(20, 9, 10));
