@@ -52,6 +52,16 @@ void leaves_and_dependants(const Zuvor& zuvor, const ZuvorEntry& entry, std::vec
             EntryDepend::merge_sorted(dependants, leaf->get_depend().get_depend_on_this());
 }
 
+// A task or appointment with its leaves and what waits for them; null for other kinds and unknown ids.
+const ZuvorEntry* work_of(const Zuvor* zuvor, int id, std::vector<int>& leaves, std::vector<int>& dependants)
+{
+    const ZuvorEntry* entry = zuvor ? zuvor->find_entry(id) : nullptr;
+    if (!entry || (entry->kind_letter() != 'T' && entry->kind_letter() != 'A'))
+        return nullptr;
+    leaves_and_dependants(*zuvor, *entry, leaves, dependants);
+    return entry;
+}
+
 bool in_list(const std::vector<int>& sorted, int id) { return std::binary_search(sorted.begin(), sorted.end(), id); }
 
 // One person's group of the Related Tasks table; the lists own nothing.
@@ -126,11 +136,10 @@ ZQMarkupParagraph ZuvorDisplay::value_source_paragraph(const ZuvorEntry& entry, 
 ZQMarkupParagraph ZuvorDisplay::build_related_tasks(int entryId) const
 {
     ZQMarkupParagraph out;
-    const ZuvorEntry* entry = m_zuvor ? m_zuvor->find_entry(entryId) : nullptr;
-    if (!entry || (entry->kind_letter() != 'T' && entry->kind_letter() != 'A'))
-        return out;
     std::vector<int> leaves, dependants;
-    leaves_and_dependants(*m_zuvor, *entry, leaves, dependants);
+    const ZuvorEntry* entry = work_of(m_zuvor, entryId, leaves, dependants);
+    if (!entry)
+        return out;
     const ZQDate reference = entry->get_plan().first_session_start();
 
     std::map<int, RelatedGroup> byResource;
@@ -216,11 +225,10 @@ ZQMarkupParagraph ZuvorDisplay::build_related_tasks(int entryId) const
 ZQMarkupParagraph ZuvorDisplay::build_breakdown(int entryId) const
 {
     ZQMarkupParagraph out;
-    const ZuvorEntry* entry = m_zuvor ? m_zuvor->find_entry(entryId) : nullptr;
-    if (!entry || (entry->kind_letter() != 'T' && entry->kind_letter() != 'A'))
-        return out;
     std::vector<int> leaves, dependants;
-    leaves_and_dependants(*m_zuvor, *entry, leaves, dependants);
+    const ZuvorEntry* entry = work_of(m_zuvor, entryId, leaves, dependants);
+    if (!entry)
+        return out;
 
     struct Person
     {
