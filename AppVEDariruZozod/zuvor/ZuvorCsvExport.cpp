@@ -1,0 +1,91 @@
+#include "zuvor/ZuvorCsvExport.h"
+
+#include "date/ZQDateSlot.h"
+#include "db/ZQDBErrCodes.h"
+#include "log/ZQError.h"
+#include "object/ZQIdList.h"
+#include "ptrarray/ZQPtrArray.h"
+#include "textstr/ZQText.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorDisplay.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <QSaveFile>
+
+#include <sstream>
+
+namespace ZQTarvel {
+
+namespace {
+
+constexpr int ColumnCount = 9;
+// Children in priority order, as the lists show them.
+constexpr int PrioritySort = 3;
+// A guard against trees deeper than any a user builds.
+constexpr int MaxLevel = 10000;
+
+void write_row(std::ostream& out, const std::string (&values)[ColumnCount])
+{
+    for (int i = 0; i < ColumnCount; ++i)
+        out << (i ? "," : "") << text_quote_csv(values[i]);
+    out << "\n";
+}
+
+} // namespace
+
+int export_entry_csv(Zuvor& zuvor, ZuvorEntry& entry, std::ostream& out, int level, int maxDepth)
+{
+    if (level > MaxLevel)
+        return error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, "The entry tree is deeper than %d levels.",
+                                    MaxLevel);
+    std::string values[ColumnCount];
+    for (int i = 0; i < ColumnCount; ++i)
+        values[i] = ZuvorDisplay::entry_column_text(i, entry);
+    values[0] = std::string(static_cast<size_t>(level), '.') + values[0];
+    write_row(out, values);
+    if (maxDepth > 0 && level + 1 >= maxDepth)
+        return ZQErrC_ok;
+    ZQPtrArray<ZuvorEntry> children;
+    children.set_manage_deletion(false); // the zuvor owns them
+    const ZQDateSlot always(ZQDate(ZQDate::StartOfTime), ZQDate(ZQDate::EndOfTime), false);
+    ZQ_CHECK(entry.collect_children(always, children, PrioritySort, 0));
+    for (int i = 0; i < children.count(); ++i)
+        if (ZuvorEntry* child = children.get(i))
+            ZQ_CHECK(export_entry_csv(zuvor, *child, out, level + 1, maxDepth));
+    return ZQErrC_ok;
+}
+
+int export_tree_csv(Zuvor& zuvor, const ZQIdList& ids, const std::string& fileName, int maxDepth)
+{
+    // Written beside the old file and put in its place at the end, so an old
+    // file is never left half overwritten.
+    QSaveFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", fileName.c_str());
+    std::ostringstream out;
+    std::string titles[ColumnCount];
+    for (int i = 0; i < ColumnCount; ++i)
+        titles[i] = ZuvorDisplay::entry_column_title(i);
+    write_row(out, titles);
+    int status = ZQErrC_ok;
+    for (const ZQId& id : ids) {
+        ZuvorEntry* entry = zuvor.find_entry(id.m_id);
+        if (!entry) {
+            status = error_report_serious(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: entry != nullptr");
+            break;
+        }
+        status = export_entry_csv(zuvor, *entry, out, 0, maxDepth);
+        if (error_is_failure(status)) {
+            error_add_context(ZQ_HERE);
+            break;
+        }
+    }
+    // What was written before a failure stays in the file.
+    const std::string text = out.str();
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit())
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", fileName.c_str());
+    return status;
+}
+
+} // namespace ZQTarvel
