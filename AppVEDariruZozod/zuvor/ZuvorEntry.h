@@ -49,6 +49,16 @@ public:
     // The owning database as a planner zuvor; null for none or another class.
     Zuvor* zuvor() const;
 
+    // Subtree operations. Compacting folds the completed children of a
+    // completed entry into it; a child that cannot be folded keeps them all.
+    int compact(ZQDatabase& database, bool nested);
+    int clear_spent_tree();
+    // Deletes one planned or recorded session by its item id; other ids
+    // delete nothing.
+    int delete_sub_item(int itemId);
+    // The children's ids; recursive: each followed by its own descendants.
+    std::vector<int> descendant_ids(bool recursive) const;
+
     // Stored-object operations.
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
