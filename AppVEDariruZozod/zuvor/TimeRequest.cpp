@@ -418,25 +418,9 @@ int time_request_by_due(TimeRequest* a, TimeRequest* b)
 
 void time_request_sort(std::vector<TimeRequest*>& list, TimeRequestOrder after)
 {
-    // The insertion sort places each element, from the back, after every
-    // element of the sorted tail that does not go after it. So an element
-    // ends before a later one exactly when the later one goes after it:
-    // a total order over (element, position) that std::sort can use. (Two
-    // unset dates each go after the other; they keep their order.)
-    std::vector<std::pair<TimeRequest*, std::size_t>> keyed;
-    keyed.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        keyed.emplace_back(list[i], i);
-    std::sort(keyed.begin(), keyed.end(),
-              [after](const std::pair<TimeRequest*, std::size_t>& x, const std::pair<TimeRequest*, std::size_t>& y) {
-                  if (x.second == y.second)
-                      return false;
-                  if (x.second < y.second)
-                      return after(y.first, x.first) != 0;
-                  return after(x.first, y.first) == 0;
-              });
-    for (std::size_t i = 0; i < list.size(); ++i)
-        list[i] = keyed[i].first;
+    // The order of the arrays' insertion sort: two unset dates each go
+    // after the other and keep their order.
+    zq_sort_as_insertion(list, 0, list.size(), after);
 }
 
 void time_request_sort(ZQPtrArray<TimeRequest>& list, TimeRequestOrder after)

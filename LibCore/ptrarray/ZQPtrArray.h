@@ -4,9 +4,54 @@
 #include "log/ZQErrCodes.h"
 #include "log/ZQErrDetails.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace ZQTarvel {
+
+// The order a binary insertion sort from the back gives [first, end) of the
+// list, where after(a, b) non-zero means a belongs after b: of two elements,
+// the earlier one ends first exactly when the later one goes after it. A
+// bottom-up merge on that order; it stays in bounds whatever after answers.
+template <class T, class After>
+void zq_sort_as_insertion(std::vector<T*>& list, size_t first, size_t end, After after)
+{
+    if (end <= first + 1)
+        return;
+    struct Item {
+        T* element;
+        size_t position;
+    };
+    const size_t n = end - first;
+    std::vector<Item> items(n);
+    std::vector<Item> buffer(n);
+    for (size_t i = 0; i < n; ++i)
+        items[i] = Item{list[first + i], i};
+    const auto before = [&after](const Item& x, const Item& y) {
+        if (x.position < y.position)
+            return after(y.element, x.element) != 0;
+        return after(x.element, y.element) == 0;
+    };
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n);
+            const size_t hi = std::min(lo + 2 * width, n);
+            size_t a = lo;
+            size_t b = mid;
+            size_t out = lo;
+            while (a < mid && b < hi)
+                buffer[out++] = before(items[b], items[a]) ? items[b++] : items[a++];
+            while (a < mid)
+                buffer[out++] = items[a++];
+            while (b < hi)
+                buffer[out++] = items[b++];
+        }
+        items.swap(buffer);
+    }
+    for (size_t i = 0; i < n; ++i)
+        list[first + i] = items[i].element;
+}
 
 template <class T>
 class ZQPtrArray
@@ -171,8 +216,11 @@ public:
     int count() const { return static_cast<int>(m_entries.size()); }
     bool empty() const { return m_entries.empty(); }
 
-    // Binary insertion sort from the back; elements that compare equal both
-    // ways end up in reverse order of their former positions.
+    // Sorts as a binary insertion sort from the back would: each element
+    // lands after every later-placed element that does not go after it, so
+    // elements that compare equal both ways end up in reverse order of their
+    // former positions, and two that each go after the other keep theirs.
+    // A merge over (element, position) gives that order in N log N.
     int sort(Comparator cmp, int first = 0, int last = -1)
     {
         const int n = count();
@@ -183,36 +231,11 @@ public:
                                          n);
         if (!cmp)
             return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Null function pointer");
-        if (last < 0)
+        if (last < 0 || last >= n)
             last = n - 1;
         if (last <= first)
             return ZQErrC_ok;
-        for (int i = last - 1; i >= first; --i) {
-            T* e = m_entries[static_cast<size_t>(i)];
-            int lo = i + 1;
-            int hi = last + 1;
-            int pos = i;
-            for (;;) {
-                int mid = (lo + hi) / 2;
-                if (cmp(m_entries[static_cast<size_t>(mid)], e)) {
-                    if (mid <= lo) {
-                        pos = i; // the whole run belongs after e
-                        break;
-                    }
-                    hi = mid;
-                } else {
-                    if (hi - mid > 1) {
-                        lo = mid;
-                    } else {
-                        pos = mid;
-                        break;
-                    }
-                }
-            }
-            for (int k = i; k < pos; ++k)
-                m_entries[static_cast<size_t>(k)] = m_entries[static_cast<size_t>(k + 1)];
-            m_entries[static_cast<size_t>(pos)] = e;
-        }
+        zq_sort_as_insertion(m_entries, static_cast<size_t>(first), static_cast<size_t>(last) + 1, cmp);
         return ZQErrC_ok;
     }
 

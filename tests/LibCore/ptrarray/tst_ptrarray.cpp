@@ -5,6 +5,7 @@
 #include "ptrarray/ZQSingleton.h"
 
 #include <QtTest/QtTest>
+#include <random>
 #include <stdexcept>
 
 using namespace ZQTarvel;
@@ -44,6 +45,54 @@ struct Counted : ZQSingleton<Counted> {
     Counted() { ++made; }
 };
 int Counted::made = 0;
+
+
+// Keys below zero go after every key, each other's included.
+int by_key_unset_last(Item* a, Item* b)
+{
+    if (a->key < 0)
+        return 1;
+    return b->key >= 0 && a->key > b->key ? 1 : 0;
+}
+int always_after(Item*, Item*)
+{
+    return 1;
+}
+int never_after(Item*, Item*)
+{
+    return 0;
+}
+
+// The binary insertion sort from the back the arrays have always used: the
+// tie order the new sort must keep.
+void insertion_sort(std::vector<Item*>& v, int (*cmp)(Item*, Item*))
+{
+    const int last = static_cast<int>(v.size()) - 1;
+    for (int i = last - 1; i >= 0; --i) {
+        Item* e = v[static_cast<size_t>(i)];
+        int lo = i + 1;
+        int hi = last + 1;
+        int pos = i;
+        for (;;) {
+            const int mid = (lo + hi) / 2;
+            if (cmp(v[static_cast<size_t>(mid)], e)) {
+                if (mid <= lo) {
+                    pos = i;
+                    break;
+                }
+                hi = mid;
+            } else if (hi - mid > 1) {
+                lo = mid;
+            } else {
+                pos = mid;
+                break;
+            }
+        }
+        for (int k = i; k < pos; ++k)
+            v[static_cast<size_t>(k)] = v[static_cast<size_t>(k + 1)];
+        v[static_cast<size_t>(pos)] = e;
+    }
+}
 
 } // namespace
 
@@ -203,6 +252,61 @@ private Q_SLOTS:
             b.add(new Item(std::string(1, char('0' + k)), k));
         b.sort(by_key, 1, 3);
         QCOMPARE(qs(names(b)), QString("92340"));
+    }
+
+    // Ties: equal keys end in reverse order of their positions, keys that
+    // each go after the other keep theirs.
+    void sort_tie_order_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("sorted");
+        // Names are the letters A.. in order; keys one digit each, '-' for -1.
+        QTest::newRow("mixed ties") << "12121" << 0 << 0 << -1 << "ECADB";
+        QTest::newRow("unset last, in order") << "-1-0-" << 1 << 0 << -1 << "DBACE";
+        QTest::newRow("always after: unchanged") << "31415" << 2 << 0 << -1 << "ABCDE";
+        QTest::newRow("never after: reversed") << "31415" << 3 << 0 << -1 << "EDCBA";
+        QTest::newRow("sub-range") << "22111" << 0 << 1 << 3 << "ADCBE";
+        QTest::newRow("last past the end") << "22111" << 0 << 2 << 99 << "ABEDC";
+    }
+    void sort_tie_order()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, order);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, sorted);
+        int (*const orders[])(Item*, Item*) = {by_key, by_key_unset_last, always_after, never_after};
+        ZQPtrArray<Item> a;
+        for (int i = 0; i < keys.size(); ++i)
+            a.add(new Item(std::string(1, char('A' + i)), keys[i] == '-' ? -1 : keys[i].digitValue()));
+        QCOMPARE(a.sort(orders[order], first, last), ZQErrC_ok);
+        QCOMPARE(qs(names(a)), sorted);
+    }
+
+    // Many ties over large arrays: the same order as the insertion sort.
+    void sort_matches_insertion_order()
+    {
+        std::mt19937 random(42);
+        for (int round = 0; round < 20; ++round) {
+            const int n = 1 + static_cast<int>(random() % 700);
+            const int spread = 1 + static_cast<int>(random() % 12);
+            ZQPtrArray<Item> a;
+            std::vector<Item*> expected;
+            for (int i = 0; i < n; ++i) {
+                Item* item = new Item(std::to_string(i), static_cast<int>(random() % spread) - 1);
+                a.add(item);
+                expected.push_back(item);
+            }
+            const bool unsetLast = round % 2 == 1;
+            int (*const order)(Item*, Item*) = unsetLast ? by_key_unset_last : by_key;
+            insertion_sort(expected, order);
+            QCOMPARE(a.sort(order), ZQErrC_ok);
+            for (int i = 0; i < n; ++i)
+                QVERIFY2(a.get(i) == expected[static_cast<size_t>(i)], qPrintable(QString("round %1 at %2").arg(round).arg(i)));
+        }
     }
 
     void copy_assignment()
