@@ -438,14 +438,22 @@ bool ZQDateSet::overlaps(const ZQDateSlot& slot, int tag) const
 ZQDuration ZQDateSet::time_within(const ZQDateSlot& slot, int tag) const
 {
     ZQDuration sum;
-    const bool valid = slot.is_valid();
-    for (int i = 0; i < count(); ++i) {
+    if (!slot.is_valid()) {
+        for (int i = 0; i < count(); ++i) {
+            const ZQDateSetEntry* e = m_slot.get(i);
+            if (tag < 0 || e->tag() == tag)
+                sum += e->end() - e->start();
+        }
+        return sum;
+    }
+    // Entries start in order: from the first that may reach the slot to
+    // the last that starts inside it.
+    const int end = first_starting_after(slot.end());
+    for (int i = first_candidate(*this, end, slot.start(), max_length()); i < end; ++i) {
         const ZQDateSetEntry* e = m_slot.get(i);
         if (tag >= 0 && e->tag() != tag)
             continue;
-        if (!valid) {
-            sum += e->end() - e->start();
-        } else if (slot.start() <= e->end() && slot.end() >= e->start()) {
+        if (slot.start() <= e->end() && slot.end() >= e->start()) {
             ZQDateSlot common;
             slot.intersect(e->slot(), common);
             sum += common.end() - common.start();
@@ -475,7 +483,8 @@ ZQDate ZQDateSet::last_end() const
 ZQDate ZQDateSet::date_after(const ZQDate& from, const ZQDuration& duration) const
 {
     ZQDuration remaining = duration;
-    for (int i = 0; i < count(); ++i) {
+    // Entries that end by from are passed over; a search finds the first that may not.
+    for (int i = first_candidate(*this, first_starting_after(from), from, max_length()); i < count(); ++i) {
         const ZQDateSetEntry* e = m_slot.get(i);
         if (!(e->end() > from))
             continue;
@@ -506,7 +515,8 @@ ZQDate ZQDateSet::date_reached(const ZQDuration& duration) const
 ZQDate ZQDateSet::date_before(const ZQDate& to, const ZQDuration& duration) const
 {
     ZQDuration remaining = duration;
-    for (int i = count() - 1; i >= 0; --i) {
+    // Entries that start after to are passed over at once.
+    for (int i = first_starting_after(to) - 1; i >= 0; --i) {
         const ZQDateSetEntry* e = m_slot.get(i);
         if (!(e->start() < to))
             continue;

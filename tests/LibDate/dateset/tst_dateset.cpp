@@ -88,6 +88,27 @@ private slots:
         QCOMPARE(show(one), QString("10-11:1"));
     }
 
+    // A long entry of another tag starts before the short ones it spans:
+    // the searches that skip ahead must still find it.
+    void queries_across_a_long_entry()
+    {
+        ZQDateSet set;
+        set.insert(slot(1, 20), 2);
+        set.insert(slot(3, 4), 1);
+        set.insert(slot(6, 7), 1);
+        set.insert(slot(9, 10), 1);
+        QCOMPARE(show(set), QString("1-20:2 3-4:1 6-7:1 9-10:1"));
+        QCOMPARE(set.time_within(slot(12, 13), -1), ZQDuration(3600));
+        QCOMPARE(set.time_within(slot(5, 9.5), 1), ZQDuration(5400));
+        QCOMPARE(set.time_within(slot(21, 22), -1), ZQDuration());
+        QCOMPARE(set.date_after(at(12), ZQDuration(1800)), at(12.5));
+        QCOMPARE(set.date_after(at(8), ZQDuration(2 * 3600)), at(10));
+        QCOMPARE(set.date_before(at(6.5), ZQDuration(3600)), at(3.5));
+        // Taken from the last entry back, whatever their tags.
+        QCOMPARE(set.date_before(at(25), ZQDuration(3600)), at(9));
+        QCOMPARE(set.date_before(at(1), ZQDuration(3600)), at(1));
+    }
+
     void queries()
     {
         ZQDateSet set;
