@@ -1,20 +1,33 @@
-// The request sets' allocation passes over the requests a planning run makes
-// of its open tasks: 1,000, 5,000 and 20,000 tasks of 1-16 hours each, 20%
-// with a start-after and a due date (the others span the window), 20
-// repeating weekly (one request per occurrence); one resource working Monday
-// to Friday 09:00-17:00 over the default two-year window (a year back, a year
-// ahead), and a scaled case with one resource (one set) per 200 tasks.
-// Dependencies only move dates before the sets run, so they are left out
-// here. Prints the time of each pass, the total and the peak memory of each
-// case (each runs in a child process). Run a Release build with TZ=UTC.
+// One planning pass of the zuvor (requests, free time, propagation, the
+// request sets' passes, write-back and clash search) over 1,000, 5,000 and
+// 20,000 open tasks of 1-16 hours each: 30% depend on an earlier task, 20%
+// have a start-after and a due date (the others span the window), 20 repeat
+// weekly; one resource working Monday to Friday 09:00-17:00 over the
+// default two-year window (a year back, a year ahead), and a scaled case
+// with one resource per 200 tasks. Prints the time of each stage and pass,
+// the total and the peak memory of each case (each runs in a child
+// process). With the argument "sets" it times the request sets' passes
+// alone over the same requests. Run a Release build with TZ=UTC.
 #include "date/ZQDate.h"
 #include "date/ZQDateDetails.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateSlot.h"
 #include "dateset/ZQDateSet.h"
+#include "object/ZQSerialisation.h"
 #include "ptrarray/ZQPtrArray.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryPriority.h"
+#include "zuvor/Resource.h"
+#include "zuvor/ResourceCalendar.h"
+#include "zuvor/TimeAllocator.h"
 #include "zuvor/TimeRequest.h"
 #include "zuvor/TimeRequestSet.h"
+#include "zuvor/TimeType.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorSettings.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,6 +38,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace ZQTarvel;
@@ -83,7 +97,7 @@ struct PassClock {
     void end_set() { seconds[calls] += since(last); }
 };
 
-void run_case(int tasks, int perResource)
+void run_sets_case(int tasks, int perResource)
 {
     date_set_clock(&fixed_clock);
     const ZQDate now = date_now();
@@ -190,23 +204,158 @@ void run_case(int tasks, int perResource)
     std::fflush(stdout);
 }
 
+// The same kinds of tasks as entries of a real zuvor, planned by its pass.
+ZQDBObject* add_child(Zuvor& zuvor, const char* tag, ZQDBObject* object)
+{
+    std::unique_ptr<ZQDBObject> owned(object);
+    if (error_is_failure(zuvor.add_object(owned, &zuvor, tag, "", -1, ""))) {
+        std::fprintf(stderr, "adding an object failed\n");
+        std::exit(1);
+    }
+    return object;
+}
+
+ZuvorEntry* add_task(Zuvor& zuvor, int index)
+{
+    ZuvorEntry* entry = new ZuvorEntry;
+    if (error_is_failure(zq_read_object_text("{ZuvorEntry\n!et!T\n}\n", *entry, Zuvor::SupportedVersion))) {
+        std::fprintf(stderr, "making a task failed\n");
+        std::exit(1);
+    }
+    entry->set_summary("Task " + std::to_string(index));
+    add_child(zuvor, ZuvorEntryTag, entry);
+    return entry;
+}
+
+void run_pass_case(int tasks, int perResource)
+{
+    date_set_clock(&fixed_clock);
+    const ZQDate now = date_now();
+    const int resources = (tasks + perResource - 1) / perResource;
+
+    Zuvor zuvor;
+    TimeType* work = static_cast<TimeType*>(add_child(zuvor, ZuvorTimeTypeTag, new TimeType));
+    work->set_name("Work");
+    std::vector<int> resourceIds;
+    for (int r = 0; r < resources; ++r)
+        resourceIds.push_back(add_child(zuvor, ZuvorResourceTag, new Resource)->id());
+    zuvor.edit_calendar().create_defaults(true, false, work);
+    zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, resources > 1);
+
+    std::mt19937 random(20260610);
+    std::uniform_int_distribution<int> hours(1, 16);
+    std::uniform_int_distribution<int> hundred(0, 99);
+    std::uniform_int_distribution<int> day(0, 300);
+    std::uniform_int_distribution<int> span(1, 60);
+    std::vector<ZuvorEntry*> made;
+    int dated = 0;
+    int repeating = 0;
+    int depending = 0;
+    for (int i = 0; i < tasks; ++i) {
+        ZuvorEntry* e = add_task(zuvor, i);
+        e->person_pair().calc = resourceIds[static_cast<std::size_t>(i / perResource)];
+        e->time_type_pair().calc = work->id();
+        const bool repeats = repeating < 20 && i % (tasks / 20) == 7;
+        if (repeats) {
+            e->get_repeat_rule().set_type(ZQDateRepeat::Weeks);
+            e->duration_pair().orig.set_duration(ZQDuration(2 * 3600));
+            ++repeating;
+        } else {
+            e->duration_pair().orig.set_duration(ZQDuration(hours(random) * 3600));
+            if (hundred(random) < 20) {
+                const ZQDate from = now + ZQDuration(day(random), 0, 0);
+                e->get_due().set_start_after(from);
+                e->get_due().set_due(from + ZQDuration(span(random), 0, 0));
+                ++dated;
+            }
+        }
+        e->priority_pair().calc = hundred(random);
+        e->get_priority().finish_priority(zuvor);
+        if (i > 0 && hundred(random) < 30) {
+            std::uniform_int_distribution<int> earlier(0, i - 1);
+            e->get_depend().add_dependency(made[static_cast<std::size_t>(earlier(random))]->id());
+            ++depending;
+        }
+        made.push_back(e);
+    }
+
+    const Clock::time_point d0 = Clock::now();
+    if (error_is_failure(zuvor.run_dependency_pass())) {
+        std::fprintf(stderr, "dependency pass failed\n");
+        std::exit(1);
+    }
+    const double dependTime = since(d0);
+
+    // The stop check is asked once after the propagation, then before
+    // passes 2 to 8 of each set; the stretch between two sets holds passes
+    // 8-9 of one and 0-1 of the next.
+    static const int Slots = 9;
+    double seconds[Slots + 1] = {};
+    int calls = 0;
+    Clock::time_point last = Clock::now();
+    const PlanStopCheck probe = [&]() {
+        const Clock::time_point t = Clock::now();
+        const int slot = calls == 0 ? 0 : 1 + (calls - 1) % 7;
+        seconds[slot] += std::chrono::duration<double>(t - last).count();
+        last = t;
+        ++calls;
+        return false;
+    };
+    const Clock::time_point p0 = Clock::now();
+    last = p0;
+    if (error_is_failure(zuvor.run_plan_pass(probe))) {
+        std::fprintf(stderr, "plan pass failed\n");
+        std::exit(1);
+    }
+    const double total = since(p0);
+    seconds[Slots] = since(last);
+
+    int planned = 0;
+    int clashes = 0;
+    for (const ZuvorEntry* e : made) {
+        planned += e->get_plan().get_predicted().count() > 0 ? 1 : 0;
+        clashes += static_cast<int>(e->get_plan().get_clashes().size());
+    }
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%6d tasks, %3d resource(s): %d dated, %d depending, %d repeating; %d got time, %d clash texts\n",
+                tasks, resources, dated, depending, repeating, planned, clashes);
+    std::printf("    dependency pass (not in the total) %.4f s; plan pass total %.4f s\n", dependTime, total);
+    static const char* const names[Slots + 1] = {
+        "build and propagation", "passes 0-1", "pass 2", "pass 3", "pass 4", "pass 5", "pass 6", "pass 7", "",
+        "last passes 8-9, write-back and clashes"};
+    std::printf("   ");
+    for (int i = 0; i <= Slots; ++i)
+        if (names[i][0])
+            std::printf(" %s %.4f s%s", names[i], seconds[i], i < Slots ? "," : "\n");
+    std::printf("    peak memory %.1f MB\n", usage.ru_maxrss / 1024.0);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<int> sizes = {1000, 5000, 20000};
-    if (argc > 1) {
-        sizes.clear();
-        for (int i = 1; i < argc; ++i)
+    bool setsOnly = false;
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "sets")
+            setsOnly = true;
+        else
             sizes.push_back(std::atoi(argv[i]));
     }
+    if (sizes.empty())
+        sizes = {1000, 5000, 20000};
     for (int scaled = 0; scaled < 2; ++scaled) {
         std::printf(scaled ? "One resource per 200 tasks:\n" : "One resource:\n");
         for (int n : sizes) {
             std::fflush(stdout);
             const pid_t child = fork();
             if (child == 0) {
-                run_case(n, scaled ? 200 : n);
+                if (setsOnly)
+                    run_sets_case(n, scaled ? 200 : n);
+                else
+                    run_pass_case(n, scaled ? 200 : n);
                 std::_Exit(0);
             }
             int status = 0;

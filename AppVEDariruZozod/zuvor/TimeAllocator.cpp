@@ -29,10 +29,27 @@ const int OccurrenceLimit = 10000;
 // Entry trees and dependency chains deeper than this are not followed.
 const int MaxDepth = 10000;
 
-ZuvorEntry* entry_of(const Zuvor& zuvor, int id)
+// The zuvor's entries by id, gathered in one walk over the store: the
+// per-request lookups of a pass are many.
+class EntryIndex
 {
-    return zuvor.find_entry(id);
-}
+public:
+    explicit EntryIndex(const Zuvor& zuvor)
+    {
+        m_entries.reserve(static_cast<std::size_t>(zuvor.object_count()));
+        for (int i = 0; i < zuvor.object_count(); ++i)
+            if (ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(zuvor.object_at(i)))
+                m_entries.emplace(entry->id(), entry);
+    }
+    ZuvorEntry* find(int id) const
+    {
+        const auto it = m_entries.find(id);
+        return it == m_entries.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<int, ZuvorEntry*> m_entries;
+};
 
 // A task's window from its start-after to its due date, each the window's
 // bound when not set; any other kind's time slot.
@@ -155,9 +172,10 @@ int TimeAllocator::link_dependencies(Zuvor& zuvor)
     for (int i = 0; i < m_request.count(); ++i)
         positions[m_request[i]->entry_id()].push_back(i);
 
+    const EntryIndex entries(zuvor);
     for (int i = 0; i < m_request.count(); ++i) {
         TimeRequest* r = m_request[i];
-        const ZuvorEntry* entry = entry_of(zuvor, r->entry_id());
+        const ZuvorEntry* entry = entries.find(r->entry_id());
         if (!entry)
             continue;
         for (int predecessor : entry->get_depend().get_full_depend()) {
@@ -291,8 +309,9 @@ void TimeAllocator::propagate_start(TimeRequest& r, const ZQDate& date, int sour
 
 int TimeAllocator::write_back(Zuvor& zuvor)
 {
+    const EntryIndex entries(zuvor);
     for (TimeRequest* r : m_request) {
-        ZuvorEntry* entry = entry_of(zuvor, r->entry_id());
+        ZuvorEntry* entry = entries.find(r->entry_id());
         if (!entry)
             continue;
         entry->get_plan().add_prediction(r->planned_start(), r->must_start(), r->allocated(), r->start_after(),

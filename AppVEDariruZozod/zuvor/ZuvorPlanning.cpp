@@ -19,6 +19,8 @@
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorSettings.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace ZQTarvel {
@@ -39,40 +41,34 @@ void appointment_slots(const ZuvorEntry& entry, std::vector<ZQDateSlot>& out)
 
 } // namespace
 
-int Zuvor::compute_free_time(const ZQDate& from, const ZQDate& to)
-{
-    const ZQDBContainer<Resource>& all = resources();
-    const int count = get_settings().has_multiple_people() ? all.count() : std::min(1, all.count());
-    for (int i = 0; i < count; ++i)
-        if (Resource* resource = all.get(i))
-            ZQ_CHECK(compute_resource_free_time(*resource, from, to));
-    return ZQErrC_ok;
-}
+namespace {
 
-int Zuvor::compute_resource_free_time(Resource& resource, const ZQDate& from, const ZQDate& to)
-{
-    ZQ_CHECK(resource.compute_free_time(from, to, &get_calendar(), this));
-    ZQDateSetGroup& group = resource.get_date_set_group();
-    const int id = resource.id();
-
-    // The resource's entries of each kind, in the store's order.
+// The entries that shape one resource's free time, in the store's order.
+struct ResourceEntries {
     std::vector<const ZuvorEntry*> appointments;
     std::vector<const ZuvorEntry*> tasks;
-    for (int i = 0; i < object_count(); ++i) {
-        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object_at(i));
-        if (!entry || entry->get_properties().get_resource_id() != id)
-            continue;
-        const char kind = entry->kind_letter();
-        if (kind == 'A' && entry->get_properties().get_time_type_id() != TimeTypeFree)
-            appointments.push_back(entry);
-        else if (kind == 'T')
-            tasks.push_back(entry);
-    }
+};
+
+void sort_in(const ZuvorEntry& entry, ResourceEntries& into)
+{
+    const char kind = entry.kind_letter();
+    if (kind == 'A' && entry.get_properties().get_time_type_id() != TimeTypeFree)
+        into.appointments.push_back(&entry);
+    else if (kind == 'T')
+        into.tasks.push_back(&entry);
+}
+
+int free_time_of(Zuvor& zuvor, Resource& resource, const ZQDate& from, const ZQDate& to,
+                 const ResourceEntries& entries)
+{
+    ZQ_CHECK(resource.compute_free_time(from, to, &zuvor.get_calendar(), &zuvor));
+    ZQDateSetGroup& group = resource.get_date_set_group();
+    const int id = resource.id();
 
     // An appointment takes its time from every time type...
     std::vector<ZQDateSlot> spans;
     ZQDateSet blocking;
-    for (const ZuvorEntry* entry : appointments) {
+    for (const ZuvorEntry* entry : entries.appointments) {
         appointment_slots(*entry, spans);
         for (const ZQDateSlot& slot : spans)
             blocking.add_bulk(slot, -1);
@@ -81,11 +77,11 @@ int Zuvor::compute_resource_free_time(Resource& resource, const ZQDate& from, co
     ZQ_CHECK(group.subtract_set(blocking));
 
     // ...and gives it back to its own time type, unless it only blocks.
-    for (const ZuvorEntry* entry : appointments) {
+    for (const ZuvorEntry* entry : entries.appointments) {
         const int type = entry->get_properties().get_time_type_id();
         if (type == TimeTypeBlocking)
             continue;
-        const TimeType* timeType = time_type_find(this, type);
+        const TimeType* timeType = time_type_find(&zuvor, type);
         const std::string name = timeType ? timeType->name() : std::string();
         appointment_slots(*entry, spans);
         for (const ZQDateSlot& slot : spans)
@@ -95,13 +91,61 @@ int Zuvor::compute_resource_free_time(Resource& resource, const ZQDate& from, co
 
     // Time the user locked into tasks is not offered again.
     ZQDateSet locked;
-    for (const ZuvorEntry* entry : tasks) {
+    for (const ZuvorEntry* entry : entries.tasks) {
         const ZQDateSet& planned = entry->get_plan().get_planned();
         for (int k = 0; k < planned.count(); ++k)
             locked.add_bulk(planned.entry(k)->slot(), -1);
     }
     ZQ_CHECK(locked.commit_bulk());
     ZQ_CHECK(group.subtract_set(locked));
+    return ZQErrC_ok;
+}
+
+// The calculated resources of the subtree's entries, with repeats.
+void collect_resource_ids(const ZuvorEntry& entry, std::vector<int>& ids)
+{
+    ids.push_back(entry.get_properties().get_resource_id());
+    for (int i = 0; i < entry.child_count(); ++i)
+        if (const ZuvorEntry* child = entry.get_child(i))
+            collect_resource_ids(*child, ids);
+}
+
+} // namespace
+
+int Zuvor::compute_free_time(const ZQDate& from, const ZQDate& to)
+{
+    const ZQDBContainer<Resource>& all = resources();
+    const int count = get_settings().has_multiple_people() ? all.count() : std::min(1, all.count());
+    if (count == 0)
+        return ZQErrC_ok;
+    // One walk over the store sorts the entries out by resource.
+    std::unordered_map<int, ResourceEntries> byResource;
+    for (int i = 0; i < count; ++i)
+        if (const Resource* resource = all.get(i))
+            byResource[resource->id()];
+    for (int i = 0; i < object_count(); ++i) {
+        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object_at(i));
+        if (!entry)
+            continue;
+        const auto found = byResource.find(entry->get_properties().get_resource_id());
+        if (found != byResource.end())
+            sort_in(*entry, found->second);
+    }
+    for (int i = 0; i < count; ++i)
+        if (Resource* resource = all.get(i))
+            ZQ_CHECK(free_time_of(*this, *resource, from, to, byResource[resource->id()]));
+    return ZQErrC_ok;
+}
+
+int Zuvor::compute_resource_free_time(Resource& resource, const ZQDate& from, const ZQDate& to)
+{
+    ResourceEntries entries;
+    for (int i = 0; i < object_count(); ++i) {
+        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object_at(i));
+        if (entry && entry->get_properties().get_resource_id() == resource.id())
+            sort_in(*entry, entries);
+    }
+    ZQ_CHECK(free_time_of(*this, resource, from, to, entries));
     return ZQErrC_ok;
 }
 
@@ -145,16 +189,34 @@ int Zuvor::find_plan_clashes()
         if (ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(object_at(i)))
             entry->get_plan().clear_clashes();
 
-    const ZQDBContainer<Resource>& all = resources();
+    // Only entries of a resource add to its calendar: each resource visits
+    // just the top-level entries whose subtree holds one of its entries.
     const ZQDBContainer<ZuvorEntry>& roots = root_entries();
+    std::unordered_map<int, std::vector<ZuvorEntry*>> rootsOf;
+    std::vector<int> ids;
+    for (int i = 0; i < roots.count(); ++i) {
+        ZuvorEntry* root = roots.get(i);
+        if (!root)
+            continue;
+        ids.clear();
+        collect_resource_ids(*root, ids);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        for (int id : ids)
+            rootsOf[id].push_back(root);
+    }
+
+    const ZQDBContainer<Resource>& all = resources();
     for (int r = 0; r < all.count(); ++r) {
         const Resource* resource = all.get(r);
         if (!resource)
             continue;
+        const auto found = rootsOf.find(resource->id());
+        if (found == rootsOf.end())
+            continue;
         ZQCalendar calendar;
-        for (int i = 0; i < roots.count(); ++i)
-            if (ZuvorEntry* entry = roots.get(i))
-                ZQ_CHECK(entry->add_plan_to_calendar(calendar, window, resource->id(), false));
+        for (ZuvorEntry* entry : found->second)
+            ZQ_CHECK(entry->add_plan_to_calendar(calendar, window, resource->id(), false));
         ZQ_CHECK(calendar.sort());
         // Sorted by start, only neighbours need comparing.
         for (int k = 1; k < calendar.count(); ++k) {
