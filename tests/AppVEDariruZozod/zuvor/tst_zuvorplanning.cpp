@@ -216,7 +216,8 @@ private slots:
         ZuvorEntry* a = p.task("A", 2, ZQDate(), ZQDate());
         ZuvorEntry* b = p.task("B", 2, ZQDate(), ZQDate());
         ZuvorEntry* c = p.task("C", 2, ZQDate(), ZQDate());
-        ZuvorEntry* d = p.task("D", 2, ZQDate(), ZQDate());
+        // D sits under A: a subtree may hold entries of both resources.
+        ZuvorEntry* d = p.task("D", 2, ZQDate(), ZQDate(), 0.0, a);
         c->person_pair().calc = other->id();
         d->person_pair().calc = other->id();
         plan_session(a, ZQDateSlot(june(3, 10), june(3, 12), false), p.m_resource->id());
