@@ -1,0 +1,100 @@
+#pragma once
+// The planner's named actions: whether one can run on a parameter (and the
+// sentence that says why not), and running one as a single transaction
+// named by its undo label. What needs windows goes to the hooks, which the
+// main window overrides; the base hooks do nothing.
+#include "base/ZQActionMgr.h"
+#include "object/ZQId.h"
+#include "object/ZQIdList.h"
+
+#include <initializer_list>
+#include <ostream>
+#include <string>
+
+namespace ZQTarvel {
+
+class Zuvor;
+class ZuvorActionParam;
+class ZuvorCommand;
+class ZuvorEntry;
+
+class ZuvorActionMgr : public ZQActionMgr
+{
+public:
+    explicit ZuvorActionMgr(Zuvor& zuvor);
+    ~ZuvorActionMgr() override;
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    // The rules only read the zuvor. A set id is judged alone, in place of
+    // the parameter's selection; the reason is written only on a refusal
+    // that has a sentence.
+    virtual bool can_execute(const std::string& name, const ZQId& id, ZQActionParam* param, std::string& reason);
+    bool can_execute(const std::string& name, int currentId, ZQActionParam* param, std::string& reason) override;
+    // A script's way in: a parameter filled by the interface, the texts
+    // stored by action, the id added to the selection; no enabling rules.
+    int run_by_name(const std::string& outerLabel, int id, const std::string& name, const std::string& text1,
+                    const std::string& text2, const std::string& text3, const std::string& text4) override;
+    // Runs the action and commits it under its label, unless the caller
+    // passes an outer label and so keeps the transaction. A failure takes
+    // back what the action changed.
+    virtual int execute(const std::string& name, ZQActionParam* param, const std::string& outerLabel);
+
+    // Hooks of the interface. The id is the entry a call is about, or unset
+    // when the action is not per entry; a hook may set stop to end a
+    // per-entry loop.
+    virtual int do_ui_action(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
+                             bool& stop);
+    virtual void fill_action_param(ZuvorActionParam& param);
+    // Asked before a command of an auto-start chain opens anything but a
+    // web or mail address by itself; without an interface nobody agrees.
+    virtual bool confirm_auto_command(const ZuvorActionParam& param, const ZQId& id, const ZuvorCommand& command);
+
+    int apply_to_entry(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last, bool& stop);
+    int commit(const std::string& outerLabel);
+    // Hands the pending auto-start commands that follow the ones already
+    // run to the interface, one at a time, as "CommandRun".
+    int run_auto_commands(ZuvorEntry& entry, ZuvorActionParam& param, bool last, bool& stop);
+
+    const std::string& undo_label() const { return m_undoLabel; }
+    Zuvor& zuvor() const { return *m_zuvor; }
+
+protected:
+    Zuvor* m_zuvor;
+    std::string m_undoLabel;
+
+private:
+    ZuvorActionMgr(const ZuvorActionMgr&) = delete;
+    ZuvorActionMgr& operator=(const ZuvorActionMgr&) = delete;
+
+    int dispatch(const std::string& name, ZuvorActionParam& param);
+    int hook(const std::string& name, ZuvorActionParam& param);
+    int link_selection(ZuvorActionParam& param);
+
+    // Enabling rules (ZuvorActionRules.cpp).
+    bool judge(const std::string& name, const ZQIdList& selection, const ZuvorActionParam& param,
+               std::string& reason) const;
+    bool judge_postpone(const ZuvorEntry& entry, int seq, std::string& reason) const;
+    bool judge_commands(const std::string& name, const ZuvorEntry& entry, const ZQIdList& selection,
+                        const ZuvorActionParam& param, std::string& reason) const;
+    bool judge_complete(const std::string& name, const ZuvorEntry& entry, std::string& reason) const;
+    bool judge_link(const ZQIdList& selection, std::string& reason) const;
+    bool can_have_children(const ZuvorEntry* entry) const;
+
+    // Session, plan, lock and command actions (ZuvorActionSessions.cpp).
+    // Each answers true when it knew the name.
+    bool run_once_action(const std::string& name, ZuvorActionParam& param, int& status);
+    bool apply_session_action(const std::string& name, ZuvorEntry& entry, ZuvorActionParam& param, const ZQId& id,
+                              bool last, bool& stop, int& status);
+    int run_all_commands(ZuvorEntry& entry, ZuvorActionParam& param, const ZQId& id, bool last, bool& stop);
+};
+
+// Whether the entry (or one of its descendants or ancestors) may be made to
+// depend on previous without a loop or a repeat: not when previous already
+// waits for it (through any chain of stored dependencies), nor when it
+// already depends on previous.
+bool zuvor_action_can_link(const Zuvor& zuvor, const ZuvorEntry& entry, int previous);
+
+// Whether the name is one of the names.
+bool zuvor_action_in(const std::string& name, std::initializer_list<const char*> names);
+
+} // namespace ZQTarvel

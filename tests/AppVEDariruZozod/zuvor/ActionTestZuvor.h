@@ -1,0 +1,144 @@
+#pragma once
+// The named-action tests' zuvor: a data file in a temporary home on a fixed
+// clock, entries filed through the store and found again by title (their
+// pointers do not outlive a rollback), and an action manager whose
+// interface hooks record every call.
+#include "EntryTestDb.h"
+#include "PlanTestTime.h"
+#include "PlanTestZuvor.h"
+#include "ZQTestHome.h"
+#include "ZQTestSupport.h"
+#include "zuvor/EntryCommand.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorActionMgr.h"
+#include "zuvor/ZuvorActionParam.h"
+#include "zuvor/ZuvorCommand.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <QtTest/QtTest>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+// Records each hook call as "Name Title[#seq][ cmd=N][ last]" (an unset id
+// shows as "-"). A call can be made to set stop or to fail; "CommandRun"
+// can mark the command run the way the window does.
+class RecordingActionMgr : public ZuvorActionMgr
+{
+public:
+    explicit RecordingActionMgr(Zuvor& zuvor) : ZuvorActionMgr(zuvor) {}
+
+    int do_ui_action(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
+                     bool& stop) override
+    {
+        const ZuvorEntry* e = zuvor().find_entry(id.m_id);
+        std::string call = name + " " + (id.m_id < 0 ? "-" : e ? e->summary() : std::to_string(id.m_id));
+        if (id.m_seq >= 0)
+            call += "#" + std::to_string(id.m_seq);
+        if (name == ZuvorActionName::CommandRun)
+            call += " cmd=" + std::to_string(param.m_selectedCmd.first_id());
+        if (last)
+            call += " last";
+        calls.push_back(call);
+        if (static_cast<int>(calls.size()) == stopAt)
+            stop = true;
+        if (!failTitle.empty() && e && e->summary() == failTitle)
+            return error_report_user(ZQErrC_Error, ZQ_HERE, "The window failed");
+        if (runCommands && name == ZuvorActionName::CommandRun && e) {
+            const int index = param.m_selectedCmd.first_id();
+            const ZQPtrArray<ZuvorCommand>& list = e->get_command().get_commands();
+            if (index >= 0 && index < list.count()) {
+                const std::string tag = list.get(index)->get_tag();
+                ZQ_CHECK(const_cast<ZuvorEntry*>(e)->run_command(tag));
+            }
+        }
+        return ZQErrC_ok;
+    }
+    bool confirm_auto_command(const ZuvorActionParam&, const ZQId&, const ZuvorCommand& command) override
+    {
+        asked.push_back(command.get_command());
+        return agree;
+    }
+    void fill_action_param(ZuvorActionParam& param) override
+    {
+        ++filled;
+        param = current;
+    }
+
+    std::vector<std::string> calls;
+    std::vector<std::string> asked;
+    int stopAt = -1;
+    std::string failTitle;
+    bool runCommands = false;
+    bool agree = false;
+    int filled = 0;
+    ZuvorActionParam current;
+};
+
+struct ActionZuvor {
+    Zuvor zuvor;
+    RecordingActionMgr mgr{zuvor};
+    int status = -1;
+    std::map<std::string, int> ids;
+
+    explicit ActionZuvor(const QString& path) { status = zuvor.create_file(path.toStdString(), true); }
+    ~ActionZuvor() { zuvor.close(); }
+
+    ZuvorEntry* add(const std::string& title, char kind = 'T', const std::string& parent = std::string())
+    {
+        ZQDBObject* under = parent.empty() ? static_cast<ZQDBObject*>(&zuvor) : entry(parent);
+        ZuvorEntry* e = add_test_entry(zuvor, under, title, kind);
+        if (e)
+            ids[title] = e->id();
+        return e;
+    }
+    // Looked up afresh: a rollback rebuilds every object.
+    ZuvorEntry* entry(const std::string& title) const
+    {
+        auto at = ids.find(title);
+        return at == ids.end() ? nullptr : zuvor.find_entry(at->second);
+    }
+    int id(const std::string& title) const { return ids.at(title); }
+    bool complete(const std::string& title) const { return entry(title) && entry(title)->is_complete(); }
+
+    // A parameter selecting the titles in order; "Title#p0" names the
+    // entry's first planned session ('r' predicted, 's' recorded).
+    ZuvorActionParam select(const QStringList& titles) const
+    {
+        ZuvorActionParam param;
+        for (const QString& t : titles) {
+            const QStringList parts = t.split('#');
+            const auto at = ids.find(parts[0].toStdString());
+            const int id = at == ids.end() ? 999999 : at->second;
+            int seq = -1;
+            if (parts.size() > 1)
+                seq = zuvor_sub_item_id(parts[1].mid(1).toInt(), parts[1].at(0).toLatin1());
+            param.m_selectedId.add_id(id, seq);
+        }
+        return param;
+    }
+    int run(const std::string& name, const QStringList& titles, const std::string& outer = std::string())
+    {
+        ZuvorActionParam param = select(titles);
+        return mgr.execute(name, &param, outer);
+    }
+    QString calls() const { return qs(join(mgr.calls)); }
+    static std::string join(const std::vector<std::string>& list)
+    {
+        std::string out;
+        for (const std::string& s : list)
+            out += (out.empty() ? "" : ", ") + s;
+        return out;
+    }
+};
+
+// Runs the test's own clock over June 2026 (PlanTestZuvor's) and a home of its own.
+struct ActionTestHome {
+    TestHome home;
+    int files = 0;
+    QString next_path() { return home.path(QString("files/plan%1.zqd").arg(++files)); }
+};
+
+} // namespace ZQTarvel
