@@ -182,8 +182,16 @@ public:
     double relevance_score(int candidateId, const std::vector<ZQCountSet>& sets, const ZQDate& date,
                            const std::string& text, int kind) const;
 
-    // Queries: the zuvor's know the planner's project and resource values.
+    // Queries and tag suggestions (ZuvorQuery.cpp, ZuvorTags.cpp). The
+    // zuvor's queries know the planner's project and resource values.
     ZQQuery* new_query() const override;
+    // The entries that best fit as further tags of an entry that carries the
+    // current tags, ranked by relevance, at most count + 1 of them, then
+    // sorted by kind group and summary; kind -1 for any kind. The list is
+    // emptied first and must not own its elements (an owning list is left
+    // as it was and reported).
+    ZQPtrArray<ZuvorEntry>& suggest_tags(ZQPtrArray<ZuvorEntry>& list, int kind, const std::string& text, int count,
+                                         const std::vector<int>& currentTags, const ZQDate& date) const;
 
     // New-zuvor defaults: a "Default" resource, the "Work" time type and the
     // calendars' default day types, each made once.

@@ -35,6 +35,8 @@ const char* const EntryValues[] = {"ProjectSpent", "ProjectRemaining", "ProjectD
                                    "ProjectEnd",   "ProjectDue",       "ProjectMustStart", "ProjectIdealStart"};
 const char* const PerResourceValues[] = {"ProjectActivityPerResource", "ProjectSpentPerResource",
                                          "ProjectPlannedPerResource"};
+const char* const ResourceValues[] = {"ResourceLeave", "ResourceFreeTime", "ResourcePlannedTime",
+                                      "ResourceWorkHours"};
 
 template <std::size_t N>
 bool is_one_of(const std::string& name, const char* const (&names)[N])
@@ -213,6 +215,10 @@ int ZuvorQuery::lookup_value(const ZQDatabase& db, const std::vector<ZQDBObject*
         ZQ_CHECK(project_value(*zuvor, objects, cond, value));
         return ZQErrC_ok;
     }
+    if (is_one_of(name, ResourceValues)) {
+        ZQ_CHECK(resource_value(*zuvor, objects, cond, value));
+        return ZQErrC_ok;
+    }
     return error_report_user(ZQErrC_MissingObjectType, ZQ_HERE, "Unknown value %s", name.c_str());
 }
 
@@ -258,6 +264,31 @@ int ZuvorQuery::project_value(const Zuvor& /*zuvor*/, const std::vector<ZQDBObje
     else if (name == "ProjectPlannedPerResource")
         value = format_duration(entry->planned_time_in_slot(range, id, false, true, true));
     // The single-entry values of an entry with a resource stay empty.
+    return ZQErrC_ok;
+}
+
+int ZuvorQuery::resource_value(const Zuvor& zuvor, const std::vector<ZQDBObject*>& objects, const ZQQueryCond& cond,
+                               std::string& value) const
+{
+    const std::string& name = cond.field();
+    const Resource* resource = objects.empty() ? nullptr : dynamic_cast<const Resource*>(objects[0]);
+    if (!resource)
+        return error_report_user(ZQErrC_MissingObjectType, ZQ_HERE, "%s needs a Resource", name.c_str());
+    const int id = resource->id();
+    const ZQDateSlot& range = date_range();
+    ZQDuration time;
+    if (name == "ResourceLeave") {
+        int days = 0;
+        ZQ_CHECK(zuvor.resource_leave_days(range, id, days));
+        time = ZQDuration(days, 0, 0);
+    } else if (name == "ResourceFreeTime") {
+        ZQ_CHECK(zuvor.resource_free_time(range, id, time));
+    } else if (name == "ResourcePlannedTime") {
+        time = zuvor.resource_planned_time(range, id);
+    } else if (name == "ResourceWorkHours") {
+        time = zuvor.resource_work_time(range, id);
+    }
+    value = format_duration(time);
     return ZQErrC_ok;
 }
 

@@ -55,6 +55,8 @@ public:
 private:
     int project_value(const Zuvor& zuvor, const std::vector<ZQDBObject*>& objects, const ZQQueryCond& cond,
                       std::string& value) const;
+    int resource_value(const Zuvor& zuvor, const std::vector<ZQDBObject*>& objects, const ZQQueryCond& cond,
+                       std::string& value) const;
 
     double m_workHours = 8.0;
     std::int32_t m_timeUnits = Days;

@@ -9,7 +9,9 @@
 #include "textstr/ZQText.h"
 #include "zuvor/EntryDue.h"
 #include "zuvor/EntryPlan.h"
+#include "zuvor/DayType.h"
 #include "zuvor/EntrySpent.h"
+#include "zuvor/ResourceCalendar.h"
 #include "zuvor/ZuvorQuery.h"
 
 #include <QtTest/QtTest>
@@ -225,6 +227,45 @@ private slots:
                                      << "1.0||1.0||bob");
     }
 
+    // A week of the default calendar (Monday to Friday, 8 hours a day) for
+    // two resources, the second on leave Tuesday to Thursday.
+    void resource_values_through_the_engine()
+    {
+        PlannerTestZuvor t;
+        Resource* first = t.resource("First");
+        Resource* away = t.resource("Away");
+        TimeType* work = t.time_type("Work");
+        QVERIFY(first && away && work);
+        QCOMPARE(t.zuvor.edit_calendar().create_defaults(true, false, work), 0);
+        for (Resource* r : {first, away})
+            QCOMPARE(r->edit_calendar().create_defaults(false, false, work), 0);
+        ResourceCalendar& own = away->edit_calendar();
+        const DayType* off = own.find_day_type_by_name("On Leave");
+        QVERIFY(off);
+        for (int weekday : {2, 3, 4})
+            own.set_standard_day(weekday, off->id());
+        ZuvorEntry* task = t.entry_of_kind("Task", 'T');
+        QVERIFY(task);
+        task->person_pair().calc = first->id();
+        task->get_plan().edit_planned().insert(ZQDateSlot(june(9, 9), june(9, 11), false), first->id());
+        // What planning left for Monday.
+        QCOMPARE(t.zuvor.compute_resource_free_time(*away, june(8), june(9)), 0);
+
+        const std::string week = "Start=2026-06-08 0:00, End=2026-06-14 23:59";
+        const std::string text = "Condition: From=r, Value=ID, GreaterThan=0;\n"
+                                 "Field: Title=Who, From=r, Value=Resource;\n"
+                                 "Field: Title=Leave, From=r, Value=ResourceLeave, " + week + ";\n"
+                                 "Field: Title=Hours, From=r, Value=ResourceLeave, TimeUnits=HOURS, " + week + ";\n"
+                                 "Field: Title=Planned, From=r, Value=ResourcePlannedTime, TimeUnits=HM, " + week + ";\n"
+                                 "Field: Title=Free, From=r, Value=ResourceFreeTime, TimeUnits=HOURS, " + week + ";\n"
+                                 "Field: Title=Work, From=r, Value=ResourceWorkHours, TimeUnits=DAYS, " + week + ";\n";
+        QStringList rows;
+        QCOMPARE(run_query(t.zuvor, text, rows), 0);
+        // Leave counts against the first resource, as whole days of 24 hours.
+        QCOMPARE(rows, QStringList() << "First|||02:00|38.0|"
+                                     << "Away|9.0|72.0||16.0|1.0");
+    }
+
     void a_variable_of_the_entry_comes_first()
     {
         PlannerTestZuvor t;
@@ -253,6 +294,7 @@ private slots:
             << "r+e" << "ProjectSpentPerResource" << "ProjectSpentPerResource needs an Entry and a Resource";
         QTest::newRow("two entries") << "e+e" << "ProjectPlannedPerResource"
                                      << "ProjectPlannedPerResource needs an Entry and a Resource";
+        QTest::newRow("resource value on an entry") << "e" << "ResourceWorkHours" << "ResourceWorkHours needs a Resource";
     }
     void refused_values()
     {
@@ -278,6 +320,8 @@ private slots:
         std::string value = "x";
         QCOMPARE(q.lookup_value(t.zuvor, {}, *field_with("", "ProjectSpent"), value), 100000 + ZQErrC_MissingObjectType);
         QVERIFY(qs(capture.text()).contains("ProjectSpent needs an Entry and a Resource"));
+        QCOMPARE(q.lookup_value(t.zuvor, {}, *field_with("", "ResourceLeave"), value), 100000 + ZQErrC_MissingObjectType);
+        QVERIFY(qs(capture.text()).contains("ResourceLeave needs a Resource"));
     }
 
     void only_a_zuvor_is_queried()
