@@ -358,6 +358,20 @@ char ZuvorEntry::calc_entry_type() const
     return common;
 }
 
+int ZuvorEntry::set_entry_type(char kind)
+{
+    Impl& d = *impl;
+    if (kind == d.m_entryType.orig)
+        return ZQErrC_ok;
+    d.m_entryType.orig = kind;
+    d.m_entryType.calc = calc_entry_type();
+    // An appointment blocks its time unless told otherwise; other kinds cannot block.
+    d.m_props.adjust_time_type_for_kind(kind);
+    ZQ_CHECK(d.m_repeat.set_config(this));
+    mark_modified(ZQ_HERE, true);
+    return ZQErrC_ok;
+}
+
 void ZuvorEntry::set_calc_entry_type(char kind)
 {
     impl->m_entryType.calc = kind;

@@ -173,6 +173,10 @@ public:
     // clearClashes each visited entry's clash texts are emptied first.
     int add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& range, int resourceId, bool clearClashes);
 
+    // A new entered kind: the calculated kind, the time type's kind rule and
+    // the repeat's capabilities follow; no recalculation is asked for.
+    int set_entry_type(char kind);
+
     // Tree queries and the time of the subtree.
     // The children whose calculated start lies in the period (every child for
     // a period from the start of time), each followed by its own collected
