@@ -1,8 +1,34 @@
 #include "zuvor/RecalculateMgr.h"
 
+#include "date/ZQDateSlot.h"
+#include "db/ZQDBCheckItem.h"
+#include "db/ZQDBChecker.h"
+#include "db/ZQUpdateCounter.h"
 #include "log/ZQDump.h"
+#include "log/ZQError.h"
+#include "thread/ZQMutexLocker.h"
+#include "thread/ZQThread.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <sstream>
 
 namespace ZQTarvel {
+
+namespace {
+
+const char* const RecalculateTrigger = "recalculate";
+const std::int64_t AvailTimeout = 600;
+
+// The window the plans cover; an empty look-ahead text means the default period.
+bool lookahead_window(const Zuvor& zuvor, ZQDateSlot& window)
+{
+    zuvor.get_settings().get_lookahead_slot(window, false);
+    return window.is_valid() && window.start() < window.end();
+}
+
+} // namespace
 
 RecalculateMgr::RecalculateMgr()
 {
@@ -13,36 +39,326 @@ RecalculateMgr::~RecalculateMgr() {}
 
 void RecalculateMgr::reset()
 {
-    m_recalcCount = 0;
-    m_needsAvail = false;
-    m_needsTimeslots = false;
-    m_needsCalendar = false;
-    m_isRecalculate = false;
+    m_needsAvail.clear();
+    m_needsTimeslots.clear();
+    m_needsCalendar.clear();
+    m_needsDisplay.clear();
+    {
+        ZQMutexLocker lock(&m_textMutex);
+        m_pendingText.reset();
+    }
+    drop_result();
+    set_busy(false);
     m_foreground = false;
     m_immediate = false;
     m_initialising = false;
+    m_recalcCount = 0;
+    m_stopThread = nullptr;
+    m_startCounter = -1;
+    m_lastHereCounter = -1;
 }
 
-void RecalculateMgr::set_needs(bool availability, bool timeSlots, bool calendar, bool foreground, bool immediate)
+int RecalculateMgr::initialise(Zuvor& zuvor)
 {
-    m_needsAvail = m_needsAvail || availability;
-    m_needsTimeslots = m_needsTimeslots || timeSlots;
-    m_needsCalendar = m_needsCalendar || calendar;
-    m_foreground = m_foreground || foreground;
-    m_immediate = m_immediate || immediate;
+    const ZuvorSettings& settings = zuvor.get_settings();
+    ZQ_CHECK(m_needsAvail.set_up(&zuvor, ZQUpdateChecker::WatchOnce, AvailTimeout));
+    ZQ_CHECK(m_needsTimeslots.set_up(&zuvor, ZQUpdateChecker::WatchStructure, settings.recalc_activity()));
+    ZQ_CHECK(m_needsCalendar.set_up(&zuvor, ZQUpdateChecker::WatchOnce, settings.recalc_idle()));
+    ZQ_CHECK(m_needsDisplay.set_up(&zuvor, ZQUpdateChecker::WatchOnce, -1));
+    return ZQErrC_ok;
+}
+
+void RecalculateMgr::mark(bool avail, bool calendar, bool display, bool foreground, bool immediate)
+{
+    if (avail)
+        m_needsAvail.invalidate();
+    if (calendar)
+        m_needsCalendar.invalidate();
+    if (display)
+        m_needsDisplay.invalidate();
+    if (foreground)
+        m_foreground = true;
+    if (immediate)
+        m_immediate = true;
+}
+
+void RecalculateMgr::force_time_slots()
+{
+    m_needsTimeslots.invalidate();
+}
+
+void RecalculateMgr::set_initialising(bool on)
+{
+    m_initialising = on;
+    force_time_slots();
+}
+
+void RecalculateMgr::set_busy(bool on)
+{
+    ZQMutexLocker lock(&m_stateMutex);
+    m_isRecalculate = on;
+}
+
+bool RecalculateMgr::is_recalculating()
+{
+    ZQMutexLocker lock(&m_stateMutex);
+    return m_isRecalculate;
+}
+
+int RecalculateMgr::recalc_state()
+{
+    if (is_recalculating())
+        return 2;
+    return m_needsCalendar.has_changed() ? 1 : 0;
+}
+
+bool RecalculateMgr::stop_requested() const
+{
+    return m_stopThread && m_stopThread->stop_requested();
+}
+
+bool RecalculateMgr::take_display()
+{
+    return m_needsDisplay.check_and_reset();
+}
+
+bool RecalculateMgr::take_calendar()
+{
+    return m_needsCalendar.check_and_reset();
+}
+
+void RecalculateMgr::set_worker_copy(ZQThread* thread)
+{
+    m_stopThread = thread;
+    m_recalcCopy = true;
+}
+
+bool RecalculateMgr::has_pending_text()
+{
+    ZQMutexLocker lock(&m_textMutex);
+    return m_pendingText != nullptr;
+}
+
+bool RecalculateMgr::has_result()
+{
+    ZQMutexLocker lock(&m_resultMutex);
+    return m_result != nullptr;
+}
+
+std::unique_ptr<RecalculateMgr::Result> RecalculateMgr::take_result()
+{
+    ZQMutexLocker lock(&m_resultMutex);
+    return std::move(m_result);
+}
+
+void RecalculateMgr::drop_result()
+{
+    // The copy goes outside the lock: deleting a zuvor takes a while.
+    std::unique_ptr<Result> old = take_result();
+}
+
+int RecalculateMgr::refresh_availability(Zuvor& zuvor, const ZQDateSlot& window)
+{
+    if (m_needsAvail.check_and_reset())
+        ZQ_CHECK(zuvor.refresh_free_time(window));
+    return ZQErrC_ok;
+}
+
+// Starting a recalculation.
+
+int RecalculateMgr::recalculate(Zuvor& zuvor)
+{
+    if (m_initialising)
+        return ZQErrC_ok;
+    ZQDateSlot window;
+    if (!lookahead_window(zuvor, window))
+        return ZQErrC_ok;
+    // The structure checker first: the calendar gate is looked at only when it fired.
+    const bool due = m_immediate || (m_needsTimeslots.check_and_reset() && m_needsCalendar.has_changed());
+    if (!due)
+        return ZQErrC_ok;
+    m_needsCalendar.check_and_reset();
+    const int status = !zuvor.isRunning() || m_foreground ? recalculate_here(zuvor, window)
+                                                          : recalculate_in_background(zuvor, window);
+    m_immediate = false;
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+int RecalculateMgr::recalculate_here(Zuvor& zuvor, const ZQDateSlot& window)
+{
+    m_startCounter = zq_change_counter(false);
+    m_lastHereCounter = m_startCounter;
+    ZQ_CHECK(zuvor.run_trigger_scripts(RecalculateTrigger));
+    ZQ_CHECK(zuvor.recalculate_now());
+    ++m_recalcCount;
+    m_foreground = false;
+    // Whatever the worker parked is older than what was just computed.
+    drop_result();
+    ZQ_CHECK(zuvor.refresh_free_time(window));
+    return ZQErrC_ok;
+}
+
+int RecalculateMgr::recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& window)
+{
+    if (m_immediate)
+        ZQ_CHECK(zuvor.run_trigger_scripts(RecalculateTrigger));
+    if (is_recalculating() && !m_immediate) {
+        // One run at a time: the next update tries again, and it must not
+        // wait for the idle time-out because this one took the gate.
+        force_time_slots();
+        m_needsCalendar.invalidate();
+        return ZQErrC_ok;
+    }
+    std::unique_ptr<Pending> pending(new Pending);
+    m_startCounter = zq_change_counter(false);
+    pending->startCounter = m_startCounter;
+    pending->startStructure = zuvor.last_structure_change();
+    pending->userValues = zuvor.get_settings().user_values();
+    std::ostringstream out;
+    ZQ_CHECK(zuvor.write_file(out, 0, false, std::string()));
+    pending->text = out.str();
+    {
+        ZQMutexLocker lock(&m_textMutex);
+        m_pendingText.swap(pending);
+    }
+    // An older waiting text goes here, outside the lock.
+    pending.reset();
+    ZQ_CHECK(zuvor.wake_background());
+    ZQ_CHECK(zuvor.refresh_free_time(window));
+    return ZQErrC_ok;
+}
+
+// The worker.
+
+int RecalculateMgr::run_worker(Zuvor& zuvor, ZQThread& thread)
+{
+    set_busy(true);
+    // Every way out clears the busy mark, a failure too: a mark left set
+    // would keep every later change from starting a run.
+    struct BusyMark {
+        RecalculateMgr& manager;
+        ~BusyMark() { manager.set_busy(false); }
+    } busy{*this};
+
+    for (;;) {
+        std::unique_ptr<Pending> pending;
+        {
+            ZQMutexLocker lock(&m_textMutex);
+            pending = std::move(m_pendingText);
+        }
+        if (!pending)
+            return ZQErrC_ok;
+        std::unique_ptr<Zuvor> copy;
+        ZQ_CHECK(recalculate_copy(*pending, thread, copy));
+        if (!copy)
+            return ZQErrC_ok;
+        bool newer;
+        {
+            ZQMutexLocker lock(&m_textMutex);
+            newer = m_pendingText != nullptr;
+        }
+        // A newer text makes this copy out of date; the next turn computes it.
+        if (newer) {
+            copy.reset();
+        } else {
+            std::unique_ptr<Result> result(new Result);
+            result->copy = std::move(copy);
+            result->startCounter = pending->startCounter;
+            result->startStructure = pending->startStructure;
+            {
+                ZQMutexLocker lock(&m_resultMutex);
+                m_result.swap(result);
+            }
+        }
+        zuvor.post_update();
+        if (thread.stop_requested())
+            return ZQErrC_ok;
+    }
+}
+
+int RecalculateMgr::recalculate_copy(Pending& pending, ZQThread& thread, std::unique_ptr<Zuvor>& copy)
+{
+    copy.reset(new Zuvor());
+    copy->get_recalculate_mgr().set_worker_copy(&thread);
+    // The worker never reads the parameter store the main thread writes.
+    copy->get_settings().use_fixed_user_values(pending.userValues);
+    {
+        std::istringstream in(pending.text);
+        ZQ_CHECK(copy->read_file(in, false, false));
+    }
+    std::string().swap(pending.text);
+    if (thread.stop_requested()) {
+        copy.reset();
+        return ZQErrC_ok;
+    }
+    ZQ_CHECK(copy->after_load(true));
+    copy->mark_for_recalculation(true, true, true, true);
+    ZQ_CHECK(copy->refresh(0));
+    // A run that a stop request cut short is never handed back.
+    if (copy->stop_planning())
+        copy.reset();
+    return ZQErrC_ok;
+}
+
+// Adopting results.
+
+int RecalculateMgr::adopt_result(Zuvor& zuvor)
+{
+    for (;;) {
+        std::unique_ptr<Result> result = take_result();
+        if (!result)
+            return ZQErrC_ok;
+        // Plans computed here since that run started are newer.
+        if (result->startCounter < m_lastHereCounter)
+            continue;
+        // Entries came, went or moved while the copy was computed: its plans
+        // do not fit the tree any more. The next update plans again at once.
+        if (zuvor.last_structure_change() > result->startStructure) {
+            force_time_slots();
+            m_needsCalendar.invalidate();
+            continue;
+        }
+        Zuvor& copy = *result->copy;
+        // Only the findings the copy's dependency pass makes are replaced.
+        zuvor.checker().remove_items_with_code(ZQErrC_CircularDependancy);
+        const ZQPtrArray<ZQDBCheckItem>& found = copy.checker().items();
+        for (int i = 0; i < found.count(); ++i) {
+            const ZQDBCheckItem* item = found.get(i);
+            if (!item || item->error_code() != ZQErrC_CircularDependancy)
+                continue;
+            if (const ZQDBObject* object = zuvor.find_object(item->id()))
+                zuvor.checker().add_item(*object, item->error_code(), item->short_message(), item->message());
+        }
+        for (int i = 0; i < zuvor.root_entry_count(); ++i)
+            if (ZuvorEntry* entry = zuvor.get_root_entry(i))
+                ZQ_CHECK(entry->take_results(copy, result->startCounter));
+        result.reset();
+        ++m_recalcCount;
+        m_needsDisplay.invalidate();
+        ZQDateSlot window;
+        if (lookahead_window(zuvor, window))
+            ZQ_CHECK(zuvor.refresh_free_time(window));
+    }
 }
 
 std::ostream& RecalculateMgr::dump(std::ostream& stream, int indent) const
 {
     ZQDump d("RecalculateMgr", stream, indent);
-    d.add_value("m_recalcCount", m_recalcCount);
-    d.add_value("m_needsAvail", m_needsAvail ? 1 : 0);
-    d.add_value("m_needsTimeslots", m_needsTimeslots ? 1 : 0);
-    d.add_value("m_needsCalendar", m_needsCalendar ? 1 : 0);
-    d.add_value("m_isRecalculate", m_isRecalculate ? 1 : 0);
+    m_needsAvail.dump(d.section("m_needsAvail"), indent + 1);
+    m_needsTimeslots.dump(d.section("m_needsTimeslots"), indent + 1);
+    m_needsCalendar.dump(d.section("m_needsCalendar"), indent + 1);
+    bool busy;
+    {
+        ZQMutexLocker lock(&m_stateMutex);
+        busy = m_isRecalculate;
+    }
+    d.add_value("m_isRecalculate", busy ? 1 : 0);
     d.add_value("m_foreground", m_foreground ? 1 : 0);
     d.add_value("m_immediate", m_immediate ? 1 : 0);
     d.add_value("m_initialising", m_initialising ? 1 : 0);
+    d.add_value("m_recalcCount", m_recalcCount);
     return stream;
 }
 

@@ -1,51 +1,135 @@
 #pragma once
-// The zuvor's record of what a recalculation is wanted for: availability,
-// time slots and calendar changes, whether it should run in the foreground
-// or at once, and whether the zuvor is still being set up. It runs no
-// recalculation itself.
+// Decides when the zuvor is recalculated and where: at once in the calling
+// thread, or on the zuvor's own database thread over a copy rebuilt from the
+// zuvor's complete text, whose plans are handed back afterwards. It also
+// decides when free time is recomputed, and tells the views when new plans
+// are in place.
+//
+// Two threads use the manager of the zuvor the user works with: the main
+// thread (every operation but run_worker) and the database thread
+// (run_worker). They share only the pending text, the parked result and the
+// busy mark, each under its own mutex, and the checkers, which lock
+// themselves; no two of these locks are ever held at once. The manager of a
+// copy belongs to the worker alone.
+#include "db/ZQUpdateChecker.h"
+#include "thread/ZQMutex.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <QObject>
+#include <cstdint>
+#include <memory>
 #include <ostream>
+#include <string>
 
 namespace ZQTarvel {
 
-class RecalculateMgr
+class ZQDateSlot;
+class ZQThread;
+class Zuvor;
+
+class RecalculateMgr : public QObject
 {
+    Q_OBJECT
+
 public:
     RecalculateMgr();
     RecalculateMgr(const RecalculateMgr&) = delete;
     RecalculateMgr& operator=(const RecalculateMgr&) = delete;
-    virtual ~RecalculateMgr();
+    ~RecalculateMgr() override;
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
+    // Attaches the checkers to the zuvor with the time-outs of its settings;
+    // called again when the user's preferences change.
+    int initialise(Zuvor& zuvor);
+    // Forces the checkers and sets the flags that are true; never clears anything.
+    void mark(bool avail, bool calendar, bool display, bool foreground, bool immediate);
+    // The plans must be recomputed even though the structure did not move.
+    void force_time_slots();
+    // Ending the initialisation forces the plans to be recomputed.
+    void set_initialising(bool on);
+    // 2 while the worker recalculates, else 1 when the calendar gate is open, else 0.
+    int recalc_state();
+    // The stop request of the worker thread that recalculates this copy.
+    bool stop_requested() const;
+    // The views' test for new plans: true once after each forcing.
+    bool take_display();
+    // True once after each request that asked for the calendar to be redrawn.
+    bool take_calendar();
+
+    // The steps of the zuvor's update, in this order.
+    int refresh_availability(Zuvor& zuvor, const ZQDateSlot& window);
+    int adopt_result(Zuvor& zuvor);
+    int recalculate(Zuvor& zuvor);
+    // The worker's loop, on the zuvor's database thread.
+    int run_worker(Zuvor& zuvor, ZQThread& thread);
+
     void reset();
-    void set_initialising(bool on) { m_initialising = on; }
-    // Each set flag records its change; clear flags change nothing.
-    void set_needs(bool availability, bool timeSlots, bool calendar, bool foreground, bool immediate);
 
-    int recalc_count() const { return m_recalcCount; }
-    bool needs_availability() const { return m_needsAvail; }
-    bool needs_time_slots() const { return m_needsTimeslots; }
-    bool needs_calendar() const { return m_needsCalendar; }
-    bool is_recalculating() const { return m_isRecalculate; }
-    bool is_foreground() const { return m_foreground; }
-    bool is_immediate() const { return m_immediate; }
-    bool is_initialising() const { return m_initialising; }
-
-    // The manager of a zuvor rebuilt from another's text to be recalculated
-    // on a worker thread: such a copy runs no stored scripts and completes
-    // nothing itself, since its changes never reach the data file.
+    // The manager of a copy that the worker thread recalculates: its passes
+    // stop when that thread is asked to stop.
+    void set_worker_copy(ZQThread* thread);
     void set_recalc_copy(bool on) { m_recalcCopy = on; }
     bool is_recalc_copy() const { return m_recalcCopy; }
 
+    int recalc_count() const { return m_recalcCount; }
+    bool is_recalculating();
+    bool is_foreground() const { return m_foreground; }
+    bool is_immediate() const { return m_immediate; }
+    bool is_initialising() const { return m_initialising; }
+    std::int64_t start_counter() const { return m_startCounter; }
+    bool has_pending_text();
+    bool has_result();
+    // Whether a check of the checker would fire; nothing is recorded.
+    bool needs_availability() { return m_needsAvail.has_changed(); }
+    bool needs_time_slots() { return m_needsTimeslots.has_changed(); }
+    bool needs_calendar() { return m_needsCalendar.has_changed(); }
+    bool needs_display() { return m_needsDisplay.has_changed(); }
+
+signals:
+    void refresh_signal();
+
 private:
-    int m_recalcCount;
-    bool m_needsAvail;
-    bool m_needsTimeslots;
-    bool m_needsCalendar;
-    bool m_isRecalculate;
-    bool m_foreground;
-    bool m_immediate;
-    bool m_initialising;
+    // A text for the worker, with what the main thread knew when it wrote it.
+    struct Pending {
+        std::string text;
+        std::int64_t startCounter = -1;
+        std::int64_t startStructure = -1;
+        ZuvorSettings::UserValues userValues;
+    };
+    // A recalculated copy with the start of the run it came from.
+    struct Result {
+        std::unique_ptr<Zuvor> copy;
+        std::int64_t startCounter = -1;
+        std::int64_t startStructure = -1;
+    };
+
+    int recalculate_here(Zuvor& zuvor, const ZQDateSlot& window);
+    int recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& window);
+    int recalculate_copy(Pending& pending, ZQThread& thread, std::unique_ptr<Zuvor>& copy);
+    void set_busy(bool on);
+    std::unique_ptr<Result> take_result();
+    void drop_result();
+
+    ZQUpdateChecker m_needsAvail;
+    ZQUpdateChecker m_needsTimeslots;
+    ZQUpdateChecker m_needsCalendar;
+    ZQUpdateChecker m_needsDisplay;
+    std::unique_ptr<Pending> m_pendingText;
+    ZQMutex m_textMutex;
+    std::unique_ptr<Result> m_result;
+    ZQMutex m_resultMutex;
+    bool m_isRecalculate = false;
+    mutable ZQMutex m_stateMutex;
+    bool m_foreground = false;
+    bool m_immediate = false;
+    bool m_initialising = false;
+    int m_recalcCount = 0;
+    ZQThread* m_stopThread = nullptr;
+    std::int64_t m_startCounter = -1;
+    // The change counter when the last run in the calling thread started: a
+    // worker's result from before it is older than the plans in place.
+    std::int64_t m_lastHereCounter = -1;
     bool m_recalcCopy = false;
 };
 

@@ -212,7 +212,8 @@ bool Zuvor::has_user_data() const
 int Zuvor::rebuild()
 {
     // Whatever was merged or put back may change every plan.
-    impl->m_recalcMgr.set_needs(true, true, true, false, false);
+    impl->m_recalcMgr.mark(true, true, false, false, true);
+    impl->m_recalcMgr.force_time_slots();
     ZQ_CHECK(ZQZuvor::rebuild());
     return ZQErrC_ok;
 }
@@ -265,9 +266,9 @@ ZuvorEntry* Zuvor::create_entry(ZQDBObject* parent, const std::string& memberTag
     return entry;
 }
 
-void Zuvor::mark_for_recalculation(bool availability, bool timeSlots, bool foreground, bool immediate)
+void Zuvor::mark_for_recalculation(bool availability, bool calendar, bool foreground, bool immediate)
 {
-    impl->m_recalcMgr.set_needs(availability, timeSlots, false, foreground, immediate);
+    impl->m_recalcMgr.mark(availability, calendar, false, foreground, immediate);
 }
 
 void Zuvor::record_resource_date(int resourceId, const ZQDate& date)

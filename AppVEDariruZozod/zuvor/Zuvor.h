@@ -22,6 +22,7 @@ class Resource;
 class ResourceCalendar;
 class TimeType;
 class ZQCountSet;
+class ZQDEntry;
 class ZQDate;
 class ZQDateSet;
 class ZQDateSlot;
@@ -129,13 +130,31 @@ public:
     void set_session_id(int id);
 
     // What a recalculation is wanted for; clear flags take nothing back.
-    void mark_for_recalculation(bool availability, bool timeSlots, bool foreground, bool immediate);
+    void mark_for_recalculation(bool availability, bool calendar, bool foreground, bool immediate);
 
     // Refresh and recalculation (ZuvorRefresh.cpp).
     // A private copy that a worker thread recalculates: it runs no stored
     // scripts and marks nothing done; what it finds reaches the real zuvor.
     bool is_recalc_copy() const;
     bool runs_stored_scripts() const override { return !is_recalc_copy(); }
+    // Every update: settings, free time, unassigned top-level entries, a
+    // finished background run, the entry passes and, when one is due, a
+    // recalculation here or on the database thread.
+    int refresh(int level) override;
+    // The full recalculation in the calling thread.
+    int recalculate_now();
+    // The six entry passes over the whole tree, with a generation of their own.
+    int recalculate_entries();
+    // Moves open repeating entries back to the occurrence before their current one.
+    int refresh_repeats();
+    // A sequence of copies of a planner entry; other entries are left alone.
+    int advance_repeat(ZQDEntry& entry, int count, bool useRepeats, bool depend, bool number) override;
+    int background_work() override;
+    int refresh_free_time(const ZQDateSlot& window);
+    // True once after new plans were put in place.
+    bool recalc_done();
+    // A long pass ends early: the copy's worker or this zuvor's thread was asked to stop.
+    bool stop_planning() const;
 
     // The latest date recorded per resource, emptied at each recalculation of the entries.
     void record_resource_date(int resourceId, const ZQDate& date);

@@ -48,7 +48,11 @@ int Zuvor::after_load(bool lenient)
     }
     if (!get_calendar().default_created())
         ZQ_CHECK(ensure_defaults());
-    ZQLocale::instance()->set_hours_per_day(get_settings().work_hours());
+    // A recalculation copy reads the same hours from the same text; the
+    // locale is the main thread's.
+    if (!is_recalc_copy())
+        ZQLocale::instance()->set_hours_per_day(get_settings().work_hours());
+    ZQ_CHECK(get_recalculate_mgr().initialise(*this));
     return ZQErrC_ok;
 }
 

@@ -1,14 +1,181 @@
-// The zuvor's refresh on every update, its full recalculation and the
-// re-alignment of repeating entries.
+// The zuvor's refresh on every update, its full recalculation, the entry
+// passes over the tree and the re-alignment of repeating entries.
 #include "zuvor/Zuvor.h"
 
+#include "date/ZQDateCalendar.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDateRepeat.h"
+#include "date/ZQDateSlot.h"
+#include "date/ZQDuration.h"
+#include "log/ZQError.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryPriority.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/EntryRepeat.h"
+#include "zuvor/EntrySpent.h"
+#include "zuvor/EntryTime.h"
 #include "zuvor/RecalculateMgr.h"
+#include "zuvor/Resource.h"
+#include "zuvor/TimeType.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <vector>
 
 namespace ZQTarvel {
+
+namespace {
+
+// Entered resource and time type codes that name no real one.
+bool names_none(int id)
+{
+    return id == -1 || id == -2 || id == -3;
+}
+
+const int RepeatDays = 365;
+const int MaxRepeatOccurrences = 10000;
+
+} // namespace
 
 bool Zuvor::is_recalc_copy() const
 {
     return get_recalculate_mgr().is_recalc_copy();
+}
+
+bool Zuvor::stop_planning() const
+{
+    return get_recalculate_mgr().stop_requested() || stop_requested();
+}
+
+bool Zuvor::recalc_done()
+{
+    return get_recalculate_mgr().take_display();
+}
+
+int Zuvor::refresh_free_time(const ZQDateSlot& window)
+{
+    ZQ_CHECK(compute_free_time(window.start(), window.end()));
+    return ZQErrC_ok;
+}
+
+int Zuvor::refresh(int level)
+{
+    ZQ_CHECK(ZQZuvor::refresh(level));
+    ZQ_CHECK(get_settings().load_user_parameters());
+    const int roots = root_entry_count();
+    if (roots == 0)
+        return ZQErrC_ok;
+
+    bool plans = false;
+    for (int i = 0; i < roots && !plans; ++i)
+        if (const ZuvorEntry* entry = get_root_entry(i))
+            plans = entry->get_plan().has_planned_sessions();
+    set_has_plans(plans);
+
+    ZQDateSlot window;
+    get_settings().get_lookahead_slot(window, false);
+    RecalculateMgr& manager = get_recalculate_mgr();
+    ZQ_CHECK(manager.refresh_availability(*this, window));
+
+    // Top-level entries have no parent to inherit from: they name the only
+    // resource and the first time type. Several resources stay unassigned.
+    if (resource_count() == 1)
+        if (const Resource* only = get_resource(0))
+            for (int i = 0; i < roots; ++i)
+                if (ZuvorEntry* entry = get_root_entry(i))
+                    if (names_none(entry->get_properties().get_resource_id_orig()))
+                        entry->get_properties().set_resource_id(only->id());
+    if (time_type_count() > 0)
+        if (const TimeType* first = get_time_type(0))
+            for (int i = 0; i < roots; ++i)
+                if (ZuvorEntry* entry = get_root_entry(i))
+                    if (names_none(entry->get_properties().get_time_type_id_orig()))
+                        entry->get_properties().set_time_type_id(first->id());
+
+    ZQ_CHECK(check_session());
+    ZQ_CHECK(manager.adopt_result(*this));
+    (void)EntryPriority::assign_priority_orders(*this);
+    ZQ_CHECK(recalculate_entries());
+    (void)EntryPriority::number_display_orders(*this, get_settings().sort_order());
+    ZQ_CHECK(manager.recalculate(*this));
+    return ZQErrC_ok;
+}
+
+int Zuvor::recalculate_now()
+{
+    ZQ_CHECK(recalculate_variables(-1, true));
+    ZQ_CHECK(EntryDepend::run_pass(*this));
+    if (stop_planning())
+        return ZQErrC_ok;
+    ZQ_CHECK(recalculate_entries());
+    ZQ_CHECK(run_plan_pass([this] { return stop_planning(); }));
+    ZQ_CHECK(recalculate_entries());
+    // The views learn of the new plans; the recalculation gate stays as it is.
+    get_recalculate_mgr().mark(false, false, true, false, false);
+    return ZQErrC_ok;
+}
+
+int Zuvor::recalculate_entries()
+{
+    clear_resource_dates();
+    ZQ_CHECK(zuvor_entry_recalculate_all(*this));
+    return ZQErrC_ok;
+}
+
+int Zuvor::background_work()
+{
+    ZQ_CHECK(get_recalculate_mgr().run_worker(*this, *this));
+    return ZQErrC_ok;
+}
+
+int Zuvor::advance_repeat(ZQDEntry& entry, int count, bool useRepeats, bool depend, bool number)
+{
+    ZuvorEntry* planned = dynamic_cast<ZuvorEntry*>(&entry);
+    if (!planned)
+        return ZQErrC_ok;
+    ZQ_CHECK(planned->get_repeat().create_sequence(*this, count, useRepeats, depend, number));
+    return ZQErrC_ok;
+}
+
+int Zuvor::refresh_repeats()
+{
+    const ZQDate now = date_now();
+    const ZQDate todayEnd = date_end_of_day(now);
+    const ZQDuration year(RepeatDays, 0, 0);
+    const ZQDateSlot window(now - year, now + year, true);
+    const ZQDateSlot noBase(ZQDate(ZQDate::EndOfTime));
+
+    // Moving an entry changes no structure: the object list stays as it is.
+    std::vector<ZQDateSlot> occurrences;
+    for (int i = 0; i < object_count(); ++i) {
+        ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(object_at(i));
+        if (!entry || entry->state() == 'D' || !entry->repeat().is_repeating() || entry->is_complete())
+            continue;
+        const ZQDate current =
+            entry->get_entry_type() == 'T' ? entry->get_due().get_due_orig() : entry->get_time().get_time_slot().end();
+        if (!(current > todayEnd))
+            continue;
+        ZQDate since = entry->get_spent().get_completed_date();
+        if (!since.is_valid())
+            since = entry->create_time().is_valid() ? entry->create_time() : window.start();
+
+        ZQDateRepeat& rule = entry->get_repeat_rule();
+        rule.clear_slots();
+        ZQ_CHECK(rule.occurrences(noBase, window, MaxRepeatOccurrences, entry, occurrences));
+        const ZQDateSlot* before = nullptr;
+        for (const ZQDateSlot& slot : occurrences) {
+            if (!(slot.start() > since))
+                continue;
+            if (!(slot.end() < current))
+                break;
+            before = &slot;
+        }
+        if (before && before->start().is_valid() && before->end().is_valid())
+            entry->get_repeat().move_to(before->start(), before->end());
+    }
+    return ZQErrC_ok;
 }
 
 } // namespace ZQTarvel

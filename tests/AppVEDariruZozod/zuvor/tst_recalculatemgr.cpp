@@ -1,10 +1,20 @@
+#include "RecalcTestZuvor.h"
+#include "ZQTestHome.h"
+#include "db/ZQDBCheckItem.h"
+#include "db/ZQDBChecker.h"
 #include "db/ZQDBScript.h"
+#include "db/ZQScriptTrust.h"
 #include "db/ZQVariable.h"
+#include "log/ZQErrCodes.h"
+#include "zuvor/EntryDepend.h"
 #include "zuvor/RecalculateMgr.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
+#include <sstream>
+#include <vector>
 
 using namespace ZQTarvel;
 
@@ -19,13 +29,44 @@ ZuvorEntry* logging_entry(Zuvor& zuvor)
     return e;
 }
 
+std::string dumped(const RecalculateMgr& manager)
+{
+    std::ostringstream out;
+    manager.dump(out, 0);
+    return out.str();
+}
+
+// Enough open tasks that a background run lasts long enough to be seen busy.
+void add_tasks(RecalcTestZuvor& f, int count)
+{
+    for (int i = 0; i < count; ++i)
+        f.task("Task " + std::to_string(i), 1 + i % 8);
+}
+
+int unrelated_code = error_register_code("ZQErrC_TestFinding", "A finding of another checker.");
+
 } // namespace
 
 class TestRecalculateMgr : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<TestHome> m_home;
+
 private slots:
+    void initTestCase()
+    {
+        m_home.reset(new TestHome);
+        QVERIFY(m_home->is_valid());
+        QVERIFY(test_install_settings_store("tst_recalculatemgr"));
+    }
+    void init() { recalc_test_start_clock(); }
+    void cleanup()
+    {
+        date_set_clock(nullptr);
+        ZQError::instance()->clear();
+    }
+
     void copy_runs_no_stored_scripts_data()
     {
         QTest::addColumn<bool>("copy");
@@ -43,6 +84,273 @@ private slots:
         QCOMPARE(zuvor.is_recalc_copy(), copy);
         QCOMPARE(zuvor.run_trigger_scripts("recalculate"), 0);
         QCOMPARE(QString::fromStdString(e->variable_text("Log", false, false)), log);
+    }
+
+    void the_trigger_runs_with_each_recalculation_here()
+    {
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        ZuvorEntry* e = logging_entry(f.zuvor);
+        QCOMPARE(ZQScriptTrust::trust(f.zuvor), 0);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.manager().recalc_count(), 1);
+        QCOMPARE(QString::fromStdString(e->variable_text("Log", false, false)), QString("ran;"));
+    }
+
+    void initialise_attaches_the_checkers()
+    {
+        RecalcTestZuvor f(120, 900);
+        RecalculateMgr& m = f.manager();
+        // Detached checkers never fire, whatever is marked.
+        m.mark(true, true, true, true, true);
+        QVERIFY(!m.needs_availability() && !m.needs_calendar() && !m.needs_display() && !m.needs_time_slots());
+        QCOMPARE(m.recalc_state(), 0);
+        QCOMPARE(m.initialise(f.zuvor), 0);
+        // Freshly attached, each fires at its first check.
+        QVERIFY(m.needs_availability() && m.needs_calendar() && m.needs_display() && m.needs_time_slots());
+        QCOMPARE(m.recalc_state(), 1);
+        const QString dump = QString::fromStdString(dumped(m));
+        QVERIFY2(dump.contains(QRegularExpression("needsAvail.*timeout\\D*600.*needsTimeslots.*actionType\\D*1"
+                                                  ".*timeout\\D*120.*needsCalendar.*timeout\\D*900",
+                                                  QRegularExpression::DotMatchesEverythingOption)),
+                 qPrintable(dump));
+        // The views' test fires once per forcing.
+        QVERIFY(f.zuvor.recalc_done());
+        QVERIFY(!f.zuvor.recalc_done());
+        m.mark(false, false, true, false, false);
+        QVERIFY(f.zuvor.recalc_done());
+    }
+
+    void marks_add_up_and_never_clear()
+    {
+        RecalcTestZuvor f;
+        RecalculateMgr& m = f.manager();
+        QCOMPARE(m.initialise(f.zuvor), 0);
+        QVERIFY(f.zuvor.recalc_done());
+        QCOMPARE(m.recalc_state(), 1);
+        QVERIFY(!f.zuvor.recalc_done());
+        f.zuvor.mark_for_recalculation(false, false, false, true);
+        f.zuvor.mark_for_recalculation(false, false, true, false);
+        QVERIFY(m.is_immediate() && m.is_foreground());
+        m.mark(false, false, true, false, false);
+        m.mark(false, false, false, false, false);
+        QVERIFY(m.is_immediate() && m.is_foreground());
+        QVERIFY(m.needs_display());
+        m.reset();
+        QVERIFY(!m.is_immediate() && !m.is_foreground() && !m.needs_display());
+        QCOMPARE(m.recalc_count(), 0);
+    }
+
+    void first_update_after_loading_recalculates()
+    {
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        QVERIFY(!f.manager().is_initialising());
+        QCOMPARE(f.manager().recalc_count(), 0);
+        f.task("Write", 4);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.manager().recalc_count(), 1);
+        QVERIFY(f.zuvor.recalc_done());
+        // Nothing changed since: the next update does not plan again.
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.manager().recalc_count(), 1);
+        QVERIFY(!f.zuvor.recalc_done());
+
+        // While the zuvor initialises nothing starts, not even at once; the
+        // end of the initialisation lets the request through.
+        f.manager().set_initialising(true);
+        f.zuvor.mark_for_recalculation(true, true, false, true);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.manager().recalc_count(), 1);
+        f.manager().set_initialising(false);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.manager().recalc_count(), 2);
+    }
+
+    // From the state after the first recalculation: is another one due?
+    void when_a_recalculation_is_due_data()
+    {
+        QTest::addColumn<bool>("newEntry");
+        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<bool>("immediate");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("initialising");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("nothing") << false << false << false << 0 << false << 0;
+        QTest::newRow("calendar request only") << false << true << false << 0 << false << 0;
+        // A new entry moves the structure and asks for its own plan.
+        QTest::newRow("new entry") << true << false << false << 0 << false << 1;
+        QTest::newRow("immediate") << false << false << true << 0 << false << 1;
+        QTest::newRow("activity time-out and calendar request") << false << true << false << 301 << false << 1;
+        QTest::newRow("activity time-out, gate closed") << false << false << false << 301 << false << 0;
+        QTest::newRow("idle time-out opens the gate") << false << false << false << 1801 << false << 1;
+        QTest::newRow("initialising, immediate") << true << true << true << 1801 << true << 0;
+    }
+    void when_a_recalculation_is_due()
+    {
+        QFETCH(bool, newEntry);
+        QFETCH(bool, calendar);
+        QFETCH(bool, immediate);
+        QFETCH(int, seconds);
+        QFETCH(bool, initialising);
+        QFETCH(int, runs);
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        f.task("Write", 4);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.manager().recalc_count(), 1);
+
+        recalc_test_advance(seconds);
+        if (newEntry)
+            f.zuvor.create_entry(nullptr, "", -1);
+        f.zuvor.mark_for_recalculation(false, calendar, false, immediate);
+        if (initialising)
+            f.manager().set_initialising(true);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.manager().recalc_count(), 1 + runs);
+        QVERIFY(!f.manager().is_immediate() || initialising);
+    }
+    // An empty look-ahead text plans the default year, so a new file gets plans.
+    void the_lookahead_window_decides_data()
+    {
+        QTest::addColumn<QString>("lookahead");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("three months") << "3 months" << 1;
+        QTest::newRow("unreadable") << "soon" << 0;
+    }
+    void the_lookahead_window_decides()
+    {
+        QFETCH(QString, lookahead);
+        QFETCH(int, runs);
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        f.zuvor.get_settings().set_lookahead(lookahead.toStdString());
+        f.task("Write", 4);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.manager().recalc_count(), runs);
+    }
+
+    // The database thread: the text is written and the thread woken, the
+    // worker parks its copy, the next update adopts it.
+    void a_background_run_is_adopted()
+    {
+        RecalcTestZuvor f(1, 1800);
+        QVERIFY(f.load());
+        f.task("Write", 4);
+        QCOMPARE(f.zuvor.start_background(0), 0);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.manager().recalc_count(), 0);
+        QVERIFY(f.zuvor.recalc_done());
+        // A run that outlasts the activity time-out is still good.
+        recalc_test_advance(60);
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager().has_result(), 30000);
+        QVERIFY(f.zuvor.take_update());
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.manager().recalc_count(), 1);
+        QVERIFY(f.zuvor.recalc_done());
+        QVERIFY(!f.manager().has_result());
+    }
+
+    // Entries added while the copy was computed: its plans no longer fit.
+    void a_result_of_another_structure_is_discarded()
+    {
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        f.task("Write", 4);
+        QCOMPARE(f.zuvor.start_background(0), 0);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        f.task("Read", 2);
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager().has_result(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.manager().is_recalculating(), 30000);
+        QVERIFY(f.manager().adopt_result(f.zuvor) == 0);
+        QCOMPARE(f.manager().recalc_count(), 0);
+        // The next update plans again at once, without waiting for the idle time-out.
+        QVERIFY(f.manager().needs_time_slots());
+        QVERIFY(f.manager().needs_calendar());
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QVERIFY(f.manager().has_pending_text() || f.manager().is_recalculating() || f.manager().has_result());
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager().has_result(), 30000);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.manager().recalc_count(), 1);
+    }
+
+    // While the worker runs a change starts no second run; the calendar gate
+    // stays open for it, and an immediate request replaces the waiting text.
+    void one_background_run_at_a_time()
+    {
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        add_tasks(f, 1500);
+        QCOMPARE(f.zuvor.start_background(0), 0);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager().is_recalculating(), 30000);
+        QVERIFY(!f.manager().has_pending_text());
+
+        f.task("Late", 2);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QVERIFY(!f.manager().has_pending_text());
+        QVERIFY(f.manager().needs_time_slots());
+        QVERIFY(f.manager().needs_calendar());
+
+        f.zuvor.mark_for_recalculation(false, false, false, true);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QVERIFY(f.manager().has_pending_text());
+        f.zuvor.mark_for_recalculation(false, false, false, true);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QVERIFY(f.manager().has_pending_text());
+
+        // Only the latest text is computed and handed back.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.manager().is_recalculating() && !f.manager().has_pending_text(), 60000);
+        QVERIFY(f.manager().has_result());
+        QCOMPARE(f.manager().adopt_result(f.zuvor), 0);
+        QCOMPARE(f.manager().recalc_count(), 1);
+    }
+
+    void a_stop_request_ends_the_worker()
+    {
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        add_tasks(f, 1500);
+        QCOMPARE(f.zuvor.start_background(0), 0);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager().is_recalculating(), 30000);
+        QCOMPARE(f.zuvor.stop_background(), 0);
+        QVERIFY(!f.zuvor.isRunning());
+        QVERIFY(!f.manager().is_recalculating());
+        QVERIFY(!f.manager().has_result());
+    }
+
+    // Adopting replaces the circular-dependency findings, and only those.
+    void adopting_replaces_the_dependency_findings()
+    {
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        ZuvorEntry* a = f.task("A", 2);
+        ZuvorEntry* b = f.task("B", 2);
+        a->get_depend().add_dependency(b->id());
+        b->get_depend().add_dependency(a->id());
+        ZuvorEntry* c = f.task("C", 2);
+        f.zuvor.checker().add_item(*c, unrelated_code, "Other", "Another checker's finding.");
+        f.zuvor.checker().add_item(*c, ZQErrC_CircularDependancy, "Circular Dependancy", "An old finding.");
+        QCOMPARE(f.zuvor.start_background(0), 0);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager().has_result(), 30000);
+        QCOMPARE(f.manager().adopt_result(f.zuvor), 0);
+        QCOMPARE(f.manager().recalc_count(), 1);
+        std::vector<int> circular;
+        int others = 0;
+        for (int i = 0; i < f.zuvor.checker().item_count(); ++i) {
+            const ZQDBCheckItem* item = f.zuvor.checker().item_at(i);
+            if (item->error_code() == ZQErrC_CircularDependancy)
+                circular.push_back(item->id());
+            else if (item->error_code() == unrelated_code && item->id() == c->id())
+                ++others;
+        }
+        QCOMPARE(others, 1);
+        QVERIFY(!circular.empty());
+        for (int id : circular)
+            QVERIFY(id == a->id() || id == b->id());
     }
 };
 

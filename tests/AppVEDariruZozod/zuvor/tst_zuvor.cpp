@@ -356,19 +356,22 @@ private slots:
     {
         Zuvor zuvor;
         RecalculateMgr& m = zuvor.get_recalculate_mgr();
-        QVERIFY(!m.needs_availability() && !m.needs_time_slots() && !m.needs_calendar());
+        QCOMPARE(m.initialise(zuvor), 0);
+        QVERIFY(m.take_calendar());
+        QVERIFY(!m.needs_calendar());
         zuvor.mark_for_recalculation(true, false, false, false);
         zuvor.mark_for_recalculation(false, true, false, true);
         QVERIFY(m.needs_availability());
-        QVERIFY(m.needs_time_slots());
-        QVERIFY(!m.needs_calendar());
+        QVERIFY(m.needs_calendar());
         QVERIFY(!m.is_foreground());
         QVERIFY(m.is_immediate());
         // A clear flag takes nothing back.
         zuvor.mark_for_recalculation(false, false, false, false);
         QVERIFY(m.needs_availability());
+        QVERIFY(m.needs_calendar());
+        QVERIFY(m.is_immediate());
         m.reset();
-        QVERIFY(!m.needs_availability() && !m.needs_time_slots() && !m.is_immediate());
+        QVERIFY(!m.needs_availability() && !m.needs_time_slots() && !m.needs_calendar() && !m.is_immediate());
     }
 };
 

@@ -156,12 +156,14 @@ private slots:
         QVERIFY(task);
         RecalculateMgr& m = f.zuvor.get_recalculate_mgr();
         m.reset();
+        QCOMPARE(m.initialise(f.zuvor), 0);
+        // Freshly attached, the gate is open once.
+        QVERIFY(m.take_calendar());
         task->reset_plan(false);
-        QVERIFY(!m.needs_time_slots());
-        task->get_time().set_time_slot(ZQDateSlot(utc(6, 10, 9), utc(6, 10, 11), true));
-        QVERIFY(m.needs_time_slots());
-        QVERIFY(m.needs_availability());
         QVERIFY(!m.needs_calendar());
+        task->get_time().set_time_slot(ZQDateSlot(utc(6, 10, 9), utc(6, 10, 11), true));
+        QVERIFY(m.needs_calendar());
+        QVERIFY(m.needs_availability());
         QVERIFY(!m.is_foreground());
         QVERIFY(!m.is_immediate());
     }

@@ -1,0 +1,84 @@
+#pragma once
+// A planner zuvor on a data file of its own (made through the store, which
+// gives it a "Default" resource, the "Work" time type and calendar defaults),
+// with open tasks made by title, and a program clock that tests move by hand.
+// The clock is atomic: the worker thread reads it too. The test program
+// installs a settings store inside a TestHome first.
+#include "date/ZQDate.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDuration.h"
+#include "log/ZQError.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/RecalculateMgr.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <QTemporaryDir>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace ZQTarvel {
+
+inline std::atomic<std::int64_t>& recalc_test_clock()
+{
+    static std::atomic<std::int64_t> clock{0};
+    return clock;
+}
+
+inline std::int64_t recalc_test_now()
+{
+    return recalc_test_clock().load();
+}
+
+// Mon 2026-06-08 08:00 UTC, and moving the clock on.
+inline void recalc_test_start_clock()
+{
+    recalc_test_clock().store(ZQDate(2026, 5, 7, 8, 0, 0, 0, 0).to_time_t() * 1000000);
+    date_set_clock(&recalc_test_now);
+}
+inline void recalc_test_advance(int seconds)
+{
+    recalc_test_clock().fetch_add(static_cast<std::int64_t>(seconds) * 1000000);
+}
+
+struct RecalcTestZuvor {
+    // The per-user values are fixed, so no test reads or writes the user's parameters.
+    explicit RecalcTestZuvor(int activity = 300, int idle = 1800)
+    {
+        ZuvorSettings::UserValues values;
+        values.recalcActivity = activity;
+        values.recalcIdle = idle;
+        zuvor.get_settings().use_fixed_user_values(values);
+    }
+    ~RecalcTestZuvor()
+    {
+        zuvor.stop_background();
+        if (zuvor.is_loaded())
+            zuvor.close();
+    }
+
+    // The new file, with the load-time step that readies a zuvor for planning.
+    bool load()
+    {
+        return dir.isValid() && zuvor.create_file(dir.path().toStdString() + "/plan.zqd", true) == ZQErrC_ok;
+    }
+
+    ZuvorEntry* task(const std::string& title, int hours, ZuvorEntry* parent = nullptr)
+    {
+        ZuvorEntry* e = zuvor.create_entry(parent, "", -1);
+        if (!e)
+            return nullptr;
+        e->set_summary(title);
+        e->duration_pair().orig.set_duration(ZQDuration(hours * 3600));
+        return e;
+    }
+
+    RecalculateMgr& manager() { return zuvor.get_recalculate_mgr(); }
+
+    QTemporaryDir dir;
+    Zuvor zuvor;
+};
+
+} // namespace ZQTarvel
