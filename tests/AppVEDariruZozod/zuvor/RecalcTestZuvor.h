@@ -8,6 +8,7 @@
 #include "date/ZQDateNow.h"
 #include "date/ZQDuration.h"
 #include "log/ZQError.h"
+#include "object/ZQSerialisation.h"
 #include "zuvor/EntryDue.h"
 #include "zuvor/RecalculateMgr.h"
 #include "zuvor/Zuvor.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace ZQTarvel {
@@ -67,8 +69,12 @@ struct RecalcTestZuvor {
 
     ZuvorEntry* task(const std::string& title, int hours, ZuvorEntry* parent = nullptr)
     {
-        ZuvorEntry* e = zuvor.create_entry(parent, "", -1);
-        if (!e)
+        std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
+        ZuvorEntry* e = static_cast<ZuvorEntry*>(object.get());
+        if (error_is_failure(zq_read_object_text("{ZuvorEntry\n!et!T\n}\n", *e, 15)))
+            return nullptr;
+        ZQDBObject* under = parent ? static_cast<ZQDBObject*>(parent) : static_cast<ZQDBObject*>(&zuvor);
+        if (error_is_failure(zuvor.add_object(object, under, ZuvorEntryTag, "", -1, "")))
             return nullptr;
         e->set_summary(title);
         e->duration_pair().orig.set_duration(ZQDuration(hours * 3600));
