@@ -8,10 +8,8 @@
 #include "date/ZQDateSlot.h"
 #include "date/ZQDuration.h"
 #include "log/ZQError.h"
-#include "zuvor/EntryDepend.h"
 #include "zuvor/EntryDue.h"
 #include "zuvor/EntryPlan.h"
-#include "zuvor/EntryPriority.h"
 #include "zuvor/EntryProperties.h"
 #include "zuvor/EntryRepeat.h"
 #include "zuvor/EntrySpent.h"
@@ -96,9 +94,9 @@ int Zuvor::refresh(int level)
 
     ZQ_CHECK(check_session());
     ZQ_CHECK(manager.adopt_result(*this));
-    (void)EntryPriority::assign_priority_orders(*this);
+    (void)assign_priority_order();
     ZQ_CHECK(recalculate_entries());
-    (void)EntryPriority::number_display_orders(*this, get_settings().sort_order());
+    (void)number_display_order();
     ZQ_CHECK(manager.recalculate(*this));
     return ZQErrC_ok;
 }
@@ -106,7 +104,7 @@ int Zuvor::refresh(int level)
 int Zuvor::recalculate_now()
 {
     ZQ_CHECK(recalculate_variables(-1, true));
-    ZQ_CHECK(EntryDepend::run_pass(*this));
+    ZQ_CHECK(run_dependency_pass());
     if (stop_planning())
         return ZQErrC_ok;
     ZQ_CHECK(recalculate_entries());

@@ -6,7 +6,9 @@
 #include "db/ZQScriptTrust.h"
 #include "db/ZQVariable.h"
 #include "log/ZQErrCodes.h"
+#include "dateset/ZQDateSet.h"
 #include "zuvor/EntryDepend.h"
+#include "zuvor/EntryPlan.h"
 #include "zuvor/RecalculateMgr.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
@@ -319,6 +321,29 @@ private slots:
         QVERIFY(!f.zuvor.isRunning());
         QVERIFY(!f.manager().is_recalculating());
         QVERIFY(!f.manager().has_result());
+    }
+
+    // Entries edited after the text was written keep their own plans.
+    void adopting_keeps_the_plans_of_entries_changed_since()
+    {
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        ZuvorEntry* kept = f.task("Kept", 4);
+        ZuvorEntry* edited = f.task("Edited", 3);
+        QCOMPARE(f.zuvor.start_background(0), 0);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QVERIFY(f.manager().start_counter() >= 0);
+        edited->set_summary("Edited meanwhile");
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager().has_result(), 30000);
+        QCOMPARE(kept->get_plan().get_predicted().count(), 0);
+        QCOMPARE(f.manager().adopt_result(f.zuvor), 0);
+        QCOMPARE(f.manager().recalc_count(), 1);
+        QVERIFY(kept->get_plan().get_predicted().count() > 0);
+        QCOMPARE(edited->get_plan().get_predicted().count(), 0);
+        // The next run plans the edited entry too.
+        f.zuvor.mark_for_recalculation(false, false, true, true);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QVERIFY(edited->get_plan().get_predicted().count() > 0);
     }
 
     // Adopting replaces the circular-dependency findings, and only those.
