@@ -1,7 +1,9 @@
 #pragma once
 // A planner zuvor for the zuvor tests: resources, time types and entries
-// added through the store, an optional data file, the pinned clock and the
-// stored form of an object.
+// added through the store, an optional data file, the test program's home
+// with the pinned clock, and the stored form of an object.
+#include "EntryTestDb.h"
+#include "ZQTestHome.h"
 #include "date/ZQDateNow.h"
 #include "object/ZQSerialisation.h"
 #include "zuvor/Resource.h"
@@ -38,6 +40,24 @@ inline std::string planner_test_record(const ZQObject& o)
     std::string text;
     return error_is_failure(zq_object_to_text(o, text, Zuvor::SupportedVersion)) ? "write failed" : text;
 }
+
+// A test program's temporary home with its settings store, the clock
+// pinned, and fresh data file paths inside the home.
+struct PlannerTestHome {
+    std::unique_ptr<TestHome> home;
+    int files = 0;
+
+    bool set_up(const char* program, std::int64_t nowSeconds)
+    {
+        home.reset(new TestHome);
+        if (!home->is_valid() || !test_install_settings_store(program))
+            return false;
+        planner_test_pin_clock(nowSeconds);
+        return true;
+    }
+    QString path(const QString& name) const { return home->path(name); }
+    QString next_path() { return home->path(QString("files/plan%1.zqd").arg(++files)); }
+};
 
 struct PlannerTestZuvor {
     Zuvor zuvor;
@@ -90,15 +110,9 @@ struct PlannerTestZuvor {
     // is the entered one until a recalculation says otherwise.
     ZuvorEntry* entry_of_kind(const std::string& title, char kind, ZuvorEntry* parent = nullptr)
     {
-        std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
-        ZuvorEntry* e = static_cast<ZuvorEntry*>(object.get());
-        if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *e, 15)))
-            return nullptr;
-        e->set_summary(title);
-        ZQDBObject* under = parent ? static_cast<ZQDBObject*>(parent) : static_cast<ZQDBObject*>(&zuvor);
-        if (error_is_failure(zuvor.add_object(object, under, ZuvorEntryTag, "", -1, "")))
-            return nullptr;
-        e->set_calc_entry_type(kind);
+        ZuvorEntry* e = add_test_entry(zuvor, parent ? static_cast<ZQDBObject*>(parent) : &zuvor, title, kind);
+        if (e)
+            e->set_calc_entry_type(kind);
         return e;
     }
 

@@ -62,15 +62,12 @@ class TestZuvor : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
+    PlannerTestHome m_home;
 
 private slots:
     void initTestCase()
     {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_zuvor"));
-        planner_test_pin_clock(1710061200LL); // 2024-03-10 09:00:00 UTC
+        QVERIFY(m_home.set_up("tst_zuvor", 1710061200LL)); // 2024-03-10 09:00:00 UTC
     }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void cleanup() { ZQError::instance()->clear(); }
@@ -301,8 +298,8 @@ private slots:
     {
         QFETCH(int, version);
         QFETCH(bool, refused);
-        const QString made = m_home->path(QString("files/made%1.zqd").arg(version));
-        const QString path = m_home->path(QString("files/version%1.zqd").arg(version));
+        const QString made = m_home.path(QString("files/made%1.zqd").arg(version));
+        const QString path = m_home.path(QString("files/version%1.zqd").arg(version));
         {
             Zuvor zuvor;
             QCOMPARE(zuvor.create_file(made.toStdString(), false), 0);

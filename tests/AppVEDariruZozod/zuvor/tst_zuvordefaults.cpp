@@ -33,25 +33,19 @@ class TestZuvorDefaults : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
-    int m_file = 0;
-
-    QString next_path() { return m_home->path(QString("files/plan%1.zqd").arg(++m_file)); }
+    PlannerTestHome m_home;
 
 private slots:
     void initTestCase()
     {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_zuvordefaults"));
-        planner_test_pin_clock(1781092800LL); // 2026-06-10 12:00 UTC
+        QVERIFY(m_home.set_up("tst_zuvordefaults", 1781092800LL)); // 2026-06-10 12:00 UTC
     }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_new_file_gets_its_defaults()
     {
-        PlannerTestZuvor f(next_path());
+        PlannerTestZuvor f(m_home.next_path());
         QCOMPARE(f.status, 0);
         QCOMPARE(f.zuvor.resource_count(), 1);
         QCOMPARE(f.zuvor.get_resource(0)->user_name(), std::string("Default"));
@@ -72,7 +66,7 @@ private slots:
 
     void work_hours_reach_the_locale()
     {
-        const QString path = next_path();
+        const QString path = m_home.next_path();
         {
             PlannerTestZuvor f(path);
             QCOMPARE(f.status, 0);
@@ -103,7 +97,7 @@ private slots:
     void a_failed_step_still_clears_the_initialising_mark()
     {
         // An object spec that does not resolve stops a strict after-load step.
-        PlannerTestZuvor f(next_path());
+        PlannerTestZuvor f(m_home.next_path());
         QCOMPARE(f.status, 0);
         Zuvor& zuvor = f.zuvor;
         ZQErrorCapture capture;
@@ -126,7 +120,7 @@ private slots:
     void deleting_a_resource()
     {
         QFETCH(bool, namesake);
-        PlannerTestZuvor f(next_path());
+        PlannerTestZuvor f(m_home.next_path());
         QCOMPARE(f.status, 0);
         Resource* ann = f.resource("ann", "Ann", "Lee");
         Resource* other = f.resource("ann2", namesake ? "Ann" : "Anne", "Lee");
@@ -149,7 +143,7 @@ private slots:
 
     void deleting_what_is_no_resource_changes_nothing()
     {
-        PlannerTestZuvor f(next_path());
+        PlannerTestZuvor f(m_home.next_path());
         QCOMPARE(f.status, 0);
         ZuvorEntry* task = f.entry("Task");
         QVERIFY(task);
@@ -159,7 +153,7 @@ private slots:
 
     void deleting_a_time_type()
     {
-        PlannerTestZuvor f(next_path());
+        PlannerTestZuvor f(m_home.next_path());
         QCOMPARE(f.status, 0);
         TimeType* garden = f.time_type("Garden");
         ZuvorEntry* project = f.entry("Project");
@@ -179,7 +173,7 @@ private slots:
 
     void deleting_what_is_no_time_type_changes_nothing()
     {
-        PlannerTestZuvor f(next_path());
+        PlannerTestZuvor f(m_home.next_path());
         QCOMPARE(f.status, 0);
         ZuvorEntry* task = f.entry("Task");
         Resource* ann = f.resource("ann", "Ann", "Lee");
@@ -206,7 +200,7 @@ private slots:
     {
         QFETCH(QString, user);
         QFETCH(QString, message);
-        PlannerTestZuvor f(next_path());
+        PlannerTestZuvor f(m_home.next_path());
         QCOMPARE(f.status, 0);
         TimeType* garden = f.time_type("Garden");
         Resource* ann = f.resource("ann", "Ann", "Lee");
@@ -240,7 +234,7 @@ private slots:
 
     void resource_in_use_through_recorded_time_only()
     {
-        PlannerTestZuvor f(next_path());
+        PlannerTestZuvor f(m_home.next_path());
         QCOMPARE(f.status, 0);
         Resource* bob = f.resource("bob", "Bob", "Ray");
         ZuvorEntry* project = f.entry("Project");

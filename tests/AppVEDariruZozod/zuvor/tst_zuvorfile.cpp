@@ -52,21 +52,18 @@ class TestZuvorFile : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
+    PlannerTestHome m_home;
 
 private slots:
     void initTestCase()
     {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_zuvorfile"));
-        planner_test_pin_clock(1710061200LL); // 2024-03-10 09:00:00 UTC
+        QVERIFY(m_home.set_up("tst_zuvorfile", 1710061200LL)); // 2024-03-10 09:00:00 UTC
     }
     void cleanupTestCase() { date_set_clock(nullptr); }
 
     void project_of_tasks_survives_save_and_reopen()
     {
-        const std::string path = m_home->path("files/plan.zqd").toStdString();
+        const std::string path = m_home.path("files/plan.zqd").toStdString();
         std::map<int, std::string> before;
         std::string importText;
         {

@@ -39,15 +39,12 @@ class TestZuvorLookups : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
+    PlannerTestHome m_home;
 
 private slots:
     void initTestCase()
     {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_zuvorlookups"));
-        planner_test_pin_clock(kNow);
+        QVERIFY(m_home.set_up("tst_zuvorlookups", kNow));
     }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void cleanup() { ZQError::instance()->clear(); }

@@ -65,18 +65,12 @@ class TestZuvorServices : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
-    int m_file = 0;
-
-    QString next_path() { return m_home->path(QString("files/plan%1.zqd").arg(++m_file)); }
+    PlannerTestHome m_home;
 
 private slots:
     void initTestCase()
     {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_zuvorservices"));
-        planner_test_pin_clock(kNow);
+        QVERIFY(m_home.set_up("tst_zuvorservices", kNow));
     }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void cleanup() { ZQError::instance()->clear(); }
@@ -97,7 +91,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, withZuvor);
         QFETCH(QStringList, expected);
-        PlannerTestZuvor f(next_path());
+        PlannerTestZuvor f(m_home.next_path());
         QCOMPARE(f.status, 0);
         Zuvor& zuvor = f.zuvor;
         const auto spec = [&](const std::string& name, const std::string& text) {
