@@ -49,6 +49,17 @@ public:
     // The owning database as a planner zuvor; null for none or another class.
     Zuvor* zuvor() const;
 
+    // Fields by name (queries, scripts, object specs, imports). An unreadable
+    // date is refused with a user error and the stored value stays.
+    std::string system_text(const std::string& name, const std::string& assoc) const override;
+    void set_system_value(const std::string& name, const std::string& assoc, const std::string& value) override;
+    // Calculated fields: derived by the recalculation, never written with the record.
+    bool is_system_variable(const std::string& name) const override;
+    bool validate_value(const std::string& name, const std::string& assoc, const std::string& value,
+                        std::string& message) const override;
+    // Sets the entered kind; the calculated kind and the time type follow it.
+    void set_entry_type(char kind);
+
     // Subtree operations. Compacting folds the completed children of a
     // completed entry into it; a child that cannot be folded keeps them all.
     int compact(ZQDatabase& database, bool nested);

@@ -1,0 +1,330 @@
+// The entry's fields by name, as queries, scripts, object specs and imports
+// read and set them. Names the planner does not handle go to the dated entry.
+#include "zuvor/ZuvorEntry.h"
+
+#include "date/ZQDateRepeat.h"
+#include "date/ZQDateSlot.h"
+#include "date/ZQDateText.h"
+#include "date/ZQDuration.h"
+#include "date/ZQLocale.h"
+#include "db/ZQVarSpec.h"
+#include "log/ZQError.h"
+#include "textstr/ZQText.h"
+#include "zuvor/EntryBaseline.h"
+#include "zuvor/EntryCommand.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/EntrySpent.h"
+#include "zuvor/EntryTime.h"
+#include "zuvor/Resource.h"
+#include "zuvor/TimeType.h"
+#include "zuvor/Zuvor.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ZQTarvel {
+
+namespace {
+
+const char* const FirstRepeatExpression = "+1 Day 11PM";
+
+std::string date_field(const ZQDate& date)
+{
+    return date.format(std::string());
+}
+
+std::string duration_field(const ZQDuration& d)
+{
+    return d.to_hms_text(true);
+}
+
+std::string flag_field(bool on)
+{
+    return on ? "1" : "0";
+}
+
+bool flag_text(const std::string& text)
+{
+    return text_to_int(text, 0) != 0;
+}
+
+// The date of a text; false, with a user error, for a text that is no date,
+// so that the caller keeps what it holds.
+bool readable_date(const std::string& name, const std::string& text, const ZQRepeatConfig* config, ZQDate& date)
+{
+    date = date_from_text(text, config);
+    if (!date.is_unset())
+        return true;
+    error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "%s: Invalid date value: %s", name.c_str(), text.c_str());
+    return false;
+}
+
+// The names whose values the recalculation derives on an entry that
+// derives them.
+bool is_derived_field(const std::string& name)
+{
+    return name == "Start_Time" || name == "End_Time" || name == "Complete" || name == "Duration";
+}
+
+// Set while the completion of an entry is being written on this thread: a
+// derived "Complete" that marking done pushes back must not mark it done
+// again (a repeating entry would move on without end).
+thread_local bool t_settingComplete = false;
+
+struct CompleteGuard
+{
+    CompleteGuard() { t_settingComplete = true; }
+    ~CompleteGuard() { t_settingComplete = false; }
+};
+
+} // namespace
+
+std::string ZuvorEntry::system_text(const std::string& name, const std::string& assoc) const
+{
+    if (name == "Children")
+        return std::to_string(child_count());
+    const ZQDateRepeat& rule = get_repeat_rule();
+    const bool task = kind_letter() == 'T';
+    if (name == "Repeating")
+        return flag_field(rule.type() != ZQDateRepeat::NotRepeating);
+    if (name == "Repeat_Start")
+        return task ? rule.offset_expression() : rule.expression();
+    if (name == "Repeat_Due")
+        return task ? rule.expression() : rule.offset_expression();
+    if (name == "Begin_Repeating")
+        return date_field(rule.begin());
+    if (name == "Finish_Repeating")
+        return date_field(rule.end());
+    if (name == "Exclude_Repeating")
+        return rule.excluded_text();
+    const EntryDue& due = get_due();
+    if (name == "TotalDuration")
+        return due.get_duration() == ZQDuration::ZERO ? std::string() : duration_field(due.get_total_duration());
+    if (name == "TotalRemaining")
+        return due.get_remaining() == ZQDuration::ZERO ? std::string() : duration_field(due.get_total_remaining());
+    if (name == "Spent")
+        return duration_field(get_spent().get_time_spent());
+    if (name == "IsComplete")
+        return flag_field(is_complete());
+    if (name == "IsActive")
+        return flag_field(is_startable());
+    if (name == "AutoProgress")
+        return std::to_string(due.get_auto_progress());
+    const EntryDepend& depend = get_depend();
+    if (name == "Depend_Title") {
+        // Every title, each closed by ";": the form the setter splits, so a
+        // value read and written back keeps every dependency.
+        std::string titles;
+        for (int i = 0; i < depend.title_count(); ++i)
+            titles += depend.get_dependency_title(i) + ";";
+        return titles;
+    }
+    if (name == "Prevent_Other_Depend")
+        return flag_field(depend.get_prevent_others());
+    if (name == "Prevent_Depend")
+        return flag_field(depend.get_prevent_depend());
+    if (name == "Resource") {
+        const int id = get_properties().get_resource_id();
+        const Zuvor* owner = zuvor();
+        const Resource* resource = owner ? owner->find_resource(id) : nullptr;
+        return resource ? resource->user_name() : std::to_string(id);
+    }
+    const EntryBaseline& baseline = get_baseline();
+    if (name == "Baseline_Duration") {
+        const ZQDuration& hours = baseline.get_duration_orig();
+        return hours == ZQDuration::ZERO ? std::string() : duration_field(hours);
+    }
+    if (name == "Baseline_Start")
+        return date_field(baseline.get_start_end_orig().start());
+    if (name == "Baseline_End")
+        return date_field(baseline.get_start_end_orig().end());
+    if (name == "Baseline_Progress")
+        return flag_field(baseline.is_progressive());
+    if (name == "Auto_Baseline")
+        return EntryBaseline::auto_baseline_name(baseline.get_auto_baseline());
+    if (name == "Command")
+        return get_command().get_command_text();
+    if (name == "ExecCommand")
+        return get_command().get_executed_text();
+    if (name == "Report")
+        return flag_field(get_properties().get_report());
+    return ZQDEntry::system_text(name, assoc);
+}
+
+void ZuvorEntry::set_system_value(const std::string& name, const std::string& assoc, const std::string& value)
+{
+    if (name == "EntryType") {
+        set_entry_type(kind_from_name(value));
+    } else if (name == "Start_Time" || name == "End_Time") {
+        EntryTime& time = get_time();
+        ZQDateSlot slot = time.get_time_slot();
+        ZQDate date;
+        if (name == "Start_Time") {
+            if (!(slot.start().is_end_of_time() && value == time.start_text())) {
+                if (!readable_date(name, value, nullptr, date))
+                    return;
+                slot.set_start(date);
+            }
+        } else {
+            // The current text of an open end counts as no date: the slot
+            // then ends at its start, as an empty text does.
+            if (slot.end().is_end_of_time() && value == time.end_text())
+                date = ZQDate::END_OF_TIME;
+            else if (!readable_date(name, value, nullptr, date))
+                return;
+            slot.set_end(date.is_valid() ? date : slot.start());
+        }
+        if (slot != time.get_time_slot()) {
+            time.set_time_slot(slot);
+            reset_plan(true);
+        }
+    } else if (name == "Start_After" || name == "Due_Date") {
+        ZQDate date;
+        if (!readable_date(name, value, this, date))
+            return;
+        if (name == "Start_After")
+            get_due().set_start_after(date);
+        else
+            get_due().set_due(date);
+        get_time().set_time_slot(get_time().get_time_slot());
+    } else if (name == "Repeating" || name == "Repeat_Start" || name == "Repeat_Due" || name == "Begin_Repeating" ||
+               name == "Finish_Repeating" || name == "Exclude_Repeating") {
+        ZQDateRepeat& rule = get_repeat_rule();
+        const bool derived = is_derived_variable(name);
+        if (name == "Repeating") {
+            if (text_to_int(value, 0) != 0) {
+                if (rule.type() == ZQDateRepeat::NotRepeating || derived) {
+                    if (!rule.expression().empty())
+                        rule.set_expression(rule.expression(), derived);
+                    else
+                        rule.set_expression(FirstRepeatExpression, false);
+                }
+            } else if (rule.type() == ZQDateRepeat::Expression || derived) {
+                rule.set_fixed(derived);
+            }
+        } else if (name == "Repeat_Start" || name == "Repeat_Due") {
+            if (rule.type() != ZQDateRepeat::Expression)
+                return;
+            const bool task = kind_letter() == 'T';
+            if ((name == "Repeat_Start") == task)
+                rule.set_offset_expression(value, derived);
+            else
+                rule.set_expression(value, derived);
+        } else if (name == "Exclude_Repeating") {
+            rule.set_excluded_text(value, derived);
+        } else {
+            ZQDate date;
+            if (!readable_date(name, value, nullptr, date))
+                return;
+            if (name == "Begin_Repeating")
+                rule.set_begin(date, derived);
+            else
+                rule.set_end(date, derived);
+        }
+    } else if (name == "TotalDuration" || name == "TotalRemaining" || name == "Spent") {
+        // Totals are worked out by the recalculation.
+    } else if (name == "Complete") {
+        if (t_settingComplete)
+            return;
+        CompleteGuard guard;
+        const double percent = std::min(100.0, std::max(0.0, ZQLocale::instance()->parse_double(value)));
+        set_progress(percent, true);
+    } else if (name == "AutoProgress") {
+        get_due().set_auto_progress(text_to_int(value, 0));
+    } else if (name == "Depend_Title") {
+        EntryDepend& depend = get_depend();
+        while (depend.title_count() > 0) {
+            const int before = depend.title_count();
+            depend.remove_dependency_title(depend.get_dependency_title(0));
+            if (depend.title_count() >= before)
+                break;
+        }
+        std::vector<std::string> titles;
+        text_split_into(value, ';', titles);
+        for (const std::string& title : titles)
+            if (!title.empty())
+                depend.add_dependency_title(title);
+    } else if (name == "Prevent_Other_Depend") {
+        get_depend().set_prevent_others(flag_text(value));
+    } else if (name == "Prevent_Depend") {
+        get_depend().set_prevent_depend(flag_text(value));
+    } else if (name == "Resource") {
+        int id = -2;
+        if (!value.empty()) {
+            const int number = text_to_int(value, 0);
+            if (number > 0)
+                id = number;
+            const Zuvor* owner = zuvor();
+            if (const Resource* named = owner ? owner->find_resource_by_name(value) : nullptr)
+                id = named->id();
+        }
+        get_properties().set_resource_id(id);
+    } else if (name == "TimeType") {
+        EntryProperties& props = get_properties();
+        if (value.empty()) {
+            props.set_time_type_id(kind_letter() == 'A' ? -4 : -2);
+        } else if (value[0] >= '0' && value[0] <= '9') {
+            props.set_time_type_id(text_to_int(value, 0));
+        } else {
+            const Zuvor* owner = zuvor();
+            if (const TimeType* type = owner ? owner->find_time_type_by_name(value) : nullptr)
+                props.set_time_type_id(type->id());
+        }
+    } else if (name == "Baseline_Duration") {
+        ZQDuration hours;
+        hours.parse(value);
+        get_baseline().set_duration(hours);
+    } else if (name == "Baseline_Start" || name == "Baseline_End") {
+        EntryBaseline& baseline = get_baseline();
+        ZQDateSlot slot = baseline.get_start_end_orig();
+        ZQDate date;
+        if (!readable_date(name, value, nullptr, date))
+            return;
+        if (name == "Baseline_Start")
+            slot.set_start(date);
+        else
+            slot.set_end(date.is_valid() ? date : slot.start());
+        baseline.set_start_end(slot);
+    } else if (name == "Baseline_Progress") {
+        get_baseline().set_progressive(flag_text(value));
+    } else if (name == "Auto_Baseline") {
+        get_baseline().set_auto_baseline(EntryBaseline::parse_auto_baseline(value));
+    } else if (name == "Command") {
+        get_command().set_commands(value);
+    } else if (name == "ExecCommand") {
+        get_command().set_executed_text(value);
+    } else if (name == "Report") {
+        get_properties().set_report(flag_text(value));
+    } else {
+        ZQDEntry::set_system_value(name, assoc, value);
+    }
+}
+
+bool ZuvorEntry::is_system_variable(const std::string& tag) const
+{
+    std::string name = tag;
+    std::string assoc;
+    split_assoc_name(tag, name, assoc);
+    if (name == "IsComplete" || name == "IsActive")
+        return true;
+    if (!is_derived_field(name))
+        return false;
+    return child_count() > 0 || (get_due().get_auto_progress() != 0 && kind_letter() == 'T');
+}
+
+bool ZuvorEntry::validate_value(const std::string& name, const std::string& assoc, const std::string& value,
+                                std::string& message) const
+{
+    if (name == "Repeat_Start" || name == "Repeat_Due") {
+        if (date_from_text(value).is_unset()) {
+            message = name + ": Invalid date value: " + value;
+            return false;
+        }
+        return true;
+    }
+    return ZQDEntry::validate_value(name, assoc, value, message);
+}
+
+} // namespace ZQTarvel
