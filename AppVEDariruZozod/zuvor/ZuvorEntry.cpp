@@ -377,18 +377,6 @@ void ZuvorEntry::set_calc_entry_type(char kind)
     impl->m_entryType.calc = kind;
 }
 
-void ZuvorEntry::set_entry_type(char kind)
-{
-    Impl& d = *impl;
-    if (kind == d.m_entryType.orig)
-        return;
-    d.m_entryType.orig = kind;
-    d.m_entryType.calc = calc_entry_type();
-    d.m_props.adjust_time_type_for_kind(kind);
-    d.m_repeat.set_config(this);
-    mark_modified(ZQ_HERE, true);
-}
-
 EntryProperties& ZuvorEntry::get_properties() const { return impl->m_props; }
 EntryDue& ZuvorEntry::get_due() const { return impl->m_due; }
 EntryBaseline& ZuvorEntry::get_baseline() const { return impl->m_baseline; }

@@ -57,8 +57,6 @@ public:
     bool is_system_variable(const std::string& name) const override;
     bool validate_value(const std::string& name, const std::string& assoc, const std::string& value,
                         std::string& message) const override;
-    // Sets the entered kind; the calculated kind and the time type follow it.
-    void set_entry_type(char kind);
 
     // Subtree operations. Compacting folds the completed children of a
     // completed entry into it; a child that cannot be folded keeps them all.

@@ -246,10 +246,14 @@ private slots:
         e->get_spent().edit_sessions().insert(hours_on(2, 9, 10), 1);
         RecalculateMgr& mgr = z.zuvor.get_recalculate_mgr();
         mgr.reset();
+        QCOMPARE(mgr.initialise(z.zuvor), 0);
+        // Freshly attached, the gate is open once.
+        QVERIFY(mgr.take_calendar());
+        QVERIFY(!mgr.needs_calendar());
         int status = -1;
         QVERIFY(stamps(*e, [&] { status = e->delete_sub_item(itemId); }));
         QCOMPARE(status, 0);
-        QVERIFY(mgr.needs_time_slots());
+        QVERIFY(mgr.needs_calendar());
         QCOMPARE(e->get_plan().get_planned().count(), planned);
         QCOMPARE(e->get_spent().get_sessions().count(), recorded);
         // The removed session is the one the index names.
