@@ -249,8 +249,7 @@ int zuvor_entry_kind_rank(char kind);
 ZQPtrArray<ZuvorEntry>::Comparator zuvor_entry_order_for_code(int code);
 // The sort code that keeps the collected order.
 const int ZuvorNoSort = 7;
-// Whether the entry's calculated start lies in the period; a period from the
-// start of time holds every entry.
+// Whether the entry's calculated start lies in the period, both ends included.
 bool zuvor_entry_starts_in(const ZuvorEntry& entry, const ZQDateSlot& period);
 // Sorts by the code; a code that does not sort keeps the collected order.
 int zuvor_entry_sort(ZQPtrArray<ZuvorEntry>& list, int code);

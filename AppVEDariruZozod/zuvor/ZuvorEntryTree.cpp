@@ -19,8 +19,6 @@ namespace ZQTarvel {
 
 bool zuvor_entry_starts_in(const ZuvorEntry& entry, const ZQDateSlot& period)
 {
-    if (period.start().is_start_of_time())
-        return true;
     const ZQDate& start = entry.get_time().get_calc_time_slot().start();
     return start >= period.start() && start <= period.end();
 }
@@ -34,7 +32,8 @@ int ZuvorEntry::collect_children(const ZQDateSlot& period, ZQPtrArray<ZuvorEntry
         ZuvorEntry* child = get_child(i);
         if (!child)
             continue;
-        if (zuvor_entry_starts_in(*child, period))
+        // A period from the start of time is the whole time, whatever its end.
+        if (period.start().is_start_of_time() || zuvor_entry_starts_in(*child, period))
             list.add(child);
         // The descendants count by their own start, whether or not the child did.
         if (depth > 0)

@@ -154,7 +154,7 @@ private slots:
 
     void collect_entries_data()
     {
-        QTest::addColumn<int>("fromDay"); // 0: the empty span
+        QTest::addColumn<int>("fromDay"); // 0: the empty span, -1: from the start of time
         QTest::addColumn<int>("toDay");
         QTest::addColumn<int>("sort");
         QTest::addColumn<int>("depth");
@@ -164,6 +164,7 @@ private slots:
         QTest::newRow("span, depth 1, collected order")
             << 11 << 12 << 7 << 1 << QStringList{"Paint", "Sand", "Call"};
         QTest::newRow("span, depth 1, by summary") << 11 << 12 << 1 << 1 << QStringList{"Call", "Paint", "Sand"};
+        QTest::newRow("span from the start of time to a date") << -1 << 11 << 7 << 0 << QStringList{"Buy"};
         QTest::newRow("negative depth leaves the list alone") << 0 << 0 << 1 << -1 << QStringList{"kept"};
     }
     void collect_entries()
@@ -198,8 +199,9 @@ private slots:
         QCOMPARE(zuvor_entry_sort(byChildren, 6), 0);
         QCOMPARE(byChildren.get(0), later);
 
-        const ZQDateSlot span = fromDay == 0 ? ZQDateSlot(ZQDate::StartOfTime)
-                                             : ZQDateSlot(june(fromDay), june(toDay, 23, 59), false);
+        const ZQDateSlot span = fromDay == 0  ? ZQDateSlot(ZQDate::StartOfTime)
+                                : fromDay < 0 ? ZQDateSlot(ZQDate(ZQDate::StartOfTime), june(toDay, 23, 59), false)
+                                              : ZQDateSlot(june(fromDay), june(toDay, 23, 59), false);
         ZQPtrArray<ZuvorEntry> list;
         list.set_manage_deletion(false);
         list.add(kept);
