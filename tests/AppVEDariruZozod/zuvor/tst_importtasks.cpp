@@ -309,6 +309,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no target") << QByteArray("Code\nA1\n") << "target" << "Could not locate the entry to import to.";
         QTest::newRow("no file") << QByteArray() << "file" << "Could not open the file ";
+        QTest::newRow("no log file") << QByteArray("Code\nA1\n") << "log" << "Could not open the log file ";
         QTest::newRow("no columns") << QByteArray("") << "" << "Row 1: There are no columns in the CSV file.";
         QTest::newRow("no object spec") << QByteArray("Code\nA1\n") << "spec" << "Could not locate that object spec.";
         QTest::newRow("key not a variable") << QByteArray("Name,Code\nA1,x\n") << ""
@@ -347,6 +348,9 @@ private slots:
         }
         if (change != "file")
             QVERIFY(f.csv(csv));
+        // A folder where the log would go.
+        if (change == "log")
+            QVERIFY(QDir().mkpath(QString::fromStdString(f.definition.file() + ".zqlog")));
         const int projectId = f.project->id();
         const int before = f.zuvor.object_count();
         std::string text;
