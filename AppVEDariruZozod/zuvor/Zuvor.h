@@ -25,8 +25,8 @@ class ZQCountSet;
 class ZQDEntry;
 class ZQDate;
 class ZQDateSet;
-class ZQDateSlot;
 class ZQDuration;
+class ZQDateSlot;
 class ZQObjectSpec;
 class ZuvorEntry;
 class ZuvorImport;
@@ -211,6 +211,11 @@ public:
     // as it was and reported).
     ZQPtrArray<ZuvorEntry>& suggest_tags(ZQPtrArray<ZuvorEntry>& list, int kind, const std::string& text, int count,
                                          const std::vector<int>& currentTags, const ZQDate& date) const;
+
+    // Timesheet and report totals (ZuvorReports.cpp): the time of the span
+    // covered by the resource's free time, over all its time types; zero for
+    // an id that is no resource.
+    ZQDuration resource_time_in_span(const ZQDateSlot& span, int resourceId) const;
 
     // New-zuvor defaults: a "Default" resource, the "Work" time type and the
     // calendars' default day types, each made once.
