@@ -17,6 +17,7 @@
 namespace ZQTarvel {
 
 class ZQCalendar;
+class ZQIdList;
 class ZQDateSet;
 class ZQMarkupParagraph;
 class ZQMarkupTable;
@@ -139,6 +140,12 @@ public:
     // Each paragraph is empty or holds one table.
     ZQMarkupParagraph build_related_tasks(int entryId) const;
     ZQMarkupParagraph build_breakdown(int entryId) const;
+
+    // The calendar feed (ZuvorDisplayCalendar.cpp): the person's items of
+    // every live entry, the planned sessions and the calendars' exceptions,
+    // sorted; the time reports when the user shows planned time. Items of
+    // the selected ids are highlighted.
+    int fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, int resourceId) const;
 
 private:
     int step_task(int currentId, int resourceId, ZQDate& due, int mode, int direction) const;

@@ -1,0 +1,292 @@
+#include "PlanTestZuvor.h"
+#include "ZQTestSupport.h"
+#include "calendar/ZQCalendar.h"
+#include "calendar/ZQCalendarEntry.h"
+#include "dateset/ZQDateSetGroup.h"
+#include "markup/ZQMarkupParagraph.h"
+#include "markup/ZQMarkupTable.h"
+#include "markup/ZQMarkupTableCell.h"
+#include "object/ZQIdList.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntrySpent.h"
+#include "zuvor/PlanReport.h"
+#include "zuvor/ResourceCalEntry.h"
+#include "zuvor/SpentReport.h"
+#include "zuvor/ZuvorDisplay.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <QtTest/QtTest>
+#include <memory>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// "title | time" per line of a report table, "Entry | Planned" first.
+QStringList lines(const ZQMarkupTable* table)
+{
+    QStringList out;
+    if (!table)
+        return out;
+    out << qs(table->header_cell(0)->paragraph().plain_text() + " | " + table->header_cell(1)->paragraph().plain_text());
+    for (int r = 0; r < table->row_count(); ++r)
+        out << qs(table->cell(0, r)->paragraph().plain_text() + " | " + table->cell(1, r)->paragraph().plain_text());
+    return out;
+}
+
+struct FeedZuvor : PlanZuvor {
+    FeedZuvor()
+    {
+        set_clock(june(10, 12));
+        show_plans(false);
+    }
+    ~FeedZuvor() { date_set_clock(nullptr); }
+    void show_plans(bool on, bool allSlots = false)
+    {
+        ZuvorSettings::UserValues values;
+        values.displayPlans = on;
+        values.displaySlots = allSlots;
+        zuvor.get_settings().use_fixed_user_values(values);
+    }
+    static void plan(ZuvorEntry& e, int day, int hour, int hours, int who)
+    {
+        e.get_plan().edit_planned().insert(ZQDateSlot(june(day, hour), june(day, hour + hours), false), who);
+    }
+    const ZQCalendarEntry* item(const ZQCalendar& calendar, const ZQId& id) const
+    {
+        for (int i = 0; i < calendar.count(); ++i)
+            if (calendar.entry(i)->id() == id)
+                return calendar.entry(i);
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class TestCalendarFeed : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        std::vector<std::string> names;
+        for (int i = 1; i <= ZuvorDisplay::ImageCount; ++i)
+            names.push_back("img" + std::to_string(i));
+        QCOMPARE(ZuvorDisplay::set_entry_images(names), 0);
+    }
+
+    void reporters_follow_the_setting_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+    void reporters_follow_the_setting()
+    {
+        QFETCH(bool, on);
+        FeedZuvor z;
+        z.show_plans(on);
+        ZuvorDisplay display(&z.zuvor);
+        ZQCalendar calendar;
+        calendar.add_reporter(new ZQCalendarReporter("Old", ""));
+        QCOMPARE(display.fill_calendar(calendar, ZQIdList(), z.m_resource->id()), 0);
+        QCOMPARE(calendar.reporter_count(), on ? 2 : 0);
+        if (!on)
+            return;
+        QVERIFY(dynamic_cast<SpentReport*>(calendar.reporter(0)));
+        QCOMPARE(qs(calendar.reporter(0)->title()), QString("Time Spent"));
+        QVERIFY(dynamic_cast<PlanReport*>(calendar.reporter(1)));
+        QCOMPARE(qs(calendar.reporter(1)->title()), QString("Time Planned"));
+        QCOMPARE(calendar.reporter(1)->image(), ZuvorDisplay::kind_image('P'));
+        QCOMPARE(static_cast<PlanReport*>(calendar.reporter(1))->resource_id(), z.m_resource->id());
+    }
+
+    void items_of_entries_sessions_and_exceptions()
+    {
+        FeedZuvor z;
+        const int me = z.m_resource->id();
+        ZuvorEntry* task = z.task("Write", 2, ZQDate(), june(12, 17));
+        ZuvorEntry* waiting = z.task("Later", 2, june(20), june(22, 17));
+        ZuvorEntry* gone = z.task("Gone", 1, ZQDate(), june(12, 17));
+        ZuvorEntry* meeting = z.appointment("Meeting", june(11, 10), june(11, 11));
+        QVERIFY(task && waiting && gone && meeting);
+        gone->set_state('D');
+        FeedZuvor::plan(*task, 11, 9, 1, me);
+        FeedZuvor::plan(*task, 12, 9, 1, me);
+        ResourceCalEntry* holiday = new ResourceCalEntry;
+        holiday->set_date(ZQDateSlot(june(15), june(15, 23), false));
+        holiday->set_comment("Holiday");
+        QCOMPARE(z.zuvor.edit_calendar().add_entry(holiday), 0);
+        ResourceCalEntry* leave = new ResourceCalEntry;
+        leave->set_date(ZQDateSlot(june(16), june(16, 23), false));
+        leave->set_comment("Leave");
+        QCOMPARE(z.m_resource->edit_calendar().add_entry(leave), 0);
+
+        ZuvorDisplay display(&z.zuvor);
+        ZQCalendar calendar;
+        ZQIdList selected;
+        selected.add_id(task->id());
+        QCOMPARE(display.fill_calendar(calendar, selected, me), 0);
+        QVERIFY(calendar.is_sorted());
+
+        const ZQCalendarEntry* own = z.item(calendar, task->make_id(-1));
+        QVERIFY(own);
+        QCOMPARE(own->data_type(), int('T'));
+        QCOMPARE(qs(own->summary()), QString("Write"));
+        QCOMPARE(own->time().start(), june(12, 17));
+        QCOMPARE(own->view_type(), 3);
+        QVERIFY(own->highlighted());
+        QCOMPARE(own->grouping(), ZuvorDisplay::entry_sort_rank(*task, 0));
+        QCOMPARE(own->group(), ZuvorDisplay::entry_group_name(*task));
+        QCOMPARE(own->priority(), ZuvorDisplay::entry_group_order(*task));
+        QCOMPARE(z.item(calendar, waiting->make_id(-1))->view_type(), 1);
+        QVERIFY(!z.item(calendar, waiting->make_id(-1))->highlighted());
+        QCOMPARE(z.item(calendar, meeting->make_id(-1))->view_type(), 3);
+        QVERIFY(!z.item(calendar, gone->make_id(-1)));
+
+        // The second planned session's sub-item number.
+        const ZQCalendarEntry* second = z.item(calendar, ZQId(task->id(), 112 * 100000 + 1, -1));
+        QVERIFY(second);
+        QCOMPARE(second->data_type(), int('p'));
+        QCOMPARE(second->time().start(), june(12, 9));
+        QCOMPARE(qs(second->group()), QString("Planned Time"));
+        QCOMPARE(second->priority(), 25);
+        QCOMPARE(second->view_type(), 3);
+        QCOMPARE(second->image(), ZuvorDisplay::kind_image('p'));
+        QVERIFY(second->highlighted());
+
+        QStringList exceptions;
+        for (int i = 0; i < calendar.count(); ++i)
+            if (calendar.entry(i)->id().m_id == -1)
+                exceptions << qs(calendar.entry(i)->summary());
+        QCOMPARE(exceptions, QStringList({"Holiday", "Leave"}));
+
+        // Another person's calendar has the zuvor's exceptions only.
+        ZQCalendar other;
+        QCOMPARE(display.fill_calendar(other, ZQIdList(), 9999), 0);
+        int shown = 0;
+        for (int i = 0; i < other.count(); ++i)
+            shown += other.entry(i)->id().m_id == -1 ? 1 : 0;
+        QCOMPARE(shown, 1);
+        QVERIFY(!z.item(other, task->make_id(-1)));
+    }
+
+    void view_types_by_kind_data()
+    {
+        QTest::addColumn<QChar>("kind");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("withChild");
+        QTest::addColumn<int>("viewType");
+        QTest::newRow("open appointment") << QChar('A') << false << false << 3;
+        QTest::newRow("complete appointment") << QChar('A') << true << false << 1;
+        QTest::newRow("journal entry") << QChar('J') << false << false << 3;
+        QTest::newRow("journal entry with children") << QChar('J') << false << true << 0;
+        QTest::newRow("complete task") << QChar('T') << true << false << 0;
+    }
+    void view_types_by_kind()
+    {
+        QFETCH(QChar, kind);
+        QFETCH(bool, complete);
+        QFETCH(bool, withChild);
+        QFETCH(int, viewType);
+        FeedZuvor z;
+        ZuvorEntry* e = z.entry("Item", kind.toLatin1());
+        QVERIFY(e);
+        e->set_calc_entry_type(kind.toLatin1());
+        e->get_time().set_time_slot(ZQDateSlot(june(11, 9), june(11, 10), false));
+        if (complete)
+            e->duration_pair().orig.set_percent(100.0);
+        if (withChild)
+            QVERIFY(z.entry("Note", 'J', e));
+        ZuvorDisplay display(&z.zuvor);
+        ZQCalendar calendar;
+        QCOMPARE(display.fill_calendar(calendar, ZQIdList(), z.m_resource->id()), 0);
+        const ZQCalendarEntry* item = z.item(calendar, e->make_id(-1));
+        QVERIFY(item);
+        QCOMPARE(item->view_type(), viewType);
+    }
+
+    void reports_by_level_data()
+    {
+        QTest::addColumn<bool>("planned");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("plan, level 0") << true << 0 << QStringList();
+        QTest::newRow("plan, level 1") << true << 1
+                                       << QStringList({"Entry | Planned", "Work Hours | 08:00:00", "Draft | 02:00:00",
+                                                       "Review | 01:00:00"});
+        QTest::newRow("plan, level 2")
+            << true << 2
+            << QStringList({"Entry | Planned", "Work Hours | 08:00:00", " Project | 03:00:00", "- Draft | 02:00:00",
+                            "- Review | 01:00:00"});
+        QTest::newRow("spent, level 1") << false << 1 << QStringList({"Entry | Spent", "Review | 00:30:00"});
+        QTest::newRow("spent, level 3")
+            << false << 3 << QStringList({"Entry | Spent", " Project | 00:30:00", "- Review | 00:30:00"});
+    }
+    void reports_by_level()
+    {
+        QFETCH(bool, planned);
+        QFETCH(int, level);
+        QFETCH(QStringList, expected);
+        FeedZuvor z;
+        const int me = z.m_resource->id();
+        ZuvorEntry* project = z.entry("Project");
+        ZuvorEntry* draft = z.entry("Draft", 'T', project);
+        ZuvorEntry* review = z.entry("Review", 'T', project);
+        ZuvorEntry* idle = z.entry("Idle");
+        ZuvorEntry* other = z.entry("Other day");
+        QVERIFY(project && draft && review && idle && other);
+        FeedZuvor::plan(*draft, 11, 9, 2, me);
+        FeedZuvor::plan(*review, 11, 13, 1, me);
+        FeedZuvor::plan(*review, 11, 14, 1, me + 1);
+        FeedZuvor::plan(*other, 12, 9, 2, me);
+        review->get_spent().edit_sessions().insert(ZQDateSlot(june(11, 15), june(11, 15, 30), false), me);
+        other->get_spent().edit_sessions().insert(ZQDateSlot(june(12, 15), june(12, 16), false), me);
+        z.m_resource->get_date_set_group().add_slot(ZQDateSlot(june(11, 9), june(11, 17), false), me, "Work", false);
+
+        std::unique_ptr<ZQCalendarReporter> report;
+        if (planned)
+            report.reset(new PlanReport(&z.zuvor, me, "Time Planned", ""));
+        else
+            report.reset(new SpentReport(&z.zuvor, me, "Time Spent", ""));
+        std::unique_ptr<ZQMarkupElement> out(report->report(ZQDateSlot::for_day(june(11)), level));
+        ZQMarkupTable* table = dynamic_cast<ZQMarkupTable*>(out.get());
+        QCOMPARE(out != nullptr, !expected.isEmpty());
+        QCOMPARE(lines(table), expected);
+        if (table && level == 1) {
+            // A line links to its entry by id text.
+            const int row = planned ? 2 : 0;
+            QCOMPARE(table->cell(0, row)->paragraph().link(),
+                     std::string(ZuvorDisplay::EntryLinkPrefix) + "=" + review->make_id(-1).to_text());
+        }
+    }
+
+    void plan_report_of_free_time_alone()
+    {
+        FeedZuvor z;
+        const int me = z.m_resource->id();
+        PlanReport report(&z.zuvor, me, "Time Planned", "");
+        const ZQDateSlot day = ZQDateSlot::for_day(june(11));
+        QVERIFY(!std::unique_ptr<ZQMarkupElement>(report.report(day, 1)));
+        z.m_resource->get_date_set_group().add_slot(ZQDateSlot(june(11, 9), june(11, 12), false), me, "Work", false);
+        std::unique_ptr<ZQMarkupElement> out(report.report(day, 1));
+        QCOMPARE(lines(dynamic_cast<ZQMarkupTable*>(out.get())),
+                 QStringList({"Entry | Planned", "Work Hours | 03:00:00"}));
+    }
+
+    void dumps_name_their_class()
+    {
+        FeedZuvor z;
+        std::ostringstream plan;
+        PlanReport(&z.zuvor, 1, "Time Planned", "").dump(plan, 0);
+        std::ostringstream spent;
+        SpentReport(&z.zuvor, 1, "Time Spent", "").dump(spent, 0);
+        QVERIFY(plan.str().find("PlanReport") == 0);
+        QVERIFY(spent.str().find("SpentReport") == 0);
+        QVERIFY(spent.str().find("Base Class") != std::string::npos);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalendarFeed)
+#include "tst_calendarfeed.moc"
