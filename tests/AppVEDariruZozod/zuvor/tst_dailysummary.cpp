@@ -184,6 +184,64 @@ private Q_SLOTS:
         QCOMPARE(outline(result), expected);
     }
 
+    void todays_order_by_the_sort_setting_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("by application") << 0 << "Meeting, Late, Hotter, Hot, Soon, Started";
+        QTest::newRow("by due date") << 2 << "Hot, Meeting, Hotter, Late, Started, Soon";
+        QTest::newRow("by priority") << 5 << "Meeting, Late, Hotter, Hot, Started, Soon";
+    }
+    void todays_order_by_the_sort_setting()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, expected);
+        SummaryZuvor z;
+        z.zuvor.get_settings().set_summary_sort_order(order);
+        ZuvorEntry* meeting = z.appointment("Meeting", june(10, 15), june(10, 16));
+        QVERIFY(meeting);
+        meeting->set_calc_entry_type('A');
+        meeting->due_pair().calc = june(10, 16);
+        const struct {
+            const char* title;
+            double priority;
+            int dueDay;
+        } tasks[] = {{"Late", 410, 12}, {"Hot", 350, 9}, {"Hotter", 380, 11}, {"Soon", 10, 20}, {"Started", 5, 13}};
+        for (const auto& t : tasks) {
+            ZuvorEntry* e = z.open(t.title, t.priority);
+            QVERIFY(e);
+            e->due_pair().calc = june(t.dueDay, 17);
+        }
+        z.zuvor.find_entry(z.zuvor.get_root_entry(4)->id())
+            ->get_plan()
+            .edit_planned()
+            .insert(ZQDateSlot(june(10, 12, 30), june(10, 13), false), z.m_resource->id());
+        SummaryZuvor::plan_start(*z.zuvor.get_root_entry(5), june(10, 9));
+        EntrySet result;
+        double score = 0;
+        std::string text;
+        QCOMPARE(z.summary(result, score, text), 0);
+        QCOMPARE(result.sub_set_count(), 1);
+        QCOMPARE(line_titles(result.get_sub_set(0)).join(", "), expected);
+    }
+
+    void titles_name_the_person_when_several_share_the_zuvor()
+    {
+        SummaryZuvor z;
+        z.m_resource->set_user_name("ann");
+        z.zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
+        QVERIFY(z.open("Now", 350));
+        SummaryZuvor::plan_start(*z.open("Tomorrow", 0), june(11, 9));
+        SummaryZuvor::plan_start(*z.open("Friday", 0), june(12, 9));
+        QVERIFY(z.open("Some day", 0));
+        EntrySet result;
+        double score = 0;
+        std::string text;
+        QCOMPARE(z.summary(result, score, text), 0);
+        QCOMPARE(outline(result), QStringList({"Today for ann: Now", "ann Tomorrow: Tomorrow",
+                                               "ann for this week: Friday", "ann Future Work: Some day"}));
+    }
+
     void week_title_near_the_weeks_end_data()
     {
         QTest::addColumn<int>("daysBeforeEnd");
