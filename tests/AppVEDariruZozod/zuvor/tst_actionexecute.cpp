@@ -17,6 +17,23 @@ bool depends(const ActionZuvor& z, const std::string& title, const std::string& 
     return false;
 }
 
+// An entry whose completion fails, as a refusing trigger would make it.
+class RefusingEntry : public ZuvorEntry
+{
+public:
+    int mark_done(const ZQDate&) override { return error_report_user(ZQErrC_Error, ZQ_HERE, "Cannot complete"); }
+};
+
+void add_refusing(ActionZuvor& z, const std::string& title)
+{
+    std::unique_ptr<ZQDBObject> object(new RefusingEntry);
+    ZuvorEntry* e = static_cast<ZuvorEntry*>(object.get());
+    QCOMPARE(zq_read_object_text("{ZuvorEntry\n!et!T\n}\n", *e, 15), 0);
+    e->set_summary(title);
+    QCOMPARE(z.zuvor.add_object(object, &z.zuvor, ZuvorEntryTag, "", -1, "", -1), 0);
+    z.ids[title] = e->id();
+}
+
 } // namespace
 
 class TestActionExecute : public QObject
@@ -203,6 +220,31 @@ private slots:
             QVERIFY(!z.complete("C"));
             QCOMPARE(z.entry("A")->get_command().get_executed_text(), std::string());
         }
+    }
+
+    void a_failed_completion_is_passed_up_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("complete") << "Complete";
+        QTest::newRow("complete the session") << "CompleteSession";
+    }
+    void a_failed_completion_is_passed_up()
+    {
+        QFETCH(QString, name);
+        auto z = fresh({"A"});
+        QVERIFY(z);
+        add_refusing(*z, "Refuses");
+        QCOMPARE(z->zuvor.write_session("Setup"), 0);
+        QCOMPARE(z->zuvor.start_session(z->id("Refuses"), z->zuvor.get_resource(0)->id()), 0);
+        int status = 0;
+        {
+            ZQErrorCapture capture;
+            status = z->run(name.toStdString(), {"A", "Refuses"});
+        }
+        QVERIFY(error_is_failure(status));
+        QVERIFY(!z->complete("A") && !z->complete("Refuses"));
+        QVERIFY(z->mgr.calls.empty());
+        QCOMPARE(z->zuvor.undo_label(), std::string(ZQDatabase::PendingOperation));
     }
 };
 
