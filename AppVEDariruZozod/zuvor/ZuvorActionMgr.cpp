@@ -107,6 +107,9 @@ int ZuvorActionMgr::hook(const std::string& name, ZuvorActionParam& param)
 
 int ZuvorActionMgr::dispatch(const std::string& name, ZuvorActionParam& param)
 {
+    if (name == N::Plan && param.m_clear)
+        remove_selected_plans(param);
+
     if (zuvor_action_in(name, {N::Cut, N::CutID})) {
         ZQ_CHECK(hook(name, param));
         m_undoLabel = "Cut Entry";
@@ -127,6 +130,8 @@ int ZuvorActionMgr::dispatch(const std::string& name, ZuvorActionParam& param)
             ZQ_CHECK(hook(name, param));
     } else if (zuvor_action_in(name, {N::Undo, N::Redo})) {
         ZQ_CHECK(hook(name, param));
+    } else if (name == N::Delete) {
+        ZQ_CHECK(delete_selection(param));
     } else if (zuvor_action_in(name, {N::AddEntry, N::AddTask, N::AddAppointment, N::AddJournal, N::AddPerson,
                                       N::AddAddress, N::AddPlace})) {
         ZQ_CHECK(hook(name, param));
@@ -162,6 +167,72 @@ int ZuvorActionMgr::dispatch(const std::string& name, ZuvorActionParam& param)
     return ZQErrC_ok;
 }
 
+namespace {
+
+// Removes the selected sessions, the highest index of each entry and kind
+// first: removing one moves the later ones of its set down by one.
+int remove_sub_items(Zuvor& zuvor, std::vector<ZQId> items, bool ignoreFailures)
+{
+    std::sort(items.begin(), items.end(), [](const ZQId& a, const ZQId& b) {
+        return a.m_id != b.m_id ? a.m_id < b.m_id : a.m_seq > b.m_seq;
+    });
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    for (const ZQId& id : items)
+        if (ZuvorEntry* entry = zuvor.find_entry(id.m_id)) {
+            const int status = entry->delete_sub_item(id.m_seq);
+            if (!ignoreFailures)
+                ZQ_CHECK(status);
+        }
+    return ZQErrC_ok;
+}
+
+} // namespace
+
+int ZuvorActionMgr::delete_selection(ZuvorActionParam& param)
+{
+    // Sessions are removed; whole entries are the interface's to delete, or
+    // with m_instance the first repeating one loses the day of m_date.
+    const ZQIdList selection = param.m_selectedId;
+    std::vector<ZQId> items;
+    bool wholeEntry = false;
+    bool cancelled = false;
+    for (int i = 0; i < selection.size(); ++i) {
+        const ZQId& id = selection.at(i);
+        ZuvorEntry* entry = m_zuvor->find_entry(id.m_id);
+        if (!entry)
+            continue;
+        if (id.m_seq >= 1) {
+            items.push_back(id);
+            continue;
+        }
+        wholeEntry = true;
+        if (!param.m_instance)
+            continue;
+        cancelled = true;
+        if (param.m_date.is_valid() && entry->get_repeat_rule().is_repeating()) {
+            ZQ_CHECK(remove_sub_items(*m_zuvor, items, false));
+            entry = m_zuvor->find_entry(id.m_id);
+            ZQ_CHECK(entry->get_repeat_rule().exclude_day(param.m_date));
+            entry->mark_modified(ZQ_HERE, true);
+            ZQ_CHECK(entry->update_derived_variables());
+            ZQDateSlot window;
+            m_zuvor->get_settings().get_lookahead_slot(window, true);
+            ZQ_CHECK(entry->get_repeat().build_slots(true, window));
+            m_undoLabel = "Exclude Date";
+            return ZQErrC_ok;
+        }
+    }
+    ZQ_CHECK(remove_sub_items(*m_zuvor, items, false));
+    // With only sessions selected there is no whole entry for the interface.
+    if (wholeEntry && !cancelled) {
+        ZQ_CHECK(hook(N::Delete, param));
+        m_undoLabel = "Delete Entry";
+    } else if (!items.empty()) {
+        m_undoLabel = "Delete Entry";
+    }
+    return ZQErrC_ok;
+}
+
 int ZuvorActionMgr::link_selection(ZuvorActionParam& param)
 {
     const ZQIdList selection = param.m_selectedId;
@@ -179,6 +250,16 @@ int ZuvorActionMgr::link_selection(ZuvorActionParam& param)
     }
     m_undoLabel = "Link Tasks";
     return ZQErrC_ok;
+}
+
+int ZuvorActionMgr::remove_selected_plans(ZuvorActionParam& param)
+{
+    // Only the planned sessions; a failure leaves the rest to the plan dialog.
+    std::vector<ZQId> items;
+    for (const ZQId& id : param.m_selectedId)
+        if (id.m_seq >= 1 && zuvor_sub_item_kind(id.m_seq) == 'p')
+            items.push_back(id);
+    return remove_sub_items(*m_zuvor, items, true);
 }
 
 int ZuvorActionMgr::apply_to_entry(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
@@ -208,6 +289,10 @@ int ZuvorActionMgr::apply_to_entry(const std::string& name, ZuvorActionParam& pa
     if (name == N::Complete) {
         ZQ_CHECK(entry->mark_done(date_now()));
         m_undoLabel = "Complete Task";
+    } else if (name == N::Compact) {
+        ZQ_CHECK(entry->compact(*m_zuvor, false));
+        ZQ_CHECK(m_zuvor->reapply_specs());
+        m_undoLabel = "Compact Entry";
     } else if (name == N::Postpone || name == N::PostponeDay) {
         // A predicted session moves its whole entry.
         const int seq = id.m_seq >= 1 && zuvor_sub_item_kind(id.m_seq) != 'r' ? id.m_seq : -1;

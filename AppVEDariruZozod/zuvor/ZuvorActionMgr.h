@@ -68,7 +68,9 @@ private:
 
     int dispatch(const std::string& name, ZuvorActionParam& param);
     int hook(const std::string& name, ZuvorActionParam& param);
+    int delete_selection(ZuvorActionParam& param);
     int link_selection(ZuvorActionParam& param);
+    int remove_selected_plans(ZuvorActionParam& param);
 
     // Enabling rules (ZuvorActionRules.cpp).
     bool judge(const std::string& name, const ZQIdList& selection, const ZuvorActionParam& param,

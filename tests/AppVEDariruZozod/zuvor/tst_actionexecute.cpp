@@ -1,5 +1,9 @@
 #include "ActionTestZuvor.h"
+#include "date/ZQDateRepeat.h"
 #include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntrySpent.h"
 
 #include <QtTest/QtTest>
 #include <memory>
@@ -32,6 +36,13 @@ void add_refusing(ActionZuvor& z, const std::string& title)
     e->set_summary(title);
     QCOMPARE(z.zuvor.add_object(object, &z.zuvor, ZuvorEntryTag, "", -1, "", -1), 0);
     z.ids[title] = e->id();
+}
+
+// "s: ... | p: ..." the entry's recorded and planned sessions.
+QString sessions_of(const ActionZuvor& z, const std::string& title)
+{
+    const ZuvorEntry* e = z.entry(title);
+    return "s: " + slots_text(e->get_spent().get_sessions()) + " | p: " + slots_text(e->get_plan().get_planned());
 }
 
 } // namespace
@@ -245,6 +256,93 @@ private slots:
         QVERIFY(!z->complete("A") && !z->complete("Refuses"));
         QVERIFY(z->mgr.calls.empty());
         QCOMPARE(z->zuvor.undo_label(), std::string(ZQDatabase::PendingOperation));
+    }
+
+    void delete_removes_sessions_and_hands_entries_over_data()
+    {
+        QTest::addColumn<QStringList>("selection");
+        QTest::addColumn<bool>("instance");
+        QTest::addColumn<QString>("calls");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("left");
+        const QString all = "s: 01 09:00-10:00, 02 09:00-10:00, 03 09:00-10:00 | p: 04 09:00-10:00, 05 09:00-10:00";
+        QTest::newRow("a whole entry") << QStringList{"N"} << false << "Delete - last" << "Delete Entry" << all;
+        // Both go, not the first and the one that moved into the second's place.
+        QTest::newRow("two recorded sessions, no entry")
+            << QStringList{"S#s0", "S#s1"} << false << "" << "Delete Entry"
+            << "s: 03 09:00-10:00 | p: 04 09:00-10:00, 05 09:00-10:00";
+        QTest::newRow("sessions in either order")
+            << QStringList{"S#p0", "S#s2", "S#p1"} << false << "" << "Delete Entry"
+            << "s: 01 09:00-10:00, 02 09:00-10:00 | p: ";
+        QTest::newRow("a session and an entry") << QStringList{"S#p1", "N"} << false << "Delete - last"
+                                                << "Delete Entry"
+                                                << "s: 01 09:00-10:00, 02 09:00-10:00, 03 09:00-10:00 | p: 04 09:00-10:00";
+        QTest::newRow("one occurrence of no repeat") << QStringList{"S#s1", "N"} << true << "" << "Delete Entry"
+                                                     << "s: 01 09:00-10:00, 03 09:00-10:00 | p: 04 09:00-10:00, 05 09:00-10:00";
+        QTest::newRow("one occurrence, no sessions") << QStringList{"N"} << true << "" << "" << all;
+        QTest::newRow("one occurrence of a repeat") << QStringList{"N", "R", "S#s0"} << true << "" << "Exclude Date"
+                                                    << all;
+    }
+    void delete_removes_sessions_and_hands_entries_over()
+    {
+        QFETCH(QStringList, selection);
+        QFETCH(bool, instance);
+        QFETCH(QString, calls);
+        QFETCH(QString, label);
+        QFETCH(QString, left);
+        const QString all = "s: 01 09:00-10:00, 02 09:00-10:00, 03 09:00-10:00 | p: 04 09:00-10:00, 05 09:00-10:00";
+        auto z = fresh({"N", "S", "R"});
+        QVERIFY(z);
+        ZuvorEntry* s = z->entry("S");
+        for (int day : {1, 2, 3})
+            s->get_spent().edit_sessions().insert(ZQDateSlot(june(day, 9), june(day, 10), false), 1);
+        for (int day : {4, 5})
+            s->get_plan().edit_planned().insert(ZQDateSlot(june(day, 9), june(day, 10), false), 1);
+        ZuvorEntry* r = z->entry("R");
+        r->get_due().set_start_after(june(8, 9));
+        r->get_due().set_due(june(8, 10));
+        r->get_repeat_rule().set_type(ZQDateRepeat::Weeks);
+        QCOMPARE(z->zuvor.write_session("Setup"), 0);
+
+        ZuvorActionParam param = z->select(selection);
+        param.m_instance = instance;
+        param.m_date = june(15, 9);
+        QCOMPARE(z->mgr.execute("Delete", &param, ""), 0);
+        QCOMPARE(z->calls(), calls);
+        QCOMPARE(qs(z->mgr.undo_label()), label);
+        QCOMPARE(sessions_of(*z, "S"), left);
+        QCOMPARE(z->entry("R")->get_repeat_rule().is_excluded(june(15, 9)), label == "Exclude Date");
+        // The base hook deletes nothing; the changes made here are committed.
+        QCOMPARE(qs(z->zuvor.undo_label()), left == all && label != "Exclude Date" ? "Setup" : label);
+    }
+
+    void compact_folds_a_completed_entry()
+    {
+        auto z = fresh({"P", "Open"});
+        QVERIFY(z);
+        z->add("K", 'T', "P");
+        z->add("L", 'T', "Open");
+        for (const char* t : {"P", "K", "L"})
+            z->entry(t)->get_due().set_progress(100.0);
+        QCOMPARE(z->zuvor.write_session("Setup"), 0);
+        QCOMPARE(z->run("Compact", {"P", "Open"}), 0);
+        QCOMPARE(z->entry("P")->child_count(), 0);
+        QCOMPARE(z->entry("Open")->child_count(), 1);
+        QCOMPARE(z->zuvor.undo_label(), std::string("Compact Entry"));
+    }
+
+    void plan_can_clear_the_selected_plans_first()
+    {
+        auto z = fresh({"S"});
+        QVERIFY(z);
+        for (int day : {4, 5, 6})
+            z->entry("S")->get_plan().edit_planned().insert(ZQDateSlot(june(day, 9), june(day, 10), false), 1);
+        ZuvorActionParam param = z->select({"S#p0", "S#p2"});
+        param.set_from_args("Plan", "1", "", "", "");
+        QCOMPARE(z->mgr.execute("Plan", &param, ""), 0);
+        QCOMPARE(sessions_of(*z, "S"), QString("s:  | p: 05 09:00-10:00"));
+        QCOMPARE(z->calls(), QString("Plan S#%1, Plan S#%2 last").arg(11200000).arg(11200002));
+        QCOMPARE(z->zuvor.undo_label(), std::string("Plan Time"));
     }
 };
 
