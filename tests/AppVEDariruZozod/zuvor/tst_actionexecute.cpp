@@ -331,6 +331,29 @@ private slots:
         QCOMPARE(z->zuvor.undo_label(), std::string("Compact Entry"));
     }
 
+    void postpone_moves_a_session_or_the_whole_entry()
+    {
+        auto z = fresh({"S"});
+        QVERIFY(z);
+        ZuvorEntry* s = z->entry("S");
+        s->get_spent().edit_sessions().insert(ZQDateSlot(june(1, 9), june(1, 10), false), 1);
+        s->get_due().set_start_after(june(8, 9));
+        s->get_due().set_due(june(9, 17));
+        QCOMPARE(z->zuvor.write_session("Setup"), 0);
+        ZuvorActionParam param = z->select({"S#s0"});
+        param.set_from_args("Postpone", "+1 day", "+1 day", "", "");
+        QCOMPARE(z->mgr.execute("Postpone", &param, ""), 0);
+        QCOMPARE(slots_text(z->entry("S")->get_spent().get_sessions()), QString("02 09:00-10:00"));
+        QCOMPARE(date_text(z->entry("S")->get_due().get_due_orig()), QString("09 17:00"));
+        QCOMPARE(z->zuvor.undo_label(), std::string("Postpone"));
+        // A predicted session stands for its entry.
+        QCOMPARE(z->run("PostponeDay", {"S#r0"}), 0);
+        QCOMPARE(date_text(z->entry("S")->get_due().get_start_after_orig()), QString("09 09:00"));
+        QCOMPARE(date_text(z->entry("S")->get_due().get_due_orig()), QString("10 17:00"));
+        QCOMPARE(slots_text(z->entry("S")->get_spent().get_sessions()), QString("02 09:00-10:00"));
+        QCOMPARE(z->zuvor.undo_label(), std::string("Postpone 1 Day"));
+    }
+
     void plan_can_clear_the_selected_plans_first()
     {
         auto z = fresh({"S"});

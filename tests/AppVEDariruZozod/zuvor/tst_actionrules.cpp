@@ -190,6 +190,25 @@ private slots:
         QCOMPARE(text, std::string("keep"));
     }
 
+    void undo_needs_a_journal()
+    {
+        const QString path = m_home.next_path();
+        {
+            ActionZuvor z(path);
+            QCOMPARE(z.status, 0);
+            z.add("Task");
+            QCOMPARE(z.zuvor.save(true, false, true), 0);
+        }
+        Zuvor back;
+        QCOMPARE(back.open(path.toStdString(), false, "", false, false, true), 0);
+        ZuvorActionMgr mgr(back);
+        ZuvorActionParam param;
+        std::string text = "keep";
+        QVERIFY(!mgr.can_execute("Undo", ZQId(), &param, text));
+        QCOMPARE(text, std::string("keep"));
+        back.close();
+    }
+
     void a_set_id_replaces_the_selection()
     {
         ZuvorActionParam param = m_z->select({"Done"});
