@@ -17,6 +17,7 @@
 
 #include <QtTest/QtTest>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,11 +135,34 @@ struct ActionZuvor {
     }
 };
 
-// Runs the test's own clock over June 2026 (PlanTestZuvor's) and a home of its own.
+// A home of the test's own with a new data file for each zuvor.
 struct ActionTestHome {
     TestHome home;
     int files = 0;
     QString next_path() { return home.path(QString("files/plan%1.zqd").arg(++files)); }
+
+    // A zuvor with top-level tasks of the titles, committed as "Setup"
+    // when asked; none when a step fails.
+    std::unique_ptr<ActionZuvor> fresh(const QStringList& titles, bool commit = true)
+    {
+        std::unique_ptr<ActionZuvor> z(new ActionZuvor(next_path()));
+        if (z->status != 0)
+            return nullptr;
+        for (const QString& t : titles)
+            if (!z->add(t.toStdString()))
+                return nullptr;
+        if (commit && z->zuvor.write_session("Setup") != 0)
+            return nullptr;
+        return z;
+    }
 };
+
+// Gives the entry its command text and the tags of those that ran.
+inline void give_commands(ZuvorEntry* e, const std::string& text, const std::string& ran)
+{
+    e->get_command().set_commands(text);
+    e->get_command().set_executed_text(ran);
+    e->get_command().parse();
+}
 
 } // namespace ZQTarvel

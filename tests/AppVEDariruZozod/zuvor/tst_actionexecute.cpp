@@ -53,17 +53,7 @@ class TestActionExecute : public QObject
 
     ActionTestHome m_home;
 
-    std::unique_ptr<ActionZuvor> fresh(const QStringList& titles)
-    {
-        std::unique_ptr<ActionZuvor> z(new ActionZuvor(m_home.next_path()));
-        if (z->status != 0)
-            return nullptr;
-        for (const QString& t : titles)
-            z->add(t.toStdString());
-        if (z->zuvor.write_session("Setup") != 0)
-            return nullptr;
-        return z;
-    }
+    std::unique_ptr<ActionZuvor> fresh(const QStringList& titles) { return m_home.fresh(titles, true); }
 
 private slots:
     void initTestCase()

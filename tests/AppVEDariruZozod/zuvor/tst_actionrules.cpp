@@ -18,13 +18,6 @@ ZQDateSlot hours(int day, int from, int to)
     return ZQDateSlot(june(day, from), june(day, to), false);
 }
 
-void give_commands(ZuvorEntry* e, const std::string& text, const std::string& ran)
-{
-    e->get_command().set_commands(text);
-    e->get_command().set_executed_text(ran);
-    e->get_command().parse();
-}
-
 } // namespace
 
 class TestActionRules : public QObject

@@ -10,13 +10,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-void give_commands(ZuvorEntry* e, const std::string& text, const std::string& ran)
-{
-    e->get_command().set_commands(text);
-    e->get_command().set_executed_text(ran);
-    e->get_command().parse();
-}
-
 // Predictions of an hour at 09:00 on each of the June days.
 void predict(ZuvorEntry* e, std::initializer_list<int> days)
 {
@@ -41,15 +34,7 @@ class TestSessionActions : public QObject
 
     ActionTestHome m_home;
 
-    std::unique_ptr<ActionZuvor> fresh(const QStringList& titles)
-    {
-        std::unique_ptr<ActionZuvor> z(new ActionZuvor(m_home.next_path()));
-        if (z->status != 0)
-            return nullptr;
-        for (const QString& t : titles)
-            z->add(t.toStdString());
-        return z;
-    }
+    std::unique_ptr<ActionZuvor> fresh(const QStringList& titles) { return m_home.fresh(titles, false); }
 
 private slots:
     void initTestCase()
