@@ -46,7 +46,8 @@ public:
         if (static_cast<int>(calls.size()) == stopAt)
             stop = true;
         if (!failTitle.empty() && e && e->summary() == failTitle)
-            return error_report_user(ZQErrC_Error, ZQ_HERE, "The window failed");
+            return throwing ? error_report_internal(ZQErrC_Error, ZQ_HERE, "The window broke")
+                            : error_report_user(ZQErrC_Error, ZQ_HERE, "The window failed");
         if (runCommands && name == ZuvorActionName::CommandRun && e) {
             const int index = param.m_selectedCmd.first_id();
             const ZQPtrArray<ZuvorCommand>& list = e->get_command().get_commands();
@@ -72,6 +73,7 @@ public:
     std::vector<std::string> asked;
     int stopAt = -1;
     std::string failTitle;
+    bool throwing = false; // an internal error, thrown
     bool runCommands = false;
     bool agree = false;
     int filled = 0;

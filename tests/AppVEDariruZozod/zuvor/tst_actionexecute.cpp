@@ -188,8 +188,15 @@ private slots:
         QCOMPARE(z->calls(), QString("Edit A last, GoID - last"));
     }
 
+    void a_failure_takes_back_what_the_action_changed_data()
+    {
+        QTest::addColumn<bool>("throwing");
+        QTest::newRow("a failure returned") << false;
+        QTest::newRow("a failure thrown") << true;
+    }
     void a_failure_takes_back_what_the_action_changed()
     {
+        QFETCH(bool, throwing);
         {
             ActionZuvor z(m_home.next_path());
             QCOMPARE(z.status, 0);
@@ -201,9 +208,12 @@ private slots:
             z.add("Pending"); // not yet committed: the action must not take it back
             z.mgr.runCommands = true;
             z.mgr.failTitle = "B";
+            z.mgr.throwing = throwing;
             {
                 ZQErrorCapture capture;
-                QVERIFY(error_is_failure(z.run("CommandRunAll", {"A", "B"})));
+                int status = 0;
+                const int thrown = zq_caught_code([&] { status = z.run("CommandRunAll", {"A", "B"}); });
+                QVERIFY(throwing ? thrown != 0 : error_is_failure(status));
             }
             QCOMPARE(z.calls(), QString("CommandRun A cmd=0, CommandRun A cmd=1, CommandRun B cmd=0 last"));
             QCOMPARE(z.entry("A")->get_command().get_executed_text(), std::string());
