@@ -8,6 +8,7 @@
 #include "zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,56 @@ private slots:
         QCOMPARE(slots_text(a->get_plan().get_predicted()), QString("02 10:02-14:02"));
         QCOMPARE(slots_text(b->get_plan().get_predicted()), QString("02 14:02-17:00, 03 10:00-10:02"));
         QCOMPARE(clash_text(meeting), QString("Locked"));
+    }
+
+    // Two zuvors read from the same file text, recalculated and planned,
+    // give the same plans.
+    void same_file_same_plans()
+    {
+        std::string text;
+        {
+            PlanZuvor p;
+            ZuvorEntry* a = p.task("A", 6, june(2, 9), june(5, 17), 10);
+            ZuvorEntry* b = p.task("B", 5, june(2, 9), june(4, 17), 10);
+            ZuvorEntry* project = p.entry("Project");
+            p.task("C1", 9, june(3, 9), june(8, 17), 20, project);
+            p.task("C2", 4, ZQDate(), ZQDate(), 20, project);
+            p.task("D", 3, ZQDate(), ZQDate(), 5);
+            ZuvorEntry* meeting = p.appointment("Meeting", june(3, 10), june(3, 12));
+            b->get_depend().add_dependency(a->id());
+            for (int i = 0; i < p.zuvor.object_count(); ++i)
+                if (ZuvorEntry* e = dynamic_cast<ZuvorEntry*>(p.zuvor.object_at(i))) {
+                    e->person_pair().orig = p.m_resource->id();
+                    e->time_type_pair().orig = e == meeting ? TimeTypeBlocking : p.m_work->id();
+                }
+            std::ostringstream out;
+            QCOMPARE(p.zuvor.write_file(out, 0, false, "Plan"), 0);
+            text = out.str();
+        }
+        const auto plan = [&text]() -> QString {
+            Zuvor zuvor;
+            std::istringstream in(text);
+            if (zuvor.read_file(in, false, false) != 0 || zuvor.relink() != 0 ||
+                zuvor_entry_recalculate_all(zuvor) != 0 || zuvor.run_dependency_pass() != 0 ||
+                zuvor.run_plan_pass() != 0)
+                return "failed";
+            QString out;
+            for (int i = 0; i < zuvor.object_count(); ++i)
+                if (const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(zuvor.object_at(i)))
+                    out += qs(e->summary()) + ": " + slots_text(e->get_plan().get_predicted()) + "\n";
+            return out;
+        };
+        const QString first = plan();
+        QCOMPARE(plan(), first);
+        // B waits for A, C1 for its start-after date, nothing takes the
+        // meeting's time, every task gets its hours before its due date.
+        QCOMPARE(first, QString("A: 02 10:02-16:02\n"
+                                "B: 02 16:02-17:00, 03 09:00-10:00, 03 12:00-14:00, 04 12:00-13:02\n"
+                                "Project: \n"
+                                "C1: 03 14:00-17:00, 04 09:00-12:00, 04 13:02-16:02\n"
+                                "C2: 04 16:02-17:00, 05 09:00-12:02\n"
+                                "D: 05 12:02-15:02\n"
+                                "Meeting: \n"));
     }
 
     // Stopped after the date propagation the pass gives no time but still
