@@ -114,6 +114,9 @@ public:
     int find_plan_clashes();
     // Drops the planned sessions that overlap the slot; a zero-length slot drops all.
     int unlock_sessions(const ZQDateSlot& slot);
+    // The day view's items of one resource for a range, with the current
+    // time and the resource's free time left in the range.
+    int fill_resource_calendar(const ZQDateSlot& range, ZQCalendar& calendar, int resourceId);
 
     ZQDBContainer<ZuvorEntry>& root_entries() const;
     ZQDBContainer<Resource>& resources() const;

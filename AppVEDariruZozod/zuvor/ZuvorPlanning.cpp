@@ -3,6 +3,7 @@
 
 #include "calendar/ZQCalendar.h"
 #include "calendar/ZQCalendarEntry.h"
+#include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
 #include "dateset/ZQDateSet.h"
 #include "dateset/ZQDateSetGroup.h"
@@ -20,6 +21,7 @@
 #include "zuvor/ZuvorSettings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
@@ -239,6 +241,55 @@ int Zuvor::unlock_sessions(const ZQDateSlot& slot)
     for (int i = 0; i < roots.count(); ++i)
         if (ZuvorEntry* entry = roots.get(i))
             ZQ_CHECK(entry->get_plan().unlock_sessions(slot));
+    return ZQErrC_ok;
+}
+
+namespace {
+
+// Hours past 24 stay hours; microseconds show only when there are any.
+std::string hours_text(const ZQDuration& time)
+{
+    const std::int64_t seconds = std::int64_t(time.days()) * 86400 + time.seconds();
+    char text[64];
+    std::snprintf(text, sizeof text, "%02lld:%02d:%02d", static_cast<long long>(seconds / 3600),
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    std::string out = text;
+    if (time.micro() != 0) {
+        std::snprintf(text, sizeof text, ".%06d", time.micro());
+        out += text;
+    }
+    return out;
+}
+
+} // namespace
+
+int Zuvor::fill_resource_calendar(const ZQDateSlot& range, ZQCalendar& calendar, int resourceId)
+{
+    calendar.clear();
+    const ZQDBContainer<ZuvorEntry>& roots = root_entries();
+    for (int i = 0; i < roots.count(); ++i)
+        if (const ZuvorEntry* entry = roots.get(i))
+            ZQ_CHECK(entry->add_to_calendar(range, calendar, resourceId));
+
+    const ZQDate now = date_now();
+    if (!(now < range.start()) && now < range.end())
+        calendar.add_entry(new ZQCalendarEntry(ZQId(-110, 0, -1), 110, 0, std::string(), "Current Time",
+                                               std::string(), ZQDateSlot(now), "Current Time", 10, 0, false));
+    if (now < range.end()) {
+        const ZQDateSlot rest(range.start() < now ? now : range.start(), range.end(), false);
+        ZQDuration available;
+        if (const Resource* resource = find_resource(resourceId)) {
+            const ZQDateSetGroup& group = resource->get_date_set_group();
+            for (int k = 0; k < group.count(); ++k)
+                if (const ZQDateSet* set = group.set_at(k))
+                    available += set->time_within(rest, -1);
+        }
+        if (available > ZQDuration::ZERO) {
+            const std::string text = "Available Work Hours: " + hours_text(available);
+            calendar.add_entry(new ZQCalendarEntry(ZQId(-100, 0, -1), 100, 0, std::string(), text, std::string(),
+                                                   rest, text, 10, 0, false));
+        }
+    }
     return ZQErrC_ok;
 }
 

@@ -1,6 +1,8 @@
 #include "PlanTestTime.h"
 #include "PlanTestZuvor.h"
 #include "ZQTestSupport.h"
+#include "calendar/ZQCalendar.h"
+#include "calendar/ZQCalendarEntry.h"
 #include "dateset/ZQDateSetGroup.h"
 #include "zuvor/EntryDepend.h"
 #include "zuvor/EntryPlan.h"
@@ -13,6 +15,8 @@
 #include <vector>
 
 using namespace ZQTarvel;
+
+Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 
@@ -316,6 +320,53 @@ private slots:
         QCOMPARE(asked, 1);
         QCOMPARE(a->get_plan().get_predicted().count(), 0);
         QCOMPARE(date_text(a->get_plan().get_must_start()), QString("05 13:00"));
+    }
+
+    // The day view of one resource: its entries' items, "Current Time" when
+    // now lies in the range, and the free time left in the range.
+    void resource_calendar_data()
+    {
+        QTest::addColumn<ZQDate>("now");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("items");
+        QTest::newRow("a day before now") << june(2, 11, 30) << 1 << "";
+        QTest::newRow("today") << june(2, 11, 30) << 2 << "Current Time|Available Work Hours: 05:30:00";
+        QTest::newRow("today, seconds") << june(2, 10, 0, 45) << 2 << "Current Time|Available Work Hours: 06:59:15";
+        QTest::newRow("today after work") << june(2, 17, 30) << 2 << "Current Time";
+        QTest::newRow("tomorrow, less the locked hour")
+            << june(2, 11, 30) << 3 << "Report|Available Work Hours: 07:00:00";
+    }
+    void resource_calendar()
+    {
+        QFETCH(ZQDate, now);
+        QFETCH(int, day);
+        QFETCH(QString, items);
+        set_clock(now);
+        PlanZuvor p;
+        ZuvorEntry* t = p.task("Report", 1, ZQDate(), ZQDate());
+        plan_session(t, ZQDateSlot(june(3, 10), june(3, 11), false), p.m_resource->id());
+        QCOMPARE(p.zuvor.compute_free_time(june(1), june(10)), 0);
+        ZQCalendar calendar;
+        calendar.add_entry(new ZQCalendarEntry(ZQId(1, 0, -1), 'T', 0, "", "stale", "", ZQDateSlot(june(2, 9))));
+        QCOMPARE(p.zuvor.fill_resource_calendar(ZQDateSlot(june(day), june(day + 1), false), calendar,
+                                                p.m_resource->id()),
+                 0);
+        QStringList out;
+        for (int i = 0; i < calendar.count(); ++i)
+            out << qs(calendar.entry(i)->summary());
+        QCOMPARE(out.join("|"), items);
+        for (int i = 0; i < calendar.count(); ++i) {
+            const ZQCalendarEntry* item = calendar.entry(i);
+            if (item->id().m_id == -100) {
+                QCOMPARE(item->data_type(), 100);
+                QCOMPARE(item->group(), item->summary());
+                QVERIFY(item->time().end() == june(day + 1));
+                QVERIFY(item->time().start() == (now < june(day) ? june(day) : now));
+            } else if (item->id().m_id == -110) {
+                QCOMPARE(item->data_type(), 110);
+                QVERIFY(item->time().start() == now && item->time().end() == now);
+            }
+        }
     }
 
     // A day's unlock drops the sessions overlapping it in the whole tree;
