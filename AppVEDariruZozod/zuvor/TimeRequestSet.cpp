@@ -220,7 +220,7 @@ int TimeRequestSet::place_others(ZQDateSet& free)
     by_priority_reversed(list);
     const ZQDateSlot future = future_span();
     for (TimeRequest* r : list) {
-        if (free.time_within(r->window_in(future), -1) > r->duration())
+        if (free.holds_more_than(r->window_in(future), -1, r->duration()))
             ZQ_CHECK(fit_backward_from_due(*r, free));
         else
             ZQ_CHECK(fit_forward_from_start(*r, free));
@@ -246,7 +246,7 @@ int TimeRequestSet::resolve_late(ZQDateSet& free)
     for (TimeRequest* a : late) {
         const ZQDateSlot beforeDue(m_start, a->due(), false);
         const ZQDateSlot window = a->window_in(future);
-        if (!(free.time_within(beforeDue, -1) > ZQDuration::ZERO))
+        if (!free.holds_more_than(beforeDue, -1, ZQDuration::ZERO))
             continue;
         for (TimeRequest* b : others) {
             if (!b->allocated().overlaps(window, -1))

@@ -435,31 +435,43 @@ bool ZQDateSet::overlaps(const ZQDateSlot& slot, int tag) const
     return false;
 }
 
-ZQDuration ZQDateSet::time_within(const ZQDateSlot& slot, int tag) const
+// The time of the entries of the tag (any for a negative one) inside the
+// slot, all of it for an invalid slot.
+ZQDuration ZQDateSet::time_in_slot(const ZQDateSlot& slot, int tag, const ZQDuration* limit) const
 {
     ZQDuration sum;
-    if (!slot.is_valid()) {
-        for (int i = 0; i < count(); ++i) {
-            const ZQDateSetEntry* e = m_slot.get(i);
-            if (tag < 0 || e->tag() == tag)
-                sum += e->end() - e->start();
-        }
-        return sum;
-    }
+    const bool whole = !slot.is_valid();
     // Entries start in order: from the first that may reach the slot to
     // the last that starts inside it.
-    const int end = first_starting_after(slot.end());
-    for (int i = first_candidate(*this, end, slot.start(), max_length()); i < end; ++i) {
+    const int end = whole ? count() : first_starting_after(slot.end());
+    const int begin = whole ? 0 : first_candidate(*this, end, slot.start(), max_length());
+    for (int i = begin; i < end; ++i) {
         const ZQDateSetEntry* e = m_slot.get(i);
         if (tag >= 0 && e->tag() != tag)
             continue;
-        if (slot.start() <= e->end() && slot.end() >= e->start()) {
+        if (whole) {
+            sum += e->end() - e->start();
+        } else if (slot.start() <= e->end() && slot.end() >= e->start()) {
             ZQDateSlot common;
             slot.intersect(e->slot(), common);
             sum += common.end() - common.start();
+        } else {
+            continue;
         }
+        if (limit && sum > *limit)
+            break;
     }
     return sum;
+}
+
+ZQDuration ZQDateSet::time_within(const ZQDateSlot& slot, int tag) const
+{
+    return time_in_slot(slot, tag, nullptr);
+}
+
+bool ZQDateSet::holds_more_than(const ZQDateSlot& slot, int tag, const ZQDuration& limit) const
+{
+    return time_in_slot(slot, tag, &limit) > limit;
 }
 
 ZQDuration ZQDateSet::total_duration() const

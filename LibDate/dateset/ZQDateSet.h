@@ -47,6 +47,8 @@ public:
     bool contains(const ZQDate& date) const;
     bool overlaps(const ZQDateSlot& slot, int tag) const;
     ZQDuration time_within(const ZQDateSlot& slot, int tag) const;
+    // Whether time_within would exceed the limit; stops adding once it does.
+    bool holds_more_than(const ZQDateSlot& slot, int tag, const ZQDuration& limit) const;
     ZQDuration total_duration() const;
     ZQDate first_start() const;
     ZQDate last_end() const;
@@ -72,6 +74,8 @@ private:
     int upper_position_from(const ZQDateSetEntry& e, int hint) const;
     // First position whose start is after the date.
     int first_starting_after(const ZQDate& date) const;
+    // The time inside the slot; with a limit it stops adding once past it.
+    ZQDuration time_in_slot(const ZQDateSlot& slot, int tag, const ZQDuration* limit) const;
     // Entries of different tags may overlap, so ends are not in order; every
     // entry lies within this many seconds of its start (INT64_MAX: unbounded).
     std::int64_t max_length() const;

@@ -101,6 +101,13 @@ private slots:
         QCOMPARE(set.time_within(slot(12, 13), -1), ZQDuration(3600));
         QCOMPARE(set.time_within(slot(5, 9.5), 1), ZQDuration(5400));
         QCOMPARE(set.time_within(slot(21, 22), -1), ZQDuration());
+        // More than the limit, not as much as it.
+        QVERIFY(set.holds_more_than(slot(12, 13), -1, ZQDuration(3599)));
+        QVERIFY(!set.holds_more_than(slot(12, 13), -1, ZQDuration(3600)));
+        QVERIFY(set.holds_more_than(slot(5, 9.5), 1, ZQDuration(5399)));
+        QVERIFY(!set.holds_more_than(slot(5, 9.5), 1, ZQDuration(5400)));
+        QVERIFY(set.holds_more_than(ZQDateSlot(), 1, ZQDuration(3 * 3600 - 1)));
+        QVERIFY(!set.holds_more_than(slot(21, 22), -1, ZQDuration()));
         QCOMPARE(set.date_after(at(12), ZQDuration(1800)), at(12.5));
         QCOMPARE(set.date_after(at(8), ZQDuration(2 * 3600)), at(10));
         QCOMPARE(set.date_before(at(6.5), ZQDuration(3600)), at(3.5));
