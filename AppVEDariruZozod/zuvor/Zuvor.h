@@ -159,6 +159,15 @@ public:
     // A long pass ends early: the copy's worker or this zuvor's thread was asked to stop.
     bool stop_planning() const;
 
+    // Moving planned sessions (ZuvorMovePlan.cpp).
+    // The time in the span free for the entry's resource (and time type,
+    // unless all), less what is booked; with a longest piece each slot is
+    // cut to it. For an id that is no entry: the span less every booking.
+    int available_time(ZQDateSet& out, const ZQDateSlot& span, int entryId, bool allTypes,
+                       const ZQDuration& longest);
+    // Direction 1 earlier, 0 later; the calendar is the day view's.
+    int move_planned_session(int entryId, int subItemId, int direction, const ZQCalendar& calendar);
+
     // The latest date recorded per resource, emptied at each recalculation of the entries.
     void record_resource_date(int resourceId, const ZQDate& date);
     bool before_resource_date(int resourceId, const ZQDate& date) const;
@@ -242,6 +251,9 @@ public:
 
 private:
     Zuvor(const Zuvor& other);
+    // A neighbour of the same task moves on, at most stepsLeft times.
+    int move_planned_session_step(int entryId, int subItemId, int direction, const ZQCalendar& calendar,
+                                  int stepsLeft);
     // A copy of the resource with its free time rebuilt for the span; none for an id that is no resource.
     int rebuilt_resource_copy(int resourceId, const ZQDateSlot& span, std::unique_ptr<Resource>& copy) const;
     Zuvor& operator=(const Zuvor&) = delete;
