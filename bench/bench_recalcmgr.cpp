@@ -1,0 +1,174 @@
+// The background recalculation cycle over a zuvor of open tasks: the steps
+// one by one (serialising the zuvor, reading the copy, the copy's load-time
+// step and recalculation with its planning pass, adopting its plans), then
+// the real cycle on the zuvor's database thread with the time the main
+// thread spends in each of its update steps meanwhile (target under 50 ms).
+#include "ZQTestHome.h"
+#include "date/ZQDate.h"
+#include "date/ZQDuration.h"
+#include "db/ZQDBContainer.h"
+#include "date/ZQDateNow.h"
+#include "log/ZQErrCodes.h"
+#include "object/ZQSerialisation.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/RecalculateMgr.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace ZQTarvel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+ZuvorEntry* add_task(Zuvor& zuvor, ZQDBObject* parent, const std::string& title, char kind)
+{
+    std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
+    ZuvorEntry* e = static_cast<ZuvorEntry*>(object.get());
+    if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *e, 15)))
+        return nullptr;
+    if (error_is_failure(zuvor.add_object(object, parent, ZuvorEntryTag, "", -1, "")))
+        return nullptr;
+    e->set_summary(title);
+    return e;
+}
+
+// A data file of its own, as the program has one, in a temporary home.
+// Projects of 50 entries: open tasks of 1 to 16 hours, a fifth with due
+// dates, some depending on an earlier task.
+bool build(Zuvor& zuvor, const TestHome& home, int count)
+{
+    zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
+    if (error_is_failure(zuvor.create_file(home.path("plan.zqd").toStdString(), true)))
+        return false;
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<int> hundred(0, 99);
+    std::vector<ZuvorEntry*> tasks;
+    ZuvorEntry* project = nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (i % 50 == 0) {
+            project = add_task(zuvor, &zuvor, "Project " + std::to_string(i / 50), 'T');
+            if (!project)
+                return false;
+            continue;
+        }
+        ZuvorEntry* e = add_task(zuvor, project, "Task " + std::to_string(i), 'T');
+        if (!e)
+            return false;
+        e->duration_pair().orig.set_duration(ZQDuration(3600 * (1 + i % 16)));
+        const int roll = hundred(random);
+        if (roll < 20)
+            e->get_due().set_due(date_now() + ZQDuration(7 + i % 200, 0, 0));
+        if (roll >= 70 && !tasks.empty())
+            e->get_depend().add_dependency(tasks[static_cast<std::size_t>(i) % tasks.size()]->id());
+        tasks.push_back(e);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
+    TestHome home;
+    if (!test_install_settings_store("bench_recalcmgr"))
+        return 1;
+    Zuvor zuvor;
+    if (!build(zuvor, home, count)) {
+        std::fprintf(stderr, "building the zuvor failed\n");
+        return 1;
+    }
+    // The first update plans here; later ones only pass their checks.
+    if (error_is_failure(zuvor.refresh(0)))
+        return 1;
+
+    // The steps one by one, on this thread.
+    auto t0 = Clock::now();
+    std::ostringstream out;
+    if (error_is_failure(zuvor.write_file(out, 0, false, std::string())))
+        return 1;
+    const std::string text = out.str();
+    const double serialise = seconds_since(t0);
+    t0 = Clock::now();
+    std::unique_ptr<Zuvor> copy(new Zuvor);
+    copy->get_recalculate_mgr().set_recalc_copy(true);
+    copy->get_settings().use_fixed_user_values(zuvor.get_settings().user_values());
+    std::istringstream in(text);
+    if (error_is_failure(copy->read_file(in, false, false)))
+        return 1;
+    const double parse = seconds_since(t0);
+    t0 = Clock::now();
+    if (error_is_failure(copy->after_load(true)))
+        return 1;
+    copy->mark_for_recalculation(true, true, true, true);
+    if (error_is_failure(copy->refresh(0)))
+        return 1;
+    const double allocate = seconds_since(t0);
+    std::printf("%d entries, %.1f MB of text\n", count, text.size() / 1e6);
+    std::printf("  serialise %.3f s, read the copy %.3f s, load step and recalculation of the copy %.3f s\n", serialise,
+                parse, allocate);
+
+    // The real cycle on the database thread.
+    RecalculateMgr& manager = zuvor.get_recalculate_mgr();
+    if (error_is_failure(zuvor.start_background(0)))
+        return 1;
+    zuvor.mark_for_recalculation(false, false, false, true);
+    const auto cycle = Clock::now();
+    t0 = Clock::now();
+    if (error_is_failure(zuvor.refresh(0)))
+        return 1;
+    const double start = seconds_since(t0);
+    double longestIdle = 0;
+    int updates = 0;
+    while (!manager.has_result()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The database manager's frequent update while the worker runs.
+        t0 = Clock::now();
+        if (error_is_failure(zuvor.refresh(0)))
+            return 1;
+        longestIdle = std::max(longestIdle, seconds_since(t0));
+        ++updates;
+        if (seconds_since(cycle) > 600) {
+            std::fprintf(stderr, "no result after 600 s\n");
+            return 1;
+        }
+    }
+    const double worker = seconds_since(cycle);
+    t0 = Clock::now();
+    if (error_is_failure(manager.adopt_result(zuvor)))
+        return 1;
+    const double adopt = seconds_since(t0);
+    t0 = Clock::now();
+    if (error_is_failure(zuvor.refresh(0)))
+        return 1;
+    const double after = seconds_since(t0);
+    std::printf("  background cycle %.3f s until the copy was parked, %.3f s with adopting; %d recalculation(s) in "
+                "place\n",
+                worker, seconds_since(cycle), manager.recalc_count());
+    std::printf("  main thread blocked: the update that wrote the text %.1f ms (serialising alone %.1f ms), at most "
+                "%.1f ms per update meanwhile (%d updates), adopting the plans %.1f ms, the update after it %.1f ms; "
+                "every update runs the entry passes over the tree\n",
+                start * 1000, serialise * 1000, longestIdle * 1000, updates, adopt * 1000, after * 1000);
+    zuvor.stop_background();
+    zuvor.close();
+    return 0;
+}
