@@ -81,6 +81,7 @@ void ZQDBIndex::reset(bool dropEntries)
     m_fileVersion = 0;
     m_savedState.clear();
     m_held.clear();
+    m_heldFromStates.clear();
     m_holding = false;
     register_class();
 }
@@ -367,6 +368,22 @@ int ZQDBIndex::append_save_record()
 void ZQDBIndex::hold_records()
 {
     m_holding = true;
+    m_heldFromStates.clear();
+    for (const ZQDBTransaction* t : m_transaction)
+        m_heldFromStates.push_back(t ? t->status() : ZQDBTransaction::Done);
+}
+
+void ZQDBIndex::drop_held_records()
+{
+    m_holding = false;
+    m_held.clear();
+    const int kept = static_cast<int>(m_heldFromStates.size());
+    while (m_transaction.count() > kept)
+        (void)m_transaction.remove_at(m_transaction.count() - 1);
+    for (int i = 0; i < m_transaction.count(); ++i)
+        if (ZQDBTransaction* t = m_transaction.get(i))
+            t->set_status(m_heldFromStates[static_cast<size_t>(i)]);
+    m_heldFromStates.clear();
 }
 
 int ZQDBIndex::release_records()

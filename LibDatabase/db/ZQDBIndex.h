@@ -72,6 +72,9 @@ public:
     // that a recorded transaction always has its objects in the session file.
     void hold_records();
     int release_records();
+    // The session text did not reach the disk: the held records are dropped
+    // and the journal in memory is put back as it was when holding began.
+    void drop_held_records();
 
 private:
     int append_record(const std::string& tag, const ZQObject& record, bool makeFolder);
@@ -85,6 +88,8 @@ private:
     std::vector<int> m_savedState;
     bool m_holding = false;
     std::vector<ZQDBTransaction> m_held;
+    // The journal when holding began: its length and each transaction's state.
+    std::vector<int> m_heldFromStates;
 };
 
 } // namespace ZQTarvel

@@ -36,6 +36,8 @@
 #include "thread/ZQCondVar.h"
 #include "thread/ZQMutexLocker.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -1821,23 +1823,31 @@ int ZQDatabase::append_session(const std::string& operation)
     std::ostringstream text;
     d.m_dbIndex.hold_records();
     int written = ZQErrC_ok;
+    // A commit that does not reach the disk leaves no record either: the
+    // journal would otherwise name a transaction whose objects are not there.
     try {
         written = write_file(text, d.m_lastPartialWrite, d.m_firstPartialWrite, operation);
     } catch (...) {
-        d.m_dbIndex.release_records();
+        d.m_dbIndex.drop_held_records();
         throw;
     }
     if (error_is_failure(written)) {
-        d.m_dbIndex.release_records();
+        d.m_dbIndex.drop_held_records();
         return error_add_context(ZQ_HERE);
     }
     const std::string bytes = text.str();
+    out.seekp(0, std::ios::end);
+    const std::streamoff before = out.tellp();
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     const bool good = out.good();
     out.close();
     if (!good) {
-        d.m_dbIndex.release_records();
+        d.m_dbIndex.drop_held_records();
+        // The piece that did get written would stand between two whole
+        // commits: the file goes back to its length before this one.
+        if (before >= 0)
+            QFile::resize(QString::fromStdString(d.m_partialFile), static_cast<qint64>(before));
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", d.m_partialFile.c_str());
     }
     ZQ_CHECK(d.m_dbIndex.release_records());

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QtTest/QtTest>
 #include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -336,6 +338,52 @@ private slots:
         int status = 0;
         const int thrown = zq_caught_code([&] { status = unloaded.discard_changes(); });
         QVERIFY(error_is_failure(thrown) || error_is_failure(status));
+    }
+
+    // A full disk: the commit does not reach the session file, so the journal
+    // keeps no record of it, the file keeps no piece of it, and a later
+    // commit and a reload give what was really committed.
+    void a_commit_that_fails_to_write_leaves_no_trace()
+    {
+        const Paths p = fixture("", "");
+        ZQDatabase db;
+        QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
+        change(db, 1, 11);
+        QCOMPARE(db.write_session("First"), ZQErrC_ok);
+        change(db, 2, 21);
+        QCOMPARE(db.write_session("Second"), ZQErrC_ok);
+        QCOMPARE(db.undo(), ZQErrC_ok);
+        const QByteArray session = test_read_file(qs(p.session));
+        const QByteArray journal = test_read_file(qs(p.journal));
+        const QString history = states(db.journal());
+
+        change(db, 3, 31);
+        struct rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit full = old;
+        // Room for part of the commit only.
+        full.rlim_cur = static_cast<rlim_t>(session.size() + 16);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+        int status = 0;
+        const int thrown = zq_caught_code([&] { status = db.write_session("Third"); });
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        QVERIFY(error_is_failure(status) || error_is_failure(thrown));
+        ZQError::instance()->clear();
+        // The undone "Second" is still undone (a commit discards it only when it lands).
+        QCOMPARE(states(db.journal()), history);
+        QCOMPARE(test_read_file(qs(p.session)), session);
+        QCOMPARE(test_read_file(qs(p.journal)), journal);
+
+        QCOMPARE(db.discard_changes(), ZQErrC_ok);
+        QCOMPARE(contents(db), QString("11 20 30"));
+        QCOMPARE(qs(db.redo_label()), QString("Second"));
+        change(db, 3, 32);
+        QCOMPARE(db.write_session("Fourth"), ZQErrC_ok);
+        QCOMPARE(db.reload_from_journal(), ZQErrC_ok);
+        QCOMPARE(contents(db), QString("11 20 32"));
+        QCOMPARE(qs(db.undo_label()), QString("Fourth"));
     }
 
     void undo_and_redo()
