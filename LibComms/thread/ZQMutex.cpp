@@ -2,6 +2,7 @@
 
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
+#include "thread/ZQTsan.h"
 
 namespace ZQTarvel {
 
@@ -14,16 +15,21 @@ std::ostream& ZQMutex::dump(std::ostream& stream, int indent) const
 int ZQMutex::lock()
 {
     m_mutex.lock();
+    zq_tsan_acquire(&m_mutex);
     return ZQErrC_ok;
 }
 
 bool ZQMutex::try_lock(int milliseconds)
 {
-    return m_mutex.tryLock(milliseconds);
+    if (!m_mutex.tryLock(milliseconds))
+        return false;
+    zq_tsan_acquire(&m_mutex);
+    return true;
 }
 
 int ZQMutex::unlock()
 {
+    zq_tsan_release(&m_mutex);
     m_mutex.unlock();
     return ZQErrC_ok;
 }

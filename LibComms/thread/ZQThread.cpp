@@ -4,6 +4,7 @@
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "thread/ZQMutexLocker.h"
+#include "thread/ZQTsan.h"
 
 #include <atomic>
 
@@ -29,6 +30,8 @@ ZQThread::~ZQThread()
     }
     ZQMutexLocker lock(&m_mutex);
     m_stopRequested = false;
+    // What the run did is seen by whoever waits for its end.
+    zq_tsan_release(this);
 }
 
 std::ostream& ZQThread::dump(std::ostream& stream, int indent) const
@@ -130,6 +133,7 @@ int ZQThread::wait_finished()
 {
     if (isRunning())
         wait();
+    zq_tsan_acquire(this);
     return ZQErrC_ok;
 }
 
