@@ -47,10 +47,15 @@ struct PlannerTestHome {
     std::unique_ptr<TestHome> home;
     int files = 0;
 
-    bool set_up(const char* program, std::int64_t nowSeconds)
+    // Leaves the clock alone, for programs that pin none or move their own.
+    bool set_up(const char* program)
     {
         home.reset(new TestHome);
-        if (!home->is_valid() || !test_install_settings_store(program))
+        return home->is_valid() && test_install_settings_store(program) != nullptr;
+    }
+    bool set_up(const char* program, std::int64_t nowSeconds)
+    {
+        if (!set_up(program))
             return false;
         planner_test_pin_clock(nowSeconds);
         return true;

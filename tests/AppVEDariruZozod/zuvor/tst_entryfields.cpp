@@ -1,5 +1,5 @@
 #include "DisplayTestZuvor.h"
-#include "ZQTestHome.h"
+#include "PlannerTestDb.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateRepeat.h"
 #include "date/ZQDateSlot.h"
@@ -63,15 +63,10 @@ class TestEntryFields : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
+    PlannerTestHome m_home;
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_entryfields"));
-    }
+    void initTestCase() { QVERIFY(m_home.set_up("tst_entryfields")); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void reading()

@@ -1,5 +1,5 @@
 #include "DisplayTestZuvor.h"
-#include "ZQTestHome.h"
+#include "PlannerTestDb.h"
 #include "EntryTestDb.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateSlot.h"
@@ -103,15 +103,10 @@ class TestEntryTreeOps : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
+    PlannerTestHome m_home;
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_entrytreeops"));
-    }
+    void initTestCase() { QVERIFY(m_home.set_up("tst_entrytreeops")); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void compact_folds_a_completed_project()

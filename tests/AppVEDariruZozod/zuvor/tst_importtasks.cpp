@@ -1,4 +1,4 @@
-#include "ZQTestHome.h"
+#include "PlannerTestDb.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateCalendar.h"
 #include "date/ZQDateNow.h"
@@ -22,9 +22,6 @@
 using namespace ZQTarvel;
 
 namespace {
-
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
 
 // Thursday 2026-06-11 10:00 UTC.
 const std::int64_t kNow = 1781172000LL;
@@ -132,16 +129,10 @@ class TestImportTasks : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
+    PlannerTestHome m_home;
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(test_install_settings_store("tst_importtasks"));
-        g_clock = kNow * 1000000;
-        date_set_clock(&fixed_clock);
-    }
+    void initTestCase() { QVERIFY(m_home.set_up("tst_importtasks", kNow)); }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void cleanup() { ZQError::instance()->clear(); }
 

@@ -1,5 +1,4 @@
-#include "EntryTestDb.h"
-#include "ZQTestHome.h"
+#include "PlannerTestDb.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "dateset/ZQDateSet.h"
@@ -21,9 +20,7 @@ ZQDate at(int dayOffset, int hour, int minute = 0)
     return ZQDate(2024, 2, 3 + dayOffset, hour, minute, 0, 0, 0);
 }
 
-std::int64_t g_clock = 0;
-std::int64_t test_clock() { return g_clock; }
-void set_now(const ZQDate& date) { g_clock = date.to_time_t() * 1000000; }
+void set_now(const ZQDate& date) { planner_test_now() = date.to_time_t() * 1000000; }
 
 ZQDateSlot slot(const ZQDate& start, int minutes)
 {
@@ -70,16 +67,10 @@ class TestZuvorSessions : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
+    PlannerTestHome m_home;
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_zuvorsessions"));
-        date_set_clock(&test_clock);
-    }
+    void initTestCase() { QVERIFY(m_home.set_up("tst_zuvorsessions", at(0, 9).to_time_t())); }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void init() { set_now(at(0, 9)); }
     void cleanup() { ZQError::instance()->clear(); }

@@ -1,4 +1,4 @@
-#include "ZQTestHome.h"
+#include "PlannerTestDb.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateCalendar.h"
 #include "date/ZQDateNow.h"
@@ -19,9 +19,6 @@ using namespace ZQTarvel;
 Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
-
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
 
 // Wednesday 2025-01-15 10:00:00 UTC.
 const std::int64_t kNow = 1736935200LL;
@@ -104,18 +101,13 @@ class TestZuvorSettings : public QObject
 {
     Q_OBJECT
 
-    TestHome m_home;
+    PlannerTestHome m_home;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.is_valid());
-        QVERIFY(test_install_settings_store("settingstest"));
-    }
+    void initTestCase() { QVERIFY(m_home.set_up("settingstest")); }
     void init()
     {
-        g_clock = kNow * 1000000;
-        date_set_clock(&fixed_clock);
+        planner_test_pin_clock(kNow);
         ZQParam* store = ZQParam::instance();
         for (const char* key : {"ReminderTime", "PlanDays", "EditPasteAs", "DisplayAllSlots", "DisplayPlanTime",
                                 "FutureWarnings", "RecalcActivity", "RecalcIdle"})

@@ -1,4 +1,4 @@
-#include "ZQTestHome.h"
+#include "PlannerTestDb.h"
 #include "ZQTestSupport.h"
 #include "log/ZQErrDetails.h"
 #include "zuvor/Zuvor.h"
@@ -17,14 +17,12 @@ class TestZuvorVariant : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
+    PlannerTestHome m_home;
 
 private slots:
     void initTestCase()
     {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_zuvorvariant"));
+        QVERIFY(m_home.set_up("tst_zuvorvariant"));
         // Before any zuvor the choice may change.
         QCOMPARE(Zuvor::set_application_variant(7), 0);
         QCOMPARE(Zuvor::set_application_variant(1), 0);
@@ -58,7 +56,7 @@ private slots:
 
     void a_file_keeps_its_variant()
     {
-        const std::string path = m_home->path("files/project.zqd").toStdString();
+        const std::string path = m_home.path("files/project.zqd").toStdString();
         {
             Zuvor zuvor;
             QCOMPARE(zuvor.create_file(path, false), 0);
