@@ -97,6 +97,9 @@ public:
     char calc_entry_type() const;
     // Sets the calculated kind (the recalculation's result).
     void set_calc_entry_type(char kind);
+    // The entered kind and the calculated one in force are both the kind (a
+    // grouping entry of appointments is still no appointment).
+    bool kinds_are(char kind) const { return kind_letter() == kind && get_entry_type() == kind; }
 
     // Aspects.
     EntryProperties& get_properties() const;

@@ -22,13 +22,6 @@ namespace ZQTarvel {
 
 namespace {
 
-// The entered kind and the calculated one in force (a grouping entry of
-// appointments is still no appointment).
-bool kinds_are(const ZuvorEntry& entry, char kind)
-{
-    return entry.kind_letter() == kind && entry.get_entry_type() == kind;
-}
-
 // The entry's own item for one of its occurrences.
 ZQCalendarEntry* own_item(const ZuvorEntry& entry, const ZQDateSlot& slot, int resourceId, int index)
 {
@@ -101,13 +94,13 @@ int ZuvorEntry::add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& ran
     EntryPlan& plan = get_plan();
     if (clearClashes)
         plan.clear_clashes();
-    if (kinds_are(*this, 'A') && get_properties().get_time_type_id_orig() == TimeTypeBlocking) {
+    if (kinds_are('A') && get_properties().get_time_type_id_orig() == TimeTypeBlocking) {
         std::vector<ZQDateSlot> spans;
         occurrences_in_range(spans, resourceId, range, true, true);
         for (std::size_t k = 0; k < spans.size(); ++k)
             calendar.add_entry(own_item(*this, spans[k], resourceId, static_cast<int>(k)));
     }
-    if (kinds_are(*this, 'T') && get_properties().get_resource_id() == resourceId) {
+    if (kinds_are('T') && get_properties().get_resource_id() == resourceId) {
         const ZQDateSet& planned = plan.get_planned();
         for (int k = 0; k < planned.count(); ++k)
             calendar.add_entry(planned_item(*this, planned.entry(k)->slot(), k));
@@ -124,7 +117,7 @@ int ZuvorEntry::add_to_calendar(const ZQDateSlot& range, ZQCalendar& calendar, i
     occurrences_in_range(spans, resourceId, range, true, true);
     for (std::size_t k = 0; k < spans.size(); ++k)
         calendar.add_entry(own_item(*this, spans[k], resourceId, static_cast<int>(k)));
-    if (kinds_are(*this, 'T') || kinds_are(*this, 'A')) {
+    if (kinds_are('T') || kinds_are('A')) {
         ZQ_CHECK(get_spent().add_calendar_entries(calendar, range, resourceId));
         ZQ_CHECK(get_plan().add_to_calendar(range, calendar, resourceId));
     }

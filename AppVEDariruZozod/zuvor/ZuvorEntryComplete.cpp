@@ -28,11 +28,6 @@ namespace {
 const int PlannedKind = 112;
 const int RecordedKind = 115;
 
-bool both_kinds(const ZuvorEntry& e, char kind)
-{
-    return e.kind_letter() == kind && e.get_entry_type() == kind;
-}
-
 // The new value of one end from its text; false for a text that cannot be
 // read. The end form appends a plain text to the current value too.
 bool date_from_postpone_text(const std::string& text, bool endForm, const ZQRepeatConfig* config, ZQDate& value)
@@ -159,8 +154,8 @@ int ZuvorEntry::postpone(const std::string& startText, const std::string& endTex
 {
     const int kind = subItem > 0 ? zuvor_sub_item_kind(subItem) : 0;
     const int index = subItem > 0 ? zuvor_sub_item_index(subItem) : -1;
-    const bool slotKind = both_kinds(*this, 'J') || both_kinds(*this, 'A');
-    const bool task = both_kinds(*this, 'T');
+    const bool slotKind = kinds_are('J') || kinds_are('A');
+    const bool task = kinds_are('T');
 
     ZQDate start(ZQDate::StartOfTime);
     ZQDate end(ZQDate::StartOfTime);
@@ -220,8 +215,8 @@ int ZuvorEntry::take_baseline(bool withDates)
 bool ZuvorEntry::is_on_repeat_occurrence() const
 {
     const ZQDateRepeat& rule = repeat();
-    const bool appointment = both_kinds(*this, 'A');
-    const bool task = both_kinds(*this, 'T');
+    const bool appointment = kinds_are('A');
+    const bool task = kinds_are('T');
     if (!rule.is_repeating() || !(appointment || task) || rule.cached_slots().size() < 2)
         return false;
     const ZQDateSlot slot = appointment ? time_pair().orig

@@ -38,11 +38,6 @@ ZuvorEntry* find_entry(ZQDatabase& database, int id)
     return entry && entry->state() != 'D' ? entry : nullptr;
 }
 
-bool both_kinds(const ZuvorEntry& e, char kind)
-{
-    return e.kind_letter() == kind && e.get_entry_type() == kind;
-}
-
 // Neither end of time nor start of time (nor unset): a date a span may use.
 bool usable(const ZQDate& date)
 {
@@ -147,12 +142,12 @@ int ZuvorEntry::check_needs_recalculation(int generation)
         return ZQErrC_ok;
     bool need = id() % 10 == generation % 10;
     need = need || last_update() > last_recalculate();
-    need = need || ((both_kinds(*this, 'T') || both_kinds(*this, 'A')) && !is_complete());
+    need = need || ((kinds_are('T') || kinds_are('A')) && !is_complete());
     if (!need && is_complete() && repeat().is_repeating()) {
         const ZQDate& end = repeat().end();
-        if (both_kinds(*this, 'T'))
+        if (kinds_are('T'))
             need = !end.is_valid() || due_pair().calc < end;
-        else if (both_kinds(*this, 'A'))
+        else if (kinds_are('A'))
             need = !end.is_valid() || time_pair().calc.end() < end;
     }
     for (int i = 0; !need && i < child_count(); ++i) {
@@ -169,7 +164,7 @@ int ZuvorEntry::push_dependency_dates(ZQDatabase& database)
     EntryDue& due = get_due();
     const EntryDepend& depend = get_depend();
     // An appointment takes its own slot's length, a task its remaining work.
-    const ZQDuration length = both_kinds(*this, 'A') ? time_pair().orig.end() - time_pair().orig.start()
+    const ZQDuration length = kinds_are('A') ? time_pair().orig.end() - time_pair().orig.start()
                                                     : due.get_remaining_calc();
     const ZQDate startAfter = due.get_start_after();
     if (!depend.get_depend_on_this().empty() && !startAfter.is_end_of_time()) {
