@@ -2,6 +2,7 @@
 // A planner zuvor for the planning tests, on a fixed clock: the time type
 // "Work", one resource and the default calendar (Monday to Friday,
 // 09:00-17:00 Work); tasks and appointments made by title.
+#include "EntryTestDb.h"
 #include "PlanTestTime.h"
 #include "date/ZQDateNow.h"
 #include "object/ZQSerialisation.h"
@@ -59,13 +60,8 @@ public:
     // A task (or another kind) under parent, the top level for null.
     ZuvorEntry* entry(const std::string& title, char kind = 'T', ZuvorEntry* parent = nullptr)
     {
-        std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
-        ZuvorEntry* e = static_cast<ZuvorEntry*>(object.get());
-        if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *e, 15)))
-            return nullptr;
-        e->set_summary(title);
-        if (error_is_failure(zuvor.add_object(object, parent ? static_cast<ZQDBObject*>(parent) : &zuvor,
-                                              ZuvorEntryTag, "", -1, "")))
+        ZuvorEntry* e = add_test_entry(zuvor, parent ? static_cast<ZQDBObject*>(parent) : &zuvor, title, kind);
+        if (!e)
             return nullptr;
         e->person_pair().calc = m_resource->id();
         e->time_type_pair().calc = m_work ? m_work->id() : -1;
