@@ -1,3 +1,4 @@
+#include "DetachedEntry.h"
 #include "EntryTestDb.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
@@ -25,27 +26,9 @@ namespace {
 std::int64_t g_clock = 0;
 std::int64_t fixed_clock() { return g_clock; }
 
-ZQDate at(int month, int mday, int hour = 0, int minute = 0)
-{
-    return ZQDate(2025, month - 1, mday - 1, hour, minute, 0, 0, 0);
-}
-
-const ZQDate kNone = ZQDate::END_OF_TIME;
-
 std::string text_of(const ZQDate& d)
 {
     return d.is_end_of_time() ? std::string("none") : d.utc_text();
-}
-
-// An entry of an entered kind, read as a file would give it.
-std::unique_ptr<ZuvorEntry> make_entry(char kind, int id)
-{
-    std::unique_ptr<ZuvorEntry> e(new ZuvorEntry);
-    const std::string block = std::string("{ZuvorEntry\n!et!") + kind + "\n}\n";
-    if (error_is_failure(zq_read_object_text(block, *e, 15)))
-        return nullptr;
-    e->set_id(id, at(1, 1), true);
-    return e;
 }
 
 ZQProgress progress(int seconds, double percent)
@@ -55,20 +38,6 @@ ZQProgress progress(int seconds, double percent)
     p.set_percent(percent);
     return p;
 }
-
-// A project with tasks under it (ids 11 on).
-struct Project {
-    std::unique_ptr<ZuvorEntry> parent = make_entry('T', 10);
-    std::vector<std::unique_ptr<ZuvorEntry>> kids;
-    ZuvorEntry& add(char kind = 'T')
-    {
-        kids.push_back(make_entry(kind, 11 + static_cast<int>(kids.size())));
-        ZuvorEntry& c = *kids.back();
-        c.attach(parent.get(), "e", "", nullptr);
-        parent->children().add(&c);
-        return c;
-    }
-};
 
 void make_daily(ZuvorEntry& e)
 {
@@ -84,22 +53,22 @@ class TestEntryDue : public QObject
 private slots:
     void init()
     {
-        g_clock = at(3, 10, 12).to_time_t() * 1000000; // Monday 2025-03-10 12:00 UTC
+        g_clock = day2025(3, 10, 12).to_time_t() * 1000000; // Monday 2025-03-10 12:00 UTC
         date_set_clock(&fixed_clock);
     }
     void cleanup() { date_set_clock(nullptr); }
 
     void setters_stamp_on_change()
     {
-        auto e = make_entry('T', 5);
+        auto e = detached_entry('T', 5);
         EntryDue& due = e->get_due();
         std::int64_t stamp = e->last_update();
-        due.set_due(at(3, 20));
+        due.set_due(day2025(3, 20));
         QVERIFY(e->last_update() > stamp);
-        QVERIFY(due.get_due() == at(3, 20) && due.get_due_orig() == at(3, 20));
+        QVERIFY(due.get_due() == day2025(3, 20) && due.get_due_orig() == day2025(3, 20));
         stamp = e->last_update();
-        due.set_due(at(3, 20));
-        due.set_start_after(kNone);
+        due.set_due(day2025(3, 20));
+        due.set_start_after(NoDate);
         due.set_duration(ZQDuration::ZERO);
         due.set_progress(0.0);
         due.set_auto_progress(0);
@@ -130,16 +99,16 @@ private slots:
         QTest::addColumn<ZQDate>("due");
         QTest::addColumn<ZQDate>("newStart");
         QTest::addColumn<ZQDate>("newDue");
-        const ZQDate s = at(3, 12, 9);
-        const ZQDate d = at(3, 14, 17);
-        QTest::newRow("0: start-after only") << 0 << s << d << at(3, 11, 9) << kNone;
-        QTest::newRow("1: due only") << 1 << s << d << kNone << at(3, 11, 9, 59);
-        QTest::newRow("2: both") << 2 << kNone << kNone << at(3, 11, 9) << at(3, 11, 9, 59);
-        QTest::newRow("3: neither") << 3 << s << d << kNone << kNone;
-        QTest::newRow("4: due only moves on") << 4 << kNone << d << kNone << at(3, 11, 10, 59);
-        QTest::newRow("4: both move on") << 4 << s << d << at(3, 11, 10) << at(3, 11, 10, 59);
-        QTest::newRow("5: both move back") << 5 << s << d << at(3, 11, 8) << at(3, 11, 8, 59);
-        QTest::newRow("5: none entered") << 5 << kNone << kNone << kNone << kNone;
+        const ZQDate s = day2025(3, 12, 9);
+        const ZQDate d = day2025(3, 14, 17);
+        QTest::newRow("0: start-after only") << 0 << s << d << day2025(3, 11, 9) << NoDate;
+        QTest::newRow("1: due only") << 1 << s << d << NoDate << day2025(3, 11, 9, 59);
+        QTest::newRow("2: both") << 2 << NoDate << NoDate << day2025(3, 11, 9) << day2025(3, 11, 9, 59);
+        QTest::newRow("3: neither") << 3 << s << d << NoDate << NoDate;
+        QTest::newRow("4: due only moves on") << 4 << NoDate << d << NoDate << day2025(3, 11, 10, 59);
+        QTest::newRow("4: both move on") << 4 << s << d << day2025(3, 11, 10) << day2025(3, 11, 10, 59);
+        QTest::newRow("5: both move back") << 5 << s << d << day2025(3, 11, 8) << day2025(3, 11, 8, 59);
+        QTest::newRow("5: none entered") << 5 << NoDate << NoDate << NoDate << NoDate;
         QTest::newRow("6: no dates") << 6 << s << d << s << d;
     }
     void set_from_slot()
@@ -149,13 +118,13 @@ private slots:
         QFETCH(ZQDate, due);
         QFETCH(ZQDate, newStart);
         QFETCH(ZQDate, newDue);
-        auto e = make_entry('T', 5);
+        auto e = detached_entry('T', 5);
         e->get_due().set_start_after(start);
         e->get_due().set_due(due);
         // Whatever the mode, the calculated dates go back to the entered ones.
-        e->start_pair().calc = at(1, 2);
-        e->due_pair().calc = at(1, 3);
-        e->get_due().set_from_slot(ZQDateSlot(at(3, 11, 9), at(3, 11, 10), false), mode);
+        e->start_pair().calc = day2025(1, 2);
+        e->due_pair().calc = day2025(1, 3);
+        e->get_due().set_from_slot(ZQDateSlot(day2025(3, 11, 9), day2025(3, 11, 10), false), mode);
         QCOMPARE(qs(text_of(e->get_due().get_start_after_orig())), qs(text_of(newStart)));
         QCOMPARE(qs(text_of(e->get_due().get_due_orig())), qs(text_of(newDue)));
         QVERIFY(e->start_pair().calc == newStart);
@@ -164,15 +133,15 @@ private slots:
 
     void set_from_slot_needs_valid_ends()
     {
-        auto e = make_entry('T', 5);
-        e->get_due().set_due(at(3, 20));
-        e->due_pair().calc = at(3, 1);
+        auto e = detached_entry('T', 5);
+        e->get_due().set_due(day2025(3, 20));
+        e->due_pair().calc = day2025(3, 1);
         const std::int64_t stamp = e->last_update();
-        e->get_due().set_from_slot(ZQDateSlot(at(3, 11, 9), kNone, false), 2);
-        e->get_due().set_from_slot(ZQDateSlot(ZQDate(), at(3, 11, 9), false), 2);
+        e->get_due().set_from_slot(ZQDateSlot(day2025(3, 11, 9), NoDate, false), 2);
+        e->get_due().set_from_slot(ZQDateSlot(ZQDate(), day2025(3, 11, 9), false), 2);
         QCOMPARE(e->last_update(), stamp);
-        QVERIFY(e->get_due().get_due_orig() == at(3, 20));
-        QVERIFY(e->due_pair().calc == at(3, 1));
+        QVERIFY(e->get_due().get_due_orig() == day2025(3, 20));
+        QVERIFY(e->due_pair().calc == day2025(3, 1));
     }
 
     void init_from_parent_data()
@@ -184,24 +153,24 @@ private slots:
         QTest::addColumn<bool>("repeating");
         QTest::addColumn<bool>("takesStart");
         QTest::addColumn<bool>("takesDue");
-        const ZQDate early = at(3, 1);
-        const ZQDate mid = at(3, 10);
-        const ZQDate late = at(3, 20);
-        QTest::newRow("earlier start takes the parent's") << mid << kNone << early << kNone << false << true
+        const ZQDate early = day2025(3, 1);
+        const ZQDate mid = day2025(3, 10);
+        const ZQDate late = day2025(3, 20);
+        QTest::newRow("earlier start takes the parent's") << mid << NoDate << early << NoDate << false << true
                                                            << false;
-        QTest::newRow("later start keeps its own") << mid << kNone << late << kNone << false << false << false;
-        QTest::newRow("no start takes the parent's") << mid << kNone << kNone << kNone << false << true << false;
-        QTest::newRow("later due takes the parent's") << kNone << mid << kNone << late << false << false << true;
-        QTest::newRow("earlier due keeps its own") << kNone << mid << kNone << early << false << false << false;
-        QTest::newRow("no due takes the parent's") << kNone << mid << kNone << kNone << false << false << true;
-        QTest::newRow("parent without dates") << kNone << kNone << early << late << false << false << false;
-        QTest::newRow("repeating: parent start after own due") << late << kNone << kNone << mid << true << false
+        QTest::newRow("later start keeps its own") << mid << NoDate << late << NoDate << false << false << false;
+        QTest::newRow("no start takes the parent's") << mid << NoDate << NoDate << NoDate << false << true << false;
+        QTest::newRow("later due takes the parent's") << NoDate << mid << NoDate << late << false << false << true;
+        QTest::newRow("earlier due keeps its own") << NoDate << mid << NoDate << early << false << false << false;
+        QTest::newRow("no due takes the parent's") << NoDate << mid << NoDate << NoDate << false << false << true;
+        QTest::newRow("parent without dates") << NoDate << NoDate << early << late << false << false << false;
+        QTest::newRow("repeating: parent start after own due") << late << NoDate << NoDate << mid << true << false
                                                                << false;
-        QTest::newRow("repeating: parent start before own due") << early << kNone << kNone << mid << true << true
+        QTest::newRow("repeating: parent start before own due") << early << NoDate << NoDate << mid << true << true
                                                                 << false;
-        QTest::newRow("repeating: parent due before own start") << kNone << early << mid << kNone << true << false
+        QTest::newRow("repeating: parent due before own start") << NoDate << early << mid << NoDate << true << false
                                                                 << false;
-        QTest::newRow("repeating: parent due after own start") << kNone << late << mid << kNone << true << false
+        QTest::newRow("repeating: parent due after own start") << NoDate << late << mid << NoDate << true << false
                                                                << true;
     }
     void init_from_parent()
@@ -213,7 +182,7 @@ private slots:
         QFETCH(bool, repeating);
         QFETCH(bool, takesStart);
         QFETCH(bool, takesDue);
-        Project p;
+        EntryFamily p;
         ZuvorEntry& child = p.add();
         p.parent->start_pair().calc = parentStart;
         p.parent->due_pair().calc = parentDue;
@@ -221,7 +190,7 @@ private slots:
         child.get_due().set_due(due);
         if (repeating)
             make_daily(child);
-        child.start_pair().calc = at(1, 5);
+        child.start_pair().calc = day2025(1, 5);
         QCOMPARE(child.get_due().init_from_parent(p.parent.get(), nullptr, 77), 0);
         QCOMPARE(qs(text_of(child.get_due().get_start_after())), qs(text_of(takesStart ? parentStart : start)));
         QCOMPARE(child.get_due().get_start_after_source(), takesStart ? 77 : child.id());
@@ -234,15 +203,15 @@ private slots:
 
     void appointment_dates_follow_its_slot()
     {
-        auto a = make_entry('A', 5);
-        a->get_time().set_time_slot(ZQDateSlot(at(3, 12, 9), at(3, 12, 10), false));
-        a->get_due().set_start_after(at(3, 1));
-        a->get_due().set_due(at(3, 30));
+        auto a = detached_entry('A', 5);
+        a->get_time().set_time_slot(ZQDateSlot(day2025(3, 12, 9), day2025(3, 12, 10), false));
+        a->get_due().set_start_after(day2025(3, 1));
+        a->get_due().set_due(day2025(3, 30));
         QCOMPARE(a->get_due().init_from_parent(nullptr, nullptr, 5), 0);
-        QVERIFY(a->get_due().get_start_after_orig() == at(3, 12, 9));
-        QVERIFY(a->get_due().get_start_after() == at(3, 12, 9));
-        QVERIFY(a->get_due().get_due_orig() == at(3, 12, 10));
-        QVERIFY(a->get_due().get_due() == at(3, 12, 10));
+        QVERIFY(a->get_due().get_start_after_orig() == day2025(3, 12, 9));
+        QVERIFY(a->get_due().get_start_after() == day2025(3, 12, 9));
+        QVERIFY(a->get_due().get_due_orig() == day2025(3, 12, 10));
+        QVERIFY(a->get_due().get_due() == day2025(3, 12, 10));
         QCOMPARE(a->get_due().get_due_source(), 5);
     }
 
@@ -259,35 +228,35 @@ private slots:
     {
         QTest::addColumn<QString>("starts"); // one letter per child: a, b, c dates, n none, x a complete child
         QTest::addColumn<ZQDate>("expected");
-        QTest::newRow("earliest of all") << "cab" << at(3, 1);
-        QTest::newRow("one without a start") << "anb" << kNone;
-        QTest::newRow("first without a start") << "nab" << kNone;
-        QTest::newRow("complete child skipped") << "xb" << at(3, 2);
-        QTest::newRow("only complete children") << "x" << kNone;
+        QTest::newRow("earliest of all") << "cab" << day2025(3, 1);
+        QTest::newRow("one without a start") << "anb" << NoDate;
+        QTest::newRow("first without a start") << "nab" << NoDate;
+        QTest::newRow("complete child skipped") << "xb" << day2025(3, 2);
+        QTest::newRow("only complete children") << "x" << NoDate;
     }
     void start_from_children()
     {
         QFETCH(QString, starts);
         QFETCH(ZQDate, expected);
-        Project p;
+        EntryFamily p;
         for (QChar c : starts) {
             ZuvorEntry& kid = p.add();
             const char k = c.toLatin1();
-            kid.start_pair().calc = k == 'a' ? at(3, 1) : k == 'b' ? at(3, 2) : k == 'c' ? at(3, 3) : kNone;
+            kid.start_pair().calc = k == 'a' ? day2025(3, 1) : k == 'b' ? day2025(3, 2) : k == 'c' ? day2025(3, 3) : NoDate;
             if (k == 'x') {
-                kid.start_pair().calc = at(1, 1);
+                kid.start_pair().calc = day2025(1, 1);
                 kid.get_due().set_progress(100.0);
             }
         }
-        p.parent->start_pair().calc = kNone;
+        p.parent->start_pair().calc = NoDate;
         p.parent->start_pair().id = 10;
         QCOMPARE(p.parent->get_due().calc_start_from_children(), 0);
         QCOMPARE(qs(text_of(p.parent->get_due().get_start_after())), qs(text_of(expected)));
         QCOMPARE(p.parent->get_due().get_start_after_source(), 10);
         // A start-after in force is kept.
-        p.parent->start_pair().calc = at(4, 1);
+        p.parent->start_pair().calc = day2025(4, 1);
         p.parent->get_due().calc_start_from_children();
-        QVERIFY(p.parent->get_due().get_start_after() == at(4, 1));
+        QVERIFY(p.parent->get_due().get_start_after() == day2025(4, 1));
     }
 
     void due_from_children_data()
@@ -295,25 +264,25 @@ private slots:
         QTest::addColumn<QString>("dues"); // a, b, c dates, n none, x complete
         QTest::addColumn<ZQDate>("own");
         QTest::addColumn<ZQDate>("expected");
-        QTest::newRow("latest of the children") << "acb" << kNone << at(3, 3);
-        QTest::newRow("own earlier due stays") << "acb" << at(2, 1) << at(2, 1);
-        QTest::newRow("own later due capped") << "ab" << at(4, 1) << at(3, 2);
-        QTest::newRow("one child without a due") << "anb" << at(4, 1) << at(4, 1);
-        QTest::newRow("complete child skipped") << "ax" << at(4, 1) << at(3, 1);
-        QTest::newRow("no open children") << "x" << at(4, 1) << at(4, 1);
+        QTest::newRow("latest of the children") << "acb" << NoDate << day2025(3, 3);
+        QTest::newRow("own earlier due stays") << "acb" << day2025(2, 1) << day2025(2, 1);
+        QTest::newRow("own later due capped") << "ab" << day2025(4, 1) << day2025(3, 2);
+        QTest::newRow("one child without a due") << "anb" << day2025(4, 1) << day2025(4, 1);
+        QTest::newRow("complete child skipped") << "ax" << day2025(4, 1) << day2025(3, 1);
+        QTest::newRow("no open children") << "x" << day2025(4, 1) << day2025(4, 1);
     }
     void due_from_children()
     {
         QFETCH(QString, dues);
         QFETCH(ZQDate, own);
         QFETCH(ZQDate, expected);
-        Project p;
+        EntryFamily p;
         for (QChar c : dues) {
             ZuvorEntry& kid = p.add();
             const char k = c.toLatin1();
-            kid.due_pair().calc = k == 'a' ? at(3, 1) : k == 'b' ? at(3, 2) : k == 'c' ? at(3, 3) : kNone;
+            kid.due_pair().calc = k == 'a' ? day2025(3, 1) : k == 'b' ? day2025(3, 2) : k == 'c' ? day2025(3, 3) : NoDate;
             if (k == 'x') {
-                kid.due_pair().calc = at(5, 1);
+                kid.due_pair().calc = day2025(5, 1);
                 kid.get_due().set_progress(100.0);
             }
         }
@@ -326,17 +295,17 @@ private slots:
 
     void must_start_from_due()
     {
-        auto e = make_entry('T', 5);
+        auto e = detached_entry('T', 5);
         e->get_due().set_duration(ZQDuration(4 * 3600));
         e->get_due().set_progress(25.0);
         e->get_plan().clear_prediction();
-        e->due_pair().calc = at(3, 20, 17);
+        e->due_pair().calc = day2025(3, 20, 17);
         QCOMPARE(e->get_due().calc_due(), 0);
-        QVERIFY(e->get_plan().get_must_start() == at(3, 20, 14));
+        QVERIFY(e->get_plan().get_must_start() == day2025(3, 20, 14));
         // Already set: kept.
-        e->due_pair().calc = at(3, 25, 17);
+        e->due_pair().calc = day2025(3, 25, 17);
         e->get_due().calc_due();
-        QVERIFY(e->get_plan().get_must_start() == at(3, 20, 14));
+        QVERIFY(e->get_plan().get_must_start() == day2025(3, 20, 14));
     }
 
     void auto_progress_over_range_data()
@@ -345,13 +314,13 @@ private slots:
         QTest::addColumn<ZQDate>("start");
         QTest::addColumn<double>("percent");
         QTest::addColumn<bool>("complete");
-        const ZQDate start = at(3, 10, 8);
-        QTest::newRow("before the start") << at(3, 9) << start << 0.0 << false;
+        const ZQDate start = day2025(3, 10, 8);
+        QTest::newRow("before the start") << day2025(3, 9) << start << 0.0 << false;
         QTest::newRow("at the start") << start << start << 0.0 << false;
-        QTest::newRow("half-way") << at(3, 10, 12) << start << 50.0 << false;
-        QTest::newRow("at the due date") << at(3, 10, 16) << start << 100.0 << true;
+        QTest::newRow("half-way") << day2025(3, 10, 12) << start << 50.0 << false;
+        QTest::newRow("at the due date") << day2025(3, 10, 16) << start << 100.0 << true;
         // No start-after and no sessions: measured from the due date less the duration.
-        QTest::newRow("from due less duration") << at(3, 10, 15) << kNone << 50.0 << false;
+        QTest::newRow("from due less duration") << day2025(3, 10, 15) << NoDate << 50.0 << false;
     }
     void auto_progress_over_range()
     {
@@ -360,11 +329,11 @@ private slots:
         QFETCH(double, percent);
         QFETCH(bool, complete);
         g_clock = now.to_time_t() * 1000000;
-        auto e = make_entry('T', 5);
+        auto e = detached_entry('T', 5);
         e->get_due().set_duration(ZQDuration(2 * 3600));
         e->get_due().set_auto_progress(EntryDue::ProgressFromRange);
         e->start_pair().calc = start;
-        e->due_pair().calc = at(3, 10, 16);
+        e->due_pair().calc = day2025(3, 10, 16);
         QCOMPARE(e->get_due().calc_auto_progress(true), 0);
         QCOMPARE(e->get_due().get_progress(), percent);
         QCOMPARE(e->is_complete(), complete);
@@ -372,30 +341,30 @@ private slots:
 
     void auto_progress_needs_its_conditions()
     {
-        Project p;
+        EntryFamily p;
         ZuvorEntry& kid = p.add();
         kid.get_due().set_auto_progress(EntryDue::ProgressFromRange);
-        kid.due_pair().calc = at(3, 10, 13);
-        kid.start_pair().calc = at(3, 10, 11);
+        kid.due_pair().calc = day2025(3, 10, 13);
+        kid.start_pair().calc = day2025(3, 10, 11);
         // Not asked to run, or a parent, or manual: nothing moves.
         QCOMPARE(kid.get_due().calc_auto_progress(false), 0);
         QCOMPARE(kid.get_due().get_progress(), 0.0);
         p.parent->get_due().set_auto_progress(EntryDue::ProgressFromRange);
-        p.parent->due_pair().calc = at(3, 10, 13);
+        p.parent->due_pair().calc = day2025(3, 10, 13);
         p.parent->get_due().calc_auto_progress(true);
         QCOMPARE(p.parent->get_due().get_progress(), 0.0);
         kid.get_due().calc_auto_progress(true);
         QCOMPARE(kid.get_due().get_progress(), 50.0);
 
         // Range mode without a due date gives 0 %.
-        auto e = make_entry('T', 6);
+        auto e = detached_entry('T', 6);
         e->get_due().set_progress(40.0);
         e->get_due().set_auto_progress(EntryDue::ProgressFromRange);
         e->get_due().calc_auto_progress(true);
         QCOMPARE(e->get_due().get_progress(), 0.0);
 
         // Spent mode with no duration and nothing spent.
-        auto s = make_entry('T', 7);
+        auto s = detached_entry('T', 7);
         s->get_due().set_auto_progress(EntryDue::ProgressFromSpent);
         s->get_due().set_progress(30.0);
         s->get_due().calc_auto_progress(true);
@@ -405,19 +374,19 @@ private slots:
 
     void auto_progress_past_repeat_end()
     {
-        auto e = make_entry('T', 5);
+        auto e = detached_entry('T', 5);
         make_daily(*e);
-        e->get_repeat_rule().set_end(at(3, 1), false);
+        e->get_repeat_rule().set_end(day2025(3, 1), false);
         e->get_due().set_auto_progress(EntryDue::ProgressFromRange);
-        e->start_pair().calc = at(3, 5);
-        e->due_pair().calc = at(3, 20);
+        e->start_pair().calc = day2025(3, 5);
+        e->due_pair().calc = day2025(3, 20);
         QCOMPARE(e->get_due().calc_auto_progress(true), 0);
         QCOMPARE(e->get_due().get_progress(), 100.0);
     }
 
     void progress_of_a_leaf_and_a_project()
     {
-        Project p;
+        EntryFamily p;
         ZuvorEntry& a = p.add();
         ZuvorEntry& b = p.add();
         a.get_due().set_duration(ZQDuration(3600));
@@ -443,16 +412,16 @@ private slots:
 
     void progress_of_appointments_and_journals()
     {
-        auto a = make_entry('A', 5);
-        a->get_time().set_time_slot(ZQDateSlot(at(3, 12, 9), at(3, 12, 10, 30), false));
+        auto a = detached_entry('A', 5);
+        a->get_time().set_time_slot(ZQDateSlot(day2025(3, 12, 9), day2025(3, 12, 10, 30), false));
         a->get_due().set_progress(20.0);
         QCOMPARE(a->get_due().calc_progress(true), 0);
         QCOMPARE(a->get_due().get_duration(), ZQDuration(5400));
         QCOMPARE(a->get_due().get_progress(), 20.0);
 
         // A journal entry without commands is complete.
-        auto j = make_entry('J', 6);
-        j->get_time().set_time_slot(ZQDateSlot(at(3, 12, 9), at(3, 12, 9, 15), false));
+        auto j = detached_entry('J', 6);
+        j->get_time().set_time_slot(ZQDateSlot(day2025(3, 12, 9), day2025(3, 12, 9, 15), false));
         QCOMPARE(j->get_due().calc_progress(true), 0);
         QCOMPARE(j->get_due().get_duration(), ZQDuration(900));
         QCOMPARE(j->get_due().get_progress(), 100.0);
@@ -471,15 +440,15 @@ private slots:
         QFETCH(char, kind);
         QFETCH(double, percent);
         QFETCH(int, done);
-        auto e = make_entry(kind, 5);
-        const ZQDateSlot item(at(3, 10, 13), at(3, 10, 14), false);
+        auto e = detached_entry(kind, 5);
+        const ZQDateSlot item(day2025(3, 10, 13), day2025(3, 10, 14), false);
         e->time_pair().set_both(item);
         e->duration_pair().orig = progress(3600, 50.0);
         ZQDateRepeat& rule = e->get_repeat_rule();
         make_daily(*e);
-        rule.set_begin(at(3, 6, 20), false);
+        rule.set_begin(day2025(3, 6, 20), false);
         // Three daily occurrences since the rule began, one in the window.
-        QCOMPARE(rule.build_slots(true, item, e.get(), ZQDateSlot(at(3, 10, 12), at(3, 10, 23), false), 3), 0);
+        QCOMPARE(rule.build_slots(true, item, e.get(), ZQDateSlot(day2025(3, 10, 12), day2025(3, 10, 23), false), 3), 0);
         QCOMPARE(int(rule.cached_back_slots().size()), 3);
         QCOMPARE(int(rule.cached_slots().size()), 1);
         QCOMPARE(e->get_due().calc_progress(true), 0);
@@ -492,10 +461,10 @@ private slots:
 
     void repeating_entry_that_cannot_start()
     {
-        auto e = make_entry('T', 5);
+        auto e = detached_entry('T', 5);
         make_daily(*e);
         e->duration_pair().orig = progress(3600, 10.0);
-        e->start_pair().calc = at(3, 11);
+        e->start_pair().calc = day2025(3, 11);
         QCOMPARE(e->get_due().calc_progress(true), 0);
         QCOMPARE(e->get_due().get_progress_calc(), 100.0);
         QCOMPARE(e->get_due().get_progress(), 10.0);
@@ -510,13 +479,13 @@ private slots:
         QTest::addColumn<ZQDate>("enteredStart");
         QTest::addColumn<bool>("repeating");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("earlier is taken") << at(3, 20) << at(3, 15) << kNone << false << true;
-        QTest::newRow("later is not") << at(3, 20) << at(3, 25) << kNone << false << false;
-        QTest::newRow("no due in force") << kNone << at(3, 25) << kNone << false << true;
-        QTest::newRow("no date") << at(3, 20) << kNone << kNone << false << false;
-        QTest::newRow("repeating, before own start") << at(3, 20) << at(3, 15) << at(3, 16) << true << false;
-        QTest::newRow("repeating, after own start") << at(3, 20) << at(3, 15) << at(3, 14) << true << true;
-        QTest::newRow("not repeating, before own start") << at(3, 20) << at(3, 15) << at(3, 16) << false << true;
+        QTest::newRow("earlier is taken") << day2025(3, 20) << day2025(3, 15) << NoDate << false << true;
+        QTest::newRow("later is not") << day2025(3, 20) << day2025(3, 25) << NoDate << false << false;
+        QTest::newRow("no due in force") << NoDate << day2025(3, 25) << NoDate << false << true;
+        QTest::newRow("no date") << day2025(3, 20) << NoDate << NoDate << false << false;
+        QTest::newRow("repeating, before own start") << day2025(3, 20) << day2025(3, 15) << day2025(3, 16) << true << false;
+        QTest::newRow("repeating, after own start") << day2025(3, 20) << day2025(3, 15) << day2025(3, 14) << true << true;
+        QTest::newRow("not repeating, before own start") << day2025(3, 20) << day2025(3, 15) << day2025(3, 16) << false << true;
     }
     void push_due()
     {
@@ -525,7 +494,7 @@ private slots:
         QFETCH(ZQDate, enteredStart);
         QFETCH(bool, repeating);
         QFETCH(bool, taken);
-        auto e = make_entry('T', 5);
+        auto e = detached_entry('T', 5);
         e->get_due().set_start_after(enteredStart);
         if (repeating)
             make_daily(*e);
@@ -544,12 +513,12 @@ private slots:
         QTest::addColumn<ZQDate>("enteredDue");
         QTest::addColumn<bool>("repeating");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("later is taken") << at(3, 10) << at(3, 15) << kNone << false << true;
-        QTest::newRow("earlier is not") << at(3, 10) << at(3, 5) << kNone << false << false;
-        QTest::newRow("no start in force") << kNone << at(3, 5) << kNone << false << true;
-        QTest::newRow("no date") << at(3, 10) << kNone << kNone << false << false;
-        QTest::newRow("repeating, after own due") << at(3, 10) << at(3, 15) << at(3, 14) << true << false;
-        QTest::newRow("repeating, before own due") << at(3, 10) << at(3, 15) << at(3, 16) << true << true;
+        QTest::newRow("later is taken") << day2025(3, 10) << day2025(3, 15) << NoDate << false << true;
+        QTest::newRow("earlier is not") << day2025(3, 10) << day2025(3, 5) << NoDate << false << false;
+        QTest::newRow("no start in force") << NoDate << day2025(3, 5) << NoDate << false << true;
+        QTest::newRow("no date") << day2025(3, 10) << NoDate << NoDate << false << false;
+        QTest::newRow("repeating, after own due") << day2025(3, 10) << day2025(3, 15) << day2025(3, 14) << true << false;
+        QTest::newRow("repeating, before own due") << day2025(3, 10) << day2025(3, 15) << day2025(3, 16) << true << true;
     }
     void push_start()
     {
@@ -558,7 +527,7 @@ private slots:
         QFETCH(ZQDate, enteredDue);
         QFETCH(bool, repeating);
         QFETCH(bool, taken);
-        auto e = make_entry('T', 5);
+        auto e = detached_entry('T', 5);
         e->get_due().set_due(enteredDue);
         if (repeating)
             make_daily(*e);
@@ -584,34 +553,34 @@ private slots:
             e->get_due().set_duration(ZQDuration(4 * 3600));
             e->get_due().set_progress(50.0);
             QCOMPARE(e->get_due().calc_progress(true), 0);
-            e->due_pair().calc = kNone;
+            e->due_pair().calc = NoDate;
             e->due_pair().id = e->id();
         }
         // Third waits for both: its due date less its remaining work (2 h)
         // falls on both, and Second's less its own on First again, all with
         // the chain's source.
-        QVERIFY(third->get_due().push_due(at(3, 20, 12), true, &db, 99) == at(3, 20, 12));
-        QCOMPARE(qs(text_of(second->get_due().get_due())), qs(text_of(at(3, 20, 10))));
-        QCOMPARE(qs(text_of(first->get_due().get_due())), qs(text_of(at(3, 20, 8))));
+        QVERIFY(third->get_due().push_due(day2025(3, 20, 12), true, &db, 99) == day2025(3, 20, 12));
+        QCOMPARE(qs(text_of(second->get_due().get_due())), qs(text_of(day2025(3, 20, 10))));
+        QCOMPARE(qs(text_of(first->get_due().get_due())), qs(text_of(day2025(3, 20, 8))));
         QCOMPARE(second->get_due().get_due_source(), 99);
         QCOMPARE(first->get_due().get_due_source(), 99);
 
         // A later date is neither taken nor handed on.
-        QVERIFY(third->get_due().push_due(at(3, 25), true, &db, 98) == at(3, 20, 12));
+        QVERIFY(third->get_due().push_due(day2025(3, 25), true, &db, 98) == day2025(3, 20, 12));
         QCOMPARE(first->get_due().get_due_source(), 99);
         // No date: nothing at all.
-        third->get_due().push_due(kNone, true, &db, 97);
+        third->get_due().push_due(NoDate, true, &db, 97);
         QCOMPARE(third->get_due().get_due_source(), 99);
 
         // Without the recurse flag, or from a complete entry, the date stops at the entry.
-        third->get_due().push_due(at(3, 19, 12), false, &db, 96);
+        third->get_due().push_due(day2025(3, 19, 12), false, &db, 96);
         QCOMPARE(third->get_due().get_due_source(), 96);
         QCOMPARE(second->get_due().get_due_source(), 99);
         second->get_due().set_progress(100.0);
-        second->due_pair().calc = at(3, 20, 10);
-        QVERIFY(second->get_due().push_due(at(3, 18), true, &db, 95) == at(3, 18));
+        second->due_pair().calc = day2025(3, 20, 10);
+        QVERIFY(second->get_due().push_due(day2025(3, 18), true, &db, 95) == day2025(3, 18));
         QCOMPARE(first->get_due().get_due_source(), 99);
-        QVERIFY(first->get_due().get_due() == at(3, 20, 8));
+        QVERIFY(first->get_due().get_due() == day2025(3, 20, 8));
     }
 
     void push_start_along_dependencies()
@@ -625,20 +594,20 @@ private slots:
         QCOMPARE(EntryDepend::run_pass(db), 0);
         first->get_due().set_duration(ZQDuration(3600));
         // An appointment hands on its start plus its slot's length.
-        meeting->get_time().set_time_slot(ZQDateSlot(at(3, 12, 9), at(3, 12, 10, 30), false));
+        meeting->get_time().set_time_slot(ZQDateSlot(day2025(3, 12, 9), day2025(3, 12, 10, 30), false));
         meeting->get_due().set_duration(ZQDuration(8 * 3600));
         for (ZuvorEntry* e : {first, meeting, last}) {
-            e->start_pair().calc = kNone;
+            e->start_pair().calc = NoDate;
             e->start_pair().id = e->id();
         }
-        QVERIFY(first->get_due().push_start(at(3, 12, 8), true, &db, 77) == at(3, 12, 8));
-        QCOMPARE(qs(text_of(meeting->get_due().get_start_after())), qs(text_of(at(3, 12, 9))));
-        QCOMPARE(qs(text_of(last->get_due().get_start_after())), qs(text_of(at(3, 12, 10, 30))));
+        QVERIFY(first->get_due().push_start(day2025(3, 12, 8), true, &db, 77) == day2025(3, 12, 8));
+        QCOMPARE(qs(text_of(meeting->get_due().get_start_after())), qs(text_of(day2025(3, 12, 9))));
+        QCOMPARE(qs(text_of(last->get_due().get_start_after())), qs(text_of(day2025(3, 12, 10, 30))));
         QCOMPARE(last->get_due().get_start_after_source(), 77);
         // An earlier start is not taken, so nothing moves further on.
-        last->start_pair().calc = at(3, 13);
-        QVERIFY(first->get_due().push_start(at(3, 12, 7), true, &db, 76) == at(3, 12, 8));
-        QVERIFY(last->get_due().get_start_after() == at(3, 13));
+        last->start_pair().calc = day2025(3, 13);
+        QVERIFY(first->get_due().push_start(day2025(3, 12, 7), true, &db, 76) == day2025(3, 12, 8));
+        QVERIFY(last->get_due().get_start_after() == day2025(3, 13));
     }
 
     void remaining_work_waited_for()
@@ -669,7 +638,7 @@ private slots:
     void stored_form()
     {
         // An older file kept the dates under the aspect's own keys.
-        const ZQDate start = at(2, 3, 9);
+        const ZQDate start = day2025(2, 3, 9);
         std::ostringstream key;
         key << start;
         ZuvorEntry old;

@@ -1,3 +1,4 @@
+#include "DetachedEntry.h"
 #include "EntryTestDb.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
@@ -22,13 +23,6 @@ namespace {
 std::int64_t g_clock = 0;
 std::int64_t fixed_clock() { return g_clock; }
 
-ZQDate at(int month, int mday, int hour = 0, int minute = 0)
-{
-    return ZQDate(2025, month - 1, mday - 1, hour, minute, 0, 0, 0);
-}
-
-const ZQDate kNone = ZQDate::END_OF_TIME;
-
 ZQDateSlot slot(const ZQDate& s, const ZQDate& e)
 {
     return ZQDateSlot(s, e, false);
@@ -40,30 +34,6 @@ std::string text_of(const ZQDateSlot& s)
     return one(s.start()) + " - " + one(s.end());
 }
 
-std::unique_ptr<ZuvorEntry> make_entry(char kind, int id)
-{
-    std::unique_ptr<ZuvorEntry> e(new ZuvorEntry);
-    const std::string block = std::string("{ZuvorEntry\n!et!") + kind + "\n}\n";
-    if (error_is_failure(zq_read_object_text(block, *e, 15)))
-        return nullptr;
-    e->set_id(id, at(1, 1), true);
-    return e;
-}
-
-struct Family {
-    std::unique_ptr<ZuvorEntry> parent;
-    std::vector<std::unique_ptr<ZuvorEntry>> kids;
-    explicit Family(char kind = 'T') : parent(make_entry(kind, 10)) {}
-    ZuvorEntry& add(char kind = 'T')
-    {
-        kids.push_back(make_entry(kind, 11 + static_cast<int>(kids.size())));
-        ZuvorEntry& c = *kids.back();
-        c.attach(parent.get(), "e", "", nullptr);
-        parent->children().add(&c);
-        return c;
-    }
-};
-
 } // namespace
 
 class TestEntryTime : public QObject
@@ -72,28 +42,28 @@ class TestEntryTime : public QObject
 private slots:
     void init()
     {
-        g_clock = at(3, 10, 12).to_time_t() * 1000000;
+        g_clock = day2025(3, 10, 12).to_time_t() * 1000000;
         date_set_clock(&fixed_clock);
     }
     void cleanup() { date_set_clock(nullptr); }
 
     void set_time_slot()
     {
-        auto e = make_entry('T', 5);
+        auto e = detached_entry('T', 5);
         EntryTime& t = e->get_time();
         std::int64_t stamp = e->last_update();
         // An open end collapses onto the start.
-        t.set_time_slot(slot(at(3, 12, 9), kNone));
-        QCOMPARE(qs(text_of(t.get_time_slot())), qs(text_of(slot(at(3, 12, 9), at(3, 12, 9)))));
+        t.set_time_slot(slot(day2025(3, 12, 9), NoDate));
+        QCOMPARE(qs(text_of(t.get_time_slot())), qs(text_of(slot(day2025(3, 12, 9), day2025(3, 12, 9)))));
         QVERIFY(t.get_calc_time_slot() == t.get_time_slot());
         QVERIFY(e->last_update() > stamp);
         stamp = e->last_update();
-        t.set_time_slot(slot(at(3, 12, 9), kNone));
+        t.set_time_slot(slot(day2025(3, 12, 9), NoDate));
         QCOMPARE(e->last_update(), stamp);
 
         // Setting brings the calculated slot back to the entered one, unchanged or not.
-        e->time_pair().calc = slot(at(1, 1), at(1, 2));
-        t.set_time_slot(slot(at(3, 12, 9), at(3, 12, 9)));
+        e->time_pair().calc = slot(day2025(1, 1), day2025(1, 2));
+        t.set_time_slot(slot(day2025(3, 12, 9), day2025(3, 12, 9)));
         QVERIFY(t.get_calc_time_slot() == t.get_time_slot());
         QCOMPARE(e->last_update(), stamp);
 
@@ -104,31 +74,31 @@ private slots:
 
     void texts()
     {
-        auto e = make_entry('A', 5);
+        auto e = detached_entry('A', 5);
         EntryTime& t = e->get_time();
         QCOMPARE(t.start_text(), std::string());
-        t.set_time_slot(slot(at(3, 12, 9), at(3, 12, 10)));
-        QCOMPARE(t.start_text(), at(3, 12, 9).format(""));
-        QCOMPARE(t.end_text(), at(3, 12, 10).format(""));
+        t.set_time_slot(slot(day2025(3, 12, 9), day2025(3, 12, 10)));
+        QCOMPARE(t.start_text(), day2025(3, 12, 9).format(""));
+        QCOMPARE(t.end_text(), day2025(3, 12, 10).format(""));
         QVERIFY(!t.start_text().empty());
         // An end left open reads as the start's day and zone.
-        e->time_pair().orig.set_end(kNone);
-        QCOMPARE(t.end_text(), at(3, 12, 9).format("%D %z "));
+        e->time_pair().orig.set_end(NoDate);
+        QCOMPARE(t.end_text(), day2025(3, 12, 9).format("%D %z "));
     }
 
     // An open entry under a parent kept in another zone reads as that zone.
     void open_start_reads_the_parents_zone()
     {
-        Family f('A');
+        EntryFamily f('A');
         ZuvorEntry& child = f.add('A');
-        ZQDate away = at(3, 12, 9);
+        ZQDate away = day2025(3, 12, 9);
         away.set_zone(72000);
         f.parent->get_time().set_time_slot(slot(away, away));
         QVERIFY(!f.parent->get_time().start_text().empty());
         QCOMPARE(child.get_time().start_text(), away.format(" %z"));
         QVERIFY(child.get_time().start_text() != std::string());
         // Parent in the local zone: an open start reads empty.
-        f.parent->get_time().set_time_slot(slot(at(3, 12, 9), at(3, 12, 9)));
+        f.parent->get_time().set_time_slot(slot(day2025(3, 12, 9), day2025(3, 12, 9)));
         QCOMPARE(child.get_time().start_text(), std::string());
     }
 
@@ -137,48 +107,48 @@ private slots:
         QTest::addColumn<QVector<ZQDate>>("ends"); // start, end per child
         QTest::addColumn<ZQDate>("start");
         QTest::addColumn<ZQDate>("end");
-        QTest::newRow("all open") << QVector<ZQDate>{kNone, kNone, kNone, kNone} << kNone << kNone;
-        QTest::newRow("one real span") << QVector<ZQDate>{kNone, kNone, at(3, 12, 9), at(3, 12, 11)}
-                                       << at(3, 12, 9) << at(3, 12, 11);
+        QTest::newRow("all open") << QVector<ZQDate>{NoDate, NoDate, NoDate, NoDate} << NoDate << NoDate;
+        QTest::newRow("one real span") << QVector<ZQDate>{NoDate, NoDate, day2025(3, 12, 9), day2025(3, 12, 11)}
+                                       << day2025(3, 12, 9) << day2025(3, 12, 11);
         QTest::newRow("first real, second open")
-            << QVector<ZQDate>{at(3, 12, 9), at(3, 12, 11), kNone, kNone} << at(3, 12, 9) << at(3, 12, 11);
-        QTest::newRow("union of spans") << QVector<ZQDate>{at(3, 12, 9), at(3, 12, 11), at(3, 11, 8), at(3, 12, 10),
-                                                           at(3, 13, 8), at(3, 14, 8)}
-                                        << at(3, 11, 8) << at(3, 14, 8);
+            << QVector<ZQDate>{day2025(3, 12, 9), day2025(3, 12, 11), NoDate, NoDate} << day2025(3, 12, 9) << day2025(3, 12, 11);
+        QTest::newRow("union of spans") << QVector<ZQDate>{day2025(3, 12, 9), day2025(3, 12, 11), day2025(3, 11, 8), day2025(3, 12, 10),
+                                                           day2025(3, 13, 8), day2025(3, 14, 8)}
+                                        << day2025(3, 11, 8) << day2025(3, 14, 8);
     }
     void parent_spans()
     {
         QFETCH(QVector<ZQDate>, ends);
         QFETCH(ZQDate, start);
         QFETCH(ZQDate, end);
-        Family f;
+        EntryFamily f;
         for (int i = 0; i + 1 < ends.size(); i += 2)
             f.add().time_pair().calc = slot(ends[i], ends[i + 1]);
-        f.parent->get_time().set_time_slot(slot(at(2, 1), at(2, 2)));
+        f.parent->get_time().set_time_slot(slot(day2025(2, 1), day2025(2, 2)));
         const int source = f.parent->time_pair().id;
         QCOMPARE(f.parent->get_time().recalculate(), 0);
         QCOMPARE(qs(text_of(f.parent->get_time().get_calc_time_slot())), qs(text_of(slot(start, end))));
         QCOMPARE(f.parent->get_time().get_calc_source_id(), source);
         // The entered slot stays.
-        QVERIFY(f.parent->get_time().get_time_slot() == slot(at(2, 1), at(2, 2)));
+        QVERIFY(f.parent->get_time().get_time_slot() == slot(day2025(2, 1), day2025(2, 2)));
     }
 
     void parent_with_own_sessions()
     {
-        Family f;
-        f.add().time_pair().calc = slot(at(3, 12, 9), at(3, 12, 11));
-        f.parent->get_spent().edit_sessions().insert(slot(at(3, 11, 8), at(3, 11, 9)), 1);
-        f.parent->get_spent().edit_sessions().insert(slot(at(3, 13, 8), at(3, 13, 9)), 1);
+        EntryFamily f;
+        f.add().time_pair().calc = slot(day2025(3, 12, 9), day2025(3, 12, 11));
+        f.parent->get_spent().edit_sessions().insert(slot(day2025(3, 11, 8), day2025(3, 11, 9)), 1);
+        f.parent->get_spent().edit_sessions().insert(slot(day2025(3, 13, 8), day2025(3, 13, 9)), 1);
         QCOMPARE(f.parent->get_time().recalculate(), 0);
         QCOMPARE(qs(text_of(f.parent->get_time().get_calc_time_slot())),
-                 qs(text_of(slot(at(3, 11, 8), at(3, 13, 9)))));
+                 qs(text_of(slot(day2025(3, 11, 8), day2025(3, 13, 9)))));
         // An appointment's own sessions do not widen it.
-        Family a('A');
-        a.add().time_pair().calc = slot(at(3, 12, 9), at(3, 12, 11));
-        a.parent->get_spent().edit_sessions().insert(slot(at(3, 11, 8), at(3, 11, 9)), 1);
+        EntryFamily a('A');
+        a.add().time_pair().calc = slot(day2025(3, 12, 9), day2025(3, 12, 11));
+        a.parent->get_spent().edit_sessions().insert(slot(day2025(3, 11, 8), day2025(3, 11, 9)), 1);
         a.parent->get_time().recalculate();
         QCOMPARE(qs(text_of(a.parent->get_time().get_calc_time_slot())),
-                 qs(text_of(slot(at(3, 12, 9), at(3, 12, 11)))));
+                 qs(text_of(slot(day2025(3, 12, 9), day2025(3, 12, 11)))));
     }
 
     void leaves_data()
@@ -188,12 +158,12 @@ private slots:
         QTest::addColumn<bool>("complete");
         QTest::addColumn<ZQDate>("start");
         QTest::addColumn<ZQDate>("end");
-        const ZQDate s = at(3, 12, 9);
-        const ZQDate e = at(3, 12, 10);
+        const ZQDate s = day2025(3, 12, 9);
+        const ZQDate e = day2025(3, 12, 10);
         // A task with no recorded, predicted or planned time is open whatever was entered.
-        QTest::newRow("task without time") << 'T' << false << false << kNone << kNone;
-        QTest::newRow("task with sessions") << 'T' << true << false << at(3, 11, 8) << at(3, 11, 12);
-        QTest::newRow("complete task with sessions") << 'T' << true << true << at(3, 11, 8) << at(3, 11, 12);
+        QTest::newRow("task without time") << 'T' << false << false << NoDate << NoDate;
+        QTest::newRow("task with sessions") << 'T' << true << false << day2025(3, 11, 8) << day2025(3, 11, 12);
+        QTest::newRow("complete task with sessions") << 'T' << true << true << day2025(3, 11, 8) << day2025(3, 11, 12);
         QTest::newRow("appointment") << 'A' << false << false << s << e;
         QTest::newRow("appointment with sessions") << 'A' << true << false << s << e;
         QTest::newRow("journal entry") << 'J' << false << false << s << e;
@@ -206,11 +176,11 @@ private slots:
         QFETCH(bool, complete);
         QFETCH(ZQDate, start);
         QFETCH(ZQDate, end);
-        auto x = make_entry(kind, 5);
-        x->get_time().set_time_slot(slot(at(3, 12, 9), at(3, 12, 10)));
+        auto x = detached_entry(kind, 5);
+        x->get_time().set_time_slot(slot(day2025(3, 12, 9), day2025(3, 12, 10)));
         if (recorded) {
-            x->get_spent().edit_sessions().insert(slot(at(3, 11, 8), at(3, 11, 9)), 1);
-            x->get_spent().edit_sessions().insert(slot(at(3, 11, 11), at(3, 11, 12)), 1);
+            x->get_spent().edit_sessions().insert(slot(day2025(3, 11, 8), day2025(3, 11, 9)), 1);
+            x->get_spent().edit_sessions().insert(slot(day2025(3, 11, 11), day2025(3, 11, 12)), 1);
         }
         if (complete)
             x->get_due().set_progress(100.0);
@@ -220,54 +190,54 @@ private slots:
 
     void push_end()
     {
-        Family f;
+        EntryFamily f;
         ZuvorEntry& task = f.add();
-        task.time_pair().calc = slot(at(3, 12, 9), at(3, 12, 10));
-        f.parent->time_pair().calc = slot(at(3, 12, 9), at(3, 12, 10));
+        task.time_pair().calc = slot(day2025(3, 12, 9), day2025(3, 12, 10));
+        f.parent->time_pair().calc = slot(day2025(3, 12, 9), day2025(3, 12, 10));
         f.parent->time_pair().id = 10;
 
         // Raised: the task and, through it, its parent.
-        QCOMPARE(task.get_time().push_end(at(3, 14), nullptr, 99, false), 0);
-        QVERIFY(task.get_time().get_calc_time_slot().end() == at(3, 14));
-        QVERIFY(task.get_time().get_calc_time_slot().start() == at(3, 12, 9));
+        QCOMPARE(task.get_time().push_end(day2025(3, 14), nullptr, 99, false), 0);
+        QVERIFY(task.get_time().get_calc_time_slot().end() == day2025(3, 14));
+        QVERIFY(task.get_time().get_calc_time_slot().start() == day2025(3, 12, 9));
         QCOMPARE(task.get_time().get_calc_source_id(), 99);
-        QVERIFY(f.parent->get_time().get_calc_time_slot().end() == at(3, 14));
+        QVERIFY(f.parent->get_time().get_calc_time_slot().end() == day2025(3, 14));
         QCOMPARE(f.parent->get_time().get_calc_source_id(), task.id());
 
         // Not raised, not forced: the parent is left alone.
-        f.parent->time_pair().calc.set_end(at(3, 12, 10));
-        task.get_time().push_end(at(3, 13), nullptr, 98, false);
-        QVERIFY(task.get_time().get_calc_time_slot().end() == at(3, 14));
-        QVERIFY(f.parent->get_time().get_calc_time_slot().end() == at(3, 12, 10));
+        f.parent->time_pair().calc.set_end(day2025(3, 12, 10));
+        task.get_time().push_end(day2025(3, 13), nullptr, 98, false);
+        QVERIFY(task.get_time().get_calc_time_slot().end() == day2025(3, 14));
+        QVERIFY(f.parent->get_time().get_calc_time_slot().end() == day2025(3, 12, 10));
         // Forced, the date still goes up.
-        task.get_time().push_end(at(3, 13), nullptr, task.id(), true);
-        QVERIFY(f.parent->get_time().get_calc_time_slot().end() == at(3, 13));
+        task.get_time().push_end(day2025(3, 13), nullptr, task.id(), true);
+        QVERIFY(f.parent->get_time().get_calc_time_slot().end() == day2025(3, 13));
 
         // Not a valid date, or a complete entry: nothing changes, nothing goes on.
-        f.parent->time_pair().calc.set_end(at(3, 12, 10));
+        f.parent->time_pair().calc.set_end(day2025(3, 12, 10));
         task.get_time().push_end(ZQDate(), nullptr, 97, true);
-        task.get_time().push_end(kNone, nullptr, 97, true);
-        QVERIFY(task.get_time().get_calc_time_slot().end() == at(3, 14));
+        task.get_time().push_end(NoDate, nullptr, 97, true);
+        QVERIFY(task.get_time().get_calc_time_slot().end() == day2025(3, 14));
         task.get_due().set_progress(100.0);
-        task.get_time().push_end(at(3, 20), nullptr, 97, true);
-        QVERIFY(task.get_time().get_calc_time_slot().end() == at(3, 14));
-        QVERIFY(f.parent->get_time().get_calc_time_slot().end() == at(3, 12, 10));
+        task.get_time().push_end(day2025(3, 20), nullptr, 97, true);
+        QVERIFY(task.get_time().get_calc_time_slot().end() == day2025(3, 14));
+        QVERIFY(f.parent->get_time().get_calc_time_slot().end() == day2025(3, 12, 10));
     }
 
     void push_end_into_other_kinds()
     {
         // An appointment keeps its end but passes the date on.
-        Family f;
+        EntryFamily f;
         ZuvorEntry& a = f.add('A');
-        a.time_pair().calc = slot(at(3, 12, 9), at(3, 12, 10));
-        f.parent->time_pair().calc = slot(at(3, 12, 9), at(3, 12, 10));
-        a.get_time().push_end(at(3, 15), nullptr, 50, false);
-        QVERIFY(a.get_time().get_calc_time_slot().end() == at(3, 12, 10));
-        QVERIFY(f.parent->get_time().get_calc_time_slot().end() == at(3, 15));
+        a.time_pair().calc = slot(day2025(3, 12, 9), day2025(3, 12, 10));
+        f.parent->time_pair().calc = slot(day2025(3, 12, 9), day2025(3, 12, 10));
+        a.get_time().push_end(day2025(3, 15), nullptr, 50, false);
+        QVERIFY(a.get_time().get_calc_time_slot().end() == day2025(3, 12, 10));
+        QVERIFY(f.parent->get_time().get_calc_time_slot().end() == day2025(3, 15));
         // An open end takes the date.
-        auto t = make_entry('T', 6);
-        t->get_time().push_end(at(3, 15), nullptr, 50, false);
-        QVERIFY(t->get_time().get_calc_time_slot().end() == at(3, 15));
+        auto t = detached_entry('T', 6);
+        t->get_time().push_end(day2025(3, 15), nullptr, 50, false);
+        QVERIFY(t->get_time().get_calc_time_slot().end() == day2025(3, 15));
     }
 
     // First <- Second; First <- Meeting (an appointment) <- After; First <- Closed (complete) <- Beyond.
@@ -287,43 +257,43 @@ private slots:
         beyond->get_depend().add_dependency(closed->id());
         QCOMPARE(EntryDepend::run_pass(db), 0);
         for (ZuvorEntry* e : {first, second, meeting, after, closed, beyond}) {
-            e->time_pair().calc = slot(at(3, 12, 9), at(3, 12, 10));
+            e->time_pair().calc = slot(day2025(3, 12, 9), day2025(3, 12, 10));
             e->time_pair().id = e->id();
         }
         closed->get_due().set_progress(100.0);
 
         // The fourth pass's call: own end, own id, forced.
-        first->time_pair().calc.set_end(at(3, 13, 17));
-        QCOMPARE(first->get_time().push_end(at(3, 13, 17), &db, first->id(), true), 0);
-        QVERIFY(second->get_time().get_calc_time_slot().end() == at(3, 13, 17));
+        first->time_pair().calc.set_end(day2025(3, 13, 17));
+        QCOMPARE(first->get_time().push_end(day2025(3, 13, 17), &db, first->id(), true), 0);
+        QVERIFY(second->get_time().get_calc_time_slot().end() == day2025(3, 13, 17));
         QCOMPARE(second->get_time().get_calc_source_id(), first->id());
         // The appointment keeps its end and still passes the date on.
-        QVERIFY(meeting->get_time().get_calc_time_slot().end() == at(3, 12, 10));
-        QVERIFY(after->get_time().get_calc_time_slot().end() == at(3, 13, 17));
+        QVERIFY(meeting->get_time().get_calc_time_slot().end() == day2025(3, 12, 10));
+        QVERIFY(after->get_time().get_calc_time_slot().end() == day2025(3, 13, 17));
         QCOMPARE(after->get_time().get_calc_source_id(), meeting->id());
         // A complete entry takes nothing; what waits for it waits for First
         // directly and is raised from there.
-        QVERIFY(closed->get_time().get_calc_time_slot().end() == at(3, 12, 10));
+        QVERIFY(closed->get_time().get_calc_time_slot().end() == day2025(3, 12, 10));
         QCOMPARE(closed->get_time().get_calc_source_id(), closed->id());
-        QVERIFY(beyond->get_time().get_calc_time_slot().end() == at(3, 13, 17));
+        QVERIFY(beyond->get_time().get_calc_time_slot().end() == day2025(3, 13, 17));
         QCOMPARE(beyond->get_time().get_calc_source_id(), first->id());
 
         // An earlier date raises nothing and, unforced, goes nowhere.
-        second->time_pair().calc.set_end(at(3, 12, 10));
-        first->get_time().push_end(at(3, 13, 12), &db, first->id(), false);
-        QVERIFY(second->get_time().get_calc_time_slot().end() == at(3, 12, 10));
+        second->time_pair().calc.set_end(day2025(3, 12, 10));
+        first->get_time().push_end(day2025(3, 13, 12), &db, first->id(), false);
+        QVERIFY(second->get_time().get_calc_time_slot().end() == day2025(3, 12, 10));
     }
 
     void older_files_keep_the_slot_under_its_own_key()
     {
-        auto e = make_entry('A', 5);
-        e->get_time().set_time_slot(slot(at(3, 12, 9), at(3, 12, 10)));
+        auto e = detached_entry('A', 5);
+        e->get_time().set_time_slot(slot(day2025(3, 12, 9), day2025(3, 12, 10)));
         std::string old;
         QCOMPARE(zq_object_to_text(*e, old, 10), 0);
         QVERIFY2(old.find("\n!Jd!") != std::string::npos, old.c_str());
         ZuvorEntry back;
         QCOMPARE(zq_read_object_text(old, back, 10), 0);
-        QVERIFY(back.get_time().get_time_slot() == slot(at(3, 12, 9), at(3, 12, 10)));
+        QVERIFY(back.get_time().get_time_slot() == slot(day2025(3, 12, 9), day2025(3, 12, 10)));
         QVERIFY(back.get_time().get_calc_time_slot() == back.get_time().get_time_slot());
         std::string current;
         QCOMPARE(zq_object_to_text(*e, current, 15), 0);
