@@ -1,3 +1,4 @@
+#include "SettingsOwner.h"
 #include "ZQTestSupport.h"
 #include "db/ZQDBObject.h"
 #include "object/ZQSerialisation.h"
@@ -7,35 +8,6 @@
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
-
-namespace {
-
-// A stored object that keeps settings in its own block, as the zuvor does.
-class SettingsOwner : public ZQDBObject
-{
-public:
-    SettingsOwner()
-    {
-        m_settings.set_parent(this, nullptr);
-        // The recalculation limits come from here, not from a parameter store.
-        m_settings.use_fixed_user_values(ZuvorSettings::UserValues());
-        register_class();
-    }
-    void register_class() override { ZQObject::register_class("SettingsOwner", &SettingsOwner::create); }
-    static int create(ZQObject** out, const ZQObject* source)
-    {
-        return zq_create_as<SettingsOwner>(out, source, "SettingsOwner");
-    }
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
-    {
-        ZQ_CHECK(m_settings.serialise(in, out, prefix, flags));
-        ZQ_CHECK(ZQDBObject::serialise(in, out, "D", flags));
-        return ZQErrC_ok;
-    }
-    ZuvorSettings m_settings;
-};
-
-} // namespace
 
 // The variant is program-wide, so this program runs as the project variant throughout.
 class TestSettingsVariant : public QObject
@@ -57,7 +29,8 @@ private slots:
     {
         QFETCH(QString, block);
         QFETCH(unsigned, features);
-        SettingsOwner o;
+        // The recalculation limits come from the owner, not from a parameter store.
+        SettingsOwner o(true);
         QCOMPARE(zq_read_object_text(block.toStdString(), o, 15), 0);
         QCOMPARE(o.m_settings.features(), std::uint32_t(features));
         QCOMPARE(o.m_settings.has_multiple_people(), features == 7u);

@@ -1,4 +1,5 @@
 #include "PlannerTestDb.h"
+#include "SettingsOwner.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateCalendar.h"
 #include "date/ZQDateNow.h"
@@ -27,33 +28,6 @@ ZQDate utc(int year, int month, int mday, int hour = 0, int minute = 0, int seco
 {
     return ZQDate(year, month - 1, mday - 1, hour, minute, second, 0, 0);
 }
-
-// A stored object that keeps settings in its own block, as the zuvor does.
-class SettingsOwner : public ZQDBObject
-{
-public:
-    SettingsOwner()
-    {
-        m_settings.set_parent(this, nullptr);
-        register_class();
-    }
-    SettingsOwner(const SettingsOwner& other) : ZQDBObject(other), m_settings(other.m_settings)
-    {
-        m_settings.set_parent(this, nullptr);
-    }
-    void register_class() override { ZQObject::register_class("SettingsOwner", &SettingsOwner::create); }
-    static int create(ZQObject** out, const ZQObject* source)
-    {
-        return zq_create_as<SettingsOwner>(out, source, "SettingsOwner");
-    }
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
-    {
-        ZQ_CHECK(m_settings.serialise(in, out, prefix, flags));
-        ZQ_CHECK(ZQDBObject::serialise(in, out, "D", flags));
-        return ZQErrC_ok;
-    }
-    ZuvorSettings m_settings;
-};
 
 std::string record(const ZQObject& o)
 {
