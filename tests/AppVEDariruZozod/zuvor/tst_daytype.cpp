@@ -1,3 +1,4 @@
+#include "CalendarTestObjects.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateDetails.h"
 #include "date/ZQDateNow.h"
@@ -17,34 +18,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-// 10 June 2026, 14:00 UTC (a Wednesday).
-std::int64_t fixed_clock()
-{
-    return std::int64_t(1781100000) * 1000000;
-}
-
-std::string record(const ZQObject& o, int version)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(o, text, version)))
-        return "write failed";
-    return text;
-}
-
-bool has_line(const std::string& text, const std::string& line)
-{
-    return text.find("\n" + line + "\n") != std::string::npos;
-}
-
-TimeType* add_time_type(ZQDatabase& db, int id, const std::string& name)
-{
-    TimeType* t = new TimeType;
-    t->set_id(id, date_now(), true);
-    t->set_name(name);
-    db.enter_object(t);
-    return t;
-}
-
 std::vector<int> starts(const DayType& d)
 {
     std::vector<int> out;
@@ -62,7 +35,7 @@ class TestDayType : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { date_set_clock(&fixed_clock); }
+    void initTestCase() { date_set_clock(&june10_clock); }
     void cleanupTestCase() { date_set_clock(nullptr); }
 
     void time_type_stored_form_data()
@@ -80,16 +53,16 @@ private Q_SLOTS:
         TimeType t;
         t.set_id(7, date_now(), true);
         t.set_name("Study");
-        const std::string text = record(t, version);
-        QVERIFY2(has_line(text, "!name!Study"), text.c_str());
-        QVERIFY2(has_line(text, idLine.toStdString()), text.c_str());
+        const std::string text = stored_text(t, version);
+        QVERIFY2(has_stored_line(text, "!name!Study"), text.c_str());
+        QVERIFY2(has_stored_line(text, idLine.toStdString()), text.c_str());
         QVERIFY(text.find("name") < text.find("+I!"));
 
         TimeType back;
         QCOMPARE(zq_read_object_text(text, back, version), 0);
         QCOMPARE(back.id(), 7);
         QCOMPARE(back.name(), std::string("Study"));
-        QCOMPARE(record(back, version), text);
+        QCOMPARE(stored_text(back, version), text);
         QVERIFY(!back.uses_specs());
         QVERIFY(!back.has_spec_children());
     }
@@ -351,7 +324,7 @@ private Q_SLOTS:
         d.add_entry(new DayTypeEntry(13 * H, 20 * H, 5, "Afternoon"));
         d.add_entry(new DayTypeEntry(8 * H, 12 * H, 4, std::string()));
         d.set_link(0, 1);
-        const std::string text = record(d, 15);
+        const std::string text = stored_text(d, 15);
         const std::string expected = "{DayType\n!id!2\n!name!Long Day\n"
                                      "@entry\n{DayTypeEntry\n!start!28800\n!end!43200\n!timeType!4\n!comment!\n}\n"
                                      "@entry\n{DayTypeEntry\n!start!46800\n!end!72000\n!timeType!5\n"
@@ -366,7 +339,7 @@ private Q_SLOTS:
         QCOMPARE(back.get_entry(1)->comment(), std::string("Afternoon"));
         QCOMPARE(back.get_entry(1)->time_type(), 5);
         QCOMPARE(back.links(), d.links());
-        QCOMPARE(record(back, 15), text);
+        QCOMPARE(stored_text(back, 15), text);
     }
 
     void slot_block_of_another_class_fails_the_read()

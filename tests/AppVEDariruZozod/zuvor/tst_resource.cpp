@@ -1,3 +1,4 @@
+#include "CalendarTestObjects.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateDetails.h"
 #include "date/ZQDateNow.h"
@@ -24,12 +25,6 @@ namespace {
 const int H = 3600;
 const int Day = 86400;
 
-// 10 June 2026, 14:00 UTC.
-std::int64_t fixed_clock()
-{
-    return std::int64_t(1781100000) * 1000000;
-}
-
 ZQDate at(int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return ZQDate(2026, month - 1, day - 1, hour, minute, second, 0, 0);
@@ -47,19 +42,6 @@ QStringList work_slots(const Resource& r)
         out << qs(s.substr(5, 11) + "-" + e.substr(11, 5));
     }
     return out;
-}
-
-std::string record(const ZQObject& o, int version)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(o, text, version)))
-        return "write failed";
-    return text;
-}
-
-bool has_line(const std::string& text, const std::string& line)
-{
-    return text.find("\n" + line + "\n") != std::string::npos;
 }
 
 ZQDateDetails details(int year, int month, int day)
@@ -84,11 +66,8 @@ class TestResource : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        date_set_clock(&fixed_clock);
-        TimeType* work = new TimeType;
-        work->set_id(1, date_now(), true);
-        work->set_name("Work");
-        m_db.enter_object(work);
+        date_set_clock(&june10_clock);
+        TimeType* work = add_time_type(m_db, 1, "Work");
         QCOMPARE(m_zuvorCalendar.create_defaults(true, false, work), 0);
     }
     void cleanupTestCase() { date_set_clock(nullptr); }
@@ -242,7 +221,7 @@ private Q_SLOTS:
         r.set_start_date(at(2, 1));
         r.edit_calendar().create_defaults(false, false, nullptr);
         QCOMPARE(compute(r, at(3, 2), at(3, 6)), 0);
-        const std::string text = record(r, version);
+        const std::string text = stored_text(r, version);
         QVERIFY2(text.rfind("{Resource\n!start!", 0) == 0, text.c_str());
         const size_t end = text.find("\n!end!");
         const size_t calendar = text.find("\n@calendar\n{ResourceCalendar\n");
@@ -262,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(back.end_date().is_end_of_time());
         QCOMPARE(back.get_calendar().day_type_count(), 4);
         QCOMPARE(back.get_date_set_group().count(), 0);
-        QCOMPARE(record(back, version), text);
+        QCOMPARE(stored_text(back, version), text);
     }
 
     void older_container_tag_data()
