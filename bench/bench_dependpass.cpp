@@ -4,11 +4,11 @@
 #include "db/ZQDBChecker.h"
 #include "db/ZQDBContainer.h"
 #include "db/ZQDatabase.h"
+#include "BenchEntryTree.h"
 #include "log/ZQErrCodes.h"
 #include "zuvor/EntryDepend.h"
 #include "zuvor/ZuvorEntry.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,29 +17,6 @@
 #include <vector>
 
 using namespace ZQTarvel;
-
-namespace {
-
-class BenchDb : public ZQDatabase
-{
-public:
-    BenchDb() : m_roots(ZuvorEntryTag) { add_container(&m_roots); }
-
-private:
-    ZQDBContainer<ZuvorEntry> m_roots;
-};
-
-ZuvorEntry* add_entry(BenchDb& db, ZQDBObject* parent, const std::string& title)
-{
-    std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
-    ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
-    entry->set_summary(title);
-    if (error_is_failure(db.add_object(object, parent, ZuvorEntryTag, "", -1, "", -1)))
-        return nullptr;
-    return entry;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,22 +27,12 @@ int main(int argc, char** argv)
 
     BenchDb db;
     std::vector<ZuvorEntry*> entries;
-    ZuvorEntry* project = nullptr;
-    for (int i = 0; i < count; ++i) {
-        if (i % perProject == 0) {
-            project = add_entry(db, &db, "Project " + std::to_string(i / perProject));
-            entries.push_back(project);
-            continue;
-        }
-        ZuvorEntry* task = add_entry(db, project, "Task " + std::to_string(i));
-        if (!task) {
-            std::fprintf(stderr, "adding entry %d failed\n", i);
-            return 1;
-        }
+    const bool built = bench_build_tree(db, count, perProject, entries, [](ZuvorEntry& task, int i) {
         if (i % 17 == 0)
-            task->duration_pair().orig.set_percent(100.0);
-        entries.push_back(task);
-    }
+            task.duration_pair().orig.set_percent(100.0);
+    });
+    if (!built)
+        return 1;
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(entries.size()) - 1);
@@ -83,16 +50,10 @@ int main(int argc, char** argv)
             e->get_depend().add_dependency(target->id());
     }
 
-    double best = 0;
-    for (int r = 0; r < runs; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (error_is_failure(EntryDepend::run_pass(db))) {
-            std::fprintf(stderr, "pass failed\n");
-            return 1;
-        }
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (r == 0 || s < best)
-            best = s;
+    const double best = bench_best_of(runs, [&] { return !error_is_failure(EntryDepend::run_pass(db)); });
+    if (best < 0) {
+        std::fprintf(stderr, "pass failed\n");
+        return 1;
     }
     std::size_t fullTotal = 0;
     std::size_t fullMax = 0;

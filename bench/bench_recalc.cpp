@@ -2,6 +2,7 @@
 // them) over a tree of projects and tasks with baselines, commands, tags,
 // repeats, recorded sessions and dependencies; prints the time of a run and the entries per second, first
 // with every entry needing the full work, then with only the usual share.
+#include "BenchEntryTree.h"
 #include "date/ZQDateRepeat.h"
 #include "date/ZQDateSlot.h"
 #include "dateset/ZQDateSet.h"
@@ -15,7 +16,6 @@
 #include "zuvor/EntrySpent.h"
 #include "zuvor/ZuvorEntry.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -26,43 +26,6 @@
 
 using namespace ZQTarvel;
 
-namespace {
-
-class BenchDb : public ZQDatabase
-{
-public:
-    BenchDb() : m_roots(ZuvorEntryTag) { add_container(&m_roots); }
-
-private:
-    ZQDBContainer<ZuvorEntry> m_roots;
-};
-
-ZuvorEntry* add_entry(BenchDb& db, ZQDBObject* parent, const std::string& title)
-{
-    std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
-    ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
-    entry->set_summary(title);
-    if (error_is_failure(db.add_object(object, parent, ZuvorEntryTag, "", -1, "", -1)))
-        return nullptr;
-    return entry;
-}
-
-double best_of(int runs, const std::function<bool()>& work)
-{
-    double best = 0;
-    for (int r = 0; r < runs; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!work())
-            return -1;
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (r == 0 || s < best)
-            best = s;
-    }
-    return best;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
@@ -71,41 +34,31 @@ int main(int argc, char** argv)
 
     BenchDb db;
     std::vector<ZuvorEntry*> entries;
-    ZuvorEntry* project = nullptr;
-    for (int i = 0; i < count; ++i) {
-        if (i % perProject == 0) {
-            project = add_entry(db, &db, "Project " + std::to_string(i / perProject));
-            entries.push_back(project);
-            continue;
-        }
-        ZuvorEntry* task = add_entry(db, project, "Task " + std::to_string(i));
-        if (!task) {
-            std::fprintf(stderr, "adding entry %d failed\n", i);
-            return 1;
-        }
+    const bool built = bench_build_tree(db, count, perProject, entries, [](ZuvorEntry& task, int i) {
         if (i % 3 == 0)
-            task->duration_pair().orig.set_percent(100.0);
+            task.duration_pair().orig.set_percent(100.0);
         if (i % 5 == 0) {
-            task->get_baseline().set_duration(ZQDuration(3600 * (1 + i % 7)));
-            task->get_baseline().set_auto_baseline(EntryBaseline::AutoFollowHours);
+            task.get_baseline().set_duration(ZQDuration(3600 * (1 + i % 7)));
+            task.get_baseline().set_auto_baseline(EntryBaseline::AutoFollowHours);
         }
         if (i % 11 == 0)
-            task->get_command().set_commands("Open,https://example.org/" + std::to_string(i) + ";@AUTOEND;Done");
+            task.get_command().set_commands("Open,https://example.org/" + std::to_string(i) + ";@AUTOEND;Done");
         // Repeating tasks, some with an end, walk the repeat step; recorded
         // sessions feed the time totals.
         if (i % 13 == 0) {
-            ZQDateRepeat& rule = task->get_repeat_rule();
+            ZQDateRepeat& rule = task.get_repeat_rule();
             rule.set_type(ZQDateRepeat::Days);
             rule.set_interval(1 + i % 3);
-            task->get_due().set_due(ZQDate(2024, 2, i % 28, 17, 0, 0, 0, 0));
+            task.get_due().set_due(ZQDate(2024, 2, i % 28, 17, 0, 0, 0, 0));
             if (i % 2 == 0)
                 rule.set_end(ZQDate(2024, 5, 0, 0, 0, 0, 0, 0), false);
         }
         if (i % 4 == 0)
-            task->get_spent().edit_sessions().insert(
+            task.get_spent().edit_sessions().insert(
                 ZQDateSlot(ZQDate(2024, 1, i % 28, 9, 0, 0, 0, 0), ZQDate(2024, 1, i % 28, 11, 0, 0, 0, 0), true), 0);
-        entries.push_back(task);
-    }
+    });
+    if (!built)
+        return 1;
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(entries.size()) - 1);
     std::uniform_int_distribution<int> hundred(0, 99);
@@ -122,12 +75,12 @@ int main(int argc, char** argv)
             return false;
         return !error_is_failure(zuvor_entry_recalculate_all(db));
     };
-    const double all = best_of(runs, [&] {
+    const double all = bench_best_of(runs, [&] {
         for (ZuvorEntry* e : entries)
             e->set_needs_recalculate(true);
         return full();
     });
-    const double usual = best_of(runs, full);
+    const double usual = bench_best_of(runs, full);
     if (all < 0 || usual < 0) {
         std::fprintf(stderr, "recalculation failed\n");
         return 1;
