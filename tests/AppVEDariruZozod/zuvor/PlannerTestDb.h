@@ -3,6 +3,7 @@
 // added through the store, an optional data file, the test program's home
 // with the pinned clock, and the stored form of an object.
 #include "EntryTestDb.h"
+#include "PlannerTestClock.h"
 #include "ZQTestHome.h"
 #include "date/ZQDateNow.h"
 #include "object/ZQSerialisation.h"
@@ -19,20 +20,6 @@
 #include <string>
 
 namespace ZQTarvel {
-
-// The pinned clock in microseconds; a test may move it on.
-inline std::int64_t& planner_test_now()
-{
-    static std::int64_t now = 0;
-    return now;
-}
-inline std::int64_t planner_test_clock() { return planner_test_now(); }
-// Pins the program's clock at the given seconds since 1970 (UTC).
-inline void planner_test_pin_clock(std::int64_t seconds)
-{
-    planner_test_now() = seconds * 1000000;
-    date_set_clock(&planner_test_clock);
-}
 
 // The object's stored form at the zuvor's data version.
 inline std::string planner_test_record(const ZQObject& o)

@@ -1,3 +1,4 @@
+#include "PlannerTestClock.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateSlot.h"
@@ -16,18 +17,10 @@ Q_DECLARE_METATYPE(ZQDateSlot)
 
 namespace {
 
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
-
 // A day of 2024 by its calendar month and day (both from 1).
 ZQDate day(int month, int mday, int hour = 0, int minute = 0)
 {
     return ZQDate(2024, month - 1, mday - 1, hour, minute, 0, 0, 0);
-}
-
-void set_now(const ZQDate& date)
-{
-    g_clock = date.to_time_t() * 1000000LL;
 }
 
 ZQDuration hours(double h)
@@ -61,11 +54,11 @@ class TestEntryBaseline : public QObject
 private slots:
     void initTestCase()
     {
-        date_set_clock(&fixed_clock);
-        set_now(day(3, 10, 12));
+        date_set_clock(&planner_test_clock);
+        planner_test_set_now(day(3, 10, 12));
     }
     void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(day(3, 10, 12)); }
+    void init() { planner_test_set_now(day(3, 10, 12)); }
 
     void auto_modes_data()
     {
@@ -143,7 +136,7 @@ private slots:
     // After new hours without a slot the schedule is not judged against any date.
     void follow_hours_date_drops_the_schedule()
     {
-        set_now(day(5, 1));
+        planner_test_set_now(day(5, 1));
         EntryBaseline b;
         b.set_auto_baseline(EntryBaseline::AutoFollowHoursDate);
         b.set_duration(hours(5));
@@ -220,7 +213,7 @@ private slots:
         QFETCH(bool, progressive);
         QFETCH(ZQDate, now);
         QFETCH(QString, target);
-        set_now(now);
+        planner_test_set_now(now);
         EntryBaseline b;
         b.set_duration(hours(10));
         b.set_start_end(dates);
@@ -246,7 +239,7 @@ private slots:
         QFETCH(double, remaining);
         QFETCH(int, state);
         QFETCH(QString, text);
-        set_now(day(3, 6));
+        planner_test_set_now(day(3, 6));
         EntryBaseline b;
         b.set_duration(hours(10));
         b.set_start_end(ZQDateSlot(day(3, 1), day(3, 11), true));
@@ -285,7 +278,7 @@ private slots:
         QFETCH(ZQDate, now);
         QFETCH(int, state);
         QFETCH(QString, text);
-        set_now(now);
+        planner_test_set_now(now);
         EntryBaseline b;
         b.set_start_end(ZQDateSlot(day(3, 1), end, false));
         QCOMPARE(b.evaluate(ZQDuration::ZERO, ZQDuration::ZERO, expected, ZQDuration::ZERO, kOpen), 0);

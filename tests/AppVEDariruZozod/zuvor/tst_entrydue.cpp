@@ -1,5 +1,6 @@
 #include "DetachedEntry.h"
 #include "EntryTestDb.h"
+#include "PlannerTestClock.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
@@ -23,8 +24,6 @@ Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
 
 std::string text_of(const ZQDate& d)
 {
@@ -53,8 +52,8 @@ class TestEntryDue : public QObject
 private slots:
     void init()
     {
-        g_clock = day2025(3, 10, 12).to_time_t() * 1000000; // Monday 2025-03-10 12:00 UTC
-        date_set_clock(&fixed_clock);
+        planner_test_set_now(day2025(3, 10, 12)); // Monday 2025-03-10 12:00 UTC
+        date_set_clock(&planner_test_clock);
     }
     void cleanup() { date_set_clock(nullptr); }
 
@@ -328,7 +327,7 @@ private slots:
         QFETCH(ZQDate, start);
         QFETCH(double, percent);
         QFETCH(bool, complete);
-        g_clock = now.to_time_t() * 1000000;
+        planner_test_set_now(now);
         auto e = detached_entry('T', 5);
         e->get_due().set_duration(ZQDuration(2 * 3600));
         e->get_due().set_auto_progress(EntryDue::ProgressFromRange);

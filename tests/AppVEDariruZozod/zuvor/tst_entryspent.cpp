@@ -1,4 +1,5 @@
 #include "EntryTestDb.h"
+#include "PlannerTestClock.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
@@ -18,15 +19,6 @@ namespace {
 
 // 2024-03-05 12:00 UTC, moved on by the tests.
 const ZQDate kStart(2024, 2, 4, 12, 0, 0, 0, 0);
-std::int64_t g_clock = 0;
-std::int64_t test_clock()
-{
-    return g_clock;
-}
-void set_now(const ZQDate& date)
-{
-    g_clock = date.to_time_t() * 1000000;
-}
 
 ZQDate at(int dayOffset, int hour, int minute = 0)
 {
@@ -71,8 +63,8 @@ class TestEntrySpent : public QObject
 private slots:
     void init()
     {
-        set_now(kStart);
-        date_set_clock(&test_clock);
+        planner_test_set_now(kStart);
+        date_set_clock(&planner_test_clock);
     }
     void cleanup() { date_set_clock(nullptr); }
 
@@ -87,15 +79,15 @@ private slots:
         QVERIFY(spent.is_running());
         QCOMPARE(spent.get_current_session().tag(), 4);
 
-        set_now(at(0, 12, 30));
+        planner_test_set_now(at(0, 12, 30));
         QCOMPARE(spent.update_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+30/4"));
-        set_now(at(0, 13, 15));
+        planner_test_set_now(at(0, 13, 15));
         QCOMPARE(spent.update_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+75/4"));
 
         e->mark_modified("elsewhere", true);
-        set_now(at(0, 13, 45));
+        planner_test_set_now(at(0, 13, 45));
         QCOMPARE(spent.stop_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+105/4"));
         QVERIFY(!spent.is_running());
@@ -105,7 +97,7 @@ private slots:
         QVERIFY(e->modify_location().find("EntrySpent.cpp") != std::string::npos);
 
         // Updating without a running session records nothing.
-        set_now(at(0, 15));
+        planner_test_set_now(at(0, 15));
         QCOMPARE(spent.update_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+105/4"));
     }
@@ -116,9 +108,9 @@ private slots:
         ZuvorEntry* e = logging_entry(db);
         EntrySpent& spent = e->get_spent();
         QCOMPARE(spent.start_session(1), 0);
-        set_now(at(0, 12, 20));
+        planner_test_set_now(at(0, 12, 20));
         QCOMPARE(spent.start_session(2), 0);
-        set_now(at(0, 12, 30));
+        planner_test_set_now(at(0, 12, 30));
         QCOMPARE(spent.stop_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+20/1 12:20+10/2"));
         QCOMPARE(trigger_log(*e), std::string("stop;start;stop;start;stop;"));
@@ -146,7 +138,7 @@ private slots:
         planned.insert(span(at(1, 11), 120), 4);
         planned.insert(span(at(1, 14), 60), 5);
         QCOMPARE(e->get_spent().start_session(4), 0);
-        set_now(at(0, 13));
+        planner_test_set_now(at(0, 13));
         QCOMPARE(e->get_spent().stop_session(), 0);
         // 2 h remain: resource 4's first hour is no longer needed; resource 5 keeps its own.
         const ZQDateSet& left = e->get_plan().get_planned();

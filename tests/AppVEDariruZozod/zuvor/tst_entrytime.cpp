@@ -1,5 +1,6 @@
 #include "DetachedEntry.h"
 #include "EntryTestDb.h"
+#include "PlannerTestClock.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDuration.h"
@@ -20,8 +21,6 @@ Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
 
 ZQDateSlot slot(const ZQDate& s, const ZQDate& e)
 {
@@ -42,8 +41,8 @@ class TestEntryTime : public QObject
 private slots:
     void init()
     {
-        g_clock = day2025(3, 10, 12).to_time_t() * 1000000;
-        date_set_clock(&fixed_clock);
+        planner_test_set_now(day2025(3, 10, 12));
+        date_set_clock(&planner_test_clock);
     }
     void cleanup() { date_set_clock(nullptr); }
 

@@ -1,3 +1,4 @@
+#include "PlannerTestClock.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateDetails.h"
 #include "date/ZQDateNow.h"
@@ -23,8 +24,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
 
 const ZQDate kStart(2024, 2, 12, 9, 0, 0, 0, 0);
 const ZQDate kEnd(2024, 2, 12, 10, 30, 0, 0, 0);
@@ -121,8 +120,7 @@ class TestZuvorEntry : public QObject
 private slots:
     void init()
     {
-        g_clock = 1710061200LL * 1000000; // 2024-03-10 09:00:00 UTC
-        date_set_clock(&fixed_clock);
+        planner_test_pin_clock(1710061200LL); // 2024-03-10 09:00:00 UTC
     }
     void cleanup() { date_set_clock(nullptr); }
 
@@ -548,7 +546,7 @@ private slots:
         ZuvorEntry e;
         e.set_id(8, kStart, true);
         const ZQDate before = e.modify_time();
-        g_clock += 60LL * 1000000;
+        planner_test_now() += 60LL * 1000000;
         e.get_properties().set_report(false);
         e.get_due().set_due(ZQDate::END_OF_TIME);
         e.get_due().set_auto_progress(0);
@@ -570,7 +568,7 @@ private slots:
         QVERIFY(e.time_slot() == ZQDateSlot(kStart, kStart, false));
         QVERIFY(e.get_time().get_calc_time_slot() == e.time_slot());
         const ZQDate stamped = e.modify_time();
-        g_clock += 60LL * 1000000;
+        planner_test_now() += 60LL * 1000000;
         e.get_time().set_time_slot(ZQDateSlot(kStart, ZQDate::END_OF_TIME, false));
         QVERIFY(e.modify_time() == stamped);
     }

@@ -20,7 +20,6 @@ ZQDate at(int dayOffset, int hour, int minute = 0)
     return ZQDate(2024, 2, 3 + dayOffset, hour, minute, 0, 0, 0);
 }
 
-void set_now(const ZQDate& date) { planner_test_now() = date.to_time_t() * 1000000; }
 
 ZQDateSlot slot(const ZQDate& start, int minutes)
 {
@@ -72,7 +71,7 @@ class TestZuvorSessions : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_home.set_up("tst_zuvorsessions", at(0, 9).to_time_t())); }
     void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(0, 9)); }
+    void init() { planner_test_set_now(at(0, 9)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void starting_on_another_entry_stops_the_first()
@@ -86,7 +85,7 @@ private slots:
         QCOMPARE(f.zuvor.get_session_entry(), a);
         QCOMPARE(trigger_log(*a), std::string("stop;start;"));
 
-        set_now(at(0, 9, 40));
+        planner_test_set_now(at(0, 9, 40));
         QCOMPARE(f.zuvor.start_session(b->id(), 5), 0);
         QCOMPARE(f.zuvor.get_session_entry(), b);
         QCOMPARE(f.zuvor.session_id(), b->id());
@@ -96,7 +95,7 @@ private slots:
         QVERIFY(b->get_spent().is_running());
         QCOMPARE(b->get_spent().get_current_session().tag(), 5);
 
-        set_now(at(0, 10));
+        planner_test_set_now(at(0, 10));
         QCOMPARE(f.zuvor.stop_session(), 0);
         QVERIFY(!f.zuvor.get_session_entry());
         QCOMPARE(f.zuvor.session_id(), -1);
@@ -121,7 +120,7 @@ private slots:
         Fixture f;
         ZuvorEntry* a = f.logged("A");
         QCOMPARE(f.zuvor.start_session(a->id(), 4), 0);
-        set_now(at(0, 9, 30));
+        planner_test_set_now(at(0, 9, 30));
         QCOMPARE(f.zuvor.start_session(zuvorId ? f.zuvor.id() : 9999, 4), 0);
         QCOMPARE(f.zuvor.session_id(), -1);
         QVERIFY(!a->get_spent().is_running());
@@ -133,13 +132,13 @@ private slots:
         Fixture f;
         ZuvorEntry* a = f.entry("A");
         QCOMPARE(f.zuvor.start_session(a->id(), 2), 0);
-        set_now(at(0, 9, 25));
+        planner_test_set_now(at(0, 9, 25));
         QCOMPARE(f.zuvor.check_session(), 0);
         QCOMPARE(f.zuvor.session_id(), a->id());
         QCOMPARE(describe(a->get_spent().get_sessions()), std::string("0 09:00+25/2"));
 
         // The entry's own session ended (marking it done stops it): the zuvor lets go of it.
-        set_now(at(0, 9, 50));
+        planner_test_set_now(at(0, 9, 50));
         QCOMPARE(a->get_spent().stop_session(), 0);
         QCOMPARE(f.zuvor.session_id(), a->id());
         QCOMPARE(f.zuvor.check_session(), 0);
