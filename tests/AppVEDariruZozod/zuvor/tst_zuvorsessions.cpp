@@ -42,15 +42,7 @@ std::string describe(const ZQDateSet& set)
     return out;
 }
 
-struct Fixture {
-    Zuvor zuvor;
-    ZuvorEntry* entry(const std::string& title, ZuvorEntry* parent = nullptr)
-    {
-        ZuvorEntry* e = zuvor.create_entry(parent, "", -1);
-        if (e)
-            e->set_summary(title);
-        return e;
-    }
+struct Fixture : PlannerTestZuvor {
     ZuvorEntry* logged(const std::string& title)
     {
         ZuvorEntry* e = entry(title);
