@@ -34,21 +34,6 @@ void dump_list(ZQDump& d, const std::string& label, const std::vector<int>& list
         d.add_value(label, list[i], static_cast<int>(i));
 }
 
-// A live entry of the database; deleted ones and other objects count as not held.
-ZuvorEntry* held_entry(const ZQDatabase& database, int id)
-{
-    ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(database.find_object(id));
-    if (!entry || entry->state() == 'D')
-        return nullptr;
-    return entry;
-}
-
-// The database's top-level entries, in their stored order.
-ZQDBContainer<ZuvorEntry>* root_entries(const ZQDatabase& database)
-{
-    return dynamic_cast<ZQDBContainer<ZuvorEntry>*>(database.container(ZuvorEntryTag));
-}
-
 bool contains(const std::vector<int>& list, int id)
 {
     return std::find(list.begin(), list.end(), id) != list.end();
@@ -137,7 +122,7 @@ struct EntryDepend::TitleIndex
 
     explicit TitleIndex(const ZQDatabase& database)
     {
-        const ZQDBContainer<ZuvorEntry>* roots = root_entries(database);
+        const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database);
         if (!roots)
             return;
         std::vector<std::pair<const ZuvorEntry*, int>> stack;
@@ -349,7 +334,7 @@ void EntryDepend::remove_dependency(int id)
 void EntryDepend::add_dependant(int id, ZQDatabase& database)
 {
     ZuvorEntry* self = get_parent();
-    ZuvorEntry* other = held_entry(database, id);
+    ZuvorEntry* other = zuvor_held_entry(database, id);
     if (self && other) {
         EntryDepend& theirs = other->get_depend();
         append_unique(theirs.m_dependId, self->id());
@@ -362,7 +347,7 @@ void EntryDepend::add_dependant(int id, ZQDatabase& database)
 void EntryDepend::remove_dependant(int id, ZQDatabase& database)
 {
     ZuvorEntry* self = get_parent();
-    ZuvorEntry* other = held_entry(database, id);
+    ZuvorEntry* other = zuvor_held_entry(database, id);
     if (self && other) {
         EntryDepend& theirs = other->get_depend();
         remove_id(theirs.m_dependId, self->id());
@@ -419,7 +404,7 @@ std::vector<EntryDepend::id_title> EntryDepend::titles_of(ZQDatabase& database, 
     ZQPtrArray<ZuvorEntry> entries;
     entries.set_manage_deletion(false);
     for (int id : ids)
-        if (ZuvorEntry* entry = held_entry(database, id))
+        if (ZuvorEntry* entry = zuvor_held_entry(database, id))
             entries.add(entry);
     (void)sortOrder;
     std::vector<id_title> result;
@@ -460,11 +445,11 @@ std::vector<int> EntryDepend::get_external_dependencies(ZQDatabase& database) co
     std::vector<int> leaves;
     collect_leaf_ids(*self, leaves);
     for (int leafId : leaves) {
-        const ZuvorEntry* leaf = held_entry(database, leafId);
+        const ZuvorEntry* leaf = zuvor_held_entry(database, leafId);
         if (!leaf)
             continue;
         for (int id : leaf->get_depend().m_fullDepend)
-            if (held_entry(database, id))
+            if (zuvor_held_entry(database, id))
                 insert_sorted(result, id);
     }
     sort_unique(leaves);
@@ -554,7 +539,7 @@ int EntryDepend::resolve_name(const std::string& name, ZQDatabase& database, con
 
     const ZuvorEntry* scope = nullptr;
     if (scopeId != database.ZQDBObject::id())
-        scope = held_entry(database, scopeId);
+        scope = zuvor_held_entry(database, scopeId);
 
     std::vector<int> exclusions;
     for (const ZuvorEntry* e = &holder; e; e = e->parent_entry())
@@ -604,7 +589,7 @@ int EntryDepend::find_by_title(const std::string& name, ZQDatabase& database, co
     }
     if (scope)
         return -1;
-    const ZQDBContainer<ZuvorEntry>* roots = root_entries(database);
+    const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database);
     if (!roots)
         return -1;
     if (titles)
@@ -628,7 +613,7 @@ void EntryDepend::trace(ZQDatabase& database, const std::string& heading, const 
         return;
     m_debugInfo += heading + "\n";
     for (int id : list)
-        if (const ZuvorEntry* entry = held_entry(database, id))
+        if (const ZuvorEntry* entry = zuvor_held_entry(database, id))
             m_debugInfo += "- " + entry->summary() + "\n";
     m_debugInfo += "\n";
 }
@@ -655,7 +640,7 @@ int EntryDepend::add_block_links(ZQDatabase& database, const TitleIndex* index)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
     for (const std::string& name : m_dependTitle) {
         const int id = resolve_name(name, database, *self, true, index);
-        if (ZuvorEntry* blocked = id >= 0 ? held_entry(database, id) : nullptr)
+        if (ZuvorEntry* blocked = id >= 0 ? zuvor_held_entry(database, id) : nullptr)
             blocked->get_depend().m_baseDepend.push_back(self->id());
     }
     return ZQErrC_ok;
@@ -672,7 +657,7 @@ int EntryDepend::build_base_depend(ZQDatabase& database, const TitleIndex* index
     if (!self)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
     for (int id : m_dependId)
-        if (held_entry(database, id))
+        if (zuvor_held_entry(database, id))
             m_baseDepend.push_back(id);
     for (const std::string& name : m_dependTitle) {
         const int id = resolve_name(name, database, *self, false, index);
@@ -720,10 +705,10 @@ int EntryDepend::inherit_depends(ZQDatabase& database, const std::vector<int>& p
     trace(database, "From Parent", parentList);
 
     for (int id : m_dependId)
-        if (ZuvorEntry* target = held_entry(database, id))
+        if (ZuvorEntry* target = zuvor_held_entry(database, id))
             append_unique(target->get_depend().m_idBlock, selfId);
     for (int id : m_baseDepend)
-        if (ZuvorEntry* target = held_entry(database, id))
+        if (ZuvorEntry* target = zuvor_held_entry(database, id))
             append_unique(target->get_depend().m_baseBlock, selfId);
 
     merge_sorted(m_baseDepend, parentList);
@@ -736,7 +721,7 @@ int EntryDepend::inherit_depends(ZQDatabase& database, const std::vector<int>& p
     }
 
     for (int id : m_baseDepend) {
-        ZuvorEntry* target = held_entry(database, id);
+        ZuvorEntry* target = zuvor_held_entry(database, id);
         if (!target)
             continue;
         const EntryDepend& theirs = target->get_depend();
@@ -769,7 +754,7 @@ int EntryDepend::build_full_depend(ZQDatabase& database, std::vector<int>& path)
         // Indexed: only this leaf's own step writes its list, and it is on the path meanwhile.
         for (std::size_t k = 0; k < m_nonExpanded.size(); ++k) {
             const int id = m_nonExpanded[k];
-            ZuvorEntry* target = held_entry(database, id);
+            ZuvorEntry* target = zuvor_held_entry(database, id);
             if (!target)
                 continue;
             if (contains(path, id)) {
@@ -788,7 +773,7 @@ int EntryDepend::build_full_depend(ZQDatabase& database, std::vector<int>& path)
         trace(database, "Full Dependancy List", m_fullDepend);
         if (!self->is_complete())
             for (int id : m_fullDepend)
-                if (ZuvorEntry* target = held_entry(database, id))
+                if (ZuvorEntry* target = zuvor_held_entry(database, id))
                     insert_sorted(target->get_depend().m_dependOnThis, self->id());
         m_leafNode.clear();
         m_nonExpanded.clear();
@@ -830,7 +815,7 @@ int EntryDepend::run_pass(ZQDatabase& database)
         if (entry->state() != 'D')
             ZQ_CHECK(entry->get_depend().build_base_depend(database, &titles));
 
-    const ZQDBContainer<ZuvorEntry>* roots = root_entries(database);
+    const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database);
     const int rootCount = roots ? roots->count() : 0;
     for (int i = 0; i < rootCount; ++i)
         if (ZuvorEntry* top = roots->get(i))

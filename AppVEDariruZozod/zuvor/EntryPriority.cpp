@@ -22,17 +22,15 @@ namespace {
 // What prerequisites get on top of the task that waits on them.
 const double PrerequisiteLift = 0.000001;
 
-ZQDBContainer<ZuvorEntry>* root_entries(const ZQDatabase& database)
+// The database's top-level entries, in their stored order.
+std::vector<ZuvorEntry*> top_entries(const ZQDatabase& database)
 {
-    return dynamic_cast<ZQDBContainer<ZuvorEntry>*>(database.container(ZuvorEntryTag));
-}
-
-ZuvorEntry* held_entry(const ZQDatabase& database, int id)
-{
-    ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(database.find_object(id));
-    if (!entry || entry->state() == 'D')
-        return nullptr;
-    return entry;
+    std::vector<ZuvorEntry*> top;
+    if (const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database))
+        for (int i = 0; i < roots->count(); ++i)
+            if (ZuvorEntry* entry = roots->get(i))
+                top.push_back(entry);
+    return top;
 }
 
 std::vector<ZuvorEntry*> children_of(const ZuvorEntry& entry)
@@ -198,7 +196,7 @@ double EntryPriority::push_priority(double value, ZQDatabase& database, int sour
             if (sourceId < 0 || withOffset)
                 sourceId = entry->id();
             for (auto it = prerequisites.rbegin(); it != prerequisites.rend(); ++it) {
-                ZuvorEntry* target = held_entry(database, *it);
+                ZuvorEntry* target = zuvor_held_entry(database, *it);
                 if (target && !target->is_complete())
                     target->get_priority().push_priority(lifted, database, sourceId, false);
             }
@@ -330,13 +328,7 @@ void EntryPriority::clear_display_order()
 
 int EntryPriority::assign_priority_orders(ZQDatabase& database)
 {
-    const ZQDBContainer<ZuvorEntry>* roots = root_entries(database);
-    if (!roots)
-        return ZQErrC_ok;
-    std::vector<ZuvorEntry*> top;
-    for (int i = 0; i < roots->count(); ++i)
-        if (ZuvorEntry* entry = roots->get(i))
-            top.push_back(entry);
+    std::vector<ZuvorEntry*> top = top_entries(database);
     for (ZuvorEntry* entry : top)
         entry->get_priority().compute_max_child_priority();
     const double step = rank_step(database.object_count());
@@ -349,13 +341,7 @@ int EntryPriority::assign_priority_orders(ZQDatabase& database)
 
 int EntryPriority::number_display_orders(ZQDatabase& database, int sortOrder)
 {
-    const ZQDBContainer<ZuvorEntry>* roots = root_entries(database);
-    if (!roots)
-        return ZQErrC_ok;
-    std::vector<ZuvorEntry*> top;
-    for (int i = 0; i < roots->count(); ++i)
-        if (ZuvorEntry* entry = roots->get(i))
-            top.push_back(entry);
+    std::vector<ZuvorEntry*> top = top_entries(database);
     for (ZuvorEntry* entry : top)
         entry->get_priority().clear_display_order();
     sort_entry_list(top, sortOrder);

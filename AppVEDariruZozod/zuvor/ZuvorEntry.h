@@ -236,6 +236,11 @@ int zuvor_recalc_generation();
 // each over the whole forest, with a generation of its own.
 int zuvor_entry_recalculate_all(ZQDatabase& database);
 
+// The database's top-level entries, in their stored order; null when it keeps none.
+ZQDBContainer<ZuvorEntry>* zuvor_root_entries(const ZQDatabase& database);
+// A live entry of the database; deleted ones and other objects count as not held.
+ZuvorEntry* zuvor_held_entry(const ZQDatabase& database, int id);
+
 // Orders of entry lists: each answers non-zero when a goes after b, for
 // ZQPtrArray<ZuvorEntry>::sort. Sort codes 0 to 6 name the first seven.
 int zuvor_entry_order_default(ZuvorEntry* a, ZuvorEntry* b);

@@ -3,6 +3,7 @@
 #include "zuvor/ZuvorEntry.h"
 
 #include "dateset/ZQDateSet.h"
+#include "db/ZQDatabase.h"
 #include "log/ZQError.h"
 #include "zuvor/EntryProperties.h"
 #include "zuvor/EntrySpent.h"
@@ -83,6 +84,19 @@ int ZuvorEntry::clear_time_type(int id)
         if (ZuvorEntry* child = get_child(i))
             ZQ_CHECK(child->clear_time_type(id));
     return ZQErrC_ok;
+}
+
+ZQDBContainer<ZuvorEntry>* zuvor_root_entries(const ZQDatabase& database)
+{
+    return dynamic_cast<ZQDBContainer<ZuvorEntry>*>(database.container(ZuvorEntryTag));
+}
+
+ZuvorEntry* zuvor_held_entry(const ZQDatabase& database, int id)
+{
+    ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(database.find_object(id));
+    if (!entry || entry->state() == 'D')
+        return nullptr;
+    return entry;
 }
 
 } // namespace ZQTarvel

@@ -32,12 +32,6 @@ std::atomic<int> g_generation{0};
 // what is known of it so far.
 const int MaxDependDepth = 10000;
 
-ZuvorEntry* find_entry(ZQDatabase& database, int id)
-{
-    ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(database.find_object(id));
-    return entry && entry->state() != 'D' ? entry : nullptr;
-}
-
 // Neither end of time nor start of time (nor unset): a date a span may use.
 bool usable(const ZQDate& date)
 {
@@ -50,7 +44,7 @@ int work_out_active(ZuvorEntry& entry, ZQDatabase& database, int depth)
     // Zero first: a cycle back to this entry finds it worked out.
     depend.set_active_depends(0);
     for (int id : depend.get_full_depend()) {
-        ZuvorEntry* other = find_entry(database, id);
+        ZuvorEntry* other = zuvor_held_entry(database, id);
         if (!other)
             continue;
         if (other->get_depend().get_active_depends() == -1 && depth < MaxDependDepth)
@@ -73,7 +67,7 @@ int zuvor_recalc_generation()
 int zuvor_entry_recalculate_all(ZQDatabase& database)
 {
     const int generation = g_generation.fetch_add(1);
-    const auto* roots = dynamic_cast<const ZQDBContainer<ZuvorEntry>*>(database.container(ZuvorEntryTag));
+    const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database);
     if (!roots)
         return ZQErrC_ok;
     // Every pass runs over the whole forest before the next; a failing root
@@ -170,7 +164,7 @@ int ZuvorEntry::push_dependency_dates(ZQDatabase& database)
     if (!depend.get_depend_on_this().empty() && !startAfter.is_end_of_time()) {
         const ZQDate finish = startAfter + length;
         for (int id : depend.get_depend_on_this()) {
-            ZuvorEntry* other = find_entry(database, id);
+            ZuvorEntry* other = zuvor_held_entry(database, id);
             if (other && other->duration_pair().orig.percent() < 100.0)
                 other->get_due().push_start(finish, true, &database, due.get_start_after_source());
         }
@@ -179,7 +173,7 @@ int ZuvorEntry::push_dependency_dates(ZQDatabase& database)
     if (!depend.get_full_depend().empty() && !dueDate.is_end_of_time()) {
         const ZQDate latest = dueDate - length;
         for (int id : depend.get_full_depend()) {
-            ZuvorEntry* other = find_entry(database, id);
+            ZuvorEntry* other = zuvor_held_entry(database, id);
             if (other && other->duration_pair().orig.percent() < 100.0)
                 other->get_due().push_due(latest, true, &database, due.get_due_source());
         }
@@ -269,7 +263,7 @@ int ZuvorEntry::take_results(ZQDatabase& results, std::int64_t stamp)
 {
     const bool unchanged = last_update() <= stamp;
     if (unchanged) {
-        if (ZuvorEntry* found = find_entry(results, id())) {
+        if (ZuvorEntry* found = zuvor_held_entry(results, id())) {
             get_plan().take_prediction(&found->get_plan());
             repeat().copy_slots(found->repeat());
             get_depend().copy_calculated(found->get_depend());

@@ -137,6 +137,31 @@ private slots:
         QCOMPARE(f.project->get_depend().title_count(), 0);
     }
 
+    // A folded child is no longer held, nor is an object that is no entry;
+    // the top level is the file's own entries.
+    void held_entries_leave_out_the_deleted()
+    {
+        Project f;
+        QVERIFY(f.ok);
+        ZuvorEntry* a = f.db["A"];
+        QCOMPARE(zuvor_held_entry(f.db, a->id()), a);
+        const int aId = a->id();
+        QCOMPARE(f.project->compact(f.db, false), 0);
+        QVERIFY(!zuvor_held_entry(f.db, aId));
+        QCOMPARE(zuvor_held_entry(f.db, f.project->id()), f.project);
+        const ZQObjectSpec* spec = f.give_spec();
+        QVERIFY(spec);
+        QVERIFY(!zuvor_held_entry(f.db, spec->id()));
+        QVERIFY(!zuvor_held_entry(f.db, 99999));
+        const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(f.db);
+        QVERIFY(roots);
+        QCOMPARE(roots->count(), 2);
+        QCOMPARE(roots->get(0), f.other);
+        QCOMPARE(roots->get(1), f.project);
+        ZQDatabase plain;
+        QVERIFY(!zuvor_root_entries(plain));
+    }
+
     // What keeps the children in place, and what does not. A fold that does
     // not happen leaves the dependencies too.
     void what_blocks_the_fold_data()
