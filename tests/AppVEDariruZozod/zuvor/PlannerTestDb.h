@@ -4,6 +4,7 @@
 // with the pinned clock, and the stored form of an object.
 #include "EntryTestDb.h"
 #include "PlannerTestClock.h"
+#include "StoredText.h"
 #include "ZQTestHome.h"
 #include "date/ZQDateNow.h"
 #include "object/ZQSerialisation.h"
@@ -24,8 +25,7 @@ namespace ZQTarvel {
 // The object's stored form at the zuvor's data version.
 inline std::string planner_test_record(const ZQObject& o)
 {
-    std::string text;
-    return error_is_failure(zq_object_to_text(o, text, Zuvor::SupportedVersion)) ? "write failed" : text;
+    return stored_text(o, Zuvor::SupportedVersion);
 }
 
 // A test program's temporary home with its settings store, the clock

@@ -1,4 +1,5 @@
 #include "PlannerTestClock.h"
+#include "StoredText.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateSlot.h"
@@ -31,19 +32,6 @@ ZQDuration hours(double h)
 const ZQDateSlot kOpen = ZQDateSlot::END_OF_TIME;
 const ZQDateSlot kSlot(day(3, 4, 9), day(3, 8, 17), true);
 const ZQDateSlot kOther(day(4, 1), day(4, 30), true);
-
-std::string record(const ZuvorEntry& e)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(e, text, 15)))
-        return "write failed";
-    return text;
-}
-
-bool has_key(const std::string& text, const std::string& key)
-{
-    return text.find("\n!" + key + "!") != std::string::npos;
-}
 
 } // namespace
 
@@ -334,14 +322,14 @@ private slots:
     void stored_form()
     {
         ZuvorEntry e;
-        std::string text = record(e);
+        std::string text = stored_text(e);
         for (const char* key : {"bd", "st", "pg", "ab"})
-            QVERIFY2(!has_key(text, key), key);
+            QVERIFY2(!has_stored_key(text, key), key);
         e.get_baseline().set_duration(hours(2));
-        text = record(e);
-        QVERIFY(has_key(text, "bd"));
+        text = stored_text(e);
+        QVERIFY(has_stored_key(text, "bd"));
         for (const char* key : {"st", "pg", "ab"})
-            QVERIFY2(!has_key(text, key), key);
+            QVERIFY2(!has_stored_key(text, key), key);
 
         // Only the four entered members come back; the judgements wait for the next evaluation.
         e.get_baseline().set_start_end(kSlot);
@@ -349,7 +337,7 @@ private slots:
         QCOMPARE(e.get_baseline().evaluate(hours(3), ZQDuration::ZERO, day(3, 9), ZQDuration::ZERO, kOpen), 0);
         QCOMPARE(e.get_baseline().get_budget_state(), 4);
         ZuvorEntry back;
-        QCOMPARE(zq_read_object_text(record(e), back, 15), 0);
+        QCOMPARE(zq_read_object_text(stored_text(e), back, 15), 0);
         QVERIFY(back.get_baseline().get_duration_orig() == hours(2));
         QVERIFY(back.get_baseline().get_start_end_orig() == kSlot);
         QCOMPARE(back.get_baseline().get_auto_baseline(), int(EntryBaseline::AutoFollowHoursDate));

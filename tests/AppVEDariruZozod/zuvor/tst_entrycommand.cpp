@@ -1,3 +1,4 @@
+#include "StoredText.h"
 #include "ZQTestSupport.h"
 #include "db/ZQVariable.h"
 #include "object/ZQSerialisation.h"
@@ -12,19 +13,6 @@ using namespace ZQTarvel;
 namespace {
 
 const char* const kExample = "@AUTOSTART;First,A;;Second,B;@AUTOEND;C,Third,D";
-
-std::string record(const ZuvorEntry& e)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(e, text, 15)))
-        return "write failed";
-    return text;
-}
-
-bool has_key(const std::string& text, const std::string& key)
-{
-    return text.find("\n!" + key + "!") != std::string::npos;
-}
 
 // Whether the work stamped the entry: a stamp of the test's own is set first.
 template <class Work>
@@ -239,17 +227,17 @@ private slots:
     void stored_form()
     {
         ZuvorEntry e;
-        std::string text = record(e);
-        QVERIFY(!has_key(text, "cd"));
-        QVERIFY(!has_key(text, "ex"));
+        std::string text = stored_text(e);
+        QVERIFY(!has_stored_key(text, "cd"));
+        QVERIFY(!has_stored_key(text, "ex"));
 
         e.get_command().set_commands("a;b");
-        text = record(e);
-        QVERIFY(has_key(text, "cd"));
-        QVERIFY(!has_key(text, "ex"));
+        text = stored_text(e);
+        QVERIFY(has_stored_key(text, "cd"));
+        QVERIFY(!has_stored_key(text, "ex"));
 
         e.get_command().set_executed_text("0;");
-        text = record(e);
+        text = stored_text(e);
         QVERIFY(text.find("\n!cd!a;b\n") != std::string::npos);
         QVERIFY(text.find("\n!ex!0;\n") != std::string::npos);
 
@@ -268,9 +256,9 @@ private slots:
         e.get_command().set_executed_text("0;");
         QVERIFY(!marks(e, [&] { e.get_command().set_commands("a;b"); }));
         QCOMPARE(e.get_command().get_command_text(), std::string("a;b"));
-        const std::string text = record(e);
-        QVERIFY(!has_key(text, "cd"));
-        QVERIFY(has_key(text, "ex"));
+        const std::string text = stored_text(e);
+        QVERIFY(!has_stored_key(text, "cd"));
+        QVERIFY(has_stored_key(text, "ex"));
 
         ZuvorEntry back;
         add_variable(back, "Command", "", true);

@@ -1,4 +1,5 @@
 #include "EntryTestDb.h"
+#include "StoredText.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
@@ -63,14 +64,6 @@ std::string describe(const ZQDateSet& set)
     return out;
 }
 
-std::string record(const ZQObject& o)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(o, text, 15)))
-        return "write failed";
-    return text;
-}
-
 void set_work(ZuvorEntry& e, double totalHours, double percentDone)
 {
     e.duration_pair().orig.set_duration(hours(totalHours));
@@ -94,11 +87,11 @@ private slots:
         ZuvorEntry* e = db.add("Task");
         e->get_plan().add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 13), 60), 2}}), at(0, 13), 7,
                                      at(1, 9), 7, hours(1));
-        const std::string plain = record(*e);
+        const std::string plain = stored_text(*e);
         QVERIFY(plain.find("@pl") == std::string::npos);
 
         e->get_plan().edit_planned().insert(slot(at(1, 9), 90), 3);
-        const std::string text = record(*e);
+        const std::string text = stored_text(*e);
         QVERIFY(text.find("\n@pl") != std::string::npos);
 
         ZuvorEntry back;

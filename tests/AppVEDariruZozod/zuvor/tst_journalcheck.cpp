@@ -1,3 +1,4 @@
+#include "StoredText.h"
 #include "ZQTestSupport.h"
 #include "db/ZQDBObject.h"
 #include "object/ZQSerialisation.h"
@@ -10,19 +11,6 @@
 using namespace ZQTarvel;
 
 namespace {
-
-std::string record(const ZQObject& o)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(o, text, 15)))
-        return "write failed";
-    return text;
-}
-
-bool has_line(const std::string& text, const std::string& start)
-{
-    return text.find("\n" + start) != std::string::npos;
-}
 
 const char kFull[] = "{JournalCheck\n"
                      "!n!Morning pages\n"
@@ -46,7 +34,7 @@ private slots:
         QCOMPARE(c.priority(), 50.0);
         QCOMPARE(c.type(), 0);
         // Every value is written, the empty name too.
-        const std::string text = record(c);
+        const std::string text = stored_text(c);
         for (const char* key : {"!n!\n", "!e!1\n", "!p!50\n", "!t!0\n"})
             QVERIFY2(text.find(key) != std::string::npos, (std::string(key) + " in\n" + text).c_str());
     }
@@ -92,12 +80,12 @@ private slots:
         QCOMPARE(c->priority(), 72.25);
         QCOMPARE(c->type(), -3);
         QCOMPARE(c->id(), 41);
-        const std::string text = record(*c);
-        QVERIFY2(has_line(text, "!D+I!41"), text.c_str());
-        QVERIFY(!has_line(text, "!I!"));
+        const std::string text = stored_text(*c);
+        QVERIFY2(has_line_start(text, "!D+I!41"), text.c_str());
+        QVERIFY(!has_line_start(text, "!I!"));
         JournalCheck back;
         QCOMPARE(zq_read_object_text(text, back, 15), 0);
-        QCOMPARE(record(back), text);
+        QCOMPARE(stored_text(back), text);
     }
 
     // Keys the class does not know travel with it unchanged.
@@ -106,7 +94,7 @@ private slots:
         const std::string block = "{JournalCheck\n!n!Walk\n!zz!later\n}\n";
         JournalCheck c;
         QCOMPARE(zq_read_object_text(block, c, 15), 0);
-        QVERIFY2(has_line(record(c), "!zz!later"), record(c).c_str());
+        QVERIFY2(has_line_start(stored_text(c), "!zz!later"), stored_text(c).c_str());
     }
 
     void copies()
@@ -123,11 +111,11 @@ private slots:
         QVERIFY(!copy->enabled());
         QCOMPARE(copy->priority(), 72.25);
         QCOMPARE(copy->type(), -3);
-        QCOMPARE(record(*copy), record(source));
+        QCOMPARE(stored_text(*copy), stored_text(source));
 
         JournalCheck assigned;
         assigned = source;
-        QCOMPARE(record(assigned), record(source));
+        QCOMPARE(stored_text(assigned), stored_text(source));
 
         QCOMPARE(JournalCheck::create_object(&out, nullptr), 0);
         std::unique_ptr<ZQObject> fresh(out);

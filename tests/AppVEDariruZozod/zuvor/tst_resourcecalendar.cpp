@@ -1,3 +1,4 @@
+#include "StoredText.h"
 #include "ZQTestSupport.h"
 #include "calendar/ZQCalendar.h"
 #include "calendar/ZQCalendarEntry.h"
@@ -59,14 +60,6 @@ ResourceCalEntry* exception(const ZQDate& from, const ZQDate& to, int dayType, c
     e->set_day_type(dayType);
     e->set_comment(comment);
     return e;
-}
-
-std::string record(const ZQObject& o)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(o, text, 15)))
-        return "write failed";
-    return text;
 }
 
 std::vector<std::string> names(const ResourceCalendar& c)
@@ -468,7 +461,7 @@ private Q_SLOTS:
         ResourceCalEntry* e = exception(at(8, 3), at(8, 14, 23, 59, 59), 3, "Summer");
         e->set_applies_on(6, false);
         c.add_entry(e);
-        const std::string text = record(c);
+        const std::string text = stored_text(c);
         QVERIFY(text.rfind("{ResourceCalendar\n!standardDay!1\n!standardDay!0\n", 0) == 0);
         const size_t day = text.find("@dayType\n{DayType\n");
         const size_t exc = text.find("@nonstandard\n{ResourceCalEntry\n!date!");
@@ -488,14 +481,14 @@ private Q_SLOTS:
         QVERIFY(!back.get_entry(0)->applies_on(6));
         QVERIFY(back.get_entry(0)->applies_on(5));
         QCOMPARE(back.find_day_type_by_name("Linked")->link_for(1), 0);
-        QCOMPARE(record(back), text);
+        QCOMPARE(stored_text(back), text);
 
         // Copies are deep.
         ResourceCalendar copy;
         copy = c;
         QVERIFY(copy.get_day_type(0) != c.get_day_type(0));
         QVERIFY(copy.get_entry(0) != c.get_entry(0));
-        QCOMPARE(record(copy), text);
+        QCOMPARE(stored_text(copy), text);
         copy.reset(false);
         QCOMPARE(copy.day_type_count(), 0);
         QVERIFY(!copy.default_created());

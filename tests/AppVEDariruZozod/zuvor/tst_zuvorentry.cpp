@@ -1,4 +1,5 @@
 #include "PlannerTestClock.h"
+#include "StoredText.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateDetails.h"
 #include "date/ZQDateNow.h"
@@ -29,14 +30,6 @@ const ZQDate kStart(2024, 2, 12, 9, 0, 0, 0, 0);
 const ZQDate kEnd(2024, 2, 12, 10, 30, 0, 0, 0);
 const ZQDate kDue(2024, 2, 20, 17, 0, 0, 0, 0);
 
-std::string record(const ZQObject& o, int version = 15)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(o, text, version)))
-        return "write failed";
-    return text;
-}
-
 std::string key_text(const ZQDate& d)
 {
     std::ostringstream s;
@@ -49,11 +42,6 @@ std::string key_text(const ZQDateSlot& d)
     std::ostringstream s;
     s << d;
     return s.str();
-}
-
-bool has_line(const std::string& text, const std::string& start)
-{
-    return text.find("\n" + start) != std::string::npos;
 }
 
 std::size_t line_at(const std::string& text, const std::string& start)
@@ -148,7 +136,7 @@ private slots:
         QCOMPARE(e.children().tag(), std::string("e"));
         QCOMPARE(static_cast<void*>(e.container("e")), static_cast<void*>(&e.children()));
         // Only the kind is written for an entry that holds nothing.
-        QCOMPARE(record(e), std::string("{ZuvorEntry\n!et!O\n}\n"));
+        QCOMPARE(stored_text(e), std::string("{ZuvorEntry\n!et!O\n}\n"));
     }
 
     void reset_keeps_one_child_container()
@@ -252,7 +240,7 @@ private slots:
         // The copy's aspects are its own, bound to the copy.
         QCOMPARE(copy->get_depend().get_parent(), copy.get());
         // Everything stored is the same.
-        QCOMPARE(record(*copy), record(source));
+        QCOMPARE(stored_text(*copy), stored_text(source));
         QCOMPARE(copy->get_command().get_commands().count(), 2);
     }
 
@@ -271,20 +259,20 @@ private slots:
         QCOMPARE(target.child_count(), 1);
         QVERIFY(target.needs_recalculate());
         QCOMPARE(target.last_recalculate(), std::int64_t(3));
-        QCOMPARE(record(target), record(source));
+        QCOMPARE(stored_text(target), stored_text(source));
         QCOMPARE(target.get_spent().get_parent(), &target);
         // Assigning an entry to itself changes nothing.
-        const std::string before = record(target);
+        const std::string before = stored_text(target);
         ZuvorEntry& same = target;
         target = same;
-        QCOMPARE(record(target), before);
+        QCOMPARE(stored_text(target), before);
     }
 
     void stored_form_order()
     {
         ZuvorEntry e;
         fill(e);
-        const std::string text = record(e);
+        const std::string text = stored_text(e);
         // Every stored member of every aspect, in the aspects' fixed order, then the dated-entry part.
         const char* order[] = {"!et!", "!Re!", "!rz!", "!ap!", "!bd!", "!st!", "!pg!", "!ab!", "@se",
                                "!cl!", "@pl", "!dp!17", "!dt!", "!dpo!", "!dpd!", "!cd!", "!ex!", "!D+s!"};
@@ -300,7 +288,7 @@ private slots:
         // Keys of older files are not written.
         for (const char* key : {"!t!", "!e!", "!bm!", "!ps!", "!re!", "!tt!", "!sa!", "!du!", "!dr!", "!Jd!",
                                 "!pr!", "!rp!", "!rr!"})
-            QVERIFY2(!has_line(text, key), key);
+            QVERIFY2(!has_line_start(text, key), key);
     }
 
     void stored_form_round_trip()
@@ -308,10 +296,10 @@ private slots:
         ZuvorEntry e;
         fill(e);
         e.get_spent().edit_sessions().insert(ZQDateSlot(kDue, kDue + ZQDuration(1800), true), 4);
-        const std::string text = record(e);
+        const std::string text = stored_text(e);
         ZuvorEntry back;
         QCOMPARE(read_block(text, back, 15), 0);
-        QCOMPARE(record(back), text);
+        QCOMPARE(stored_text(back), text);
         QCOMPARE(back.kind_letter(), 'O');
         QCOMPARE(back.id(), 5);
         QCOMPARE(back.summary(), std::string("Write report"));
@@ -342,18 +330,18 @@ private slots:
         ZuvorEntry e;
         ZQDateSet planned;
         planned.insert(ZQDateSlot(kStart, kEnd, true), 7);
-        const std::string block = "{ZuvorEntry\n!et!T\n@pl\n" + record(planned) + "}\n";
+        const std::string block = "{ZuvorEntry\n!et!T\n@pl\n" + stored_text(planned) + "}\n";
         QCOMPARE(read_block(block, e, 15), 0);
         QCOMPARE(e.get_plan().get_planned().count(), 1);
         QCOMPARE(e.get_plan().get_planned().entry(0)->tag(), 7);
         // A copy carries the planned sessions (an edit's backup is such a copy).
         ZuvorEntry copy(e);
         QCOMPARE(copy.get_plan().get_planned().count(), 1);
-        const std::string written = record(e);
-        QVERIFY(has_line(written, "@pl"));
+        const std::string written = stored_text(e);
+        QVERIFY(has_line_start(written, "@pl"));
         QCOMPARE(read_block("{ZuvorEntry\n!et!T\n}\n", e, 15), 0);
         QCOMPARE(e.get_plan().get_planned().count(), 0);
-        QVERIFY(!has_line(record(e), "@pl"));
+        QVERIFY(!has_line_start(stored_text(e), "@pl"));
     }
 
     void kind_and_rule_defaults_when_absent()
@@ -364,9 +352,9 @@ private slots:
         QCOMPARE(e.kind_letter(), 'O');
         QVERIFY(!e.get_repeat_rule().is_repeating());
         // The kind is always written, a non-repeating rule never.
-        const std::string text = record(e);
-        QVERIFY(has_line(text, "!et!O"));
-        QVERIFY(!has_line(text, "!Re!"));
+        const std::string text = stored_text(e);
+        QVERIFY(has_line_start(text, "!et!O"));
+        QVERIFY(!has_line_start(text, "!Re!"));
     }
 
     void unknown_entries_round_trip()
@@ -374,9 +362,9 @@ private slots:
         ZuvorEntry e;
         const std::string block = "{ZuvorEntry\n!et!T\n!zz!kept value\n!D+zq!more\n}\n";
         QCOMPARE(read_block(block, e, 15), 0);
-        const std::string text = record(e);
-        QVERIFY(has_line(text, "!zz!kept value"));
-        QVERIFY(has_line(text, "!D+zq!more"));
+        const std::string text = stored_text(e);
+        QVERIFY(has_line_start(text, "!zz!kept value"));
+        QVERIFY(has_line_start(text, "!D+zq!more"));
     }
 
     void version_nine_block()
@@ -385,7 +373,7 @@ private slots:
         ZuvorEntry old;
         old.attach(&parent, "E", "", nullptr);
         // The stored-object part as version 9 wrote it, then the entry's own old keys.
-        std::string block = record(old, 9);
+        std::string block = stored_text(old, 9);
         block.erase(block.size() - 2);
         QVERIFY(block.find("!et!O\n") != std::string::npos);
         block.replace(block.find("!et!O\n"), 6, "");
@@ -409,12 +397,12 @@ private slots:
         QVERIFY(e.get_properties().get_report());
         QCOMPARE(e.container_tag(), std::string("e"));
         // Everything was taken into members: the current form carries none of the old keys.
-        const std::string text = record(e);
+        const std::string text = stored_text(e);
         for (const char* key : {"!t!", "!e!", "!c!", "!m!", "!sr!", "!re!", "!tt!", "!sa!", "!du!", "!Jd!",
                                 "!pr!"})
-            QVERIFY2(!has_line(text, key), key);
-        QVERIFY(has_line(text, "!D+s!Old title"));
-        QVERIFY(has_line(text, "!D+P!4"));
+            QVERIFY2(!has_line_start(text, key), key);
+        QVERIFY(has_line_start(text, "!D+s!Old title"));
+        QVERIFY(has_line_start(text, "!D+P!4"));
     }
 
     void version_ten_block_keeps_entry_level_texts()
@@ -426,7 +414,7 @@ private slots:
         QCOMPARE(read_block(block, e, 10), 0);
         QCOMPARE(e.summary(), std::string("Title"));
         QVERIFY(e.start() == kStart);
-        QVERIFY(has_line(record(e), "!t!stray"));
+        QVERIFY(has_line_start(stored_text(e), "!t!stray"));
         // From version 11 "sa" is no longer the aspect's.
         ZuvorEntry later;
         QCOMPARE(read_block("{ZuvorEntry\n!et!T\n!sa!" + key_text(kStart) + "\n}\n", later, 11), 0);
@@ -456,7 +444,7 @@ private slots:
         const ZQDateRepeat& rule = e.get_repeat_rule();
         QCOMPARE(rule.is_repeating(), repeats);
         if (!repeats) {
-            QVERIFY(has_line(record(e), "!rp!1")); // not this version's: kept as it stood
+            QVERIFY(has_line_start(stored_text(e), "!rp!1")); // not this version's: kept as it stood
             return;
         }
         QVERIFY(rule.is_expression());
@@ -465,10 +453,10 @@ private slots:
         QVERIFY(rule.begin() == kStart);
         QVERIFY(rule.end() == last);
         // The current form stores the rule under its own key only.
-        const std::string text = record(e);
-        QVERIFY(has_line(text, "!Re!"));
-        QVERIFY(!has_line(text, "!rp!"));
-        QVERIFY(!has_line(text, "!rr!"));
+        const std::string text = stored_text(e);
+        QVERIFY(has_line_start(text, "!Re!"));
+        QVERIFY(!has_line_start(text, "!rp!"));
+        QVERIFY(!has_line_start(text, "!rr!"));
     }
 
     void legacy_repeat_off_reads_nothing()
@@ -476,7 +464,7 @@ private slots:
         ZuvorEntry e;
         QCOMPARE(read_block("{ZuvorEntry\n!et!T\n!rs!TODAY\n}\n", e, 12), 0);
         QVERIFY(!e.get_repeat_rule().is_repeating());
-        QVERIFY(!has_line(record(e), "!rs!"));
+        QVERIFY(!has_line_start(stored_text(e), "!rs!"));
     }
 
     void work_days_outside_a_zuvor()

@@ -1,3 +1,4 @@
+#include "StoredText.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "log/ZQErrDetails.h"
@@ -15,12 +16,6 @@
 using namespace ZQTarvel;
 
 namespace {
-
-std::string record(const ZQObject& o)
-{
-    std::string text;
-    return error_is_failure(zq_object_to_text(o, text, Zuvor::SupportedVersion)) ? "write failed" : text;
-}
 
 ImportTasks definition(const std::string& name, int entry = -1, int spec = -1)
 {
@@ -51,7 +46,7 @@ private slots:
         t.set_clear_time(true);
         ZuvorImport list;
         QCOMPARE(list.set_at(t, -1), 0);
-        const std::string text = record(list);
+        const std::string text = stored_text(list);
         std::size_t last = 0;
         for (const char* key : {"@importTasks", "{ImportTasks", "!name!Weekly", "!file!/data/Weekly.csv", "!entry!12",
                                 "!spec!7", "!update!0", "!details!1", "!updateRemaining!1", "!preClose!1",
@@ -63,7 +58,7 @@ private slots:
         ZuvorImport back;
         QCOMPARE(zq_read_object_text(text, back, Zuvor::SupportedVersion), 0);
         QCOMPARE(back.count(), 1);
-        QCOMPARE(record(back), text);
+        QCOMPARE(stored_text(back), text);
         QVERIFY(!back.get(0)->update());
         QVERIFY(back.get(0)->clear_time_on());
     }

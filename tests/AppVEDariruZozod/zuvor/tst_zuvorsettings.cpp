@@ -1,5 +1,6 @@
 #include "PlannerTestDb.h"
 #include "SettingsOwner.h"
+#include "StoredText.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateCalendar.h"
 #include "date/ZQDateNow.h"
@@ -27,19 +28,6 @@ const std::int64_t kNow = 1736935200LL;
 ZQDate utc(int year, int month, int mday, int hour = 0, int minute = 0, int second = 0)
 {
     return ZQDate(year, month - 1, mday - 1, hour, minute, second, 0, 0);
-}
-
-std::string record(const ZQObject& o)
-{
-    std::string text;
-    if (error_is_failure(zq_object_to_text(o, text, 15)))
-        return "write failed";
-    return text;
-}
-
-bool has_line(const std::string& text, const std::string& start)
-{
-    return text.find("\n" + start) != std::string::npos;
 }
 
 std::string dump_of(const ZuvorSettings& s)
@@ -193,11 +181,11 @@ private slots:
         init_user_value("FutureWarnings", "1");
         s.load_user_parameters();
 
-        const std::string text = record(a);
+        const std::string text = stored_text(a);
         for (const char* key : {"!LA!3 months", "!WH!7.5", "!S!4", "!DS!0", "!SS!5", "!PD!", "!PY!14", "!EP!0",
                                 "!CS!1", "!DP!1", "!FW!1", "!SU!1", "!FT!5"})
-            QVERIFY2(has_line(text, key), (std::string(key) + " in\n" + text).c_str());
-        QVERIFY(has_line(text, "!D+I!4"));
+            QVERIFY2(has_line_start(text, key), (std::string(key) + " in\n" + text).c_str());
+        QVERIFY(has_line_start(text, "!D+I!4"));
 
         ZQLocale::instance()->set_hours_per_day(24.0);
         SettingsOwner b;
@@ -219,8 +207,8 @@ private slots:
         QCOMPARE(b.id(), 4);
         // Read once more, the block stays as it is (the plan date now in the default zone).
         SettingsOwner c;
-        QCOMPARE(zq_read_object_text(record(b), c, 15), 0);
-        QCOMPARE(record(c), record(b));
+        QCOMPARE(zq_read_object_text(stored_text(b), c, 15), 0);
+        QCOMPARE(stored_text(c), stored_text(b));
         ZQDateSlot window;
         r.get_lookahead_slot(window, true);
         QCOMPARE(qs(window.end().utc_text()).left(10), QString("2025-04-15"));
@@ -229,10 +217,10 @@ private slots:
     void default_settings_write_every_key()
     {
         SettingsOwner a;
-        const std::string text = record(a);
+        const std::string text = stored_text(a);
         for (const char* key : {"!LA!", "!WH!24", "!S!0", "!DS!2", "!SS!0", "!PD!", "!PY!7", "!EP!1", "!CS!0",
                                 "!DP!0", "!FW!0", "!SU!0", "!FT!0"})
-            QVERIFY2(has_line(text, key), (std::string(key) + " in\n" + text).c_str());
+            QVERIFY2(has_line_start(text, key), (std::string(key) + " in\n" + text).c_str());
     }
 
     void missing_keys_keep_members_data()
@@ -288,7 +276,7 @@ private slots:
     void recalc_limits_written_only_when_changed()
     {
         SettingsOwner o;
-        QVERIFY(record(o) != "write failed");
+        QVERIFY(stored_text(o) != "write failed");
         QCOMPARE(user("RecalcActivity"), std::string("300"));
         QCOMPARE(user("RecalcIdle"), std::string("1800"));
 
@@ -296,13 +284,13 @@ private slots:
         const QString path = QString::fromStdString(ZQParam::instance()->user_config_path());
         QVERIFY(QFile::exists(path));
         QVERIFY(QFile::remove(path));
-        QVERIFY(record(o) != "write failed");
+        QVERIFY(stored_text(o) != "write failed");
         QVERIFY(!QFile::exists(path));
 
         // A value the store does not hold is written.
         init_user_value("RecalcIdle", "");
         QVERIFY(QFile::remove(path));
-        QVERIFY(record(o) != "write failed");
+        QVERIFY(stored_text(o) != "write failed");
         QVERIFY(QFile::exists(path));
         QCOMPARE(user("RecalcIdle"), std::string("1800"));
     }
@@ -391,7 +379,7 @@ private slots:
         QVERIFY(o.last_update() > before);
         // Written and read back, the feature is kept.
         SettingsOwner back;
-        QCOMPARE(zq_read_object_text(record(o), back, 15), 0);
+        QCOMPARE(zq_read_object_text(stored_text(o), back, 15), 0);
         QVERIFY(back.m_settings.has_multiple_people());
         QCOMPARE(back.m_settings.features(), ZuvorSettings::FeatureMultiplePeople);
     }
@@ -421,7 +409,7 @@ private slots:
         QCOMPARE(b.m_settings.sort_order(), 5);
         QVERIFY(b.m_settings.get_object() == &b);
         QCOMPARE(b.last_update(), before);
-        QCOMPARE(record(b).find("!LA!1 month") != std::string::npos, true);
+        QCOMPARE(stored_text(b).find("!LA!1 month") != std::string::npos, true);
     }
 
     // A copy for the recalculation thread works from the values it was handed.
@@ -448,7 +436,7 @@ private slots:
         QCOMPARE(copy.m_settings.reminder_time(), 45);
         QCOMPARE(copy.m_settings.recalc_idle(), 1800);
         // Writing the copy leaves the store alone.
-        QVERIFY(record(copy) != "write failed");
+        QVERIFY(stored_text(copy) != "write failed");
         QCOMPARE(user("RecalcActivity"), std::string("5"));
         QCOMPARE(user("RecalcIdle"), std::string(""));
     }
