@@ -1,13 +1,17 @@
 #pragma once
 // Time types, day types and resources outside a zuvor, for their own tests:
 // a clock pinned at 10 June 2026, 14:00 UTC (a Wednesday), time types entered
-// straight into a database, and the stored form at a file version.
+// straight into a database, slot texts of a set group, and the stored form
+// at a file version.
 #include "StoredText.h"
 #include "date/ZQDateNow.h"
+#include "dateset/ZQDateSetGroup.h"
 #include "db/ZQDatabase.h"
 #include "log/ZQError.h"
 #include "object/ZQSerialisation.h"
 #include "zuvor/TimeType.h"
+
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
@@ -17,6 +21,22 @@ namespace ZQTarvel {
 inline std::int64_t june10_clock()
 {
     return std::int64_t(1781100000) * 1000000;
+}
+
+// "MM-DD HH:MM-HH:MM" per slot of one set, in UTC; the end's date only when
+// it falls on another day.
+inline QStringList slot_texts(const ZQDateSetGroup& group, const std::string& name)
+{
+    QStringList out;
+    const ZQDateSet* set = group.find(name);
+    if (!set)
+        return out;
+    for (int i = 0; i < set->count(); ++i) {
+        const std::string s = set->entry(i)->start().utc_text();
+        const std::string e = set->entry(i)->end().utc_text();
+        out << QString::fromStdString(s.substr(5, 11) + "-" + (s.substr(0, 10) == e.substr(0, 10) ? e.substr(11, 5) : e.substr(5, 11)));
+    }
+    return out;
 }
 
 inline TimeType* add_time_type(ZQDatabase& db, int id, const std::string& name)

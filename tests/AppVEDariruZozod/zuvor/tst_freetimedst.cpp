@@ -1,3 +1,4 @@
+#include "CalendarTestObjects.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateDetails.h"
 #include "date/ZQDateNow.h"
@@ -25,21 +26,6 @@ const int H = 3600;
 ZQDate local(int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return ZQDate(2026, month - 1, day - 1, hour, minute, second, 0, ZONE_LOCAL);
-}
-
-// "MM-DD HH:MM-HH:MM" per slot, in UTC.
-QStringList utc_slots(const ZQDateSetGroup& group, const std::string& name)
-{
-    QStringList out;
-    const ZQDateSet* set = group.find(name);
-    if (!set)
-        return out;
-    for (int i = 0; i < set->count(); ++i) {
-        const std::string s = set->entry(i)->start().utc_text();
-        const std::string e = set->entry(i)->end().utc_text();
-        out << qs(s.substr(5, 11) + "-" + (s.substr(0, 10) == e.substr(0, 10) ? e.substr(11, 5) : e.substr(5, 11)));
-    }
-    return out;
 }
 
 QList<int> recorded_days(const WorkDayList& list, int year, int firstDay, int lastDay)
@@ -72,10 +58,7 @@ private Q_SLOTS:
         QVERIFY(!ZQLocale::has_instance());
         ZQLocale::instance()->set_default_zone(ZONE_LOCAL);
         m_db = new ZQDatabase;
-        TimeType* work = new TimeType;
-        work->set_id(1, date_now(), true);
-        work->set_name("Work");
-        m_db->enter_object(work);
+        TimeType* work = add_time_type(*m_db, 1, "Work");
         QCOMPARE(m_calendar.create_defaults(true, false, work), 0);
         // Weekends get a late-morning slot, so the change days themselves show.
         DayType* weekend = m_calendar.find_day_type_by_name("Weekend");
@@ -114,7 +97,7 @@ private Q_SLOTS:
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(m_calendar.fill_free_time(from, to, 1, &group, &list, nullptr, m_db), 0);
-        QCOMPARE(utc_slots(group, "Work"), expected);
+        QCOMPARE(slot_texts(group, "Work"), expected);
         // Every day walked once: none skipped, none twice.
         QCOMPARE(list.day_count(), lastDay - firstDay + 1);
         QList<int> days;

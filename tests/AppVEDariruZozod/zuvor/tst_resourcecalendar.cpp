@@ -1,4 +1,5 @@
 #include "StoredText.h"
+#include "CalendarTestObjects.h"
 #include "ZQTestSupport.h"
 #include "calendar/ZQCalendar.h"
 #include "calendar/ZQCalendarEntry.h"
@@ -27,21 +28,6 @@ const int H = 3600;
 ZQDate at(int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return ZQDate(2026, month - 1, day - 1, hour, minute, second, 0, 0);
-}
-
-// "MM-DD HH:MM-HH:MM" per slot of one set, in UTC.
-QStringList slots_of(const ZQDateSetGroup& group, const std::string& name)
-{
-    QStringList out;
-    const ZQDateSet* set = group.find(name);
-    if (!set)
-        return out;
-    for (int i = 0; i < set->count(); ++i) {
-        const std::string s = set->entry(i)->start().utc_text();
-        const std::string e = set->entry(i)->end().utc_text();
-        out << qs(s.substr(5, 11) + "-" + (s.substr(0, 10) == e.substr(0, 10) ? e.substr(11, 5) : e.substr(5, 11)));
-    }
-    return out;
 }
 
 DayType* day_type(const std::string& name, int start = -1, int end = -1, int timeType = 1)
@@ -91,14 +77,8 @@ class TestResourceCalendar : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_work = new TimeType;
-        m_work->set_id(1, date_now(), true);
-        m_work->set_name("Work");
-        m_db.enter_object(m_work);
-        TimeType* study = new TimeType;
-        study->set_id(2, date_now(), true);
-        study->set_name("Study");
-        m_db.enter_object(study);
+        m_work = add_time_type(m_db, 1, "Work");
+        add_time_type(m_db, 2, "Study");
     }
 
     void new_calendar_is_empty()
@@ -169,7 +149,7 @@ private Q_SLOTS:
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(own, at(3, 2), at(3, 8, 23, 59, 59), group, list, &zuvor), 0);
-        QCOMPARE(slots_of(group, "Work").size(), 5);
+        QCOMPARE(slot_texts(group, "Work").size(), 5);
         QCOMPARE(list.day_count(), 7);
 
         // A resource calendar of a one-person zuvor gets the full set.
@@ -258,7 +238,7 @@ private Q_SLOTS:
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(c, at(3, 2), at(3, 15, 23, 59, 59), group, list), 0);
-        const QStringList work = slots_of(group, "Work");
+        const QStringList work = slot_texts(group, "Work");
         QCOMPARE(work.size(), 10);
         QCOMPARE(work.first(), QString("03-02 09:00-17:00"));
         QCOMPARE(work.last(), QString("03-13 09:00-17:00"));
@@ -290,7 +270,7 @@ private Q_SLOTS:
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(c, at(3, 1), at(3, 14, 23, 59, 59), group, list), 0);
-        const QStringList work = slots_of(group, "Work");
+        const QStringList work = slot_texts(group, "Work");
         QVERIFY(!work.contains("03-02 09:00-17:00"));
         QVERIFY(!work.contains("03-09 09:00-17:00"));
         QVERIFY(work.contains("03-03 09:00-17:00"));
@@ -316,7 +296,7 @@ private Q_SLOTS:
         WorkDayList list;
         QCOMPARE(fill(c, at(3, 2), at(3, 6, 23, 59, 59), group, list), 0);
         const QString friday = firstAtFriday == 6 ? "03-06 14:00-15:00" : "03-06 10:00-11:00";
-        QCOMPARE(slots_of(group, "Work"), (QStringList{"03-02 10:00-11:00", "03-03 10:00-11:00",
+        QCOMPARE(slot_texts(group, "Work"), (QStringList{"03-02 10:00-11:00", "03-03 10:00-11:00",
                                                       "03-04 12:00-13:00", "03-05 12:00-13:00", friday}));
     }
 
@@ -332,7 +312,7 @@ private Q_SLOTS:
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(c, at(3, 2), at(3, 6, 23, 59, 59), group, list), 0);
-        QCOMPARE(slots_of(group, "Work"), (QStringList{"03-02 09:00-17:00", "03-04 09:00-17:00", "03-05 09:00-17:00"}));
+        QCOMPARE(slot_texts(group, "Work"), (QStringList{"03-02 09:00-17:00", "03-04 09:00-17:00", "03-05 09:00-17:00"}));
     }
 
     void unknown_day_type_falls_through_data()
@@ -359,7 +339,7 @@ private Q_SLOTS:
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(own, at(3, 4), at(3, 4, 23, 59, 59), group, list, &fallback), 0);
-        QCOMPARE(slots_of(group, "Work"), QStringList{slot});
+        QCOMPARE(slot_texts(group, "Work"), QStringList{slot});
     }
 
     void own_standard_week_before_default()
@@ -373,7 +353,7 @@ private Q_SLOTS:
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(own, at(3, 3), at(3, 5, 23, 59, 59), group, list, &fallback), 0);
-        QCOMPARE(slots_of(group, "Work"), (QStringList{"03-03 09:00-17:00", "03-04 13:00-21:00", "03-05 09:00-17:00"}));
+        QCOMPARE(slot_texts(group, "Work"), (QStringList{"03-03 09:00-17:00", "03-04 13:00-21:00", "03-05 09:00-17:00"}));
     }
 
     void links_are_followed_data()
@@ -417,7 +397,7 @@ private Q_SLOTS:
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(c, at(3, 4), at(3, 4, 23, 59, 59), group, list), 0);
-        QCOMPARE(slots_of(group, "Work"), wednesday);
+        QCOMPARE(slot_texts(group, "Work"), wednesday);
         QCOMPARE(list.day_count(), wednesday.isEmpty() ? 0 : 1);
     }
 
@@ -428,12 +408,12 @@ private Q_SLOTS:
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(c, at(3, 2, 10), at(3, 4, 15), group, list), 0);
-        QCOMPARE(slots_of(group, "Work"), (QStringList{"03-02 10:00-17:00", "03-03 09:00-17:00", "03-04 09:00-15:00"}));
+        QCOMPARE(slot_texts(group, "Work"), (QStringList{"03-02 10:00-17:00", "03-03 09:00-17:00", "03-04 09:00-15:00"}));
         QCOMPARE(list.day_count(), 3);
 
         // One day only.
         QCOMPARE(fill(c, at(3, 5, 11), at(3, 5, 12, 30), group, list), 0);
-        QCOMPARE(slots_of(group, "Work"), QStringList{"03-05 11:00-12:30"});
+        QCOMPARE(slot_texts(group, "Work"), QStringList{"03-05 11:00-12:30"});
         QCOMPARE(list.day_count(), 1);
     }
 
