@@ -4,6 +4,7 @@
 // 09:00-17:00 Work); tasks and appointments made by title.
 #include "EntryTestDb.h"
 #include "PlanTestTime.h"
+#include "PlannerTestClock.h"
 #include "date/ZQDateNow.h"
 #include "object/ZQSerialisation.h"
 #include "zuvor/EntryDue.h"
@@ -22,16 +23,11 @@
 
 namespace ZQTarvel {
 
-inline std::int64_t g_planClock = 0;
-inline std::int64_t plan_fixed_clock()
-{
-    return g_planClock;
-}
 // Sets the clock to a time of June 2026 (UTC) and installs it.
 inline void set_clock(const ZQDate& date)
 {
-    g_planClock = date.to_time_t() * 1000000;
-    date_set_clock(&plan_fixed_clock);
+    planner_test_set_now(date);
+    date_set_clock(&planner_test_clock);
 }
 
 class PlanZuvor
