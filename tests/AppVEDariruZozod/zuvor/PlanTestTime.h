@@ -18,6 +18,12 @@ inline ZQDate june(int day, int hour = 0, int minute = 0, int second = 0)
     return ZQDate(2026, 5, day - 1, hour, minute, second, 0, 0);
 }
 
+// The hours [fromHour, toHour) of one day.
+inline ZQDateSlot june_hours(int day, int fromHour, int toHour)
+{
+    return ZQDateSlot(june(day, fromHour), june(day, toHour), false);
+}
+
 // Working hours [fromHour, toHour) of each day from first to last.
 inline ZQDateSet working_days(int first, int last, int fromHour = 9, int toHour = 17)
 {

@@ -22,11 +22,6 @@ namespace {
 // Wednesday 2026-06-10 12:00 UTC.
 const std::int64_t kNow = 1781092800LL;
 
-ZQDateSlot hours(int day, int from, int to)
-{
-    return ZQDateSlot(june(day, from), june(day, to), false);
-}
-
 QString slot_list(const std::vector<ZQDateSlot>& list)
 {
     QStringList out;
@@ -106,30 +101,30 @@ private slots:
         ZuvorEntry* e = f.entry_of_kind("Entry", kind);
         QVERIFY(e);
         e->person_pair().calc = ann->id();
-        e->get_time().set_time_slot(hours(11, 9, 10));
+        e->get_time().set_time_slot(june_hours(11, 9, 10));
         const ZQDateSlot range(june(10), june(13, 23), false);
         if (setup == "task" || setup == "parent")
             needs(*e, 2, june(12, 17));
         if (setup == "parent")
             QVERIFY(f.entry_of_kind("Child", 'T', e));
         if (setup == "complete task") {
-            e->get_time().set_time_slot(hours(10, 9, 11));
+            e->get_time().set_time_slot(june_hours(10, 9, 11));
             PlannerTestZuvor::complete(*e);
         }
         if (setup == "grouping appointment") {
             // Entered as a grouping entry; its appointments give it their kind.
             ZuvorEntry* child = f.entry_of_kind("Child", 'A', e);
             QVERIFY(child);
-            child->get_time().set_time_slot(hours(12, 9, 10));
+            child->get_time().set_time_slot(june_hours(12, 9, 10));
             e->set_calc_entry_type('A');
         }
         if (setup == "late appointment")
-            e->get_time().set_time_slot(hours(20, 9, 10));
+            e->get_time().set_time_slot(june_hours(20, 9, 10));
         // Daily from midnight: an appointment for an hour, a task due at midnight.
         if (setup == "repeating appointment")
-            repeat_daily(*e, hours(11, 0, 1), ZQDateSlot(june(11), june(14), false));
+            repeat_daily(*e, june_hours(11, 0, 1), ZQDateSlot(june(11), june(14), false));
         if (setup == "repeating task")
-            repeat_daily(*e, hours(11, 0, 0), ZQDateSlot(june(11), june(14), false));
+            repeat_daily(*e, june_hours(11, 0, 0), ZQDateSlot(june(11), june(14), false));
         std::vector<ZQDateSlot> out;
         e->occurrences_in_range(out, ownResource ? ann->id() : bob->id(),
                                 withRange ? range : ZQDateSlot(ZQDate::EndOfTime), all, all);
@@ -150,13 +145,13 @@ private slots:
             e->person_pair().calc = ann->id();
         blocking->get_properties().set_time_type_id(TimeTypeBlocking);
         freeTime->get_properties().set_time_type_id(TimeTypeFree);
-        repeat_daily(*blocking, hours(11, 0, 1), ZQDateSlot(june(11), june(14), false));
-        freeTime->get_time().set_time_slot(hours(11, 12, 13));
+        repeat_daily(*blocking, june_hours(11, 0, 1), ZQDateSlot(june(11), june(14), false));
+        freeTime->get_time().set_time_slot(june_hours(11, 12, 13));
         // The task's sessions lie far outside the range: they are listed all the same.
-        task->get_plan().edit_planned().insert(hours(20, 9, 11), ann->id());
-        task->get_plan().edit_planned().insert(hours(21, 9, 11), ann->id());
+        task->get_plan().edit_planned().insert(june_hours(20, 9, 11), ann->id());
+        task->get_plan().edit_planned().insert(june_hours(21, 9, 11), ann->id());
         task->get_plan().add_clash("old clash");
-        other->get_plan().edit_planned().insert(hours(11, 14, 15), ann->id() + 1);
+        other->get_plan().edit_planned().insert(june_hours(11, 14, 15), ann->id() + 1);
         other->person_pair().calc = ann->id() + 1;
 
         ZQCalendar calendar;
@@ -190,16 +185,16 @@ private slots:
         for (ZuvorEntry* e : {project, task, meeting, journal})
             e->person_pair().calc = ann->id();
         needs(*task, 3, june(11, 17));
-        task->get_spent().edit_sessions().insert(hours(10, 9, 10), ann->id());
-        task->get_plan().edit_planned().insert(hours(11, 9, 11), ann->id());
+        task->get_spent().edit_sessions().insert(june_hours(10, 9, 10), ann->id());
+        task->get_plan().edit_planned().insert(june_hours(11, 9, 11), ann->id());
         ZQDateSet prediction;
-        prediction.insert(hours(11, 13, 14), ann->id());
+        prediction.insert(june_hours(11, 13, 14), ann->id());
         task->get_plan().add_prediction(june(11, 13), june(11, 13), prediction, june(11, 13), -1, june(11, 14), -1,
                                         ZQDuration());
-        meeting->get_time().set_time_slot(hours(11, 15, 16));
-        journal->get_time().set_time_slot(hours(10, 18, 19));
+        meeting->get_time().set_time_slot(june_hours(11, 15, 16));
+        journal->get_time().set_time_slot(june_hours(10, 18, 19));
         // A journal entry's sessions are no items of the day view.
-        journal->get_spent().edit_sessions().insert(hours(10, 20, 21), ann->id());
+        journal->get_spent().edit_sessions().insert(june_hours(10, 20, 21), ann->id());
 
         ZQCalendar calendar;
         QCOMPARE(project->add_to_calendar(ZQDateSlot(june(10), june(12), false), calendar, ann->id()), 0);
@@ -240,10 +235,10 @@ private slots:
         ZuvorEntry* task = f.entry_of_kind("Task", 'T', parent);
         QVERIFY(ann && parent && meeting && task);
         meeting->person_pair().calc = ann->id();
-        meeting->get_time().set_time_slot(hours(10, 8, 9));
+        meeting->get_time().set_time_slot(june_hours(10, 8, 9));
         parent->get_plan().edit_planned().insert(ZQDateSlot(june(10, 10, 59), june(10, 12, 59), false), ann->id());
         ZQDateSet prediction;
-        prediction.insert(hours(10, 9, 10), ann->id());
+        prediction.insert(june_hours(10, 9, 10), ann->id());
         task->get_plan().add_prediction(june(10, 9), june(10, 9), prediction, june(10, 9), -1, june(10, 10), -1,
                                         ZQDuration());
         const ZQDateSlot slot(june(10, 8, 30), june(10, 11), false);
@@ -266,10 +261,10 @@ private slots:
         Resource* ann = f.resource("Ann");
         ZuvorEntry* journal = f.entry_of_kind("Journal", 'J');
         QVERIFY(ann && journal);
-        journal->get_time().set_time_slot(hours(10, 9, 12));
+        journal->get_time().set_time_slot(june_hours(10, 9, 12));
         if (withSession)
             journal->get_spent().edit_sessions().insert(ZQDateSlot(june(10, 9, 30), june(10, 10, 30), false), ann->id());
-        QCOMPARE(journal->spent_in_slot(hours(10, 10, 11), ann->id(), false), ZQDuration(minutes * 60));
+        QCOMPARE(journal->spent_in_slot(june_hours(10, 10, 11), ann->id(), false), ZQDuration(minutes * 60));
     }
 
     void spent_in_slot_of_a_subtree()
@@ -279,9 +274,9 @@ private slots:
         ZuvorEntry* parent = f.entry_of_kind("Parent", 'T');
         ZuvorEntry* child = f.entry_of_kind("Child", 'T', parent);
         QVERIFY(ann && parent && child);
-        parent->get_spent().edit_sessions().insert(hours(10, 9, 10), ann->id());
-        child->get_spent().edit_sessions().insert(hours(10, 10, 12), ann->id());
-        child->get_spent().edit_sessions().insert(hours(10, 12, 13), ann->id() + 1);
+        parent->get_spent().edit_sessions().insert(june_hours(10, 9, 10), ann->id());
+        child->get_spent().edit_sessions().insert(june_hours(10, 10, 12), ann->id());
+        child->get_spent().edit_sessions().insert(june_hours(10, 12, 13), ann->id() + 1);
         const ZQDateSlot day(june(10), june(11), false);
         QCOMPARE(parent->spent_in_slot(day, ann->id(), false), ZQDuration(3 * PlanHour));
         QCOMPARE(parent->spent_in_slot(day, ann->id(), true), ZQDuration(PlanHour));

@@ -17,15 +17,10 @@ using namespace ZQTarvel;
 
 namespace {
 
-ZQDateSlot hours(int day, int from, int to)
-{
-    return ZQDateSlot(june(day, from), june(day, to), false);
-}
-
 // Gives the entry a calculated start on the day (end of time for 0).
 void starts_on(ZuvorEntry& e, int day)
 {
-    e.time_pair().calc = day > 0 ? hours(day, 9, 10) : ZQDateSlot(ZQDate::EndOfTime);
+    e.time_pair().calc = day > 0 ? june_hours(day, 9, 10) : ZQDateSlot(ZQDate::EndOfTime);
 }
 
 QStringList titles(const ZQPtrArray<ZuvorEntry>& list)
@@ -139,24 +134,24 @@ private slots:
         ZuvorEntry* e = nullptr;
         if (setup == "parent planned") {
             // The parent's session 10-11 stays; its leaf's 12-13 goes.
-            project->get_plan().edit_planned().insert(hours(10, 10, 11), ann->id());
+            project->get_plan().edit_planned().insert(june_hours(10, 10, 11), ann->id());
             e = f.entry_of_kind("Leaf", 'T', project);
             QVERIFY(e);
-            e->get_plan().edit_planned().insert(hours(10, 12, 13), ann->id());
+            e->get_plan().edit_planned().insert(june_hours(10, 12, 13), ann->id());
         } else if (setup == "recorded") {
             e = f.entry_of_kind("Task", 'T', project);
             QVERIFY(e);
-            e->get_spent().edit_sessions().insert(hours(10, 13, 14), ann->id());
+            e->get_spent().edit_sessions().insert(june_hours(10, 13, 14), ann->id());
         } else {
             e = f.entry_of_kind("Meeting", 'A', project);
             QVERIFY(e);
-            e->get_time().set_time_slot(hours(10, 10, 11));
+            e->get_time().set_time_slot(june_hours(10, 10, 11));
             e->time_type_pair().calc = setup == "free appointment" || setup == "planned appointment" ? -2 : TimeTypeBlocking;
             if (setup == "planned appointment")
-                e->get_plan().edit_planned().insert(hours(10, 15, 16), ann->id());
+                e->get_plan().edit_planned().insert(june_hours(10, 15, 16), ann->id());
             if (setup == "repeating") {
                 // Daily from midnight, an hour each.
-                e->get_time().set_time_slot(hours(10, 0, 1));
+                e->get_time().set_time_slot(june_hours(10, 0, 1));
                 ZQDateRepeat& rule = e->get_repeat_rule();
                 rule.set_type(ZQDateRepeat::Days);
                 rule.set_interval(1);
@@ -195,18 +190,18 @@ private slots:
         project->set_time_query(ZQDuration(99 * PlanHour));
         child->set_time_query(ZQDuration(98 * PlanHour));
         // The project records an hour itself; the child two, one of them outside the period.
-        project->get_spent().edit_sessions().insert(hours(10, 9, 10), ann->id());
-        child->get_spent().edit_sessions().insert(hours(10, 10, 12), ann->id());
-        child->get_spent().edit_sessions().insert(hours(20, 10, 11), ann->id());
-        other->get_spent().edit_sessions().insert(hours(10, 13, 14), -1);
+        project->get_spent().edit_sessions().insert(june_hours(10, 9, 10), ann->id());
+        child->get_spent().edit_sessions().insert(june_hours(10, 10, 12), ann->id());
+        child->get_spent().edit_sessions().insert(june_hours(20, 10, 11), ann->id());
+        other->get_spent().edit_sessions().insert(june_hours(10, 13, 14), -1);
         // Planned: the child 3 hours and a predicted hour, other's for nobody in particular, the project an hour.
-        child->get_plan().edit_planned().insert(hours(11, 9, 12), ann->id());
+        child->get_plan().edit_planned().insert(june_hours(11, 9, 12), ann->id());
         EntryPlan& plan = child->get_plan();
         ZQDateSet predicted;
-        predicted.insert(hours(12, 9, 10), ann->id());
+        predicted.insert(june_hours(12, 9, 10), ann->id());
         plan.add_prediction(june(12, 9), june(12, 9), predicted, june(12, 9), -1, june(12, 10), -1, ZQDuration());
-        other->get_plan().edit_planned().insert(hours(11, 13, 14), 99999);
-        project->get_plan().edit_planned().insert(hours(11, 14, 15), ann->id());
+        other->get_plan().edit_planned().insert(june_hours(11, 13, 14), 99999);
+        project->get_plan().edit_planned().insert(june_hours(11, 14, 15), ann->id());
         QCOMPARE(project->compute_time_query(mode, ZQDateSlot(june(10), june(15), false), ann->id()), 0);
         QCOMPARE(project->get_time_query(), ZQDuration(projectHours * PlanHour));
         QCOMPARE(child->get_time_query(), ZQDuration(childHours * PlanHour));

@@ -28,11 +28,6 @@ namespace {
 // Wednesday 2026-06-10 12:00 UTC.
 const std::int64_t kNow = 1781092800LL;
 
-ZQDateSlot hours(int day, int from, int to)
-{
-    return ZQDateSlot(june(day, from), june(day, to), false);
-}
-
 QStringList titles(const ZQPtrArray<ZuvorEntry>& list)
 {
     QStringList out;
@@ -43,7 +38,7 @@ QStringList titles(const ZQPtrArray<ZuvorEntry>& list)
 
 void starts_on(ZuvorEntry& e, int day)
 {
-    e.time_pair().calc = day > 0 ? hours(day, 9, 10) : ZQDateSlot(ZQDate::EndOfTime);
+    e.time_pair().calc = day > 0 ? june_hours(day, 9, 10) : ZQDateSlot(ZQDate::EndOfTime);
 }
 
 // The Work time type with the default calendars of the zuvor and of each
@@ -260,10 +255,10 @@ private slots:
         ZuvorEntry* task = f.entry_of_kind("Task", 'T', project);
         QVERIFY(project && task);
         task->person_pair().calc = ann->id();
-        task->get_plan().edit_planned().insert(hours(9, 9, 11), ann->id());
-        task->get_spent().edit_sessions().insert(hours(10, 9, 10), ann->id());
+        task->get_plan().edit_planned().insert(june_hours(9, 9, 11), ann->id());
+        task->get_spent().edit_sessions().insert(june_hours(10, 9, 10), ann->id());
         // Outside the span: counts nowhere.
-        task->get_plan().edit_planned().insert(hours(15, 9, 11), ann->id());
+        task->get_plan().edit_planned().insert(june_hours(15, 9, 11), ann->id());
 
         // Planning left the free time of another window: the totals must not disturb it.
         QCOMPARE(f.zuvor.compute_resource_free_time(*ann, june(8), june(9)), 0);
@@ -370,8 +365,8 @@ private slots:
         QCOMPARE(early->add_tag(f.zuvor, garden->id()), 0);
         QCOMPARE(late->add_tag(f.zuvor, garden->id()), 0);
         QCOMPARE(early->add_tag(f.zuvor, tagged->id()), 0);
-        early->time_pair().calc = hours(1, 9, 10);
-        late->time_pair().calc = hours(25, 9, 10);
+        early->time_pair().calc = june_hours(1, 9, 10);
+        late->time_pair().calc = june_hours(25, 9, 10);
         std::vector<ZQCountSet> sets;
         if (withSets || candidate == "Tagged") {
             sets.emplace_back(tagged->id());
@@ -396,12 +391,12 @@ private slots:
             ZuvorEntry* c = f.entry_of_kind("Carrier " + std::to_string(i), 'T');
             QVERIFY(c);
             QCOMPARE(c->add_tag(f.zuvor, popular->id()), 0);
-            c->time_pair().calc = hours(12, 9, 10);
+            c->time_pair().calc = june_hours(12, 9, 10);
         }
         ZuvorEntry* onTheDay = f.entry_of_kind("On the day", 'T');
         QVERIFY(onTheDay);
         QCOMPARE(onTheDay->add_tag(f.zuvor, today->id()), 0);
-        onTheDay->time_pair().calc = hours(11, 9, 10);
+        onTheDay->time_pair().calc = june_hours(11, 9, 10);
         const std::vector<ZQCountSet> none;
         const double first = f.zuvor.relevance_score(today->id(), none, june(11, 9), "", -1);
         const double second = f.zuvor.relevance_score(popular->id(), none, june(11, 9), "", -1);

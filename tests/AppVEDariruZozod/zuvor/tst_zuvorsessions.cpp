@@ -20,7 +20,6 @@ ZQDate at(int dayOffset, int hour, int minute = 0)
     return ZQDate(2024, 2, 3 + dayOffset, hour, minute, 0, 0, 0);
 }
 
-
 ZQDateSlot slot(const ZQDate& start, int minutes)
 {
     return ZQDateSlot(start, start + ZQDuration(minutes * 60), false);
