@@ -1,3 +1,4 @@
+#include "AspectTestTime.h"
 #include "EntryTestDb.h"
 #include "StoredText.h"
 #include "ZQTestHome.h"
@@ -20,17 +21,7 @@ using namespace ZQTarvel;
 
 namespace {
 
-// Monday 2024-03-04 12:00 UTC.
-const ZQDate kNow(2024, 2, 4, 12, 0, 0, 0, 0);
-std::int64_t fixed_clock()
-{
-    return kNow.to_time_t() * 1000000;
-}
-
-ZQDate at(int dayOffset, int hour, int minute = 0)
-{
-    return ZQDate(2024, 2, 4 + dayOffset, hour, minute, 0, 0, 0);
-}
+const ZQDate kNow = march5(0, 12);
 
 ZQDateSlot slot(const ZQDate& start, int minutes)
 {
@@ -78,19 +69,19 @@ class TestEntryPlan : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { date_set_clock(&fixed_clock); }
+    void init() { date_set_clock(&march5_noon_clock); }
     void cleanup() { date_set_clock(nullptr); }
 
     void stored_form_holds_planned_sessions_only()
     {
         EntryDb db;
         ZuvorEntry* e = db.add("Task");
-        e->get_plan().add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 13), 60), 2}}), at(0, 13), 7,
-                                     at(1, 9), 7, hours(1));
+        e->get_plan().add_prediction(march5(0, 13), march5(0, 14), sessions({{slot(march5(0, 13), 60), 2}}),
+                                     march5(0, 13), 7, march5(1, 9), 7, hours(1));
         const std::string plain = stored_text(*e);
         QVERIFY(plain.find("@pl") == std::string::npos);
 
-        e->get_plan().edit_planned().insert(slot(at(1, 9), 90), 3);
+        e->get_plan().edit_planned().insert(slot(march5(1, 9), 90), 3);
         const std::string text = stored_text(*e);
         QVERIFY(text.find("\n@pl") != std::string::npos);
 
@@ -108,7 +99,7 @@ private slots:
 
         // A block without "pl" leaves no session of what was held before.
         ZuvorEntry again;
-        again.get_plan().edit_planned().insert(slot(at(2, 9), 30), 1);
+        again.get_plan().edit_planned().insert(slot(march5(2, 9), 30), 1);
         QCOMPARE(zq_read_object_text(plain, again, 15), 0);
         QCOMPARE(again.get_plan().get_planned().count(), 0);
     }
@@ -117,23 +108,23 @@ private slots:
     {
         EntryDb db;
         ZuvorEntry* e = db.add("Weekly");
-        e->get_plan().edit_planned().insert(slot(at(0, 8), 30), 1);
+        e->get_plan().edit_planned().insert(slot(march5(0, 8), 30), 1);
         EntryPlan& plan = e->get_plan();
         // First occurrence: due tomorrow 10:00, allocation ends 11:00 (an overrun).
-        plan.add_prediction(at(0, 14), at(0, 15), sessions({{slot(at(1, 9), 120), 1}}), at(1, 9), 11, at(1, 10), 11,
-                            hours(1));
+        plan.add_prediction(march5(0, 14), march5(0, 15), sessions({{slot(march5(1, 9), 120), 1}}), march5(1, 9), 11,
+                            march5(1, 10), 11, hours(1));
         // Second occurrence: earlier dates in every field except the due date, ends before its due.
-        plan.add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 16), 60), 1}}), at(0, 16), 12, at(8, 10), 12,
-                            hours(0.5));
-        QCOMPARE(plan.get_must_start(), at(0, 14));
-        QCOMPARE(plan.get_planned_start(), at(0, 13));
-        QCOMPARE(plan.get_pred_start().orig, at(0, 16));
+        plan.add_prediction(march5(0, 13), march5(0, 14), sessions({{slot(march5(0, 16), 60), 1}}), march5(0, 16), 12,
+                            march5(8, 10), 12, hours(0.5));
+        QCOMPARE(plan.get_must_start(), march5(0, 14));
+        QCOMPARE(plan.get_planned_start(), march5(0, 13));
+        QCOMPARE(plan.get_pred_start().orig, march5(0, 16));
         QCOMPARE(plan.get_pred_start().id, 12);
-        QCOMPARE(plan.get_pred_due().orig, at(1, 10));
+        QCOMPARE(plan.get_pred_due().orig, march5(1, 10));
         QCOMPARE(plan.get_pred_due().id, 11);
         QCOMPARE(describe(plan.get_predicted()), std::string("240+60/1 1260+120/1"));
         QCOMPARE(plan.get_pre_time(), hours(0.5));
-        QCOMPARE(plan.get_problem_dates(), std::vector<ZQDate>{at(1, 10)});
+        QCOMPARE(plan.get_problem_dates(), std::vector<ZQDate>{march5(1, 10)});
         QCOMPARE(plan.get_total_plan(), hours(3.5));
         QVERIFY(plan.has_predictions());
 
@@ -151,11 +142,12 @@ private slots:
     void end_of_time_candidates_leave_the_starts()
     {
         EntryPlan plan;
-        plan.add_prediction(at(0, 13), at(0, 14), ZQDateSet(), at(0, 13), 1, ZQDate::END_OF_TIME, 1, hours(0));
+        plan.add_prediction(march5(0, 13), march5(0, 14), ZQDateSet(), march5(0, 13), 1, ZQDate::END_OF_TIME, 1,
+                            hours(0));
         plan.add_prediction(ZQDate::END_OF_TIME, ZQDate::END_OF_TIME, ZQDateSet(), ZQDate::END_OF_TIME, 2,
                             ZQDate::END_OF_TIME, 2, hours(0));
-        QCOMPARE(plan.get_planned_start(), at(0, 13));
-        QCOMPARE(plan.get_must_start(), at(0, 14));
+        QCOMPARE(plan.get_planned_start(), march5(0, 13));
+        QCOMPARE(plan.get_must_start(), march5(0, 14));
         QCOMPARE(plan.get_pred_start().id, 1);
         // No valid due date: nothing to overrun.
         QVERIFY(plan.get_problem_dates().empty());
@@ -166,10 +158,10 @@ private slots:
         EntryDb db;
         ZuvorEntry* live = db.add("Live");
         ZuvorEntry* copy = db.add("Copy");
-        live->get_plan().edit_planned().insert(slot(at(1, 8), 60), 1);
+        live->get_plan().edit_planned().insert(slot(march5(1, 8), 60), 1);
         live->get_plan().set_likely_overdue(true);
-        copy->get_plan().add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 13), 120), 1}}), at(0, 13), 5,
-                                        at(0, 14), 6, hours(2));
+        copy->get_plan().add_prediction(march5(0, 13), march5(0, 14), sessions({{slot(march5(0, 13), 120), 1}}),
+                                        march5(0, 13), 5, march5(0, 14), 6, hours(2));
         copy->get_plan().add_clash("Dentist");
 
         live->get_plan().take_prediction(&copy->get_plan());
@@ -177,7 +169,7 @@ private slots:
         QCOMPARE(describe(plan.get_predicted()), std::string("60+120/1"));
         QCOMPARE(plan.get_clashes(), std::vector<std::string>{"Dentist"});
         QCOMPARE(plan.get_pred_due().id, 6);
-        QCOMPARE(plan.get_problem_dates(), std::vector<ZQDate>{at(0, 14)});
+        QCOMPARE(plan.get_problem_dates(), std::vector<ZQDate>{march5(0, 14)});
         QCOMPARE(plan.get_pre_time(), hours(2));
         QCOMPARE(plan.get_total_plan(), hours(3));
         QCOMPARE(describe(plan.get_planned()), std::string("1200+60/1"));
@@ -190,20 +182,20 @@ private slots:
         EntryDb db;
         ZuvorEntry* e = db.add("Task");
         EntryPlan& plan = e->get_plan();
-        plan.edit_planned().insert(slot(at(2, 9), 30), 1);
+        plan.edit_planned().insert(slot(march5(2, 9), 30), 1);
         // Nothing predicted yet: the plan still counts as having taken its predictions.
         plan.take_prediction(nullptr);
         QVERIFY(plan.has_predictions());
         QCOMPARE(plan.get_total_plan(), hours(0.5));
 
-        plan.add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 13), 60), 1}}), at(0, 13), 5, at(1, 9), 5,
-                            hours(0));
+        plan.add_prediction(march5(0, 13), march5(0, 14), sessions({{slot(march5(0, 13), 60), 1}}), march5(0, 13), 5,
+                            march5(1, 9), 5, hours(0));
         const ZQDateSet before = plan.get_predicted();
         plan.take_prediction(nullptr);
         QVERIFY(plan.get_predicted() == before);
         QCOMPARE(plan.get_predicted().count(), 1);
         QCOMPARE(plan.get_total_plan(), hours(1.5));
-        QCOMPARE(plan.get_must_start(), at(0, 14));
+        QCOMPARE(plan.get_must_start(), march5(0, 14));
         QCOMPARE(plan.get_pred_start().id, 5);
     }
 
@@ -211,10 +203,10 @@ private slots:
     {
         EntryDb db;
         ZuvorEntry* e = db.add("Task");
-        e->get_plan().add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 13), 60), 1}}), at(0, 13), 5,
-                                     at(1, 9), 5, hours(0));
+        e->get_plan().add_prediction(march5(0, 13), march5(0, 14), sessions({{slot(march5(0, 13), 60), 1}}),
+                                     march5(0, 13), 5, march5(1, 9), 5, hours(0));
         e->mark_modified("elsewhere", true);
-        e->get_plan().edit_planned().insert(slot(at(1, 9), 30), 1);
+        e->get_plan().edit_planned().insert(slot(march5(1, 9), 30), 1);
         QVERIFY(e->modify_location().find("EntryPlan.cpp") != std::string::npos);
         QCOMPARE(e->get_plan().get_predicted().count(), 0);
         QVERIFY(!e->get_plan().has_predictions());
@@ -240,9 +232,9 @@ private slots:
         QFETCH(bool, stamped);
         EntryDb db;
         ZuvorEntry* e = db.add("Task");
-        e->get_plan().add_prediction(at(0, 13), at(0, 14),
-                                     sessions({{slot(at(0, 13), 60), 1}, {slot(at(0, 15), 30), 2}}), at(0, 13), 5,
-                                     at(1, 9), 5, hours(0));
+        e->get_plan().add_prediction(march5(0, 13), march5(0, 14),
+                                     sessions({{slot(march5(0, 13), 60), 1}, {slot(march5(0, 15), 30), 2}}),
+                                     march5(0, 13), 5, march5(1, 9), 5, hours(0));
         e->mark_modified("elsewhere", true);
         QCOMPARE(e->get_plan().lock_session(subItem), 0);
         QCOMPARE(QString::fromStdString(describe(e->get_plan().get_predicted())), predicted);
@@ -257,9 +249,9 @@ private slots:
         ZuvorEntry* child = db.add("Child", project);
         ZuvorEntry* grandchild = db.add("Grandchild", child);
         for (ZuvorEntry* e : {project, child, grandchild})
-            e->get_plan().add_prediction(at(0, 13), at(0, 14),
-                                         sessions({{slot(at(0, 13), 60), 1}, {slot(at(1, 13), 60), 2}}), at(0, 13),
-                                         5, at(1, 9), 5, hours(0));
+            e->get_plan().add_prediction(march5(0, 13), march5(0, 14),
+                                         sessions({{slot(march5(0, 13), 60), 1}, {slot(march5(1, 13), 60), 2}}),
+                                         march5(0, 13), 5, march5(1, 9), 5, hours(0));
         // Both ends at the end of time: every session.
         QCOMPARE(project->get_plan().lock_sessions(ZQDateSlot::END_OF_TIME), 0);
         for (ZuvorEntry* e : {project, child, grandchild}) {
@@ -277,11 +269,11 @@ private slots:
         QTest::addColumn<int>("minutes");
         QTest::addColumn<bool>("selected");
         auto q = [](const ZQDate& d) { return QDateTime::fromSecsSinceEpoch(d.to_time_t(), Qt::UTC); };
-        QTest::newRow("inside the day") << q(at(1, 9)) << 60 << true;
-        QTest::newRow("across the day's start") << q(at(0, 23)) << 120 << true;
-        QTest::newRow("ends at the day's start") << q(at(0, 23)) << 60 << false;
-        QTest::newRow("starts at the day's end") << q(at(1, 23, 59) + ZQDuration(59)) << 30 << false;
-        QTest::newRow("another day") << q(at(2, 9)) << 60 << false;
+        QTest::newRow("inside the day") << q(march5(1, 9)) << 60 << true;
+        QTest::newRow("across the day's start") << q(march5(0, 23)) << 120 << true;
+        QTest::newRow("ends at the day's start") << q(march5(0, 23)) << 60 << false;
+        QTest::newRow("starts at the day's end") << q(march5(1, 23, 59) + ZQDuration(59)) << 30 << false;
+        QTest::newRow("another day") << q(march5(2, 9)) << 60 << false;
     }
     void lock_and_unlock_a_day()
     {
@@ -290,11 +282,11 @@ private slots:
         QFETCH(bool, selected);
         ZQDate start;
         start.set_from_time_t(sessionStart.toSecsSinceEpoch(), 0);
-        const ZQDateSlot day = ZQDateSlot::for_day(at(1, 0));
+        const ZQDateSlot day = ZQDateSlot::for_day(march5(1, 0));
         EntryDb db;
         ZuvorEntry* e = db.add("Task");
-        e->get_plan().add_prediction(at(0, 13), at(0, 14), sessions({{slot(start, minutes), 1}}), at(0, 13), 5,
-                                     at(3, 9), 5, hours(0));
+        e->get_plan().add_prediction(march5(0, 13), march5(0, 14), sessions({{slot(start, minutes), 1}}), march5(0, 13),
+                                     5, march5(3, 9), 5, hours(0));
         QCOMPARE(e->get_plan().lock_sessions(day), 0);
         QCOMPARE(e->get_plan().get_planned().count(), selected ? 1 : 0);
         // Whatever was not locked is dropped for the replanning.
@@ -322,10 +314,10 @@ private slots:
         EntryDb db;
         ZuvorEntry* e = db.add("Task");
         ZQDateSet& planned = e->get_plan().edit_planned();
-        planned.insert(slot(at(0, 22), 60), 1);
-        planned.insert(slot(at(2, 12), 60), 1);
+        planned.insert(slot(march5(0, 22), 60), 1);
+        planned.insert(slot(march5(2, 12), 60), 1);
         e->mark_modified("elsewhere", true);
-        e->get_plan().drop_planned_until(hour < 0 ? ZQDate::UNSET : at(0, hour));
+        e->get_plan().drop_planned_until(hour < 0 ? ZQDate::UNSET : march5(0, hour));
         QCOMPARE(QString::fromStdString(describe(e->get_plan().get_planned())), left);
         QCOMPARE(e->modify_location() != "elsewhere", hour != 22);
     }
@@ -353,12 +345,12 @@ private slots:
         ZuvorEntry* e = db.add("Task");
         set_work(*e, remainingHours, 0);
         if (withDue)
-            e->due_pair().calc = at(5, 17);
+            e->due_pair().calc = march5(5, 17);
         ZQDateSet& planned = e->get_plan().edit_planned();
-        planned.insert(slot(at(1, 9), 120), 1);
-        planned.insert(slot(at(1, 12), 180), 1);
-        planned.insert(slot(at(1, 16), 60), 2);
-        planned.insert(slot(at(1, 18), 60), 1);
+        planned.insert(slot(march5(1, 9), 120), 1);
+        planned.insert(slot(march5(1, 12), 180), 1);
+        planned.insert(slot(march5(1, 16), 60), 2);
+        planned.insert(slot(march5(1, 18), 60), 1);
         e->mark_modified("elsewhere", true);
         e->get_plan().trim_planned(1);
         QCOMPARE(QString::fromStdString(describe(e->get_plan().get_planned())), left);
@@ -369,9 +361,9 @@ private slots:
     void planned_sessions_taken_out_of_free_time()
     {
         EntryPlan plan;
-        plan.edit_planned().insert(slot(at(0, 13), 60), 1);
-        plan.edit_planned().insert(slot(at(0, 15), 60), 2);
-        ZQDateSet free = sessions({{slot(at(0, 12), 300), 7}});
+        plan.edit_planned().insert(slot(march5(0, 13), 60), 1);
+        plan.edit_planned().insert(slot(march5(0, 15), 60), 2);
+        ZQDateSet free = sessions({{slot(march5(0, 12), 300), 7}});
         plan.subtract_planned_from(free, 1);
         QCOMPARE(describe(free), std::string("0+60/7 120+180/7"));
         plan.subtract_planned_from(free, -1);
@@ -406,11 +398,11 @@ private slots:
         ZuvorEntry* e = db.add("Task");
         set_work(*e, totalHours, complete ? 100.0 : totalHours > 0 ? 100.0 * doneHours / totalHours : 0.0);
         if (dueDay != -99)
-            e->due_pair().calc = at(dueDay, 10);
+            e->due_pair().calc = march5(dueDay, 10);
         if (startAfterDay != -99)
-            e->start_pair().calc = at(startAfterDay, 8);
-        e->get_plan().edit_planned().insert(slot(at(1, 9), 120), 1);
-        e->get_plan().edit_planned().insert(slot(at(3, 9), 120), 1);
+            e->start_pair().calc = march5(startAfterDay, 8);
+        e->get_plan().edit_planned().insert(slot(march5(1, 9), 120), 1);
+        e->get_plan().edit_planned().insert(slot(march5(3, 9), 120), 1);
         e->get_plan().set_is_planned(!planned);
         e->get_plan().update_is_planned(false);
         QCOMPARE(e->get_plan().is_planned(), !planned);
@@ -425,7 +417,7 @@ private slots:
         ZuvorEntry* a = db.add("A", project);
         ZuvorEntry* b = db.add("B", project);
         // The parent's own sessions do not count.
-        project->get_plan().edit_planned().insert(slot(at(1, 9), 600), 1);
+        project->get_plan().edit_planned().insert(slot(march5(1, 9), 600), 1);
         a->get_plan().set_is_planned(true);
         b->get_plan().set_is_planned(false);
         project->get_plan().update_is_planned(true);
@@ -446,17 +438,17 @@ private slots:
         // Now is day 0 12:00; the window is day 1 09:00 to 17:00 (minutes 1260 to 1740).
         // Planned first: editing them drops the predictions.
         ZQDateSet& planned = e->get_plan().edit_planned();
-        planned.insert(slot(at(1, 10), 60), 2);
-        planned.insert(slot(at(1, 16), 240), 1);
-        planned.insert(slot(at(3, 9), 60), 1);
-        e->get_plan().add_prediction(at(0, 9), at(0, 9),
-                                     sessions({{slot(at(1, 8), 120), 1},
-                                               {slot(at(1, 11), 60), 2},
-                                               {slot(at(1, 13), 30), 1},
-                                               {slot(at(1, 17), 60), 1}}),
-                                     at(1, 8), e->id(), at(3, 9), e->id(), hours(0));
+        planned.insert(slot(march5(1, 10), 60), 2);
+        planned.insert(slot(march5(1, 16), 240), 1);
+        planned.insert(slot(march5(3, 9), 60), 1);
+        e->get_plan().add_prediction(march5(0, 9), march5(0, 9),
+                                     sessions({{slot(march5(1, 8), 120), 1},
+                                               {slot(march5(1, 11), 60), 2},
+                                               {slot(march5(1, 13), 30), 1},
+                                               {slot(march5(1, 17), 60), 1}}),
+                                     march5(1, 8), e->id(), march5(3, 9), e->id(), hours(0));
         ZQCalendar calendar;
-        QCOMPARE(e->get_plan().add_to_calendar(ZQDateSlot(at(1, 9), at(1, 17), false), calendar, 1), 0);
+        QCOMPARE(e->get_plan().add_to_calendar(ZQDateSlot(march5(1, 9), march5(1, 17), false), calendar, 1), 0);
         // Cut to the window; other resources' sessions and one that only touches the end are left out.
         QCOMPARE(qs(session_items(calendar, *e, kNow)), QString("r#0 1260-1320 r#2 1500-1530 p#1 1680-1740"));
         const ZQCalendarEntry* predicted = calendar.entry(0);
@@ -475,8 +467,8 @@ private slots:
 
         // A window wholly before or after the sessions shows nothing.
         ZQCalendar none;
-        QCOMPARE(e->get_plan().add_to_calendar(ZQDateSlot(at(5, 0), at(6, 0), false), none, 1), 0);
-        QCOMPARE(e->get_plan().add_to_calendar(ZQDateSlot(at(0, 0), at(0, 8), false), none, 1), 0);
+        QCOMPARE(e->get_plan().add_to_calendar(ZQDateSlot(march5(5, 0), march5(6, 0), false), none, 1), 0);
+        QCOMPARE(e->get_plan().add_to_calendar(ZQDateSlot(march5(0, 0), march5(0, 8), false), none, 1), 0);
         QCOMPARE(none.count(), 0);
     }
 
@@ -505,14 +497,14 @@ private slots:
         if (parent)
             QVERIFY(zuvor.create_entry(e, "", -1));
         e->person_pair().calc = 7;
-        e->due_pair().calc = at(3, 10);
-        e->get_plan().add_prediction(at(0, idealStartHour), at(1, 9), sessions({{slot(at(1, 9), 60), 7}}),
-                                     at(1, 9), e->id(), at(3, 10), e->id(), hours(0));
+        e->due_pair().calc = march5(3, 10);
+        e->get_plan().add_prediction(march5(0, idealStartHour), march5(1, 9), sessions({{slot(march5(1, 9), 60), 7}}),
+                                     march5(1, 9), e->id(), march5(3, 10), e->id(), hours(0));
         e->get_plan().update_is_planned(recalculate);
         // The resource's later work is held back until the due date, and only for that resource.
-        QCOMPARE(zuvor.before_resource_date(7, at(3, 10)), recorded);
-        QVERIFY(!zuvor.before_resource_date(7, at(3, 10, 1)));
-        QVERIFY(!zuvor.before_resource_date(8, at(1, 0)));
+        QCOMPARE(zuvor.before_resource_date(7, march5(3, 10)), recorded);
+        QVERIFY(!zuvor.before_resource_date(7, march5(3, 10, 1)));
+        QVERIFY(!zuvor.before_resource_date(8, march5(1, 0)));
     }
 
     void likely_overdue_data()
@@ -548,13 +540,14 @@ private slots:
         if (repeats)
             e->get_repeat_rule().set_type(ZQDateRepeat::Days);
         set_work(*e, 4, complete ? 100 : 0);
-        e->due_pair().calc = at(2, 10);
+        e->due_pair().calc = march5(2, 10);
         if (slotEndDay != -99)
-            e->time_pair().calc = ZQDateSlot(at(0, 13), at(slotEndDay, 12), false);
+            e->time_pair().calc = ZQDateSlot(march5(0, 13), march5(slotEndDay, 12), false);
         ZQDateSet predicted;
         for (int i = 0; i < predictedCount; ++i)
-            predicted.insert(slot(at(predictedDay, 9 + 2 * i), 60), 1);
-        e->get_plan().add_prediction(at(0, 13), at(0, 14), predicted, at(1, 6), 5, at(2, 10), 5, hours(0));
+            predicted.insert(slot(march5(predictedDay, 9 + 2 * i), 60), 1);
+        e->get_plan().add_prediction(march5(0, 13), march5(0, 14), predicted, march5(1, 6), 5, march5(2, 10), 5,
+                                     hours(0));
         e->get_plan().update_likely_overdue();
         QCOMPARE(e->get_plan().is_likely_overdue(), overdue);
     }
@@ -580,25 +573,27 @@ private slots:
         EntryPlan& plan = child->get_plan();
         QVERIFY(plan.first_session_start().is_unset());
         QVERIFY(!project->get_plan().has_planned_sessions());
-        plan.edit_planned().insert(slot(at(1, 9), 60), 1);
-        plan.add_prediction(at(0, 13), at(0, 14), sessions({{slot(at(0, 13), 120), 2}, {slot(at(2, 9), 30), 1}}),
-                            at(0, 13), 5, at(1, 9), 5, hours(0));
-        QCOMPARE(plan.first_session_start(), at(0, 13));
+        plan.edit_planned().insert(slot(march5(1, 9), 60), 1);
+        plan.add_prediction(march5(0, 13), march5(0, 14),
+                            sessions({{slot(march5(0, 13), 120), 2}, {slot(march5(2, 9), 30), 1}}), march5(0, 13), 5,
+                            march5(1, 9), 5, hours(0));
+        QCOMPARE(plan.first_session_start(), march5(0, 13));
         QVERIFY(project->get_plan().has_planned_sessions());
 
         // Whole sessions that overlap, by resource and set.
-        const ZQDateSlot window(at(0, 14), at(1, 9, 30), false);
+        const ZQDateSlot window(march5(0, 14), march5(1, 9, 30), false);
         QCOMPARE(plan.session_time_in(window, -1, true, true), hours(3));
         QCOMPARE(plan.session_time_in(window, 1, true, true), hours(1));
         QCOMPARE(plan.session_time_in(window, -1, false, true), hours(2));
         // Sessions that only touch the slot do not count.
-        QCOMPARE(plan.session_time_in(ZQDateSlot(at(0, 15), at(1, 9), false), -1, true, true), ZQDuration::ZERO);
+        QCOMPARE(plan.session_time_in(ZQDateSlot(march5(0, 15), march5(1, 9), false), -1, true, true),
+                 ZQDuration::ZERO);
 
         // The problem date of the overrun.
-        QCOMPARE(plan.get_problem_dates(), std::vector<ZQDate>{at(1, 9)});
-        QVERIFY(plan.has_problem_date_in(ZQDateSlot::for_day(at(1, 0))));
-        QVERIFY(!plan.has_problem_date_in(ZQDateSlot::for_day(at(2, 0))));
-        QVERIFY(!plan.has_problem_date_in(ZQDateSlot(at(1, 0), ZQDate::END_OF_TIME, false)));
+        QCOMPARE(plan.get_problem_dates(), std::vector<ZQDate>{march5(1, 9)});
+        QVERIFY(plan.has_problem_date_in(ZQDateSlot::for_day(march5(1, 0))));
+        QVERIFY(!plan.has_problem_date_in(ZQDateSlot::for_day(march5(2, 0))));
+        QVERIFY(!plan.has_problem_date_in(ZQDateSlot(march5(1, 0), ZQDate::END_OF_TIME, false)));
     }
 
     void should_have_started_data()
@@ -649,10 +644,11 @@ private slots:
         if (repeats)
             e->get_repeat_rule().set_type(ZQDateRepeat::Days);
         set_work(*e, 4, 50);
-        e->due_pair().calc = at(2, 17);
-        e->start_pair().calc = startAfterMinutes < 0 ? ZQDate::END_OF_TIME : at(1, 0) + ZQDuration(startAfterMinutes * 60);
-        e->get_plan().edit_planned().insert(slot(at(1, 9), 60), 1);
-        QCOMPARE(e->get_plan().unplanned_time_for_day(at(dayOffset, 0)), ZQDuration(expectedMinutes * 60));
+        e->due_pair().calc = march5(2, 17);
+        e->start_pair().calc =
+            startAfterMinutes < 0 ? ZQDate::END_OF_TIME : march5(1, 0) + ZQDuration(startAfterMinutes * 60);
+        e->get_plan().edit_planned().insert(slot(march5(1, 9), 60), 1);
+        QCOMPARE(e->get_plan().unplanned_time_for_day(march5(dayOffset, 0)), ZQDuration(expectedMinutes * 60));
     }
 
     void unplanned_time_on_a_repeating_due_day_data()
@@ -672,12 +668,12 @@ private slots:
         rule.set_type(ZQDateRepeat::Days);
         rule.set_interval(1);
         set_work(*e, 4, 50);
-        e->start_pair().calc = at(0, 9);
-        e->due_pair().calc = at(0, 17);
+        e->start_pair().calc = march5(0, 9);
+        e->due_pair().calc = march5(0, 17);
         // Tomorrow's occurrence holds the session; the one the day after does not count.
-        e->get_plan().edit_planned().insert(slot(at(1, 9), plannedMinutes), 1);
-        e->get_plan().edit_planned().insert(slot(at(2, 9), 60), 1);
-        QCOMPARE(e->get_plan().unplanned_time_for_day(at(1, 0)), ZQDuration(expectedMinutes * 60));
+        e->get_plan().edit_planned().insert(slot(march5(1, 9), plannedMinutes), 1);
+        e->get_plan().edit_planned().insert(slot(march5(2, 9), 60), 1);
+        QCOMPARE(e->get_plan().unplanned_time_for_day(march5(1, 0)), ZQDuration(expectedMinutes * 60));
     }
 };
 

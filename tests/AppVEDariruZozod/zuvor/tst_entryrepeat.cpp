@@ -1,3 +1,4 @@
+#include "AspectTestTime.h"
 #include "EntryTestDb.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
@@ -19,22 +20,12 @@ namespace {
 
 #define QCOMPARE_STATUS(call) QVERIFY(!error_is_failure(call))
 
-// 2024-03-05 12:00 UTC.
-const ZQDate kNow(2024, 2, 4, 12, 0, 0, 0, 0);
-std::int64_t fixed_clock()
-{
-    return kNow.to_time_t() * 1000000;
-}
-
-ZQDate at(int dayOffset, int hour, int minute = 0)
-{
-    return ZQDate(2024, 2, 4 + dayOffset, hour, minute, 0, 0, 0);
-}
+const ZQDate kNow = march5(0, 12);
 
 // An hour from 09:00 on the day.
 ZQDateSlot nine(int dayOffset)
 {
-    return ZQDateSlot(at(dayOffset, 9), at(dayOffset, 10), false);
+    return ZQDateSlot(march5(dayOffset, 9), march5(dayOffset, 10), false);
 }
 
 // A daily rule whose occurrences last an hour, the last one lastDay days from today.
@@ -45,7 +36,7 @@ void repeat_daily(ZuvorEntry& e, int lastDay)
     rule.set_interval(1);
     rule.set_offset_duration(ZQDuration(3600));
     if (lastDay >= 0)
-        rule.set_end(at(lastDay, 12), false);
+        rule.set_end(march5(lastDay, 12), false);
 }
 
 // A project with one daily appointment today 09:00-10:00 whose repeats end in three days.
@@ -64,7 +55,7 @@ struct DailyAppointment {
         repeat_daily(*daily, lastDay);
         // What the rule lists from the entry's slot: the current occurrence first.
         ZQDateRepeat rule(daily->get_repeat_rule());
-        rule.occurrences(nine(0), ZQDateSlot(at(0, 9), at(3650, 0), false), 10000, daily, occurrences);
+        rule.occurrences(nine(0), ZQDateSlot(march5(0, 9), march5(3650, 0), false), 10000, daily, occurrences);
     }
     std::vector<ZQDateSlot> occurrences;
     ZuvorEntry* child(int index) const { return project->get_child(index); }
@@ -77,7 +68,7 @@ class TestEntryRepeat : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { date_set_clock(&fixed_clock); }
+    void init() { date_set_clock(&march5_noon_clock); }
     void cleanup() { date_set_clock(nullptr); }
 
     void advance_data()
@@ -106,8 +97,8 @@ private slots:
         if (repeats)
             repeat_daily(*e, -1);
         if (lastDay != -99)
-            e->get_repeat_rule().set_end(at(lastDay, 12), false);
-        e->get_due().set_start_after(at(2, 8));
+            e->get_repeat_rule().set_end(march5(lastDay, 12), false);
+        e->get_due().set_start_after(march5(2, 8));
         e->get_due().set_progress(progress);
         e->get_command().set_commands("reminder:one;reminder:two");
         e->get_command().set_executed_text("0;");
@@ -124,8 +115,8 @@ private slots:
         ZuvorEntry* e = db.add("Task");
         repeat_daily(*e, -1);
         ZQDateRepeat& rule = e->get_repeat_rule();
-        rule.set_begin(at(2, 0), false);
-        QCOMPARE(rule.build_slots(true, nine(2), e, ZQDateSlot(kNow, at(10, 0), false), 10), 0);
+        rule.set_begin(march5(2, 0), false);
+        QCOMPARE(rule.build_slots(true, nine(2), e, ZQDateSlot(kNow, march5(10, 0), false), 10), 0);
         QVERIFY(!rule.cached_slots().empty());
         const ZQDateSlot first = rule.cached_slots().front();
         QCOMPARE(e->get_repeat().advance(e->get_due(), e->get_command()), 0);
@@ -133,8 +124,8 @@ private slots:
         QCOMPARE(e->due_pair().orig, first.end());
 
         // Once begun the entry keeps its dates.
-        rule.set_begin(at(-1, 0), false);
-        QCOMPARE(rule.build_slots(true, nine(3), e, ZQDateSlot(kNow, at(10, 0), false), 10), 0);
+        rule.set_begin(march5(-1, 0), false);
+        QCOMPARE(rule.build_slots(true, nine(3), e, ZQDateSlot(kNow, march5(10, 0), false), 10), 0);
         QCOMPARE(e->get_repeat().advance(e->get_due(), e->get_command()), 0);
         QCOMPARE(e->start_pair().orig, first.start());
     }
@@ -145,9 +136,9 @@ private slots:
         ZuvorEntry* e = db.add("Task");
         repeat_daily(*e, -1);
         // A task's cache starts from its inherited start-after and due dates, put in order.
-        e->start_pair().calc = at(1, 10);
-        e->due_pair().calc = at(1, 9);
-        ZQDateRepeat::set_window(ZQDateSlot(kNow, at(5, 0), false), 10);
+        e->start_pair().calc = march5(1, 10);
+        e->due_pair().calc = march5(1, 9);
+        ZQDateRepeat::set_window(ZQDateSlot(kNow, march5(5, 0), false), 10);
         QCOMPARE(e->get_repeat().build_slots(true, ZQDateSlot::END_OF_TIME), 0);
         const std::vector<ZQDateSlot>& cached = e->get_repeat_rule().cached_slots();
         QVERIFY(cached.size() >= 3);
@@ -159,8 +150,8 @@ private slots:
         QVERIFY(!e->get_repeat().has_occurrence_in(ZQDateSlot(secondEnd + ZQDuration(1), secondEnd + ZQDuration(60), false)));
 
         // Without force a built cache stays.
-        e->start_pair().calc = at(3, 9);
-        e->due_pair().calc = at(3, 10);
+        e->start_pair().calc = march5(3, 9);
+        e->due_pair().calc = march5(3, 10);
         QCOMPARE(e->get_repeat().build_slots(false, ZQDateSlot::END_OF_TIME), 0);
         QCOMPARE(e->get_repeat_rule().cached_slots().front(), nine(1));
         QCOMPARE(e->get_repeat().build_slots(true, ZQDateSlot::END_OF_TIME), 0);
@@ -176,12 +167,12 @@ private slots:
         EntryDb db;
         ZuvorEntry* e = db.add("Task");
         // Nothing recorded and no occurrence: today.
-        QCOMPARE(e->get_repeat().last_completed(false), at(0, 0));
+        QCOMPARE(e->get_repeat().last_completed(false), march5(0, 0));
         e->get_time().set_time_slot(nine(-2));
-        QCOMPARE(e->get_repeat().last_completed(false), at(-2, 9));
-        e->get_spent().set_completed_date(at(-1, 17));
-        QCOMPARE(e->get_repeat().last_completed(false), at(-1, 17));
-        QCOMPARE(e->get_repeat().last_completed(true), at(0, 0));
+        QCOMPARE(e->get_repeat().last_completed(false), march5(-2, 9));
+        e->get_spent().set_completed_date(march5(-1, 17));
+        QCOMPARE(e->get_repeat().last_completed(false), march5(-1, 17));
+        QCOMPARE(e->get_repeat().last_completed(true), march5(0, 0));
     }
 
     void moving_by_kind()
@@ -189,19 +180,19 @@ private slots:
         EntryDb db;
         ZuvorEntry* task = db.add("Task");
         ZuvorEntry* meeting = db.add("Meeting", nullptr, false, 'A');
-        task->get_repeat().move_to(at(1, 9), ZQDate::END_OF_TIME);
-        QCOMPARE(task->start_pair().orig, at(1, 9));
+        task->get_repeat().move_to(march5(1, 9), ZQDate::END_OF_TIME);
+        QCOMPARE(task->start_pair().orig, march5(1, 9));
         QVERIFY(task->due_pair().orig.is_end_of_time());
-        task->get_repeat().move_to(ZQDate::UNSET, at(2, 17));
-        QCOMPARE(task->start_pair().orig, at(1, 9));
-        QCOMPARE(task->due_pair().orig, at(2, 17));
-        QCOMPARE(task->get_repeat().instance_slot(), ZQDateSlot(at(1, 9), at(2, 17), false));
+        task->get_repeat().move_to(ZQDate::UNSET, march5(2, 17));
+        QCOMPARE(task->start_pair().orig, march5(1, 9));
+        QCOMPARE(task->due_pair().orig, march5(2, 17));
+        QCOMPARE(task->get_repeat().instance_slot(), ZQDateSlot(march5(1, 9), march5(2, 17), false));
 
-        meeting->get_repeat().move_to(at(1, 11), at(1, 10));
-        QCOMPARE(meeting->get_time().get_time_slot(), ZQDateSlot(at(1, 10), at(1, 11), false));
+        meeting->get_repeat().move_to(march5(1, 11), march5(1, 10));
+        QCOMPARE(meeting->get_time().get_time_slot(), ZQDateSlot(march5(1, 10), march5(1, 11), false));
         // One end missing: an appointment stays where it is.
-        meeting->get_repeat().move_to(at(2, 10), ZQDate::END_OF_TIME);
-        QCOMPARE(meeting->get_repeat().instance_slot(), ZQDateSlot(at(1, 10), at(1, 11), false));
+        meeting->get_repeat().move_to(march5(2, 10), ZQDate::END_OF_TIME);
+        QCOMPARE(meeting->get_repeat().instance_slot(), ZQDateSlot(march5(1, 10), march5(1, 11), false));
     }
 
     void no_instance_without_a_parent_entry()
@@ -211,7 +202,7 @@ private slots:
         e->get_time().set_time_slot(nine(0));
         repeat_daily(*e, 3);
         int out = 7;
-        QCOMPARE(e->get_repeat().make_instance(db, at(1, 0), out), 0);
+        QCOMPARE(e->get_repeat().make_instance(db, march5(1, 0), out), 0);
         QCOMPARE(out, -1);
         QVERIFY(e->get_repeat_rule().is_repeating());
         QCOMPARE(e->get_repeat().create_sequence(db, 3, false, false, false), 0);
@@ -224,7 +215,7 @@ private slots:
     {
         DailyAppointment f;
         int out = 7;
-        QCOMPARE(f.daily->get_repeat().make_instance(f.db, at(5, 0), out), 0);
+        QCOMPARE(f.daily->get_repeat().make_instance(f.db, march5(5, 0), out), 0);
         QCOMPARE(out, -1);
         QCOMPARE(f.project->child_count(), 1);
         QVERIFY(f.daily->get_repeat_rule().is_repeating());
@@ -236,7 +227,7 @@ private slots:
     {
         DailyAppointment f;
         int out = -1;
-        QCOMPARE(f.daily->get_repeat().make_instance(f.db, at(3, 15), out), 0);
+        QCOMPARE(f.daily->get_repeat().make_instance(f.db, march5(3, 15), out), 0);
         QCOMPARE(out, f.daily->id());
         QCOMPARE(f.project->child_count(), 1);
         QVERIFY(!f.daily->get_repeat_rule().is_repeating());
@@ -253,7 +244,7 @@ private slots:
         QFETCH(bool, withDate);
         DailyAppointment f;
         int out = -1;
-        QCOMPARE(f.daily->get_repeat().make_instance(f.db, withDate ? at(0, 0) : ZQDate::UNSET, out), 0);
+        QCOMPARE(f.daily->get_repeat().make_instance(f.db, withDate ? march5(0, 0) : ZQDate::UNSET, out), 0);
         QCOMPARE(f.project->child_count(), 2);
         ZuvorEntry* copy = f.child(1);
         QCOMPARE(out, copy->id());
@@ -274,7 +265,7 @@ private slots:
         // The entry's children come with the copy.
         ZuvorEntry* step = f.db.add("Step", f.daily);
         int out = -1;
-        QCOMPARE(f.daily->get_repeat().make_instance(f.db, at(2, 23), out), 0);
+        QCOMPARE(f.daily->get_repeat().make_instance(f.db, march5(2, 23), out), 0);
         QCOMPARE(f.project->child_count(), 2);
         ZuvorEntry* copy = f.child(1);
         QCOMPARE(out, copy->id());
@@ -286,20 +277,20 @@ private slots:
         // The entry keeps its dates and leaves the day out.
         QCOMPARE(f.daily->get_time().get_time_slot(), nine(0));
         QVERIFY(f.daily->get_repeat_rule().is_repeating());
-        QVERIFY(f.daily->get_repeat_rule().is_excluded(at(2, 9, 30)));
-        QVERIFY(!f.daily->get_repeat_rule().is_excluded(at(1, 9, 30)));
+        QVERIFY(f.daily->get_repeat_rule().is_excluded(march5(2, 9, 30)));
+        QVERIFY(!f.daily->get_repeat_rule().is_excluded(march5(1, 9, 30)));
     }
 
     void instance_of_a_task_moves_its_dates()
     {
         DailyAppointment f(3, 'T');
         int out = -1;
-        QCOMPARE(f.daily->get_repeat().make_instance(f.db, at(1, 0), out), 0);
+        QCOMPARE(f.daily->get_repeat().make_instance(f.db, march5(1, 0), out), 0);
         ZuvorEntry* copy = f.child(1);
         QCOMPARE(out, copy->id());
         // A task's occurrence is its start-after and due date.
         const ZQDateSlot occurrence(copy->start_pair().orig, copy->due_pair().orig, false);
-        QVERIFY(ZQDateSlot::for_day(at(1, 0)).contains(occurrence.end()));
+        QVERIFY(ZQDateSlot::for_day(march5(1, 0)).contains(occurrence.end()));
         QVERIFY(f.daily->start_pair().orig.is_end_of_time());
         QVERIFY(f.daily->due_pair().orig.is_end_of_time());
     }

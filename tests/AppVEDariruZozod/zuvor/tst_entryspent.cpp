@@ -1,3 +1,4 @@
+#include "AspectTestTime.h"
 #include "EntryTestDb.h"
 #include "PlannerTestClock.h"
 #include "ZQTestHome.h"
@@ -17,13 +18,8 @@ using namespace ZQTarvel;
 
 namespace {
 
-// 2024-03-05 12:00 UTC, moved on by the tests.
-const ZQDate kStart(2024, 2, 4, 12, 0, 0, 0, 0);
-
-ZQDate at(int dayOffset, int hour, int minute = 0)
-{
-    return ZQDate(2024, 2, 4 + dayOffset, hour, minute, 0, 0, 0);
-}
+// Moved on by the tests.
+const ZQDate kStart = march5(0, 12);
 
 ZQDateSlot span(const ZQDate& start, int minutes)
 {
@@ -38,7 +34,7 @@ std::string describe(const ZQDateSet& set)
         const ZQDateSetEntry* e = set.entry(i);
         if (!out.empty())
             out += " ";
-        const long long from = (e->start() - at(0, 0)).total_seconds() / 60;
+        const long long from = (e->start() - march5(0, 0)).total_seconds() / 60;
         char text[64];
         std::snprintf(text, sizeof text, "%02lld:%02lld+%lld/%d", from / 60, from % 60,
                       static_cast<long long>((e->end() - e->start()).total_seconds() / 60), e->tag());
@@ -79,15 +75,15 @@ private slots:
         QVERIFY(spent.is_running());
         QCOMPARE(spent.get_current_session().tag(), 4);
 
-        planner_test_set_now(at(0, 12, 30));
+        planner_test_set_now(march5(0, 12, 30));
         QCOMPARE(spent.update_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+30/4"));
-        planner_test_set_now(at(0, 13, 15));
+        planner_test_set_now(march5(0, 13, 15));
         QCOMPARE(spent.update_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+75/4"));
 
         e->mark_modified("elsewhere", true);
-        planner_test_set_now(at(0, 13, 45));
+        planner_test_set_now(march5(0, 13, 45));
         QCOMPARE(spent.stop_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+105/4"));
         QVERIFY(!spent.is_running());
@@ -97,7 +93,7 @@ private slots:
         QVERIFY(e->modify_location().find("EntrySpent.cpp") != std::string::npos);
 
         // Updating without a running session records nothing.
-        planner_test_set_now(at(0, 15));
+        planner_test_set_now(march5(0, 15));
         QCOMPARE(spent.update_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+105/4"));
     }
@@ -108,9 +104,9 @@ private slots:
         ZuvorEntry* e = logging_entry(db);
         EntrySpent& spent = e->get_spent();
         QCOMPARE(spent.start_session(1), 0);
-        planner_test_set_now(at(0, 12, 20));
+        planner_test_set_now(march5(0, 12, 20));
         QCOMPARE(spent.start_session(2), 0);
-        planner_test_set_now(at(0, 12, 30));
+        planner_test_set_now(march5(0, 12, 30));
         QCOMPARE(spent.stop_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+20/1 12:20+10/2"));
         QCOMPARE(trigger_log(*e), std::string("stop;start;stop;start;stop;"));
@@ -132,18 +128,18 @@ private slots:
         EntryDb db;
         ZuvorEntry* e = db.add("Task");
         e->get_due().set_duration(ZQDuration(2 * 3600));
-        e->due_pair().calc = at(5, 17);
+        e->due_pair().calc = march5(5, 17);
         ZQDateSet& planned = e->get_plan().edit_planned();
-        planned.insert(span(at(1, 9), 60), 4);
-        planned.insert(span(at(1, 11), 120), 4);
-        planned.insert(span(at(1, 14), 60), 5);
+        planned.insert(span(march5(1, 9), 60), 4);
+        planned.insert(span(march5(1, 11), 120), 4);
+        planned.insert(span(march5(1, 14), 60), 5);
         QCOMPARE(e->get_spent().start_session(4), 0);
-        planner_test_set_now(at(0, 13));
+        planner_test_set_now(march5(0, 13));
         QCOMPARE(e->get_spent().stop_session(), 0);
         // 2 h remain: resource 4's first hour is no longer needed; resource 5 keeps its own.
         const ZQDateSet& left = e->get_plan().get_planned();
         QCOMPARE(left.count(), 2);
-        QCOMPARE(left.entry(0)->slot(), span(at(1, 11), 120));
+        QCOMPARE(left.entry(0)->slot(), span(march5(1, 11), 120));
         QCOMPARE(left.entry(1)->tag(), 5);
     }
 
@@ -178,23 +174,23 @@ private slots:
         ZuvorEntry* meeting = add_test_entry(zuvor, &zuvor, "Meeting", 'A');
         QVERIFY(e && other && meeting);
         if (booked.contains("own hour"))
-            e->get_spent().edit_sessions().insert(span(at(0, 0), 60), 3);
+            e->get_spent().edit_sessions().insert(span(march5(0, 0), 60), 3);
         if (booked.startsWith("other hour"))
-            other->get_spent().edit_sessions().insert(span(at(0, 0), 60), booked.endsWith("of 4") ? 4 : 3);
+            other->get_spent().edit_sessions().insert(span(march5(0, 0), 60), booked.endsWith("of 4") ? 4 : 3);
         if (booked == "other planned")
-            other->get_plan().edit_planned().insert(span(at(0, 0), 90), 3);
+            other->get_plan().edit_planned().insert(span(march5(0, 0), 90), 3);
         if (booked == "other afternoon")
-            other->get_spent().edit_sessions().insert(span(at(0, 14), 120), 3);
+            other->get_spent().edit_sessions().insert(span(march5(0, 14), 120), 3);
         if (booked.startsWith("other day"))
-            other->get_spent().edit_sessions().insert(ZQDateSlot(at(0, 1), at(2, 0), false), 3);
+            other->get_spent().edit_sessions().insert(ZQDateSlot(march5(0, 1), march5(2, 0), false), 3);
         if (booked == "blocking" || booked == "free") {
             meeting->person_pair().calc = 3;
             meeting->time_type_pair().calc = booked == "blocking" ? -4 : -5;
-            meeting->get_time().set_time_slot(span(at(0, 0, 30), 30));
+            meeting->get_time().set_time_slot(span(march5(0, 0, 30), 30));
         }
         e->mark_modified("elsewhere", true);
         const ZQDuration before = e->get_spent().get_sessions().total_duration();
-        QCOMPARE(e->get_spent().record_time(at(0, hour, minute), ZQDuration(2 * 3600), 3), 0);
+        QCOMPARE(e->get_spent().record_time(march5(0, hour, minute), ZQDuration(2 * 3600), 3), 0);
         QCOMPARE(qs(describe(e->get_spent().get_sessions())), recorded);
         QCOMPARE(e->get_spent().get_sessions().total_duration(), before + ZQDuration(2 * 3600));
         QVERIFY(e->modify_location().find("EntrySpent.cpp") != std::string::npos);
@@ -205,7 +201,7 @@ private slots:
         EntryDb db;
         ZuvorEntry* e = db.add("Task");
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { e->get_spent().record_time(at(0, 0), ZQDuration(3600), 1); });
+        const int code = zq_caught_code([&] { e->get_spent().record_time(march5(0, 0), ZQDuration(3600), 1); });
         QCOMPARE(code, 300000 + ZQErrC_Assert);
         QVERIFY(capture.text().find("Assertion Failed: zuvor != nullptr") != std::string::npos);
         QCOMPARE(e->get_spent().get_sessions().count(), 0);
@@ -218,10 +214,10 @@ private slots:
         ZuvorEntry* a = db.add("A", project);
         ZuvorEntry* note = db.add("Note", project, false, 'J');
         ZuvorEntry* emptyNote = db.add("Empty note", project, false, 'J');
-        project->get_spent().edit_sessions().insert(span(at(0, 8), 30), 1);
-        a->get_spent().edit_sessions().insert(span(at(0, 9), 60), 1);
-        a->get_spent().edit_sessions().insert(span(at(0, 11), 15), 2);
-        note->get_time().set_time_slot(span(at(0, 14), 45));
+        project->get_spent().edit_sessions().insert(span(march5(0, 8), 30), 1);
+        a->get_spent().edit_sessions().insert(span(march5(0, 9), 60), 1);
+        a->get_spent().edit_sessions().insert(span(march5(0, 11), 15), 2);
+        note->get_time().set_time_slot(span(march5(0, 14), 45));
         db.each_post_order([](ZuvorEntry& e) { QCOMPARE(e.get_spent().compute_time_spent(true), 0); });
         QCOMPARE(a->get_spent().get_time_spent(), ZQDuration(75 * 60));
         // A journal entry without sessions counts its own slot.
@@ -239,10 +235,10 @@ private slots:
     {
         EntryDb db;
         ZuvorEntry* e = db.add("Task");
-        e->get_spent().edit_sessions().insert(span(at(0, 9), 60), 1);
-        e->get_spent().edit_sessions().insert(span(at(0, 13), 60), 2);
+        e->get_spent().edit_sessions().insert(span(march5(0, 9), 60), 1);
+        e->get_spent().edit_sessions().insert(span(march5(0, 13), 60), 2);
         ZQDateSet free;
-        free.insert(span(at(0, 8), 8 * 60), 7);
+        free.insert(span(march5(0, 8), 8 * 60), 7);
         QCOMPARE(e->get_spent().subtract_sessions(free, 2), 0);
         QCOMPARE(describe(free), std::string("08:00+300/7 14:00+120/7"));
         QCOMPARE(e->get_spent().subtract_sessions(free, -1), 0);
@@ -254,13 +250,14 @@ private slots:
         EntryDb db;
         ZuvorEntry* e = db.add("Task");
         ZQDateSet& recorded = e->get_spent().edit_sessions();
-        recorded.insert(span(at(0, 8), 90), 1);
-        recorded.insert(span(at(0, 10), 60), 2);
-        recorded.insert(span(at(0, 12), 60), 1);
-        recorded.insert(span(at(0, 14), 60), 1);
+        recorded.insert(span(march5(0, 8), 90), 1);
+        recorded.insert(span(march5(0, 10), 60), 2);
+        recorded.insert(span(march5(0, 12), 60), 1);
+        recorded.insert(span(march5(0, 14), 60), 1);
         ZQCalendar calendar;
-        QCOMPARE(e->get_spent().add_calendar_entries(calendar, ZQDateSlot(at(0, 9), at(0, 12, 30), false), 1), 0);
-        QCOMPARE(qs(session_items(calendar, *e, at(0, 0))), QString("s#0 540-570 s#2 720-750"));
+        QCOMPARE(e->get_spent().add_calendar_entries(calendar, ZQDateSlot(march5(0, 9), march5(0, 12, 30), false), 1),
+                 0);
+        QCOMPARE(qs(session_items(calendar, *e, march5(0, 0))), QString("s#0 540-570 s#2 720-750"));
         QCOMPARE(calendar.entry(0)->data_type(), int('s'));
         QCOMPARE(calendar.entry(0)->summary(), std::string("Task"));
     }
@@ -272,8 +269,8 @@ private slots:
         e->mark_modified("elsewhere", true);
         e->get_spent().set_completed_date(ZQDate::END_OF_TIME);
         QCOMPARE(e->modify_location(), std::string("elsewhere"));
-        e->get_spent().set_completed_date(at(0, 10));
-        QCOMPARE(e->get_spent().get_completed_date(), at(0, 10));
+        e->get_spent().set_completed_date(march5(0, 10));
+        QCOMPARE(e->get_spent().get_completed_date(), march5(0, 10));
         QVERIFY(e->modify_location().find("EntrySpent.cpp") != std::string::npos);
     }
 };
