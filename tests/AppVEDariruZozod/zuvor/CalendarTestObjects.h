@@ -34,7 +34,8 @@ inline QStringList slot_texts(const ZQDateSetGroup& group, const std::string& na
     for (int i = 0; i < set->count(); ++i) {
         const std::string s = set->entry(i)->start().utc_text();
         const std::string e = set->entry(i)->end().utc_text();
-        out << QString::fromStdString(s.substr(5, 11) + "-" + (s.substr(0, 10) == e.substr(0, 10) ? e.substr(11, 5) : e.substr(5, 11)));
+        out << QString::fromStdString(s.substr(5, 11) + "-" +
+                                      (s.substr(0, 10) == e.substr(0, 10) ? e.substr(11, 5) : e.substr(5, 11)));
     }
     return out;
 }

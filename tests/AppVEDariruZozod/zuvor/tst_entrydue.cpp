@@ -24,7 +24,6 @@ Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 
-
 std::string text_of(const ZQDate& d)
 {
     return d.is_end_of_time() ? std::string("none") : d.utc_text();
@@ -155,22 +154,21 @@ private slots:
         const ZQDate early = day2025(3, 1);
         const ZQDate mid = day2025(3, 10);
         const ZQDate late = day2025(3, 20);
-        QTest::newRow("earlier start takes the parent's") << mid << NoDate << early << NoDate << false << true
-                                                           << false;
+        QTest::newRow("earlier start takes the parent's") << mid << NoDate << early << NoDate << false << true << false;
         QTest::newRow("later start keeps its own") << mid << NoDate << late << NoDate << false << false << false;
         QTest::newRow("no start takes the parent's") << mid << NoDate << NoDate << NoDate << false << true << false;
         QTest::newRow("later due takes the parent's") << NoDate << mid << NoDate << late << false << false << true;
         QTest::newRow("earlier due keeps its own") << NoDate << mid << NoDate << early << false << false << false;
         QTest::newRow("no due takes the parent's") << NoDate << mid << NoDate << NoDate << false << false << true;
         QTest::newRow("parent without dates") << NoDate << NoDate << early << late << false << false << false;
-        QTest::newRow("repeating: parent start after own due") << late << NoDate << NoDate << mid << true << false
-                                                               << false;
-        QTest::newRow("repeating: parent start before own due") << early << NoDate << NoDate << mid << true << true
-                                                                << false;
-        QTest::newRow("repeating: parent due before own start") << NoDate << early << mid << NoDate << true << false
-                                                                << false;
-        QTest::newRow("repeating: parent due after own start") << NoDate << late << mid << NoDate << true << false
-                                                               << true;
+        QTest::newRow("repeating: parent start after own due")
+            << late << NoDate << NoDate << mid << true << false << false;
+        QTest::newRow("repeating: parent start before own due")
+            << early << NoDate << NoDate << mid << true << true << false;
+        QTest::newRow("repeating: parent due before own start")
+            << NoDate << early << mid << NoDate << true << false << false;
+        QTest::newRow("repeating: parent due after own start")
+            << NoDate << late << mid << NoDate << true << false << true;
     }
     void init_from_parent()
     {
@@ -241,7 +239,10 @@ private slots:
         for (QChar c : starts) {
             ZuvorEntry& kid = p.add();
             const char k = c.toLatin1();
-            kid.start_pair().calc = k == 'a' ? day2025(3, 1) : k == 'b' ? day2025(3, 2) : k == 'c' ? day2025(3, 3) : NoDate;
+            kid.start_pair().calc = k == 'a'   ? day2025(3, 1)
+                                    : k == 'b' ? day2025(3, 2)
+                                    : k == 'c' ? day2025(3, 3)
+                                               : NoDate;
             if (k == 'x') {
                 kid.start_pair().calc = day2025(1, 1);
                 kid.get_due().set_progress(100.0);
@@ -279,7 +280,10 @@ private slots:
         for (QChar c : dues) {
             ZuvorEntry& kid = p.add();
             const char k = c.toLatin1();
-            kid.due_pair().calc = k == 'a' ? day2025(3, 1) : k == 'b' ? day2025(3, 2) : k == 'c' ? day2025(3, 3) : NoDate;
+            kid.due_pair().calc = k == 'a'   ? day2025(3, 1)
+                                  : k == 'b' ? day2025(3, 2)
+                                  : k == 'c' ? day2025(3, 3)
+                                             : NoDate;
             if (k == 'x') {
                 kid.due_pair().calc = day2025(5, 1);
                 kid.get_due().set_progress(100.0);
@@ -447,7 +451,8 @@ private slots:
         make_daily(*e);
         rule.set_begin(day2025(3, 6, 20), false);
         // Three daily occurrences since the rule began, one in the window.
-        QCOMPARE(rule.build_slots(true, item, e.get(), ZQDateSlot(day2025(3, 10, 12), day2025(3, 10, 23), false), 3), 0);
+        QCOMPARE(rule.build_slots(true, item, e.get(), ZQDateSlot(day2025(3, 10, 12), day2025(3, 10, 23), false), 3),
+                 0);
         QCOMPARE(int(rule.cached_back_slots().size()), 3);
         QCOMPARE(int(rule.cached_slots().size()), 1);
         QCOMPARE(e->get_due().calc_progress(true), 0);
@@ -482,9 +487,12 @@ private slots:
         QTest::newRow("later is not") << day2025(3, 20) << day2025(3, 25) << NoDate << false << false;
         QTest::newRow("no due in force") << NoDate << day2025(3, 25) << NoDate << false << true;
         QTest::newRow("no date") << day2025(3, 20) << NoDate << NoDate << false << false;
-        QTest::newRow("repeating, before own start") << day2025(3, 20) << day2025(3, 15) << day2025(3, 16) << true << false;
-        QTest::newRow("repeating, after own start") << day2025(3, 20) << day2025(3, 15) << day2025(3, 14) << true << true;
-        QTest::newRow("not repeating, before own start") << day2025(3, 20) << day2025(3, 15) << day2025(3, 16) << false << true;
+        QTest::newRow("repeating, before own start")
+            << day2025(3, 20) << day2025(3, 15) << day2025(3, 16) << true << false;
+        QTest::newRow("repeating, after own start")
+            << day2025(3, 20) << day2025(3, 15) << day2025(3, 14) << true << true;
+        QTest::newRow("not repeating, before own start")
+            << day2025(3, 20) << day2025(3, 15) << day2025(3, 16) << false << true;
     }
     void push_due()
     {
@@ -516,8 +524,10 @@ private slots:
         QTest::newRow("earlier is not") << day2025(3, 10) << day2025(3, 5) << NoDate << false << false;
         QTest::newRow("no start in force") << NoDate << day2025(3, 5) << NoDate << false << true;
         QTest::newRow("no date") << day2025(3, 10) << NoDate << NoDate << false << false;
-        QTest::newRow("repeating, after own due") << day2025(3, 10) << day2025(3, 15) << day2025(3, 14) << true << false;
-        QTest::newRow("repeating, before own due") << day2025(3, 10) << day2025(3, 15) << day2025(3, 16) << true << true;
+        QTest::newRow("repeating, after own due")
+            << day2025(3, 10) << day2025(3, 15) << day2025(3, 14) << true << false;
+        QTest::newRow("repeating, before own due")
+            << day2025(3, 10) << day2025(3, 15) << day2025(3, 16) << true << true;
     }
     void push_start()
     {

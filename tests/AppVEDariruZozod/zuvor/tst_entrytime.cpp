@@ -21,7 +21,6 @@ Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 
-
 ZQDateSlot slot(const ZQDate& s, const ZQDate& e)
 {
     return ZQDateSlot(s, e, false);
@@ -110,9 +109,10 @@ private slots:
         QTest::newRow("one real span") << QVector<ZQDate>{NoDate, NoDate, day2025(3, 12, 9), day2025(3, 12, 11)}
                                        << day2025(3, 12, 9) << day2025(3, 12, 11);
         QTest::newRow("first real, second open")
-            << QVector<ZQDate>{day2025(3, 12, 9), day2025(3, 12, 11), NoDate, NoDate} << day2025(3, 12, 9) << day2025(3, 12, 11);
-        QTest::newRow("union of spans") << QVector<ZQDate>{day2025(3, 12, 9), day2025(3, 12, 11), day2025(3, 11, 8), day2025(3, 12, 10),
-                                                           day2025(3, 13, 8), day2025(3, 14, 8)}
+            << QVector<ZQDate>{day2025(3, 12, 9), day2025(3, 12, 11), NoDate, NoDate} << day2025(3, 12, 9)
+            << day2025(3, 12, 11);
+        QTest::newRow("union of spans") << QVector<ZQDate>{day2025(3, 12, 9),  day2025(3, 12, 11), day2025(3, 11, 8),
+                                                           day2025(3, 12, 10), day2025(3, 13, 8),  day2025(3, 14, 8)}
                                         << day2025(3, 11, 8) << day2025(3, 14, 8);
     }
     void parent_spans()

@@ -1,5 +1,5 @@
-#include "StoredText.h"
 #include "CalendarTestObjects.h"
+#include "StoredText.h"
 #include "ZQTestSupport.h"
 #include "calendar/ZQCalendar.h"
 #include "calendar/ZQCalendarEntry.h"
@@ -296,8 +296,8 @@ private Q_SLOTS:
         WorkDayList list;
         QCOMPARE(fill(c, at(3, 2), at(3, 6, 23, 59, 59), group, list), 0);
         const QString friday = firstAtFriday == 6 ? "03-06 14:00-15:00" : "03-06 10:00-11:00";
-        QCOMPARE(slot_texts(group, "Work"), (QStringList{"03-02 10:00-11:00", "03-03 10:00-11:00",
-                                                      "03-04 12:00-13:00", "03-05 12:00-13:00", friday}));
+        QCOMPARE(slot_texts(group, "Work"), (QStringList{"03-02 10:00-11:00", "03-03 10:00-11:00", "03-04 12:00-13:00",
+                                                         "03-05 12:00-13:00", friday}));
     }
 
     void exception_boundaries()
@@ -312,7 +312,8 @@ private Q_SLOTS:
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(c, at(3, 2), at(3, 6, 23, 59, 59), group, list), 0);
-        QCOMPARE(slot_texts(group, "Work"), (QStringList{"03-02 09:00-17:00", "03-04 09:00-17:00", "03-05 09:00-17:00"}));
+        QCOMPARE(slot_texts(group, "Work"),
+                 (QStringList{"03-02 09:00-17:00", "03-04 09:00-17:00", "03-05 09:00-17:00"}));
     }
 
     void unknown_day_type_falls_through_data()
@@ -353,7 +354,8 @@ private Q_SLOTS:
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(own, at(3, 3), at(3, 5, 23, 59, 59), group, list, &fallback), 0);
-        QCOMPARE(slot_texts(group, "Work"), (QStringList{"03-03 09:00-17:00", "03-04 13:00-21:00", "03-05 09:00-17:00"}));
+        QCOMPARE(slot_texts(group, "Work"),
+                 (QStringList{"03-03 09:00-17:00", "03-04 13:00-21:00", "03-05 09:00-17:00"}));
     }
 
     void links_are_followed_data()
@@ -408,7 +410,8 @@ private Q_SLOTS:
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(c, at(3, 2, 10), at(3, 4, 15), group, list), 0);
-        QCOMPARE(slot_texts(group, "Work"), (QStringList{"03-02 10:00-17:00", "03-03 09:00-17:00", "03-04 09:00-15:00"}));
+        QCOMPARE(slot_texts(group, "Work"),
+                 (QStringList{"03-02 10:00-17:00", "03-03 09:00-17:00", "03-04 09:00-15:00"}));
         QCOMPARE(list.day_count(), 3);
 
         // One day only.
