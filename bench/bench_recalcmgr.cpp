@@ -137,37 +137,46 @@ int main(int argc, char** argv)
     if (error_is_failure(zuvor.refresh(0)))
         return 1;
     const double start = seconds_since(t0);
+    // The database manager's frequent update goes on while the worker runs;
+    // the update after the copy was parked adopts its plans.
+    const int before = manager.recalc_count();
     double longestIdle = 0;
+    double adopting = 0;
     int updates = 0;
-    while (!manager.has_result()) {
+    while (manager.recalc_count() == before) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        // The database manager's frequent update while the worker runs.
         t0 = Clock::now();
         if (error_is_failure(zuvor.refresh(0)))
             return 1;
-        longestIdle = std::max(longestIdle, seconds_since(t0));
+        const double took = seconds_since(t0);
+        if (manager.recalc_count() == before)
+            longestIdle = std::max(longestIdle, took);
+        else
+            adopting = took;
         ++updates;
         if (seconds_since(cycle) > 600) {
             std::fprintf(stderr, "no result after 600 s\n");
             return 1;
         }
     }
-    const double worker = seconds_since(cycle);
+    const double whole = seconds_since(cycle);
+
+    // Once more, with the adoption alone timed.
+    zuvor.mark_for_recalculation(false, false, false, true);
+    if (error_is_failure(zuvor.refresh(0)))
+        return 1;
+    while (!manager.has_result())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     t0 = Clock::now();
     if (error_is_failure(manager.adopt_result(zuvor)))
         return 1;
-    const double adopt = seconds_since(t0);
-    t0 = Clock::now();
-    if (error_is_failure(zuvor.refresh(0)))
-        return 1;
-    const double after = seconds_since(t0);
-    std::printf("  background cycle %.3f s until the copy was parked, %.3f s with adopting; %d recalculation(s) in "
-                "place\n",
-                worker, seconds_since(cycle), manager.recalc_count());
+    const double adoptOnly = seconds_since(t0);
+
+    std::printf("  background cycle with adopting %.3f s\n", whole);
     std::printf("  main thread blocked: the update that wrote the text %.1f ms (serialising alone %.1f ms), at most "
-                "%.1f ms per update meanwhile (%d updates), adopting the plans %.1f ms, the update after it %.1f ms; "
-                "every update runs the entry passes over the tree\n",
-                start * 1000, serialise * 1000, longestIdle * 1000, updates, adopt * 1000, after * 1000);
+                "%.1f ms per update while the worker ran (%d updates), the update that adopted %.1f ms (adopting "
+                "alone %.1f ms); every update runs the entry passes over the tree\n",
+                start * 1000, serialise * 1000, longestIdle * 1000, updates, adopting * 1000, adoptOnly * 1000);
     zuvor.stop_background();
     zuvor.close();
     return 0;
