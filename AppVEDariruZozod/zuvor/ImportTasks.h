@@ -73,6 +73,8 @@ public:
     int set_resource_by_name(Zuvor& zuvor, ZuvorEntry& entry, const std::string& name);
 
 private:
+    // None for the top level of the database, and for an entry that is gone.
+    ZuvorEntry* target_entry(const Zuvor& zuvor) const;
     bool has_import_spec(const Zuvor& zuvor, const ZuvorEntry& entry) const;
     int run_rows(Zuvor& zuvor, std::istream& in, std::ostream& log);
     int update_found(Zuvor& zuvor, std::ostream& log, ZuvorEntry& entry, const std::string& parentKey,

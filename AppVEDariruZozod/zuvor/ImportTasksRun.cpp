@@ -54,7 +54,25 @@ bool parse_duration(const std::string& text, ZQDuration& out)
     return out.parse(text);
 }
 
+// The member tag of the last child definition of the object spec that holds
+// several children and whose object spec the test accepts; empty when none.
+std::string last_array_tag(const ZQObjectSpec& spec, const std::function<bool(int)>& accepts)
+{
+    std::string tag;
+    for (int i = 0; i < spec.child_count(); ++i) {
+        const ZQObjectSpecChild* c = spec.child_at(i);
+        if (c && c->is_array() && accepts(c->spec_id()))
+            tag = c->member_tag();
+    }
+    return tag;
+}
+
 } // namespace
+
+ZuvorEntry* ImportTasks::target_entry(const Zuvor& zuvor) const
+{
+    return m_entry == zuvor.id() ? nullptr : zuvor.find_entry(m_entry);
+}
 
 bool ImportTasks::has_import_spec(const Zuvor& zuvor, const ZuvorEntry& entry) const
 {
@@ -101,13 +119,8 @@ int ImportTasks::pre_close(Zuvor& zuvor, ZuvorEntry& entry, const ZQDate& date)
 
 int ImportTasks::clear_time(Zuvor&, ZuvorEntry& entry)
 {
-    return each_post_order(entry, [](ZuvorEntry& e) {
-        if (e.get_spent().get_sessions().count() > 0) {
-            e.get_spent().edit_sessions().clear();
-            e.mark_modified(ZQ_HERE, true);
-        }
-        return int(ZQErrC_ok);
-    });
+    ZQ_CHECK(entry.clear_spent_tree());
+    return ZQErrC_ok;
 }
 
 int ImportTasks::set_resource_by_name(Zuvor& zuvor, ZuvorEntry& entry, const std::string& name)
@@ -127,12 +140,9 @@ int ImportTasks::set_resource_by_name(Zuvor& zuvor, ZuvorEntry& entry, const std
 
 int ImportTasks::run(Zuvor& zuvor)
 {
-    ZuvorEntry* target = nullptr;
-    if (m_entry != zuvor.id()) {
-        target = zuvor.find_entry(m_entry);
-        if (!target)
-            return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "Could not locate the entry to import to.");
-    }
+    ZuvorEntry* target = target_entry(zuvor);
+    if (!target && m_entry != zuvor.id())
+        return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "Could not locate the entry to import to.");
     std::ifstream in(m_file, std::ios::binary);
     if (!in.is_open())
         return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Could not open the file %s", m_file.c_str());
@@ -239,7 +249,7 @@ int ImportTasks::import_row(Zuvor& zuvor, std::ostream& log, const std::vector<s
     if (!specName.empty())
         log << "- Setting object spec to " << specName << "\n";
 
-    ZuvorEntry* target = m_entry == zuvor.id() ? nullptr : zuvor.find_entry(m_entry);
+    ZuvorEntry* target = target_entry(zuvor);
     ZuvorEntry* entry = find_by_key(zuvor, target, key);
     if (entry) {
         log << "- Found entry to update.\n";
@@ -258,7 +268,7 @@ int ImportTasks::update_found(Zuvor& zuvor, std::ostream& log, ZuvorEntry& entry
                               const std::string& specName, int rowSpec)
 {
     const std::string& keyName = m_columns.front();
-    ZuvorEntry* target = m_entry == zuvor.id() ? nullptr : zuvor.find_entry(m_entry);
+    ZuvorEntry* target = target_entry(zuvor);
     ZuvorEntry* parent = entry.parent_entry();
     if (!parentKey.empty() && parent) {
         log << "- Looking for parent " << keyName << " = " << parentKey << "\n";
@@ -269,17 +279,9 @@ int ImportTasks::update_found(Zuvor& zuvor, std::ostream& log, ZuvorEntry& entry
             ZQObjectSpec* parentSpec = zuvor.find_spec(newParent->spec_id());
             std::string tag;
             if (parentSpec) {
-                for (int i = 0; i < parentSpec->child_count(); ++i) {
-                    const ZQObjectSpecChild* c = parentSpec->child_at(i);
-                    if (c && c->is_array() && c->spec_id() == rowSpec)
-                        tag = c->member_tag();
-                }
+                tag = last_array_tag(*parentSpec, [&](int id) { return id == rowSpec; });
                 if (tag.empty())
-                    for (int i = 0; i < parentSpec->child_count(); ++i) {
-                        const ZQObjectSpecChild* c = parentSpec->child_at(i);
-                        if (c && c->is_array() && (c->spec_id() == m_spec || c->spec_id() == entry.spec_id()))
-                            tag = c->member_tag();
-                    }
+                    tag = last_array_tag(*parentSpec, [&](int id) { return id == m_spec || id == entry.spec_id(); });
             }
             const std::string parentSpecName = parentSpec ? parentSpec->name() : std::string();
             if (tag.empty()) {
@@ -320,7 +322,7 @@ int ImportTasks::create_row_entry(Zuvor& zuvor, std::ostream& log, const std::st
 {
     *out = nullptr;
     const std::string& keyName = m_columns.front();
-    ZuvorEntry* target = m_entry == zuvor.id() ? nullptr : zuvor.find_entry(m_entry);
+    ZuvorEntry* target = target_entry(zuvor);
     const std::string targetName = target ? target->summary() : std::string(TopLevelName);
     log << "- Creating a new entry.\n";
     ZuvorEntry* parent = target;
@@ -339,12 +341,8 @@ int ImportTasks::create_row_entry(Zuvor& zuvor, std::ostream& log, const std::st
     if (!parentSpec)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: spec != nullptr");
     log << "- Creating under spec " << parentSpec->name() << "\n";
-    std::string tag;
-    for (int i = 0; i < parentSpec->child_count(); ++i) {
-        const ZQObjectSpecChild* c = parentSpec->child_at(i);
-        if (c && c->is_array() && (c->spec_id() == rowSpec || zuvor.spec_inherits(c->spec_id(), rowSpec)))
-            tag = c->member_tag();
-    }
+    const std::string tag = last_array_tag(
+        *parentSpec, [&](int id) { return id == rowSpec || zuvor.spec_inherits(id, rowSpec); });
     if (tag.empty())
         return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "Row %d: Cannot create objects of that type at %s.",
                                  row, (parent ? parent->summary() : std::string(TopLevelName)).c_str());

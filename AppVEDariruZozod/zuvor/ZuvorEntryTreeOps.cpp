@@ -135,7 +135,11 @@ int ZuvorEntry::clear_spent_tree()
     for (int i = 0; i < child_count(); ++i)
         if (ZuvorEntry* child = get_child(i))
             ZQ_CHECK(child->clear_spent_tree());
-    get_spent().edit_sessions().clear();
+    // Stamped, or the emptied sessions would never reach the journal.
+    if (get_spent().get_sessions().count() > 0) {
+        get_spent().edit_sessions().clear();
+        mark_modified(ZQ_HERE, true);
+    }
     return ZQErrC_ok;
 }
 

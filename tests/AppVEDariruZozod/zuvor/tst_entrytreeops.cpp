@@ -306,9 +306,14 @@ private slots:
         QVERIFY(root && a && a1);
         for (ZuvorEntry* e : {root, a, a1})
             e->get_spent().edit_sessions().insert(hours_on(1, 9, 10), 1);
-        QCOMPARE(root->clear_spent_tree(), 0);
         for (ZuvorEntry* e : {root, a, a1})
+            e->mark_modified("before", true);
+        QCOMPARE(root->clear_spent_tree(), 0);
+        for (ZuvorEntry* e : {root, a, a1}) {
             QCOMPARE(e->get_spent().get_sessions().count(), 0);
+            // Stamped, so the change is committed with the next transaction.
+            QVERIFY(e->modify_location() != "before");
+        }
     }
 };
 
