@@ -101,6 +101,19 @@ int main(int argc, char** argv)
     if (error_is_failure(zuvor.refresh(0)))
         return 1;
 
+    // Updates with nothing to plan: what every tick of the database manager costs.
+    {
+        double longest = 0;
+        const int quiet = std::getenv("ZQ_BENCH_QUIET_UPDATES") ? std::atoi(std::getenv("ZQ_BENCH_QUIET_UPDATES")) : 10;
+        for (int i = 0; i < quiet; ++i) {
+            const auto t = Clock::now();
+            if (error_is_failure(zuvor.refresh(0)))
+                return 1;
+            longest = std::max(longest, seconds_since(t));
+        }
+        std::printf("  an update with nothing to plan: at most %.1f ms (%d updates)\n", longest * 1000, quiet);
+    }
+
     // The steps one by one, on this thread.
     auto t0 = Clock::now();
     std::ostringstream out;
