@@ -103,15 +103,16 @@ int main(int argc, char** argv)
 
     // Updates with nothing to plan: what every tick of the database manager costs.
     {
-        double longest = 0;
-        const int quiet = std::getenv("ZQ_BENCH_QUIET_UPDATES") ? std::atoi(std::getenv("ZQ_BENCH_QUIET_UPDATES")) : 10;
-        for (int i = 0; i < quiet; ++i) {
+        std::vector<double> took;
+        for (int i = 0; i < 15; ++i) {
             const auto t = Clock::now();
             if (error_is_failure(zuvor.refresh(0)))
                 return 1;
-            longest = std::max(longest, seconds_since(t));
+            took.push_back(seconds_since(t));
         }
-        std::printf("  an update with nothing to plan: at most %.1f ms (%d updates)\n", longest * 1000, quiet);
+        std::sort(took.begin(), took.end());
+        std::printf("  an update with nothing to plan: median %.1f ms, longest %.1f ms (%zu updates)\n",
+                    took[took.size() / 2] * 1000, took.back() * 1000, took.size());
     }
 
     // The steps one by one, on this thread.
