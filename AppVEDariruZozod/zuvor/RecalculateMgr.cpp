@@ -48,6 +48,7 @@ void RecalculateMgr::reset()
         m_pendingText.reset();
     }
     drop_result();
+    delete_spent_copy();
     set_busy(false);
     m_foreground = false;
     m_immediate = false;
@@ -157,6 +158,34 @@ void RecalculateMgr::drop_result()
     std::unique_ptr<Result> old = take_result();
 }
 
+bool RecalculateMgr::has_spent_copy()
+{
+    ZQMutexLocker lock(&m_resultMutex);
+    return !m_spentCopies.empty();
+}
+
+void RecalculateMgr::retire_copy(Zuvor& zuvor, std::unique_ptr<Result> result)
+{
+    if (!result || !result->copy)
+        return;
+    if (!zuvor.isRunning())
+        return;
+    {
+        ZQMutexLocker lock(&m_resultMutex);
+        m_spentCopies.push_back(std::move(result->copy));
+    }
+    (void)zuvor.wake_background();
+}
+
+void RecalculateMgr::delete_spent_copy()
+{
+    std::vector<std::unique_ptr<Zuvor>> spent;
+    {
+        ZQMutexLocker lock(&m_resultMutex);
+        spent.swap(m_spentCopies);
+    }
+}
+
 int RecalculateMgr::refresh_availability(Zuvor& zuvor, const ZQDateSlot& window)
 {
     if (m_needsAvail.check_and_reset())
@@ -195,7 +224,7 @@ int RecalculateMgr::recalculate_here(Zuvor& zuvor, const ZQDateSlot& window)
     ++m_recalcCount;
     m_foreground = false;
     // Whatever the worker parked is older than what was just computed.
-    drop_result();
+    retire_copy(zuvor, take_result());
     ZQ_CHECK(zuvor.refresh_free_time(window));
     return ZQErrC_ok;
 }
@@ -243,6 +272,8 @@ int RecalculateMgr::run_worker(Zuvor& zuvor, ZQThread& thread)
     } busy{*this};
 
     for (;;) {
+        // Copies the main thread is done with are deleted here, on this thread.
+        delete_spent_copy();
         std::unique_ptr<Pending> pending;
         {
             ZQMutexLocker lock(&m_textMutex);
@@ -310,37 +341,45 @@ int RecalculateMgr::adopt_result(Zuvor& zuvor)
         std::unique_ptr<Result> result = take_result();
         if (!result)
             return ZQErrC_ok;
-        // Plans computed here since that run started are newer.
-        if (result->startCounter < m_lastHereCounter)
-            continue;
-        // Entries came, went or moved while the copy was computed: its plans
-        // do not fit the tree any more. The next update plans again at once.
-        if (zuvor.last_structure_change() > result->startStructure) {
-            force_time_slots();
-            m_needsCalendar.invalidate();
-            continue;
-        }
-        Zuvor& copy = *result->copy;
-        // Only the findings the copy's dependency pass makes are replaced.
-        zuvor.checker().remove_items_with_code(ZQErrC_CircularDependancy);
-        const ZQPtrArray<ZQDBCheckItem>& found = copy.checker().items();
-        for (int i = 0; i < found.count(); ++i) {
-            const ZQDBCheckItem* item = found.get(i);
-            if (!item || item->error_code() != ZQErrC_CircularDependancy)
-                continue;
-            if (const ZQDBObject* object = zuvor.find_object(item->id()))
-                zuvor.checker().add_item(*object, item->error_code(), item->short_message(), item->message());
-        }
-        for (int i = 0; i < zuvor.root_entry_count(); ++i)
-            if (ZuvorEntry* entry = zuvor.get_root_entry(i))
-                ZQ_CHECK(entry->take_results(copy, result->startCounter));
-        result.reset();
-        ++m_recalcCount;
-        m_needsDisplay.invalidate();
-        ZQDateSlot window;
-        if (lookahead_window(zuvor, window))
-            ZQ_CHECK(zuvor.refresh_free_time(window));
+        const int status = adopt_one(zuvor, *result);
+        retire_copy(zuvor, std::move(result));
+        if (error_is_failure(status))
+            return error_add_context(ZQ_HERE);
     }
+}
+
+int RecalculateMgr::adopt_one(Zuvor& zuvor, Result& result)
+{
+    // Plans computed here since that run started are newer.
+    if (result.startCounter < m_lastHereCounter)
+        return ZQErrC_ok;
+    // Entries came, went or moved while the copy was computed: its plans
+    // do not fit the tree any more. The next update plans again at once.
+    if (zuvor.last_structure_change() > result.startStructure) {
+        force_time_slots();
+        m_needsCalendar.invalidate();
+        return ZQErrC_ok;
+    }
+    Zuvor& copy = *result.copy;
+    // Only the findings the copy's dependency pass makes are replaced.
+    zuvor.checker().remove_items_with_code(ZQErrC_CircularDependancy);
+    const ZQPtrArray<ZQDBCheckItem>& found = copy.checker().items();
+    for (int i = 0; i < found.count(); ++i) {
+        const ZQDBCheckItem* item = found.get(i);
+        if (!item || item->error_code() != ZQErrC_CircularDependancy)
+            continue;
+        if (const ZQDBObject* object = zuvor.find_object(item->id()))
+            zuvor.checker().add_item(*object, item->error_code(), item->short_message(), item->message());
+    }
+    for (int i = 0; i < zuvor.root_entry_count(); ++i)
+        if (ZuvorEntry* entry = zuvor.get_root_entry(i))
+            ZQ_CHECK(entry->take_results(copy, result.startCounter));
+    ++m_recalcCount;
+    m_needsDisplay.invalidate();
+    ZQDateSlot window;
+    if (lookahead_window(zuvor, window))
+        ZQ_CHECK(zuvor.refresh_free_time(window));
+    return ZQErrC_ok;
 }
 
 std::ostream& RecalculateMgr::dump(std::ostream& stream, int indent) const

@@ -20,6 +20,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -80,6 +81,8 @@ public:
     std::int64_t start_counter() const { return m_startCounter; }
     bool has_pending_text();
     bool has_result();
+    // An adopted or discarded copy that waits for the worker to delete it.
+    bool has_spent_copy();
     // Whether a check of the checker would fire; nothing is recorded.
     bool needs_availability() { return m_needsAvail.has_changed(); }
     bool needs_time_slots() { return m_needsTimeslots.has_changed(); }
@@ -110,6 +113,12 @@ private:
     void set_busy(bool on);
     std::unique_ptr<Result> take_result();
     void drop_result();
+    int adopt_one(Zuvor& zuvor, Result& result);
+    // Deleting a copy of a large zuvor takes longer than an update may
+    // block: the main thread hands its copies to the worker, which deletes
+    // them on its next wake. Without a running thread they go at once.
+    void retire_copy(Zuvor& zuvor, std::unique_ptr<Result> result);
+    void delete_spent_copy();
 
     ZQUpdateChecker m_needsAvail;
     ZQUpdateChecker m_needsTimeslots;
@@ -118,6 +127,8 @@ private:
     std::unique_ptr<Pending> m_pendingText;
     ZQMutex m_textMutex;
     std::unique_ptr<Result> m_result;
+    // Under the result mutex too: it is the parked copy once adopted.
+    std::vector<std::unique_ptr<Zuvor>> m_spentCopies;
     ZQMutex m_resultMutex;
     bool m_isRecalculate = false;
     mutable ZQMutex m_stateMutex;

@@ -254,6 +254,32 @@ private slots:
         QVERIFY(!f.manager().has_result());
     }
 
+    // The adopted copy goes to the worker to be deleted (the update that
+    // adopts it does not wait for that) and does not linger; without a
+    // running thread it goes at once.
+    void the_worker_deletes_the_adopted_copy()
+    {
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        f.task("Write", 4);
+        QCOMPARE(f.zuvor.start_background(0), 0);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager().has_result(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.manager().is_recalculating(), 30000);
+        QCOMPARE(f.manager().adopt_result(f.zuvor), 0);
+        QCOMPARE(f.manager().recalc_count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.manager().has_spent_copy(), 5000);
+
+        // A result taken after the thread stopped is deleted where it is adopted.
+        f.zuvor.mark_for_recalculation(false, false, false, true);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager().has_result(), 30000);
+        QCOMPARE(f.zuvor.stop_background(), 0);
+        QCOMPARE(f.manager().adopt_result(f.zuvor), 0);
+        QCOMPARE(f.manager().recalc_count(), 2);
+        QVERIFY(!f.manager().has_spent_copy());
+    }
+
     // Entries added while the copy was computed: its plans no longer fit.
     void a_result_of_another_structure_is_discarded()
     {
