@@ -4,12 +4,17 @@
 #include "date/ZQLocale.h"
 #include "textstr/ZQText.h"
 
+#include <array>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <unordered_map>
 
 namespace ZQTarvel {
 
-bool date_is_dst(int mday, int month, int year)
+namespace {
+
+bool mktime_is_dst(int mday, int month, int year)
 {
     std::tm t{};
     t.tm_sec = 0;
@@ -17,10 +22,49 @@ bool date_is_dst(int mday, int month, int year)
     t.tm_hour = 12;
     t.tm_mday = mday + 1;
     t.tm_mon = month;
-    t.tm_year = (year <= 1900 ? 1970 : year) - 1900;
+    t.tm_year = year - 1900;
     t.tm_isdst = -1;
     std::mktime(&t);
     return t.tm_isdst > 0;
+}
+
+// Answers by day, per thread. Without TZ in the environment the C library
+// reads the zone file again on every mktime, which made every local date
+// cost a file lookup. A change of TZ empties the cache.
+struct DstCache {
+    std::string zone;
+    bool hasZone = false;
+    // Per year, 12 x 31 days: -1 not asked yet, else the answer.
+    std::unordered_map<int, std::array<signed char, 12 * 31>> years;
+};
+
+const std::size_t MaxCachedYears = 256;
+
+} // namespace
+
+bool date_is_dst(int mday, int month, int year)
+{
+    year = year <= 1900 ? 1970 : year;
+    // Days outside the calendar are normalised by mktime; they are not kept.
+    if (mday < 0 || mday >= 31 || month < 0 || month >= 12)
+        return mktime_is_dst(mday, month, year);
+    thread_local DstCache cache;
+    const char* tz = std::getenv("TZ");
+    if (cache.hasZone != (tz != nullptr) || (tz && cache.zone != tz)) {
+        cache.years.clear();
+        cache.hasZone = tz != nullptr;
+        cache.zone = tz ? tz : "";
+    }
+    if (cache.years.size() >= MaxCachedYears && cache.years.find(year) == cache.years.end())
+        cache.years.clear();
+    auto inserted = cache.years.emplace(year, std::array<signed char, 12 * 31>());
+    std::array<signed char, 12 * 31>& days = inserted.first->second;
+    if (inserted.second)
+        days.fill(-1);
+    signed char& known = days[static_cast<std::size_t>(month * 31 + mday)];
+    if (known < 0)
+        known = mktime_is_dst(mday, month, year) ? 1 : 0;
+    return known > 0;
 }
 
 bool date_is_dst_now()

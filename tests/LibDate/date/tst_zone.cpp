@@ -118,6 +118,39 @@ private Q_SLOTS:
         QVERIFY(date_is_dst(0, 0, 2050));
     }
 
+    // Answers are kept per day; a change of TZ must not leave the old zone's.
+    void daylight_saving_follows_a_change_of_zone_data()
+    {
+        QTest::addColumn<QByteArray>("tz");
+        QTest::addColumn<int>("mday");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<bool>("dst");
+        QTest::newRow("Sydney, 5 April 2025, the last DST day") << QByteArray("Australia/Sydney") << 4 << 3 << 2025 << true;
+        QTest::newRow("Sydney, 6 April 2025") << QByteArray("Australia/Sydney") << 5 << 3 << 2025 << false;
+        QTest::newRow("Berlin, 29 March 2025") << QByteArray("Europe/Berlin") << 28 << 2 << 2025 << false;
+        QTest::newRow("Berlin, 30 March 2025, DST begins") << QByteArray("Europe/Berlin") << 29 << 2 << 2025 << true;
+        QTest::newRow("Berlin, 5 April 2025") << QByteArray("Europe/Berlin") << 4 << 3 << 2025 << true;
+        QTest::newRow("UTC, 5 April 2025") << QByteArray("UTC") << 4 << 3 << 2025 << false;
+        QTest::newRow("Sydney again, 5 April 2025") << QByteArray("Australia/Sydney") << 4 << 3 << 2025 << true;
+        QTest::newRow("Sydney, day 31 of February 2025 (3 March)") << QByteArray("Australia/Sydney") << 30 << 1 << 2025 << true;
+    }
+    void daylight_saving_follows_a_change_of_zone()
+    {
+        QFETCH(QByteArray, tz);
+        QFETCH(int, mday);
+        QFETCH(int, month);
+        QFETCH(int, year);
+        QFETCH(bool, dst);
+        qputenv("TZ", tz);
+        tzset();
+        QCOMPARE(date_is_dst(mday, month, year), dst);
+        // Asked twice: the kept answer is the same.
+        QCOMPARE(date_is_dst(mday, month, year), dst);
+        qputenv("TZ", "Australia/Sydney");
+        tzset();
+    }
+
     void local_dates_resolve_by_season()
     {
         ZQDate january(2024, 0, 14, 10, 0, 0, 0, ZONE_LOCAL);
