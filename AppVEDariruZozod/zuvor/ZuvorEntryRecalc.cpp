@@ -3,6 +3,7 @@
 // a recalculation that ran on a copy in the background.
 #include "zuvor/ZuvorEntry.h"
 
+#include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
 #include "date/ZQDateSlot.h"
 #include "dateset/ZQDateSet.h"
@@ -67,6 +68,8 @@ int zuvor_recalc_generation()
 int zuvor_entry_recalculate_all(ZQDatabase& database)
 {
     const int generation = g_generation.fetch_add(1);
+    // One moment for the whole run: every entry is judged against the same now.
+    const ZQDateNowScope heldNow;
     const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database);
     if (!roots)
         return ZQErrC_ok;

@@ -1,6 +1,7 @@
 #include "date/ZQDateNow.h"
 
 #include "date/ZQLocale.h"
+#include "log/ZQDump.h"
 
 #include <atomic>
 #include <ctime>
@@ -60,7 +61,49 @@ const ZQDate& refresh(std::int64_t second)
     return t_cache.date;
 }
 
+// The held moment of this thread's outermost ZQDateNowScope.
+struct HeldNow {
+    int depth = 0;
+    bool read = false;
+    std::int64_t second = 0;
+    unsigned generation = 0;
+};
+thread_local HeldNow t_held;
+
+std::int64_t current_second()
+{
+    if (t_held.depth == 0)
+        return whole_seconds(read_clock());
+    const unsigned generation = g_clockGeneration.load();
+    if (!t_held.read || generation != t_held.generation) {
+        t_held.second = whole_seconds(read_clock());
+        t_held.generation = generation;
+        t_held.read = true;
+    }
+    return t_held.second;
+}
+
 } // namespace
+
+ZQDateNowScope::ZQDateNowScope()
+{
+    if (t_held.depth++ == 0)
+        t_held.read = false;
+}
+
+ZQDateNowScope::~ZQDateNowScope()
+{
+    --t_held.depth;
+}
+
+std::ostream& ZQDateNowScope::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQDateNowScope", stream, indent);
+    d.add_value("depth", t_held.depth);
+    d.add_value("read", t_held.read);
+    d.add_value("second", t_held.second);
+    return stream;
+}
 
 void date_set_clock(ZQDateClock clock)
 {
@@ -70,7 +113,7 @@ void date_set_clock(ZQDateClock clock)
 
 ZQDate date_now()
 {
-    return refresh(whole_seconds(read_clock()));
+    return refresh(current_second());
 }
 
 ZQDate date_now_precise()

@@ -3,6 +3,7 @@
 #include "date/ZQDate.h"
 
 #include <cstdint>
+#include <iosfwd>
 
 namespace ZQTarvel {
 
@@ -14,5 +15,20 @@ ZQDate date_now_precise();
 // fixed clock; null restores the system clock.
 using ZQDateClock = std::int64_t (*)();
 void date_set_clock(ZQDateClock clock);
+
+// While one lives, date_now() on this thread gives the moment of its first
+// read: a run over many entries reads the clock once, and every entry sees
+// the same now. Scopes nest (the outermost one's moment holds); other
+// threads and date_now_precise() read the clock as before; a clock installed
+// meanwhile is read afresh.
+class ZQDateNowScope
+{
+public:
+    ZQDateNowScope();
+    ~ZQDateNowScope();
+    ZQDateNowScope(const ZQDateNowScope&) = delete;
+    ZQDateNowScope& operator=(const ZQDateNowScope&) = delete;
+    std::ostream& dump(std::ostream& stream, int indent) const;
+};
 
 } // namespace ZQTarvel

@@ -657,6 +657,8 @@ bool ZQDateRepeat::apply_offset(const ZQDateSlot& item, bool checkOnly)
 
 void ZQDateRepeat::prune_set(ZQDateSet& set)
 {
+    if (set.count() == 0)
+        return;
     const ZQDate limit = date_now() - ZQDuration(ExclusionKeepDays, 0, 0);
     while (set.count() > 0 && set.entry(0)->end() < limit)
         set.remove_at(0);

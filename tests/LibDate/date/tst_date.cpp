@@ -33,6 +33,13 @@ std::int64_t per_thread_clock()
     return t_fakeSecond * 1000000;
 }
 
+// Moved by one thread while another reads it.
+std::atomic<std::int64_t> g_sharedMicro{0};
+std::int64_t shared_clock()
+{
+    return g_sharedMicro.load();
+}
+
 } // namespace
 
 class TestDate : public QObject
@@ -437,6 +444,46 @@ private Q_SLOTS:
         for (auto& th : threads)
             th.join();
         QCOMPARE(wrong.load(), 0);
+    }
+
+    void now_held_in_scope()
+    {
+        const std::int64_t start = 1704067200LL;
+        g_sharedMicro = start * 1000000;
+        date_set_clock(shared_clock);
+        {
+            ZQDateNowScope held;
+            const ZQDate first = date_now();
+            g_sharedMicro += 5 * 1000000LL;
+            QCOMPARE(date_now(), first);
+            QCOMPARE(date_now_precise().to_time_t(), start + 5);
+            {
+                // An inner scope keeps the outer one's moment.
+                ZQDateNowScope inner;
+                QCOMPARE(date_now(), first);
+            }
+            QCOMPARE(date_now(), first);
+            std::int64_t elsewhere = 0;
+            std::thread other([&elsewhere] { elsewhere = date_now().to_time_t(); });
+            other.join();
+            QCOMPARE(elsewhere, start + 5);
+            // A clock installed meanwhile is read at once.
+            g_fakeMicro = (start + 3600) * 1000000;
+            date_set_clock(fake_clock);
+            QCOMPARE(date_now().to_time_t(), start + 3600);
+            g_fakeMicro += 60 * 1000000LL;
+            QCOMPARE(date_now().to_time_t(), start + 3600);
+        }
+        QCOMPARE(date_now().to_time_t(), start + 3660);
+        {
+            // A later scope reads the clock again.
+            ZQDateNowScope again;
+            g_fakeMicro += 7 * 1000000LL;
+            QCOMPARE(date_now().to_time_t(), start + 3667);
+            g_fakeMicro += 7 * 1000000LL;
+            QCOMPARE(date_now().to_time_t(), start + 3667);
+        }
+        QCOMPARE(date_now().to_time_t(), start + 3674);
     }
 
     void id_round_trip()
