@@ -3,6 +3,7 @@
 // step and recalculation with its planning pass, adopting its plans), then
 // the real cycle on the zuvor's database thread with the time the main
 // thread spends in each of its update steps meanwhile (target under 50 ms).
+#include "BenchOpenTasks.h"
 #include "ZQTestHome.h"
 #include "date/ZQDate.h"
 #include "date/ZQDuration.h"
@@ -39,51 +40,6 @@ double seconds_since(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-ZuvorEntry* add_task(Zuvor& zuvor, ZQDBObject* parent, const std::string& title, char kind)
-{
-    std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
-    ZuvorEntry* e = static_cast<ZuvorEntry*>(object.get());
-    if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *e, 15)))
-        return nullptr;
-    if (error_is_failure(zuvor.add_object(object, parent, ZuvorEntryTag, "", -1, "")))
-        return nullptr;
-    e->set_summary(title);
-    return e;
-}
-
-// A data file of its own, as the program has one, in a temporary home.
-// Projects of 50 entries: open tasks of 1 to 16 hours, a fifth with due
-// dates, some depending on an earlier task.
-bool build(Zuvor& zuvor, const TestHome& home, int count)
-{
-    zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
-    if (error_is_failure(zuvor.create_file(home.path("plan.zqd").toStdString(), true)))
-        return false;
-    std::mt19937 random(4711);
-    std::uniform_int_distribution<int> hundred(0, 99);
-    std::vector<ZuvorEntry*> tasks;
-    ZuvorEntry* project = nullptr;
-    for (int i = 0; i < count; ++i) {
-        if (i % 50 == 0) {
-            project = add_task(zuvor, &zuvor, "Project " + std::to_string(i / 50), 'T');
-            if (!project)
-                return false;
-            continue;
-        }
-        ZuvorEntry* e = add_task(zuvor, project, "Task " + std::to_string(i), 'T');
-        if (!e)
-            return false;
-        e->duration_pair().orig.set_duration(ZQDuration(3600 * (1 + i % 16)));
-        const int roll = hundred(random);
-        if (roll < 20)
-            e->get_due().set_due(date_now() + ZQDuration(7 + i % 200, 0, 0));
-        if (roll >= 70 && !tasks.empty())
-            e->get_depend().add_dependency(tasks[static_cast<std::size_t>(i) % tasks.size()]->id());
-        tasks.push_back(e);
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,7 +49,7 @@ int main(int argc, char** argv)
     if (!test_install_settings_store("bench_recalcmgr"))
         return 1;
     Zuvor zuvor;
-    if (!build(zuvor, home, count)) {
+    if (!bench_build_open_tasks(zuvor, home, count)) {
         std::fprintf(stderr, "building the zuvor failed\n");
         return 1;
     }

@@ -1,0 +1,87 @@
+// The steps of an update with nothing to plan, one by one, over the zuvor of
+// open tasks: the priority order, each of the six entry passes over the whole
+// forest and the display numbering; prints the median of each step.
+#include "BenchOpenTasks.h"
+#include "ZQTestHome.h"
+#include "db/ZQDBContainer.h"
+#include "log/ZQErrCodes.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace ZQTarvel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
+    TestHome home;
+    if (!test_install_settings_store("bench_passes"))
+        return 1;
+    Zuvor zuvor;
+    if (!bench_build_open_tasks(zuvor, home, count)) {
+        std::fprintf(stderr, "building the zuvor failed\n");
+        return 1;
+    }
+    // The first update plans; the rounds after it only pass their checks.
+    if (error_is_failure(zuvor.refresh(0)))
+        return 1;
+    const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(zuvor);
+    if (!roots)
+        return 1;
+
+    // Steps: the priority order, passes 0 to 5, the display numbering, the whole.
+    std::vector<std::vector<double>> took(9);
+    for (int round = 0; round < rounds; ++round) {
+        const auto whole = Clock::now();
+        auto t = Clock::now();
+        (void)zuvor.assign_priority_order();
+        took[0].push_back(ms_since(t));
+        zuvor.clear_resource_dates();
+        const int generation = zuvor_recalc_generation();
+        for (int pass = 0; pass <= 5; ++pass) {
+            t = Clock::now();
+            for (int i = 0; i < roots->count(); ++i)
+                if (ZuvorEntry* root = roots->get(i))
+                    (void)root->recalculate(pass, zuvor, generation);
+            took[static_cast<std::size_t>(pass) + 1].push_back(ms_since(t));
+        }
+        t = Clock::now();
+        (void)zuvor.number_display_order();
+        took[7].push_back(ms_since(t));
+        took[8].push_back(ms_since(whole));
+        // The next round takes the next generation, as the update would.
+        (void)zuvor.refresh(0);
+    }
+    std::printf("%d entries, medians of %d rounds (ms):\n", count, rounds);
+    std::printf("  priority order %.2f\n", median(took[0]));
+    for (int pass = 0; pass <= 5; ++pass)
+        std::printf("  pass %d %.2f\n", pass, median(took[static_cast<std::size_t>(pass) + 1]));
+    std::printf("  display numbering %.2f\n", median(took[7]));
+    std::printf("  all steps %.2f\n", median(took[8]));
+    zuvor.close();
+    return 0;
+}
