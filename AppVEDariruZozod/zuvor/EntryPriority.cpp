@@ -54,17 +54,31 @@ bool before_resource_date(const ZuvorEntry& entry, int resourceId, const ZQDate&
 }
 
 // Orders a list of entries by a sort code; a code that does not sort keeps
-// the collected order.
+// the collected order. The same order the pointer array's sort gives.
 void sort_entry_list(std::vector<ZuvorEntry*>& list, int sortOrder)
 {
-    ZQPtrArray<ZuvorEntry> sorted;
-    sorted.set_manage_deletion(false);
-    for (ZuvorEntry* entry : list)
-        sorted.add(entry);
-    if (error_is_failure(zuvor_entry_sort(sorted, sortOrder)))
-        return;
-    for (int i = 0; i < sorted.count(); ++i)
-        list[static_cast<std::size_t>(i)] = sorted.get(i);
+    const ZQPtrArray<ZuvorEntry>::Comparator after = zuvor_entry_order_for_code(sortOrder);
+    if (after && list.size() > 1)
+        zq_sort_as_insertion(list, 0, list.size(), after);
+}
+
+// Whether no entry of the list goes before an earlier one in the rank order,
+// so that sorting would keep the list as it is. Each neighbour either ties
+// exactly, by ascending id, or ranks clearly lower; a near tie (which the
+// rank order judges by id) or a value that is not a number needs the sort.
+bool in_rank_order(const std::vector<ZuvorEntry*>& list)
+{
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        const double earlier = list[i - 1]->get_priority().get_max_child_priority();
+        const double later = list[i]->get_priority().get_max_child_priority();
+        if (earlier == later) {
+            if (list[i - 1]->id() > list[i]->id())
+                return false;
+        } else if (!(earlier > later) || std::fabs(earlier - later) < 1e-8) {
+            return false;
+        }
+    }
+    return true;
 }
 const int MaxPushDepth = 10000;
 
@@ -253,19 +267,33 @@ int EntryPriority::finish_priority(ZQDatabase& database)
 
 void EntryPriority::compute_max_child_priority()
 {
+    (void)update_max_child_priority();
+}
+
+// One walk: each entry's startable state is worked out once and handed to
+// its parent, which is startable by the same rule when one child is.
+bool EntryPriority::update_max_child_priority()
+{
     ZuvorEntry* entry = get_parent();
     if (!entry)
-        return;
-    for (ZuvorEntry* child : children_of(*entry))
-        child->get_priority().compute_max_child_priority();
-    if (!entry->is_startable()) {
-        m_maxChildPriority = 0.0;
-        return;
+        return false;
+    double highest = entry->priority_pair().orig;
+    bool childStartable = false;
+    const int children = entry->child_count();
+    for (int i = 0; i < children; ++i) {
+        ZuvorEntry* child = entry->get_child(i);
+        if (child && child->get_priority().update_max_child_priority()) {
+            childStartable = true;
+            highest = std::max(highest, child->get_priority().m_maxChildPriority);
+        }
     }
-    m_maxChildPriority = entry->priority_pair().orig;
-    for (ZuvorEntry* child : children_of(*entry))
-        if (child->is_startable())
-            m_maxChildPriority = std::max(m_maxChildPriority, child->get_priority().m_maxChildPriority);
+    bool startable;
+    if (children > 0)
+        startable = childStartable && !entry->is_complete() && entry->get_depend().get_active_depends() <= 0;
+    else
+        startable = entry->is_startable();
+    m_maxChildPriority = startable ? highest : 0.0;
+    return startable;
 }
 
 bool EntryPriority::rank_after(const ZuvorEntry& a, const ZuvorEntry& b)
@@ -283,8 +311,10 @@ double EntryPriority::assign_priority_order(double running, double step)
     if (!entry)
         return running;
     std::vector<ZuvorEntry*> children = children_of(*entry);
-    std::stable_sort(children.begin(), children.end(),
-                     [](const ZuvorEntry* a, const ZuvorEntry* b) { return rank_after(*b, *a); });
+    // Child lists mostly stand in rank order already.
+    if (!in_rank_order(children))
+        std::stable_sort(children.begin(), children.end(),
+                         [](const ZuvorEntry* a, const ZuvorEntry* b) { return rank_after(*b, *a); });
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         running = (*it)->get_priority().assign_priority_order(running, step);
     if (entry->is_startable()) {
@@ -312,6 +342,10 @@ int EntryPriority::number_display_order(int sortOrder, int first)
         return first;
     m_displayOrder = first++;
     std::vector<ZuvorEntry*> children = children_of(*entry);
+    // The children are sorted unnumbered, as after clearing the whole tree;
+    // the walk numbers each of them after.
+    for (ZuvorEntry* child : children)
+        child->get_priority().m_displayOrder = 0;
     sort_entry_list(children, sortOrder);
     for (ZuvorEntry* child : children)
         first = child->get_priority().number_display_order(sortOrder, first);
@@ -322,20 +356,23 @@ void EntryPriority::clear_display_order()
 {
     m_displayOrder = 0;
     if (ZuvorEntry* entry = get_parent())
-        for (ZuvorEntry* child : children_of(*entry))
-            child->get_priority().clear_display_order();
+        for (int i = 0; i < entry->child_count(); ++i)
+            if (ZuvorEntry* child = entry->get_child(i))
+                child->get_priority().clear_display_order();
 }
 
 int EntryPriority::assign_priority_orders(ZQDatabase& database)
 {
     std::vector<ZuvorEntry*> top = top_entries(database);
-    for (ZuvorEntry* entry : top)
-        entry->get_priority().compute_max_child_priority();
     const double step = rank_step(database.object_count());
     // The top level keeps its stored order; below it the rank order rules.
+    // A subtree's maxima depend on that subtree alone: each is worked out
+    // just before its offsets, while its entries are still in the cache.
     double running = 0.0;
-    for (auto it = top.rbegin(); it != top.rend(); ++it)
+    for (auto it = top.rbegin(); it != top.rend(); ++it) {
+        (*it)->get_priority().compute_max_child_priority();
         running = (*it)->get_priority().assign_priority_order(running, step);
+    }
     return ZQErrC_ok;
 }
 
@@ -343,7 +380,7 @@ int EntryPriority::number_display_orders(ZQDatabase& database, int sortOrder)
 {
     std::vector<ZuvorEntry*> top = top_entries(database);
     for (ZuvorEntry* entry : top)
-        entry->get_priority().clear_display_order();
+        entry->get_priority().m_displayOrder = 0;
     sort_entry_list(top, sortOrder);
     int number = 0;
     for (ZuvorEntry* entry : top)

@@ -64,6 +64,9 @@ public:
     static int number_display_orders(ZQDatabase& database, int sortOrder);
 
 private:
+    // The maxima of the subtree; answers whether the entry is startable.
+    bool update_max_child_priority();
+
     double m_nonDueEntryPriority;
     double m_maxChildPriority;
     int m_displayOrder;

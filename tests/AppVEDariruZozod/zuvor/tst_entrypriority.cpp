@@ -8,6 +8,7 @@
 #include "zuvor/EntryPriority.h"
 #include "zuvor/Zuvor.h"
 #include "dateset/ZQDateSet.h"
+#include "object/ZQSerialisation.h"
 
 #include <QtTest/QtTest>
 
@@ -35,6 +36,27 @@ double offset(ZuvorEntry* e) { return e->get_priority().get_priority_order(); }
 
 bool near(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
+// A task under the parent with the id given.
+ZuvorEntry* add_with_id(EntryDb& db, ZuvorEntry* parent, const std::string& title, int id)
+{
+    std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
+    ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
+    if (error_is_failure(zq_read_object_text("{ZuvorEntry\n!et!T\n}\n", *entry, 15)))
+        return nullptr;
+    entry->set_summary(title);
+    if (error_is_failure(db.add_object(object, parent, ZuvorEntryTag, "", -1, "", id)))
+        return nullptr;
+    return entry;
+}
+
+QString titles(const std::vector<ZuvorEntry*>& list)
+{
+    QStringList out;
+    for (const ZuvorEntry* e : list)
+        out << QString::fromStdString(e->summary());
+    return out.join(" ");
+}
+
 } // namespace
 
 class TestEntryPriority : public QObject
@@ -47,6 +69,10 @@ private slots:
     void rank_steps_data();
     void rank_steps();
     void equal_priorities_are_made_distinct();
+    void siblings_in_rank_order_data();
+    void siblings_in_rank_order();
+    void parent_maximum_follows_its_state_data();
+    void parent_maximum_follows_its_state();
     void state_bonuses_data();
     void state_bonuses();
     void complete_parent_takes_its_open_child();
@@ -115,6 +141,85 @@ void TestEntryPriority::equal_priorities_are_made_distinct()
     QVERIFY(calc(c1) > calc(c2));
     QVERIFY(near(calc(c1) - calc(c2), EntryPriority::rank_step(db.object_count())));
     QVERIFY(near(calc(c1), 50.0 + offset(c1)));
+}
+
+// Siblings c0, c1, ... in stored order, with these priorities and ids: the
+// rank offsets fall in the order a stable sort by rank gives the stored list.
+void TestEntryPriority::siblings_in_rank_order_data()
+{
+    QTest::addColumn<QVector<double>>("priorities");
+    QTest::addColumn<QVector<int>>("ids");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("distinct, already in order") << QVector<double>{70, 60, 50} << QVector<int>{11, 12, 13}
+                                                << "c0 c1 c2";
+    QTest::newRow("one out of place") << QVector<double>{70, 50, 60} << QVector<int>{11, 12, 13} << "c0 c2 c1";
+    QTest::newRow("ties by ascending id") << QVector<double>{50, 50, 50} << QVector<int>{11, 12, 13} << "c0 c1 c2";
+    QTest::newRow("ties stored against their ids") << QVector<double>{50, 50, 50} << QVector<int>{13, 12, 11}
+                                                   << "c2 c1 c0";
+    QTest::newRow("near tie, the lower value has the lower id")
+        << QVector<double>{50, 50 + 5e-9} << QVector<int>{12, 11} << "c1 c0";
+    QTest::newRow("near tie, the higher value first but with the higher id")
+        << QVector<double>{50 + 5e-9, 50} << QVector<int>{12, 11} << "c1 c0";
+    // Neighbours tie but the ends do not: left to the sort, which keeps them.
+    QTest::newRow("near ties in a chain") << QVector<double>{50, 50 + 6e-9, 50 + 1.2e-8} << QVector<int>{11, 12, 13}
+                                          << "c0 c1 c2";
+    QTest::newRow("a tie, then clearly lower") << QVector<double>{60, 60, 50} << QVector<int>{11, 12, 13}
+                                               << "c0 c1 c2";
+}
+
+void TestEntryPriority::siblings_in_rank_order()
+{
+    QFETCH(QVector<double>, priorities);
+    QFETCH(QVector<int>, ids);
+    QFETCH(QString, order);
+    EntryDb db;
+    ZuvorEntry* p = db.add("P");
+    std::vector<ZuvorEntry*> stored;
+    for (int i = 0; i < priorities.size(); ++i) {
+        ZuvorEntry* c = add_with_id(db, p, "c" + std::to_string(i), 100 + ids[i]);
+        QVERIFY(c);
+        c->get_priority().set_priority(priorities[i]);
+        stored.push_back(c);
+    }
+    QCOMPARE(EntryPriority::assign_priority_orders(db), 0);
+    std::vector<ZuvorEntry*> byOffset = stored;
+    std::sort(byOffset.begin(), byOffset.end(), [](const ZuvorEntry* a, const ZuvorEntry* b) {
+        return a->get_priority().get_priority_order() > b->get_priority().get_priority_order();
+    });
+    std::vector<ZuvorEntry*> ranked = stored;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const ZuvorEntry* a, const ZuvorEntry* b) { return EntryPriority::rank_after(*b, *a); });
+    QCOMPARE(titles(byOffset), order);
+    QCOMPARE(titles(ranked), order);
+}
+
+// A parent counts its children's priorities only while it can start itself.
+void TestEntryPriority::parent_maximum_follows_its_state_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<double>("maximum");
+    QTest::newRow("open, with a child that can start") << "open" << 70.0;
+    QTest::newRow("complete") << "complete" << 0.0;
+    QTest::newRow("waiting on an active dependency") << "waiting" << 0.0;
+    QTest::newRow("no child can start") << "child later" << 0.0;
+}
+
+void TestEntryPriority::parent_maximum_follows_its_state()
+{
+    QFETCH(QString, state);
+    QFETCH(double, maximum);
+    EntryDb db;
+    ZuvorEntry* p = db.add("P", nullptr, state == "complete");
+    ZuvorEntry* child = db.add("C", p);
+    p->get_priority().set_priority(10.0);
+    child->get_priority().set_priority(70.0);
+    if (state == "waiting")
+        p->get_depend().set_active_depends(1);
+    if (state == "child later")
+        child->start_pair().calc = kFuture;
+    QCOMPARE(EntryPriority::assign_priority_orders(db), 0);
+    QVERIFY(near(p->get_priority().get_max_child_priority(), maximum));
+    QCOMPARE(maximum > 0.0, p->is_startable());
 }
 
 void TestEntryPriority::state_bonuses_data()

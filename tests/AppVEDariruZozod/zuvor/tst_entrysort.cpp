@@ -345,6 +345,36 @@ private slots:
         QCOMPARE(b2->get_priority().get_display_order(), 3);
     }
 
+    // A numbering sorts each level as if the tree were unnumbered: the
+    // numbers of the last numbering do not steer the display order.
+    void display_numbering_forgets_the_last_one_data()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("top level") << false;
+        QTest::newRow("children") << true;
+    }
+    void display_numbering_forgets_the_last_one()
+    {
+        QFETCH(bool, nested);
+        Fixture f;
+        ZuvorEntry* parent = nested ? f.add("p") : nullptr;
+        ZuvorEntry* a = f.db.add("a", parent);
+        ZuvorEntry* b = f.db.add("b", parent);
+        ZuvorEntry* b1 = f.db.add("b1", b);
+        a->priority_pair().calc = 10.0;
+        b->priority_pair().calc = 20.0;
+        const int first = nested ? 1 : 0;
+        // By summary first: a before b.
+        QCOMPARE(EntryPriority::number_display_orders(f.db, 1), 0);
+        QCOMPARE(a->get_priority().get_display_order(), first);
+        QCOMPARE(b->get_priority().get_display_order(), first + 1);
+        // By display order, all equal once forgotten: the default order, b first.
+        QCOMPARE(EntryPriority::number_display_orders(f.db, 3), 0);
+        QCOMPARE(b->get_priority().get_display_order(), first);
+        QCOMPARE(b1->get_priority().get_display_order(), first + 1);
+        QCOMPARE(a->get_priority().get_display_order(), first + 2);
+    }
+
     void sort_codes_data()
     {
         QTest::addColumn<int>("code");
