@@ -9,9 +9,15 @@
 #include "zuvor/EntrySpent.h"
 #include "zuvor/ZuvorEntry.h"
 
-#include <set>
+#include <atomic>
 
 namespace ZQTarvel {
+
+namespace {
+// Both threads push; numbers are never reused, so a copied entry's mark
+// cannot match a later push.
+std::atomic<std::uint64_t> g_pushNumber{0};
+} // namespace
 
 EntryTime::EntryTime() {}
 
@@ -166,8 +172,7 @@ int EntryTime::recalculate()
 
 int EntryTime::push_end(const ZQDate& date, ZQDatabase* database, int sourceId, bool force)
 {
-    std::set<const ZuvorEntry*> passed;
-    push_end_at(date, database, sourceId, force, 0, passed);
+    push_end_at(date, database, sourceId, force, 0, g_pushNumber.fetch_add(1) + 1);
     return ZQErrC_ok;
 }
 
@@ -175,7 +180,7 @@ int EntryTime::push_end(const ZQDate& date, ZQDatabase* database, int sourceId, 
 // once has nothing new to pass on: a cycle through entries whose end is not
 // raised (appointments, groupings) ends there.
 void EntryTime::push_end_at(const ZQDate& date, ZQDatabase* database, int sourceId, bool force, int depth,
-                            std::set<const ZuvorEntry*>& passed)
+                            std::uint64_t push)
 {
     ZuvorEntry* entry = get_parent();
     if (!entry || !date.is_valid() || entry->is_complete())
@@ -189,16 +194,17 @@ void EntryTime::push_end_at(const ZQDate& date, ZQDatabase* database, int source
         }
         changed = true;
     }
-    if ((!changed && !force) || depth >= MaxPushDepth || !passed.insert(entry).second)
+    if ((!changed && !force) || depth >= MaxPushDepth || m_lastPush == push)
         return;
+    m_lastPush = push;
     if (database) {
         for (int id : entry->get_depend().get_depend_on_this()) {
             if (ZuvorEntry* other = dynamic_cast<ZuvorEntry*>(database->find_object(id)))
-                other->get_time().push_end_at(date, database, entry->id(), false, depth + 1, passed);
+                other->get_time().push_end_at(date, database, entry->id(), false, depth + 1, push);
         }
     }
     if (ZuvorEntry* parent = entry->parent_entry())
-        parent->get_time().push_end_at(date, database, entry->id(), false, depth + 1, passed);
+        parent->get_time().push_end_at(date, database, entry->id(), false, depth + 1, push);
 }
 
 } // namespace ZQTarvel

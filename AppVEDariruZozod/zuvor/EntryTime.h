@@ -6,7 +6,7 @@
 #include "date/ZQDateSlot.h"
 #include "db/ZQDBObjectChild.h"
 
-#include <set>
+#include <cstdint>
 #include <string>
 
 namespace ZQTarvel {
@@ -46,7 +46,10 @@ public:
 
 private:
     void push_end_at(const ZQDate& date, ZQDatabase* database, int sourceId, bool force, int depth,
-                     std::set<const ZuvorEntry*>& passed);
+                     std::uint64_t push);
+
+    // The last push that passed through the entry (each push takes a new number).
+    std::uint64_t m_lastPush = 0;
 };
 
 } // namespace ZQTarvel

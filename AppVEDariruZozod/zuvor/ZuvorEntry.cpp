@@ -39,21 +39,23 @@ const char* const kDefaultCalendar = "<Default> (Own Work Time)";
 struct ZuvorEntry::Impl {
     Impl() : m_children(ZuvorEntryTag), m_entryType('O') {}
 
+    // What the passes over the whole tree read of every entry comes first,
+    // so that a walk touches few cache lines of each entry.
     ZQDBContainer<ZuvorEntry> m_children;
     ZQCalcPair<char> m_entryType;
-    EntryProperties m_props;
-    EntryDue m_due;
-    EntryBaseline m_baseline;
-    EntryRepeat m_oldRepeat;
-    ZQDateRepeat m_repeat;
-    EntryPriority m_priority;
-    EntrySpent m_spent;
-    EntryTime m_time;
-    EntryPlan m_plan;
-    EntryDepend m_depend;
-    EntryCommand m_command;
     bool m_needRecalculate = true;
     std::int64_t m_lastRecalculate = 0;
+    EntryPriority m_priority;
+    EntryTime m_time;
+    EntryRepeat m_oldRepeat;
+    EntryProperties m_props;
+    EntryDue m_due;
+    EntryDepend m_depend;
+    ZQDateRepeat m_repeat;
+    EntryBaseline m_baseline;
+    EntrySpent m_spent;
+    EntryPlan m_plan;
+    EntryCommand m_command;
     ZQDuration m_timeQuery;
     ZQDate m_planStart = ZQDate::END_OF_TIME;
 };

@@ -158,8 +158,11 @@ int ZuvorEntry::check_needs_recalculation(int generation)
 
 int ZuvorEntry::push_dependency_dates(ZQDatabase& database)
 {
-    EntryDue& due = get_due();
     const EntryDepend& depend = get_depend();
+    // Most entries have no dependencies either way.
+    if (depend.get_depend_on_this().empty() && depend.get_full_depend().empty())
+        return ZQErrC_ok;
+    EntryDue& due = get_due();
     // An appointment takes its own slot's length, a task its remaining work.
     const ZQDuration length = kinds_are('A') ? time_pair().orig.end() - time_pair().orig.start()
                                                     : due.get_remaining_calc();
