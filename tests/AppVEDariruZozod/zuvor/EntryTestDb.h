@@ -21,15 +21,17 @@
 namespace ZQTarvel {
 
 // A new entry of the kind filed under `under` in the database (a top-level
-// entry when `under` is the database itself); null when it fails.
-inline ZuvorEntry* add_test_entry(ZQDatabase& db, ZQDBObject* under, const std::string& title, char kind = 'T')
+// entry when `under` is the database itself), with the id given or a new
+// one; null when it fails.
+inline ZuvorEntry* add_test_entry(ZQDatabase& db, ZQDBObject* under, const std::string& title, char kind = 'T',
+                                  int id = -1)
 {
     std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
     ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
     if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *entry, 15)))
         return nullptr;
     entry->set_summary(title);
-    if (error_is_failure(db.add_object(object, under, ZuvorEntryTag, "", -1, "", -1)))
+    if (error_is_failure(db.add_object(object, under, ZuvorEntryTag, "", -1, "", id)))
         return nullptr;
     return entry;
 }

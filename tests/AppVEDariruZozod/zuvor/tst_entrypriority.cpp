@@ -8,7 +8,6 @@
 #include "zuvor/EntryPriority.h"
 #include "zuvor/Zuvor.h"
 #include "dateset/ZQDateSet.h"
-#include "object/ZQSerialisation.h"
 
 #include <QtTest/QtTest>
 
@@ -35,19 +34,6 @@ double calc(ZuvorEntry* e) { return e->get_priority().get_priority(); }
 double offset(ZuvorEntry* e) { return e->get_priority().get_priority_order(); }
 
 bool near(double a, double b) { return std::fabs(a - b) < 1e-9; }
-
-// A task under the parent with the id given.
-ZuvorEntry* add_with_id(EntryDb& db, ZuvorEntry* parent, const std::string& title, int id)
-{
-    std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
-    ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
-    if (error_is_failure(zq_read_object_text("{ZuvorEntry\n!et!T\n}\n", *entry, 15)))
-        return nullptr;
-    entry->set_summary(title);
-    if (error_is_failure(db.add_object(object, parent, ZuvorEntryTag, "", -1, "", id)))
-        return nullptr;
-    return entry;
-}
 
 QString titles(const std::vector<ZuvorEntry*>& list)
 {
@@ -176,7 +162,7 @@ void TestEntryPriority::siblings_in_rank_order()
     ZuvorEntry* p = db.add("P");
     std::vector<ZuvorEntry*> stored;
     for (int i = 0; i < priorities.size(); ++i) {
-        ZuvorEntry* c = add_with_id(db, p, "c" + std::to_string(i), 100 + ids[i]);
+        ZuvorEntry* c = add_test_entry(db, p, "c" + std::to_string(i), 'T', 100 + ids[i]);
         QVERIFY(c);
         c->get_priority().set_priority(priorities[i]);
         stored.push_back(c);
