@@ -373,7 +373,8 @@ int RecalculateMgr::adopt_one(Zuvor& zuvor, Result& result)
     }
     for (int i = 0; i < zuvor.root_entry_count(); ++i)
         if (ZuvorEntry* entry = zuvor.get_root_entry(i))
-            ZQ_CHECK(entry->take_results(copy, result.startCounter));
+            ZQ_CHECK(entry->take_results(copy, result.startCounter,
+                                         i < copy.root_entry_count() ? copy.get_root_entry(i) : nullptr));
     ++m_recalcCount;
     m_needsDisplay.invalidate();
     ZQDateSlot window;

@@ -135,8 +135,10 @@ public:
     int roll_up_baseline();
     int update_plan_start();
     // Takes over a background run's results for the subtree; an entry
-    // changed after the hand-over stamp keeps its own.
-    int take_results(ZQDatabase& results, std::int64_t stamp);
+    // changed after the hand-over stamp keeps its own. The twin is the
+    // entry at the same place in the results' tree: taken when its id
+    // matches, which saves a lookup by id for each entry.
+    int take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin = nullptr);
 
     // Completion and scheduling. Marking done completes the entry, or moves
     // a repeating one on to its next occurrence.

@@ -265,11 +265,14 @@ int ZuvorEntry::update_plan_start()
     return ZQErrC_ok;
 }
 
-int ZuvorEntry::take_results(ZQDatabase& results, std::int64_t stamp)
+int ZuvorEntry::take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin)
 {
     const bool unchanged = last_update() <= stamp;
+    ZuvorEntry* found = twin && twin->id() == id() ? twin : nullptr;
     if (unchanged) {
-        if (ZuvorEntry* found = zuvor_held_entry(results, id())) {
+        if (!found)
+            found = zuvor_held_entry(results, id());
+        if (found) {
             get_plan().take_prediction(&found->get_plan());
             repeat().copy_slots(found->repeat());
             get_depend().copy_calculated(found->get_depend());
@@ -277,9 +280,11 @@ int ZuvorEntry::take_results(ZQDatabase& results, std::int64_t stamp)
             get_plan().take_prediction(nullptr);
         }
     }
-    for (int i = 0; i < child_count(); ++i)
+    for (int i = 0; i < child_count(); ++i) {
+        ZuvorEntry* childTwin = found && i < found->child_count() ? found->get_child(i) : nullptr;
         if (ZuvorEntry* child = get_child(i))
-            ZQ_CHECK(child->take_results(results, stamp));
+            ZQ_CHECK(child->take_results(results, stamp, childTwin));
+    }
     if (unchanged)
         ZQ_CHECK(update_plan_start());
     return ZQErrC_ok;

@@ -427,9 +427,19 @@ private slots:
     }
 
     // Results of a run on a copy are taken by the entries that did not change
-    // since the hand-over; an entry edited meanwhile keeps its own.
+    // since the hand-over; an entry edited meanwhile keeps its own. The entry
+    // at the same place in the copy is only a hint: another entry there
+    // must not hand over its results.
+    void take_results_data()
+    {
+        QTest::addColumn<QString>("twin");
+        QTest::newRow("found by id") << QString();
+        QTest::newRow("the entry at the same place") << QString("project");
+        QTest::newRow("another entry in its place") << QString("target");
+    }
     void take_results()
     {
+        QFETCH(QString, twin);
         EntryDb live;
         EntryDb copy;
         for (EntryDb* db : {&live, &copy}) {
@@ -456,10 +466,12 @@ private slots:
 
         const std::int64_t handOver = zq_change_counter(true);
         live["edited"]->mark_modified("edited meanwhile", true);
-        QCOMPARE(live["project"]->take_results(copy, handOver), 0);
+        ZuvorEntry* hint = twin.isEmpty() ? nullptr : copy[twin.toStdString()];
+        QCOMPARE(live["project"]->take_results(copy, handOver, hint), 0);
 
         QCOMPARE(live["kept"]->get_depend().get_full_depend(), std::vector<int>{target});
         QVERIFY(live["edited"]->get_depend().get_full_depend().empty());
+        QVERIFY(live["project"]->get_depend().get_depend_on_this().empty());
         // The predictions, and the plan start that follows them.
         QVERIFY(live["kept"]->get_plan().get_predicted().first_start() == day(12, 9));
         QVERIFY(live["kept"]->get_plan_start() == day(12, 9));
