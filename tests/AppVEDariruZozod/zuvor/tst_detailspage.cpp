@@ -1,4 +1,5 @@
 #include "DisplayTestZuvor.h"
+#include "GoldenFile.h"
 #include "ZQTestSupport.h"
 #include "date/ZQLocale.h"
 #include "date/ZQDateRepeat.h"
@@ -94,33 +95,6 @@ struct PinnedLocale
         locale.set_group_sep(group);
     }
 };
-
-// Compares the page's HTML with the stored file; ZQ_UPDATE_GOLDEN=1 rewrites the file instead.
-void compare_golden(const QString& name, const std::string& html)
-{
-    const QString dir = QFileInfo(QFINDTESTDATA("golden")).absoluteFilePath();
-    QVERIFY2(!dir.isEmpty(), "The golden folder is missing.");
-    const QString path = dir + "/" + name;
-    if (qgetenv("ZQ_UPDATE_GOLDEN") == "1") {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(html.data(), static_cast<qint64>(html.size()));
-        return;
-    }
-    QFile in(path);
-    QVERIFY2(in.open(QIODevice::ReadOnly),
-             qPrintable(path + " is missing; run the test with ZQ_UPDATE_GOLDEN=1 to write it."));
-    const QByteArray expected = in.readAll();
-    const QByteArray actual(html.data(), static_cast<int>(html.size()));
-    if (expected != actual) {
-        QFile got(path + ".actual");
-        if (got.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            got.write(actual);
-        QFAIL(qPrintable("The page differs from " + path + " (this run's page is in " + path +
-                         ".actual). When the change is intended, run the test with ZQ_UPDATE_GOLDEN=1 "
-                         "and review the diff of the golden file."));
-    }
-}
 
 } // namespace
 
