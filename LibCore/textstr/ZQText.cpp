@@ -133,6 +133,27 @@ std::string text_format(const char* format, ...)
     return out;
 }
 
+char* text_put_padded(char* at, long long value, int width)
+{
+    unsigned long long magnitude = static_cast<unsigned long long>(value);
+    if (value < 0) {
+        magnitude = 0 - magnitude;
+        *at++ = '-';
+        --width;
+    }
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    for (int i = count; i < width; ++i)
+        *at++ = '0';
+    while (count > 0)
+        *at++ = digits[--count];
+    return at;
+}
+
 std::string text_format_int(int value, const std::string& format)
 {
     char buffer[100];

@@ -23,6 +23,10 @@ std::string text_format_long(int value, const std::string& format = std::string(
 // Empty text when the value equals emptyValue (a NaN never does).
 std::string text_format_double(double value, const std::string& format = std::string(), double emptyValue = 0.0);
 std::string text_bool(bool value);
+// Puts the value at `at` as "%0<width>d" would (a minus sign counts in the
+// width, a longer number is never cut) and returns the end: it writes the
+// width or 20 bytes, whichever is more. For stored keys written in bulk.
+char* text_put_padded(char* at, long long value, int width);
 
 // Appends ", " (when the list is not empty) and the item; returns the list.
 std::string& text_append_list(std::string& list, const std::string& item);

@@ -68,12 +68,20 @@ void ZQDate::write_text(std::ostream& stream) const
     const int hour = m_seconds / 3600;
     const int minute = (m_seconds % 3600) / 60;
     const int second = m_seconds % 60;
-    if (m_micro == 0)
-        stream << text_format("%02d%02d%02d%02d%02d%05d%06d", second, minute, hour, mday, month, y,
-                              int(m_timeZone));
-    else
-        stream << text_format("%06d%02d%02d%02d%02d%02d%05d%06d", int(m_micro), second, minute, hour, mday,
-                              month, y, int(m_timeZone));
+    // The key's fields as "%06d%02d%02d%02d%02d%02d%05d%06d" (the first only
+    // with microseconds), without a format per date: files hold many.
+    char key[8 * 21];
+    char* end = key;
+    if (m_micro != 0)
+        end = text_put_padded(end, m_micro, 6);
+    end = text_put_padded(end, second, 2);
+    end = text_put_padded(end, minute, 2);
+    end = text_put_padded(end, hour, 2);
+    end = text_put_padded(end, mday, 2);
+    end = text_put_padded(end, month, 2);
+    end = text_put_padded(end, y, 5);
+    end = text_put_padded(end, m_timeZone, 6);
+    stream.write(key, end - key);
 }
 
 void ZQDate::read_text(std::istream& stream)

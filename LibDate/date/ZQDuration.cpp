@@ -183,16 +183,27 @@ void ZQDuration::split(int& days, int& hours, int& minutes, int& seconds, int& m
     micro = m_micro;
 }
 
+// The key into KeySize bytes, written by hand: files hold many; returns the end.
+char* ZQDuration::put_key(char* at) const
+{
+    at = text_put_padded(at, m_days, 8);
+    at = text_put_padded(at, m_seconds, 8);
+    if (m_micro != 0)
+        at = text_put_padded(at, m_micro, 6);
+    *at++ = '@';
+    return at;
+}
+
 std::string ZQDuration::key() const
 {
-    if (m_micro == 0)
-        return text_format("%08ld%08ld@", long(m_days), long(m_seconds));
-    return text_format("%08ld%08ld%06d@", long(m_days), long(m_seconds), int(m_micro));
+    char key[KeySize];
+    return std::string(key, put_key(key));
 }
 
 void ZQDuration::write_text(std::ostream& stream) const
 {
-    stream << key();
+    char key[KeySize];
+    stream.write(key, put_key(key) - key);
 }
 
 void ZQDuration::read_text(std::istream& stream)

@@ -74,6 +74,9 @@ public:
     bool parse(const std::string& text);
 
 private:
+    // Room for the longest key put_key writes.
+    static constexpr int KeySize = 64;
+    char* put_key(char* at) const;
     void set_wide(std::int64_t days, std::int64_t seconds, std::int64_t micro);
     int compare(const ZQDuration& o) const;
 

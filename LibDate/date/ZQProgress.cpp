@@ -2,6 +2,8 @@
 
 #include "log/ZQDump.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -58,9 +60,19 @@ void ZQProgress::clear()
 void ZQProgress::write_text(std::ostream& stream) const
 {
     m_duration.write_text(stream);
+    // "%.12f" of the completion and "@". to_chars writes the same digits
+    // without parsing a format per value; a text that does not fit takes the
+    // old way, cut to 99 bytes as it always was.
     char buffer[100];
-    std::snprintf(buffer, sizeof buffer, "%.12f", m_completion);
-    stream << buffer << '@';
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer - 1, m_completion, std::chars_format::fixed, 12);
+    char* end = r.ptr;
+    if (r.ec != std::errc()) {
+        const int n = std::snprintf(buffer, sizeof buffer, "%.12f", m_completion);
+        end = buffer + std::max(0, std::min(n, static_cast<int>(sizeof buffer) - 1));
+    }
+    *end++ = '@';
+    stream.write(buffer, end - buffer);
 }
 
 void ZQProgress::read_text(std::istream& stream)

@@ -3,8 +3,11 @@
 #include "textstr/ZQText.h"
 
 #include <QtTest/QtTest>
+#include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -118,6 +121,38 @@ private Q_SLOTS:
         QFETCH(QString, actual);
         QFETCH(QString, expected);
         QCOMPARE(actual, expected);
+    }
+
+    // The hand-made "%0<width>d" gives what printf gives.
+    void padded_numbers_data()
+    {
+        QTest::addColumn<qlonglong>("value");
+        QTest::addColumn<int>("width");
+        QTest::newRow("zero") << 0LL << 2;
+        QTest::newRow("one digit") << 7LL << 2;
+        QTest::newRow("exact width") << 59LL << 2;
+        QTest::newRow("wider than width") << 123456LL << 2;
+        QTest::newRow("negative, sign in width") << -300LL << 6;
+        QTest::newRow("negative wider") << -36000LL << 6;
+        QTest::newRow("negative one width one") << -1LL << 1;
+        QTest::newRow("width zero") << 5LL << 0;
+        QTest::newRow("year") << 2024LL << 5;
+        QTest::newRow("negative year") << -44LL << 5;
+        QTest::newRow("largest") << qlonglong(LLONG_MAX) << 8;
+        QTest::newRow("smallest") << qlonglong(LLONG_MIN) << 8;
+        QTest::newRow("wide padding") << 42LL << 30;
+    }
+    void padded_numbers()
+    {
+        QFETCH(qlonglong, value);
+        QFETCH(int, width);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%0*lld", width, static_cast<long long>(value));
+        char buffer[64];
+        std::memset(buffer, '#', sizeof buffer);
+        char* end = text_put_padded(buffer, value, width);
+        QCOMPARE(QByteArray(buffer, int(end - buffer)), QByteArray(expected));
+        QCOMPARE(buffer[end - buffer], '#'); // nothing beyond the end
     }
 
     void append_list()

@@ -3,6 +3,8 @@
 #include "../../support/ZQTestSupport.h"
 
 #include <QtTest>
+#include <cstdio>
+#include <limits>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -111,6 +113,40 @@ private slots:
         std::istringstream noPercent("0000000100000000@");
         back.read_text(noPercent);
         QCOMPARE(back.percent(), 0.0);
+    }
+
+    // The completion is written as "%.12f" writes it, a text too long for the
+    // line's buffer cut as before.
+    void completion_text_data()
+    {
+        QTest::addColumn<double>("percent");
+        QTest::newRow("quarter") << 25.0;
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("negative zero") << -0.0;
+        QTest::newRow("full") << 100.0;
+        QTest::newRow("binary fraction") << 0.1 + 0.2;
+        QTest::newRow("rounds up at the twelfth place") << 99.9999999999996;
+        QTest::newRow("below the twelfth place") << 4e-13;
+        QTest::newRow("half at the thirteenth place") << 0.0000000000005;
+        QTest::newRow("negative") << -37.125;
+        QTest::newRow("large") << 1e20;
+        QTest::newRow("fills the buffer") << 1e85;
+        QTest::newRow("a byte longer than the buffer") << 1e86;
+        QTest::newRow("longer than the buffer") << 1e90;
+        QTest::newRow("largest") << std::numeric_limits<double>::max();
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+    }
+    void completion_text()
+    {
+        QFETCH(double, percent);
+        ZQProgress p;
+        p.set_percent(percent);
+        char expected[100];
+        std::snprintf(expected, sizeof expected, "%.12f", p.percent());
+        std::ostringstream out;
+        p.write_text(out);
+        QCOMPARE(QString::fromStdString(out.str()), "0000000000000000@" + QString(expected) + "@");
     }
 
     void equality_ignores_completed()
