@@ -44,10 +44,10 @@ struct DepthGuard {
 
 } // namespace
 
-std::string zq_member_tag(const std::string& prefix, const std::string& tag)
+std::string zq_member_tag(const std::string& prefix, std::string_view tag)
 {
     if (prefix.empty())
-        return tag;
+        return std::string(tag);
     std::string full;
     full.reserve(prefix.size() + 1 + tag.size());
     full.append(prefix).push_back('+');

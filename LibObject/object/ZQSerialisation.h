@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace ZQTarvel {
 
@@ -15,7 +16,7 @@ class ZQObject;
 constexpr int ZQ_MAX_OBJECT_DEPTH = 512;
 
 // The full tag of a member: the tag alone, or prefix "+" tag.
-std::string zq_member_tag(const std::string& prefix, const std::string& tag);
+std::string zq_member_tag(const std::string& prefix, std::string_view tag);
 // The tag without everything up to and including its last "+".
 std::string zq_strip_tag_prefix(const std::string& tag);
 

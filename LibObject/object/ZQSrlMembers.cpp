@@ -21,15 +21,19 @@ class StreamLease
 public:
     StreamLease()
     {
-        thread_local S shared;
-        thread_local bool busy = false;
-        if (busy) {
+        // One thread-local object: each costs a look-up per use.
+        struct Shared {
+            S stream;
+            bool busy = false;
+        };
+        thread_local Shared shared;
+        if (shared.busy) {
             m_own.reset(new S());
             m_stream = m_own.get();
         } else {
-            busy = true;
-            m_busy = &busy;
-            m_stream = &shared;
+            shared.busy = true;
+            m_busy = &shared.busy;
+            m_stream = &shared.stream;
         }
     }
     ~StreamLease()
@@ -54,13 +58,77 @@ int read_value_text(ZQSrl& member, const char* data, std::size_t size)
     return ZQErrC_ok;
 }
 
+// The bytes the line format escapes.
+bool needs_escape(const char* data, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\n' || c == '\\' || c == '\r' || c == '\0')
+            return true;
+    }
+    return false;
+}
+
+// Appends "!" and the escaped full tag of prefix and tag and "!". Escaping
+// goes byte by byte, so the parts are escaped one after the other.
+void append_escaped(std::string& line, std::string_view text)
+{
+    if (needs_escape(text.data(), text.size()))
+        zq_escape_append(line, text.data(), text.size());
+    else
+        line.append(text.data(), text.size());
+}
+
+void append_value_head(std::string& line, std::string_view prefix, std::string_view tag)
+{
+    line.push_back('!');
+    if (!prefix.empty()) {
+        append_escaped(line, prefix);
+        line.push_back('+');
+    }
+    append_escaped(line, tag);
+    line.push_back('!');
+}
+
+// Escapes the text from `from` on twice, where it stands: a value's text is
+// escaped as a value and again as a line. Most values hold nothing to escape.
+void escape_twice_from(std::string& text, std::size_t from)
+{
+    if (!needs_escape(text.data() + from, text.size() - from))
+        return;
+    std::string once;
+    zq_escape_append(once, text.data() + from, text.size() - from);
+    text.resize(from);
+    zq_escape_append(text, once);
+}
+
+int write_line(std::ostream& out, const std::string& line)
+{
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    if (!out.good())
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
+    return ZQErrC_ok;
+}
+
+// Writes the line of a text value.
+int write_string_line(std::ostream& out, const std::string& prefix, std::string_view tag, const std::string& value)
+{
+    StreamLease<ZQStringOStream> line;
+    std::string& text = line->text();
+    text.clear();
+    append_value_head(text, prefix, tag);
+    zq_escape_append(text, value);
+    text.push_back('\n');
+    return write_line(out, text);
+}
+
 } // namespace
 
 int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                 const std::string& tag, ZQSrl& member, bool bare_tag_fallback)
+                 std::string_view tag, ZQSrl& member, bool bare_tag_fallback)
 {
-    const std::string full = zq_member_tag(prefix, tag);
     if (in) {
+        const std::string full = zq_member_tag(prefix, tag);
         ZQ_CHECK(member.clear());
         member.apply_default();
         ZQPtrArray<ZQSerialisationEntry>& entries = object.retained_entries();
@@ -96,28 +164,32 @@ int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const st
         }
         return ZQErrC_ok;
     }
-    if (out) {
+    if (out && !member.is_empty()) {
+        // Each line is put together in the leased stream's text: the tag, then
+        // the element as its writer puts it, escaped twice as the format has it.
+        StreamLease<ZQStringOStream> line;
         const int n = member.count();
-        std::string escaped;
         for (int i = 0; i < n; ++i) {
-            if (member.is_empty() || member.is_empty_at(i))
+            if (member.is_empty_at(i))
                 continue;
-            StreamLease<ZQStringOStream> text;
-            text->reset();
-            ZQ_CHECK(member.write_element(*text, i));
-            escaped.clear();
-            zq_escape_append(escaped, text->text());
-            ZQ_CHECK(zq_write_tagged_value(full, escaped, *out));
+            line->reset();
+            std::string& text = line->text();
+            append_value_head(text, prefix, tag);
+            const std::size_t value = text.size();
+            ZQ_CHECK(member.write_element(*line, i));
+            escape_twice_from(text, value);
+            text.push_back('\n');
+            ZQ_CHECK(write_line(*out, text));
         }
     }
     return ZQErrC_ok;
 }
 
 int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                  const std::string& tag, ZQSrl& member)
+                  std::string_view tag, ZQSrl& member)
 {
-    const std::string full = zq_member_tag(prefix, tag);
     if (in) {
+        const std::string full = zq_member_tag(prefix, tag);
         ZQ_CHECK(member.clear());
         ZQPtrArray<ZQSerialisationEntry>& entries = object.retained_entries();
         const bool array = member.is_array();
@@ -141,9 +213,12 @@ int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const s
     }
     if (out && !member.is_empty()) {
         std::string head;
-        head.reserve(full.size() + 2);
         head.push_back('@');
-        zq_escape_append(head, full);
+        if (!prefix.empty()) {
+            append_escaped(head, prefix);
+            head.push_back('+');
+        }
+        append_escaped(head, tag);
         head.push_back('\n');
         const int n = member.count();
         for (int i = 0; i < n; ++i) {
@@ -159,10 +234,10 @@ int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const s
 }
 
 int zq_srl_string(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                  const std::string& tag, std::string& member, bool skip_empty)
+                  std::string_view tag, std::string& member, bool skip_empty)
 {
-    const std::string full = zq_member_tag(prefix, tag);
     if (in) {
+        const std::string full = zq_member_tag(prefix, tag);
         if (skip_empty)
             member.clear();
         ZQPtrArray<ZQSerialisationEntry>& entries = object.retained_entries();
@@ -177,7 +252,7 @@ int zq_srl_string(ZQObject& object, std::istream* in, std::ostream* out, const s
         return ZQErrC_okEndOfFile;
     }
     if (out && (!skip_empty || !member.empty()))
-        ZQ_CHECK(zq_write_tagged_value(full, member, *out));
+        ZQ_CHECK(write_string_line(*out, prefix, tag, member));
     return ZQErrC_ok;
 }
 
@@ -202,25 +277,25 @@ void claim_all(ZQObject& object, const std::string& full, Add add)
 } // namespace
 
 int zq_srl_string_vector(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                         const std::string& tag, std::vector<std::string>& member)
+                         std::string_view tag, std::vector<std::string>& member)
 {
-    const std::string full = zq_member_tag(prefix, tag);
     if (in) {
+        const std::string full = zq_member_tag(prefix, tag);
         member.clear();
         claim_all(object, full, [&](std::string& v) { member.emplace_back(std::move(v)); });
         return ZQErrC_ok;
     }
     if (out)
         for (const std::string& s : member)
-            ZQ_CHECK(zq_write_tagged_value(full, s, *out));
+            ZQ_CHECK(write_string_line(*out, prefix, tag, s));
     return ZQErrC_ok;
 }
 
 int zq_srl_string_array(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                        const std::string& tag, ZQPtrArray<std::string>& member)
+                        std::string_view tag, ZQPtrArray<std::string>& member)
 {
-    const std::string full = zq_member_tag(prefix, tag);
     if (in) {
+        const std::string full = zq_member_tag(prefix, tag);
         member.clear();
         claim_all(object, full, [&](std::string& v) { member.add(new std::string(std::move(v))); });
         return ZQErrC_ok;
@@ -228,7 +303,7 @@ int zq_srl_string_array(ZQObject& object, std::istream* in, std::ostream* out, c
     if (out)
         for (const std::string* s : member)
             if (s)
-                ZQ_CHECK(zq_write_tagged_value(full, *s, *out));
+                ZQ_CHECK(write_string_line(*out, prefix, tag, *s));
     return ZQErrC_ok;
 }
 

@@ -33,6 +33,33 @@ struct ZQSrlText<double> {
     static void read(std::istream& in, double& value) { in >> value; }
 };
 
+// Whole numbers, characters and flags are stored in decimal and as the bare
+// character whatever the stream's format (value lines are written through a
+// stream in its default format; this writes the same without the stream's
+// formatting machinery, which costs more than the digits).
+template <>
+struct ZQSrlText<int> {
+    static void write(std::ostream& out, int value)
+    {
+        char buffer[16];
+        std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+        out.write(buffer, r.ptr - buffer);
+    }
+    static void read(std::istream& in, int& value) { in >> value; }
+};
+
+template <>
+struct ZQSrlText<char> {
+    static void write(std::ostream& out, char value) { out.put(value); }
+    static void read(std::istream& in, char& value) { in >> value; }
+};
+
+template <>
+struct ZQSrlText<bool> {
+    static void write(std::ostream& out, bool value) { out.put(value ? '1' : '0'); }
+    static void read(std::istream& in, bool& value) { in >> value; }
+};
+
 template <>
 struct ZQSrlText<ZQId> {
     static void write(std::ostream& out, const ZQId& value) { zq_write_id(out, value); }

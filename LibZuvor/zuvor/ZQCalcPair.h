@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace ZQTarvel {
 
@@ -36,7 +37,7 @@ public:
     // default (with skip); a read starts from the default, and afterwards the
     // calculated value is the entered one.
     int serialise(ZQObject& owner, std::istream* in, std::ostream* out, const std::string& prefix,
-                  const std::string& tag, const T& def, bool skip)
+                  std::string_view tag, const T& def, bool skip)
     {
         ZQ_CHECK(zq_srl_value(owner, in, out, prefix, tag, ZQSrlValue<T>(orig, def, skip)));
         if (in)

@@ -2,6 +2,7 @@
 #include "object/ZQId.h"
 #include "object/ZQObject.h"
 #include "object/ZQSerialisation.h"
+#include "object/ZQSerialisationText.h"
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlObject.h"
 #include "object/ZQSrlObjectArray.h"
@@ -147,7 +148,45 @@ struct WholeText : ZQSrl {
     std::string* m_text;
 };
 
+// One whole-text value under a prefix. Its element writer can instead put
+// another object's block, running member routines of its own meanwhile.
+class Holder : public ZQObject
+{
+public:
+    Holder() { register_class(); }
+    Holder(const Holder&) = delete;
+    void register_class() override { ZQObject::register_class("Holder", &create); }
+    static int create(ZQObject** out, const ZQObject*)
+    {
+        *out = new Holder();
+        return ZQErrC_ok;
+    }
+    struct Value : WholeText {
+        Value(std::string& t, const ZQObject* block) : WholeText(t), m_block(block) {}
+        int write_element(std::ostream& out, int) override
+        {
+            std::string text = *m_text;
+            if (m_block)
+                ZQ_CHECK(zq_object_to_text(*m_block, text, 0));
+            out << text;
+            return ZQErrC_ok;
+        }
+        const ZQObject* m_block;
+    };
+    int serialise(std::istream* in, std::ostream* out, const std::string&, int flags) override
+    {
+        ZQ_CHECK(zq_srl_value(*this, in, out, "H", "w", Value(m_text, m_block)));
+        ZQ_CHECK(zq_srl_value(*this, in, out, "H", "n", ZQSrlValue<int>(m_n, 0)));
+        ZQ_CHECK(ZQObject::serialise(in, out, "ZQObject", flags));
+        return ZQErrC_ok;
+    }
+    std::string m_text;
+    const ZQObject* m_block = nullptr;
+    int m_n = 0;
+};
+
 const bool s_registered = [] {
+    zq_register_class("Holder", &Holder::create);
     zq_register_class("DayType", &DayType::create);
     zq_register_class("DayTypeEntry", &DayTypeEntry::create);
     zq_register_class("Sample", &Sample::create);
@@ -303,6 +342,58 @@ private Q_SLOTS:
         QCOMPARE(back.m_inner.m_start, 60);
         QCOMPARE(back.entry_count(), 0);
         QCOMPARE(qs(text_of(back)), qs(t));
+    }
+
+    // A value's text is escaped as a value and again as a line; reading undoes both.
+    void value_text_escaped_twice_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("read");
+        QTest::newRow("plain") << QByteArray("a b!c") << QByteArray("!H+w!a b!c\n") << QByteArray("a b!c");
+        QTest::newRow("empty") << QByteArray("") << QByteArray("!H+w!\n") << QByteArray("");
+        QTest::newRow("line feed") << QByteArray("a\nb") << QByteArray("!H+w!a\\\\nb\n") << QByteArray("a\nb");
+        QTest::newRow("backslash") << QByteArray("a\\b") << QByteArray("!H+w!a\\\\\\\\b\n")
+                                   << QByteArray("a\\b");
+        QTest::newRow("escape form") << QByteArray("\\n") << QByteArray("!H+w!\\\\\\\\n\n")
+                                     << QByteArray("\\n");
+        QTest::newRow("carriage return and NUL dropped")
+            << QByteArray("a\rb\0c", 5) << QByteArray("!H+w!abc\n") << QByteArray("abc");
+        QTest::newRow("trailing backslash") << QByteArray("x\\") << QByteArray("!H+w!x\\\\\\\\\n")
+                                            << QByteArray("x\\");
+    }
+    void value_text_escaped_twice()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, read);
+        Holder h;
+        h.m_text = value.toStdString();
+        h.m_n = 5;
+        const std::string t = text_of(h);
+        QCOMPARE(QByteArray::fromStdString(t), "{Holder\n" + line + "!H+n!5\n}\n");
+        Holder back;
+        QCOMPARE(zq_read_object_text(t, back, 0), ZQErrC_ok);
+        QCOMPARE(QByteArray::fromStdString(back.m_text), read);
+        QCOMPARE(back.m_n, 5);
+    }
+
+    // An element writer that writes a block itself leaves the line it is part of whole.
+    void value_writer_that_serialises()
+    {
+        DayTypeEntry inner;
+        inner.m_start = 60;
+        inner.m_comment = "two\nlines";
+        Holder h;
+        h.m_block = &inner;
+        h.m_n = 5;
+        const std::string t = text_of(h);
+        const std::string block = text_of(inner);
+        QVERIFY(block.find("!comment!two\\nlines\n") != std::string::npos);
+        QCOMPARE(qs(t), qs("{Holder\n!H+w!" + zq_escape_text(zq_escape_text(block)) + "\n!H+n!5\n}\n"));
+        Holder back;
+        QCOMPARE(zq_read_object_text(t, back, 0), ZQErrC_ok);
+        QCOMPARE(qs(back.m_text), qs(text_of(inner)));
     }
 
     void lists_round_trip()
