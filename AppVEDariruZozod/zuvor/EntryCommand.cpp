@@ -77,7 +77,9 @@ int EntryCommand::serialise(std::istream* in, std::ostream* out, const std::stri
     ZuvorEntry* entry = get_parent();
     if (!entry)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
-    ZQ_CHECK(zq_srl_string(*entry, in, in || is_derived() ? nullptr : out, prefix, "cd", m_commands, true));
+    // Derived commands are not stored; the look-up is only worth making for a text to write.
+    const bool stored = !in && !m_commands.empty() && !is_derived();
+    ZQ_CHECK(zq_srl_string(*entry, in, stored ? out : nullptr, prefix, "cd", m_commands, true));
     ZQ_CHECK(zq_srl_string(*entry, in, out, prefix, "ex", m_executedCommands, true));
     return ZQErrC_ok;
 }

@@ -182,8 +182,11 @@ int ZuvorEntry::serialise(std::istream* in, std::ostream* out, const std::string
         ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "bm", ZQSrlValue<bool>(m_bookmark, false)));
         ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "ps", ZQSrlValue<bool>(m_preserve, false)));
     }
-    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "Re",
-                          ZQSrlValue<ZQDateRepeat>(d.m_repeat, ZQDateRepeat::default_rule())));
+    // The member routine copies its default: writing, a rule with nothing
+    // to write is passed over without that copy.
+    if (in || !(d.m_repeat == ZQDateRepeat::default_rule()))
+        ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "Re",
+                              ZQSrlValue<ZQDateRepeat>(d.m_repeat, ZQDateRepeat::default_rule())));
     ZQ_CHECK(d.m_props.serialise(in, out, prefix, flags));
     ZQ_CHECK(d.m_due.serialise(in, out, prefix, flags));
     ZQ_CHECK(d.m_baseline.serialise(in, out, prefix, flags));
