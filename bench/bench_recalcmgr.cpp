@@ -71,14 +71,24 @@ int main(int argc, char** argv)
                     took[took.size() / 2] * 1000, took.back() * 1000, took.size());
     }
 
-    // The steps one by one, on this thread.
+    // The steps one by one, on this thread; serialising as the update does
+    // it, the median of several runs.
+    std::string text;
+    double serialise = 0;
+    {
+        std::vector<double> took;
+        for (int i = 0; i < 9; ++i) {
+            const auto t = Clock::now();
+            std::ostringstream out;
+            if (error_is_failure(zuvor.write_file(out, 0, false, std::string())))
+                return 1;
+            text = out.str();
+            took.push_back(seconds_since(t));
+        }
+        std::sort(took.begin(), took.end());
+        serialise = took[took.size() / 2];
+    }
     auto t0 = Clock::now();
-    std::ostringstream out;
-    if (error_is_failure(zuvor.write_file(out, 0, false, std::string())))
-        return 1;
-    const std::string text = out.str();
-    const double serialise = seconds_since(t0);
-    t0 = Clock::now();
     std::unique_ptr<Zuvor> copy(new Zuvor);
     copy->get_recalculate_mgr().set_recalc_copy(true);
     copy->get_settings().use_fixed_user_values(zuvor.get_settings().user_values());
@@ -94,8 +104,9 @@ int main(int argc, char** argv)
         return 1;
     const double allocate = seconds_since(t0);
     std::printf("%d entries, %.1f MB of text\n", count, text.size() / 1e6);
-    std::printf("  serialise %.3f s, read the copy %.3f s, load step and recalculation of the copy %.3f s\n", serialise,
-                parse, allocate);
+    std::printf("  serialise %.3f s (median of 9), read the copy %.3f s, load step and recalculation of the copy "
+                "%.3f s\n",
+                serialise, parse, allocate);
 
     // The real cycle on the database thread.
     RecalculateMgr& manager = zuvor.get_recalculate_mgr();
