@@ -281,6 +281,7 @@ bool EntryPriority::update_max_child_priority()
     bool childStartable = false;
     const int children = entry->child_count();
     for (int i = 0; i < children; ++i) {
+        entry->prefetch_children_after(i);
         ZuvorEntry* child = entry->get_child(i);
         if (child && child->get_priority().update_max_child_priority()) {
             childStartable = true;

@@ -99,9 +99,11 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
         ZQ_CHECK(get_priority().propagate(database));
     }
 
-    for (int i = 0; i < child_count(); ++i)
+    for (int i = 0; i < child_count(); ++i) {
+        prefetch_children_after(i);
         if (ZuvorEntry* child = get_child(i))
             ZQ_CHECK(child->recalculate(pass, database, generation));
+    }
 
     if (pass == 0)
         ZQ_CHECK(check_needs_recalculation(generation));
