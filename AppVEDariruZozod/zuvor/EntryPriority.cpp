@@ -364,6 +364,8 @@ void EntryPriority::clear_display_order()
 
 int EntryPriority::assign_priority_orders(ZQDatabase& database)
 {
+    // Every entry's startable state against the same now.
+    const ZQDateNowScope heldNow;
     std::vector<ZuvorEntry*> top = top_entries(database);
     const double step = rank_step(database.object_count());
     // The top level keeps its stored order; below it the rank order rules.
@@ -379,6 +381,7 @@ int EntryPriority::assign_priority_orders(ZQDatabase& database)
 
 int EntryPriority::number_display_orders(ZQDatabase& database, int sortOrder)
 {
+    const ZQDateNowScope heldNow;
     std::vector<ZuvorEntry*> top = top_entries(database);
     for (ZuvorEntry* entry : top)
         entry->get_priority().m_displayOrder = 0;

@@ -417,17 +417,17 @@ void ZuvorEntry::prefetch_children_after(int index) const
 {
     const ZQDBContainer<ZuvorEntry>& children = impl->m_children;
     const int count = children.count();
-    // Two ahead the entry itself (its first lines and the data pointer),
-    // one ahead the data that pointer leads to, asked for a child ago.
-    if (index + 2 < count)
-        if (const ZuvorEntry* later = children.get(index + 2)) {
+    // Four ahead the entry itself (its first lines and the data pointer),
+    // two ahead the data that pointer leads to, asked for two children ago.
+    if (index + 4 < count)
+        if (const ZuvorEntry* later = children.get(index + 4)) {
             const char* object = reinterpret_cast<const char*>(later);
             __builtin_prefetch(object);
             __builtin_prefetch(object + 64);
             __builtin_prefetch(&later->impl);
         }
-    if (index + 1 < count)
-        if (const ZuvorEntry* next = children.get(index + 1)) {
+    if (index + 2 < count)
+        if (const ZuvorEntry* next = children.get(index + 2)) {
             const char* data = reinterpret_cast<const char*>(next->impl);
             for (int line = 0; line < 3; ++line)
                 __builtin_prefetch(data + 64 * line);

@@ -140,8 +140,8 @@ public:
     // matches, which saves a lookup by id for each entry.
     int take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin = nullptr);
     // Walks over the whole tree call this before visiting child index: it
-    // asks the memory early for what a walk first reads of the next two
-    // children, which it would otherwise wait for one entry after another.
+    // asks the memory early for what a walk first reads of the children
+    // after it, which it would otherwise wait for one entry after another.
     void prefetch_children_after(int index) const;
 
     // Completion and scheduling. Marking done completes the entry, or moves
