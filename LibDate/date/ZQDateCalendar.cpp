@@ -126,12 +126,15 @@ int date_weekday_of_epoch_day(std::int64_t epochDay)
 
 void date_day_of_year_to_ymd(int dayOfYear, int year, int& outYear, int& outMonth, int& outMday)
 {
-    int y = 0;
-    int doy = 0;
-    date_year_of_epoch_day(date_days_before_year(year) + dayOfYear, y, doy);
+    int y = year;
+    int doy = dayOfYear;
+    // A day inside its own year, nearly every one, needs no trip through the day count.
+    if (dayOfYear < 0 || dayOfYear >= date_days_in_year(year))
+        date_year_of_epoch_day(date_days_before_year(year) + dayOfYear, y, doy);
+    const bool leap = date_days_in_year(y) == 366;
     int m = 0;
     for (; m < 11; ++m) {
-        int len = date_days_in_month(m, y);
+        const int len = m == 1 && leap ? 29 : kMonthDays[m];
         if (doy < len)
             break;
         doy -= len;

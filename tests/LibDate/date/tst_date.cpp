@@ -276,6 +276,13 @@ private Q_SLOTS:
         QTest::newRow("last of leap year") << 365 << 2024 << 2024 << 11 << 30;
         QTest::newRow("year 0 to -1") << -1 << 0 << -1 << 11 << 30;
         QTest::newRow("many years back") << -3652 << 2024 << 2014 << 0 << 0;
+        QTest::newRow("last of common year") << 364 << 2023 << 2023 << 11 << 30;
+        QTest::newRow("365 of common year") << 365 << 2023 << 2024 << 0 << 0;
+        QTest::newRow("first of year") << 0 << 2023 << 2023 << 0 << 0;
+        QTest::newRow("1900 no leap day") << 59 << 1900 << 1900 << 2 << 0;
+        QTest::newRow("2000 leap day") << 59 << 2000 << 2000 << 1 << 28;
+        QTest::newRow("leap day of year -4") << 59 << -4 << -4 << 1 << 28;
+        QTest::newRow("end of time year") << 0 << 9999 << 9999 << 0 << 0;
     }
     void day_of_year_conversions()
     {
