@@ -413,23 +413,30 @@ ZuvorEntry* ZuvorEntry::get_child(int index) const
     return impl->m_children.get(index);
 }
 
-void ZuvorEntry::prefetch_children_after(int index) const
+void ZuvorEntry::prefetch_children_after(int index, bool wide) const
 {
     const ZQDBContainer<ZuvorEntry>& children = impl->m_children;
     const int count = children.count();
     // Four ahead the entry itself (its first lines and the data pointer),
-    // two ahead the data that pointer leads to, asked for two children ago.
+    // two ahead the data that pointer leads to, asked for two children ago;
+    // the first dozen lines of the data hold the aspects the passes use.
     if (index + 4 < count)
         if (const ZuvorEntry* later = children.get(index + 4)) {
             const char* object = reinterpret_cast<const char*>(later);
-            __builtin_prefetch(object);
-            __builtin_prefetch(object + 64);
+            if (wide) {
+                for (std::size_t at = 0; at < sizeof(ZuvorEntry); at += 64)
+                    __builtin_prefetch(object + at);
+            } else {
+                __builtin_prefetch(object);
+                __builtin_prefetch(object + 64);
+            }
             __builtin_prefetch(&later->impl);
         }
     if (index + 2 < count)
         if (const ZuvorEntry* next = children.get(index + 2)) {
             const char* data = reinterpret_cast<const char*>(next->impl);
-            for (int line = 0; line < 3; ++line)
+            const int lines = wide ? 12 : 3;
+            for (int line = 0; line < lines; ++line)
                 __builtin_prefetch(data + 64 * line);
         }
 }

@@ -142,7 +142,8 @@ public:
     // Walks over the whole tree call this before visiting child index: it
     // asks the memory early for what a walk first reads of the children
     // after it, which it would otherwise wait for one entry after another.
-    void prefetch_children_after(int index) const;
+    // Wide asks for most of each entry, for walks that work on all of it.
+    void prefetch_children_after(int index, bool wide = false) const;
 
     // Completion and scheduling. Marking done completes the entry, or moves
     // a repeating one on to its next occurrence.

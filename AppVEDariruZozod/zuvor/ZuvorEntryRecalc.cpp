@@ -99,8 +99,10 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
         ZQ_CHECK(get_priority().propagate(database));
     }
 
+    // Passes 0 and 2 read little of most entries.
+    const bool wide = pass != 0 && pass != 2;
     for (int i = 0; i < child_count(); ++i) {
-        prefetch_children_after(i);
+        prefetch_children_after(i, wide);
         if (ZuvorEntry* child = get_child(i))
             ZQ_CHECK(child->recalculate(pass, database, generation));
     }
