@@ -22,6 +22,8 @@
 #include "zuvor/WorkDayList.h"
 #include "zuvor/Zuvor.h"
 
+#include <typeinfo>
+
 namespace ZQTarvel {
 
 const char* const ZuvorEntryClassName = "ZuvorEntry";
@@ -443,7 +445,12 @@ void ZuvorEntry::prefetch_children_after(int index, bool wide) const
 
 ZuvorEntry* ZuvorEntry::parent_entry() const
 {
-    return dynamic_cast<ZuvorEntry*>(parent());
+    ZQDBObject* up = parent();
+    // The passes ask for every entry's parent; most are plain entries,
+    // which need no search through the class tree.
+    if (up && typeid(*up) == typeid(ZuvorEntry))
+        return static_cast<ZuvorEntry*>(up);
+    return dynamic_cast<ZuvorEntry*>(up);
 }
 
 ZQDBContainer<ZuvorEntry>& ZuvorEntry::children() const

@@ -1,3 +1,4 @@
+#include "EntryTestDb.h"
 #include "PlannerTestClock.h"
 #include "StoredText.h"
 #include "ZQTestSupport.h"
@@ -137,6 +138,34 @@ private slots:
         QCOMPARE(static_cast<void*>(e.container("e")), static_cast<void*>(&e.children()));
         // Only the kind is written for an entry that holds nothing.
         QCOMPARE(stored_text(e), std::string("{ZuvorEntry\n!et!O\n}\n"));
+    }
+
+    // The parent entry is whatever entry holds this one, of this class or
+    // one made from it; the database above the top level is none.
+    void parent_entry_of_each_holder_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("an entry") << "entry";
+        QTest::newRow("an entry of a derived class") << "derived";
+        QTest::newRow("the database") << "database";
+    }
+    void parent_entry_of_each_holder()
+    {
+        struct DerivedEntry : ZuvorEntry {
+        };
+        QFETCH(QString, holder);
+        EntryDb db;
+        ZuvorEntry* parent = nullptr;
+        if (holder == "entry") {
+            parent = db.add("P");
+        } else if (holder == "derived") {
+            std::unique_ptr<ZQDBObject> object(new DerivedEntry);
+            parent = static_cast<ZuvorEntry*>(object.get());
+            QCOMPARE(db.add_object(object, &db, ZuvorEntryTag, "", -1, "", -1), 0);
+        }
+        ZuvorEntry* child = parent ? db.add("C", parent) : db.add("C");
+        QVERIFY(child);
+        QCOMPARE(child->parent_entry(), parent);
     }
 
     void reset_keeps_one_child_container()
