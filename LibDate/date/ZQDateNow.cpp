@@ -37,71 +37,68 @@ std::int64_t whole_seconds(std::int64_t micro)
 
 // Each thread keeps its own cache: the recalculation worker and the cloud
 // threads ask for the time too, and an unguarded shared cache would tear.
+// The held moment of the thread's outermost ZQDateNowScope lives alongside,
+// so one look-up of the thread's state serves a call.
 struct NowCache {
     ZQDate date;
     std::int64_t second = 0;
     int zone = ZONE_LOCAL;
     unsigned generation = ~0u;
     bool made = false;
+
+    int heldDepth = 0;
+    bool heldRead = false;
+    std::int64_t heldSecond = 0;
+    unsigned heldGeneration = 0;
 };
 thread_local NowCache t_cache;
 
-const ZQDate& refresh(std::int64_t second)
+const ZQDate& refresh(NowCache& cache, std::int64_t second)
 {
     int zone = ZQLocale::instance()->default_zone();
     unsigned generation = g_clockGeneration.load();
-    if (t_cache.made && second == t_cache.second && zone == t_cache.zone &&
-        generation == t_cache.generation)
-        return t_cache.date;
-    t_cache.date.set_from_time_t(second, ZONE_DEFAULT);
-    t_cache.second = second;
-    t_cache.zone = zone;
-    t_cache.generation = generation;
-    t_cache.made = true;
-    return t_cache.date;
+    if (cache.made && second == cache.second && zone == cache.zone && generation == cache.generation)
+        return cache.date;
+    cache.date.set_from_time_t(second, ZONE_DEFAULT);
+    cache.second = second;
+    cache.zone = zone;
+    cache.generation = generation;
+    cache.made = true;
+    return cache.date;
 }
 
-// The held moment of this thread's outermost ZQDateNowScope.
-struct HeldNow {
-    int depth = 0;
-    bool read = false;
-    std::int64_t second = 0;
-    unsigned generation = 0;
-};
-thread_local HeldNow t_held;
-
-std::int64_t current_second()
+std::int64_t current_second(NowCache& cache)
 {
-    if (t_held.depth == 0)
+    if (cache.heldDepth == 0)
         return whole_seconds(read_clock());
     const unsigned generation = g_clockGeneration.load();
-    if (!t_held.read || generation != t_held.generation) {
-        t_held.second = whole_seconds(read_clock());
-        t_held.generation = generation;
-        t_held.read = true;
+    if (!cache.heldRead || generation != cache.heldGeneration) {
+        cache.heldSecond = whole_seconds(read_clock());
+        cache.heldGeneration = generation;
+        cache.heldRead = true;
     }
-    return t_held.second;
+    return cache.heldSecond;
 }
 
 } // namespace
 
 ZQDateNowScope::ZQDateNowScope()
 {
-    if (t_held.depth++ == 0)
-        t_held.read = false;
+    if (t_cache.heldDepth++ == 0)
+        t_cache.heldRead = false;
 }
 
 ZQDateNowScope::~ZQDateNowScope()
 {
-    --t_held.depth;
+    --t_cache.heldDepth;
 }
 
 std::ostream& ZQDateNowScope::dump(std::ostream& stream, int indent) const
 {
     ZQDump d("ZQDateNowScope", stream, indent);
-    d.add_value("depth", t_held.depth);
-    d.add_value("read", t_held.read);
-    d.add_value("second", t_held.second);
+    d.add_value("depth", t_cache.heldDepth);
+    d.add_value("read", t_cache.heldRead);
+    d.add_value("second", t_cache.heldSecond);
     return stream;
 }
 
@@ -113,14 +110,15 @@ void date_set_clock(ZQDateClock clock)
 
 ZQDate date_now()
 {
-    return refresh(current_second());
+    NowCache& cache = t_cache;
+    return refresh(cache, current_second(cache));
 }
 
 ZQDate date_now_precise()
 {
     std::int64_t micro = read_clock();
     std::int64_t second = whole_seconds(micro);
-    ZQDate out = refresh(second);
+    ZQDate out = refresh(t_cache, second);
     out.set_micro(static_cast<int>(micro - second * 1000000));
     return out;
 }

@@ -52,6 +52,15 @@ std::int64_t trunc64(double v)
 
 void ZQDuration::set_wide(std::int64_t days, std::int64_t seconds, std::int64_t micro)
 {
+    // Already in range and of one sign (most sums are): nothing to carry.
+    const bool inRange = seconds > -SecondsPerDay && seconds < SecondsPerDay && micro > -MicroPerSecond &&
+                         micro < MicroPerSecond;
+    if (inRange && ((days >= 0 && seconds >= 0 && micro >= 0) || (days <= 0 && seconds <= 0 && micro <= 0))) {
+        m_days = clamp32(days);
+        m_seconds = static_cast<std::int32_t>(seconds);
+        m_micro = static_cast<std::int32_t>(micro);
+        return;
+    }
     if (micro >= MicroPerSecond || micro <= -MicroPerSecond) {
         seconds += micro / MicroPerSecond;
         micro %= MicroPerSecond;

@@ -48,7 +48,7 @@ void ZQProgress::add(const ZQProgress& other)
     } else {
         m_completion = m_completed.ratio(m_duration) * 100.0;
     }
-    if (m_duration > 0 && m_duration * (100.0 - m_completion) == 0)
+    if (m_duration > ZQDuration::ZERO && m_duration * (100.0 - m_completion) == ZQDuration::ZERO)
         m_completion = 100.0;
 }
 

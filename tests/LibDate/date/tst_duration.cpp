@@ -5,6 +5,7 @@
 #include "date/ZQLocale.h"
 
 #include <QtTest/QtTest>
+#include <climits>
 #include <clocale>
 #include <sstream>
 
@@ -57,6 +58,16 @@ private Q_SLOTS:
         QTest::newRow("day, -5 s, +3 micro") << 1 << -5 << 3 << "0 86395 3";
         QTest::newRow("minus a day plus a micro") << -1 << 0 << 1 << "0 -86399 -999999";
         QTest::newRow("all negative") << -2 << -10 << -7 << "-2 -10 -7";
+        // At the edges of the parts' ranges, one sign or not.
+        QTest::newRow("largest parts") << 3 << 86399 << 999999 << "3 86399 999999";
+        QTest::newRow("largest negative parts") << -3 << -86399 << -999999 << "-3 -86399 -999999";
+        QTest::newRow("whole days only") << -4 << 0 << 0 << "-4 0 0";
+        QTest::newRow("a micro on minus 5 s") << 0 << -5 << 1 << "0 -4 -999999";
+        QTest::newRow("days minus a micro") << 2 << 0 << -1 << "1 86399 999999";
+        QTest::newRow("seconds of a whole day") << 0 << 86400 << 0 << "1 0 0";
+        QTest::newRow("a whole second of micro") << 0 << 0 << 1000000 << "0 1 0";
+        QTest::newRow("minus a whole second of micro") << 0 << 0 << -1000000 << "0 -1 0";
+        QTest::newRow("plus seconds, minus days") << -1 << 86399 << 0 << "0 -1 0";
     }
     void normalise()
     {
@@ -92,6 +103,9 @@ private Q_SLOTS:
         QVERIFY(ZQDuration(0, 1, 0) > ZQDuration(0, 0, 999999));
         QVERIFY(ZQDuration(1, 0, -5) < day);
         QVERIFY(ZQDuration(0, 0, -1) < ZQDuration::ZERO);
+        // A sum past the largest count of days is held there.
+        QCOMPARE((ZQDuration(INT_MAX, 0, 0) + day).days(), INT_MAX);
+        QCOMPARE((ZQDuration(INT_MIN, 0, 0) - day).days(), INT_MIN);
     }
 
     void scaling_data()
