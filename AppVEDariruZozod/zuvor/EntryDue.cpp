@@ -435,8 +435,10 @@ int EntryDue::calc_progress(bool run)
         const bool repeating = rule.is_repeating();
         if (repeating && !entry->is_startable())
             progress.calc.set_percent(100.0);
-        const int back = static_cast<int>(rule.cached_back_slots().size());
-        const int occurrences = back + static_cast<int>(rule.cached_slots().size());
+        // The cached occurrences are asked for only when the rule repeats:
+        // they lie apart from the rest of the rule.
+        const int back = repeating ? static_cast<int>(rule.cached_back_slots().size()) : 0;
+        const int occurrences = repeating ? back + static_cast<int>(rule.cached_slots().size()) : 0;
         if (!repeating || occurrences < 1) {
             m_totalDuration = progress.calc;
             return ZQErrC_ok;

@@ -32,11 +32,11 @@ const double HighAlertPriority = 300.0;
 const int OverSpendTolerance = 10;
 
 // The settings that steer alerts: the owning zuvor's, or their defaults outside one.
-void alert_settings(const ZuvorEntry& entry, int& reminderMinutes, bool& futureWarnings)
+void alert_settings(const Zuvor* zuvor, int& reminderMinutes, bool& futureWarnings)
 {
     reminderMinutes = 15;
     futureWarnings = false;
-    if (const Zuvor* zuvor = dynamic_cast<const Zuvor*>(entry.database())) {
+    if (zuvor) {
         reminderMinutes = zuvor->get_settings().reminder_time();
         futureWarnings = zuvor->get_settings().future_warnings();
     }
@@ -222,9 +222,13 @@ int EntryProperties::update_alerts()
     const bool appointment = entry->kind_letter() == 'A';
     const double priority = entry->priority_pair().calc;
     const std::string& summary = entry->summary();
+    // The cast to the zuvor is the quick one (its most derived class); a
+    // plain database is found by the general cast only when there is no zuvor.
+    const Zuvor* zuvor = entry->zuvor();
+    const ZQDatabase* database = zuvor ? zuvor : dynamic_cast<const ZQDatabase*>(entry->database());
     int reminderMinutes = 15;
     bool futureWarnings = false;
-    alert_settings(*entry, reminderMinutes, futureWarnings);
+    alert_settings(zuvor, reminderMinutes, futureWarnings);
 
     bool overSpent = false;
     bool mayOverSpend = false;
@@ -245,7 +249,6 @@ int EntryProperties::update_alerts()
             mayOverSpend = true;
     }
 
-    const ZQDatabase* database = dynamic_cast<const ZQDatabase*>(entry->database());
     const bool finding = database && database->checker().has_items_for(entry->id());
     int state = 0;
     if (priority >= TopAlertPriority || finding)

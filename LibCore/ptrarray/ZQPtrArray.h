@@ -256,6 +256,8 @@ public:
 
     void clear()
     {
+        if (m_entries.empty())
+            return;
         if (m_manageDeletion) {
             // Detach first: an element's destructor may look at the array.
             std::vector<T*> old;

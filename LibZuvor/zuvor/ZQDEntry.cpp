@@ -259,7 +259,10 @@ int ZQDEntry::remove_tag(ZQDatabase& database, int objectId)
 int ZQDEntry::rebuild_tags(ZQDatabase& database)
 {
     m_tags.clear();
-    for (const ZQDBObjectLink& l : links_with_tag(ZQDEntryTagLink)) {
+    // Read in place: a copy of the links for every entry on every pass adds up.
+    for (const ZQDBObjectLink& l : links()) {
+        if (l.m_tag != ZQDEntryTagLink)
+            continue;
         const int target = l.m_id.m_id;
         m_tags.push_back(target);
         ZQDEntry* entry = dynamic_cast<ZQDEntry*>(database.find_object(target));
