@@ -342,11 +342,17 @@ int EntryPriority::number_display_order(int sortOrder, int first)
     if (!entry)
         return first;
     m_displayOrder = first++;
-    std::vector<ZuvorEntry*> children = children_of(*entry);
     // The children are sorted unnumbered, as after clearing the whole tree;
     // the walk numbers each of them after.
-    for (ZuvorEntry* child : children)
-        child->get_priority().m_displayOrder = 0;
+    std::vector<ZuvorEntry*> children;
+    children.reserve(static_cast<std::size_t>(entry->child_count()));
+    for (int i = 0; i < entry->child_count(); ++i) {
+        entry->prefetch_children_after(i);
+        if (ZuvorEntry* child = entry->get_child(i)) {
+            child->get_priority().m_displayOrder = 0;
+            children.push_back(child);
+        }
+    }
     sort_entry_list(children, sortOrder);
     for (ZuvorEntry* child : children)
         first = child->get_priority().number_display_order(sortOrder, first);
