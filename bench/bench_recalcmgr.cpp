@@ -78,12 +78,15 @@ int main(int argc, char** argv)
     {
         std::vector<double> took;
         for (int i = 0; i < 9; ++i) {
+            // A fresh string each time, with the room the update reserves.
+            const std::size_t room = text.size() + text.size() / 8;
             const auto t = Clock::now();
-            std::ostringstream out;
-            if (error_is_failure(zuvor.write_file(out, 0, false, std::string())))
+            std::string written;
+            written.reserve(room);
+            if (error_is_failure(zuvor.write_complete(written)))
                 return 1;
-            text = out.str();
             took.push_back(seconds_since(t));
+            text.swap(written);
         }
         std::sort(took.begin(), took.end());
         serialise = took[took.size() / 2];

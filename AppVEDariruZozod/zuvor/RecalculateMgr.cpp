@@ -57,6 +57,7 @@ void RecalculateMgr::reset()
     m_stopThread = nullptr;
     m_startCounter = -1;
     m_lastHereCounter = -1;
+    m_lastTextSize = 0;
 }
 
 int RecalculateMgr::initialise(Zuvor& zuvor)
@@ -245,9 +246,10 @@ int RecalculateMgr::recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& wi
     pending->startCounter = m_startCounter;
     pending->startStructure = zuvor.last_structure_change();
     pending->userValues = zuvor.get_settings().user_values();
-    std::ostringstream out;
-    ZQ_CHECK(zuvor.write_file(out, 0, false, std::string()));
-    pending->text = out.str();
+    // Room for the last text and some growth: the text is written in place.
+    pending->text.reserve(m_lastTextSize + m_lastTextSize / 8);
+    ZQ_CHECK(zuvor.write_complete(pending->text));
+    m_lastTextSize = pending->text.size();
     {
         ZQMutexLocker lock(&m_textMutex);
         m_pendingText.swap(pending);

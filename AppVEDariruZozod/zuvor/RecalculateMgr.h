@@ -142,6 +142,7 @@ private:
     // worker's result from before it is older than the plans in place.
     std::int64_t m_lastHereCounter = -1;
     bool m_recalcCopy = false;
+    std::size_t m_lastTextSize = 0;
 };
 
 } // namespace ZQTarvel

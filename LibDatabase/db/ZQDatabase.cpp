@@ -29,6 +29,7 @@
 #include "object/ZQSerialisation.h"
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlObjectArray.h"
+#include "object/ZQStringOStream.h"
 #include "object/ZQSrlValue.h"
 #include "param/ZQParam.h"
 #include "ptrarray/ZQPtrArrayIndex.h"
@@ -874,6 +875,20 @@ int ZQDatabase::serialise(std::istream* in, std::ostream* out, const std::string
         const std::string name = ZQApplication::has_instance() ? ZQApplication::instance()->application() : "";
         return error_report_internal(ZQErrC_NewerAppVersion, ZQ_HERE,
                                      "This file was written by a newer version of %s - Cannot load.", name.c_str());
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::write_complete(std::string& text)
+{
+    ZQStringOStream out;
+    text.clear();
+    out.text().swap(text);
+    const int status = write_file(out, 0, false, std::string());
+    text.swap(out.text());
+    if (error_is_failure(status)) {
+        text.clear();
+        return error_add_context(ZQ_HERE);
     }
     return ZQErrC_ok;
 }

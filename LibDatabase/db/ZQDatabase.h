@@ -180,6 +180,10 @@ public:
     // A complete file (since 0), or the objects changed after since; a
     // negative since writes every object.
     int write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation);
+    // The complete file text into a string, written in place: the storage
+    // the string already has is used, so a caller that reserves spares the
+    // copies of a growing stream.
+    int write_complete(std::string& text);
     // Adds what the stream holds to the database.
     int read_file(std::istream& in, bool sessionFile, bool skipSaved);
     // Finds (check) or deletes (clean) what an interrupted session left beside the file.

@@ -116,6 +116,11 @@ private slots:
         QVERIFY(!has_line_starting(text, "!AFV!"));
         QVERIFY(!has_line_starting(text, "!FC!"));
         QCOMPARE(count_lines(text, "!NoteURL!a,b"), 1);
+        // Written in place into a string that held something: the same text, nothing left over.
+        std::string complete = "left over";
+        complete.reserve(4096);
+        QCOMPARE(db.write_complete(complete), ZQErrC_ok);
+        QCOMPARE(qs(complete), qs(text));
 
         ZQDatabase back;
         QCOMPARE(read(back, text), ZQErrC_ok);
