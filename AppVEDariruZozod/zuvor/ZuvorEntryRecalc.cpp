@@ -99,8 +99,8 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
         ZQ_CHECK(get_priority().propagate(database));
     }
 
-    // Passes 0 and 2 read little of most entries.
-    const bool wide = pass != 0 && pass != 2;
+    // Passes 0, 2 and 4 read little of most entries.
+    const bool wide = pass != 0 && pass != 2 && pass != 4;
     for (int i = 0; i < child_count(); ++i) {
         prefetch_children_after(i, wide);
         if (ZuvorEntry* child = get_child(i))
