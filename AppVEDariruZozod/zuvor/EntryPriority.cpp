@@ -294,6 +294,7 @@ bool EntryPriority::update_max_child_priority()
     else
         startable = entry->is_startable();
     m_maxChildPriority = startable ? highest : 0.0;
+    m_startable = startable;
     return startable;
 }
 
@@ -308,6 +309,13 @@ bool EntryPriority::rank_after(const ZuvorEntry& a, const ZuvorEntry& b)
 
 double EntryPriority::assign_priority_order(double running, double step)
 {
+    return assign_offsets(running, step, false);
+}
+
+// Known: the maxima were just worked out for this subtree, and with them
+// each entry's startable state.
+double EntryPriority::assign_offsets(double running, double step, bool known)
+{
     ZuvorEntry* entry = get_parent();
     if (!entry)
         return running;
@@ -317,8 +325,8 @@ double EntryPriority::assign_priority_order(double running, double step)
         std::stable_sort(children.begin(), children.end(),
                          [](const ZuvorEntry* a, const ZuvorEntry* b) { return rank_after(*b, *a); });
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        running = (*it)->get_priority().assign_priority_order(running, step);
-    if (entry->is_startable()) {
+        running = (*it)->get_priority().assign_offsets(running, step, known);
+    if (known ? m_startable : entry->is_startable()) {
         m_priorityOrder = running;
         running += step;
     }
@@ -380,7 +388,7 @@ int EntryPriority::assign_priority_orders(ZQDatabase& database)
     double running = 0.0;
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
         (*it)->get_priority().compute_max_child_priority();
-        running = (*it)->get_priority().assign_priority_order(running, step);
+        running = (*it)->get_priority().assign_offsets(running, step, true);
     }
     return ZQErrC_ok;
 }

@@ -66,11 +66,14 @@ public:
 private:
     // The maxima of the subtree; answers whether the entry is startable.
     bool update_max_child_priority();
+    double assign_offsets(double running, double step, bool known);
 
     double m_nonDueEntryPriority;
     double m_maxChildPriority;
     int m_displayOrder;
     double m_priorityOrder;
+    // The startable state the last working out of the maxima found.
+    bool m_startable = false;
 };
 
 } // namespace ZQTarvel

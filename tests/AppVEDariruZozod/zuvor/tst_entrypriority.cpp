@@ -179,7 +179,8 @@ void TestEntryPriority::siblings_in_rank_order()
     QCOMPARE(titles(ranked), order);
 }
 
-// A parent counts its children's priorities only while it can start itself.
+// A parent counts its children's priorities, and is ranked, only while it
+// can start itself.
 void TestEntryPriority::parent_maximum_follows_its_state_data()
 {
     QTest::addColumn<QString>("state");
@@ -206,6 +207,8 @@ void TestEntryPriority::parent_maximum_follows_its_state()
     QCOMPARE(EntryPriority::assign_priority_orders(db), 0);
     QVERIFY(near(p->get_priority().get_max_child_priority(), maximum));
     QCOMPARE(maximum > 0.0, p->is_startable());
+    // Only an entry that can start takes a rank offset (above its child's).
+    QCOMPARE(offset(p) > 0.0, maximum > 0.0);
 }
 
 void TestEntryPriority::state_bonuses_data()
