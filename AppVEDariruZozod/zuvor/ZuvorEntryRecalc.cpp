@@ -86,7 +86,9 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
 {
     const bool walk = pass < 0;
     if (pass == 1 || walk) {
-        ZQ_CHECK(get_repeat().advance(get_due(), get_command()));
+        // The repeat step moves only entries whose rule repeats.
+        if (repeat().is_repeating())
+            ZQ_CHECK(get_repeat().advance(get_due(), get_command()));
         if (needs_recalculate())
             ZQ_CHECK(get_command().parse());
         ZQ_CHECK(inherit_from_parent(database));
