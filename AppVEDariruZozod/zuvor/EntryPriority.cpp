@@ -53,15 +53,6 @@ bool before_resource_date(const ZuvorEntry& entry, int resourceId, const ZQDate&
     return zuvor && zuvor->before_resource_date(resourceId, date);
 }
 
-// Orders a list of entries by a sort code; a code that does not sort keeps
-// the collected order. The same order the pointer array's sort gives.
-void sort_entry_list(std::vector<ZuvorEntry*>& list, int sortOrder)
-{
-    const ZQPtrArray<ZuvorEntry>::Comparator after = zuvor_entry_order_for_code(sortOrder);
-    if (after && list.size() > 1)
-        zq_sort_as_insertion(list, 0, list.size(), after);
-}
-
 // Whether no entry of the list goes before an earlier one in the rank order,
 // so that sorting would keep the list as it is. Each neighbour either ties
 // exactly, by ascending id, or ranks clearly lower; a near tie (which the
@@ -361,7 +352,7 @@ int EntryPriority::number_display_order(int sortOrder, int first)
             children.push_back(child);
         }
     }
-    sort_entry_list(children, sortOrder);
+    zuvor_entry_sort_list(children, sortOrder);
     for (ZuvorEntry* child : children)
         first = child->get_priority().number_display_order(sortOrder, first);
     return first;
@@ -399,7 +390,7 @@ int EntryPriority::number_display_orders(ZQDatabase& database, int sortOrder)
     std::vector<ZuvorEntry*> top = top_entries(database);
     for (ZuvorEntry* entry : top)
         entry->get_priority().m_displayOrder = 0;
-    sort_entry_list(top, sortOrder);
+    zuvor_entry_sort_list(top, sortOrder);
     int number = 0;
     for (ZuvorEntry* entry : top)
         number = entry->get_priority().number_display_order(sortOrder, number);

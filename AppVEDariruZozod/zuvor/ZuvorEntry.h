@@ -268,5 +268,8 @@ const int ZuvorNoSort = 7;
 bool zuvor_entry_starts_in(const ZuvorEntry& entry, const ZQDateSlot& period);
 // Sorts by the code; a code that does not sort keeps the collected order.
 int zuvor_entry_sort(ZQPtrArray<ZuvorEntry>& list, int code);
+// The same order for a plain list; the default order reads each entry's
+// kind and priority once, not at every comparison.
+void zuvor_entry_sort_list(std::vector<ZuvorEntry*>& list, int code);
 
 } // namespace ZQTarvel

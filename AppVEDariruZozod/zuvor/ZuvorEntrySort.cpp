@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -27,12 +28,10 @@ int compare_summary(const ZuvorEntry* a, const ZuvorEntry* b)
 
 bool not_a_number(double a, double b) { return std::isnan(a) || std::isnan(b); }
 
-} // namespace
-
-int zuvor_entry_order_default(ZuvorEntry* a, ZuvorEntry* b)
+// The default order given the kinds and, for two tasks, the priorities
+// already read; the rest is read only where those tie.
+int order_default(ZuvorEntry* a, ZuvorEntry* b, char kindA, char kindB, double pa, double pb)
 {
-    const char kindA = a->get_entry_type();
-    const char kindB = b->get_entry_type();
     if (kindA != kindB) {
         // Appointments, tasks, addresses, people, places, journal entries, then the rest.
         for (const char* k = "ATDPLJ"; *k; ++k) {
@@ -52,8 +51,6 @@ int zuvor_entry_order_default(ZuvorEntry* a, ZuvorEntry* b)
         return calc_start(a) < calc_start(b) ? 0 : 1;
     }
     case 'T': {
-        const double pa = priority(a);
-        const double pb = priority(b);
         if (not_a_number(pa, pb) || pa < pb)
             return 1;
         if (pa > pb)
@@ -74,6 +71,16 @@ int zuvor_entry_order_default(ZuvorEntry* a, ZuvorEntry* b)
     default:
         return compare_summary(b, a) < 0 ? 1 : 0;
     }
+}
+
+} // namespace
+
+int zuvor_entry_order_default(ZuvorEntry* a, ZuvorEntry* b)
+{
+    const char kindA = a->get_entry_type();
+    const char kindB = b->get_entry_type();
+    const bool tasks = kindA == 'T' && kindB == 'T';
+    return order_default(a, b, kindA, kindB, tasks ? priority(a) : 0.0, tasks ? priority(b) : 0.0);
 }
 
 int zuvor_entry_order_summary(ZuvorEntry* a, ZuvorEntry* b)
@@ -168,6 +175,39 @@ int zuvor_entry_sort(ZQPtrArray<ZuvorEntry>& list, int code)
         return ZQErrC_ok;
     ZQ_CHECK(list.sort(order));
     return ZQErrC_ok;
+}
+
+void zuvor_entry_sort_list(std::vector<ZuvorEntry*>& list, int code)
+{
+    if (list.size() < 2)
+        return;
+    if (code != 0) {
+        if (ZQPtrArray<ZuvorEntry>::Comparator order = zuvor_entry_order_for_code(code))
+            zq_sort_as_insertion(list, 0, list.size(), order);
+        return;
+    }
+    // The same merge over the same answers, with each entry's kind and
+    // priority read once instead of at every comparison.
+    struct Keyed {
+        ZuvorEntry* entry;
+        char kind;
+        double priority;
+    };
+    std::vector<Keyed> keys;
+    keys.reserve(list.size());
+    for (ZuvorEntry* entry : list) {
+        const char kind = entry->get_entry_type();
+        keys.push_back(Keyed{entry, kind, kind == 'T' ? priority(entry) : 0.0});
+    }
+    std::vector<Keyed*> order;
+    order.reserve(keys.size());
+    for (Keyed& key : keys)
+        order.push_back(&key);
+    zq_sort_as_insertion(order, 0, order.size(), [](Keyed* a, Keyed* b) {
+        return order_default(a->entry, b->entry, a->kind, b->kind, a->priority, b->priority);
+    });
+    for (std::size_t i = 0; i < order.size(); ++i)
+        list[i] = order[i]->entry;
 }
 
 } // namespace ZQTarvel

@@ -375,6 +375,44 @@ private slots:
         QCOMPARE(a->get_priority().get_display_order(), first + 2);
     }
 
+    // A plain list sorts as the pointer array does, for every code, over
+    // mixed kinds, tied and missing priorities and every tie-break.
+    void list_sort_matches_the_array_sort_data()
+    {
+        QTest::addColumn<int>("code");
+        for (int code = -1; code <= 7; ++code)
+            QTest::newRow(qPrintable(QString("code %1").arg(code))) << code;
+    }
+    void list_sort_matches_the_array_sort()
+    {
+        QFETCH(int, code);
+        Fixture f;
+        f.add("t1");
+        complete(f.add("t2"));
+        f.add("t3")->start_pair().calc = day(20);
+        f.add("t4", 'T', 70.0);
+        f.add("t5", 'T', std::numeric_limits<double>::quiet_NaN());
+        f.add("t6")->due_pair().calc = day(12);
+        f.add("t7")->due_pair().calc = day(12);
+        set_start(f.add("a1", 'A'), day(11, 9), day(11, 10));
+        complete(f.add("a2", 'A'));
+        set_start(f.add("j1", 'J'), day(9), day(9));
+        f.add("p1", 'P');
+        f.add("p0", 'P');
+        const std::vector<std::string> collected = {"t7", "a2", "t3", "p1", "t1", "j1", "t5",
+                                                    "t6", "t2", "a1", "t4", "p0"};
+        f.collect(collected);
+        const QString expected = f.sorted(code);
+        std::vector<ZuvorEntry*> list;
+        for (const std::string& t : collected)
+            list.push_back(f.db[t]);
+        zuvor_entry_sort_list(list, code);
+        QStringList out;
+        for (const ZuvorEntry* e : list)
+            out << QString::fromStdString(e->summary());
+        QCOMPARE(out.join(" "), expected);
+    }
+
     void sort_codes_data()
     {
         QTest::addColumn<int>("code");
