@@ -11,6 +11,7 @@
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorSettings.h"
 
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -61,6 +62,19 @@ inline bool bench_build_open_tasks(Zuvor& zuvor, const TestHome& home, int count
         tasks.push_back(e);
     }
     return true;
+}
+
+// The named benchmark's settings store, the zuvor built and its first
+// update done (the one that plans); false, said on stderr, when a step fails.
+inline bool bench_prepare_open_tasks(Zuvor& zuvor, const TestHome& home, int count, const char* name)
+{
+    if (!test_install_settings_store(name))
+        return false;
+    if (!bench_build_open_tasks(zuvor, home, count)) {
+        std::fprintf(stderr, "building the zuvor failed\n");
+        return false;
+    }
+    return !error_is_failure(zuvor.refresh(0));
 }
 
 } // namespace ZQTarvel

@@ -46,15 +46,9 @@ int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
     TestHome home;
-    if (!test_install_settings_store("bench_recalcmgr"))
-        return 1;
     Zuvor zuvor;
-    if (!bench_build_open_tasks(zuvor, home, count)) {
-        std::fprintf(stderr, "building the zuvor failed\n");
-        return 1;
-    }
-    // The first update plans here; later ones only pass their checks.
-    if (error_is_failure(zuvor.refresh(0)))
+    // The first update plans; later ones only pass their checks.
+    if (!bench_prepare_open_tasks(zuvor, home, count, "bench_recalcmgr"))
         return 1;
 
     // Updates with nothing to plan: what every tick of the database manager costs.
