@@ -48,7 +48,7 @@ void RecalculateMgr::reset()
         m_pendingText.reset();
     }
     drop_result();
-    delete_spent_copy();
+    delete_spent_copies();
     set_busy(false);
     m_foreground = false;
     m_immediate = false;
@@ -178,7 +178,7 @@ void RecalculateMgr::retire_copy(Zuvor& zuvor, std::unique_ptr<Result> result)
     (void)zuvor.wake_background();
 }
 
-void RecalculateMgr::delete_spent_copy()
+void RecalculateMgr::delete_spent_copies()
 {
     std::vector<std::unique_ptr<Zuvor>> spent;
     {
@@ -275,7 +275,7 @@ int RecalculateMgr::run_worker(Zuvor& zuvor, ZQThread& thread)
 
     for (;;) {
         // Copies the main thread is done with are deleted here, on this thread.
-        delete_spent_copy();
+        delete_spent_copies();
         std::unique_ptr<Pending> pending;
         {
             ZQMutexLocker lock(&m_textMutex);

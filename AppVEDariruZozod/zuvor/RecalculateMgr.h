@@ -118,7 +118,7 @@ private:
     // block: the main thread hands its copies to the worker, which deletes
     // them on its next wake. Without a running thread they go at once.
     void retire_copy(Zuvor& zuvor, std::unique_ptr<Result> result);
-    void delete_spent_copy();
+    void delete_spent_copies();
 
     ZQUpdateChecker m_needsAvail;
     ZQUpdateChecker m_needsTimeslots;

@@ -4,6 +4,7 @@
 // with open tasks made by title, and a program clock that tests move by hand.
 // The clock is atomic: the worker thread reads it too. The test program
 // installs a settings store inside a TestHome first.
+#include "PlannerTestDb.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDuration.h"
@@ -39,6 +40,12 @@ inline void recalc_test_start_clock()
 {
     recalc_test_clock().store(ZQDate(2026, 5, 7, 8, 0, 0, 0, 0).to_time_t() * 1000000);
     date_set_clock(&recalc_test_now);
+}
+// After each test: the real clock again, and no report left for the next.
+inline void recalc_test_end()
+{
+    date_set_clock(nullptr);
+    ZQError::instance()->clear();
 }
 inline void recalc_test_advance(int seconds)
 {

@@ -1,5 +1,4 @@
 #include "RecalcTestZuvor.h"
-#include "ZQTestHome.h"
 #include "calendar/ZQCalendar.h"
 #include "dateset/ZQDateSet.h"
 #include "dateset/ZQDateSetGroup.h"
@@ -10,7 +9,6 @@
 #include "zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
-#include <memory>
 
 using namespace ZQTarvel;
 
@@ -93,21 +91,12 @@ class TestMovePlan : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
+    PlannerTestHome m_home;
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_moveplan"));
-    }
+    void initTestCase() { QVERIFY(m_home.set_up("tst_moveplan")); }
     void init() { recalc_test_start_clock(); }
-    void cleanup()
-    {
-        date_set_clock(nullptr);
-        ZQError::instance()->clear();
-    }
+    void cleanup() { recalc_test_end(); }
 
     void moving_a_session_data()
     {

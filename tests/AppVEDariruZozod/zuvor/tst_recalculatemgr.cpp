@@ -1,5 +1,4 @@
 #include "RecalcTestZuvor.h"
-#include "ZQTestHome.h"
 #include "db/ZQDBCheckItem.h"
 #include "db/ZQDBChecker.h"
 #include "db/ZQDBScript.h"
@@ -53,21 +52,12 @@ class TestRecalculateMgr : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
+    PlannerTestHome m_home;
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_recalculatemgr"));
-    }
+    void initTestCase() { QVERIFY(m_home.set_up("tst_recalculatemgr")); }
     void init() { recalc_test_start_clock(); }
-    void cleanup()
-    {
-        date_set_clock(nullptr);
-        ZQError::instance()->clear();
-    }
+    void cleanup() { recalc_test_end(); }
 
     void copy_runs_no_stored_scripts_data()
     {

@@ -1,5 +1,4 @@
 #include "RecalcTestZuvor.h"
-#include "ZQTestHome.h"
 #include "date/ZQDateRepeat.h"
 #include "dateset/ZQDateSet.h"
 #include "thread/ZQThread.h"
@@ -53,21 +52,12 @@ class TestZuvorRefresh : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
+    PlannerTestHome m_home;
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_zuvorrefresh"));
-    }
+    void initTestCase() { QVERIFY(m_home.set_up("tst_zuvorrefresh")); }
     void init() { recalc_test_start_clock(); }
-    void cleanup()
-    {
-        date_set_clock(nullptr);
-        ZQError::instance()->clear();
-    }
+    void cleanup() { recalc_test_end(); }
 
     void a_zuvor_without_entries_stops_after_the_settings()
     {
