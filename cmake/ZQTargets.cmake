@@ -31,8 +31,12 @@ function(zq_add_library name)
   add_library(${name} SHARED ${srcs})
   target_include_directories(${name} PUBLIC ${incs})
   target_link_libraries(${name} PUBLIC ${qtlibs} ${ZQ_LINK})
-  target_precompile_headers(${name} PRIVATE
-    <string> <vector> <map> <sstream> <iostream> <mutex> <QtCore/QtCore>)
+  # Unity batches instead of a precompiled header: a Debug header of all of
+  # QtCore is 160 MB, and mapping it cost every source more than it saved.
+  if(ZQ_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${ZQ_UNITY_BATCH})
+  endif()
   set_property(GLOBAL APPEND PROPERTY ZQ_LIBRARIES ${name})
 endfunction()
 
@@ -46,7 +50,6 @@ function(zq_add_test src)
   set(target "${prefix}_${tname}")
   add_executable(${target} ${src} ${ZQ_SOURCES})
   target_link_libraries(${target} PRIVATE Qt5::Test zqtestsupport ${ZQ_LINK})
-  target_precompile_headers(${target} REUSE_FROM zqtestsupport)
   add_test(NAME ${reldir}/${tname} COMMAND ${target})
   set_tests_properties(${reldir}/${tname} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8"

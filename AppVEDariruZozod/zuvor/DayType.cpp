@@ -22,7 +22,6 @@ struct RegisterDayType {
     RegisterDayType() { zq_register_class("DayType", &DayType::create); }
 } g_registerDayType;
 
-constexpr int kWeekDays = 7;
 } // namespace
 
 DayType::DayType()

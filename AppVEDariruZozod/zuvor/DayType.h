@@ -11,6 +11,9 @@
 
 namespace ZQTarvel {
 
+// Week-day tables of day types and calendars hold one value per day, Sunday first.
+constexpr int kWeekDays = 7;
+
 class ResourceCalendar;
 class WorkDayList;
 class ZQDatabase;

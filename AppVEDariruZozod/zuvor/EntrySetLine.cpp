@@ -5,12 +5,12 @@
 namespace ZQTarvel {
 
 namespace {
-const ZQColour White(100, 100, 100, 100);
+const ZQColour LineWhite(100, 100, 100, 100);
 }
 
 EntrySetLine::EntrySetLine(ZuvorEntry& entry, const ZQDate& date, bool canStart, const ZQDuration& duration)
-    : m_zuvorEntry(&entry), m_statusColour(White), m_date(date), m_canStart(canStart), m_duration(duration),
-      m_totalColour(White)
+    : m_zuvorEntry(&entry), m_statusColour(LineWhite), m_date(date), m_canStart(canStart), m_duration(duration),
+      m_totalColour(LineWhite)
 {
 }
 

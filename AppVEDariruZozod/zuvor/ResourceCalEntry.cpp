@@ -1,4 +1,5 @@
 #include "zuvor/ResourceCalEntry.h"
+#include "zuvor/DayType.h"
 
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
@@ -13,7 +14,6 @@ struct RegisterResourceCalEntry {
     RegisterResourceCalEntry() { zq_register_class("ResourceCalEntry", &ResourceCalEntry::create); }
 } g_registerResourceCalEntry;
 
-constexpr int kWeekDays = 7;
 } // namespace
 
 ResourceCalEntry::ResourceCalEntry()

@@ -31,7 +31,6 @@ struct RegisterResourceCalendar {
     RegisterResourceCalendar() { zq_register_class("ResourceCalendar", &ResourceCalendar::create); }
 } g_registerResourceCalendar;
 
-constexpr int kWeekDays = 7;
 // Links followed from one day type before its own slots are used.
 constexpr int kMaxLinkHops = 5;
 // A walk longer than this many days is refused rather than run for hours.

@@ -17,8 +17,6 @@ namespace ZQTarvel {
 
 namespace {
 
-const ZQDate EndOfTime(ZQDate::EndOfTime);
-
 ZQDate in_default_zone(const ZQDate& date)
 {
     ZQDate out = date;
@@ -134,7 +132,7 @@ int TimeRequest::fit(ZQDateSet& free, const ZQDate& from, const ZQDate& to)
         if (from.is_valid() && to.is_valid()) {
             take_from(free, m_remaining, from, to, true);
             if (m_remaining > ZQDuration::ZERO)
-                take_from(free, m_remaining, from, EndOfTime, false);
+                take_from(free, m_remaining, from, ZQDate::END_OF_TIME, false);
         } else if (from.is_unset() && to.is_valid()) {
             // Backward towards an unset bound: that bound lies after every
             // date, so the take stops before it starts.
@@ -202,9 +200,9 @@ int TimeRequest::swap_time(TimeRequest& other, const ZQDateSlot& span)
         other.m_allocated.take(pool, limit, low, high, false);
         other.update_allocated();
         // This request gets the earliest pool time, the other the latest.
-        pool.take(m_allocated, m_remaining, low, EndOfTime, false);
+        pool.take(m_allocated, m_remaining, low, ZQDate::END_OF_TIME, false);
         update_allocated();
-        pool.take(other.m_allocated, other.m_remaining, EndOfTime, high, true);
+        pool.take(other.m_allocated, other.m_remaining, ZQDate::END_OF_TIME, high, true);
         other.update_allocated();
     }
     ZQ_CATCH_RETHROW

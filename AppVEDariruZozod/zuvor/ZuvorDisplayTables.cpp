@@ -27,7 +27,7 @@ namespace ZQTarvel {
 
 namespace {
 
-std::string date_text(const ZQDate& date, const char* pattern)
+std::string table_date_text(const ZQDate& date, const char* pattern)
 {
     return date.is_valid() ? date.format(pattern) : std::string();
 }
@@ -103,9 +103,9 @@ int ZuvorDisplay::add_slot_table(const ZuvorEntry& entry, const ZQDateSet& set, 
     for (int i = 0; i < n; ++i) {
         if ((count > 0 && i < count) || (count < 0 && i > n + count)) {
             const ZQDateSetEntry& slot = *set.entry(i);
-            table->set_cell(date_text(slot.start(), "%D"), 0, line)->paragraph().set_link(date_link(slot.start()));
-            table->set_cell(date_text(slot.start(), "%T"), 1, line);
-            table->set_cell(date_text(slot.end(), "%T"), 2, line);
+            table->set_cell(table_date_text(slot.start(), "%D"), 0, line)->paragraph().set_link(date_link(slot.start()));
+            table->set_cell(table_date_text(slot.start(), "%T"), 1, line);
+            table->set_cell(table_date_text(slot.end(), "%T"), 2, line);
             table->set_cell((slot.end() - slot.start()).to_hms_text(true), 3, line);
             if (showResource)
                 table->set_cell(m_zuvor ? person_name(*m_zuvor, slot.tag()) : std::string(), 4, line);
@@ -201,7 +201,7 @@ ZQMarkupParagraph ZuvorDisplay::build_related_tasks(int entryId) const
             table->set_cell(group->name + list.second, 0, line++);
             for (const ZuvorEntry* e : *list.first) {
                 table->set_cell(page_text(e->summary()), 0, line)->paragraph().set_link(std::to_string(e->id()));
-                table->set_cell(date_text(e->get_due().get_due(), "%E"), 1, line);
+                table->set_cell(table_date_text(e->get_due().get_due(), "%E"), 1, line);
                 table->set_cell(hm(e->get_due().get_duration_calc()), 2, line);
                 table->set_cell(text_format_double(e->get_priority().get_priority(), "%.0f",
                                                    std::numeric_limits<double>::max()),
@@ -209,7 +209,7 @@ ZQMarkupParagraph ZuvorDisplay::build_related_tasks(int entryId) const
                 ++line;
                 const ZQDate first = e->get_plan().first_session_start();
                 if (first.is_valid()) {
-                    ZQMarkupTableCell* cell = table->set_cell(date_text(first, "%E"), 1, line++);
+                    ZQMarkupTableCell* cell = table->set_cell(table_date_text(first, "%E"), 1, line++);
                     if (due.is_valid() && first > due)
                         cell->set_background_colour(colour);
                 }
@@ -267,7 +267,7 @@ ZQMarkupParagraph ZuvorDisplay::build_breakdown(int entryId) const
         table->set_cell(person_name(*m_zuvor, p.first), 0, line);
         table->set_cell(p.second.self > 0 ? hm(p.second.self) : std::string(), 1, line);
         table->set_cell(p.second.depend > 0 ? hm(p.second.depend) : std::string(), 2, line);
-        ZQMarkupTableCell* cell = table->set_cell(date_text(p.second.finish, "%E"), 3, line);
+        ZQMarkupTableCell* cell = table->set_cell(table_date_text(p.second.finish, "%E"), 3, line);
         if (due.is_valid() && p.second.finish.is_valid() && p.second.finish > due)
             cell->set_background_colour(colour);
         ++line;

@@ -21,7 +21,7 @@ namespace {
 
 const QFileDevice::Permissions UserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-QString qpath(const std::string& path)
+QString log_qpath(const std::string& path)
 {
     return QString::fromStdString(path);
 }
@@ -42,7 +42,7 @@ std::string ZQErrHandlerLogfile::default_path(const std::string& applicationName
 
 void ZQErrHandlerLogfile::trim()
 {
-    QFile in(qpath(m_logName));
+    QFile in(log_qpath(m_logName));
     if (!in.open(QIODevice::ReadOnly))
         return;
     // Only the tail can survive the cut; a runaway log is not read whole.
@@ -66,17 +66,17 @@ void ZQErrHandlerLogfile::trim()
         kept += '\n';
     }
     // Replaced as a whole, so a failure half way leaves the old log.
-    QSaveFile out(qpath(m_logName));
+    QSaveFile out(log_qpath(m_logName));
     if (!out.open(QIODevice::WriteOnly))
         return;
     out.write(kept.data(), static_cast<qint64>(kept.size()));
     if (out.commit())
-        QFile::setPermissions(qpath(m_logName), UserOnly);
+        QFile::setPermissions(log_qpath(m_logName), UserOnly);
 }
 
 bool ZQErrHandlerLogfile::append(const std::string& text)
 {
-    const QString path = qpath(m_logName);
+    const QString path = log_qpath(m_logName);
     const QFileInfo info(path);
     const bool existed = info.exists();
     if (!existed)

@@ -118,7 +118,7 @@ const std::vector<WordRule>& word_rules()
     return rules;
 }
 
-bool is_ascii_letter(char c)
+bool unit_is_ascii_letter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -210,7 +210,7 @@ double ZQUnits::units_parse_value(const std::string& text, int defaultUnit, bool
     } else {
         const std::string& w = words[0];
         size_t i = 0;
-        while (i < w.size() && !is_ascii_letter(w[i]))
+        while (i < w.size() && !unit_is_ascii_letter(w[i]))
             ++i;
         number = w.substr(0, i);
         unitText = w.substr(i);

@@ -20,7 +20,7 @@ namespace {
 
 const QFileDevice::Permissions UserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-QString qpath(const std::string& path)
+QString param_qpath(const std::string& path)
 {
     return QString::fromStdString(path);
 }
@@ -30,7 +30,7 @@ QString qpath(const std::string& path)
 bool read_lines(const std::string& path, std::vector<std::string>& lines)
 {
     lines.clear();
-    QFile file(qpath(path));
+    QFile file(param_qpath(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray all = file.readAll();
@@ -115,14 +115,14 @@ bool ZQParamFile::has_changes() const
 int ZQParamFile::read(ZQParamSet& set)
 {
     // An older program kept the file in the data folder: move it into place once.
-    const QString path = qpath(m_fileName);
+    const QString path = param_qpath(m_fileName);
     if (!QFileInfo(path).isFile()) {
         const std::string dataDir = ZQApplication::instance()->data_dir();
         const std::string old = dataDir.empty() ? std::string()
                                                 : dataDir + "/" + QFileInfo(path).fileName().toStdString();
-        if (!old.empty() && QFileInfo(qpath(old)).isFile()) {
+        if (!old.empty() && QFileInfo(param_qpath(old)).isFile()) {
             ZQApplication::make_private_dir(QFileInfo(path).absolutePath().toStdString(), 2);
-            if (QFile::rename(qpath(old), path))
+            if (QFile::rename(param_qpath(old), path))
                 QFile::setPermissions(path, UserOnly);
         }
     }
@@ -193,7 +193,7 @@ int ZQParamFile::save()
     }
     const std::string text = out.str();
 
-    const QString path = qpath(m_fileName);
+    const QString path = param_qpath(m_fileName);
     ZQ_CHECK(ZQApplication::make_private_dir(QFileInfo(path).absolutePath().toStdString(), 2));
     // Written beside the old file and renamed over it, readable by the user only.
     QSaveFile file(path);

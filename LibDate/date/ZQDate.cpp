@@ -12,18 +12,6 @@ namespace ZQTarvel {
 const ZQDate ZQDate::UNSET{ZQDate::Unset};
 const ZQDate ZQDate::END_OF_TIME{ZQDate::EndOfTime};
 
-namespace {
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-} // namespace
-
 ZQDate::ZQDate(int year, int month, int mday, int hour, int minute, int second, int micro, int zone)
     : ZQDate()
 {
@@ -66,7 +54,7 @@ void ZQDate::set_zone(int zone)
 
 void ZQDate::set_from_time_t(std::int64_t seconds, int zone)
 {
-    std::int64_t epochDay = floor_div(seconds, 86400);
+    std::int64_t epochDay = date_floor_div(seconds, 86400);
     int y = 0;
     int doy = 0;
     date_year_of_epoch_day(epochDay, y, doy);
@@ -79,10 +67,10 @@ void ZQDate::set_from_time_t(std::int64_t seconds, int zone)
 
 void ZQDate::set_parts(int year, std::int64_t day, std::int64_t seconds, std::int64_t micro)
 {
-    std::int64_t carry = floor_div(micro, 1000000);
+    std::int64_t carry = date_floor_div(micro, 1000000);
     micro -= carry * 1000000;
     seconds += carry;
-    carry = floor_div(seconds, 86400);
+    carry = date_floor_div(seconds, 86400);
     seconds -= carry * 86400;
     day += carry;
     m_micro = static_cast<std::int32_t>(micro);

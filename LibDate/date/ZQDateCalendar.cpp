@@ -7,19 +7,11 @@ namespace ZQTarvel {
 
 namespace {
 
-std::int64_t floor_div(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
 // Days from 1970-01-01 to a civil date (month 1-12, day 1-31), any year.
 std::int64_t days_from_civil(std::int64_t y, int m, int d)
 {
     y -= m <= 2;
-    std::int64_t era = floor_div(y, 400);
+    std::int64_t era = date_floor_div(y, 400);
     std::int64_t yoe = y - era * 400;
     std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
@@ -30,7 +22,7 @@ std::int64_t days_from_civil(std::int64_t y, int m, int d)
 std::int64_t year_from_days(std::int64_t z)
 {
     z += 719468;
-    std::int64_t era = floor_div(z, 146097);
+    std::int64_t era = date_floor_div(z, 146097);
     std::int64_t doe = z - era * 146097;
     std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
@@ -98,7 +90,7 @@ int date_days_in_year(int year)
 
 int date_days_in_month(int month, int year)
 {
-    std::int64_t carry = floor_div(month, 12);
+    std::int64_t carry = date_floor_div(month, 12);
     int m = static_cast<int>(month - carry * 12);
     int y = static_cast<int>(year + carry);
     if (m == 1 && date_days_in_year(y) == 366)
@@ -146,7 +138,7 @@ void date_day_of_year_to_ymd(int dayOfYear, int year, int& outYear, int& outMont
 
 void date_ymd_to_day_of_year(int year, int month, int mday, int& outYear, int& outDayOfYear)
 {
-    std::int64_t carry = floor_div(month, 12);
+    std::int64_t carry = date_floor_div(month, 12);
     int m = static_cast<int>(month - carry * 12);
     std::int64_t y = year + carry;
     std::int64_t epochDay = days_from_civil(y, m + 1, 1) + mday;

@@ -9,6 +9,15 @@
 
 namespace ZQTarvel {
 
+// Division rounding towards minus infinity (day and second counts before 1970).
+inline std::int64_t date_floor_div(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
 int date_days_in_year(int year);
 // A month outside 0-11 moves into the neighbouring years first.
 int date_days_in_month(int month, int year);
