@@ -4,6 +4,7 @@
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <cerrno>
