@@ -143,7 +143,7 @@ int Zuvor::refresh_repeats()
     const ZQDate todayEnd = date_end_of_day(now);
     const ZQDuration year(RepeatDays, 0, 0);
     const ZQDateSlot window(now - year, now + year, true);
-    const ZQDateSlot noBase(ZQDate(ZQDate::EndOfTime));
+    const ZQDateSlot noBase{ZQDate(ZQDate::EndOfTime)};
 
     // Moving an entry changes no structure: the object list stays as it is.
     std::vector<ZQDateSlot> occurrences;

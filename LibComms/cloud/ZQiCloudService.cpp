@@ -7,6 +7,7 @@
 #include "log/ZQError.h"
 #include "thread/ZQMutexLocker.h"
 
+#include <QCoreApplication>
 #include <mutex>
 
 namespace ZQTarvel {
@@ -40,6 +41,12 @@ ZQiCloudService* ZQiCloudService::instance()
         // The base construction reset it as a plain service: its own index path applies now.
         made->reset();
         zq_cloud_start_thread(made);
+        // The poll reads the application's statics: it ends with the
+        // application object, never during the process's exit.
+        qAddPostRoutine([] {
+            if (ZQiCloudService::instance()->isRunning())
+                ZQiCloudService::instance()->stop();
+        });
         return made;
     }();
     return s_instance;

@@ -13,6 +13,7 @@
 #include "param/ZQParam.h"
 #include "web/ZQKeychainStore.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QUrlQuery>
+#include <mutex>
 
 namespace ZQTarvel {
 
@@ -133,10 +135,30 @@ ZQGoogleService::~ZQGoogleService()
     m_flow.setReplyHandler(nullptr);
 }
 
+namespace {
+
+ZQGoogleService* s_client = nullptr;
+
+// The client's requests run on a thread of the network manager's own, which
+// only the manager's deletion ends. Left to the end of the process, that
+// thread would still run while the libraries' statics are torn down; the
+// client goes with the application object instead, while Qt still stands.
+void delete_client()
+{
+    ZQGoogleService* client = s_client;
+    s_client = nullptr;
+    delete client;
+}
+
+} // namespace
+
 ZQGoogleService* ZQGoogleService::instance()
 {
-    // Kept for the rest of the run.
-    static ZQGoogleService* s_client = new ZQGoogleService();
+    static std::once_flag s_made;
+    std::call_once(s_made, [] {
+        s_client = new ZQGoogleService();
+        qAddPostRoutine(delete_client);
+    });
     return s_client;
 }
 

@@ -50,7 +50,8 @@ public:
     ZQGoogleService();
     ~ZQGoogleService() override;
 
-    // The program's one client, made on first use.
+    // The program's one client, made on first use and deleted with the
+    // application object (nullptr after that).
     static ZQGoogleService* instance();
 
     std::ostream& dump(std::ostream& stream, int indent) const override;

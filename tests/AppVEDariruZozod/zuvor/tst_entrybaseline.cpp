@@ -1,5 +1,6 @@
 #include "PlannerTestClock.h"
 #include "StoredText.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateSlot.h"
@@ -12,9 +13,6 @@
 #include <functional>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(ZQDate)
-Q_DECLARE_METATYPE(ZQDateSlot)
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "DetachedEntry.h"
 #include "EntryTestDb.h"
 #include "PlannerTestClock.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDuration.h"
@@ -16,8 +17,6 @@
 #include <vector>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "CalendarTestObjects.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateDetails.h"
 #include "date/ZQDateNow.h"
@@ -15,8 +16,6 @@
 #include <ctime>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "CalendarTestObjects.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateDetails.h"
 #include "date/ZQDateNow.h"
@@ -17,8 +18,6 @@
 #include <memory>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "PlanTestTime.h"
 #include "PlanTestZuvor.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
@@ -24,8 +25,6 @@
 #include <memory>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 

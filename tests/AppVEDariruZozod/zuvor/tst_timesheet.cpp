@@ -1,5 +1,6 @@
 #include "PlannerTestDb.h"
 #include "ZQTestHome.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
@@ -417,8 +418,6 @@ private Q_SLOTS:
         QVERIFY(text.find("Hidden title") == std::string::npos);
     }
 };
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 QTEST_GUILESS_MAIN(TestTimesheet)
 #include "tst_timesheet.moc"

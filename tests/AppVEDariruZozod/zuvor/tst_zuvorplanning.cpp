@@ -1,5 +1,6 @@
 #include "PlanTestTime.h"
 #include "PlanTestZuvor.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "calendar/ZQCalendar.h"
 #include "calendar/ZQCalendarEntry.h"
@@ -15,8 +16,6 @@
 #include <vector>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 

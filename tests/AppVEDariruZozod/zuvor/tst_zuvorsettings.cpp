@@ -1,6 +1,7 @@
 #include "PlannerTestDb.h"
 #include "SettingsOwner.h"
 #include "StoredText.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateCalendar.h"
 #include "date/ZQDateNow.h"
@@ -17,8 +18,6 @@
 #include <sstream>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 

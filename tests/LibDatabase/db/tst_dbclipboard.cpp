@@ -1,5 +1,6 @@
 #include "ZQTestHome.h"
 #include "TestTreeDb.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "db/ZQDBClipboard.h"
@@ -90,8 +91,6 @@ std::string title(const ZQDatabase& db, int id)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::vector<int>)
 
 class TestDBClipboard : public QObject
 {

@@ -1,4 +1,5 @@
 #include "ZQTestHome.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "db/ZQDBIndex.h"
 #include "db/ZQDatabase.h"
@@ -11,8 +12,6 @@
 #include <string>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 

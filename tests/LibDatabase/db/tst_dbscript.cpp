@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "db/ZQDBObject.h"
 #include "db/ZQDBScript.h"
@@ -13,8 +14,6 @@
 #include <vector>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "ZQTestHome.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "db/ZQDBChecker.h"
@@ -19,8 +20,6 @@
 #include <vector>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "ZQTestHome.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "cloud/ZQGCloudFile.h"
 #include "cloud/ZQLocalFile.h"
@@ -13,8 +14,6 @@
 #include <sstream>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 

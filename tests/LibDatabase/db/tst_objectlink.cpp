@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "db/ZQDBObjectLink.h"
 #include "log/ZQErrDetails.h"
@@ -10,8 +11,6 @@
 #include <sstream>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 

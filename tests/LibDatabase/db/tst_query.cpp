@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "base/ZQNotifyItem.h"
 #include "base/ZQNotifyList.h"
@@ -18,8 +19,6 @@
 #include <sstream>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "db/ZQQuery.h"
 #include "db/ZQQueryCondDate.h"
@@ -14,8 +15,6 @@
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateNow.h"
@@ -19,8 +20,6 @@
 #include <memory>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 

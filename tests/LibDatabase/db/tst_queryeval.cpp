@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "db/ZQDBContainerBase.h"
@@ -12,8 +13,6 @@
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 

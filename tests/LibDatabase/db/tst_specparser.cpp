@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQObjectSpec.h"
@@ -7,8 +8,6 @@
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "db/ZQDBObject.h"
 #include "db/ZQDBErrCodes.h"
@@ -12,8 +13,6 @@
 #include <memory>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "db/ZQDBObject.h"
@@ -10,8 +11,6 @@
 #include <memory>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "db/ZQVarSpec.h"
 #include "object/ZQSerialisation.h"
@@ -6,8 +7,6 @@
 #include <memory>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(std::string)
 
 class TestVarSpec : public QObject
 {

@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "calendar/ZQCalendar.h"
 #include "calendar/ZQCalendarEntry.h"
@@ -49,8 +50,6 @@ QString slot_text(const ZQDateSlot& s)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 class TestCalendarQuery : public QObject
 {

@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateDetails.h"
@@ -92,9 +93,6 @@ public:
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDateExp)
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 class TestDateExp : public QObject
 {

@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateNow.h"
@@ -119,8 +120,6 @@ ZQDateRepeat rule_from(const std::string& text, int caps = 8)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 class TestDateRepeat : public QObject
 {

@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateNow.h"
@@ -308,9 +309,6 @@ private Q_SLOTS:
         QVERIFY(s.str().find("Wed 10-Apr-2024 12:00:00") != std::string::npos);
     }
 };
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
-Q_DECLARE_METATYPE(ZQTarvel::ZQDateSlot)
 
 QTEST_GUILESS_MAIN(TestDateSlot)
 #include "tst_dateslot.moc"

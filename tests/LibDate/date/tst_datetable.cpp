@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "ZQLocaleScope.h"
 #include "date/ZQDate.h"
@@ -54,8 +55,6 @@ QString cells(const ZQDateTable& t)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 class TestDateTable : public QObject
 {

@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateDetails.h"
@@ -362,8 +363,6 @@ private Q_SLOTS:
         QVERIFY(s.str().find("ZQDate") != std::string::npos);
     }
 };
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 QTEST_GUILESS_MAIN(TestDateText)
 #include "tst_datetext.moc"

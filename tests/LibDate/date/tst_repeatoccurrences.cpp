@@ -1,3 +1,4 @@
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateDetails.h"
@@ -100,9 +101,6 @@ QString text_of(const std::vector<ZQDateSlot>& list)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
-Q_DECLARE_METATYPE(ZQTarvel::ZQDateSlot)
 
 class TestRepeatOccurrences : public QObject
 {

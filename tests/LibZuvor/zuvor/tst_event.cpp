@@ -1,4 +1,5 @@
 #include "ZQTestHome.h"
+#include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "ZuvorTestDb.h"
 #include "base/ZQNotifyItem.h"
@@ -18,8 +19,6 @@
 #include <memory>
 
 using namespace ZQTarvel;
-
-Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
 
 namespace {
 
