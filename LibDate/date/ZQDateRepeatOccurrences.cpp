@@ -328,10 +328,12 @@ int ZQDateRepeat::occurrences(const ZQDateSlot& item, const ZQDateSlot& range, i
     // A walk that starts on the item's own occurrence steps on from it; one
     // that starts anywhere else keeps the occurrences after its start.
     bool onOccurrence = false;
+    ZQDate own(ZQDate::Unset);
     if (item.is_valid()) {
         out.push_back(item);
+        own = mode == 3 ? item.end() : item.start();
         if (item.start() > q)
-            q = mode == 3 ? item.end() : item.start();
+            q = own;
         onOccurrence = q == item.start() || q == item.end();
     }
     if (m_type == NotRepeating)
@@ -351,7 +353,8 @@ int ZQDateRepeat::occurrences(const ZQDateSlot& item, const ZQDateSlot& range, i
                 e = m_offsetExpr.evaluate(o, owner);
         }
         const ZQDateSlot slot(o, e, true);
-        if (!(m_begin.is_valid() && slot.start() < m_begin))
+        // A due item that began before the range is its own occurrence: listed once.
+        if (!(m_begin.is_valid() && slot.start() < m_begin) && o != own)
             out.push_back(slot);
         q = o;
     }

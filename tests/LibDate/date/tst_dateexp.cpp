@@ -51,6 +51,19 @@ int use_date_order(int order)
     return kept;
 }
 
+// The first date style of an order while it lives; the style before it afterwards.
+class InDateOrder
+{
+public:
+    explicit InDateOrder(int order) : m_kept(use_date_order(order)), m_order(order) {}
+    ~InDateOrder() { ZQLocale::instance()->set_date_style(m_kept); }
+    bool active() const { return ZQLocale::instance()->date_style() == m_order; }
+
+private:
+    int m_kept;
+    int m_order;
+};
+
 ZQDateExp make(std::initializer_list<ZQDateExpTerm> terms)
 {
     ZQDateExp e;
@@ -270,13 +283,10 @@ private Q_SLOTS:
         QFETCH(int, day);
         QFETCH(int, month);
         QFETCH(int, year);
-        ZQLocale* l = ZQLocale::instance();
-        const int kept = use_date_order(order);
-        const int got = l->date_style();
-        const ZQDateExp e = ZQDateExp::parse(text.toStdString());
-        l->set_date_style(kept);
-        QCOMPARE(got, order);
-        QCOMPARE(describe(e), describe(make({{T::SetDay, day}, {T::SetMonth, month}, {T::SetYear, year}})));
+        const InDateOrder in(order);
+        QVERIFY(in.active());
+        QCOMPARE(describe(ZQDateExp::parse(text.toStdString())),
+                 describe(make({{T::SetDay, day}, {T::SetMonth, month}, {T::SetYear, year}})));
     }
 
     // A full stop, comma or blank that ends a typed date separates nothing.
@@ -312,9 +322,8 @@ private Q_SLOTS:
         QFETCH(int, day);
         QFETCH(int, month);
         QFETCH(int, year);
-        ZQLocale* l = ZQLocale::instance();
-        const int kept = use_date_order(order);
-        const int got = l->date_style();
+        const InDateOrder in(order);
+        QVERIFY(in.active());
         ZQDateExp expected = make({{T::SetDay, day}, {T::SetMonth, month}});
         if (year >= 0)
             expected.add_term(T::SetYear, year, std::string());
@@ -329,8 +338,6 @@ private Q_SLOTS:
             if (describe(e) != describe(expected) || !read || d != wanted)
                 wrong << qs("\"" + typed + "\": ") + describe(e);
         }
-        l->set_date_style(kept);
-        QCOMPARE(got, order);
         QCOMPARE(wrong, QStringList());
     }
     void closing_separator_keeps_errors_data()

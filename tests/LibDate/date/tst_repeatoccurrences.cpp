@@ -348,6 +348,11 @@ private Q_SLOTS:
                                                    << twoDays << 100
                                                    << "2025-01-10 08:00:00 | 2025-01-13 08:00:00 | "
                                                       "2025-01-14 08:00:00";
+        QTest::newRow("due item begun before the range, listed once")
+            << "T=2@N=1@A=61200@O=-28810;" << 3 << ZQDateSlot(at(2025, 1, 14, 9), at(2025, 1, 15, 17), false) << jan
+            << 3
+            << "2025-01-14 09:00:00>2025-01-15 17:00:00 | 2025-01-16 08:00:00>2025-01-16 17:00:00 | "
+               "2025-01-17 08:00:00>2025-01-17 17:00:00";
         QTest::newRow("range starting on the own occurrence")
             << "T=2@N=1@A=28800;" << 0 << ZQDateSlot(at(2025, 1, 13, 8), at(2025, 1, 13, 8), false)
             << ZQDateSlot(at(2025, 1, 13, 8), at(2025, 1, 14, 23, 59, 59), false) << 100
