@@ -159,9 +159,11 @@ ZQDate EntryRepeat::last_completed(bool skip) const
     ZQDateRepeat rule(entry->get_repeat_rule());
     const ZQDate today = date_start_of_day(date_now());
     ZQDate b = today + ZQDuration(2 * 3600);
+    // Back a day at a time: once an occurrence after the end of b's day lies
+    // before today, the day after b holds the last occurrence.
     for (int i = 0; i < kLastCompletedDays; ++i) {
         b -= kOneDay;
-        if (rule.next_occurrence(b, entry) < today)
+        if (rule.next_occurrence(date_end_of_day(b), entry) < today)
             return b + kOneDay;
     }
     return today;

@@ -125,8 +125,8 @@ bool ZuvorActionMgr::judge(const std::string& name, const ZQIdList& selection, c
         return refuse(reason, "Must be a task or appointment.");
     if ((name == N::Complete || name == N::CompleteSession) && !judge_complete(name, *e, reason))
         return false;
-    if (name == N::AdjComplete && e->child_count() > 0)
-        return refuse(reason, "Tasks with children cannot have completion adjusted.");
+    if (name == N::AdjComplete)
+        return e->child_count() == 0 || refuse(reason, "Tasks with children cannot have completion adjusted.");
     if (name == N::RepeatInstance)
         return e->get_repeat_rule().is_repeating();
     if (name == N::Link)

@@ -90,8 +90,10 @@ int ZuvorEntry::mark_done(const ZQDate& completion)
         ZQDateSlot slot;
         if (next.is_valid()) {
             slot = rule.occurrence_slot(completion, next, reference, this);
-            // Still the occurrence that was just done: the one after it.
-            if (slot == current && slot.start().is_valid() && slot.start() < completion) {
+            // Still the occurrence that was just done: the one after it. Done
+            // before it came, it is itself the first occurrence after the completion.
+            const bool itself = next == current.start() || next == current.end();
+            if (itself || (slot == current && slot.start().is_valid() && slot.start() < completion)) {
                 next = repeater.next_within_end(current.end().is_valid() ? current.end() : current.start());
                 if (next.is_valid())
                     slot = rule.occurrence_slot(completion, next, reference, this);

@@ -149,6 +149,10 @@ void ZQDateExpCompiler::compile(const std::string& source)
         return;
     }
     tokenise(text);
+    // A separator that ends the text separates nothing: "25 DECEMBER 2025."
+    // keeps its year and "25.12." is a day and a month.
+    while (is_date_separator(m_tokens.last_non_blank()))
+        m_tokens.pop_last();
 
     // Every item takes at least one token, so the loop ends with the tokens.
     while (!peek().empty()) {

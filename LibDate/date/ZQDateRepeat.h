@@ -193,6 +193,8 @@ public:
 
 private:
     void ensure_built(const ZQRepeatConfig* owner);
+    // The first occurrence strictly after a moment that need not be one.
+    ZQDate first_after(const ZQDate& moment, const ZQRepeatConfig* owner) const;
     void set_fixed_bit(int bit, bool on);
     // Changes the offset or work-day code, resetting the build when it moves.
     void store_offset(int code);

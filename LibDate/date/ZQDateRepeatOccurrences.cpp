@@ -259,12 +259,43 @@ ZQDate ZQDateRepeat::next_by_expression(const ZQDate& start, const ZQDateExp& ex
     return start;
 }
 
+// The occurrence expression steps from one occurrence to the next, so from
+// any other moment it would step over the later occurrences of that moment's
+// own day, week, month or year. The walk therefore starts one interval
+// earlier and goes on to the first result after the moment; from an
+// occurrence that is the step itself, and the step's own result is never
+// bettered by a later one.
+ZQDate ZQDateRepeat::first_after(const ZQDate& moment, const ZQRepeatConfig* owner) const
+{
+    const ZQDate step = next_by_expression(moment, m_expr, owner);
+    if (!moment.is_valid())
+        return step;
+    ZQDateExp back;
+    switch (m_type) {
+    case Days: back.add_term(Term::AddDays, -m_interval); break;
+    case Weeks: back.add_term(Term::AddWeeks, -m_interval); break;
+    case Months: back.add_term(Term::AddMonths, -m_interval); break;
+    case Years: back.add_term(Term::AddYears, -m_interval); break;
+    default: return step;
+    }
+    ZQDate d = back.evaluate(moment, owner);
+    for (int i = 0; i < MaxExcludedSteps && d.is_valid(); ++i) {
+        const ZQDate r = next_by_expression(d, m_expr, owner);
+        if (!r.is_valid() || !(r > d))
+            break;
+        if (r > moment)
+            return step.is_valid() && step > moment && step < r ? step : r;
+        d = r;
+    }
+    return step;
+}
+
 ZQDate ZQDateRepeat::next_occurrence(const ZQDate& date, const ZQRepeatConfig* owner)
 {
     ensure_built(owner);
     if (m_type == NotRepeating)
         return ZQDate(ZQDate::EndOfTime);
-    return next_by_expression(date, m_expr, owner);
+    return first_after(date, owner);
 }
 
 ZQDateSlot ZQDateRepeat::occurrence_slot(const ZQDate& previous, const ZQDate& occurrence, const ZQDate& otherEnd,
@@ -294,16 +325,22 @@ int ZQDateRepeat::occurrences(const ZQDateSlot& item, const ZQDateSlot& range, i
     out.clear();
     ZQDate q = range.start().is_valid() ? range.start() : date_now();
     const int mode = work_mode();
+    // A walk that starts on the item's own occurrence steps on from it; one
+    // that starts anywhere else keeps the occurrences after its start.
+    bool onOccurrence = false;
+    ZQDate own(ZQDate::Unset);
     if (item.is_valid()) {
         out.push_back(item);
+        own = mode == 3 ? item.end() : item.start();
         if (item.start() > q)
-            q = mode == 3 ? item.end() : item.start();
+            q = own;
+        onOccurrence = q == item.start() || q == item.end();
     }
     if (m_type == NotRepeating)
         return ZQErrC_ok;
     for (long steps = 0; steps < MaxOccurrenceSteps; ++steps) {
         ensure_built(owner);
-        const ZQDate o = next_by_expression(q, m_expr, owner);
+        const ZQDate o = steps == 0 && !onOccurrence ? first_after(q, owner) : next_by_expression(q, m_expr, owner);
         if (!o.is_valid() || !(o > q) || o > range.end() || (m_end.is_valid() && o > m_end) ||
             static_cast<long>(out.size()) >= static_cast<long>(count))
             break;
@@ -316,7 +353,8 @@ int ZQDateRepeat::occurrences(const ZQDateSlot& item, const ZQDateSlot& range, i
                 e = m_offsetExpr.evaluate(o, owner);
         }
         const ZQDateSlot slot(o, e, true);
-        if (!(m_begin.is_valid() && slot.start() < m_begin))
+        // A due item that began before the range is its own occurrence: listed once.
+        if (!(m_begin.is_valid() && slot.start() < m_begin) && o != own)
             out.push_back(slot);
         q = o;
     }

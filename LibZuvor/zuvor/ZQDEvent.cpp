@@ -85,7 +85,12 @@ int ZQDEvent::mark_done(const ZQDate& completion)
     if (!m_repeat.is_repeating())
         return ZQErrC_ok;
     m_repeat.clear_slots();
-    const ZQDate next = m_repeat.next_occurrence(completion, this);
+    ZQDate next = m_repeat.next_occurrence(completion, this);
+    // Done before it began, the event itself is the first occurrence after the
+    // completion: it moves on to the one after it.
+    const ZQDateSlot& current = m_time.orig;
+    if (next.is_valid() && (next == current.start() || next == current.end()))
+        next = m_repeat.next_occurrence(current.end().is_valid() ? current.end() : current.start(), this);
     if (!next.is_valid())
         return ZQErrC_ok;
     set_time_slot(m_repeat.occurrence_slot(completion, next, m_time.orig.end(), this));

@@ -1,4 +1,5 @@
 #include "ActionTestZuvor.h"
+#include "date/ZQDateRepeat.h"
 #include "db/ZQObjectSpec.h"
 #include "db/ZQObjectSpecChild.h"
 #include "log/ZQErrDetails.h"
@@ -49,6 +50,7 @@ private slots:
         z.add("Journal", 'J');
         z.add("Appt", 'A');
         z.add("Running");
+        z.add("Repeats")->get_repeat_rule().set_type(ZQDateRepeat::Days);
         QCOMPARE(z.zuvor.start_session(z.id("Running"), z.zuvor.get_resource(0)->id()), 0);
 
         give_commands(z.add("OneLeft"), "a,http://a;b,http://b", "0;");
@@ -172,6 +174,60 @@ private slots:
         std::string text = "keep";
         QCOMPARE(m_z->mgr.can_execute(name.toStdString(), ZQId(), &param, text), enabled);
         QCOMPARE(qs(text), reason);
+    }
+
+    // Every rule that enables without a text of its own leaves the caller's
+    // text as it was; only the last rule empties it.
+    void enabled_keeps_the_callers_reason_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("selection");
+        const QStringList none;
+        const QStringList task{"Task"};
+        QTest::newRow("Undo") << "Undo" << none;
+        for (const char* name :
+             {"CalNextDay", "CalLastDay", "CalNextWeek", "CalLastWeek", "CalNextMonth", "CalLastMonth", "CalNextYear",
+              "CalLastYear", "CalToday", "CalGoDate", "LockDay", "LockAll", "UnlockDay", "UnlockAll", "Refresh",
+              "Recalculate", "Details", "Collapse", "Expand", "TreeView", "DayView", "JournalView", "WeekView",
+              "MonthView", "SummaryView", "PlanningView", "CloseTab", "ProjectView", "FocusView", "Query", "Find",
+              "Note", "ExportQuery", "ExportTree", "ShowHTML", "ImportTasks"})
+            QTest::newRow(name) << name << none;
+        QTest::newRow("GoSession") << "GoSession" << none;
+        for (const char* name : {"GoFirstTask", "GoNextTask", "GoLastTask", "GoFirstPlan", "GoNextPlan", "GoLastPlan"})
+            QTest::newRow(name) << name << none;
+        for (const char* name : {"AddEntry", "AddTask", "AddAppointment", "AddJournal", "AddPerson", "AddAddress",
+                                 "AddPlace"})
+            QTest::newRow(name) << name << none;
+        for (const char* name : {"Edit", "EditEntry", "EditID", "Copy", "Compact", "BaselineHours", "BaselineDate"})
+            QTest::newRow(name) << name << task;
+        QTest::newRow("AdjComplete") << "AdjComplete" << task;
+        QTest::newRow("AdjComplete on an appointment") << "AdjComplete" << QStringList{"Appt"};
+        QTest::newRow("RepeatInstance") << "RepeatInstance" << QStringList{"Repeats"};
+    }
+    void enabled_keeps_the_callers_reason()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, selection);
+        ZuvorActionParam param = m_z->select(selection);
+        m_z->zuvor.set_has_plans(true);
+        std::string text = "the caller's own words";
+        const bool enabled = m_z->mgr.can_execute(name.toStdString(), ZQId(), &param, text);
+        m_z->zuvor.set_has_plans(false);
+        QVERIFY(enabled);
+        QCOMPARE(text, std::string("the caller's own words"));
+    }
+
+    void redo_keeps_the_callers_reason()
+    {
+        ActionZuvor z(m_home.next_path());
+        QCOMPARE(z.status, 0);
+        z.add("Task");
+        QCOMPARE(z.zuvor.write_session("Add"), 0);
+        QCOMPARE(z.zuvor.undo(), 0);
+        ZuvorActionParam param;
+        std::string text = "keep";
+        QVERIFY(z.mgr.can_execute("Redo", ZQId(), &param, text));
+        QCOMPARE(text, std::string("keep"));
     }
 
     void undo_follows_the_journal()

@@ -141,6 +141,35 @@ private slots:
         QCOMPARE(due.get_progress(), progress);
     }
 
+    // A daily task due at 08:00 done at 07:00: an overdue one moves to the
+    // same day's occurrence, today's own occurrence moves on past itself.
+    void mark_done_takes_the_same_days_occurrence_data()
+    {
+        QTest::addColumn<int>("dueDay");
+        QTest::addColumn<int>("doneHour");
+        QTest::addColumn<int>("nextDay");
+        QTest::newRow("overdue, done before the day's time") << 9 << 7 << 10;
+        QTest::newRow("overdue, done after the day's time") << 9 << 9 << 11;
+        QTest::newRow("today's, done before it") << 10 << 7 << 11;
+    }
+    void mark_done_takes_the_same_days_occurrence()
+    {
+        QFETCH(int, dueDay);
+        QFETCH(int, doneHour);
+        QFETCH(int, nextDay);
+        EntryDb db;
+        ZuvorEntry* e = db.add("task");
+        ZQDateRepeat& rule = e->get_repeat_rule();
+        rule.set_type(ZQDateRepeat::Days);
+        rule.set_interval(1);
+        rule.set_times({ZQDuration(8 * 3600)});
+        e->get_due().set_due(day(dueDay, 8));
+        QCOMPARE(zuvor_entry_recalculate_all(db), 0);
+        QCOMPARE(e->mark_done(day(10, doneHour)), 0);
+        QVERIFY_SAME(e->get_due().get_due_orig(), day(nextDay, 8));
+        QCOMPARE(e->get_due().get_progress(), 0.0);
+    }
+
     void mark_done_leaves_the_children_alone()
     {
         EntryDb db;

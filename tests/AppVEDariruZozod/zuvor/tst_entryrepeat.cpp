@@ -63,6 +63,8 @@ struct DailyAppointment {
 
 } // namespace
 
+Q_DECLARE_METATYPE(ZQTarvel::ZQDate)
+
 class TestEntryRepeat : public QObject
 {
     Q_OBJECT
@@ -173,6 +175,40 @@ private slots:
         e->get_spent().set_completed_date(march5(-1, 17));
         QCOMPARE(e->get_repeat().last_completed(false), march5(-1, 17));
         QCOMPARE(e->get_repeat().last_completed(true), march5(0, 0));
+    }
+
+    // Without a recorded completion, the day of the last occurrence before today.
+    void last_completed_from_the_rule_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<int>>("days");
+        QTest::addColumn<QList<int>>("hours");
+        QTest::addColumn<ZQDate>("expected");
+        QTest::newRow("daily at 08:00") << int(ZQDateRepeat::Days) << QList<int>{} << QList<int>{8} << march5(-1, 2);
+        QTest::newRow("daily at 01:00") << int(ZQDateRepeat::Days) << QList<int>{} << QList<int>{1} << march5(-1, 2);
+        QTest::newRow("twice a day") << int(ZQDateRepeat::Days) << QList<int>{} << QList<int>{8, 12} << march5(-1, 2);
+        QTest::newRow("Mondays at 08:00") << int(ZQDateRepeat::Weeks) << QList<int>{1} << QList<int>{8}
+                                          << march5(-1, 2);
+        QTest::newRow("Fridays at 08:00") << int(ZQDateRepeat::Weeks) << QList<int>{5} << QList<int>{8}
+                                          << march5(-4, 2);
+    }
+    void last_completed_from_the_rule()
+    {
+        QFETCH(int, type);
+        QFETCH(QList<int>, days);
+        QFETCH(QList<int>, hours);
+        QFETCH(ZQDate, expected);
+        EntryDb db;
+        ZuvorEntry* e = db.add("Meeting", nullptr, false, 'A');
+        ZQDateRepeat& rule = e->get_repeat_rule();
+        rule.set_type(type);
+        rule.set_interval(1);
+        rule.set_days(std::vector<int>(days.begin(), days.end()));
+        std::vector<ZQDuration> times;
+        for (int h : hours)
+            times.push_back(ZQDuration(h * 3600));
+        rule.set_times(times);
+        QCOMPARE(e->get_repeat().last_completed(false).utc_text(), expected.utc_text());
     }
 
     void moving_by_kind()

@@ -212,6 +212,29 @@ private slots:
         QCOMPARE(e->get_due().get_due_orig(), day(expectedDay, 9));
     }
 
+    // The window starts a year back at the time of day now; that day's later
+    // occurrence is in it. Every two years on 8 June at 13:00, due two years
+    // after it, the task moves back to it.
+    void refresh_repeats_keeps_the_first_days_occurrence()
+    {
+        recalc_test_advance(4 * 3600);
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        ZuvorEntry* e = f.task("Biennial", 1);
+        ZQDateRepeat& rule = e->get_repeat_rule();
+        rule.set_config(e);
+        rule.set_type(ZQDateRepeat::Years);
+        rule.set_interval(2);
+        rule.set_days({date_repeat_month_code(7, 5)});
+        rule.set_times({ZQDuration(13 * 3600)});
+        const ZQDate yearBack = ZQDate(2025, 5, 7, 13, 0, 0, 0, 0);
+        e->get_due().set_start_after(ZQDate(2027, 5, 7, 13, 0, 0, 0, 0));
+        e->get_due().set_due(ZQDate(2027, 5, 7, 13, 0, 0, 0, 0));
+        e->get_spent().set_completed_date(ZQDate(2025, 0, 1, 10, 0, 0, 0, 0));
+        QCOMPARE(f.zuvor.refresh_repeats(), 0);
+        QCOMPARE(e->get_due().get_due_orig().utc_text(), yearBack.utc_text());
+    }
+
     void advance_repeat_makes_a_sequence_of_planner_entries_only()
     {
         RecalcTestZuvor f;

@@ -52,6 +52,19 @@ int use_date_order(int order)
     return kept;
 }
 
+// The first date style of an order while it lives; the style before it afterwards.
+class InDateOrder
+{
+public:
+    explicit InDateOrder(int order) : m_kept(use_date_order(order)), m_order(order) {}
+    ~InDateOrder() { ZQLocale::instance()->set_date_style(m_kept); }
+    bool active() const { return ZQLocale::instance()->date_style() == m_order; }
+
+private:
+    int m_kept;
+    int m_order;
+};
+
 ZQDateExp make(std::initializer_list<ZQDateExpTerm> terms)
 {
     ZQDateExp e;
@@ -268,13 +281,79 @@ private Q_SLOTS:
         QFETCH(int, day);
         QFETCH(int, month);
         QFETCH(int, year);
-        ZQLocale* l = ZQLocale::instance();
-        const int kept = use_date_order(order);
-        const int got = l->date_style();
-        const ZQDateExp e = ZQDateExp::parse(text.toStdString());
-        l->set_date_style(kept);
-        QCOMPARE(got, order);
-        QCOMPARE(describe(e), describe(make({{T::SetDay, day}, {T::SetMonth, month}, {T::SetYear, year}})));
+        const InDateOrder in(order);
+        QVERIFY(in.active());
+        QCOMPARE(describe(ZQDateExp::parse(text.toStdString())),
+                 describe(make({{T::SetDay, day}, {T::SetMonth, month}, {T::SetYear, year}})));
+    }
+
+    // A full stop, comma or blank that ends a typed date separates nothing.
+    void closing_separator_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("year"); // -1: the text gives none
+        const int none = -1;
+        for (int order : {0, 1, 2}) {
+            const QString o = QString::number(order);
+            QTest::newRow(qPrintable("named day first, order " + o)) << order << "25 DECEMBER 2025" << 24 << 11 << 2025;
+            QTest::newRow(qPrintable("named month first, order " + o))
+                << order << "December 25, 2025" << 24 << 11 << 2025;
+            QTest::newRow(qPrintable("named, no year, order " + o)) << order << "December 25" << 24 << 11 << none;
+            QTest::newRow(qPrintable("year first, order " + o)) << order << "2025-12-25" << 24 << 11 << 2025;
+        }
+        QTest::newRow("m.d.y, order 0") << 0 << "12.25.2025" << 24 << 11 << 2025;
+        QTest::newRow("m/d/yy, order 0") << 0 << "12/25/25" << 24 << 11 << 2025;
+        QTest::newRow("m/d, order 0") << 0 << "12/25" << 24 << 11 << none;
+        QTest::newRow("d.m.y, order 1") << 1 << "25.12.2025" << 24 << 11 << 2025;
+        QTest::newRow("d.m.yy, order 1") << 1 << "25.12.25" << 24 << 11 << 2025;
+        QTest::newRow("d.m, order 1") << 1 << "25.12" << 24 << 11 << none;
+        QTest::newRow("y.m.d, order 2") << 2 << "2025.12.25" << 24 << 11 << 2025;
+        QTest::newRow("yy.m.d, order 2") << 2 << "25.12.25" << 24 << 11 << 2025;
+    }
+    void closing_separator()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, text);
+        QFETCH(int, day);
+        QFETCH(int, month);
+        QFETCH(int, year);
+        const InDateOrder in(order);
+        QVERIFY(in.active());
+        ZQDateExp expected = make({{T::SetDay, day}, {T::SetMonth, month}});
+        if (year >= 0)
+            expected.add_term(T::SetYear, year, std::string());
+        const ZQDate base = at(2031, 3, 4, 8, 15);
+        QStringList wrong;
+        for (const char* end : {"", ".", ",", " ", " .", ". ", "..", "-", "/"}) {
+            const std::string typed = text.toStdString() + end;
+            const ZQDateExp e = ZQDateExp::parse(typed);
+            ZQDate d;
+            const bool read = d.parse(typed, nullptr, &base);
+            const ZQDate wanted = at(year >= 0 ? year : 2031, month + 1, day + 1, 8, 15);
+            if (describe(e) != describe(expected) || !read || d != wanted)
+                wrong << qs("\"" + typed + "\": ") + describe(e);
+        }
+        QCOMPARE(wrong, QStringList());
+    }
+    void closing_separator_keeps_errors_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no date") << "XYZ.";
+        QTest::newRow("a stray sign before the stop") << "25 DECEMBER 2025 &.";
+        QTest::newRow("a stray sign first") << "& 25.12.2025.";
+        QTest::newRow("an unknown word") << "DECEMBRE 25, 2025,";
+    }
+    void closing_separator_keeps_errors()
+    {
+        QFETCH(QString, text);
+        const ZQDate base = at(2031, 3, 4, 8, 15);
+        QCOMPARE(describe(ZQDateExp::parse(text.toStdString())), describe(make({{T::Invalid, 0}})));
+        ZQDate d;
+        QVERIFY(!d.parse(text.toStdString(), nullptr, &base));
+        QVERIFY(d.is_unset());
     }
 
     void text_form_data()

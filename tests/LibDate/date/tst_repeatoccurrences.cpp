@@ -175,7 +175,7 @@ private Q_SLOTS:
         QTest::newRow("only on Short days") << "T=2@N=1@W=-1;" << true << at(2025, 1, 15, 10)
                                             << "2025-01-16 00:00:00 | 2025-01-20 00:00:00";
         QTest::newRow("next Office day, calendar 0") << "T=3@N=1@D=6@A=36000@W=10;" << true << at(2025, 1, 15)
-                                                     << "2025-01-27 10:00:00 | 2025-02-10 10:00:00";
+                                                     << "2025-01-20 10:00:00 | 2025-01-27 10:00:00";
         QTest::newRow("set dates") << "T=7@S=" + key(at(2025, 2, 1, 9)) + "," + key(at(2025, 3, 1, 9)) + ";" << true << at(2025, 1, 20)
                                    << "2025-02-01 09:00:00 | 2025-03-01 09:00:00 | 2025-03-01 09:00:00";
         QTest::newRow("set dates in the past") << "T=7@S=" + key(at(2024, 2, 1, 9)) + ";" << true << at(2025, 1, 20)
@@ -199,6 +199,75 @@ private Q_SLOTS:
         }
         QCOMPARE(got.join(" | "), next);
         QCOMPARE(r.state(), 1);
+    }
+
+    // The next occurrence after any moment is the first occurrence strictly
+    // after it, the same day included, whichever day starts the week.
+    void next_after_a_moment_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("firstDay");
+        QTest::addColumn<ZQDate>("from");
+        QTest::addColumn<ZQDate>("next");
+        struct Case {
+            const char* name;
+            const char* rule;
+            ZQDate from;
+            ZQDate next;
+        };
+        const char* daily = "T=2@N=1@A=28800;";
+        const char* weekly = "T=3@N=1@D=1,4@A=28800;";
+        const char* monthly = "T=4@N=1@D=14@A=28800;";
+        const char* twice = "T=2@N=1@A=28800,43200;";
+        const char* workDays = "T=2@N=1@A=28800@W=1;";
+        const Case cases[] = {
+            {"daily from 07:00", daily, at(2025, 1, 13, 7), at(2025, 1, 13, 8)},
+            {"daily on 08:00", daily, at(2025, 1, 13, 8), at(2025, 1, 14, 8)},
+            {"daily from 09:00", daily, at(2025, 1, 13, 9), at(2025, 1, 14, 8)},
+            {"daily from 23:59", daily, at(2025, 1, 13, 23, 59), at(2025, 1, 14, 8)},
+            {"weekly from Monday 07:00", weekly, at(2025, 1, 13, 7), at(2025, 1, 13, 8)},
+            {"weekly on Monday 08:00", weekly, at(2025, 1, 13, 8), at(2025, 1, 16, 8)},
+            {"weekly from Monday 09:00", weekly, at(2025, 1, 13, 9), at(2025, 1, 16, 8)},
+            {"weekly from Monday 23:59", weekly, at(2025, 1, 13, 23, 59), at(2025, 1, 16, 8)},
+            {"weekly from Thursday 07:00", weekly, at(2025, 1, 16, 7), at(2025, 1, 16, 8)},
+            {"weekly from Thursday 09:00", weekly, at(2025, 1, 16, 9), at(2025, 1, 20, 8)},
+            {"weekly from Saturday 23:59", weekly, at(2025, 1, 18, 23, 59), at(2025, 1, 20, 8)},
+            {"weekly from Sunday 07:00", weekly, at(2025, 1, 12, 7), at(2025, 1, 13, 8)},
+            {"monthly from 07:00", monthly, at(2025, 1, 15, 7), at(2025, 1, 15, 8)},
+            {"monthly on 08:00", monthly, at(2025, 1, 15, 8), at(2025, 2, 15, 8)},
+            {"monthly from 09:00", monthly, at(2025, 1, 15, 9), at(2025, 2, 15, 8)},
+            {"monthly from 23:59", monthly, at(2025, 1, 15, 23, 59), at(2025, 2, 15, 8)},
+            {"monthly from the day before", monthly, at(2025, 1, 14, 23, 59), at(2025, 1, 15, 8)},
+            {"twice a day from 07:00", twice, at(2025, 1, 13, 7), at(2025, 1, 13, 8)},
+            {"twice a day on 08:00", twice, at(2025, 1, 13, 8), at(2025, 1, 13, 12)},
+            {"twice a day from 09:00", twice, at(2025, 1, 13, 9), at(2025, 1, 13, 12)},
+            {"twice a day on 12:00", twice, at(2025, 1, 13, 12), at(2025, 1, 14, 8)},
+            {"twice a day from 23:59", twice, at(2025, 1, 13, 23, 59), at(2025, 1, 14, 8)},
+            {"work days from Friday 07:00", workDays, at(2025, 1, 17, 7), at(2025, 1, 17, 8)},
+            {"work days on Friday 08:00", workDays, at(2025, 1, 17, 8), at(2025, 1, 20, 8)},
+            {"work days from Friday 09:00", workDays, at(2025, 1, 17, 9), at(2025, 1, 20, 8)},
+            {"work days from Friday 23:59", workDays, at(2025, 1, 17, 23, 59), at(2025, 1, 20, 8)},
+            {"work days from Saturday 07:00", workDays, at(2025, 1, 18, 7), at(2025, 1, 20, 8)},
+            {"work days from Monday 07:00", workDays, at(2025, 1, 20, 7), at(2025, 1, 20, 8)},
+        };
+        for (int firstDay : {0, 1})
+            for (const Case& c : cases)
+                QTest::newRow(qPrintable(QString("%1, week from %2").arg(c.name, firstDay == 0 ? "Sunday" : "Monday")))
+                    << QString(c.rule) << firstDay << c.from << c.next;
+    }
+    void next_after_a_moment()
+    {
+        QFETCH(QString, rule);
+        QFETCH(int, firstDay);
+        QFETCH(ZQDate, from);
+        QFETCH(ZQDate, next);
+        ZQLocale* l = ZQLocale::instance();
+        l->set_first_day(firstDay);
+        Owner owner(0);
+        ZQDateRepeat r = rule_from(rule.toStdString(), owner);
+        const ZQDate got = r.next_occurrence(from, &owner);
+        l->set_first_day(1);
+        QCOMPARE(text_of(got), text_of(next));
     }
 
     void occurrences_in_range_data()
@@ -229,7 +298,7 @@ private Q_SLOTS:
                                                  << "2025-01-20 09:00:00 | 2025-01-21 09:00:00 | "
                                                     "2025-01-22 09:00:00";
         QTest::newRow("count limit") << "T=2@N=1@A=32400;" << 0 << none << year << 3
-                                     << "2025-01-16 09:00:00 | 2025-01-17 09:00:00 | 2025-01-18 09:00:00";
+                                     << "2025-01-15 09:00:00 | 2025-01-16 09:00:00 | 2025-01-17 09:00:00";
         QTest::newRow("rule end") << "T=2@N=1@E=" + key(at(2025, 1, 18, 12)) + ";" << 0 << none << jan << 100
                                   << "2025-01-16 00:00:00 | 2025-01-17 00:00:00 | 2025-01-18 00:00:00";
         QTest::newRow("rule begin") << "T=2@N=1@B=" + key(at(2025, 1, 23, 12)) + ";" << 0 << none << jan << 100
@@ -240,27 +309,52 @@ private Q_SLOTS:
                                                   "2025-01-22 00:00:00 | 2025-01-23 00:00:00 | "
                                                   "2025-01-24 00:00:00 | 2025-01-25 00:00:00";
         QTest::newRow("start mode: one hour") << "T=2@N=1@A=36000@O=3610;" << 2 << none << jan << 2
-                                              << "2025-01-16 10:00:00>2025-01-16 11:00:00 | "
-                                                 "2025-01-17 10:00:00>2025-01-17 11:00:00";
+                                              << "2025-01-15 10:00:00>2025-01-15 11:00:00 | "
+                                                 "2025-01-16 10:00:00>2025-01-16 11:00:00";
         QTest::newRow("due mode: two days before at 09:00") << "T=3@N=1@D=5@A=61200@O=-232410;" << 3 << none
                                                             << year << 2
-                                                            << "2025-01-22 09:00:00>2025-01-24 17:00:00 | "
-                                                               "2025-01-29 09:00:00>2025-01-31 17:00:00";
+                                                            << "2025-01-15 09:00:00>2025-01-17 17:00:00 | "
+                                                               "2025-01-22 09:00:00>2025-01-24 17:00:00";
         QTest::newRow("due mode: inside the day") << "T=2@N=1@A=61200@O=-28810;" << 3 << none << year << 2
-                                                  << "2025-01-16 08:00:00>2025-01-16 17:00:00 | "
-                                                     "2025-01-17 08:00:00>2025-01-17 17:00:00";
+                                                  << "2025-01-15 08:00:00>2025-01-15 17:00:00 | "
+                                                     "2025-01-16 08:00:00>2025-01-16 17:00:00";
         QTest::newRow("start mode: 90 minutes inside the day") << "T=2@N=1@A=50400@O=5410;" << 2 << none << jan
-                                                               << 1 << "2025-01-16 14:00:00>2025-01-16 15:30:00";
+                                                               << 1 << "2025-01-15 14:00:00>2025-01-15 15:30:00";
         QTest::newRow("end of last repeat") << "T=2@N=1@A=36000@O=5;" << 2 << none
                                             << ZQDateSlot(at(2025, 1, 15, 12), at(2025, 1, 31), false) << 2
                                             << "2025-01-15 12:00:00>2025-01-16 10:00:00 | "
                                                "2025-01-16 10:00:00>2025-01-17 10:00:00";
         QTest::newRow("work mode with offset and next work day")
             << "T=3@N=1@D=6@A=36000@O=7210@W=1;" << 2 << none << year << 2
-            << "2025-01-27 10:00:00>2025-01-27 12:00:00 | 2025-02-10 10:00:00>2025-02-10 12:00:00";
+            << "2025-01-20 10:00:00>2025-01-20 12:00:00 | 2025-02-03 10:00:00>2025-02-03 12:00:00";
         QTest::newRow("own span in due mode moves to its end")
             << "T=2@N=1@A=61200@O=-28810;" << 3 << ZQDateSlot(at(2025, 1, 20, 8), at(2025, 1, 20, 17), false) << jan
             << 2 << "2025-01-20 08:00:00>2025-01-20 17:00:00 | 2025-01-21 08:00:00>2025-01-21 17:00:00";
+        // A walk from a moment before a day's first occurrence keeps that day's occurrences.
+        const ZQDateSlot twoDays(at(2025, 1, 13, 7), at(2025, 1, 14, 23, 59, 59), false);
+        QTest::newRow("no own span: the first day's occurrences")
+            << "T=2@N=1@A=28800,43200;" << 0 << none << twoDays << 100
+            << "2025-01-13 08:00:00 | 2025-01-13 12:00:00 | 2025-01-14 08:00:00 | 2025-01-14 12:00:00";
+        QTest::newRow("no own span, starting between two")
+            << "T=2@N=1@A=28800,43200;" << 0 << none
+            << ZQDateSlot(at(2025, 1, 13, 9), at(2025, 1, 14, 23, 59, 59), false) << 100
+            << "2025-01-13 12:00:00 | 2025-01-14 08:00:00 | 2025-01-14 12:00:00";
+        QTest::newRow("no own span, weekly from mid-week")
+            << "T=3@N=1@D=5@A=28800;" << 0 << none << year << 2 << "2025-01-17 08:00:00 | 2025-01-24 08:00:00";
+        QTest::newRow("own span before the range") << "T=2@N=1@A=28800;" << 0
+                                                   << ZQDateSlot(at(2025, 1, 10, 8), at(2025, 1, 10, 8), false)
+                                                   << twoDays << 100
+                                                   << "2025-01-10 08:00:00 | 2025-01-13 08:00:00 | "
+                                                      "2025-01-14 08:00:00";
+        QTest::newRow("due item begun before the range, listed once")
+            << "T=2@N=1@A=61200@O=-28810;" << 3 << ZQDateSlot(at(2025, 1, 14, 9), at(2025, 1, 15, 17), false) << jan
+            << 3
+            << "2025-01-14 09:00:00>2025-01-15 17:00:00 | 2025-01-16 08:00:00>2025-01-16 17:00:00 | "
+               "2025-01-17 08:00:00>2025-01-17 17:00:00";
+        QTest::newRow("range starting on the own occurrence")
+            << "T=2@N=1@A=28800;" << 0 << ZQDateSlot(at(2025, 1, 13, 8), at(2025, 1, 13, 8), false)
+            << ZQDateSlot(at(2025, 1, 13, 8), at(2025, 1, 14, 23, 59, 59), false) << 100
+            << "2025-01-13 08:00:00 | 2025-01-14 08:00:00";
     }
     void occurrences_in_range()
     {
@@ -411,10 +505,11 @@ private Q_SLOTS:
         QCOMPARE(text_of(r.cached_slots()), QString("2025-01-15 09:00:00 | 2025-01-16 09:00:00"));
         // The back spans start with the zero span, then run from the begin to the first span.
         const std::vector<ZQDateSlot>& back = r.cached_back_slots();
-        QCOMPARE(int(back.size()), 5);
+        QCOMPARE(int(back.size()), 6);
         QVERIFY(back[0].start().is_start_of_time());
         QCOMPARE(text_of(std::vector<ZQDateSlot>(back.begin() + 1, back.end())),
-                 QString("2025-01-12 09:00:00 | 2025-01-13 09:00:00 | 2025-01-14 09:00:00 | 2025-01-15 09:00:00"));
+                 QString("2025-01-11 09:00:00 | 2025-01-12 09:00:00 | 2025-01-13 09:00:00 | 2025-01-14 09:00:00 | "
+                         "2025-01-15 09:00:00"));
     }
 
     void window_of_another_thread_is_not_seen()
@@ -430,7 +525,7 @@ private Q_SLOTS:
         }));
         worker->start();
         QVERIFY(worker->wait(20000));
-        QCOMPARE(text_of(background.cached_slots()), QString("2030-01-02 09:00:00"));
+        QCOMPARE(text_of(background.cached_slots()), QString("2030-01-01 09:00:00"));
 
         ZQDateRepeat r = rule_from("T=2@N=1@A=32400;", owner);
         QCOMPARE(r.build_slots(true, own, &owner), ZQErrC_ok);

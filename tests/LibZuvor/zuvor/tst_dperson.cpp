@@ -274,6 +274,19 @@ private slots:
         QVERIFY(!p.reminder_due());
     }
 
+    void a_contact_before_the_days_time_is_reminded_the_same_day()
+    {
+        const std::int64_t kept = g_now;
+        g_now = ZQDate(2027, 0, 14, 7, 0, 0, 0, 0).to_time_t() * 1000000;
+        ZQDPerson p;
+        make_daily(p.encouragement());
+        p.encouragement().set_times({ZQDuration(8 * 3600)});
+        p.record_contact();
+        const ZQDate reminder = p.reminder();
+        g_now = kept;
+        QCOMPARE(reminder.utc_text(), ZQDate(2027, 0, 14, 8, 0, 0, 0, 0).utc_text());
+    }
+
     void update_reminder_data()
     {
         QTest::addColumn<bool>("repeats");

@@ -216,6 +216,29 @@ private slots:
         }
     }
 
+    // Completed before it began, an event moves on past itself; completed
+    // late, it moves to the first occurrence after the completion.
+    void completing_a_repeat_at_another_time_data()
+    {
+        QTest::addColumn<ZQDate>("completion");
+        QTest::addColumn<ZQDate>("nextStart");
+        QTest::newRow("before it began") << at(2024, 3, 11, 8) << at(2024, 3, 18, 9);
+        QTest::newRow("a week late, before that day's") << at(2024, 3, 18, 8) << at(2024, 3, 18, 9);
+        QTest::newRow("a week late, after that day's") << at(2024, 3, 18, 9, 30) << at(2024, 3, 25, 9);
+    }
+    void completing_a_repeat_at_another_time()
+    {
+        QFETCH(ZQDate, completion);
+        QFETCH(ZQDate, nextStart);
+        ZQDEvent e;
+        e.set_id(3, kStart, true);
+        e.set_time_slot(ZQDateSlot(kStart, kEnd, false));
+        e.repeat() = ::rule(kWeekly, e);
+        QCOMPARE(e.mark_done(completion), 0);
+        QCOMPARE(e.time_slot().start().utc_text(), nextStart.utc_text());
+        QCOMPARE(e.duration().percent(), 0.0);
+    }
+
     void manager_creates_and_finds_events()
     {
         ZuvorTestDb s;
