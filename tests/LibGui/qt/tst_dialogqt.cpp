@@ -409,7 +409,10 @@ private Q_SLOTS:
     {
         CountingWindow window;
         window.setObjectName("mainwin");
-        window.setCentralWidget(new QLabel("Today: 3 tasks planned"));
+        QLabel* today = new QLabel("Today: 3 tasks planned");
+        today->setMargin(today->fontMetrics().height());
+        today->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        window.setCentralWidget(today);
         window.resize(420, 260);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
