@@ -45,22 +45,24 @@ int ZQMainWindowQt::update_data(bool force)
     return ZQErrC_ok;
 }
 
-int ZQMainWindowQt::update_display(bool force)
+int ZQMainWindowQt::update_shown(bool level3, bool force)
 {
+    // Changed data redraws through the data refresh instead.
     if (needs_update())
         return update_data(true);
     if (force)
-        ZQ_CHECK(do_update_display());
+        ZQ_CHECK(level3 ? do_update_level3() : do_update_display());
     return ZQErrC_ok;
+}
+
+int ZQMainWindowQt::update_display(bool force)
+{
+    return update_shown(false, force);
 }
 
 int ZQMainWindowQt::update_level3(bool force)
 {
-    if (needs_update())
-        return update_data(true);
-    if (force)
-        ZQ_CHECK(do_update_level3());
-    return ZQErrC_ok;
+    return update_shown(true, force);
 }
 
 void ZQMainWindowQt::save_unless_minimised()

@@ -34,6 +34,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    int update_shown(bool level3, bool force);
     void save_unless_minimised();
 
     QTimer m_updateTimer;

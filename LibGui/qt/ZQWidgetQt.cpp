@@ -52,31 +52,31 @@ ZQWindowQt* ZQWidgetQt::enclosing_window()
     return win == this ? nullptr : dynamic_cast<ZQWindowQt*>(win);
 }
 
+int ZQWidgetQt::refresh(Level level, bool force)
+{
+    if (ZQWindowQt* win = enclosing_window()) {
+        ZQ_CHECK(level == Data      ? win->update_data(force)
+                 : level == Display ? win->update_display(force)
+                                    : win->update_level3(force));
+    } else {
+        ZQ_CHECK(level == Data ? do_update_data() : level == Display ? do_update_display() : do_update_level3());
+    }
+    return ZQErrC_ok;
+}
+
 int ZQWidgetQt::update_data(bool force)
 {
-    if (ZQWindowQt* win = enclosing_window())
-        ZQ_CHECK(win->update_data(force));
-    else
-        ZQ_CHECK(do_update_data());
-    return ZQErrC_ok;
+    return refresh(Data, force);
 }
 
 int ZQWidgetQt::update_display(bool force)
 {
-    if (ZQWindowQt* win = enclosing_window())
-        ZQ_CHECK(win->update_display(force));
-    else
-        ZQ_CHECK(do_update_display());
-    return ZQErrC_ok;
+    return refresh(Display, force);
 }
 
 int ZQWidgetQt::update_level3(bool force)
 {
-    if (ZQWindowQt* win = enclosing_window())
-        ZQ_CHECK(win->update_level3(force));
-    else
-        ZQ_CHECK(do_update_level3());
-    return ZQErrC_ok;
+    return refresh(Level3, force);
 }
 
 int ZQWidgetQt::do_update_data()
@@ -85,28 +85,29 @@ int ZQWidgetQt::do_update_data()
     return ZQErrC_ok;
 }
 
-int ZQWidgetQt::do_update_display()
+int ZQWidgetQt::window_redraw(Level level)
 {
     QWidget* win = window();
+    ZQWindowQt* own = nullptr;
     if (ZQMainWindowQt* main = qobject_cast<ZQMainWindowQt*>(win))
-        ZQ_CHECK(main->do_update_display());
+        own = main;
     else if (ZQDialogQt* dialog = qobject_cast<ZQDialogQt*>(win))
-        ZQ_CHECK(dialog->do_update_display());
+        own = dialog;
+    if (own)
+        ZQ_CHECK(level == Display ? own->do_update_display() : own->do_update_level3());
     else if (enclosing_window())
-        ZQ_CHECK(update_display(true));
+        ZQ_CHECK(refresh(level, true));
     return ZQErrC_ok;
+}
+
+int ZQWidgetQt::do_update_display()
+{
+    return window_redraw(Display);
 }
 
 int ZQWidgetQt::do_update_level3()
 {
-    QWidget* win = window();
-    if (ZQMainWindowQt* main = qobject_cast<ZQMainWindowQt*>(win))
-        ZQ_CHECK(main->do_update_level3());
-    else if (ZQDialogQt* dialog = qobject_cast<ZQDialogQt*>(win))
-        ZQ_CHECK(dialog->do_update_level3());
-    else if (enclosing_window())
-        ZQ_CHECK(update_level3(true));
-    return ZQErrC_ok;
+    return window_redraw(Level3);
 }
 
 void ZQWidgetQt::trigger_update()

@@ -54,8 +54,13 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    enum Level { Data, Display, Level3 };
     // The window base of the page's window, unless the page is its own window.
     ZQWindowQt* enclosing_window();
+    // The level's refresh of the page's window, else the page's own work.
+    int refresh(Level level, bool force);
+    // The display or third-level work of the page's main window or dialog.
+    int window_redraw(Level level);
 
     ZQDialogQt* m_host = nullptr;
 };

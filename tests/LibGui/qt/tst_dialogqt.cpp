@@ -243,6 +243,49 @@ private Q_SLOTS:
         QVERIFY(dialog.m_closing);
     }
 
+    void embedded_dialog_slides_out_before_it_finishes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("immediate");
+        QTest::addColumn<bool>("slides");
+        QTest::newRow("animated") << 3 << false << true;
+        QTest::newRow("immediate") << 3 << true << false;
+        QTest::newRow("mode 0") << 0 << false << false;
+    }
+    void embedded_dialog_slides_out_before_it_finishes()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, immediate);
+        QFETCH(bool, slides);
+        QWidget stack;
+        stack.resize(600, 400);
+        ZQAnimatedQt::push_mode(mode);
+        FormDialog* dialog = new FormDialog(&stack);
+        // Taken in as a page: no window of its own.
+        dialog->setWindowFlags(Qt::Widget);
+        dialog->setGeometry(0, 0, 300, 400);
+        stack.show();
+        dialog->show();
+        QStringList order;
+        connect(dialog, &ZQDialogQt::start_closing, [&] { order << "start"; });
+        connect(dialog, &ZQDialogQt::closed_dialog, [&] { order << "closed"; });
+        connect(dialog, &ZQDialogQt::finished_closing, [&](int r) { order << QString("finished %1").arg(r); });
+        QCOMPARE(dialog->close_dialog(ZQErrC_okDelete, immediate), ZQErrC_ok);
+        const QString finished = QString("finished %1").arg(ZQErrC_okDelete);
+        if (slides) {
+            QCOMPARE(order, QStringList({"start"}));
+            QCOMPARE(dialog->m_state, 1);
+            QCOMPARE(dialog->m_animation.endValue().toRect(), QRect(298, 0, 300, 400));
+            QTRY_VERIFY(order.contains(finished));
+            // After the slide: closed, finished, then done (whose closed is a repeat).
+            QCOMPARE(order, QStringList({"start", "closed", finished, "closed"}));
+        } else {
+            QCOMPARE(order, QStringList({"start", "closed", "closed", finished}));
+        }
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(dialog->m_closing);
+    }
+
     void accept_changes_saves_without_cancelling()
     {
         FormDialog dialog;

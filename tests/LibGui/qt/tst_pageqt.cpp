@@ -1,6 +1,7 @@
 #include "ZQScreenShot.h"
 #include "ZQTestSupport.h"
 #include "log/ZQError.h"
+#include "qt/ZQApplicationQt.h"
 #include "qt/ZQDialogQt.h"
 #include "qt/ZQGestureHandlerQt.h"
 #include "qt/ZQMainWindowQt.h"
@@ -249,6 +250,27 @@ private Q_SLOTS:
         QCOMPARE(alone.own, 1);
         QCOMPARE(alone.do_update_data(), ZQErrC_ok);
         QCOMPARE(alone.own, 2);
+    }
+
+    void without_the_gui_application_object()
+    {
+        // This program has no application object: dialogs see no database windows.
+        QCOMPARE(ZQApplicationQt::current(), nullptr);
+        ZQErrorCapture capture;
+        int code = 0;
+        std::string message;
+        try {
+            QCOMPARE(ZQApplicationQt::instance(), nullptr);
+        } catch (const ZQErrDetails& d) {
+            code = d.full_code();
+            message = d.detail(0);
+        }
+        if (!code && ZQError::instance()->top()) {
+            code = ZQError::instance()->current_code();
+            message = ZQError::instance()->top()->detail(0);
+        }
+        QCOMPARE(error_severity(code), 3);
+        QCOMPARE(qs(message), QString("Missing ZQApplicationQt"));
     }
 
     void gestures_are_inert_on_the_desktop()
