@@ -1,0 +1,45 @@
+#pragma once
+// The GUI side of the application object. It keeps the list of open database
+// windows, which dialogs refresh after a change and which follow the
+// application's status.
+#include "application/ZQApplication.h"
+
+#include <QObject>
+#include <vector>
+
+namespace ZQTarvel {
+
+class ZQMainWindowQt;
+
+class ZQApplicationQt : public QObject, public ZQApplication
+{
+    Q_OBJECT
+public:
+    ZQApplicationQt(int argc, char** argv, const std::string& application, const std::string& title,
+                    const std::string& extension, const std::string& release, const std::string& tag,
+                    const std::string& date, const std::string& description, const std::string& company,
+                    const std::string& domain, const std::string& copyright, const std::string& authors,
+                    const std::string& logo, const std::string& email, const std::string& web,
+                    const std::string& website);
+    ~ZQApplicationQt() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    // The application object; an internal error "Missing ZQApplicationQt"
+    // when it is not a GUI one.
+    static ZQApplicationQt* instance();
+    // The same without a report: null outside the GUI program.
+    static ZQApplicationQt* current();
+
+    // The windows add themselves when built and remove themselves when destroyed.
+    int add_db_manager(ZQMainWindowQt* window);
+    int remove_db_manager(ZQMainWindowQt* window);
+    int db_manager_count() const { return static_cast<int>(m_dbManagers.size()); }
+    ZQMainWindowQt* db_manager(int index) const;
+    ZQMainWindowQt* first_db_manager() const { return db_manager(0); }
+
+private:
+    std::vector<ZQMainWindowQt*> m_dbManagers;
+};
+
+} // namespace ZQTarvel

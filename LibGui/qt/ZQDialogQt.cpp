@@ -1,0 +1,300 @@
+#include "qt/ZQDialogQt.h"
+
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+#include "qt/ZQApplicationQt.h"
+#include "qt/ZQMainWindowQt.h"
+#include "qt/ZQSwipeGesture.h"
+#include "qt/ZQSwipeGestureRecognizer.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
+
+namespace ZQTarvel {
+
+ZQDialogQt::ZQDialogQt(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), ZQGestureHandlerQt(0, parent), m_result(ZQErrC_ok)
+{
+    m_updateTimer.setSingleShot(true);
+    m_updateTimer.setInterval(UpdateDelayMs);
+    setup_dialog();
+}
+
+ZQDialogQt::~ZQDialogQt()
+{
+    m_updateTimer.stop();
+}
+
+void ZQDialogQt::setup_dialog()
+{
+    // Unique: a derived dialog running the set-up again adds no second connection.
+    connect(this, &QDialog::finished, this, &ZQDialogQt::dialog_finished, Qt::UniqueConnection);
+    connect(this, &QDialog::rejected, this, &ZQDialogQt::dialog_rejected, Qt::UniqueConnection);
+    connect(&m_updateTimer, &QTimer::timeout, this, &ZQDialogQt::do_update, Qt::UniqueConnection);
+    if (zq_is_touch_platform() && zq_swipe_gesture_type != Qt::GestureType(0)) {
+        setAttribute(Qt::WA_AcceptTouchEvents);
+        grabGesture(zq_swipe_gesture_type, Qt::ReceivePartialGestures | Qt::IgnoredGesturesPropagateToParent);
+    }
+    m_result = ZQErrC_ok;
+}
+
+std::ostream& ZQDialogQt::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQDialogQt", stream, indent);
+    d.section("Base Class");
+    ZQWindowQt::dump(d.stream(), d.indent() + 1);
+    d.section("Base Class");
+    ZQGestureHandlerQt::dump(d.stream(), d.indent() + 1);
+    d.section("Base Class");
+    ZQAnimatedQt::dump(d.stream(), d.indent() + 1);
+    return stream;
+}
+
+int ZQDialogQt::show_dialog()
+{
+    if (m_restoreGeometry)
+        ZQ_CHECK(restore_geometry(this));
+    ZQ_CHECK(do_update_display());
+    ZQ_CHECK(open_page());
+    setEnabled(true);
+    show();
+    return ZQErrC_ok;
+}
+
+int ZQDialogQt::exec_dialog()
+{
+    if (m_restoreGeometry)
+        ZQ_CHECK(restore_geometry(this));
+    ZQ_CHECK(do_update_display());
+    ZQ_CHECK(open_page());
+    // With delete-on-close the dialog is gone once exec returns.
+    return exec();
+}
+
+int ZQDialogQt::hide_dialog()
+{
+    ZQ_CHECK(save_geometry(this));
+    hide();
+    return ZQErrC_ok;
+}
+
+int ZQDialogQt::accept_changes()
+{
+    ZQ_CHECK(save_changes(true));
+    // done(ZQErrC_ok) is QDialog's "rejected": that must not reach the cancel
+    // handler, which would discard what was just saved.
+    m_accepting = true;
+    done(ZQErrC_ok);
+    m_accepting = false;
+    return ZQErrC_ok;
+}
+
+int ZQDialogQt::save_changes(bool)
+{
+    return ZQErrC_ok;
+}
+
+int ZQDialogQt::discard_changes()
+{
+    return ZQErrC_ok;
+}
+
+int ZQDialogQt::open_dialog(ZQDialogQt* dialog)
+{
+    if (!dialog)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "No dialog to open.");
+    dialog->apply_delete_on_close();
+    if (!zq_is_touch_platform()) {
+        dialog->setModal(true);
+        return dialog->exec_dialog();
+    }
+    ZQ_CHECK(dialog->show_dialog());
+    return ZQErrC_ok;
+}
+
+void ZQDialogQt::apply_delete_on_close()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+int ZQDialogQt::close_dialog(int result, bool immediate)
+{
+    m_result = result;
+    m_closing = true;
+    if (!isWindow()) {
+        if (!immediate && m_mode != 0) {
+            emit start_closing(this);
+            connect(&m_animation, &QPropertyAnimation::finished, this, &ZQDialogQt::close_complete,
+                    Qt::UniqueConnection);
+            slide_out(Right);
+            return ZQErrC_ok;
+        }
+        emit start_closing(this);
+        emit closed_dialog(this);
+    }
+    done(m_result);
+    emit finished_closing(result);
+    return ZQErrC_ok;
+}
+
+void ZQDialogQt::close_complete()
+{
+    emit closed_dialog(this);
+    emit finished_closing(m_result);
+    done(m_result);
+}
+
+void ZQDialogQt::dialog_finished(int)
+{
+    emit closed_dialog(this);
+}
+
+void ZQDialogQt::dialog_rejected()
+{
+    if (!m_closing && !m_accepting)
+        emit reject_dialog();
+}
+
+int ZQDialogQt::open_page()
+{
+    ZQ_CHECK(ZQAnimatedQt::open_page());
+    setFocus(Qt::OtherFocusReason);
+    focusNextChild();
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ZQDialogQt::swipe_right)))
+        connect(this, &ZQDialogQt::swipe_right, this, &ZQDialogQt::swipe_close);
+    emit finish_opening();
+    QTimer::singleShot(UpdateDelayMs, this, &ZQDialogQt::finished_opening_100);
+    return ZQErrC_ok;
+}
+
+void ZQDialogQt::finished_opening_100()
+{
+    update_display(true);
+    emit finish_opening100();
+}
+
+void ZQDialogQt::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        event->accept();
+        emit accept_dialog();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ZQDialogQt::closeEvent(QCloseEvent* event)
+{
+    const int severity = save_geometry_shown(this);
+    if (severity < 2 && !zq_is_touch_platform() && !m_closing)
+        emit reject_dialog();
+    // Whatever the handlers did, the close goes on.
+    event->accept();
+}
+
+void ZQDialogQt::hideEvent(QHideEvent* event)
+{
+    save_geometry_shown(this);
+    QDialog::hideEvent(event);
+}
+
+bool ZQDialogQt::event(QEvent* event)
+{
+    if (handle_gesture(event, pos(), false, 0))
+        return true;
+    return QDialog::event(event);
+}
+
+void ZQDialogQt::trigger_update()
+{
+    m_updateTimer.start(UpdateDelayMs);
+}
+
+void ZQDialogQt::do_update()
+{
+    const int status = do_update_display();
+    if (error_is_failure(status))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+int ZQDialogQt::cascade(Level level, bool force)
+{
+    bool processed = false;
+    ZQApplicationQt* app = ZQApplicationQt::current();
+    for (int i = 0; app && i < app->db_manager_count(); ++i) {
+        ZQMainWindowQt* w = app->db_manager(i);
+        if (!w)
+            continue;
+        const int status =
+            level == Data ? w->update_data(force) : level == Display ? w->update_display(force) : w->update_level3(force);
+        ZQ_CHECK(status);
+        processed = true;
+    }
+    if (processed && !force)
+        return ZQErrC_ok;
+    ZQ_CHECK(level == Level3 ? do_update_level3() : do_update_display());
+    return ZQErrC_ok;
+}
+
+int ZQDialogQt::update_data(bool force)
+{
+    return cascade(Data, force);
+}
+
+int ZQDialogQt::update_display(bool force)
+{
+    return cascade(Display, force);
+}
+
+int ZQDialogQt::update_level3(bool force)
+{
+    return cascade(Level3, force);
+}
+
+int ZQDialogQt::do_update_data()
+{
+    return ZQErrC_ok;
+}
+
+int ZQDialogQt::do_update_display()
+{
+    return ZQErrC_ok;
+}
+
+int ZQDialogQt::do_update_level3()
+{
+    return ZQErrC_ok;
+}
+
+void ZQDialogQt::set_background(const std::string& path)
+{
+    set_background_image(this, path);
+    apply_background(this, path, "rgba(255,255,255,150)");
+}
+
+bool ZQDialogQt::handle_swipe(ZQSwipeGesture* swipe)
+{
+    if (!swipe)
+        return false;
+    if (swipe->is_left())
+        emit swipe_left();
+    else if (swipe->is_right())
+        emit swipe_right();
+    else if (swipe->is_up())
+        emit swipe_up();
+    else if (swipe->is_down())
+        emit swipe_down();
+    return true;
+}
+
+void ZQDialogQt::swipe_close()
+{
+    const int status = save_changes(true);
+    if (error_is_failure(status) && error_show(error_add_context(ZQ_HERE), 2) >= 2)
+        return;
+    close_dialog(ZQErrC_ok, m_mode == 0);
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,87 @@
+#include "qt/ZQMainWindowQt.h"
+
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+
+#include <QCloseEvent>
+#include <QHideEvent>
+
+namespace ZQTarvel {
+
+ZQMainWindowQt::ZQMainWindowQt(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
+{
+    m_updateTimer.setSingleShot(true);
+    m_updateTimer.setInterval(UpdateDelayMs);
+    connect(&m_updateTimer, &QTimer::timeout, this, &ZQMainWindowQt::redraw);
+}
+
+ZQMainWindowQt::~ZQMainWindowQt()
+{
+    m_updateTimer.stop();
+}
+
+std::ostream& ZQMainWindowQt::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQMainWindowQt", stream, indent);
+    return stream;
+}
+
+void ZQMainWindowQt::trigger_update()
+{
+    m_updateTimer.start(UpdateDelayMs);
+}
+
+void ZQMainWindowQt::redraw()
+{
+    if (error_is_failure(do_update_display()))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+int ZQMainWindowQt::update_data(bool force)
+{
+    if (!needs_update() && !force)
+        return ZQErrC_ok;
+    ZQ_CHECK(do_update_data());
+    return ZQErrC_ok;
+}
+
+int ZQMainWindowQt::update_shown(bool level3, bool force)
+{
+    // Changed data redraws through the data refresh instead.
+    if (needs_update())
+        return update_data(true);
+    if (force)
+        ZQ_CHECK(level3 ? do_update_level3() : do_update_display());
+    return ZQErrC_ok;
+}
+
+int ZQMainWindowQt::update_display(bool force)
+{
+    return update_shown(false, force);
+}
+
+int ZQMainWindowQt::update_level3(bool force)
+{
+    return update_shown(true, force);
+}
+
+void ZQMainWindowQt::save_unless_minimised()
+{
+    if (isMinimized())
+        return;
+    save_geometry_shown(this);
+}
+
+void ZQMainWindowQt::closeEvent(QCloseEvent* event)
+{
+    save_unless_minimised();
+    QMainWindow::closeEvent(event);
+}
+
+void ZQMainWindowQt::hideEvent(QHideEvent* event)
+{
+    save_unless_minimised();
+    QMainWindow::hideEvent(event);
+}
+
+} // namespace ZQTarvel

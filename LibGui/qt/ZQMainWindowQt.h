@@ -1,0 +1,43 @@
+#pragma once
+// The base of every main window: a coalescing display refresh, the three
+// refresh cascades, and the geometry saved when the window closes or hides.
+#include "qt/ZQWindowQt.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+namespace ZQTarvel {
+
+class ZQMainWindowQt : public QMainWindow, public ZQWindowQt
+{
+    Q_OBJECT
+public:
+    static constexpr int UpdateDelayMs = 100;
+
+    explicit ZQMainWindowQt(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~ZQMainWindowQt() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+    int update_data(bool force) override;
+    int update_display(bool force) override;
+    int update_level3(bool force) override;
+    void trigger_update() override;
+    const QTimer& update_timer() const { return m_updateTimer; }
+
+public Q_SLOTS:
+    // The timer's redraw: the window's do_update_display, a failure shown.
+    void redraw();
+    void do_raise() { raise(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    int update_shown(bool level3, bool force);
+    void save_unless_minimised();
+
+    QTimer m_updateTimer;
+};
+
+} // namespace ZQTarvel
