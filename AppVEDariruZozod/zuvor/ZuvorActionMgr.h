@@ -45,14 +45,16 @@ public:
     virtual int do_ui_action(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
                              bool& stop);
     virtual void fill_action_param(ZuvorActionParam& param);
-    // Asked before a command of an auto-start chain opens anything but a
-    // web or mail address by itself; without an interface nobody agrees.
+    // Asked before a command of an auto-start chain runs when the URL opener
+    // would not open it unasked; without an interface nobody agrees.
     virtual bool confirm_auto_command(const ZuvorActionParam& param, const ZQId& id, const ZuvorCommand& command);
 
     int apply_to_entry(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last, bool& stop);
     int commit(const std::string& outerLabel);
-    // Hands the pending auto-start commands that follow the ones already
-    // run to the interface, one at a time, as "CommandRun".
+    // Runs the pending auto-start commands that follow the ones already run:
+    // a web or plain mail address through the URL opener (marked run when it
+    // took it), anything else, once agreed, through the interface, one at a
+    // time, as "CommandRun".
     int run_auto_commands(ZuvorEntry& entry, ZuvorActionParam& param, bool last, bool& stop);
 
     const std::string& undo_label() const { return m_undoLabel; }

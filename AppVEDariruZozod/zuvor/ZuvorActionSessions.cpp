@@ -1,5 +1,6 @@
 // The actions that record time, fix or release planned time, and run the
 // commands attached to an entry.
+#include "base/ZQUrlOpener.h"
 #include "date/ZQDateNow.h"
 #include "dateset/ZQDateSet.h"
 #include "log/ZQErrCodes.h"
@@ -12,8 +13,6 @@
 #include "zuvor/ZuvorActionParam.h"
 #include "zuvor/ZuvorCommand.h"
 #include "zuvor/ZuvorEntry.h"
-
-#include <cctype>
 
 namespace ZQTarvel {
 
@@ -40,20 +39,6 @@ ZuvorActionParam with_command(const ZuvorActionParam& param, int index)
     copy.m_selectedCmd.clear();
     copy.m_selectedCmd.add_id(index);
     return copy;
-}
-
-// What a chain may open without asking: web pages and mail.
-bool opens_by_itself(const std::string& command)
-{
-    std::string scheme;
-    for (char c : command) {
-        if (c == ':')
-            break;
-        scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    }
-    if (scheme.size() == command.size())
-        return false;
-    return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
 } // namespace
@@ -216,10 +201,20 @@ int ZuvorActionMgr::run_auto_commands(ZuvorEntry& e, ZuvorActionParam& param, bo
             return ZQErrC_ok;
         // A copy: the interface's run rebuilds the entry's list.
         const ZuvorCommand command = *commands.get(next);
-        // Anything but a web page or mail asks first; a refusal ends the chain.
-        if (!opens_by_itself(command.get_command()) && !confirm_auto_command(param, id, command))
-            return ZQErrC_ok;
         start = next + 1;
+        // A web page or a plain mail, as the URL opener judges it, opens by
+        // itself and only through the opener, so such a text never reaches a
+        // program runner. It is run once the opener took it.
+        if (ZQUrlOpener::opens_unasked(command.get_command())) {
+            const int opened = ZQUrlOpener::open(command.get_command());
+            ZQ_CHECK(opened);
+            if (opened == ZQErrC_ok)
+                ZQ_CHECK(e.run_command(command.get_tag()));
+            continue;
+        }
+        // Anything else asks first; a refusal ends the chain.
+        if (!confirm_auto_command(param, id, command))
+            return ZQErrC_ok;
         ZuvorActionParam one = with_command(param, next);
         ZQ_CHECK(do_ui_action(N::CommandRun, one, id, last, stop));
     }

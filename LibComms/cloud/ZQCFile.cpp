@@ -5,6 +5,7 @@
 #include "fileutils/ZQFileUtils.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "log/ZQLog.h"
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlValue.h"
 
@@ -130,7 +131,15 @@ int ZQCFile::read_if_changed(const std::string& path)
     const int status = zq_read_text_file(path, m_content, true);
     if (error_is_failure(status))
         return error_add_context(ZQ_HERE);
+    if (status == ZQErrC_FileNotRegular || status == ZQErrC_FileTooLarge) {
+        // Planted or broken: skipped at every refresh, said once in the log.
+        if (!m_refusalLogged)
+            ZQLog::instance()->write("cloud", file_read_refusal(status, path, ZQ_FILE_READ_LIMIT));
+        m_refusalLogged = true;
+        return ZQErrC_ok;
+    }
     if (status == ZQErrC_ok) {
+        m_refusalLogged = false;
         m_lastModified = modified;
         m_lastRead = m_lastWrite;
     }

@@ -60,6 +60,8 @@ private:
     ZQDate m_expire;
     bool m_active;
     std::string m_content;
+    // The copy was refused (not a regular file, or too large) and that is in the log.
+    bool m_refusalLogged = false;
 };
 
 // The name of a host's copy: the host, "@", and the file-name part of the path.

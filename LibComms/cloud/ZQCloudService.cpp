@@ -12,9 +12,6 @@
 #include "thread/ZQMutexLocker.h"
 #include "web/ZQGoogleService.h"
 
-#include <QSaveFile>
-#include <QString>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -65,10 +62,10 @@ int ZQCloudService::read_index()
 {
     if (m_indexFile.empty() || !file_exists(m_indexFile))
         return ZQErrC_ok;
-    std::ifstream in(m_indexFile, std::ios::in | std::ios::binary);
-    if (!in)
-        return error_report_serious(ZQErrC_FileCreate, ZQ_HERE, "Could not read the index file %s",
-                                    m_indexFile.c_str());
+    // Another host's file: a regular one only, of bounded size.
+    std::string bytes;
+    ZQ_CHECK(file_read_regular(m_indexFile, bytes, ZQ_FILE_READ_LIMIT, false));
+    std::istringstream in(bytes);
     ZQPtrArray<ZQObject> read;
     for (;;) {
         ZQObject* object = nullptr;
@@ -129,15 +126,7 @@ int ZQCloudService::write_index()
     for (const ZQCFile* f : m_file)
         ZQ_CHECK(zq_write_object(*f, text, 0));
     // Atomic: another host polling the folder never reads half an index.
-    QSaveFile file(QString::fromStdString(m_indexFile));
-    if (!file.open(QIODevice::WriteOnly))
-        return error_report_serious(ZQErrC_FileWrite, ZQ_HERE, "Could not write the index file %s",
-                                    m_indexFile.c_str());
-    const std::string bytes = text.str();
-    const qint64 size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.commit())
-        return error_report_serious(ZQErrC_FileWrite, ZQ_HERE, "Could not write the index file %s",
-                                    m_indexFile.c_str());
+    ZQ_CHECK(file_write_whole(m_indexFile, text.str(), copy_sharing(), "index file"));
     return ZQErrC_ok;
 }
 

@@ -5,6 +5,7 @@
 // need fresh data refresh it on the caller's thread.
 #include "cloud/ZQCFile.h"
 #include "date/ZQDate.h"
+#include "fileutils/ZQFileUtils.h"
 #include "ptrarray/ZQPtrArray.h"
 #include "thread/ZQCondVar.h"
 #include "thread/ZQMutex.h"
@@ -45,6 +46,9 @@ public:
     int reset();
     std::vector<std::string> file_names();
     bool has_update(const std::string& fileName);
+
+    // Who may read the copies and the index this host writes.
+    virtual ZQFileSharing copy_sharing() const { return ZQFilePrivate; }
 
     int read_index();
     int write_index();

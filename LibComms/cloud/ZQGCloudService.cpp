@@ -61,7 +61,7 @@ int ZQGCloudService::write_file(const std::string& path, const std::string& text
         zq_cloud_plain_name(m_host, true) && !file_name_part(path).empty() ? drive_path(name) : std::string();
     if (copy.empty())
         return error_report_serious(ZQErrC_FileWrite, ZQ_HERE, "Could not write the file %s", name.c_str());
-    ZQ_CHECK(zq_write_text_file(copy, text));
+    ZQ_CHECK(zq_write_text_file(copy, text, copy_sharing()));
     ZQ_CHECK(record_write(file_name_part(path)));
     return ZQErrC_ok;
 }

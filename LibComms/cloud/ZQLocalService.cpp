@@ -92,7 +92,7 @@ int ZQLocalService::write_file(const std::string& path, const std::string& text)
     if (copy.empty() || !zq_cloud_plain_name(m_host, true))
         return error_report_user(ZQErrC_FileWrite, ZQ_HERE, "Could not write the file %s to the shared folder.",
                                  zq_cloud_host_file(path, m_host).c_str());
-    ZQ_CHECK(zq_write_text_file(copy, text));
+    ZQ_CHECK(zq_write_text_file(copy, text, copy_sharing()));
     ZQ_CHECK(record_write(file_name_part(path)));
     return ZQErrC_ok;
 }

@@ -24,6 +24,8 @@ public:
     std::string host_file_path(const std::string& path) const override;
     int write_file(const std::string& path, const std::string& text) override;
     int update() override;
+    // The other hosts reach the folder as members of its group.
+    ZQFileSharing copy_sharing() const override { return ZQFileFolderGroup; }
 
     int load_settings();
     // The user chose the shared folder, or a file inside it.

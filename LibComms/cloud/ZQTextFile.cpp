@@ -2,44 +2,44 @@
 
 #include "log/ZQError.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
-
 namespace ZQTarvel {
 
 int zq_read_text_file(const std::string& path, std::string& text, bool quiet)
 {
     text.clear();
-    QFile file(QString::fromStdString(path));
-    if (path.empty() || !file.open(QIODevice::ReadOnly)) {
+    std::string raw;
+    const int status = path.empty() ? ZQErrC_FileOpen : file_read_regular(path, raw, ZQ_FILE_READ_LIMIT, true);
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    if (status == ZQErrC_FileNotExist || status == ZQErrC_FileOpen) {
         if (quiet)
             return ZQErrC_FileOpen;
         return error_report_serious(ZQErrC_FileCreate, ZQ_HERE, "Could not read the file %s", path.c_str());
     }
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        text.append(line.constData(), static_cast<size_t>(line.size()));
-        text += '\n';
+    if (status != ZQErrC_ok) {
+        if (quiet)
+            return status;
+        return error_push_report(status, 2, ZQ_HERE, file_read_refusal(status, path, ZQ_FILE_READ_LIMIT));
     }
-    if (file.error() != QFileDevice::NoError)
-        return error_report_serious(ZQErrC_FileRead, ZQ_HERE, "Could not read the file %s", path.c_str());
+    text.reserve(raw.size() + 1);
+    size_t from = 0;
+    while (from < raw.size()) {
+        size_t end = raw.find('\n', from);
+        const size_t next = end == std::string::npos ? raw.size() : end + 1;
+        if (end == std::string::npos)
+            end = raw.size();
+        if (end > from && raw[end - 1] == '\r')
+            --end;
+        text.append(raw, from, end - from);
+        text += '\n';
+        from = next;
+    }
     return ZQErrC_ok;
 }
 
-int zq_write_text_file(const std::string& path, const std::string& text)
+int zq_write_text_file(const std::string& path, const std::string& text, ZQFileSharing sharing)
 {
-    QSaveFile file(QString::fromStdString(path));
-    if (path.empty() || !file.open(QIODevice::WriteOnly))
-        return error_report_serious(ZQErrC_FileWrite, ZQ_HERE, "Could not write the file %s", path.c_str());
-    const qint64 size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size || !file.commit())
-        return error_report_serious(ZQErrC_FileWrite, ZQ_HERE, "Could not write the file %s", path.c_str());
+    ZQ_CHECK(file_write_whole(path, text, sharing, "file"));
     return ZQErrC_ok;
 }
 

@@ -74,7 +74,7 @@ int ZQiCloudService::write_file(const std::string& path, const std::string& text
 {
     const std::string name = zq_cloud_host_file(path, m_host);
     const std::string copy = zq_cloud_plain_name(m_host, true) ? container_path(name) : std::string();
-    ZQ_CHECK(zq_write_text_file(copy, text));
+    ZQ_CHECK(zq_write_text_file(copy, text, copy_sharing()));
     ZQ_CHECK(record_write(file_name_part(path)));
     return ZQErrC_ok;
 }

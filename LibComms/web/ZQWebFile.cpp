@@ -1,10 +1,10 @@
 #include "web/ZQWebFile.h"
 
+#include "fileutils/ZQFileUtils.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace ZQTarvel {
 
@@ -59,11 +59,9 @@ int ZQWebFile::update_from_remote(const std::string& id, const ZQDate& remoteTim
 int ZQWebFile::save_content(const QByteArray& bytes)
 {
     // Written aside and renamed over the old copy, so a failed write never
-    // leaves a cut-off file where the good one was.
-    QSaveFile out(QString::fromStdString(path_name()));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return error_report_serious(ZQErrC_FileWrite, ZQ_HERE, "Could not write the fetched copy %s (%s)",
-                                    path_name().c_str(), out.errorString().toUtf8().constData());
+    // leaves a cut-off file where the good one was, nor writes through a link.
+    ZQ_CHECK(file_write_whole(path_name(), std::string(bytes.constData(), static_cast<size_t>(bytes.size())),
+                              ZQFilePrivate, "fetched copy"));
     m_state = InStep;
     // A record new to this machine has no creation time yet: then the
     // access time is the remote time too.

@@ -7,18 +7,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace ZQTarvel {
 
 int ZQErrC_FileCopy = error_register_code("ZQErrC_FileCopy", "Could not copy the requested file.");
+int ZQErrC_FileNotRegular =
+    error_register_code("ZQErrC_FileNotRegular", "The name is not a regular file of this user.");
+int ZQErrC_FileTooLarge = error_register_code("ZQErrC_FileTooLarge", "The file is larger than the program reads.");
 
 namespace {
 
@@ -32,33 +37,114 @@ size_t last_separator(const std::string& path)
     return path.find_last_of("/\\");
 }
 
-// Writes the source beside the target and renames the copy over it.
-bool replace_with_copy(const std::string& source, const std::string& target)
+std::string error_text(int err)
 {
-    QFile in(qpath(source));
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(qpath(target));
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[65536];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
+    return "(error " + std::to_string(err) + " - " + std::strerror(err) + ")";
+}
+
+bool write_all(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            out.cancelWriting();
+            if (errno == EINTR)
+                continue;
             return false;
         }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
-            return false;
-        }
+        data += n;
+        size -= static_cast<size_t>(n);
     }
-    if (!out.commit())
-        return false;
-    QFile::setPermissions(qpath(target), in.permissions());
     return true;
+}
+
+// Closes the descriptor when the scope ends.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Fills a new file beside the name (fill answers 0 or an errno) and renames
+// it over the name; see file_write_whole. With followLink, a link at the name
+// is taken as the user's way of keeping the file elsewhere: the file it names
+// is replaced. A failure answers its code and leaves the report to the
+// caller, with the reason in why.
+int replace_name(const std::string& given, const std::function<int(int)>& fill, ZQFileSharing sharing,
+                 bool followLink, const std::string& what, std::string& why)
+{
+    const std::string noun = what.empty() ? std::string("file") : what;
+    auto fail = [&](int code, const std::string& text) {
+        why = text;
+        return code;
+    };
+    if (given.empty())
+        return fail(ZQErrC_FileWrite, "Could not write the " + noun + ": it has no name.");
+    std::string path = given;
+    struct stat st;
+    bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return fail(ZQErrC_FileWrite, "Could not look at the " + noun + " " + path + " " + error_text(errno));
+    if (exists && followLink && S_ISLNK(st.st_mode)) {
+        const QFileInfo link(qpath(path));
+        const QString target = link.canonicalFilePath();
+        path = (target.isEmpty() ? link.symLinkTarget() : target).toStdString();
+        exists = ::lstat(path.c_str(), &st) == 0;
+        if (!exists && errno != ENOENT)
+            return fail(ZQErrC_FileWrite, "Could not look at the " + noun + " " + path + " " + error_text(errno));
+    }
+    if (exists && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()))
+        return fail(ZQErrC_FileNotRegular,
+                    "Could not write the " + noun + " " + path + ": it is not a regular file of yours (a link "
+                    "or a special file may have been put in its place), so it was left as it is.");
+
+    const std::string folder = file_directory(path);
+    const std::string name = file_name_part(path);
+    Descriptor dir;
+    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat dirStat;
+    if (dir.fd < 0 || ::fstat(dir.fd, &dirStat) != 0)
+        return fail(ZQErrC_FileWrite, "Could not write the " + noun + " " + path + " " + error_text(errno));
+
+    mode_t mode = 0600;
+    gid_t group = static_cast<gid_t>(-1);
+    if (sharing == ZQFileFolderGroup) {
+        mode = exists ? (st.st_mode & 0770) : ((dirStat.st_mode & S_IRGRP) ? 0640 : 0600);
+        group = dirStat.st_gid;
+    } else if (exists) {
+        mode = st.st_mode & 07777;
+        group = st.st_gid;
+    }
+
+    std::string temp = file_join(folder, "." + name.substr(0, 200) + ".XXXXXX");
+    Descriptor out;
+    out.fd = ::mkostemp(&temp[0], O_CLOEXEC);
+    if (out.fd < 0)
+        return fail(ZQErrC_FileWrite, "Could not write the " + noun + " " + path + " " + error_text(errno));
+    auto discard = [&](int err) {
+        ::unlink(temp.c_str());
+        return fail(ZQErrC_FileWrite, "Could not write the " + noun + " " + path + " " + error_text(err));
+    };
+    // A group the file cannot be given is not trusted with it either.
+    if (group != static_cast<gid_t>(-1) && ::fchown(out.fd, static_cast<uid_t>(-1), group) != 0)
+        mode &= ~static_cast<mode_t>(0070);
+    if (::fchmod(out.fd, mode) != 0)
+        return discard(errno);
+    if (const int err = fill(out.fd))
+        return discard(err);
+    if (::fsync(out.fd) != 0)
+        return discard(errno);
+    const int closing = ::close(out.fd);
+    out.fd = -1;
+    if (closing != 0)
+        return discard(errno);
+    if (::renameat(dir.fd, file_name_part(temp).c_str(), dir.fd, name.c_str()) != 0)
+        return discard(errno);
+    if (::fsync(dir.fd) != 0)
+        return fail(ZQErrC_FileWrite, "Could not write the " + noun + " " + path + " " + error_text(errno));
+    return ZQErrC_ok;
 }
 
 // Steps shared by copy and rename: the source is there, the target's folder
@@ -166,14 +252,14 @@ std::string file_join(const std::string& directory, const std::string& name)
 
 bool file_exists(const std::string& path)
 {
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f)
+    // Without waiting: a FIFO would hold a plain open until a writer came.
+    Descriptor f;
+    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (f.fd < 0)
         return false;
-    // The C library opens a directory for reading too; it is no file.
+    // A directory opens for reading too; it is no file.
     struct stat st;
-    const bool isFile = fstat(fileno(f), &st) == 0 && !S_ISDIR(st.st_mode);
-    std::fclose(f);
-    return isFile;
+    return ::fstat(f.fd, &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool dir_exists(const std::string& path)
@@ -221,8 +307,29 @@ int file_copy(const std::string& source, const std::string& target, bool overwri
 {
     bool targetExists = false;
     ZQ_CHECK(prepare_target(source, target, overwrite, makeDirectory, 2, 2, targetExists));
-    const bool copied = targetExists ? replace_with_copy(source, target) : QFile::copy(qpath(source), qpath(target));
-    if (!copied)
+    Descriptor in;
+    in.fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in.fd < 0)
+        return report_at(2, ZQErrC_FileCopy, ZQ_HERE, "Could not copy " + source + " to " + target);
+    std::string why;
+    const int copied = replace_name(
+        target,
+        [&](int out) {
+            char buffer[65536];
+            for (;;) {
+                const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    return errno;
+                if (n == 0)
+                    return 0;
+                if (!write_all(out, buffer, static_cast<size_t>(n)))
+                    return errno;
+            }
+        },
+        ZQFilePrivate, true, std::string(), why);
+    if (copied != ZQErrC_ok)
         return report_at(2, ZQErrC_FileCopy, ZQ_HERE, "Could not copy " + source + " to " + target);
     if (!file_exists(target))
         return report_at(2, ZQErrC_FileCreate, ZQ_HERE, "Could not create " + target);
@@ -243,6 +350,76 @@ int file_rename(const std::string& source, const std::string& target, bool overw
     if (file_exists(source))
         return report_at(3, ZQErrC_FileDelete, ZQ_HERE, "Could not delete " + source);
     return ZQErrC_ok;
+}
+
+int file_write_whole(const std::string& path, const std::string& bytes, ZQFileSharing sharing, const std::string& what)
+{
+    std::string why;
+    const int code = replace_name(
+        path, [&](int out) { return write_all(out, bytes.data(), bytes.size()) ? 0 : errno; }, sharing, false, what,
+        why);
+    if (code != ZQErrC_ok)
+        return error_push_report(code, 2, ZQ_HERE, why);
+    return ZQErrC_ok;
+}
+
+int file_read_regular(const std::string& path, std::string& bytes, std::int64_t maxBytes, bool quiet)
+{
+    bytes.clear();
+    auto refuse = [&](int code, const std::string& text) {
+        return quiet ? code : error_push_report(code, 2, ZQ_HERE, text);
+    };
+    auto not_regular = [&]() {
+        return refuse(ZQErrC_FileNotRegular, file_read_refusal(ZQErrC_FileNotRegular, path, maxBytes));
+    };
+    // Never through a link, and without waiting for a FIFO's writer.
+    Descriptor in;
+    in.fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in.fd < 0) {
+        const int err = errno;
+        if (err == ELOOP)
+            return not_regular();
+        if (err == ENOENT || err == ENOTDIR)
+            return refuse(ZQErrC_FileNotExist, "The file " + path + " does not exist.");
+        return refuse(ZQErrC_FileOpen, "Could not open the file " + path + " " + error_text(err));
+    }
+    struct stat st;
+    if (::fstat(in.fd, &st) != 0)
+        return error_push_report(ZQErrC_FileRead, 2, ZQ_HERE, "Could not read the file " + path + " " + error_text(errno));
+    if (!S_ISREG(st.st_mode))
+        return not_regular();
+    auto too_large = [&]() {
+        bytes.clear();
+        return refuse(ZQErrC_FileTooLarge, file_read_refusal(ZQErrC_FileTooLarge, path, maxBytes));
+    };
+    if (st.st_size > maxBytes)
+        return too_large();
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            bytes.clear();
+            return error_push_report(ZQErrC_FileRead, 2, ZQ_HERE, "Could not read the file " + path + " " + error_text(err));
+        }
+        if (n == 0)
+            break;
+        // A file that grows while it is read is held to the same bound.
+        if (static_cast<std::int64_t>(bytes.size()) + n > maxBytes)
+            return too_large();
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    return ZQErrC_ok;
+}
+
+std::string file_read_refusal(int code, const std::string& path, std::int64_t maxBytes)
+{
+    if (code == ZQErrC_FileTooLarge)
+        return "Did not read " + path + ": it is larger than " + std::to_string(maxBytes) + " bytes.";
+    return "Did not read " + path + ": it is not a regular file (a link, a FIFO or a device).";
 }
 
 int file_bookmark_save(const std::string& key, const std::string& path)

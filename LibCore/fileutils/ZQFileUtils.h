@@ -1,6 +1,7 @@
 #pragma once
 // Paths and files. Both '/' and '\' are read as separators (paths written on
 // other systems carry '\'); paths this layer makes use '/'.
+#include <cstdint>
 #include <string>
 
 class QDateTime;
@@ -10,6 +11,15 @@ namespace ZQTarvel {
 class ZQDate;
 
 extern int ZQErrC_FileCopy;
+extern int ZQErrC_FileNotRegular;
+extern int ZQErrC_FileTooLarge;
+
+// The largest file the program reads whole: more than any data file it writes.
+constexpr std::int64_t ZQ_FILE_READ_LIMIT = std::int64_t(512) * 1024 * 1024;
+
+// Who may read a file the program writes: the user alone, or also the group
+// of the folder it is in (never everyone).
+enum ZQFileSharing { ZQFilePrivate = 0, ZQFileFolderGroup = 1 };
 
 // The separator of the paths the program builds.
 constexpr char ZQ_PATH_SEPARATOR = '/';
@@ -42,9 +52,30 @@ ZQDate file_modified_time(const std::string& path);
 int file_make_dir(const std::string& path, bool existingIsFine);
 int file_delete(const std::string& path, bool mustExist);
 // An existing target is replaced atomically: the copy is written beside it
-// and renamed over it, so the old file stays whole when the copy fails.
+// and renamed over it, so the old file stays whole when the copy fails. A new
+// target is owner-only; a replaced one keeps its own mode (a link made by the
+// user is followed to the file it names).
 int file_copy(const std::string& source, const std::string& target, bool overwrite, bool makeDirectory);
 int file_rename(const std::string& source, const std::string& target, bool overwrite, bool makeDirectory);
+// Puts the bytes under the name in one step: they go to a new file in the
+// same folder, synced, renamed over the name, and the folder is synced. The
+// name is looked at without following it; one that is not a regular file of
+// this user (a link, a FIFO, a device, a folder, someone else's file) is
+// refused with ZQErrC_FileNotRegular and left as it is, so nothing is ever
+// written through a link planted in a shared folder. A new file is owner-only
+// (with folderGroup, readable by the folder's group); a replaced one keeps its
+// mode, less any bit for everyone when it is shared with the group. What
+// names the file in the reports, "file" when empty.
+int file_write_whole(const std::string& path, const std::string& bytes, ZQFileSharing sharing = ZQFilePrivate,
+                     const std::string& what = std::string());
+// Reads a whole file that is a regular file: a link, a FIFO or a device is
+// not opened through (ZQErrC_FileNotRegular), nor one larger than maxBytes
+// (ZQErrC_FileTooLarge), and a name that is not there is ZQErrC_FileNotExist.
+// Quiet: these three are outcomes, nothing reported; other failures always are.
+int file_read_regular(const std::string& path, std::string& bytes, std::int64_t maxBytes, bool quiet);
+// The sentence that says why file_read_regular did not read the file
+// (ZQErrC_FileNotRegular or ZQErrC_FileTooLarge).
+std::string file_read_refusal(int code, const std::string& path, std::int64_t maxBytes);
 // Nothing needs remembering on this platform.
 int file_bookmark_save(const std::string& key, const std::string& path);
 int file_bookmark_access(const std::string& key);

@@ -3,6 +3,7 @@
 #include "db/ZQDBObject.h"
 #include "db/ZQDBScriptEngineQt.h"
 #include "db/ZQDBScriptFunctions.h"
+#include "db/ZQDBScriptLimits.h"
 #include "db/ZQDBStore.h"
 #include "db/ZQDatabase.h"
 #include "db/ZQScriptTrust.h"
@@ -12,6 +13,8 @@
 
 #include <QScriptContext>
 #include <QScriptValue>
+
+#include <memory>
 
 namespace ZQTarvel {
 
@@ -119,16 +122,37 @@ int ZQDBScript::run(ZQDBObject& object, bool record)
         return ZQErrC_okCancel;
     }
 
+    // A run that a script starts shares that script's bounds; one that
+    // starts after the bounds were passed does not start at all.
+    ZQDBScriptEngineQt* outer = ZQDBScriptEngineQt::current();
+    std::unique_ptr<ZQDBScriptLimits> limits(
+        outer && outer->limits() ? new ZQDBScriptLimits(*outer->limits())
+                                 : new ZQDBScriptLimits(ZQDBScriptLimits::stored_time_limit_ms(),
+                                                        ZQDBScriptLimits::stored_memory_limit()));
+    if (!limits->check()) {
+        m_errorLine = 0;
+        m_errorText = limits->message();
+        return ZQErrC_okCancel;
+    }
+
     // Kept apart until the run ends: a nested run of this same script writes
     // the fields too, and the outer run's own outcome is what stays.
     int errorLine = -1;
     std::string errorText;
     {
         ZQDBScriptEngineQt engine(&object, m_name);
+        engine.set_limits(limits.get());
         zq_add_script_functions(engine);
+        limits->attach(engine);
         const QScriptValue value = engine.evaluate(to_qt(m_script), QString(), 1);
-        if (engine.hasUncaughtException()) {
-            errorLine = engine.uncaughtExceptionLineNumber();
+        if (limits->hit() != ZQDBScriptLimits::None) {
+            errorLine = limits->line() > 0 ? limits->line() : 0;
+            errorText = limits->message();
+        } else if (engine.hasUncaughtException()) {
+            // The statement that ran last is where it was thrown (a built-in
+            // refused inside the bounds has its line in those); before any
+            // statement, the engine's line (a syntax error) is.
+            errorLine = limits->line() > 0 ? limits->line() : engine.uncaughtExceptionLineNumber();
             if (errorLine < 0)
                 errorLine = 0;
             errorText = from_qt(value.toString());

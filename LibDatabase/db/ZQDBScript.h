@@ -46,9 +46,11 @@ public:
         m_errorLine = -1;
     }
 
-    // Runs the script on the object in an engine of its own. ZQErrC_ok when it
-    // ended normally, ZQErrC_okCancel when an exception ended it (the error
-    // fields hold its line and text), ZQErrC_okScriptsNotTrusted when the
+    // Runs the script on the object in an engine of its own, within the
+    // stored scripts' time and memory limits (ZQDBScriptLimits), which the
+    // runs it starts share. ZQErrC_ok when it ended normally, ZQErrC_okCancel
+    // when an exception or a limit ended it (the error fields hold its line
+    // and text), ZQErrC_okScriptsNotTrusted when the
     // object's data file is not trusted and the script did not start. With record, a database that has its
     // file loaded writes the changes of the run to its session file.
     int run(ZQDBObject& object, bool record);

@@ -1,10 +1,12 @@
 #include "db/ZQDBScriptCache.h"
 
+#include "db/ZQDBScriptLimits.h"
 #include "log/ZQDump.h"
 
 #include <QScriptEngine>
 #include <QThread>
-#include <QTimer>
+
+#include <mutex>
 
 namespace ZQTarvel {
 
@@ -17,31 +19,25 @@ namespace {
 class ExpressionRun : public QThread
 {
 public:
-    explicit ExpressionRun(const std::string& text) : m_text(QString::fromUtf8(text.data(), int(text.size()))) {}
+    ExpressionRun(const std::string& text, std::int64_t memoryLimit)
+        : m_text(QString::fromUtf8(text.data(), int(text.size()))), m_memoryLimit(memoryLimit)
+    {
+    }
 
     std::string m_result;
     bool m_failed = false;
+    std::string m_error;
 
 protected:
     void run() override
     {
+        ZQDBScriptLimits limits(ZQDBScriptCache::TIME_LIMIT_MS, m_memoryLimit);
         QScriptEngine engine;
-        engine.setProcessEventsInterval(20);
-        bool aborted = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        watchdog.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&watchdog, &QTimer::timeout, [&engine, &aborted] {
-            if (engine.isEvaluating()) {
-                aborted = true;
-                engine.abortEvaluation();
-            }
-        });
-        watchdog.start(ZQDBScriptCache::TIME_LIMIT_MS);
+        limits.attach(engine);
         const QScriptValue value = engine.evaluate(m_text, QString(), 1);
-        watchdog.stop();
-        if (aborted || engine.hasUncaughtException()) {
+        if (limits.hit() != ZQDBScriptLimits::None || engine.hasUncaughtException()) {
             m_failed = true;
+            m_error = limits.hit() != ZQDBScriptLimits::None ? limits.message() : value.toString().toStdString();
             return;
         }
         m_result = value.toString().toUtf8().toStdString();
@@ -49,7 +45,30 @@ protected:
 
 private:
     QString m_text;
+    std::int64_t m_memoryLimit;
 };
+
+// A run still inside one long built-in call when its time is up is left to
+// end by itself; at most one is, and the next run waits for it first.
+std::mutex s_leftLock;
+ExpressionRun* s_left = nullptr;
+
+// Waits (up to the time limit) for a run that was left; false when it still runs.
+bool left_run_ended()
+{
+    if (!s_left)
+        return true;
+    if (!s_left->wait(ZQDBScriptCache::TIME_LIMIT_MS))
+        return false;
+    delete s_left;
+    s_left = nullptr;
+    return true;
+}
+
+std::string time_limit_text()
+{
+    return "The script was stopped at its time limit of " + std::to_string(ZQDBScriptCache::TIME_LIMIT_MS) + " ms.";
+}
 
 } // namespace
 
@@ -62,12 +81,27 @@ std::string ZQDBScriptCache::evaluate(const std::string& text, int slot)
     std::pair<std::string, std::string>& entry = m_cache[static_cast<size_t>(slot)];
     if (entry.first == text)
         return entry.second;
-
-    ExpressionRun run(text);
-    run.start();
-    run.wait();
-    entry.second = run.m_failed ? text : run.m_result;
     entry.first = text;
+    entry.second = text;
+
+    std::lock_guard<std::mutex> lock(s_leftLock);
+    if (!left_run_ended()) {
+        m_lastError = time_limit_text();
+        return entry.second;
+    }
+    ExpressionRun* run = new ExpressionRun(text, ZQDBScriptLimits::stored_memory_limit());
+    run->start();
+    // The engine's own checks stop it in time unless it is inside one
+    // built-in call; then the caller goes on without it.
+    if (!run->wait(TIME_LIMIT_MS + GRACE_MS)) {
+        s_left = run;
+        m_lastError = time_limit_text();
+        return entry.second;
+    }
+    m_lastError = run->m_error;
+    if (!run->m_failed)
+        entry.second = run->m_result;
+    delete run;
     return entry.second;
 }
 

@@ -23,18 +23,24 @@ public:
     bool operator!=(const ZQDBScriptCache& other) const { return !(*this == other); }
 
     // The result of the expression at the slot (counted from 0); an
-    // expression that throws, or runs past the time limit, gives its own text.
+    // expression that throws, or runs past the time or memory limit, gives
+    // its own text, and last_error says why.
     std::string evaluate(const std::string& text, int slot);
+    // Why the last expression evaluated gave its own text; empty after one that gave a result.
+    const std::string& last_error() const { return m_lastError; }
     void clear() { m_cache.clear(); }
     int count() const { return static_cast<int>(m_cache.size()); }
     const std::pair<std::string, std::string>& entry_at(int slot) const { return m_cache.at(slot); }
 
-    // How long one inline expression may run before it is stopped.
+    // How long one inline expression may run before it is stopped, and how
+    // much longer its caller waits for one inside a long built-in call.
     static const int TIME_LIMIT_MS = 1000;
+    static const int GRACE_MS = 250;
 
 private:
     // Expression and result per slot.
     std::vector<std::pair<std::string, std::string>> m_cache;
+    std::string m_lastError;
 };
 
 } // namespace ZQTarvel

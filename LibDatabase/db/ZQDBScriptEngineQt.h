@@ -8,6 +8,7 @@
 namespace ZQTarvel {
 
 class ZQDBObject;
+class ZQDBScriptLimits;
 
 class ZQDBScriptEngineQt : public QScriptEngine
 {
@@ -19,6 +20,9 @@ public:
 
     ZQDBObject* object() const { return m_object; }
     const std::string& script_name() const { return m_scriptName; }
+    // The bounds of the run, null when it has none.
+    ZQDBScriptLimits* limits() const { return m_limits; }
+    void set_limits(ZQDBScriptLimits* limits) { m_limits = limits; }
 
     // The engine of the innermost run on this thread, or null.
     static ZQDBScriptEngineQt* current();
@@ -28,6 +32,7 @@ public:
 private:
     ZQDBObject* m_object;
     std::string m_scriptName;
+    ZQDBScriptLimits* m_limits = nullptr;
 };
 
 } // namespace ZQTarvel

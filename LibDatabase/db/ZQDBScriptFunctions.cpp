@@ -11,6 +11,7 @@
 #include "textstr/ZQText.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQDBScriptEngineQt.h"
+#include "db/ZQDBScriptLimits.h"
 #include "db/ZQDBScriptPrompter.h"
 #include "db/ZQVariable.h"
 #include "log/ZQErrDetails.h"
@@ -49,6 +50,14 @@ ZQDBObject* run_object(QScriptEngine* engine)
 {
     ZQDBScriptEngineQt* own = dynamic_cast<ZQDBScriptEngineQt*>(engine);
     return own ? own->object() : nullptr;
+}
+
+// Whether the run may go on; the loops over many objects ask at every step,
+// since no statement of the script runs between their steps.
+bool within_limits(QScriptEngine* engine)
+{
+    ZQDBScriptEngineQt* own = dynamic_cast<ZQDBScriptEngineQt*>(engine);
+    return !own || !own->limits() || own->limits()->check();
 }
 
 // Runs a function body; a report thrown by the library below becomes a script
@@ -144,7 +153,7 @@ QScriptValue zq_call_child(QScriptContext* context, QScriptEngine* engine)
         object->children_with_tag(tag, children);
         if (all > 0) {
             for (ZQDBObject* child : children)
-                if (child)
+                if (child && within_limits(engine))
                     run_found(*child, name);
             return context->argument(0);
         }
@@ -316,7 +325,7 @@ QScriptValue zq_call_all(QScriptContext* context, QScriptEngine* engine)
         if (!db)
             return context->argument(0);
         // The count is read again at every step: a script may add objects.
-        for (int i = 0; i < db->object_count(); ++i) {
+        for (int i = 0; i < db->object_count() && within_limits(engine); ++i) {
             ZQDBObject* target = db->object_at(i);
             if (!target || is_spec(target))
                 continue;
@@ -354,7 +363,7 @@ QScriptValue zq_search_db(QScriptContext* context, QScriptEngine* engine)
         const std::string pattern = text_arg(context, 2);
         std::vector<int> ids;
         ZQDatabase* db = run_database(*object);
-        for (int i = 0; db && i < db->object_count(); ++i) {
+        for (int i = 0; db && i < db->object_count() && within_limits(engine); ++i) {
             const ZQDBObject* o = db->object_at(i);
             if (!o || o->state() == 'D' || is_spec(o))
                 continue;

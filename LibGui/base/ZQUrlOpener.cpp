@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <atomic>
 
@@ -24,9 +25,37 @@ ZQUrlOpener::Opener ZQUrlOpener::installed()
     return g_opener.load();
 }
 
+namespace {
+
+QUrl read_url(const std::string& text)
+{
+    return QUrl(QString::fromUtf8(text.data(), static_cast<int>(text.size())).trimmed(), QUrl::TolerantMode);
+}
+
+} // namespace
+
+bool ZQUrlOpener::opens_unasked(const std::string& text, std::string* encoded)
+{
+    std::string checked;
+    if (!is_allowed(text, &checked))
+        return false;
+    const QUrl url = read_url(text);
+    if (url.scheme().toLower() == QLatin1String("mailto")) {
+        for (const auto& item : QUrlQuery(url).queryItems()) {
+            const QString header = item.first.toLower();
+            if (header != QLatin1String("subject") && header != QLatin1String("body") &&
+                header != QLatin1String("cc") && header != QLatin1String("bcc"))
+                return false;
+        }
+    }
+    if (encoded)
+        *encoded = checked;
+    return true;
+}
+
 bool ZQUrlOpener::is_allowed(const std::string& text, std::string* encoded)
 {
-    const QUrl url(QString::fromUtf8(text.data(), static_cast<int>(text.size())).trimmed(), QUrl::TolerantMode);
+    const QUrl url = read_url(text);
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();

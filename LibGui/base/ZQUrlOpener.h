@@ -22,6 +22,10 @@ public:
     // with a host, or a mailto URL with an address. The encoded form goes to
     // encoded when given.
     static bool is_allowed(const std::string& text, std::string* encoded = nullptr);
+    // Whether the text may open without the user being asked: an allowed URL
+    // that, when it is a mailto one, has no header but subject, body, cc and
+    // bcc (an attachment or any other header asks first).
+    static bool opens_unasked(const std::string& text, std::string* encoded = nullptr);
     // Checks the URL and hands it to the opener. A refused URL is a user
     // error; ZQErrC_okFailed when no opener is installed or it did not take
     // the URL.

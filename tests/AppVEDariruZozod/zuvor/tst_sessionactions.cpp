@@ -3,12 +3,22 @@
 #include "zuvor/EntrySpent.h"
 #include "zuvor/Resource.h"
 
+#include "base/ZQUrlOpener.h"
+
 #include <QtTest/QtTest>
 #include <memory>
 
 using namespace ZQTarvel;
 
 namespace {
+
+std::vector<std::string> g_opened;
+
+bool record_url(const std::string& url)
+{
+    g_opened.push_back(url);
+    return true;
+}
 
 // Predictions of an hour at 09:00 on each of the June days.
 void predict(ZuvorEntry* e, std::initializer_list<int> days)
@@ -41,8 +51,14 @@ private slots:
     {
         QVERIFY(test_install_settings_store("tst_sessionactions"));
         set_clock(june(10, 12));
+        ZQUrlOpener::install(&record_url);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase()
+    {
+        date_set_clock(nullptr);
+        ZQUrlOpener::install(nullptr);
+    }
+    void init() { g_opened.clear(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void one_session_runs_and_nothing_is_labelled()
@@ -70,6 +86,9 @@ private slots:
         set_clock(june(10, 12));
     }
 
+    // A web page or a plain mail opens through the URL opener alone and is
+    // marked run; anything else is asked about and, once agreed, goes to
+    // the interface.
     void auto_start_commands_follow_a_start_data()
     {
         QTest::addColumn<QString>("commands");
@@ -77,21 +96,40 @@ private slots:
         QTest::addColumn<bool>("agree");
         QTest::addColumn<QString>("calls");
         QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("after");
         QTest::newRow("two of a chain") << "@AUTOSTART;a,http://a;b,https://b;@AUTOSTART=0;c,http://c" << "" << false
-                                        << "CommandRun S cmd=0 last, CommandRun S cmd=1 last" << "";
-        QTest::newRow("after the ones that ran") << "@AUTOSTART;a,http://a;b,https://b" << "1;" << false
-                                                 << "CommandRun S cmd=1 last" << "";
+                                        << "" << "" << "http://a, https://b" << "1;2;";
+        QTest::newRow("after the ones that ran") << "@AUTOSTART;a,http://a;b,https://b" << "1;" << false << ""
+                                                 << "" << "https://b" << "1;2;";
         QTest::newRow("a pending plain command first") << "a,http://a;@AUTOSTART;b,http://b" << "" << false << ""
-                                                       << "";
-        QTest::newRow("mail opens by itself") << "@AUTOSTART;m,mailto:ann@example.org" << "" << false
-                                              << "CommandRun S cmd=0 last" << "";
+                                                       << "" << "" << "";
+        QTest::newRow("mail opens by itself") << "@AUTOSTART;m,mailto:ann@example.org" << "" << false << "" << ""
+                                              << "mailto:ann@example.org" << "1;";
         QTest::newRow("a file address asks, declined") << "@AUTOSTART;x,file:///etc/passwd;y,http://y" << "" << false
-                                                       << "" << "file:///etc/passwd";
+                                                       << "" << "file:///etc/passwd" << "" << "";
         QTest::newRow("a file address asks, agreed")
-            << "@AUTOSTART;x,file:///etc/passwd;y,http://y" << "" << true
-            << "CommandRun S cmd=0 last, CommandRun S cmd=1 last" << "file:///etc/passwd";
-        QTest::newRow("a script asks") << "@AUTOSTART;m,macro:Cleanup" << "" << false << "" << "macro:Cleanup";
-        QTest::newRow("no scheme asks") << "@AUTOSTART;n,notes.txt" << "" << false << "" << "notes.txt";
+            << "@AUTOSTART;x,file:///etc/passwd;y,http://y" << "" << true << "CommandRun S cmd=0 last"
+            << "file:///etc/passwd" << "http://y" << "2;";
+        QTest::newRow("a script asks") << "@AUTOSTART;m,macro:Cleanup" << "" << false << "" << "macro:Cleanup" << ""
+                                       << "";
+        QTest::newRow("no scheme asks") << "@AUTOSTART;n,notes.txt" << "" << false << "" << "notes.txt" << "" << "";
+        QTest::newRow("https without a host asks") << "@AUTOSTART;x,https:/bin/sh" << "" << true
+                                                   << "CommandRun S cmd=0 last" << "https:/bin/sh" << "" << "";
+        QTest::newRow("http with words asks") << "@AUTOSTART;x,http:x -e /bin/sh" << "" << false << ""
+                                              << "http:x -e /bin/sh" << "" << "";
+        QTest::newRow("http up the tree asks") << "@AUTOSTART;x,http:../../bin/sh" << "" << false << ""
+                                               << "http:../../bin/sh" << "" << "";
+        QTest::newRow("mail with an attachment asks")
+            << "@AUTOSTART;m,mailto:ann@example.org?attach=/etc/passwd" << "" << false << ""
+            << "mailto:ann@example.org?attach=/etc/passwd" << "" << "";
+        QTest::newRow("mail with another header asks")
+            << "@AUTOSTART;m,mailto:ann@example.org?X-Priority=1" << "" << false << ""
+            << "mailto:ann@example.org?X-Priority=1" << "" << "";
+        QTest::newRow("mail with subject, body, cc, bcc opens")
+            << "@AUTOSTART;m,mailto:ann@example.org?subject=Hi&body=B&cc=b@example.org&bcc=c@example.org" << ""
+            << false << "" << ""
+            << "mailto:ann@example.org?subject=Hi&body=B&cc=b@example.org&bcc=c@example.org" << "1;";
     }
     void auto_start_commands_follow_a_start()
     {
@@ -100,6 +138,8 @@ private slots:
         QFETCH(bool, agree);
         QFETCH(QString, calls);
         QFETCH(QString, asked);
+        QFETCH(QString, opened);
+        QFETCH(QString, after);
         auto z = fresh({"S"});
         QVERIFY(z);
         give_commands(z->entry("S"), commands.toStdString(), ran.toStdString());
@@ -107,6 +147,20 @@ private slots:
         QCOMPARE(z->run("StartSession", {"S"}), 0);
         QCOMPARE(z->calls(), calls);
         QCOMPARE(qs(ActionZuvor::join(z->mgr.asked)), asked);
+        QCOMPARE(qs(ActionZuvor::join(g_opened)), opened);
+        QCOMPARE(qs(z->entry("S")->get_command().get_executed_text()), after.isEmpty() ? ran : after);
+    }
+
+    void an_address_nothing_took_is_not_marked_run()
+    {
+        auto z = fresh({"S"});
+        QVERIFY(z);
+        give_commands(z->entry("S"), "@AUTOSTART;a,http://a;b,http://b", "");
+        ZQUrlOpener::install(nullptr);
+        QCOMPARE(z->run("StartSession", {"S"}), 0);
+        ZQUrlOpener::install(&record_url);
+        QCOMPARE(z->calls(), QString());
+        QCOMPARE(z->entry("S")->get_command().get_executed_text(), std::string());
     }
 
     void running_a_command_continues_the_chain()
@@ -118,7 +172,9 @@ private slots:
         ZuvorActionParam param = z->select({"S"});
         param.m_selectedCmd.add_id(0);
         QCOMPARE(z->mgr.execute("CommandRun", &param, ""), 0);
-        QCOMPARE(z->calls(), QString("CommandRun S cmd=0 last, CommandRun S cmd=1 last, CommandRun S cmd=2 last"));
+        // The user's command goes to the interface; the web pages after it open by themselves.
+        QCOMPARE(z->calls(), QString("CommandRun S cmd=0 last"));
+        QCOMPARE(qs(ActionZuvor::join(g_opened)), QString("http://b, http://c"));
         QCOMPARE(z->entry("S")->get_command().get_executed_text(), std::string("0;2;3;"));
         QCOMPARE(z->zuvor.undo_label(), std::string("Run Command"));
     }

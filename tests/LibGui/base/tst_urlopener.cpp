@@ -71,6 +71,42 @@ private slots:
         }
     }
 
+    // The auto-start gate's question: what may open without asking.
+    void opens_unasked_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<bool>("unasked");
+        QTest::newRow("https page") << std::string("https://example.org/a?b=1") << true;
+        QTest::newRow("http in capitals") << std::string("HTTP://Example.org/") << true;
+        QTest::newRow("https, path only") << std::string("https:/bin/sh") << false;
+        QTest::newRow("http, words of a command") << std::string("http:x -e /bin/sh") << false;
+        QTest::newRow("http, relative path") << std::string("http:../../bin/sh") << false;
+        QTest::newRow("http, empty host") << std::string("http:///bin/sh") << false;
+        QTest::newRow("bare scheme") << std::string("https:") << false;
+        QTest::newRow("file") << std::string("file:///etc/passwd") << false;
+        QTest::newRow("javascript") << std::string("javascript:alert(1)") << false;
+        QTest::newRow("plain mail") << std::string("mailto:ann@example.org") << true;
+        QTest::newRow("mail, the four headers")
+            << std::string("mailto:ann@example.org?Subject=Hi&body=Text&cc=bob@example.org&bcc=cy@example.org")
+            << true;
+        QTest::newRow("mail, attachment") << std::string("mailto:ann@example.org?attach=/home/u/.ssh/id_rsa")
+                                          << false;
+        QTest::newRow("mail, attachment after a subject")
+            << std::string("mailto:ann@example.org?subject=Hi&Attach=%2Fetc%2Fpasswd") << false;
+        QTest::newRow("mail, another header") << std::string("mailto:ann@example.org?X-Mailer=me") << false;
+        QTest::newRow("mail, more addressees") << std::string("mailto:ann@example.org?to=eve@example.org") << false;
+        QTest::newRow("mail without address") << std::string("mailto:?subject=Hi") << false;
+    }
+    void opens_unasked()
+    {
+        QFETCH(std::string, text);
+        QFETCH(bool, unasked);
+        QCOMPARE(ZQUrlOpener::opens_unasked(text), unasked);
+        // Nothing opens unasked that the opener would refuse.
+        if (unasked)
+            QVERIFY(ZQUrlOpener::is_allowed(text));
+    }
+
     void nothing_takes_the_url()
     {
         g_takes = false;

@@ -1,0 +1,215 @@
+#include "db/ZQDBScriptLimits.h"
+
+#include "param/ZQParam.h"
+
+#include <QAbstractEventDispatcher>
+#include <QScriptEngineAgent>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+namespace ZQTarvel {
+
+namespace {
+
+// How often, in the engine's own running time, it passes through the
+// thread's events at its loop checks, where the watchdog can stop a loop
+// that has no statement of its own (for(;;){}).
+const int EventsIntervalMs = 50;
+const int WatchdogMs = 25;
+// Memory is looked at no more often than this between statements.
+const std::chrono::milliseconds MemoryCheckEvery(2);
+
+// The runs being watched on this thread, innermost last: only the innermost
+// engine is evaluating script code, so only it is stopped at once.
+thread_local std::vector<ZQDBScriptLimits*> t_watched;
+
+// Texts built from short ones by a single built-in call never pass the
+// bound, and no built-in works on a longer text (joining a text to itself
+// is quick, but the first call that reads the result copies it whole): such
+// a call is refused before it starts.
+const char* const BoundsFile = "zq:bounds";
+const char* const BoundedBuiltIns = R"((function (limit) {
+    function refuse() {
+        throw new RangeError("The text would be longer than the script limit of " + limit + " characters.");
+    }
+    var join = Array.prototype.join;
+    function bounded(separator) {
+        var n = this.length >>> 0;
+        var total = n > 1 ? (n - 1) * (separator === undefined ? 1 : String(separator).length) : 0;
+        for (var i = 0; i < n && total <= limit; ++i) {
+            var v = this[i];
+            if (typeof v === "string")
+                total += v.length;
+        }
+        if (total > limit)
+            refuse();
+        return join.apply(this, arguments);
+    }
+    function shown() { return bounded.call(this, ","); }
+    function define(owner, name, value) {
+        Object.defineProperty(owner, name, { value: value, writable: true, configurable: true });
+    }
+    define(Array.prototype, "join", bounded);
+    define(Array.prototype, "toString", shown);
+    define(Array.prototype, "toLocaleString", shown);
+    Object.getOwnPropertyNames(String.prototype).forEach(function (name) {
+        var original = String.prototype[name];
+        if (typeof original !== "function" || name === "constructor" || name === "toString" || name === "valueOf")
+            return;
+        define(String.prototype, name, function () {
+            // The length, not the text: reading a text joined to itself copies it.
+            if (this !== null && this !== undefined && this.length > limit)
+                refuse();
+            return original.apply(this, arguments);
+        });
+    });
+}))";
+class StatementWatch : public QScriptEngineAgent
+{
+public:
+    StatementWatch(QScriptEngine* engine, ZQDBScriptLimits* limits) : QScriptEngineAgent(engine), m_limits(limits) {}
+    void scriptLoad(qint64 id, const QString&, const QString& fileName, int) override
+    {
+        if (fileName == QLatin1String(BoundsFile))
+            m_bounds = id;
+    }
+    void positionChange(qint64 scriptId, int line, int) override
+    {
+        if (scriptId != m_bounds)
+            m_limits->set_line(line);
+        m_limits->check();
+    }
+
+private:
+    ZQDBScriptLimits* m_limits;
+    qint64 m_bounds = -1;
+};
+
+int setting(const char* key, int fallback)
+{
+    ZQParam* params = ZQParam::instance();
+    if (!params)
+        return fallback;
+    const std::string text = params->get_system(key, "");
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || !end || *end != '\0' || value <= 0 || value > 24 * 3600)
+        return fallback;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+ZQDBScriptLimits::ZQDBScriptLimits(int timeLimitMs, std::int64_t memoryLimitBytes)
+    : m_timeLimitMs(timeLimitMs), m_memoryLimit(memoryLimitBytes),
+      m_deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs)),
+      m_baseline(memory_in_use()), m_lastMemoryCheck(std::chrono::steady_clock::now())
+{
+}
+
+ZQDBScriptLimits::ZQDBScriptLimits(const ZQDBScriptLimits& outer)
+    : m_timeLimitMs(outer.m_timeLimitMs), m_memoryLimit(outer.m_memoryLimit), m_deadline(outer.m_deadline),
+      m_baseline(outer.m_baseline), m_lastMemoryCheck(std::chrono::steady_clock::now()), m_hit(outer.m_hit)
+{
+}
+
+ZQDBScriptLimits::~ZQDBScriptLimits()
+{
+    for (auto it = t_watched.rbegin(); it != t_watched.rend(); ++it) {
+        if (*it == this) {
+            t_watched.erase(std::next(it).base());
+            break;
+        }
+    }
+}
+
+void ZQDBScriptLimits::attach(QScriptEngine& engine)
+{
+    m_engine = &engine;
+    t_watched.push_back(this);
+    engine.setAgent(new StatementWatch(&engine, this));
+    QScriptValue install = engine.evaluate(QString::fromLatin1(BoundedBuiltIns), QString::fromLatin1(BoundsFile));
+    install.call(QScriptValue(), QScriptValueList() << QScriptValue(MAX_BUILT_TEXT));
+    engine.clearExceptions();
+    // Timers need the thread's events; a thread without them still has the
+    // checks between statements.
+    if (QThread::currentThread()->eventDispatcher()) {
+        engine.setProcessEventsInterval(EventsIntervalMs);
+        m_watchdog.reset(new QTimer());
+        m_watchdog->setInterval(WatchdogMs);
+        QObject::connect(m_watchdog.get(), &QTimer::timeout, [this] { check(); });
+        m_watchdog->start();
+    }
+}
+
+bool ZQDBScriptLimits::check()
+{
+    if (m_hit != None) {
+        stop(m_hit);
+        return false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= m_deadline) {
+        stop(Time);
+        return false;
+    }
+    if (now - m_lastMemoryCheck >= MemoryCheckEvery) {
+        m_lastMemoryCheck = now;
+        const std::int64_t held = memory_in_use();
+        if (held > 0 && m_baseline > 0 && held - m_baseline > m_memoryLimit) {
+            stop(Memory);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ZQDBScriptLimits::stop(Hit hit)
+{
+    m_hit = hit;
+    if (m_engine && m_engine->isEvaluating() && !t_watched.empty() && t_watched.back() == this)
+        m_engine->abortEvaluation(QScriptValue(QString::fromStdString(message())));
+}
+
+std::string ZQDBScriptLimits::message() const
+{
+    if (m_hit == Time)
+        return "The script was stopped at its time limit of " + std::to_string(m_timeLimitMs) + " ms.";
+    if (m_hit == Memory)
+        return "The script was stopped at its memory limit of " + std::to_string(m_memoryLimit / (1024 * 1024)) +
+               " MB.";
+    return std::string();
+}
+
+int ZQDBScriptLimits::stored_time_limit_ms()
+{
+    return setting("ScriptTimeLimit", 30) * 1000;
+}
+
+std::int64_t ZQDBScriptLimits::stored_memory_limit()
+{
+    return std::int64_t(setting("ScriptMemoryLimit", 256)) * 1024 * 1024;
+}
+
+std::int64_t ZQDBScriptLimits::memory_in_use()
+{
+    // The engine has an allocator of its own, so only the resident size
+    // tells what the run took.
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return 0;
+    long long size = 0;
+    long long resident = 0;
+    const int read = std::fscanf(f, "%lld %lld", &size, &resident);
+    std::fclose(f);
+    if (read != 2)
+        return 0;
+    return static_cast<std::int64_t>(resident) * ::sysconf(_SC_PAGESIZE);
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,71 @@
+#pragma once
+// The bounds of a script run: how long it may take and how much more memory
+// the program may hold while it runs. They are checked between statements,
+// at the engine's loop checks (through the thread's events) and inside the
+// long script functions; past either bound the run is stopped with a
+// message that names it. Runs that a running script starts share its bounds.
+#include <QScriptEngine>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QScriptEngineAgent;
+class QTimer;
+
+namespace ZQTarvel {
+
+class ZQDBScriptLimits
+{
+public:
+    enum Hit { None = 0, Time = 1, Memory = 2 };
+
+    ZQDBScriptLimits(int timeLimitMs, std::int64_t memoryLimitBytes);
+    // A nested run: the outer run's deadline and memory baseline.
+    explicit ZQDBScriptLimits(const ZQDBScriptLimits& outer);
+    ~ZQDBScriptLimits();
+    ZQDBScriptLimits& operator=(const ZQDBScriptLimits&) = delete;
+
+    // Watches the engine's evaluations from now on, and bounds the built-in
+    // calls that build long texts from short ones. Once per engine, before
+    // it evaluates; the limits outlive the engine.
+    void attach(QScriptEngine& engine);
+    // True while the run may go on; otherwise the engine, when it is
+    // evaluating, is stopped.
+    bool check();
+    Hit hit() const { return m_hit; }
+    // What stopped the run, empty while nothing did.
+    std::string message() const;
+
+    // The line of the statement that ran last, -1 before the first.
+    int line() const { return m_line; }
+    void set_line(int line) { m_line = line; }
+    int time_limit_ms() const { return m_timeLimitMs; }
+    std::int64_t memory_limit() const { return m_memoryLimit; }
+
+    // The bounds of the stored scripts of a trusted file: the settings
+    // "ScriptTimeLimit" (seconds, 30 when unset) and "ScriptMemoryLimit"
+    // (megabytes, 256 when unset).
+    static int stored_time_limit_ms();
+    static std::int64_t stored_memory_limit();
+    // The memory the program holds now (resident), 0 when it cannot be told.
+    static std::int64_t memory_in_use();
+    // The longest text the bounded built-ins build.
+    static const int MAX_BUILT_TEXT = 4 * 1024 * 1024;
+
+private:
+    void stop(Hit hit);
+
+    int m_timeLimitMs;
+    std::int64_t m_memoryLimit;
+    std::chrono::steady_clock::time_point m_deadline;
+    std::int64_t m_baseline;
+    std::chrono::steady_clock::time_point m_lastMemoryCheck;
+    Hit m_hit = None;
+    int m_line = -1;
+    QScriptEngine* m_engine = nullptr;
+    std::unique_ptr<QTimer> m_watchdog;
+};
+
+} // namespace ZQTarvel
