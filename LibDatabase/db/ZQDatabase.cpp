@@ -1,4 +1,5 @@
 #include "db/ZQDatabase.h"
+#include "db/ZQDatabaseImpl.h"
 
 #include "application/ZQApplication.h"
 #include "application/ZQAppStatusSetter.h"
@@ -76,12 +77,14 @@ struct RegisterDatabase {
     RegisterDatabase() { zq_register_class("ZQDatabase", &ZQDatabase::create_function); }
 } g_registerDatabase;
 
+const char* const SeparatorLine = "--------------\n";
+} // namespace
+
+namespace database_impl {
 std::string release_text()
 {
     return ZQApplication::has_instance() ? ZQApplication::instance()->release() : std::string();
 }
-
-const char* const SeparatorLine = "--------------\n";
 
 // The two refusals of operations that need a loaded, writable file.
 int refuse_read_only(const std::string& where)
@@ -93,63 +96,7 @@ int refuse_not_loaded(const std::string& where, const std::string& path)
 {
     return error_report_internal(ZQErrC_DatabaseNotLoaded, where, "Database file %s not loaded.", path.c_str());
 }
-} // namespace
-
-struct ZQDatabase::Impl {
-    ZQPtrArrayIndex<ZQDBObject> m_object;
-    ZQDBContainer<ZQObjectSpec> m_objectSpec{"OS"};
-    ZQDBContainer<ZQQuery> m_query{"QU"};
-    ZQDBContainer<ZQDBNote> m_note{"NO"};
-    int m_uniqueId = 0;
-    std::int64_t m_lastFullWrite = 0;
-    std::int64_t m_lastPartialWrite = 0;
-    bool m_firstPartialWrite = true;
-    std::int64_t m_lastStructureChange = 0;
-    std::string m_completeFile;
-    std::string m_partialFile;
-    std::string m_baseFile;
-    std::string m_indexFile;
-    bool m_readOnly = false;
-    bool m_isLoaded = false;
-    bool m_isResolved = false;
-    int m_backupCount = 5;
-    ZQDate m_lastBackup;
-    bool m_autoSave = true;
-    std::string m_appType;
-    int m_loadID = 0;
-    int m_databaseFileVersion = 0;
-    std::string m_comment;
-    int m_appFileVersion = 0;
-    int m_featureCount = 0;
-    std::string m_appRelease;
-    ZQDBIndex m_dbIndex;
-    ZQDBChecker m_checker;
-    ZQPtrArray<ZQExternalDB> m_external;
-    ZQDate m_writeTime;
-    std::string m_writeHost;
-    ZQDate m_newestWriteTime;
-    int m_syncResult = 0;
-    std::string m_noteURL;
-    ZQCondVar m_wakeCondition;
-    bool m_updatePending = false;
-    ZQMutex m_updateMutex;
-    bool m_pauseBackground = false;
-    ZQActionMgr* m_actionMgr = nullptr;
-    // Object specs: how deep apply_spec has gone into the tree.
-    int m_applySpecDepth = 0;
-    // Opening and loading: the specs whose resolution is under way (to stop
-    // inheritance cycles) and those already resolved in the same outer call.
-    std::vector<const ZQObjectSpec*> m_resolving;
-    std::vector<const ZQObjectSpec*> m_resolved;
-    // Object transactions: how deep the walks of a tree have gone.
-    mutable int m_treeDepth = 0;
-    // A verification scratch loads the live file's path: what its after-load
-    // stage commits must never reach the live session file.
-    bool m_journalOff = false;
-    // Synchronisation with the linked copies: an exchange read the header of
-    // another copy over this one, so the link it was given is gone.
-    bool m_linksReplaced = false;
-};
+} // namespace database_impl
 
 ZQDatabase::ZQDatabase(const std::string& appType) : ZQDBObject(), ZQThread(), impl(new Impl)
 {
@@ -2601,7 +2548,9 @@ private:
     ZQDatabase& m_db;
     bool m_armed = false;
 };
+} // namespace
 
+namespace database_impl {
 ZQDBNote* first_active_note(const ZQDBContainer<ZQDBNote>& notes)
 {
     for (int i = 0; i < notes.count(); ++i) {
@@ -2618,7 +2567,7 @@ void deactivate_notes(const ZQDBContainer<ZQDBNote>& notes)
         if (ZQDBNote* n = notes.get(i))
             n->set_active(ZQDBNote::Inactive);
 }
-} // namespace
+} // namespace database_impl
 
 int ZQDatabase::add_object(std::unique_ptr<ZQDBObject>& object, ZQDBObject* parent, const std::string& containerTag,
                            const std::string& memberTag, int specId, const std::string& operation, int id)
