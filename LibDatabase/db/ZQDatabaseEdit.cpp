@@ -10,7 +10,7 @@
 
 namespace ZQTarvel {
 
-// Object transactions and notes.
+// Object transactions.
 
 namespace {
 const char* const EditTrigger = "edit";
