@@ -1,0 +1,495 @@
+// ZQDatabase: object transactions: add, edit, delete, move, replace, renumber and merge.
+#include "db/ZQDatabase.h"
+#include "db/ZQDatabaseImpl.h"
+
+#include "db/ZQObjectSpecChild.h"
+#include "date/ZQDateNow.h"
+#include "log/ZQError.h"
+
+#include <memory>
+
+namespace ZQTarvel {
+
+// Object transactions.
+
+namespace {
+const char* const EditTrigger = "edit";
+const char* const CancelCreationName = "Cancel object creation";
+const char* const MergedName = "Merged object";
+// Deeper than any real tree: parent ids that form a ring in a damaged file
+// end here instead of exhausting the stack.
+const int MaxTreeDepth = 1000;
+
+int check_loaded(const ZQDatabase& db)
+{
+    if (!db.is_loaded())
+        return refuse_not_loaded(ZQ_HERE, db.file_name());
+    return ZQErrC_ok;
+}
+
+int commit(ZQDatabase& db, const std::string& operation)
+{
+    if (!operation.empty())
+        ZQ_CHECK(db.write_session(operation));
+    return ZQErrC_ok;
+}
+
+// A stored-object clone of the object, or null.
+std::unique_ptr<ZQDBObject> clone_stored(const ZQDBObject& object)
+{
+    std::unique_ptr<ZQObject> copy(object.clone());
+    ZQDBObject* stored = dynamic_cast<ZQDBObject*>(copy.get());
+    if (!stored)
+        return nullptr;
+    copy.release();
+    return std::unique_ptr<ZQDBObject>(stored);
+}
+
+struct DepthCount {
+    int& depth;
+    explicit DepthCount(int& d) : depth(d) { ++depth; }
+    ~DepthCount() { --depth; }
+};
+
+int check_depth(int depth, int id)
+{
+    if (depth > MaxTreeDepth)
+        return error_report_internal(ZQErrC_InvalidState, ZQ_HERE, "The objects above ID %d form more than %d levels.",
+                                     id, MaxTreeDepth);
+    return ZQErrC_ok;
+}
+
+// Gives back the edit lock and the backup copy that a deletion took, unless
+// the deletion ran to its end: a failed deletion must not leave the object
+// locked for the rest of the run.
+class EditRelease
+{
+public:
+    explicit EditRelease(ZQDBObject& object) : m_object(&object) {}
+    EditRelease(const EditRelease&) = delete;
+    EditRelease& operator=(const EditRelease&) = delete;
+    ~EditRelease()
+    {
+        if (!m_object || !m_object->is_locked())
+            return;
+        try {
+            m_object->restore_backup();
+        } catch (...) {
+        }
+    }
+    void dismiss() { m_object = nullptr; }
+
+private:
+    ZQDBObject* m_object;
+};
+
+// An object refused after a container took it must not stay in a container
+// once the caller gets it back: relinking rebuilds them from the object list.
+class ContainerUndo
+{
+public:
+    explicit ContainerUndo(ZQDatabase& db) : m_db(db) {}
+    ContainerUndo(const ContainerUndo&) = delete;
+    ContainerUndo& operator=(const ContainerUndo&) = delete;
+    ~ContainerUndo()
+    {
+        if (!m_armed)
+            return;
+        try {
+            m_db.relink();
+        } catch (...) {
+        }
+    }
+    void arm() { m_armed = true; }
+    void dismiss() { m_armed = false; }
+
+private:
+    ZQDatabase& m_db;
+    bool m_armed = false;
+};
+} // namespace
+
+int ZQDatabase::add_object(std::unique_ptr<ZQDBObject>& object, ZQDBObject* parent, const std::string& containerTag,
+                           const std::string& memberTag, int specId, const std::string& operation, int id)
+{
+    Impl& d = *impl;
+    if (!object)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
+    ZQDBObject* o = object.get();
+    if (parent) {
+        if (containerTag.empty())
+            return error_report_internal(ZQErrC_NullPointer, ZQ_HERE,
+                                         "The container tag must be set if a parent is assigned.");
+        if (parent->id() < 0)
+            return error_report_internal(ZQErrC_NullPointer, ZQ_HERE,
+                                         "The parent object of %d does not have a valid ID set (%d).", o->id(),
+                                         parent->id());
+    }
+
+    if (id < 0)
+        id = next_unique_id();
+    if (o->id() != id)
+        o->set_id(id, date_now(), true);
+
+    if (parent) {
+        std::string member = memberTag;
+        if (member.empty()) {
+            const ZQObjectSpec* spec = find_spec(parent->spec_id());
+            if (spec && spec->child_count() > 0 && spec->child_at(0))
+                member = spec->child_at(0)->member_tag();
+        }
+        o->attach(parent, containerTag, member, this);
+        ZQDBContainerBase* own = parent->container(containerTag);
+        if (!own)
+            return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The parent container tag %s could not be located.",
+                                         containerTag.c_str());
+        ContainerUndo undo(*this);
+        ZQ_CHECK(own->add(o));
+        undo.arm();
+        if (ZQDBContainerBase* all = container(DBPrefix + containerTag))
+            ZQ_CHECK(all->add(o));
+        if (ZQDBContainerBase* any = parent->container(std::string()))
+            ZQ_CHECK(any->add(o));
+        undo.dismiss();
+        parent->mark_modified(ZQ_HERE, true);
+        stamp_structure_change(*parent);
+    } else {
+        mark_modified(ZQ_HERE, true);
+        stamp_structure_change(*this);
+    }
+
+    ZQ_CHECK(enter_object(o));
+    object.release();
+    ZQ_CHECK(o->on_added());
+
+    // Carried children get fresh ids depth first, in their list order.
+    DepthCount depth(d.m_treeDepth);
+    ZQ_CHECK(check_depth(d.m_treeDepth, o->id()));
+    for (;;) {
+        std::unique_ptr<ZQDBObject> child(o->pop_front_child());
+        if (!child)
+            break;
+        const std::string childContainer = child->container_tag();
+        const std::string childMember = child->member_tag();
+        const int childSpec = child->spec_id();
+        int status = ZQErrC_ok;
+        try {
+            status = add_object(child, o, childContainer, childMember, childSpec, std::string(), -1);
+        } catch (...) {
+            // A refused child goes back to the list rather than being lost.
+            if (child)
+                o->push_front_child(child.release());
+            throw;
+        }
+        if (error_is_failure(status)) {
+            if (child)
+                o->push_front_child(child.release());
+            return error_add_context(ZQ_HERE);
+        }
+    }
+
+    // The object stays added when its spec fails; only a severe failure ends the add.
+    if (o->uses_specs() && specId > 0 && specId != o->spec_id()) {
+        const int status = apply_spec(o, specId, true);
+        if (error_is_severe(status))
+            return error_add_context(ZQ_HERE);
+    }
+    if (ZQDBNote* note = first_active_note(d.m_note))
+        o->take_note(*note);
+    if (o->runs_trigger_scripts())
+        ZQ_CHECK(o->run_trigger_script(CreateTrigger));
+    ZQ_CHECK(commit(*this, operation));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::begin_edit(int id, bool creating, int holder)
+{
+    ZQ_CHECK(check_loaded(*this));
+    ZQDBObject* o = find_object(id);
+    if (!o)
+        return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "Could not edit - Object ID %d not found.", id);
+    ZQ_CHECK(o->begin_edit(holder, creating));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::finish_edit(int id, const std::string& operation)
+{
+    ZQ_CHECK(check_loaded(*this));
+    ZQDBObject* o = find_object(id);
+    if (!o)
+        return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "Could not edit - Object ID %d not found.", id);
+    ZQ_CHECK(recalculate_variables(id, true));
+    if (o->runs_trigger_scripts())
+        ZQ_CHECK(o->run_trigger_script(EditTrigger));
+    ZQ_CHECK(o->commit_edit());
+    ZQ_CHECK(commit(*this, operation));
+    ZQ_CHECK(close_active_note());
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::cancel_edit(int id)
+{
+    ZQ_CHECK(check_loaded(*this));
+    ZQDBObject* o = find_object(id);
+    if (!o)
+        return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "Could not edit - Object ID %d not found.", id);
+    ZQ_CHECK(o->restore_backup());
+    if (o->is_creating())
+        ZQ_CHECK(delete_object(id, CancelCreationName));
+    deactivate_notes(impl->m_note);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::delete_object(int id, const std::string& operation)
+{
+    ZQ_CHECK(check_loaded(*this));
+    std::unique_ptr<ZQDBObject> copy;
+    ZQ_CHECK(delete_tree(id, copy, false));
+    ZQ_CHECK(relink());
+    copy.reset();
+    ZQ_CHECK(replace_id_everywhere(id, -1));
+    ZQ_CHECK(replace_id(id, -1));
+    ZQ_CHECK(commit(*this, operation));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::delete_tree(int id, std::unique_ptr<ZQDBObject>& copy, bool relinkAfter)
+{
+    Impl& d = *impl;
+    copy.reset();
+    ZQ_CHECK(check_loaded(*this));
+    ZQDBObject* o = d.m_object.lookup(id);
+    if (!o)
+        return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "Could not delete - Object ID %d not found.",
+                                     id);
+    DepthCount depth(d.m_treeDepth);
+    ZQ_CHECK(check_depth(d.m_treeDepth, id));
+    ZQ_CHECK(o->begin_edit(-1, false));
+    EditRelease release(*o);
+
+    std::unique_ptr<ZQDBObject> own = clone_stored(*o);
+    if (!own)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: objectCopy != nullptr");
+    own->bind(nullptr, nullptr);
+
+    // Last to first, each copy to the front: the copies keep the list order.
+    for (int i = d.m_object.count() - 1; i >= 0; --i) {
+        ZQDBObject* child = d.m_object.get(i);
+        if (!child || child == o || child->parent_id() != id || child->state() == 'D')
+            continue;
+        std::unique_ptr<ZQDBObject> childCopy;
+        ZQ_CHECK(delete_tree(child->id(), childCopy, false));
+        if (!childCopy)
+            return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Could not extract child object.");
+        ZQ_CHECK(own->push_front_child(childCopy.release()));
+    }
+
+    ZQDBObject* parent = find_object(o->parent_id());
+    if (!parent)
+        parent = this;
+    parent->mark_modified(ZQ_HERE, true);
+    stamp_structure_change(*parent);
+    ZQ_CHECK(o->on_delete());
+    o->set_state('D');
+    ZQ_CHECK(o->commit_edit());
+    release.dismiss();
+    copy = std::move(own);
+
+    if (relinkAfter) {
+        ZQ_CHECK(relink());
+        ZQ_CHECK(recalculate_variables(-1, true));
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::extract_tree(int id, std::unique_ptr<ZQDBObject>& copy) const
+{
+    Impl& d = *impl;
+    copy.reset();
+    ZQ_CHECK(check_loaded(*this));
+    ZQDBObject* o = d.m_object.lookup(id);
+    if (!o)
+        return ZQErrC_ok;
+    DepthCount depth(d.m_treeDepth);
+    ZQ_CHECK(check_depth(d.m_treeDepth, id));
+    std::unique_ptr<ZQDBObject> own = clone_stored(*o);
+    if (!own)
+        return error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Could not cast to ZQDBObject.");
+    for (int i = d.m_object.count() - 1; i >= 0; --i) {
+        ZQDBObject* child = d.m_object.get(i);
+        if (!child || child == o || child->parent_id() != id || child->state() == 'D')
+            continue;
+        std::unique_ptr<ZQDBObject> childCopy;
+        ZQ_CHECK(extract_tree(child->id(), childCopy));
+        if (!childCopy)
+            return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Could not extract child object.");
+        ZQ_CHECK(own->push_front_child(childCopy.release()));
+    }
+    copy = std::move(own);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::reparent_object(ZQDBObject* object, ZQDBObject* newParent, const std::string& memberTag)
+{
+    if (!object)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
+    // Below itself the object would leave the tree with its whole subtree.
+    if (newParent && (newParent == object || is_descendant(newParent->id(), object->id())))
+        return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "Cannot move object %d below itself.", object->id());
+    const std::string member = memberTag.empty() ? object->member_tag() : memberTag;
+    const std::string containerTag = object->container_tag();
+    object->attach(newParent, containerTag, member, this);
+    ZQ_CHECK(relink());
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::replace_object(int id, std::unique_ptr<ZQDBObject>& newObject, const std::string& containerTag,
+                               const std::string& memberTag, int specId, const std::string& operation)
+{
+    Impl& d = *impl;
+    ZQDBObject* present = d.m_object.lookup(id);
+    if (!present)
+        return error_report_serious(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: obj != nullptr");
+    if (!newObject)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
+    ZQDBObject* parent = find_object(present->parent_id());
+    // Taken out now, destroyed only once nothing points at it any more, and
+    // put back when the new object is refused.
+    std::unique_ptr<ZQDBObject> old(d.m_object.take_key(id));
+    ZQDBObject* added = newObject.get();
+    int status = ZQErrC_ok;
+    try {
+        status = add_object(newObject, parent, containerTag, memberTag, specId, operation, id);
+    } catch (...) {
+        if (newObject) {
+            enter_object(old.release());
+            relink();
+        }
+        throw;
+    }
+    if (error_is_failure(status) && newObject) {
+        ZQ_CHECK(enter_object(old.release()));
+        ZQ_CHECK(relink());
+        return error_add_context(ZQ_HERE);
+    }
+    for (int i = 0; i < d.m_object.count(); ++i) {
+        ZQDBObject* o = d.m_object.get(i);
+        if (o && o->parent() == old.get())
+            o->bind(added, this);
+    }
+    ZQ_CHECK(relink());
+    old.reset();
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::renumber_object(ZQDBObject* object, int newId)
+{
+    Impl& d = *impl;
+    ZQDBObject* extObj = object ? d.m_object.take_key(object->id()) : nullptr;
+    if (!extObj)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: extObj != nullptr");
+    const int oldId = extObj->id();
+    extObj->set_id(newId, extObj->create_time(), false);
+    ZQ_CHECK(enter_object(extObj));
+    // The new id is never handed out again.
+    if (d.m_uniqueId <= newId)
+        d.m_uniqueId = newId + 1;
+    ZQ_CHECK(replace_id_everywhere(oldId, newId));
+    // The containers index by id.
+    ZQ_CHECK(relink());
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::merge_objects(int survivorId, int mergedId)
+{
+    ZQDBObject* to = find_object(survivorId);
+    ZQDBObject* from = find_object(mergedId);
+    if (!to) {
+        error_report_serious(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: to != nullptr");
+        return ZQErrC_ObjectIdNotFound;
+    }
+    if (!from) {
+        error_report_serious(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: from != nullptr");
+        return ZQErrC_ObjectIdNotFound;
+    }
+    if (to == from)
+        return ZQErrC_ok;
+    // Tested before anything changes: the database's own object cannot go,
+    // and its references would otherwise all move to the survivor first.
+    if (from == this)
+        return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "Could not delete - Object ID %d not found.",
+                                     mergedId);
+    if (is_descendant(survivorId, mergedId))
+        return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "Cannot merge object %d into object %d below it.",
+                                 mergedId, survivorId);
+    ZQ_CHECK(to->copy_variables_from(*from, false, false, false));
+    ZQ_CHECK(replace_id_everywhere(mergedId, survivorId));
+    ZQ_CHECK(replace_id(mergedId, survivorId));
+    ZQ_CHECK(delete_object(mergedId, MergedName));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::insert_object_copy(const ZQDBObject& object, int idFloor)
+{
+    Impl& d = *impl;
+    const int id = object.id();
+    if (d.m_uniqueId <= id)
+        d.m_uniqueId = id + 1;
+    if (idFloor >= 0 && idFloor > d.m_uniqueId)
+        d.m_uniqueId = idFloor;
+    if (ZQDBObject* local = d.m_object.lookup(id))
+        ZQ_CHECK(renumber_object(local, next_unique_id()));
+    std::unique_ptr<ZQDBObject> copy = clone_stored(object);
+    if (!copy)
+        return error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Failed to create new object.");
+    // Nothing of the copy may point into the other database.
+    ZQDBObject* parent = find_object(copy->parent_id());
+    copy->bind(parent ? parent : this, this);
+    ZQDBObject* added = copy.get();
+    ZQ_CHECK(enter_object(copy.release()));
+    ZQ_CHECK(added->update_derived_variables());
+    ZQ_CHECK(relink());
+    return ZQErrC_ok;
+}
+
+bool ZQDatabase::is_descendant(int id, int ancestorId) const
+{
+    if (ancestorId < 0)
+        return false;
+    const ZQDBObject* o = find_object(id);
+    // Parent ids come from the file: a ring must not hang the walk.
+    for (int steps = 0; o && steps <= object_count(); ++steps) {
+        const int parentId = o->parent_id();
+        if (parentId == ancestorId)
+            return true;
+        if (parentId < 0)
+            return false;
+        o = find_object(parentId);
+    }
+    return false;
+}
+
+int ZQDatabase::recalculate_variables(int id, bool notify)
+{
+    Impl& d = *impl;
+    for (int i = 0; i < d.m_object.count(); ++i) {
+        ZQDBObject* o = d.m_object.get(i);
+        if (!o || (id >= 0 && !is_descendant(o->id(), id)))
+            continue;
+        ZQ_CHECK(o->update_derived_variables());
+    }
+    if (notify)
+        ZQ_CHECK(after_recalculate(2));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::after_recalculate(int kind)
+{
+    if (kind == 2)
+        ZQ_CHECK(recalculate_variables(-1, false));
+    return ZQErrC_ok;
+}
+
+} // namespace ZQTarvel

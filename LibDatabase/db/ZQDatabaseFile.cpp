@@ -1,0 +1,344 @@
+// ZQDatabase: the data file: its companion files, reading and writing its text, leftovers, close and relink.
+#include "db/ZQDatabase.h"
+#include "db/ZQDatabaseImpl.h"
+
+#include "application/ZQApplication.h"
+#include "db/ZQDBPaths.h"
+#include "date/ZQDateText.h"
+#include "fileutils/ZQFileUtils.h"
+#include "log/ZQError.h"
+#include "object/ZQSerialisation.h"
+#include "object/ZQSrlMembers.h"
+#include "object/ZQSrlObjectArray.h"
+#include "object/ZQStringOStream.h"
+#include "object/ZQSrlValue.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace ZQTarvel {
+
+// The data file.
+
+const std::string& ZQDatabase::session_file() const { return impl->m_partialFile; }
+const std::string& ZQDatabase::index_file() const { return impl->m_indexFile; }
+
+void ZQDatabase::set_file_name(const std::string& path)
+{
+    Impl& d = *impl;
+    if (path.empty()) {
+        d.m_completeFile.clear();
+        d.m_partialFile.clear();
+        return;
+    }
+    d.m_completeFile = path;
+    d.m_partialFile = zq_scratch_path(path) + ".bpu";
+    d.m_indexFile = zq_working_path(path, true) + IndexExtension;
+    d.m_dbIndex.set_file_name(d.m_indexFile);
+}
+
+int ZQDatabase::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+{
+    Impl& d = *impl;
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "UnID", ZQSrlValue<int>(d.m_uniqueId)));
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "AppType", d.m_appType, false));
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "Comment", d.m_comment, false));
+    // Found under any prefix, so that the version is known before the prefix is.
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "AFV", ZQSrlValue<int>(d.m_appFileVersion, 0), true));
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "FC", ZQSrlValue<int>(d.m_featureCount, 0), true));
+    if (in)
+        ZQ_CHECK(zq_srl_value(*this, in, nullptr, prefix, "BackupCount", ZQSrlValue<int>(d.m_backupCount)));
+    ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "External", ZQSrlObjectArray<ZQExternalDB>(d.m_external, flags)));
+    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "WriteTime", ZQSrlValue<ZQDate>(d.m_writeTime)));
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "WriteHost", d.m_writeHost, false));
+    // Written twice: the second read takes the second entry.
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "AppType", d.m_appType, false));
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "AppRelease", d.m_appRelease, false));
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "NoteURL", d.m_noteURL, false));
+    ZQ_CHECK(ZQDBObject::serialise(in, out, prefix, flags));
+    if (in && d.m_appFileVersion > file_version()) {
+        const std::string name = ZQApplication::has_instance() ? ZQApplication::instance()->application() : "";
+        return error_report_internal(ZQErrC_NewerAppVersion, ZQ_HERE,
+                                     "This file was written by a newer version of %s - Cannot load.", name.c_str());
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::write_complete(std::string& text)
+{
+    ZQStringOStream out;
+    text.clear();
+    out.text().swap(text);
+    const int status = write_file(out, 0, false, std::string());
+    text.swap(out.text());
+    if (error_is_failure(status)) {
+        text.clear();
+        return error_add_context(ZQ_HERE);
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation)
+{
+    Impl& d = *impl;
+    if (d.m_readOnly)
+        return refuse_read_only(ZQ_HERE);
+    // The header block names the concrete class.
+    register_class();
+    if (since == 0 || sessionStart) {
+        out << MagicLine << '\n';
+        if (!out.good())
+            return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
+        ZQ_CHECK(zq_write_tagged_format(VersionKey, out, "%d", d.m_databaseFileVersion));
+    }
+    if (!operation.empty() && since > 0) {
+        d.m_appRelease = release_text();
+        std::string label;
+        ZQ_CHECK(d.m_dbIndex.record_transaction(operation, label, d.m_appFileVersion));
+        ZQ_CHECK(zq_write_tagged_format(TransactionKey, out, "%s", label.c_str()));
+    }
+    const int version = d.m_appFileVersion;
+    if (since == 0 || is_newer_than(since))
+        ZQ_CHECK(zq_write_tagged_object("O:", *this, out, version));
+    // A deleted object stays in the file for a week after its deletion.
+    const ZQDate cutOff = date_from_text("now +-1 Week");
+    for (int i = 0; i < d.m_object.count(); ++i) {
+        ZQDBObject* o = d.m_object.get(i);
+        if (!o)
+            continue;
+        if (since == 0) {
+            if (o->state() == 'D' && o->modify_time() < cutOff)
+                continue;
+        } else if (since > 0 && !o->is_newer_than(since)) {
+            continue;
+        }
+        ZQ_CHECK(zq_write_tagged_object("O:", *o, out, version));
+    }
+    return ZQErrC_ok;
+}
+
+namespace {
+// A journal record's number: the digits at the start of the entry's value.
+int transaction_number(const std::string& value)
+{
+    int n = 0;
+    for (size_t i = 0; i < value.size() && value[i] >= '0' && value[i] <= '9' && n < 100000000; ++i)
+        n = n * 10 + (value[i] - '0');
+    return n;
+}
+
+} // namespace
+
+int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
+{
+    Impl& d = *impl;
+    std::string line;
+    const bool gotLine = static_cast<bool>(std::getline(in, line));
+    line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }), line.end());
+    const size_t end = line.find_last_not_of(" \t");
+    line.erase(end == std::string::npos ? 0 : end + 1);
+    if (!gotLine || line != MagicLine) {
+        if (sessionFile)
+            return ZQErrC_okDelete;
+        return error_report_internal(ZQErrC_NotADatabase, ZQ_HERE, "The file you are opening is not a database file.");
+    }
+
+    std::vector<ZQSerialisationEntry> entries;
+    for (;;) {
+        ZQSerialisationEntry e;
+        const int s = e.read(in);
+        if (error_is_failure(s))
+            return error_add_context(ZQ_HERE);
+        if (s == ZQErrC_okEndOfRecord) {
+            if (!in.good())
+                break;
+            continue; // a stray end line between blocks
+        }
+        entries.push_back(std::move(e));
+    }
+
+    int nextId = d.m_uniqueId;
+    std::string header;
+    bool skip = sessionFile && skipSaved && d.m_dbIndex.last_save() > 0;
+    const ZQSerialisationEntry* lastTransaction = nullptr;
+    int cutOff = -1;
+    std::string cutOffOperation;
+    for (const ZQSerialisationEntry& e : entries)
+        if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey)
+            lastTransaction = &e;
+    for (const ZQSerialisationEntry& e : entries) {
+        if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == VersionKey) {
+            d.m_databaseFileVersion = std::atoi(e.value().c_str());
+            if (d.m_databaseFileVersion != 0)
+                return error_report_internal(ZQErrC_InvalidDatabaseVersion, ZQ_HERE,
+                                             "Does not handle database version %d (max version handled is %d)",
+                                             d.m_databaseFileVersion, 0);
+            continue;
+        }
+        if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey) {
+            if (sessionFile) {
+                const int number = transaction_number(e.value());
+                skip = d.m_dbIndex.state_at(number) != ZQDBTransaction::Done;
+                if (skipSaved) {
+                    // What the saved file holds is not applied twice; what was redone after the save is.
+                    skip = skip || d.m_dbIndex.in_saved_file(number);
+                    // A commit writes its journal record after its session text: the last
+                    // commit without a record was cut off and may be incomplete.
+                    if (&e == lastTransaction && number >= d.m_dbIndex.count()) {
+                        skip = true;
+                        const size_t colon = e.value().find(':');
+                        cutOffOperation = colon == std::string::npos ? std::string() : e.value().substr(colon + 1);
+                        cutOff = number;
+                    }
+                }
+            }
+            continue;
+        }
+        if (e.type() != ZQSerialisationEntry::TaggedObject || e.tag().compare(0, 2, "O:") != 0 || skip)
+            continue;
+
+        ZQObject* created = nullptr;
+        int s = ZQErrC_ok;
+        try {
+            s = zq_read_new_object_text(e.value(), created, d.m_appFileVersion);
+        } catch (...) {
+            delete created;
+            throw;
+        }
+        std::unique_ptr<ZQObject> owned(created);
+        if (error_is_failure(s))
+            return error_add_context(ZQ_HERE);
+        ZQDBObject* object = dynamic_cast<ZQDBObject*>(created);
+        if (!object)
+            return error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Could not cast to a ZQDBObject.");
+        const int id = object->id();
+        if (id == ZQDBObject::id()) {
+            // Every later block is read with the file's own version.
+            if (ZQDatabase* db = dynamic_cast<ZQDatabase*>(object))
+                d.m_appFileVersion = db->impl->m_appFileVersion;
+            header = e.value();
+        } else if (ZQDBObject* existing = d.m_object.lookup(id)) {
+            ZQ_CHECK(zq_read_object_text(e.value(), *existing, d.m_appFileVersion));
+        } else {
+            owned.release();
+            ZQ_CHECK(enter_object(object));
+        }
+        if (id + 1 > nextId)
+            nextId = id + 1;
+    }
+
+    // Later commits take the ids after it, and it stays passed over.
+    if (cutOff >= 0)
+        ZQ_CHECK(d.m_dbIndex.discard_unrecorded(cutOff, cutOffOperation));
+    if (!header.empty())
+        ZQ_CHECK(zq_read_object_text(header, *this, d.m_appFileVersion));
+    else if (!sessionFile)
+        return error_report_internal(ZQErrC_NotADatabase, ZQ_HERE, "Could not locate database information in DB file.");
+    if (nextId > d.m_uniqueId)
+        d.m_uniqueId = nextId;
+    ZQ_CHECK(relink());
+    return ZQErrC_ok;
+}
+
+bool ZQDatabase::session_exists(const std::string& fileName) const
+{
+    if (fileName.empty())
+        return !impl->m_partialFile.empty() && file_exists(impl->m_partialFile);
+    return file_exists(zq_scratch_path(fileName) + ".bpu");
+}
+
+int ZQDatabase::check_leftovers(bool keepSession, bool clean)
+{
+    Impl& d = *impl;
+    if (d.m_readOnly)
+        return refuse_read_only(ZQ_HERE);
+    if (d.m_completeFile.empty())
+        return ZQErrC_ok;
+    const std::string newFile = d.m_completeFile + ".new";
+    const std::string oldFile = d.m_completeFile + ".old";
+    if (clean) {
+        // Without the data file these two are the only copy of the data: they stay.
+        if (file_exists(d.m_completeFile)) {
+            if (file_exists(newFile))
+                ZQ_CHECK(file_delete(newFile, false));
+            if (file_exists(oldFile))
+                ZQ_CHECK(file_delete(oldFile, false));
+        }
+        if (!keepSession && !d.m_partialFile.empty() && file_exists(d.m_partialFile))
+            ZQ_CHECK(file_delete(d.m_partialFile, false));
+        if (!d.m_baseFile.empty()) {
+            if (file_exists(d.m_baseFile))
+                ZQ_CHECK(file_delete(d.m_baseFile, false));
+            d.m_baseFile.clear();
+        }
+        // A kept session needs its journal to be replayed.
+        if (!keepSession) {
+            if (!d.m_indexFile.empty() && file_exists(d.m_indexFile))
+                ZQ_CHECK(file_delete(d.m_indexFile, false));
+            d.m_dbIndex.reset(true);
+        }
+        return ZQErrC_ok;
+    }
+    std::vector<std::string> found{newFile, oldFile};
+    if (!keepSession) {
+        found.push_back(d.m_partialFile);
+        found.push_back(d.m_indexFile);
+    }
+    for (const std::string& f : found)
+        if (!f.empty() && file_exists(f))
+            return error_report_internal(ZQErrC_Intermediate, ZQ_HERE, "File %s exists with main database.", f.c_str());
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::close()
+{
+    Impl& d = *impl;
+    if (!d.m_readOnly)
+        ZQ_CHECK(check_leftovers(false, true));
+    // The containers only index objects that the list is about to delete.
+    ZQ_CHECK(clear_containers());
+    d.m_object.clear();
+    d.m_isLoaded = false;
+    d.m_isResolved = false;
+    d.m_completeFile.clear();
+    d.m_partialFile.clear();
+    d.m_baseFile.clear();
+    d.m_indexFile.clear();
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::relink()
+{
+    Impl& d = *impl;
+    ZQ_CHECK(clear_containers());
+    for (int i = 0; i < d.m_object.count(); ++i)
+        if (ZQDBObject* o = d.m_object.get(i))
+            ZQ_CHECK(o->clear_containers());
+    ZQDBObject& own = *this;
+    for (int i = 0; i < d.m_object.count(); ++i) {
+        ZQDBObject* o = d.m_object.get(i);
+        if (!o || o->parent_id() < 0 || o->state() == 'D')
+            continue;
+        ZQDBObject* parent = find_object(o->parent_id());
+        if (!parent) {
+            // An orphan: kept as deleted under the database, gone from the file a week later.
+            o->attach(this, std::string(), std::string(), this);
+            o->set_state('D');
+            o->mark_modified(ZQ_HERE, true);
+            continue;
+        }
+        const std::string tag = o->container_tag();
+        if (ZQDBContainerBase* c = parent->container(tag))
+            ZQ_CHECK(c->add(o));
+        if (ZQDBContainerBase* c = own.container(DBPrefix + tag))
+            ZQ_CHECK(c->add(o));
+        if (ZQDBContainerBase* c = parent->container(std::string()))
+            ZQ_CHECK(c->add(o));
+        o->bind(parent, this);
+    }
+    return after_link();
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,95 @@
+#pragma once
+// The private side of ZQDatabase, shared by the files its implementation is
+// split into (one per concern). Nothing outside the class includes it.
+#include "date/ZQDate.h"
+#include "db/ZQDBChecker.h"
+#include "db/ZQDBContainer.h"
+#include "db/ZQDBIndex.h"
+#include "db/ZQDBNote.h"
+#include "db/ZQDatabase.h"
+#include "db/ZQExternalDB.h"
+#include "db/ZQObjectSpec.h"
+#include "db/ZQQuery.h"
+#include "ptrarray/ZQPtrArray.h"
+#include "ptrarray/ZQPtrArrayIndex.h"
+#include "thread/ZQCondVar.h"
+#include "thread/ZQMutex.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+struct ZQDatabase::Impl {
+    ZQPtrArrayIndex<ZQDBObject> m_object;
+    ZQDBContainer<ZQObjectSpec> m_objectSpec{"OS"};
+    ZQDBContainer<ZQQuery> m_query{"QU"};
+    ZQDBContainer<ZQDBNote> m_note{"NO"};
+    int m_uniqueId = 0;
+    std::int64_t m_lastFullWrite = 0;
+    std::int64_t m_lastPartialWrite = 0;
+    bool m_firstPartialWrite = true;
+    std::int64_t m_lastStructureChange = 0;
+    std::string m_completeFile;
+    std::string m_partialFile;
+    std::string m_baseFile;
+    std::string m_indexFile;
+    bool m_readOnly = false;
+    bool m_isLoaded = false;
+    bool m_isResolved = false;
+    int m_backupCount = 5;
+    ZQDate m_lastBackup;
+    bool m_autoSave = true;
+    std::string m_appType;
+    int m_loadID = 0;
+    int m_databaseFileVersion = 0;
+    std::string m_comment;
+    int m_appFileVersion = 0;
+    int m_featureCount = 0;
+    std::string m_appRelease;
+    ZQDBIndex m_dbIndex;
+    ZQDBChecker m_checker;
+    ZQPtrArray<ZQExternalDB> m_external;
+    ZQDate m_writeTime;
+    std::string m_writeHost;
+    ZQDate m_newestWriteTime;
+    int m_syncResult = 0;
+    std::string m_noteURL;
+    ZQCondVar m_wakeCondition;
+    bool m_updatePending = false;
+    ZQMutex m_updateMutex;
+    bool m_pauseBackground = false;
+    ZQActionMgr* m_actionMgr = nullptr;
+    // Object specs: how deep apply_spec has gone into the tree.
+    int m_applySpecDepth = 0;
+    // Opening and loading: the specs whose resolution is under way (to stop
+    // inheritance cycles) and those already resolved in the same outer call.
+    std::vector<const ZQObjectSpec*> m_resolving;
+    std::vector<const ZQObjectSpec*> m_resolved;
+    // Object transactions: how deep the walks of a tree have gone.
+    mutable int m_treeDepth = 0;
+    // A verification scratch loads the live file's path: what its after-load
+    // stage commits must never reach the live session file.
+    bool m_journalOff = false;
+    // Synchronisation with the linked copies: an exchange read the header of
+    // another copy over this one, so the link it was given is gone.
+    bool m_linksReplaced = false;
+};
+
+// Helpers that more than one concern uses, defined once.
+namespace database_impl {
+std::string release_text();
+int refuse_read_only(const std::string& where);
+int refuse_not_loaded(const std::string& where, const std::string& path);
+ZQDBNote* first_active_note(const ZQDBContainer<ZQDBNote>& notes);
+void deactivate_notes(const ZQDBContainer<ZQDBNote>& notes);
+} // namespace database_impl
+
+using database_impl::deactivate_notes;
+using database_impl::first_active_note;
+using database_impl::refuse_not_loaded;
+using database_impl::refuse_read_only;
+using database_impl::release_text;
+
+} // namespace ZQTarvel

@@ -1,0 +1,362 @@
+// ZQDatabase: the session file and its journal: commits, undo, redo and the rebuild from them.
+#include "db/ZQDatabase.h"
+#include "db/ZQDatabaseImpl.h"
+
+#include "db/ZQUpdateCounter.h"
+#include "fileutils/ZQFileUtils.h"
+#include "log/ZQErrDetails.h"
+#include "log/ZQError.h"
+
+#include <QFile>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace ZQTarvel {
+
+// Session file, transaction journal, undo and redo.
+
+const char* const ZQDatabase::PendingOperation = "Pending changes";
+
+namespace {
+// A session file that is no data file but holds something is kept beside
+// the session under a name of its own; an empty one is simply removed.
+int set_session_aside(const std::string& path)
+{
+    std::ifstream probe(path, std::ios::binary | std::ios::ate);
+    if (probe.is_open() && probe.tellg() == std::streampos(0)) {
+        probe.close();
+        ZQ_CHECK(file_delete(path, false));
+        return ZQErrC_ok;
+    }
+    probe.close();
+    for (int n = 0; n < 100; ++n) {
+        const std::string aside = path + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+        if (file_exists(aside))
+            continue;
+        ZQ_CHECK(file_rename(path, aside, false, false));
+        return ZQErrC_ok;
+    }
+    return error_report_internal(ZQErrC_FileRename, ZQ_HERE, "Could not set %s aside", path.c_str());
+}
+
+int read_whole_file(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Could not open the file %s", path.c_str());
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad())
+        return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Could not open the file %s", path.c_str());
+    text = all.str();
+    return ZQErrC_ok;
+}
+} // namespace
+
+int ZQDatabase::write_session(const std::string& operation)
+{
+    Impl& d = *impl;
+    if (!d.m_isLoaded)
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
+    if (d.m_readOnly || d.m_journalOff)
+        return ZQErrC_ok;
+    if (!report_changes(d.m_lastPartialWrite))
+        return ZQErrC_ok;
+    ZQ_CHECK(append_session(operation));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::append_session(const std::string& operation)
+{
+    Impl& d = *impl;
+    if (d.m_readOnly)
+        return refuse_read_only(ZQ_HERE);
+    if (!d.m_isLoaded)
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
+    if (d.m_completeFile.empty())
+        return ZQErrC_ok;
+    ZQ_CHECK(file_make_dir(file_directory(d.m_partialFile), true));
+    std::ofstream out(d.m_partialFile, std::ios::binary | std::ios::app);
+    if (!out.is_open())
+        return error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s",
+                                     d.m_partialFile.c_str());
+
+    // The commit goes to the file in one write, and its journal record only
+    // after it: a run cut off in between leaves a commit that recovery can
+    // recognise as incomplete, never a record without its objects.
+    std::ostringstream text;
+    d.m_dbIndex.hold_records();
+    int written = ZQErrC_ok;
+    // A commit that does not reach the disk leaves no record either: the
+    // journal would otherwise name a transaction whose objects are not there.
+    try {
+        written = write_file(text, d.m_lastPartialWrite, d.m_firstPartialWrite, operation);
+    } catch (...) {
+        d.m_dbIndex.drop_held_records();
+        throw;
+    }
+    if (error_is_failure(written)) {
+        d.m_dbIndex.drop_held_records();
+        return error_add_context(ZQ_HERE);
+    }
+    const std::string bytes = text.str();
+    out.seekp(0, std::ios::end);
+    const std::streamoff before = out.tellp();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    const bool good = out.good();
+    out.close();
+    if (!good) {
+        d.m_dbIndex.drop_held_records();
+        // The piece that did get written would stand between two whole
+        // commits: the file goes back to its length before this one.
+        if (before >= 0)
+            QFile::resize(QString::fromStdString(d.m_partialFile), static_cast<qint64>(before));
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", d.m_partialFile.c_str());
+    }
+    ZQ_CHECK(d.m_dbIndex.release_records());
+    d.m_lastPartialWrite = zq_change_counter(true);
+    d.m_firstPartialWrite = false;
+    return ZQErrC_ok;
+}
+
+bool ZQDatabase::can_undo() const
+{
+    const Impl& d = *impl;
+    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && report_changes(d.m_lastPartialWrite))
+        return true;
+    return d.m_dbIndex.has_done();
+}
+
+bool ZQDatabase::can_redo() const
+{
+    const Impl& d = *impl;
+    // Committing what is pending discards every undone transaction.
+    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && report_changes(d.m_lastPartialWrite))
+        return false;
+    return d.m_dbIndex.has_undone();
+}
+
+std::string ZQDatabase::undo_label() const
+{
+    const Impl& d = *impl;
+    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && report_changes(d.m_lastPartialWrite))
+        return PendingOperation;
+    return d.m_dbIndex.undo_label();
+}
+
+std::string ZQDatabase::redo_label() const
+{
+    return can_redo() ? impl->m_dbIndex.redo_label() : std::string();
+}
+
+int ZQDatabase::undo()
+{
+    return step_history(true);
+}
+
+int ZQDatabase::redo()
+{
+    return step_history(false);
+}
+
+int ZQDatabase::step_history(bool back)
+{
+    Impl& d = *impl;
+    if (!d.m_isLoaded)
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
+    if (d.m_readOnly)
+        return refuse_read_only(ZQ_HERE);
+    // Work not committed yet is the newest step: undo takes it back, and it ends what redo could bring back.
+    ZQ_CHECK(write_session(PendingOperation));
+    if (back ? !d.m_dbIndex.has_done() : !d.m_dbIndex.has_undone())
+        return ZQErrC_ok;
+    // Undo takes the newest done step, redo the oldest undone one.
+    const int wanted = back ? ZQDBTransaction::Done : ZQDBTransaction::Undone;
+    int changed = -1;
+    if (back) {
+        for (int i = d.m_dbIndex.count() - 1; i >= 0 && changed < 0; --i)
+            if (d.m_dbIndex.state_at(i) == wanted)
+                changed = i;
+        ZQ_CHECK(d.m_dbIndex.undo_one());
+    } else {
+        for (int i = 0; i < d.m_dbIndex.count() && changed < 0; ++i)
+            if (d.m_dbIndex.state_at(i) == wanted)
+                changed = i;
+        ZQ_CHECK(d.m_dbIndex.redo_one());
+    }
+    ZQ_CHECK(reload_or_restore(changed, wanted));
+    ZQDBObject::mark_modified(ZQ_HERE, true);
+    // The files hold what memory holds now: the mark is for the next save only.
+    d.m_lastPartialWrite = zq_change_counter(true);
+    ZQ_CHECK(write_linked_databases(true, true));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::reload_or_restore(int changed, int previousStatus)
+{
+    Impl& d = *impl;
+    auto restore = [&] {
+        // The objects were left as they were: so is the journal.
+        d.m_dbIndex.transaction_at(changed)->set_status(previousStatus);
+        d.m_dbIndex.append_transaction_record(*d.m_dbIndex.transaction_at(changed));
+    };
+    ZQ_TRY
+    {
+        if (error_is_failure(reload_from_journal())) {
+            restore();
+            return error_add_context(ZQ_HERE);
+        }
+    }
+    catch (const ZQErrDetails& caught)
+    {
+        restore();
+        error_add_context(ZQ_HERE);
+        error_rethrow(caught);
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::reload_from_journal()
+{
+    ZQ_CHECK(write_session(PendingOperation));
+    ZQ_CHECK(rebuild_from_journal());
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::discard_changes()
+{
+    if (!impl->m_isLoaded)
+        return refuse_not_loaded(ZQ_HERE, impl->m_completeFile);
+    ZQ_CHECK(rebuild_from_journal());
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::rebuild_from_journal()
+{
+    Impl& d = *impl;
+
+    // Everything is read and tried on a scratch database first, so that a
+    // missing or damaged file leaves the objects in memory as they are.
+    const std::string& baseName = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
+    std::string baseText;
+    ZQ_CHECK(read_whole_file(baseName, baseText));
+    std::string sessionText;
+    const bool haveSession = !d.m_completeFile.empty() && file_exists(d.m_partialFile);
+    if (haveSession) {
+        bool cut = false;
+        ZQ_CHECK(zq_read_appended_file(d.m_partialFile, sessionText, cut));
+    }
+    {
+        std::unique_ptr<ZQDatabase> scratch(create(d.m_appType));
+        scratch->impl->m_dbIndex = d.m_dbIndex;
+        scratch->impl->m_dbIndex.set_file_name(std::string());
+        int tried = ZQErrC_ok;
+        try {
+            std::istringstream base(baseText);
+            tried = scratch->read_file(base, false, false);
+        } catch (const ZQErrDetails& caught) {
+            error_set_user_message("%s contains invalid data.", baseName.c_str());
+            error_add_context(ZQ_HERE);
+            error_rethrow(caught);
+        }
+        if (error_is_failure(tried)) {
+            error_set_user_message("%s contains invalid data.", baseName.c_str());
+            return error_add_context(ZQ_HERE);
+        }
+        if (haveSession) {
+            std::istringstream session(sessionText);
+            ZQ_CHECK(scratch->read_file(session, true, false));
+        }
+    }
+
+    std::map<int, std::int64_t> stamps;
+    for (int i = 0; i < d.m_object.count(); ++i)
+        if (ZQDBObject* o = d.m_object.get(i))
+            stamps[o->id()] = o->last_update();
+    const int uniqueId = d.m_uniqueId;
+    ZQ_CHECK(clear_containers());
+    d.m_object.clear();
+    d.m_isLoaded = false;
+    {
+        std::istringstream base(baseText);
+        const int s = read_file(base, false, false);
+        if (error_is_failure(s)) {
+            error_set_user_message("%s contains invalid data.", baseName.c_str());
+            return error_add_context(ZQ_HERE);
+        }
+    }
+    d.m_isLoaded = true;
+    if (haveSession) {
+        std::istringstream session(sessionText);
+        const int s = read_file(session, true, false);
+        if (error_is_failure(s))
+            return error_add_context(ZQ_HERE);
+    }
+    ZQDBObject::mark_modified(ZQ_HERE, true);
+    for (int i = 0; i < d.m_object.count(); ++i) {
+        ZQDBObject* o = d.m_object.get(i);
+        if (!o)
+            continue;
+        auto found = stamps.find(o->id());
+        if (found != stamps.end())
+            o->set_last_update(found->second);
+    }
+    // Ids handed out before stay used, also by objects that the rebuild left out.
+    if (uniqueId > d.m_uniqueId)
+        d.m_uniqueId = uniqueId;
+    // Everything in memory came from the files: nothing is left to commit
+    // but what the after-load stage changes.
+    d.m_lastPartialWrite = zq_change_counter(true);
+    ZQ_CHECK(after_load(true));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::read_session_file(bool recovering)
+{
+    Impl& d = *impl;
+    if (!d.m_isLoaded)
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
+    if (d.m_completeFile.empty() || !file_exists(d.m_partialFile))
+        return ZQErrC_ok;
+    ZQ_CHECK(d.m_dbIndex.read());
+    if (!std::ifstream(d.m_partialFile, std::ios::binary).is_open())
+        return error_report_internal(ZQErrC_CorruptPartial, ZQ_HERE, "Could not open the file %s",
+                                     d.m_partialFile.c_str());
+    std::string text;
+    bool cut = false;
+    ZQ_CHECK(zq_read_appended_file(d.m_partialFile, text, cut));
+    std::istringstream in(text);
+    const int s = read_file(in, true, recovering);
+    if (error_is_failure(s))
+        return error_add_context(ZQ_HERE);
+    if (s == ZQErrC_okDelete) {
+        ZQ_CHECK(set_session_aside(d.m_partialFile));
+        // The next commit starts a new session file, header first.
+        d.m_firstPartialWrite = true;
+    }
+    // Changed against the data file, but nothing that the session lacks.
+    ZQDBObject::mark_modified(ZQ_HERE, true);
+    d.m_lastPartialWrite = zq_change_counter(true);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::discard_session_file(const std::string& name)
+{
+    Impl& d = *impl;
+    if (d.m_readOnly)
+        return refuse_read_only(ZQ_HERE);
+    if (!name.empty()) {
+        ZQ_CHECK(file_delete(name + ".bpu", false));
+        return ZQErrC_ok;
+    }
+    if (d.m_completeFile.empty())
+        return ZQErrC_ok;
+    ZQ_CHECK(file_delete(d.m_partialFile, false));
+    d.m_firstPartialWrite = true;
+    return ZQErrC_ok;
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,415 @@
+// ZQDatabase: opening and loading a data file, resolving its specs and compiling its queries.
+#include "db/ZQDatabase.h"
+#include "db/ZQDatabaseImpl.h"
+
+#include "application/ZQApplication.h"
+#include "db/ZQObjectSpecChild.h"
+#include "db/ZQUpdateCounter.h"
+#include "fileutils/ZQFileUtils.h"
+#include "log/ZQErrDetails.h"
+#include "log/ZQError.h"
+#include "log/ZQLog.h"
+#include "object/ZQSerialisation.h"
+
+#include <algorithm>
+#include <fstream>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+namespace ZQTarvel {
+
+// Opening and loading.
+
+namespace {
+// While the data file is missing, a ".new" or ".old" beside it is what an
+// interrupted save left: the only copy of the data. Answers its path, or empty.
+std::string unprotected_leftover(const std::string& path)
+{
+    if (path.empty() || file_exists(path))
+        return std::string();
+    for (const char* ending : {".new", ".old"})
+        if (file_exists(path + ending))
+            return path + ending;
+    return std::string();
+}
+
+int refuse_over_leftover(const std::string& path)
+{
+    const std::string leftover = unprotected_leftover(path);
+    if (leftover.empty())
+        return ZQErrC_ok;
+    return error_report_internal(ZQErrC_Intermediate, ZQ_HERE, "File %s exists with main database.",
+                                 leftover.c_str());
+}
+
+// Whether the file's first line is the data file's magic line.
+bool starts_as_data_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line) || line.compare(0, std::strlen(ZQDatabase::MagicLine), ZQDatabase::MagicLine) != 0)
+        return false;
+    // A whole file ends with the closing line of its last block.
+    std::string last;
+    while (std::getline(in, line))
+        if (!line.empty() && line != "\r")
+            last = line;
+    return last == "}" || last == "}\r";
+}
+
+// Runs a step, taking a thrown report as its status.
+template <class Step>
+int caught_status(Step step)
+{
+    try {
+        return step();
+    } catch (const ZQErrDetails& caught) {
+        return caught.full_code();
+    }
+}
+
+// Replays the session file over the loaded data. A session that does not
+// replay is set aside under a name of its own, never deleted: it may hold the
+// only copy of the last changes. The load goes on either way. Answers whether
+// the session file is gone from its place.
+bool replay_session(ZQDatabase& db)
+{
+    const std::string session = db.session_file();
+    const int status = caught_status([&] { return db.read_session_file(true); });
+    if (!error_is_failure(status))
+        return !file_exists(session);
+    std::string aside;
+    for (int n = 0; n < 100 && aside.empty(); ++n) {
+        const std::string name = session + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+        if (!file_exists(name))
+            aside = name;
+    }
+    if (aside.empty() || error_is_failure(caught_status([&] { return file_rename(session, aside, false, false); })))
+        return false;
+    error_report_user(ZQErrC_CorruptPartial, ZQ_HERE, "The session file %s could not be replayed; it was kept as %s.",
+                      session.c_str(), aside.c_str());
+    return true;
+}
+} // namespace
+
+int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMissing, const std::string& templateFile,
+                     bool keepSession, bool replaySession, bool cleanLeftovers, bool skipLeftoverCheck)
+{
+    Impl& d = *impl;
+    const std::string expectedType = d.m_appType;
+    if (d.m_isLoaded)
+        return error_report_internal(ZQErrC_DatabaseAlreadyLoaded, ZQ_HERE, "Database file %s already loaded.",
+                                     d.m_completeFile.c_str());
+    set_file_name(path);
+    d.m_readOnly = readOnly;
+    if (path.empty()) {
+        d.m_isLoaded = true;
+        ZQ_CHECK(after_load(true));
+        return ZQErrC_ok;
+    }
+
+    // A save stopped between moving the data file aside and putting the new
+    // one in place: the previous file comes back, and the session replays
+    // what came after it.
+    if (cleanLeftovers && !readOnly && !file_exists(path) && starts_as_data_file(path + ".old")) {
+        ZQ_CHECK(file_rename(path + ".old", path, false, true));
+        ZQLog::instance()->write(CloudLog, "Restored " + path + " from " + path + ".old");
+    }
+    // What an interrupted save left is found before the file is taken for missing.
+    if (!skipLeftoverCheck && !readOnly)
+        ZQ_CHECK(check_leftovers(keepSession, cleanLeftovers));
+    bool fromTemplate = false;
+    if (!file_exists(path)) {
+        if (!createWhenMissing)
+            return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "The file %s does not exist.", path.c_str());
+        if (templateFile.empty()) {
+            ZQ_CHECK(create_file(path, false));
+            return ZQErrC_ok;
+        }
+        ZQ_CHECK(refuse_over_leftover(path));
+        ZQ_CHECK(file_copy(templateFile, path, false, true));
+        fromTemplate = true;
+    }
+
+    std::ifstream in(path);
+    if (!in)
+        return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Could not open the file %s", path.c_str());
+    const int read = caught_status([&] { return read_file(in, false, true); });
+    if (error_is_failure(read)) {
+        ZQError* err = ZQError::instance();
+        if (!err->has_error())
+            return read;
+        error_set_user_message("%s contains invalid data.", path.c_str());
+        return err->throw_by_action();
+    }
+
+    d.m_isLoaded = true;
+    // A failure from here on leaves the database not loaded, for the caller to close.
+    auto fail = [&d](const std::string& location) {
+        d.m_isLoaded = false;
+        return error_add_context(location);
+    };
+    try {
+        const std::int64_t counter = zq_change_counter(true);
+        d.m_lastPartialWrite = counter;
+        d.m_lastFullWrite = counter;
+        // A session set aside is started afresh by the next commit.
+        if (replaySession && session_exists(std::string()) && replay_session(*this))
+            d.m_firstPartialWrite = true;
+
+        if (!expectedType.empty() && expectedType != d.m_appType) {
+            const std::string own = ZQApplication::has_instance() ? ZQApplication::instance()->extension() : "";
+            if (file_extension(file_name_part(path)) != own) {
+                d.m_isLoaded = false;
+                return error_report_user(ZQErrC_WrongAppType, ZQ_HERE,
+                                         "%s is not a %s data file (it is a %s data file).", path.c_str(),
+                                         expectedType.c_str(), d.m_appType.c_str());
+            }
+            d.m_appType = expectedType;
+        }
+        if (!readOnly && error_is_failure(upgrade_step()))
+            return fail(ZQ_HERE);
+        if (error_is_failure(after_load(true)))
+            return fail(ZQ_HERE);
+        // A file started from a template is written at once under its own name.
+        if (fromTemplate)
+            ZQ_CHECK(save(true, true, false));
+    } catch (const ZQErrDetails&) {
+        d.m_isLoaded = false;
+        throw;
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::open(const std::string& path, bool createWhenMissing, const std::string& templateFile,
+                     bool keepSession, bool replaySession, bool cleanLeftovers)
+{
+    ZQ_CHECK(load(path, false, createWhenMissing, templateFile, keepSession, replaySession, cleanLeftovers, false));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::open_read_only(const std::string& path, bool keepSession, bool replaySession)
+{
+    ZQ_CHECK(load(path, true, false, std::string(), keepSession, replaySession, false, false));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::create_file(const std::string& path, bool overwrite)
+{
+    Impl& d = *impl;
+    if (d.m_readOnly)
+        return refuse_read_only(ZQ_HERE);
+    if (d.m_isLoaded)
+        return error_report_internal(ZQErrC_DatabaseAlreadyLoaded, ZQ_HERE, "Database file %s already loaded.",
+                                     d.m_completeFile.c_str());
+    set_file_name(path);
+    if (!path.empty() && file_exists(path) && !overwrite)
+        return error_report_user(ZQErrC_FileExists, ZQ_HERE, "The file %s already exists", path.c_str());
+    // A new file would be saved over the copies of an interrupted save.
+    ZQ_CHECK(refuse_over_leftover(path));
+    (void)check_leftovers(false, true);
+    d.m_isLoaded = true;
+    try {
+        if (error_is_failure(after_load(true))) {
+            d.m_isLoaded = false;
+            return error_add_context(ZQ_HERE);
+        }
+    } catch (const ZQErrDetails&) {
+        d.m_isLoaded = false;
+        throw;
+    }
+    ZQ_CHECK(save(true, true, false));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::replace_from_text(const std::string& text)
+{
+    Impl& d = *impl;
+    const std::string path = d.m_completeFile;
+    ZQ_CHECK(close());
+    const int read = caught_status([&] {
+        std::istringstream in(text);
+        return read_file(in, false, false);
+    });
+    if (error_is_failure(read)) {
+        ZQ_CHECK(close());
+        ZQError::instance()->pop();
+        ZQ_CHECK(load(path, false, false, std::string(), false, false, true, false));
+        return ZQErrC_DatabaseNotLoaded;
+    }
+    set_file_name(path);
+    d.m_isLoaded = true;
+    const std::int64_t counter = zq_change_counter(true);
+    d.m_lastPartialWrite = counter;
+    d.m_lastFullWrite = counter;
+    d.m_firstPartialWrite = true;
+    ZQ_CHECK(after_load(true));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::upgrade_step()
+{
+    Impl& d = *impl;
+    const int current = file_version();
+    if (d.m_appFileVersion >= current)
+        return ZQErrC_ok;
+    if (!d.m_completeFile.empty() && file_exists(d.m_completeFile))
+        ZQ_CHECK(file_copy(d.m_completeFile, d.m_completeFile + ".Ver" + std::to_string(d.m_appFileVersion), true,
+                           true));
+    d.m_appFileVersion = current;
+    ZQ_CHECK(relink());
+    // Entries that no class reads any more are dropped from now on.
+    zq_set_drop_unread(true);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::after_load(bool lenient)
+{
+    Impl& d = *impl;
+    ZQ_CHECK(relink());
+    ZQ_CHECK(resolve_specs(lenient));
+    ZQ_CHECK(reapply_specs());
+    ZQ_CHECK(compile_queries(lenient));
+    ZQ_CHECK(run_trigger_scripts(StartupTrigger));
+    const int count = init_defaults(d.m_featureCount);
+    if (count != d.m_featureCount) {
+        d.m_featureCount = count;
+        mark_modified(ZQ_HERE, true);
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::resolve_specs(bool lenient)
+{
+    Impl& d = *impl;
+    d.m_isResolved = false;
+    for (int i = 0; i < d.m_objectSpec.count(); ++i) {
+        ZQObjectSpec* spec = d.m_objectSpec.get(i);
+        if (!spec)
+            continue;
+        const int status = resolve_spec(spec, nullptr);
+        if (!error_is_failure(status))
+            continue;
+        if (!lenient || error_is_severe(status))
+            return error_add_context(ZQ_HERE);
+        // A faulty spec is reported and the others are still usable.
+        error_add_context(ZQ_HERE);
+    }
+    d.m_isResolved = true;
+    return ZQErrC_ok;
+}
+
+namespace {
+bool holds(const std::vector<const ZQObjectSpec*>& list, const ZQObjectSpec* spec)
+{
+    return std::find(list.begin(), list.end(), spec) != list.end();
+}
+
+// Keeps a spec on the list of those being resolved for the length of a scope.
+struct ResolvingScope {
+    std::vector<const ZQObjectSpec*>& list;
+    ResolvingScope(std::vector<const ZQObjectSpec*>& l, const ZQObjectSpec* spec) : list(l) { list.push_back(spec); }
+    ~ResolvingScope() { list.pop_back(); }
+};
+} // namespace
+
+int ZQDatabase::resolve_spec(ZQObjectSpec* spec, int* lineOut)
+{
+    if (!spec)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
+    Impl& d = *impl;
+    if (d.m_resolving.empty())
+        d.m_resolved.clear();
+    const ResolvingScope scope(d.m_resolving, spec);
+    const std::string& name = spec->name();
+    ZQ_CHECK(spec->reset_compiled());
+    ZQ_CHECK(spec_added(spec));
+    ZQ_CHECK(spec->parse_definition(lineOut));
+
+    // The list grows while bases are merged in, so that the whole ancestry is taken.
+    for (int i = 0; i < spec->inherit_count(); ++i) {
+        const std::string baseName = spec->inherit_at(i);
+        ZQObjectSpec* base = find_spec_by_name(baseName);
+        // A spec met again on its own line of inheritance would be resolved without end.
+        if (!base || holds(d.m_resolving, base))
+            return error_report_user(ZQErrC_FileLineInvalid, ZQ_HERE,
+                                     "Spec Inheritance Error: %s Could not find inherited spec name %s.",
+                                     name.c_str(), baseName.c_str());
+        if (!holds(d.m_resolved, base)) {
+            const int status = resolve_spec(base, nullptr);
+            if (error_is_failure(status)) {
+                if (error_is_severe(status))
+                    return error_add_context(ZQ_HERE);
+                ZQError::instance()->pop();
+                return error_report_user(ZQErrC_FileLineInvalid, ZQ_HERE,
+                                         "Spec Error: %s Error in inherited spec %s.", name.c_str(),
+                                         baseName.c_str());
+            }
+        }
+        ZQ_CHECK(spec->merge_base(*base));
+    }
+
+    for (int i = 0; i < spec->child_count(); ++i) {
+        ZQObjectSpecChild* child = spec->child_at(i);
+        if (!child)
+            continue;
+        ZQObjectSpec* childSpec = find_spec_by_name(child->spec_name());
+        if (!childSpec) {
+            child->set_spec_id(-1);
+            if (lineOut)
+                *lineOut = child->line_no();
+            return error_report_user(ZQErrC_FileLineInvalid, ZQ_HERE,
+                                     "Child Spec Error: %s:%d Could not find child spec name %s.", name.c_str(),
+                                     child->line_no(), child->spec_name().c_str());
+        }
+        child->set_spec_id(childSpec->id());
+        if (child->default_spec_name().empty()) {
+            child->set_default_spec_id(childSpec->id());
+            continue;
+        }
+        ZQObjectSpec* defaultSpec = find_spec_by_name(child->default_spec_name());
+        if (!defaultSpec) {
+            if (lineOut)
+                *lineOut = child->line_no();
+            return error_report_user(ZQErrC_FileLineInvalid, ZQ_HERE,
+                                     "Child Default Spec Error: %s:%d Could not find child spec name %s.",
+                                     name.c_str(), child->line_no(), child->default_spec_name().c_str());
+        }
+        child->set_default_spec_id(defaultSpec->id());
+    }
+    d.m_resolved.push_back(spec);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::compile_queries(bool lenient)
+{
+    Impl& d = *impl;
+    for (int i = 0; i < d.m_query.count(); ++i) {
+        ZQQuery* query = d.m_query.get(i);
+        if (!query)
+            continue;
+        const int status = query->compile(false);
+        if (!error_is_failure(status))
+            continue;
+        if (!lenient || error_is_severe(status))
+            return error_add_context(ZQ_HERE);
+        // A faulty query is reported; the others still compile.
+        error_add_context(ZQ_HERE);
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::run_trigger_scripts(const std::string& action)
+{
+    Impl& d = *impl;
+    for (int i = 0; i < d.m_object.count(); ++i) {
+        ZQDBObject* o = d.m_object.get(i);
+        if (!o || !o->runs_trigger_scripts() || o->state() == 'D')
+            continue;
+        ZQ_CHECK(o->run_trigger_script(action));
+    }
+    return ZQErrC_ok;
+}
+
+} // namespace ZQTarvel

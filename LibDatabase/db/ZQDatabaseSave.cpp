@@ -1,0 +1,242 @@
+// ZQDatabase: saving, backups, export, the writes to the linked copies and verification.
+#include "db/ZQDatabase.h"
+#include "db/ZQDatabaseImpl.h"
+
+#include "application/ZQApplication.h"
+#include "application/ZQAppStatusSetter.h"
+#include "db/ZQDBPaths.h"
+#include "db/ZQUpdateCounter.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDuration.h"
+#include "fileutils/ZQFileUtils.h"
+#include "log/ZQErrDetails.h"
+#include "log/ZQError.h"
+#include "log/ZQLog.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace ZQTarvel {
+
+// Saving.
+
+const ZQDate& ZQDatabase::last_backup() const { return impl->m_lastBackup; }
+
+namespace {
+
+// Backups rotate at most this often.
+const int BackupIntervalSeconds = 7200;
+
+bool backup_due(int count, const ZQDate& last)
+{
+    return count >= 1 && (date_now() - last).total_seconds() > BackupIntervalSeconds;
+}
+
+} // namespace
+
+int ZQDatabase::save(bool stamp, bool push, bool verify)
+{
+    Impl& d = *impl;
+    ZQAppStatusSetter status("Saving...", true);
+    if (d.m_readOnly)
+        return refuse_read_only(ZQ_HERE);
+    if (!d.m_isLoaded)
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
+    if (d.m_completeFile.empty())
+        return ZQErrC_ok;
+    const std::string& dataFile = d.m_completeFile;
+    const std::string newFile = dataFile + ".new";
+    const std::string oldFile = dataFile + ".old";
+    d.m_appFileVersion = file_version();
+    for (ZQExternalDB* e : d.m_external)
+        if (e)
+            e->follow_file_name(file_name_part(dataFile));
+
+    ZQ_CHECK(file_make_dir(file_directory(dataFile), true));
+    ZQ_CHECK(file_make_dir(file_directory(newFile), true));
+    std::ofstream out(newFile, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", newFile.c_str());
+    if (stamp) {
+        d.m_writeTime = date_now();
+        d.m_newestWriteTime = d.m_writeTime;
+        d.m_writeHost = ZQApplication::instance()->host_name();
+        for (ZQExternalDB* e : d.m_external)
+            if (e && (push || !e->manual()) && e->can_write())
+                e->set_last_push_time(d.m_writeTime);
+    }
+    // The whole text is made first, so a failing write leaves the disk as it was.
+    std::ostringstream text;
+    ZQ_CHECK(write_file(text, 0, false, std::string()));
+    const std::string& bytes = text.str();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str());
+    bool hadOld = false;
+    if (file_exists(dataFile)) {
+        ZQ_CHECK(file_rename(dataFile, oldFile, true, true));
+        hadOld = true;
+    }
+    if (d.m_baseFile.empty()) {
+        // The base keeps the state the journal replays from; later saves leave it alone.
+        d.m_baseFile = zq_working_path(dataFile, true) + BaseExtension;
+        ZQ_CHECK(file_make_dir(file_directory(d.m_baseFile), true));
+        // A file saved for the first time (its commits are only the built-in
+        // object specs that creating added) has no older state to start from.
+        if (d.m_dbIndex.count() == 0 || !hadOld)
+            ZQ_CHECK(file_copy(newFile, d.m_baseFile, true, true));
+        else
+            ZQ_CHECK(file_copy(oldFile, d.m_baseFile, true, true));
+    }
+    ZQ_CHECK(file_rename(newFile, dataFile, false, true));
+
+    if (verify || always_verify()) {
+        int verified = ZQErrC_ok;
+        try {
+            verified = verify_file(dataFile, d.m_appType);
+        } catch (const ZQErrDetails&) {
+            verified = error_add_context(ZQ_HERE);
+        }
+        if (error_is_severe(verified)) {
+            ZQLog::instance()->write(CloudLog, "!Failed Validate");
+            if (hadOld) {
+                ZQ_CHECK(file_rename(oldFile, dataFile, true, true));
+                error_add_context(ZQ_HERE, "Moved %s back to %s", oldFile.c_str(), dataFile.c_str());
+            }
+            return verified;
+        }
+    }
+
+    if (backup_due(d.m_backupCount, d.m_lastBackup)) {
+        const std::string scratch = zq_scratch_path(dataFile);
+        for (int k = d.m_backupCount - 1; k >= 0; --k) {
+            const std::string source = k >= 1 ? scratch + ".bk" + std::to_string(k - 1) : oldFile;
+            if (file_exists(source))
+                ZQ_CHECK(file_rename(source, scratch + ".bk" + std::to_string(k), true, true));
+        }
+        d.m_lastBackup = date_now();
+    } else {
+        ZQ_CHECK(file_delete(oldFile, false));
+    }
+    ZQ_CHECK(d.m_dbIndex.mark_saved());
+    d.m_lastPartialWrite = zq_change_counter(true);
+    d.m_lastFullWrite = d.m_lastPartialWrite;
+    // The local file set is complete; a failing copy is still reported.
+    if (stamp)
+        ZQ_CHECK(write_linked_databases(push, false));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::export_file(const std::string& path, std::string* text, bool recalculate)
+{
+    Impl& d = *impl;
+    if (!d.m_isLoaded)
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
+    ZQAppStatusSetter status("Exporting...", true);
+    if (recalculate)
+        ZQ_CHECK(recalculate_variables(-1, true));
+    if (!path.empty()) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", path.c_str());
+        ZQ_CHECK(write_file(out, 0, false, std::string()));
+        out.close();
+        if (!out)
+            return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", path.c_str());
+        return ZQErrC_ok;
+    }
+    if (text) {
+        std::ostringstream out;
+        ZQ_CHECK(write_file(out, 0, false, std::string()));
+        *text = out.str();
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::write_linked_database(ZQExternalDB* link, bool writeAnyway)
+{
+    if (!link)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: ext != nullptr");
+    if (!link->can_write() && !writeAnyway)
+        return ZQErrC_ok;
+    ZQLog::instance()->write(CloudLog, "---");
+    ZQLog::instance()->write(CloudLog, "Writing Linked DB: " + link->file_name());
+    std::string text;
+    ZQ_CHECK(export_file(std::string(), &text, false));
+    ZQ_CHECK(link->write_copy(text));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::write_linked_databases(bool includeManual, bool writeAnyway)
+{
+    for (int i = 0; i < impl->m_external.count(); ++i) {
+        ZQExternalDB* link = impl->m_external.get(i);
+        if (!link)
+            return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: ext != nullptr");
+        if (link->manual() && !includeManual)
+            continue;
+        const int status = write_linked_database(link, writeAnyway);
+        if (error_is_severe(status))
+            return error_add_context(ZQ_HERE);
+        if (error_is_failure(status))
+            error_add_context(ZQ_HERE);
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::save_as(const std::string& path, bool push)
+{
+    Impl& d = *impl;
+    const std::string oldData = d.m_completeFile;
+    const std::string oldIndex = d.m_indexFile;
+    const std::string oldBase = d.m_baseFile;
+    const std::string oldSession = d.m_partialFile;
+    set_file_name(path);
+    d.m_baseFile = oldBase.empty() ? std::string() : zq_working_path(path, true) + BaseExtension;
+    if (!d.m_baseFile.empty())
+        ZQ_CHECK(file_make_dir(file_directory(d.m_baseFile), true));
+    if (oldIndex != d.m_indexFile && file_exists(oldIndex))
+        ZQ_CHECK(file_rename(oldIndex, d.m_indexFile, true, true));
+    if (!oldBase.empty() && oldBase != d.m_baseFile && file_exists(oldBase))
+        ZQ_CHECK(file_rename(oldBase, d.m_baseFile, true, true));
+    if (oldSession != d.m_partialFile && file_exists(oldSession))
+        ZQ_CHECK(file_rename(oldSession, d.m_partialFile, true, true));
+    // The copy becomes the new name's previous file, and its first backup when one is due.
+    if (oldData != path)
+        ZQ_CHECK(file_copy(oldData, path, true, true));
+    for (ZQExternalDB* e : d.m_external)
+        if (e)
+            e->follow_file_name(file_name_part(path));
+    ZQ_CHECK(save(true, push, true));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::verify_file(const std::string& path, const std::string& appType)
+{
+    Impl& d = *impl;
+    if (!d.m_isLoaded)
+        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
+    if (d.m_completeFile.empty())
+        return ZQErrC_ok;
+    int loaded = ZQErrC_ok;
+    {
+        std::unique_ptr<ZQDatabase> scratch(create(appType));
+        scratch->impl->m_journalOff = true;
+        try {
+            loaded = scratch->load(path, false, false, std::string(), true, false, false, true);
+        } catch (const ZQErrDetails&) {
+            loaded = error_add_context(ZQ_HERE);
+        }
+    }
+    if (error_is_failure(loaded)) {
+        ZQLog::instance()->write(CloudLog, "@verify Failed");
+        return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE, "Unable to load database %s.", path.c_str());
+    }
+    const std::string goodCopy = zq_scratch_path(path) + ".lkg";
+    const int copied = file_copy(path, goodCopy, true, true);
+    return error_is_failure(copied) ? error_add_context(ZQ_HERE) : ZQErrC_ok;
+}
+
+} // namespace ZQTarvel

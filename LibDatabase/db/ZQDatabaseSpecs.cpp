@@ -1,0 +1,374 @@
+// ZQDatabase: object specs and stored queries.
+#include "db/ZQDatabase.h"
+#include "db/ZQDatabaseImpl.h"
+
+#include "db/ZQDBParser.h"
+#include "db/ZQObjectSpecChild.h"
+#include "db/ZQVariable.h"
+#include "log/ZQError.h"
+#include "textstr/ZQText.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace ZQTarvel {
+
+// Object specs and stored queries.
+
+namespace {
+const char* const TopLevelSpecName = "TopLevel";
+// Deeper than any real tree: a spec whose required child requires itself, or
+// a corrupt file whose parents form a ring, ends here instead of in a crash.
+const int MaxApplySpecDepth = 200;
+
+// The live children that hang directly under the object with the member tag.
+// A database's "DB:" containers also collect objects further down the tree,
+// which are not its children.
+void direct_children(const ZQDBObject& object, const std::string& memberTag, ZQPtrArray<ZQDBObject>& list)
+{
+    ZQPtrArray<ZQDBObject> found;
+    found.set_manage_deletion(false);
+    object.children_with_tag(memberTag, found);
+    list.set_manage_deletion(false);
+    for (ZQDBObject* child : found)
+        if (child && child->parent_id() == object.id() && child->state() != 'D' && list.find(child) < 0)
+            list.add(child);
+}
+
+ZQDBObject* first_direct_child(const ZQDBObject& object, const std::string& memberTag)
+{
+    ZQPtrArray<ZQDBObject> list;
+    direct_children(object, memberTag, list);
+    return list.empty() ? nullptr : list.get(0);
+}
+
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+};
+} // namespace
+
+int ZQDatabase::spec_id_for_name(const std::string& name) const
+{
+    if (ZQObjectSpec* s = find_spec_by_name(name))
+        return s->id();
+    return default_spec_id();
+}
+
+int ZQDatabase::spec_count() const
+{
+    return impl->m_objectSpec.count();
+}
+
+ZQObjectSpec* ZQDatabase::spec_at(int index) const
+{
+    return impl->m_objectSpec.get(index);
+}
+
+int ZQDatabase::query_count() const
+{
+    return impl->m_query.count();
+}
+
+ZQQuery* ZQDatabase::query_at(int index) const
+{
+    return impl->m_query.get(index);
+}
+
+ZQQuery* ZQDatabase::find_query(int id) const
+{
+    return dynamic_cast<ZQQuery*>(find_object(id));
+}
+
+bool ZQDatabase::spec_inherits(int baseSpecId, int specId) const
+{
+    if (baseSpecId == specId)
+        return true;
+    const ZQObjectSpec* base = find_spec(baseSpecId);
+    const ZQObjectSpec* spec = find_spec(specId);
+    if (!base || !spec)
+        return false;
+    for (int i = 0; i < spec->inherit_count(); ++i)
+        if (spec->inherit_at(i) == base->name())
+            return true;
+    return false;
+}
+
+std::vector<std::string> ZQDatabase::specs_based_on(const ZQObjectSpec* spec, bool includeBaseOnly,
+                                                    bool includeDefunct) const
+{
+    std::vector<std::string> names;
+    if (!spec)
+        return names;
+    if (includeBaseOnly || !spec->is_base_only())
+        names.push_back(spec->name());
+    for (int i = 0; i < impl->m_objectSpec.count(); ++i) {
+        const ZQObjectSpec* s = impl->m_objectSpec.get(i);
+        if (!s || (!includeBaseOnly && s->is_base_only()) || (!includeDefunct && s->is_defunct()))
+            continue;
+        bool inherits = false;
+        for (int k = 0; k < s->inherit_count() && !inherits; ++k)
+            inherits = s->inherit_at(k) == spec->name();
+        if (inherits && std::find(names.begin(), names.end(), s->name()) == names.end())
+            names.push_back(s->name());
+    }
+    return names;
+}
+
+ZQObjectSpec* ZQDatabase::effective_spec(const ZQDBObject* object) const
+{
+    if (!object)
+        return nullptr;
+    ZQObjectSpec* own = find_spec(object->spec_id());
+    if (object->member_tag().empty())
+        return own;
+    const ZQDBObject* known = find_object(object->id());
+    const ZQDBObject* parent = known ? find_object(known->parent_id()) : nullptr;
+    const ZQObjectSpec* parentSpec =
+        known && parent ? find_spec(parent->spec_id()) : find_spec_by_name(TopLevelSpecName);
+    if (!parentSpec)
+        return own;
+    const ZQObjectSpecChild* definition = parentSpec->find_child_def(object->member_tag());
+    if (!definition)
+        return own;
+    return find_spec_by_name(definition->spec_name());
+}
+
+bool ZQDatabase::is_required_child(int id, bool ignoreCount) const
+{
+    const ZQDBObject* object = find_object(id);
+    const ZQDBObject* parent = object ? find_object(object->parent_id()) : nullptr;
+    const ZQObjectSpec* parentSpec = parent ? find_spec(parent->spec_id()) : nullptr;
+    if (!parentSpec)
+        return false;
+    const ZQObjectSpecChild* definition = parentSpec->find_child_def(object->member_tag());
+    if (!definition || !definition->is_mandatory())
+        return false;
+    if (ignoreCount)
+        return true;
+    ZQPtrArray<ZQDBObject> siblings;
+    direct_children(*parent, object->member_tag(), siblings);
+    return siblings.count() <= 1;
+}
+
+ZQIdString ZQDatabase::child_spec_choices(int id, bool includeNone) const
+{
+    ZQIdString choices;
+    if (includeNone)
+        choices.add(ZQId(-1, -1, -1), "<None>");
+    const ZQDBObject* object = find_object(id);
+    const ZQObjectSpec* spec = object ? find_spec(object->spec_id()) : nullptr;
+    if (!spec)
+        return choices;
+    for (int i = 0; i < spec->child_count(); ++i) {
+        const ZQObjectSpecChild* definition = spec->child_at(i);
+        if (!definition || !definition->is_array())
+            continue;
+        const ZQObjectSpec* slotSpec = find_spec_by_name(definition->spec_name());
+        for (const std::string& name : specs_based_on(slotSpec, false, false)) {
+            const ZQObjectSpec* s = find_spec_by_name(name);
+            if (s && choices.index_of(ZQId(s->id(), -1, -1)) < 0)
+                choices.add(ZQId(s->id(), -1, -1), name);
+        }
+    }
+    return choices;
+}
+
+int ZQDatabase::apply_spec(ZQDBObject* object, int specId, bool create)
+{
+    if (!object)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
+    if (!object->uses_specs() || object->state() == 'D')
+        return ZQErrC_ok;
+    if (impl->m_applySpecDepth >= MaxApplySpecDepth)
+        return error_report_internal(ZQErrC_InvalidState, ZQ_HERE,
+                                     "Object specs nest deeper than %d levels at object ID %d.", MaxApplySpecDepth,
+                                     object->id());
+    DepthGuard guard(impl->m_applySpecDepth);
+
+    ZQObjectSpec* spec = find_spec(specId);
+    if (!spec) {
+        if (object->spec_id() < 0)
+            spec = spec_count() > 0 ? find_spec_by_name(DefaultSpecName) : nullptr;
+        else
+            spec = find_spec(object->spec_id());
+    }
+    if (!spec)
+        return error_report_internal(ZQErrC_Error, ZQ_HERE, "Could not find the object spec for ID %d",
+                                     object->id());
+    ZQ_CHECK(object->apply_spec(*spec));
+
+    // Children that do not follow their slot's spec are given it.
+    for (int i = 0; i < spec->child_count(); ++i) {
+        const ZQObjectSpecChild* definition = spec->child_at(i);
+        if (!definition || definition->member_tag().empty())
+            continue;
+        ZQPtrArray<ZQDBObject> children;
+        direct_children(*object, definition->member_tag(), children);
+        for (ZQDBObject* child : children)
+            if (!spec_inherits(definition->spec_id(), child->spec_id()))
+                ZQ_CHECK(apply_spec(child, definition->spec_id(), false));
+    }
+
+    if (!object->has_spec_children())
+        return ZQErrC_ok;
+    for (int i = 0; i < spec->child_count(); ++i) {
+        const ZQObjectSpecChild* definition = spec->child_at(i);
+        if (!definition || definition->member_tag().empty() || definition->spec_id() < 0)
+            continue;
+        if (!definition->is_mandatory() && (!definition->add_create() || !create))
+            continue;
+        ZQDBObject* child = first_direct_child(*object, definition->member_tag());
+        if (!child)
+            ZQ_CHECK(create_default_child(object, definition->member_tag(), definition->default_spec_id(), nullptr));
+        else if (!spec_inherits(definition->spec_id(), child->spec_id()))
+            ZQ_CHECK(apply_spec(child, definition->spec_id(), create));
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::reference_values(const std::string& referenceText, std::vector<std::string>& values)
+{
+    values.clear();
+    ZQDBParser parser;
+    ZQ_CHECK(parser.tokenise(referenceText));
+    std::string specName;
+    std::string variable;
+    bool wellFormed = parser.expect("${");
+    if (wellFormed) {
+        specName = parser.next();
+        wellFormed = parser.expect("}") && parser.expect("$<");
+    }
+    if (wellFormed) {
+        variable = parser.next();
+        wellFormed = parser.expect(">");
+    }
+    if (!wellFormed) {
+        values.push_back("ERROR: REFERENCE should be followed by \"${SPEC} $<VARIABLE>\"");
+        return ZQErrC_ok;
+    }
+    if (specName == SystemWord) {
+        ZQ_CHECK(system_list(variable, values));
+        std::sort(values.begin(), values.end());
+        return ZQErrC_ok;
+    }
+    const ZQObjectSpec* spec = find_spec_by_name(specName);
+    if (!spec) {
+        values.push_back("Cannot find spec " + specName);
+        return ZQErrC_ok;
+    }
+    for (int i = 0; i < object_count(); ++i) {
+        const ZQDBObject* o = object_at(i);
+        // Deleted objects stay in memory for a while; their values are no choices.
+        if (!o || o->state() == 'D' || !spec_inherits(spec->id(), o->spec_id()))
+            continue;
+        const ZQVariable* v = o->find_variable(variable, false);
+        if (!v)
+            continue;
+        std::string value = v->value();
+        ZQ_CHECK(text_trim(value, false, false, true, true));
+        if (!value.empty() && std::find(values.begin(), values.end(), value) == values.end())
+            values.push_back(value);
+    }
+    std::sort(values.begin(), values.end());
+    return ZQErrC_ok;
+}
+
+namespace {
+// Gives an object that the database refused back to the caller's pointer.
+template <class T>
+struct HandBack {
+    std::unique_ptr<ZQDBObject>& held;
+    std::unique_ptr<T>& owner;
+    ~HandBack()
+    {
+        if (held)
+            owner.reset(static_cast<T*>(held.release()));
+    }
+};
+
+const char* const DefaultSpecText = "# Default objects can also have default objects as children\n"
+                                    "$[Object] = ${Default}[];\n";
+const char* const TopLevelSpecText = "# Allow Default objects at the top level of the database\n"
+                                     "$[Object] = ${Default}[];\n";
+} // namespace
+
+int ZQDatabase::add_spec(std::unique_ptr<ZQObjectSpec>& spec)
+{
+    if (!spec)
+        return ZQErrC_ok;
+    ZQObjectSpec* added = spec.get();
+    {
+        std::unique_ptr<ZQDBObject> object(spec.release());
+        HandBack<ZQObjectSpec> back{object, spec};
+        ZQ_CHECK(add_object(object, this, "OS", std::string(), -1, "Add objectspec", -1));
+    }
+    ZQ_CHECK(spec_added(added));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::add_query(std::unique_ptr<ZQQuery>& query)
+{
+    if (!query)
+        return ZQErrC_ok;
+    std::unique_ptr<ZQDBObject> object(query.release());
+    HandBack<ZQQuery> back{object, query};
+    ZQ_CHECK(add_object(object, this, "QU", std::string(), -1, "Add query", -1));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::delete_spec(int id)
+{
+    // Only a spec: any other object would go under the wrong name.
+    if (!find_spec(id))
+        return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "The object %d is not an object spec.", id);
+    ZQ_CHECK(delete_object(id, "Delete objectspec"));
+    ZQ_CHECK(reapply_specs());
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::delete_query(int id)
+{
+    if (!find_query(id))
+        return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "The object %d is not a query.", id);
+    ZQ_CHECK(delete_object(id, "Delete query"));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::ensure_default_specs()
+{
+    if (!find_spec_by_name(DefaultSpecName)) {
+        std::unique_ptr<ZQObjectSpec> spec(new ZQObjectSpec(DefaultSpecName));
+        spec->set_definition_text(DefaultSpecText);
+        ZQObjectSpec* added = spec.get();
+        ZQ_CHECK(add_spec(spec));
+        ZQ_CHECK(resolve_spec(added, nullptr));
+    }
+    if (find_spec_by_name(TopLevelSpecName))
+        return ZQErrC_ok;
+    std::unique_ptr<ZQObjectSpec> spec(new ZQObjectSpec(TopLevelSpecName));
+    spec->set_definition_text(TopLevelSpecText);
+    ZQObjectSpec* added = spec.get();
+    ZQ_CHECK(add_spec(spec));
+    ZQ_CHECK(resolve_spec(added, nullptr));
+    ZQ_CHECK(ZQDBObject::apply_spec(*added));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::reapply_specs()
+{
+    impl->m_checker.reset_timing();
+    ZQ_CHECK(ensure_default_specs());
+    ZQ_CHECK(apply_spec(this, spec_id(), false));
+    // The count is read at every step: applying a spec may create children.
+    for (int i = 1; i < object_count(); ++i)
+        if (ZQDBObject* o = object_at(i))
+            ZQ_CHECK(apply_spec(o, o->spec_id(), false));
+    ZQ_CHECK(recalculate_variables(-1, true));
+    stamp_structure_change(*this);
+    return ZQErrC_ok;
+}
+
+} // namespace ZQTarvel
