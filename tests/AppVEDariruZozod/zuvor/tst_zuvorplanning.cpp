@@ -1,5 +1,6 @@
 #include "PlanTestTime.h"
 #include "PlanTestZuvor.h"
+#include "PlannerTestDb.h"
 #include "ZQTestSupport.h"
 #include "calendar/ZQCalendar.h"
 #include "calendar/ZQCalendarEntry.h"
@@ -365,9 +366,9 @@ private slots:
         QCOMPARE(planned(build), QString("03 14:02-16:02"));
     }
 
-    // A weekly task (Wednesdays at 17:00, each occurrence from the Monday
-    // before); the report due Friday 12 June waits for the occurrence of
-    // 8-10 June, which a more important task pushes out of Monday.
+    // A weekly task (Wednesdays at 17:00, each occurrence from the one
+    // before); the report due Friday 12 June waits for the occurrence due on
+    // the 10th. A more important task takes Tuesday and Wednesday.
     void link_to_a_repeating_task()
     {
         PlanZuvor p;
@@ -378,12 +379,14 @@ private slots:
         rule.set_interval(1);
         rule.set_days({3});
         rule.set_times({ZQDuration(17 * H)});
-        p.task("Urgent", 8, june(8, 9), june(8, 17), 90);
+        p.task("Urgent", 16, ZQDate(), june(3, 17), 90);
         ZuvorEntry* report = p.task("Report", 4, ZQDate(), june(12, 17), 50);
         report->get_depend().add_dependency(weekly->id());
         QVERIFY(plan(p.zuvor));
-        QVERIFY(planned(weekly).contains("09 09:00-10:00"));
-        QCOMPARE(planned(report), QString("09 10:00-14:00"));
+        // The occurrence comes first, the report from its end.
+        QVERIFY(planned(weekly).startsWith("03 16:00-17:00, 04 11:02-12:02, 11 09:00-10:00"));
+        QCOMPARE(planned(report), QString("04 12:02-16:02"));
+        QCOMPARE(report->get_plan().get_pred_start().id, weekly->id());
     }
 
     // A on B, B on C, C on A: the cycle is cut where it closes (C no longer
@@ -430,6 +433,9 @@ private slots:
         QFETCH(ZQDate, resourceEnd);
         QFETCH(ZQDate, due);
         QFETCH(int, hours);
+        // The recalculation reads the user's settings.
+        PlannerTestHome home;
+        QVERIFY(home.set_up("tst_zuvorplanning"));
         set_clock(june(2, 8, 58, 30));
         PlanZuvor p;
         p.zuvor.get_settings().set_lookahead(lookahead.toStdString());
