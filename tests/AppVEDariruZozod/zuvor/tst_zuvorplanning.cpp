@@ -372,13 +372,7 @@ private slots:
     void link_to_a_repeating_task()
     {
         PlanZuvor p;
-        ZuvorEntry* weekly = p.task("Weekly", 1, june(1, 9), june(3, 17));
-        ZQDateRepeat& rule = weekly->repeat();
-        rule.set_config(weekly);
-        rule.set_type(ZQDateRepeat::Weeks);
-        rule.set_interval(1);
-        rule.set_days({3});
-        rule.set_times({ZQDuration(17 * H)});
+        ZuvorEntry* weekly = p.weekly_task("Weekly");
         p.task("Urgent", 16, ZQDate(), june(3, 17), 90);
         ZuvorEntry* report = p.task("Report", 4, ZQDate(), june(12, 17), 50);
         report->get_depend().add_dependency(weekly->id());
