@@ -6,8 +6,9 @@
 // default two-year window (a year back, a year ahead), and a scaled case
 // with one resource per 200 tasks. Prints the time of each stage and pass,
 // the total and the peak memory of each case (each runs in a child
-// process). With the argument "sets" it times the request sets' passes
-// alone over the same requests. Run a Release build with TZ=UTC.
+// process), and how many dependency links have the dependant start before
+// its predecessor ends. With the argument "sets" it times the request
+// sets' passes alone over the same requests. Run a Release build with TZ=UTC.
 #include "date/ZQDate.h"
 #include "date/ZQDateDetails.h"
 #include "date/ZQDateNow.h"
@@ -204,6 +205,29 @@ void run_sets_case(int tasks, int perResource)
     std::fflush(stdout);
 }
 
+// Dependency links whose dependant starts before its predecessor ends.
+struct LinkCount {
+    int links = 0;
+    int outOfOrder = 0;
+};
+
+LinkCount check_links(const TimeAllocator& allocator)
+{
+    LinkCount count;
+    for (const TimeRequest* r : allocator.requests()) {
+        for (int id : r->depend()) {
+            const TimeRequest* p = allocator.find_request(id);
+            if (!p)
+                continue;
+            ++count.links;
+            const ZQDate end = p->planned_end();
+            if (r->allocated().count() > 0 && end.is_valid() && r->allocated().first_start() < end)
+                ++count.outOfOrder;
+        }
+    }
+    return count;
+}
+
 // The same kinds of tasks as entries of a real zuvor, planned by its pass.
 ZQDBObject* add_child(Zuvor& zuvor, const char* tag, ZQDBObject* object)
 {
@@ -301,14 +325,19 @@ void run_pass_case(int tasks, int perResource)
         ++calls;
         return false;
     };
+    // The steps of the zuvor's plan pass, with the allocator kept for the
+    // check of the links.
     const Clock::time_point p0 = Clock::now();
     last = p0;
-    if (error_is_failure(zuvor.run_plan_pass(probe))) {
+    TimeAllocator allocator;
+    if (error_is_failure(allocator.build(zuvor)) || error_is_failure(allocator.allocate(zuvor, probe)) ||
+        error_is_failure(allocator.write_back(zuvor)) || error_is_failure(zuvor.find_plan_clashes())) {
         std::fprintf(stderr, "plan pass failed\n");
         std::exit(1);
     }
     const double total = since(p0);
     seconds[Slots] = since(last);
+    const LinkCount links = check_links(allocator);
 
     int planned = 0;
     int clashes = 0;
@@ -320,6 +349,7 @@ void run_pass_case(int tasks, int perResource)
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%6d tasks, %3d resource(s): %d dated, %d depending, %d repeating; %d got time, %d clash texts\n",
                 tasks, resources, dated, depending, repeating, planned, clashes);
+    std::printf("    %d of %d dependency links out of order\n", links.outOfOrder, links.links);
     std::printf("    dependency pass (not in the total) %.4f s; plan pass total %.4f s\n", dependTime, total);
     static const char* const names[Slots + 1] = {
         "build and propagation", "passes 0-1", "pass 2", "pass 3", "pass 4", "pass 5", "pass 6", "pass 7", "",

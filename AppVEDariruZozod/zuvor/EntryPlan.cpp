@@ -287,10 +287,12 @@ void EntryPlan::update_likely_overdue()
         return;
     const EntryDue& due = owner->get_due();
     const ZQDate dueDate = due.get_due();
-    if (owner->get_entry_type() == 'T' && owner->child_count() == 0 && !dueDate.is_end_of_time()) {
+    if (owner->get_entry_type() == 'T' && owner->child_count() == 0) {
         const bool repeats = owner->get_repeat_rule().is_repeating();
         const ZQDuration remaining = due.get_remaining();
-        if (repeats && (m_planned.count() > 0 || m_predicted.count() > 0)) {
+        if (dueDate.is_end_of_time()) {
+            // Without a due date only a plan short of the work counts.
+        } else if (repeats && (m_planned.count() > 0 || m_predicted.count() > 0)) {
             ZQDuration planned;
             if (dueDate.is_valid() && m_planned.count() > 0)
                 planned = planned_until(dueDate);
@@ -315,6 +317,8 @@ void EntryPlan::update_likely_overdue()
                 return;
             }
         }
+        // Planned short of the work left, whatever cut it short: the end of
+        // the window, the resource's end date, no time at all.
         if (m_predictedTrans && m_totalPlan < remaining) {
             m_likelyOverdue = true;
             return;

@@ -17,6 +17,7 @@
 #include "zuvor/ZuvorSettings.h"
 
 #include <algorithm>
+#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -223,8 +224,16 @@ int TimeAllocator::allocate(Zuvor& zuvor, const PlanStopCheck& stop)
             return ZQErrC_ok;
         for (TimeRequest* r : m_request)
             r->set_allocated(false);
+        // Once asked to stop, the later sets and the ordering need not ask again.
+        bool stopped = false;
+        const PlanStopCheck watch = [&stop, &stopped]() {
+            stopped = stopped || (stop && stop());
+            return stopped;
+        };
         for (TimeRequestSet* set : m_sets)
-            ZQ_CHECK(set->allocate(stop));
+            ZQ_CHECK(set->allocate(watch));
+        if (!stopped)
+            ZQ_CHECK(order_dependants());
     }
     ZQ_CATCH_RETHROW
     return ZQErrC_ok;
@@ -305,6 +314,135 @@ void TimeAllocator::propagate_start(TimeRequest& r, const ZQDate& date, int sour
     for (int id : r.rdepend())
         if (TimeRequest* s = find_request(id))
             propagate_start(*s, finish, r.entry_id(), false);
+}
+
+namespace {
+
+bool starts_before(const TimeRequest& r, const ZQDate& date)
+{
+    return r.allocated().count() > 0 && date.is_valid() && r.allocated().first_start() < date;
+}
+
+} // namespace
+
+ZQDate TimeAllocator::predecessors_end(const TimeRequest& r, int& source) const
+{
+    ZQDate latest;
+    source = -1;
+    for (int id : r.depend()) {
+        const TimeRequest* p = find_request(id);
+        if (!p)
+            continue;
+        const ZQDate end = p->planned_end();
+        if (end.is_valid() && (!latest.is_valid() || end > latest)) {
+            latest = end;
+            source = p->entry_id();
+        }
+    }
+    return latest;
+}
+
+// The sets' passes place each request without looking at when the requests
+// it depends on were placed, and a set of one resource knows nothing of the
+// others. Taken in dependency order, the most important ready request
+// first (as the passes take them), a request that starts before one of its
+// predecessors ends gives its time back; the predecessors are pulled
+// forward into what is free, which ends none of them later, and the request
+// is placed forward from their end. Requests left untouched keep the
+// passes' plan; a request on a cycle never becomes ready and keeps it too.
+int TimeAllocator::order_dependants()
+{
+    const std::size_t count = static_cast<std::size_t>(m_request.count());
+    // By id (the ids are the numbers of creation): the request, its place in
+    // the list, how many of its predecessors are not yet taken, when it was
+    // taken, and the start-after date the propagation gave it.
+    std::vector<TimeRequest*> byId(count, nullptr);
+    std::vector<int> position(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        TimeRequest* r = m_request[static_cast<int>(i)];
+        if (r->id() >= 0 && static_cast<std::size_t>(r->id()) < count) {
+            byId[static_cast<std::size_t>(r->id())] = r;
+            position[static_cast<std::size_t>(r->id())] = static_cast<int>(i);
+        }
+    }
+    const auto slot = [](const TimeRequest& r) { return static_cast<std::size_t>(r.id()); };
+    std::vector<int> waiting(count, 0);
+    bool linked = false;
+    for (TimeRequest* r : byId)
+        if (r)
+            for (int id : r->depend())
+                if (find_request(id)) {
+                    ++waiting[slot(*r)];
+                    linked = true;
+                }
+    if (!linked)
+        return ZQErrC_ok;
+    std::vector<int> taken(count, -1);
+    std::vector<std::pair<ZQDate, int>> propagated(count);
+    for (TimeRequest* r : byId)
+        if (r)
+            propagated[slot(*r)] = {r->start_after(), r->start_source()};
+
+    // The propagated start-after date, or the predecessors' end when later:
+    // a predecessor pulled forward lowers it again.
+    const auto start_for = [&](const TimeRequest& r, int& source) {
+        const ZQDate end = predecessors_end(r, source);
+        const std::pair<ZQDate, int>& own = propagated[slot(r)];
+        if (end.is_valid() && (!own.first.is_valid() || own.first < end))
+            return end;
+        source = own.second;
+        return own.first;
+    };
+    const auto place_again = [&](TimeRequest& r) {
+        int source = -1;
+        const ZQDate from = start_for(r, source);
+        r.set_start_after(from, source);
+        ZQ_CHECK(r.get_set()->give_back(r));
+        ZQ_CHECK(r.get_set()->place_forward(r));
+        return ZQErrC_ok;
+    };
+
+    // The most important first, then in the order of the request list.
+    const auto later = [&](int a, int b) {
+        const TimeRequest* ra = byId[static_cast<std::size_t>(a)];
+        const TimeRequest* rb = byId[static_cast<std::size_t>(b)];
+        if (ra->priority() != rb->priority())
+            return ra->priority() < rb->priority();
+        return position[static_cast<std::size_t>(a)] > position[static_cast<std::size_t>(b)];
+    };
+    std::priority_queue<int, std::vector<int>, decltype(later)> ready(later);
+    for (TimeRequest* r : byId)
+        if (r && waiting[slot(*r)] == 0)
+            ready.push(r->id());
+    int next = 0;
+    std::vector<TimeRequest*> earlier;
+    while (!ready.empty()) {
+        TimeRequest* r = byId[static_cast<std::size_t>(ready.top())];
+        ready.pop();
+        taken[slot(*r)] = next++;
+        int source = -1;
+        if (r->get_set() && starts_before(*r, predecessors_end(*r, source))) {
+            ZQ_CHECK(r->get_set()->give_back(*r));
+            earlier.clear();
+            for (int id : r->depend())
+                if (TimeRequest* p = find_request(id))
+                    if (p->get_set() && p->allocated().count() > 0)
+                        earlier.push_back(p);
+            std::sort(earlier.begin(), earlier.end(),
+                      [&](const TimeRequest* a, const TimeRequest* b) { return taken[slot(*a)] < taken[slot(*b)]; });
+            // Forward from a date not after its first session a predecessor
+            // can only end earlier, so what follows it stays in order.
+            for (TimeRequest* p : earlier)
+                if (!starts_before(*p, start_for(*p, source)))
+                    ZQ_CHECK(place_again(*p));
+            ZQ_CHECK(place_again(*r));
+        }
+        for (int id : r->rdepend())
+            if (id >= 0 && static_cast<std::size_t>(id) < count && byId[static_cast<std::size_t>(id)] &&
+                --waiting[static_cast<std::size_t>(id)] == 0)
+                ready.push(id);
+    }
+    return ZQErrC_ok;
 }
 
 int TimeAllocator::write_back(Zuvor& zuvor)

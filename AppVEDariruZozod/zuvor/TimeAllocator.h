@@ -31,8 +31,9 @@ public:
 
     // Window, plan start, requests, free time, dependencies and sets.
     int build(Zuvor& zuvor);
-    // Date propagation, then each set's passes; the stop check is asked
-    // after the propagation and between the passes.
+    // Date propagation, then each set's passes, then every dependant put
+    // after what it depends on; the stop check is asked after the
+    // propagation and between the passes.
     int allocate(Zuvor& zuvor, const PlanStopCheck& stop);
     // The results into the plans of the entries that still exist.
     int write_back(Zuvor& zuvor);
@@ -54,6 +55,10 @@ private:
     void propagate_start(TimeRequest& request, const ZQDate& date, int source, bool top);
     // The working time of a request: its set's current time, or none.
     const ZQDateSet& working_time(const TimeRequest& request) const;
+    int order_dependants();
+    // The latest planned end among the request's predecessors (unset when
+    // none has one) and the entry it belongs to.
+    ZQDate predecessors_end(const TimeRequest& request, int& source) const;
 
     ZQPtrArray<TimeRequest> m_request;
     std::map<int, TimeRequest*> m_requestById;

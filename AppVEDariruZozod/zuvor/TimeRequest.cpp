@@ -214,6 +214,13 @@ bool TimeRequest::is_late() const
     return m_due.is_valid() && m_allocated.count() > 0 && m_allocated.last_end() > m_due;
 }
 
+ZQDate TimeRequest::planned_end() const
+{
+    if (m_allocated.count() > 0)
+        return m_allocated.last_end();
+    return m_entryType == 'A' && m_due.is_valid() ? m_due : ZQDate();
+}
+
 bool TimeRequest::can_start_earlier(const ZQDateSet& time) const
 {
     if (time.count() == 0)

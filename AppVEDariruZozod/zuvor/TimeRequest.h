@@ -48,6 +48,9 @@ public:
     int swap_time(TimeRequest& other, const ZQDateSlot& span);
 
     bool is_late() const;
+    // The end of the time given: the last session, an appointment's own
+    // end; unset for a task without any.
+    ZQDate planned_end() const;
     bool can_start_earlier(const ZQDateSet& time) const;
     bool can_move_later(const ZQDateSet& time) const;
     // An optional request whose window holds no time gets a zero duration.
@@ -86,6 +89,7 @@ public:
     void set_due(const ZQDate& date, int source);
     void set_start_after(const ZQDate& date, int source);
     void set_must_start(const ZQDate& date) { m_mustStart = date; }
+    void clear_pre_time() { m_preTime.set_zero(); }
     void set_set(TimeRequestSet* set) { m_set = set; }
 
     // What set_from_entry fills, for callers that build requests by hand.

@@ -115,7 +115,8 @@ ZQDateSlot TimeRequestSet::future_span() const
 int TimeRequestSet::allocate(const PlanStopCheck& stop)
 {
     const auto stopped = [&stop]() { return stop && stop(); };
-    ZQDateSet free(m_pastTime);
+    m_free = m_pastTime;
+    ZQDateSet& free = m_free;
     ZQ_TRY
     {
         for (TimeRequest* r : m_requests)
@@ -374,15 +375,32 @@ int TimeRequestSet::swap_one_week()
 
 void TimeRequestSet::final_dates()
 {
-    const ZQDate windowStart = m_range.start();
-    const ZQDate windowEnd = m_range.end();
     const ZQDate endOfToday = date_end_of_day(date_now());
-    for (TimeRequest* r : m_requests) {
-        if (!has_work(*r) || !r->is_allocated())
-            continue;
-        r->update_planned_start(windowStart, false, true);
-        r->compute_pre_time(windowEnd, m_currentTime, endOfToday);
-    }
+    for (TimeRequest* r : m_requests)
+        final_dates_of(*r, endOfToday);
+}
+
+void TimeRequestSet::final_dates_of(TimeRequest& r, const ZQDate& endOfToday) const
+{
+    if (!has_work(r) || !r.is_allocated())
+        return;
+    r.update_planned_start(m_range.start(), false, true);
+    r.compute_pre_time(m_range.end(), m_currentTime, endOfToday);
+}
+
+int TimeRequestSet::give_back(TimeRequest& r)
+{
+    ZQ_CHECK(r.release(m_free, past_span()));
+    return ZQErrC_ok;
+}
+
+int TimeRequestSet::place_forward(TimeRequest& r)
+{
+    ZQ_CHECK(fit_forward_from_start(r, m_free));
+    // The placement the pre-time was worked out for is gone.
+    r.clear_pre_time();
+    final_dates_of(r, date_end_of_day(date_now()));
+    return ZQErrC_ok;
 }
 
 std::ostream& TimeRequestSet::dump(std::ostream& stream, int indent) const

@@ -37,6 +37,10 @@ public:
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
     int allocate(const PlanStopCheck& stop);
+    // After the passes: the request's time back into what they left free...
+    int give_back(TimeRequest& request);
+    // ...and taken again forward from its start-after date, with its final dates.
+    int place_forward(TimeRequest& request);
 
     int resource() const { return m_resource; }
     const std::string& time_type() const { return m_timeType; }
@@ -59,6 +63,7 @@ private:
     int swap_three_weeks();
     int swap_one_week();
     void final_dates();
+    void final_dates_of(TimeRequest& request, const ZQDate& endOfToday) const;
     // The requests for a swap pass: those starting before the horizon's end
     // or due by it, most important first.
     std::vector<TimeRequest*> swap_list(const ZQDate& horizonEnd) const;
@@ -70,6 +75,8 @@ private:
     ZQDate m_start;
     ZQDateSlot m_range;
     std::vector<TimeRequest*> m_requests;
+    // The free time the passes work on; after them, what they left.
+    ZQDateSet m_free;
 };
 
 } // namespace ZQTarvel

@@ -6,6 +6,7 @@
 #include "PlanTestTime.h"
 #include "PlannerTestClock.h"
 #include "date/ZQDateNow.h"
+#include "date/ZQDateRepeat.h"
 #include "object/ZQSerialisation.h"
 #include "zuvor/EntryDue.h"
 #include "zuvor/EntryPriority.h"
@@ -77,6 +78,19 @@ public:
     {
         ZuvorEntry* e = entry(title, 'A');
         e->get_time().set_time_slot(ZQDateSlot(start, end, false));
+        return e;
+    }
+    // A task of an hour from Monday 1 June 09:00, due Wednesdays at 17:00
+    // every week.
+    ZuvorEntry* weekly_task(const std::string& title)
+    {
+        ZuvorEntry* e = task(title, 1, june(1, 9), june(3, 17));
+        ZQDateRepeat& rule = e->repeat();
+        rule.set_config(e);
+        rule.set_type(ZQDateRepeat::Weeks);
+        rule.set_interval(1);
+        rule.set_days({3});
+        rule.set_times({ZQDuration(17 * PlanHour)});
         return e;
     }
     void set_priority(ZuvorEntry* e, double priority)

@@ -515,16 +515,21 @@ private slots:
         QTest::addColumn<int>("slotEndDay"); // calculated slot end; -99 open
         QTest::addColumn<int>("predictedDay");
         QTest::addColumn<int>("predictedCount");
+        QTest::addColumn<bool>("dated");
         QTest::addColumn<bool>("overdue");
         // Due in two days at 10:00 with 4 h of work left; predicted hours from 09:00 every two hours.
-        QTest::newRow("slot ends after due") << 'T' << false << false << 3 << 1 << 4 << true;
-        QTest::newRow("slot ends before due") << 'T' << false << false << 1 << 1 << 4 << false;
-        QTest::newRow("prediction short of remaining") << 'T' << false << false << 1 << 1 << 2 << true;
-        QTest::newRow("complete, slot after due") << 'T' << false << true << 3 << 1 << 0 << false;
-        QTest::newRow("repeating: covered after due") << 'T' << true << false << -99 << 2 << 4 << true;
-        QTest::newRow("repeating: covered in time") << 'T' << true << false << -99 << 1 << 4 << false;
-        QTest::newRow("repeating: prediction short") << 'T' << true << false << -99 << 1 << 2 << true;
-        QTest::newRow("appointment is never") << 'A' << false << false << 3 << 1 << 0 << false;
+        QTest::newRow("slot ends after due") << 'T' << false << false << 3 << 1 << 4 << true << true;
+        QTest::newRow("slot ends before due") << 'T' << false << false << 1 << 1 << 4 << true << false;
+        QTest::newRow("prediction short of remaining") << 'T' << false << false << 1 << 1 << 2 << true << true;
+        QTest::newRow("complete, slot after due") << 'T' << false << true << 3 << 1 << 0 << true << false;
+        QTest::newRow("repeating: covered after due") << 'T' << true << false << -99 << 2 << 4 << true << true;
+        QTest::newRow("repeating: covered in time") << 'T' << true << false << -99 << 1 << 4 << true << false;
+        QTest::newRow("repeating: prediction short") << 'T' << true << false << -99 << 1 << 2 << true << true;
+        QTest::newRow("appointment is never") << 'A' << false << false << 3 << 1 << 0 << true << false;
+        // Without a due date only a plan short of the work counts.
+        QTest::newRow("no due date: prediction short") << 'T' << false << false << 3 << 1 << 2 << false << true;
+        QTest::newRow("no due date: nothing predicted") << 'T' << false << false << 3 << 1 << 0 << false << true;
+        QTest::newRow("no due date: planned in full") << 'T' << false << false << 3 << 1 << 4 << false << false;
     }
     void likely_overdue()
     {
@@ -534,13 +539,15 @@ private slots:
         QFETCH(int, slotEndDay);
         QFETCH(int, predictedDay);
         QFETCH(int, predictedCount);
+        QFETCH(bool, dated);
         QFETCH(bool, overdue);
         EntryDb db;
         ZuvorEntry* e = db.add("Task", nullptr, false, kind);
         if (repeats)
             e->get_repeat_rule().set_type(ZQDateRepeat::Days);
         set_work(*e, 4, complete ? 100 : 0);
-        e->due_pair().calc = march5(2, 10);
+        if (dated)
+            e->due_pair().calc = march5(2, 10);
         if (slotEndDay != -99)
             e->time_pair().calc = ZQDateSlot(march5(0, 13), march5(slotEndDay, 12), false);
         ZQDateSet predicted;

@@ -134,13 +134,7 @@ private slots:
     void links_to_repeating_entries()
     {
         PlanZuvor p;
-        ZuvorEntry* weekly = p.task("Weekly", 1, june(1, 9), june(3, 17));
-        ZQDateRepeat& rule = weekly->repeat();
-        rule.set_config(weekly);
-        rule.set_type(ZQDateRepeat::Weeks);
-        rule.set_interval(1);
-        rule.set_days({3});
-        rule.set_times({ZQDuration(17 * H)});
+        ZuvorEntry* weekly = p.weekly_task("Weekly");
         ZuvorEntry* between = p.task("Between", 1, june(1, 9), june(12, 17));
         ZuvorEntry* early = p.task("Early", 1, june(1, 8), june(2, 17));
         ZuvorEntry* before = p.task("Before", 1, june(1, 7), june(1, 8));

@@ -1,10 +1,15 @@
 #include "PlanTestTime.h"
 #include "PlanTestZuvor.h"
+#include "PlannerTestDb.h"
 #include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "calendar/ZQCalendar.h"
 #include "calendar/ZQCalendarEntry.h"
+#include "date/ZQDateRepeat.h"
 #include "dateset/ZQDateSetGroup.h"
+#include "db/ZQDBCheckItem.h"
+#include "db/ZQDBChecker.h"
+#include "log/ZQErrCodes.h"
 #include "zuvor/EntryDepend.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntryProperties.h"
@@ -32,6 +37,54 @@ QString clash_text(const ZuvorEntry* e)
 void plan_session(ZuvorEntry* task, const ZQDateSlot& slot, int resourceId)
 {
     task->get_plan().edit_planned().insert(slot, resourceId);
+}
+
+QString planned(const ZuvorEntry* e)
+{
+    return slots_text(e->get_plan().get_predicted());
+}
+
+ZQDate first_start(const ZuvorEntry* e)
+{
+    return e->get_plan().get_predicted().first_start();
+}
+
+ZQDate last_end(const ZuvorEntry* e)
+{
+    return e->get_plan().get_predicted().last_end();
+}
+
+// "dependant < predecessor" for every link whose dependant starts before
+// the predecessor, a task that does not repeat, ends.
+QStringList links_out_of_order(const Zuvor& zuvor)
+{
+    QStringList out;
+    for (int i = 0; i < zuvor.object_count(); ++i) {
+        const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(zuvor.object_at(i));
+        if (!e || e->get_plan().get_predicted().count() == 0)
+            continue;
+        for (int id : e->get_depend().get_full_depend()) {
+            const ZuvorEntry* p = zuvor.find_entry(id);
+            if (p && !p->get_repeat_rule().is_repeating() && p->get_plan().get_predicted().count() > 0 &&
+                first_start(e) < last_end(p))
+                out << qs(e->summary()) + " < " + qs(p->summary());
+        }
+    }
+    return out;
+}
+
+int circular_findings(const Zuvor& zuvor)
+{
+    int count = 0;
+    for (int i = 0; i < zuvor.checker().item_count(); ++i)
+        if (const ZQDBCheckItem* item = zuvor.checker().item_at(i))
+            count += item->error_code() == ZQErrC_CircularDependancy ? 1 : 0;
+    return count;
+}
+
+bool plan(Zuvor& zuvor)
+{
+    return zuvor.run_dependency_pass() == 0 && zuvor.run_plan_pass() == 0;
 }
 
 } // namespace
@@ -252,6 +305,145 @@ private slots:
         QCOMPARE(slots_text(a->get_plan().get_predicted()), QString("02 10:02-14:02"));
         QCOMPARE(slots_text(b->get_plan().get_predicted()), QString("02 14:02-17:00, 03 10:00-10:02"));
         QCOMPARE(clash_text(meeting), QString("Locked"));
+    }
+
+    // A more important task takes Tuesday, so A starts on Wednesday; B and
+    // C, more important than A, still wait for it.
+    void chain_pushed_late()
+    {
+        PlanZuvor p;
+        ZuvorEntry* urgent = p.task("Urgent", 8, ZQDate(), june(3, 17), 90);
+        ZuvorEntry* a = p.task("A", 4, ZQDate(), ZQDate(), 10);
+        ZuvorEntry* b = p.task("B", 2, ZQDate(), ZQDate(), 20);
+        ZuvorEntry* c = p.task("C", 2, ZQDate(), ZQDate(), 20);
+        b->get_depend().add_dependency(a->id());
+        c->get_depend().add_dependency(b->id());
+        QVERIFY(plan(p.zuvor));
+        QCOMPARE(links_out_of_order(p.zuvor), QStringList());
+        QCOMPARE(planned(urgent), QString("02 10:02-17:00, 03 09:00-10:02"));
+        QCOMPARE(planned(a), QString("03 10:02-14:02"));
+        QCOMPARE(planned(b), QString("03 14:02-16:02"));
+        QCOMPARE(planned(c), QString("03 16:02-17:00, 04 09:00-10:02"));
+        // The start each shows is where its predecessor ends.
+        QCOMPARE(b->get_plan().get_pred_start().orig, last_end(a));
+        QCOMPARE(b->get_plan().get_pred_start().id, a->id());
+    }
+
+    // D waits for P1 on its own resource and for P2 on another, whose
+    // Tuesday a more important task takes.
+    void predecessors_on_two_resources()
+    {
+        PlanZuvor p;
+        p.zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
+        const int other = p.add_resource()->id();
+        ZuvorEntry* busy = p.task("Busy", 8, ZQDate(), june(3, 17), 90);
+        ZuvorEntry* p2 = p.task("P2", 6, ZQDate(), ZQDate(), 10);
+        busy->person_pair().calc = other;
+        p2->person_pair().calc = other;
+        ZuvorEntry* p1 = p.task("P1", 3, ZQDate(), ZQDate(), 10);
+        ZuvorEntry* d = p.task("D", 2, ZQDate(), ZQDate(), 50);
+        d->get_depend().add_dependency(p1->id());
+        d->get_depend().add_dependency(p2->id());
+        QVERIFY(plan(p.zuvor));
+        QCOMPARE(links_out_of_order(p.zuvor), QStringList());
+        QCOMPARE(planned(p1), QString("02 10:02-13:02"));
+        QCOMPARE(planned(p2), QString("03 10:02-16:02"));
+        QCOMPARE(planned(d), QString("03 16:02-17:00, 04 09:00-10:02"));
+    }
+
+    // A link by a name that only part of the title matches.
+    void partial_name_link()
+    {
+        PlanZuvor p;
+        p.task("Urgent", 8, ZQDate(), june(3, 17), 90);
+        ZuvorEntry* design = p.task("Design review", 4, ZQDate(), ZQDate(), 10);
+        ZuvorEntry* build = p.task("Build", 2, ZQDate(), ZQDate(), 20);
+        build->get_depend().add_dependency_title("[PARTIAL]Design");
+        QVERIFY(plan(p.zuvor));
+        QVERIFY(build->get_depend().get_full_depend() == std::vector<int>{design->id()});
+        QCOMPARE(planned(design), QString("03 10:02-14:02"));
+        QCOMPARE(planned(build), QString("03 14:02-16:02"));
+    }
+
+    // A weekly task (Wednesdays at 17:00, each occurrence from the one
+    // before); the report due Friday 12 June waits for the occurrence due on
+    // the 10th. A more important task takes Tuesday and Wednesday.
+    void link_to_a_repeating_task()
+    {
+        PlanZuvor p;
+        ZuvorEntry* weekly = p.weekly_task("Weekly");
+        p.task("Urgent", 16, ZQDate(), june(3, 17), 90);
+        ZuvorEntry* report = p.task("Report", 4, ZQDate(), june(12, 17), 50);
+        report->get_depend().add_dependency(weekly->id());
+        QVERIFY(plan(p.zuvor));
+        // The occurrence comes first, the report from its end.
+        QVERIFY(planned(weekly).startsWith("03 16:00-17:00, 04 11:02-12:02, 11 09:00-10:00"));
+        QCOMPARE(planned(report), QString("04 12:02-16:02"));
+        QCOMPARE(report->get_plan().get_pred_start().id, weekly->id());
+    }
+
+    // A on B, B on C, C on A: the cycle is cut where it closes (C no longer
+    // waits for A), reported once however often the passes run, and the
+    // rest of the chain keeps its order.
+    void cycle()
+    {
+        PlanZuvor p;
+        p.task("Urgent", 8, ZQDate(), june(3, 17), 90);
+        ZuvorEntry* a = p.task("A", 2, ZQDate(), ZQDate(), 30);
+        ZuvorEntry* b = p.task("B", 2, ZQDate(), ZQDate(), 20);
+        ZuvorEntry* c = p.task("C", 2, ZQDate(), ZQDate(), 10);
+        a->get_depend().add_dependency(b->id());
+        b->get_depend().add_dependency(c->id());
+        c->get_depend().add_dependency(a->id());
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(plan(p.zuvor));
+            QCOMPARE(circular_findings(p.zuvor), 1);
+            QCOMPARE(links_out_of_order(p.zuvor), QStringList());
+            QCOMPARE(planned(c), QString("03 10:02-12:02"));
+            QCOMPARE(planned(b), QString("03 12:02-14:02"));
+            QCOMPARE(planned(a), QString("03 14:02-16:02"));
+        }
+    }
+
+    // A 24-hour task gets less: its resource ends 19 working hours after
+    // the plan start (Tuesday 09:00), or the window ends first. Either way
+    // it is planned short and flagged, with or without a due date.
+    void planned_short_is_flagged_data()
+    {
+        QTest::addColumn<QString>("lookahead");
+        QTest::addColumn<ZQDate>("resourceEnd");
+        QTest::addColumn<ZQDate>("due");
+        QTest::addColumn<int>("hours");
+        QTest::newRow("resource ends, no due date") << "" << june(4, 12) << ZQDate() << 19;
+        QTest::newRow("resource ends, due later") << "" << june(4, 12) << june(30, 17) << 19;
+        QTest::newRow("window ends, no due date") << "2 days" << ZQDate() << ZQDate() << 16;
+        QTest::newRow("window ends, due later") << "2 days" << ZQDate() << june(30, 17) << 16;
+        QTest::newRow("time enough") << "" << ZQDate() << ZQDate() << 24;
+    }
+    void planned_short_is_flagged()
+    {
+        QFETCH(QString, lookahead);
+        QFETCH(ZQDate, resourceEnd);
+        QFETCH(ZQDate, due);
+        QFETCH(int, hours);
+        // The recalculation reads the user's settings.
+        PlannerTestHome home;
+        QVERIFY(home.set_up("tst_zuvorplanning"));
+        set_clock(june(2, 8, 58, 30));
+        PlanZuvor p;
+        p.zuvor.get_settings().set_lookahead(lookahead.toStdString());
+        if (resourceEnd.is_valid())
+            p.m_resource->set_end_date(resourceEnd);
+        ZuvorEntry* task = p.task("Long", 24, ZQDate(), due);
+        task->person_pair().orig = p.m_resource->id();
+        task->time_type_pair().orig = p.m_work->id();
+        QCOMPARE(zuvor_entry_recalculate_all(p.zuvor), 0);
+        QVERIFY(plan(p.zuvor));
+        QCOMPARE(zuvor_entry_recalculate_all(p.zuvor), 0);
+        QCOMPARE(task->get_plan().get_predicted().total_duration().total_seconds(), hours * H);
+        const bool isShort = hours < 24;
+        QCOMPARE(task->get_plan().is_likely_overdue(), isShort);
+        QCOMPARE(task->alert_state(), isShort ? 2 : 0);
     }
 
     // Two zuvors read from the same file text, recalculated and planned,
