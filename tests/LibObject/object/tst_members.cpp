@@ -14,6 +14,7 @@
 
 #include <QtTest/QtTest>
 #include <cmath>
+#include <iostream>
 #include <memory>
 
 using namespace ZQTarvel;
