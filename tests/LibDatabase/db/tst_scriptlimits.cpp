@@ -138,11 +138,12 @@ private slots:
         QTest::newRow("one call building a huge text") << std::string("$=(Array(50000000).join('abcdefgh').length)")
                                                        << TextBound;
         // The sort runs inside the engine, where no check reaches: its caller
-        // stops waiting at the limit. Sorting again and again keeps the work
-        // past the limit on a fast machine and in an optimised build too.
+        // stops waiting at the limit. Sorting texts (no garbage from number
+        // conversions) again and again keeps the work past the limit on a
+        // fast machine and in an optimised build too.
         QTest::newRow("a long built-in call")
-            << std::string("$=((function() { var a = []; for (var i = 0; i < 1500000; ++i) a.push(i); "
-                           "for (var k = 0; k < 50; ++k) { a.reverse(); a.sort(); } return a.length; })())")
+            << std::string("$=((function() { var a = []; for (var i = 0; i < 400000; ++i) a.push('' + i); "
+                           "for (var k = 0; k < 200; ++k) { a.reverse(); a.sort(); } return a.length; })())")
             << TimeStop;
     }
     void inline_expressions_stop_at_their_limits()
