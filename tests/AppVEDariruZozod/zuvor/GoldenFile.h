@@ -13,7 +13,10 @@ namespace ZQTarvel {
 // Compares the text with the golden file of that name; ZQ_UPDATE_GOLDEN=1 rewrites the file instead.
 inline void compare_golden(const QString& name, const std::string& text)
 {
-    const QString dir = QFileInfo(QFINDTESTDATA("golden")).absoluteFilePath();
+    // CTest names the tests' source folder; a test run by hand finds it from its own folder.
+    const QString root = qEnvironmentVariable("ZQ_TEST_SOURCE_DIR");
+    const QString dir = !root.isEmpty() ? root + "/AppVEDariruZozod/zuvor/golden"
+                                        : QFileInfo(QFINDTESTDATA("golden")).absoluteFilePath();
     QVERIFY2(!dir.isEmpty(), "The golden folder is missing.");
     const QString path = dir + "/" + name;
     if (qgetenv("ZQ_UPDATE_GOLDEN") == "1") {
