@@ -33,9 +33,35 @@ function(zq_add_library name)
   target_link_libraries(${name} PUBLIC ${qtlibs} ${ZQ_LINK})
   # Unity batches instead of a precompiled header: a Debug header of all of
   # QtCore is 160 MB, and mapping it cost every source more than it saved.
+  # The batch files name their sources relative to the tree (CMake's own
+  # batches use absolute paths), so a clone in another folder makes the same
+  # batch files and ccache reuses the libraries' objects too.
   if(ZQ_UNITY_BUILD)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-                          UNITY_BUILD_BATCH_SIZE ${ZQ_UNITY_BATCH})
+    set(unity_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity)
+    set(batch "")
+    set(count 0)
+    set(index 0)
+    set(unity_srcs)
+    list(LENGTH cpps total)
+    foreach(c IN LISTS cpps)
+      file(RELATIVE_PATH r ${CMAKE_SOURCE_DIR} ${c})
+      string(APPEND batch "#include \"${r}\"\n")
+      math(EXPR count "${count} + 1")
+      math(EXPR total "${total} - 1")
+      if(count EQUAL ZQ_UNITY_BATCH OR total EQUAL 0)
+        set(f ${unity_dir}/unity_${index}.cpp)
+        # Written only when its text changes, so a configure rebuilds nothing.
+        file(CONFIGURE OUTPUT ${f} CONTENT "${batch}" @ONLY)
+        list(APPEND unity_srcs ${f})
+        math(EXPR index "${index} + 1")
+        set(batch "")
+        set(count 0)
+      endif()
+    endforeach()
+    set_source_files_properties(${cpps} TARGET_DIRECTORY ${name}
+                                PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${name} PRIVATE ${unity_srcs})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   endif()
   set_property(GLOBAL APPEND PROPERTY ZQ_LIBRARIES ${name})
 endfunction()
