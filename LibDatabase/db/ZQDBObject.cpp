@@ -199,6 +199,8 @@ void ZQDBObject::assign(const ZQDBObject& other)
         }
     }
     stamp();
+    if (impl->m_database)
+        impl->m_database->note_stamp(*this);
     trigger_variable_update();
 }
 
@@ -370,8 +372,11 @@ void ZQDBObject::mark_modified(const std::string& location, bool now)
     else
         impl->m_modifyTime.add(0, 0, 1);
     impl->m_modifyLoc = location;
-    if (impl->m_id >= 0)
+    if (impl->m_id >= 0) {
         stamp();
+        if (impl->m_database)
+            impl->m_database->note_stamp(*this);
+    }
 }
 
 char ZQDBObject::state() const

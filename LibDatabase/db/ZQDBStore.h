@@ -19,6 +19,9 @@ public:
     virtual int group_number() const = 0;
     // Records the object's latest stamp as the database's latest change.
     virtual void note_change(const ZQDBObject& object) = 0;
+    // The object took a fresh change stamp: the database keeps a list of
+    // these, so a commit need not look at every object.
+    virtual void note_stamp(const ZQDBObject& object) { (void)object; }
     // The option handed to the text form when an edit is put back from its backup.
     virtual int write_option() const { return 0; }
     // Whether a data file is loaded; a store without a file has nowhere to record.

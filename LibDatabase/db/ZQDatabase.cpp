@@ -177,6 +177,7 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_lastFullWrite = 0;
     d.m_lastPartialWrite = 0;
     d.m_lastStructureChange = 0;
+    restart_stamp_list(INT64_MAX);
     d.m_firstPartialWrite = true;
     d.m_completeFile.clear();
     d.m_partialFile.clear();
@@ -271,7 +272,83 @@ int ZQDatabase::enter_object(ZQDBObject* object)
     if (!object)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
     impl->m_object.add(object, object->id());
+    // It may carry a stamp from before it came.
+    if (object->is_newer_than(impl->m_stampedSince))
+        note_stamp(*object);
+    if (object->database() != this)
+        impl->m_unboundIds.insert(object->id());
     return ZQErrC_ok;
+}
+
+namespace {
+// More stamped objects than this and the list starts again: a commit of
+// that many looks at every object anyway.
+const std::size_t MaxStampList = 4096;
+// Up to this many changed objects are placed by a search each.
+const std::size_t PlacedBySearch = 8;
+} // namespace
+
+void ZQDatabase::note_stamp(const ZQDBObject& object)
+{
+    Impl& d = *impl;
+    if (&object == this || d.m_stampedSince == INT64_MAX)
+        return;
+    if (d.m_stampedIds.size() >= MaxStampList) {
+        // Every stamp so far is at most the counter now.
+        restart_stamp_list(zq_change_counter(false));
+        return;
+    }
+    d.m_stampedIds.push_back(object.id());
+}
+
+void ZQDatabase::restart_stamp_list(std::int64_t from)
+{
+    impl->m_stampedIds.clear();
+    impl->m_stampedSince = from;
+    // Not listing any more: the object list is gone or about to be read again.
+    if (from == INT64_MAX)
+        impl->m_unboundIds.clear();
+}
+
+bool ZQDatabase::objects_changed_since(std::int64_t counter, std::vector<ZQDBObject*>& changed) const
+{
+    const Impl& d = *impl;
+    changed.clear();
+    // Two objects of one id: the index reaches only one of them.
+    if (counter < d.m_stampedSince || d.m_object.keys().size() != static_cast<std::size_t>(d.m_object.count()) ||
+        d.m_unboundIds.size() > MaxStampList)
+        return false;
+    const auto look = [&](int id) {
+        ZQDBObject* o = d.m_object.lookup(id);
+        if (o && o->is_newer_than(counter))
+            changed.push_back(o);
+    };
+    for (int id : d.m_stampedIds)
+        look(id);
+    for (int id : d.m_unboundIds)
+        look(id);
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    if (changed.size() <= 1)
+        return true;
+    // Back into the order of the object list.
+    std::vector<std::pair<int, ZQDBObject*>> placed;
+    placed.reserve(changed.size());
+    if (changed.size() <= PlacedBySearch) {
+        for (ZQDBObject* o : changed)
+            placed.emplace_back(d.m_object.find(o), o);
+    } else {
+        for (int i = 0; i < d.m_object.count(); ++i) {
+            ZQDBObject* o = d.m_object.get(i);
+            if (std::binary_search(changed.begin(), changed.end(), o))
+                placed.emplace_back(i, o);
+        }
+    }
+    std::sort(placed.begin(), placed.end());
+    changed.clear();
+    for (const auto& p : placed)
+        changed.push_back(p.second);
+    return true;
 }
 
 ZQDBObject* ZQDatabase::find_object(int id) const
@@ -427,6 +504,9 @@ bool ZQDatabase::report_changes(std::int64_t counter) const
 {
     if (is_newer_than(counter))
         return true;
+    std::vector<ZQDBObject*> changed;
+    if (objects_changed_since(counter, changed))
+        return !changed.empty();
     for (int i = 0; i < impl->m_object.count(); ++i) {
         ZQDBObject* o = impl->m_object.get(i);
         if (o && o->is_newer_than(counter))

@@ -96,6 +96,7 @@ public:
     ZQDBObject* spec_object(int specId) override;
     int group_number() const override;
     void note_change(const ZQDBObject& object) override { stamp_structure_change(object); }
+    void note_stamp(const ZQDBObject& object) override;
     // Objects are copied in the data version of the loaded file.
     int write_option() const override { return app_file_version(); }
 
@@ -401,6 +402,11 @@ private:
     void register_containers();
     // Rebuilds after one transaction changed state; a failed rebuild gives it its previous state back.
     int step_history(bool back);
+    // The stamped objects are listed from the counter on (from INT64_MAX: not listed).
+    void restart_stamp_list(std::int64_t from);
+    // The objects changed after the counter, in list order, from the list of
+    // stamped objects; false when that list cannot tell and all must be looked at.
+    bool objects_changed_since(std::int64_t counter, std::vector<ZQDBObject*>& changed) const;
     int reload_or_restore(int changed, int previousStatus);
     // The objects again from the base file and the session file, nothing committed first.
     int rebuild_from_journal();

@@ -474,7 +474,14 @@ bool ZQDatabase::is_descendant(int id, int ancestorId) const
 int ZQDatabase::recalculate_variables(int id, bool notify)
 {
     Impl& d = *impl;
-    for (int i = 0; i < d.m_object.count(); ++i) {
+    // Nothing is below an object that no object names as its parent; the
+    // walk up from every object is only needed when something is.
+    bool below = id < 0;
+    for (int i = 0; i < d.m_object.count() && !below; ++i) {
+        const ZQDBObject* o = d.m_object.get(i);
+        below = o && o->parent_id() == id;
+    }
+    for (int i = 0; i < d.m_object.count() && below; ++i) {
         ZQDBObject* o = d.m_object.get(i);
         if (!o || (id >= 0 && !is_descendant(o->id(), id)))
             continue;

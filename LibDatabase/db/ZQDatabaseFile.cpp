@@ -102,6 +102,13 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
     const int version = d.m_appFileVersion;
     if (since == 0 || is_newer_than(since))
         ZQ_CHECK(zq_write_tagged_object("O:", *this, out, version));
+    // A commit writes what changed; the list of stamped objects names them.
+    std::vector<ZQDBObject*> changed;
+    if (since > 0 && objects_changed_since(since, changed)) {
+        for (ZQDBObject* o : changed)
+            ZQ_CHECK(zq_write_tagged_object("O:", *o, out, version));
+        return ZQErrC_ok;
+    }
     // A deleted object stays in the file for a week after its deletion.
     const ZQDate cutOff = date_from_text("now +-1 Week");
     for (int i = 0; i < d.m_object.count(); ++i) {
@@ -300,6 +307,7 @@ int ZQDatabase::close()
     // The containers only index objects that the list is about to delete.
     ZQ_CHECK(clear_containers());
     d.m_object.clear();
+    restart_stamp_list(INT64_MAX);
     d.m_isLoaded = false;
     d.m_isResolved = false;
     d.m_completeFile.clear();

@@ -16,6 +16,7 @@
 #include "thread/ZQMutex.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ struct ZQDatabase::Impl {
     std::int64_t m_lastPartialWrite = 0;
     bool m_firstPartialWrite = true;
     std::int64_t m_lastStructureChange = 0;
+    // The ids of the objects stamped after m_stampedSince, repeats allowed:
+    // what changed since a later counter is among them. With no valid start
+    // (m_stampedSince at its largest) every object must be looked at.
+    std::vector<int> m_stampedIds;
+    std::int64_t m_stampedSince = INT64_MAX;
+    // Objects that came into the list bound to no database (the deleted
+    // ones of a file, which no relink binds) stamp unnoticed: looked at too.
+    std::set<int> m_unboundIds;
     std::string m_completeFile;
     std::string m_partialFile;
     std::string m_baseFile;

@@ -119,6 +119,7 @@ int ZQDatabase::append_session(const std::string& operation)
     ZQ_CHECK(d.m_dbIndex.release_records());
     d.m_lastPartialWrite = zq_change_counter(true);
     d.m_firstPartialWrite = false;
+    restart_stamp_list(d.m_lastPartialWrite);
     return ZQErrC_ok;
 }
 
@@ -279,6 +280,7 @@ int ZQDatabase::rebuild_from_journal()
     const int uniqueId = d.m_uniqueId;
     ZQ_CHECK(clear_containers());
     d.m_object.clear();
+    restart_stamp_list(INT64_MAX);
     d.m_isLoaded = false;
     {
         std::istringstream base(baseText);
@@ -304,6 +306,8 @@ int ZQDatabase::rebuild_from_journal()
         if (found != stamps.end())
             o->set_last_update(found->second);
     }
+    // The stamps were set back: the list of stamped objects starts again.
+    restart_stamp_list(zq_change_counter(false));
     // Ids handed out before stay used, also by objects that the rebuild left out.
     if (uniqueId > d.m_uniqueId)
         d.m_uniqueId = uniqueId;

@@ -535,6 +535,7 @@ int ZQDatabase::merge_from_copy(ZQDatabase& copy, int& added, int& updated, int&
         ZQ_CHECK(d.m_object.replace_at(index, fresh));
         ZQDBObject* parent = find_object(fresh->parent_id());
         fresh->bind(parent ? parent : this, this);
+        note_stamp(*fresh);
         ZQ_CHECK(fresh->update_derived_variables());
     }
     ZQ_CHECK(relink());

@@ -14,6 +14,7 @@
 
 #include <QtTest/QtTest>
 #include <fstream>
+#include <random>
 #include <memory>
 #include <sstream>
 
@@ -65,6 +66,27 @@ Node* detached(int id, const std::string& memberTag)
     n->set_id(id, kEarlier, true);
     n->attach(&holder, "CH", memberTag, nullptr);
     return n;
+}
+
+// The ids of the objects a commit holds, in their order.
+std::vector<int> commit_ids(const std::string& commit)
+{
+    std::vector<int> ids;
+    const std::string block = "@O:\n{";
+    for (size_t at = commit.find(block); at != std::string::npos; at = commit.find(block, at + 1)) {
+        const size_t line = commit.find('\n', at + block.size());
+        if (line != std::string::npos && commit.compare(line + 1, 3, "!I!") == 0)
+            ids.push_back(std::atoi(commit.c_str() + line + 4));
+    }
+    return ids;
+}
+
+QString id_text(const std::vector<int>& ids)
+{
+    QStringList parts;
+    for (int id : ids)
+        parts << QString::number(id);
+    return parts.join(' ');
 }
 
 } // namespace
@@ -733,6 +755,92 @@ private slots:
         a->attach(b, "CH", "m", &db);
         b->attach(a, "CH", "m", &db);
         QCOMPARE(db.is_descendant(id, ancestor), expected);
+    }
+
+    // A commit looks only at the objects stamped since the one before. Over
+    // random runs of adds, changes, edit cycles, deletions, more stamps than
+    // that list keeps, undo and redo, each commit holds exactly the objects
+    // changed since the previous commit, in list order, and the test for
+    // changes agrees with a look at every object.
+    void commits_hold_exactly_what_changed_data()
+    {
+        QTest::addColumn<int>("seed");
+        for (int seed : {1, 2, 3, 4})
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+    }
+    void commits_hold_exactly_what_changed()
+    {
+        QFETCH(int, seed);
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        std::mt19937 random(static_cast<unsigned>(seed));
+        std::vector<int> live;
+        std::int64_t last = zq_change_counter(false);
+        // False once undo or redo committed on their own.
+        bool lastKnown = true;
+        int commits = 0;
+        for (int step = 0; step < 150; ++step) {
+            const unsigned roll = random() % 12;
+            ZQDBObject* some = live.empty() ? nullptr : db->find_object(live[random() % live.size()]);
+            if (roll < 4 || !some) {
+                Node* n = add(*db, roll == 0 ? nullptr : some);
+                QVERIFY(n);
+                live.push_back(n->id());
+            } else if (roll < 6) {
+                some->set_spec_id(static_cast<int>(random() % 50) + 1);
+                some->mark_modified(ZQ_HERE, true);
+            } else if (roll == 6) {
+                QCOMPARE(db->begin_edit(some->id(), false, -1), 0);
+                QCOMPARE(db->finish_edit(some->id(), std::string()), 0);
+            } else if (roll == 7) {
+                for (int i = 0; i < 5000; ++i)
+                    db->find_object(live[static_cast<size_t>(i) % live.size()])->mark_modified(ZQ_HERE, true);
+            } else if (roll == 8) {
+                QCOMPARE(db->delete_object(some->id(), std::string()), 0);
+            } else if (roll == 9) {
+                QCOMPARE(random() % 2 ? db->undo() : db->redo(), 0);
+                lastKnown = false;
+            } else {
+                continue;
+            }
+            live.clear();
+            for (int i = 1; i < db->object_count(); ++i)
+                if (Node* n = dynamic_cast<Node*>(db->object_at(i)))
+                    if (n->state() != 'D')
+                        live.push_back(n->id());
+            if (random() % 3 != 0)
+                continue;
+            // The stored objects; the database's own record goes first when it changed.
+            std::vector<int> changed;
+            for (int i = 1; i < db->object_count(); ++i)
+                if (db->object_at(i)->is_newer_than(last))
+                    changed.push_back(db->object_at(i)->id());
+            QCOMPARE(db->report_changes(last), db->is_newer_than(last) || !changed.empty());
+            const size_t before = file_text(db->session_file()).size();
+            QCOMPARE(db->write_session("Step " + std::to_string(step)), 0);
+            const bool wrote = file_text(db->session_file()).size() > before;
+            if (lastKnown) {
+                QCOMPARE(wrote, db->is_newer_than(last) || !changed.empty());
+                if (wrote)
+                    QCOMPARE(id_text(commit_ids(last_commit(*db))), id_text(changed));
+            }
+            commits += wrote ? 1 : 0;
+            last = zq_change_counter(false);
+            lastKnown = true;
+        }
+        QVERIFY(commits > 10);
+
+        // A deleted object read from a file is bound to no database (no
+        // relink binds it); a change to it is committed all the same.
+        Node* deleted = new Node();
+        deleted->set_id(db->next_unique_id(), kEarlier, true);
+        deleted->set_state('D');
+        QCOMPARE(db->enter_object(deleted), 0);
+        QVERIFY(!deleted->database());
+        QCOMPARE(db->write_session("Read"), 0);
+        deleted->mark_modified(ZQ_HERE, true);
+        QCOMPARE(db->write_session("Deleted"), 0);
+        QCOMPARE(id_text(commit_ids(last_commit(*db))), QString::number(deleted->id()));
     }
 };
 
