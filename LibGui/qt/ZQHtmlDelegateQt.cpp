@@ -38,9 +38,10 @@ QSize ZQHtmlDelegateQt::sizeHint(const QStyleOptionViewItem& option, const QMode
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!Qt::mightBeRichText(text))
         return QStyledItemDelegate::sizeHint(option, index);
+    // Laid out without a text width, as the cell is drawn: a width taken
+    // from the option (often 0 in views) wrapped every word onto a line.
     QTextDocument document;
     document.setHtml(text);
-    document.setTextWidth(option.rect.width());
     return QSize(static_cast<int>(document.idealWidth()), static_cast<int>(document.size().height()));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Draws a list cell whose text may be rich text as HTML, unwrapped and
+// Draws and sizes a list cell whose text may be rich text as HTML, unwrapped and
 // clipped to the cell, with nothing else (no highlight, focus frame or icon);
 // every other cell is drawn as the standard delegate draws it.
 #include <QStyledItemDelegate>
