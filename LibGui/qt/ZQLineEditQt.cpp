@@ -114,7 +114,8 @@ void ZQLineEditQt::set_read_only(bool readOnly)
     m_background = readOnly ? lineedit_transparent : lineedit_opaque;
     if (m_iconButton)
         m_iconButton->setVisible(!readOnly);
-    apply_style();
+    // The icon button's room comes and goes with it.
+    update_buttons();
 }
 
 void ZQLineEditQt::apply_style()
