@@ -125,4 +125,9 @@ void zq_browser_set_text(QTextEdit* view, const std::string& text)
     browser_keep_scroll(view, [&] { view->setText(browser_utf8(text)); });
 }
 
+void zq_browser_set_plain_text(QTextEdit* view, const std::string& text)
+{
+    browser_keep_scroll(view, [&] { view->setPlainText(browser_utf8(text)); });
+}
+
 } // namespace ZQTarvel

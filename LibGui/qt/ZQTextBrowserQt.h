@@ -55,5 +55,7 @@ private:
 void zq_browser_show_markup(QTextEdit* view, const ZQMarkupPage& page);
 // Tagged text is shown as rich text, anything else verbatim.
 void zq_browser_set_text(QTextEdit* view, const std::string& text);
+// Always verbatim, for texts that may carry names from the data.
+void zq_browser_set_plain_text(QTextEdit* view, const std::string& text);
 
 } // namespace ZQTarvel

@@ -37,7 +37,7 @@ static void when_box_shown(std::function<void(ZQMessageBoxQt*)> step, int tries 
         ZQMessageBoxQt* box = qobject_cast<ZQMessageBoxQt*>(QApplication::activeModalWidget());
         if (box && box->isVisible()) {
             box->activateWindow();
-            QTest::qWaitForWindowActive(box);
+            (void)QTest::qWaitForWindowActive(box);
             step(box);
         } else if (tries > 0) {
             when_box_shown(step, tries - 1);
