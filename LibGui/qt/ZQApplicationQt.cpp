@@ -1,7 +1,15 @@
 #include "qt/ZQApplicationQt.h"
 
+#include "db/ZQDBManager.h"
+#include "db/ZQDatabase.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "qt/ZQMainWindowQt.h"
+#include "textstr/ZQTagValue.h"
+#include "textstr/ZQText.h"
+
+#include <QDesktopServices>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -68,6 +76,68 @@ ZQMainWindowQt* ZQApplicationQt::db_manager(int index) const
     if (index < 0 || index >= db_manager_count())
         return nullptr;
     return m_dbManagers[static_cast<size_t>(index)];
+}
+
+namespace {
+
+QString appqt_utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+} // namespace
+
+void ZQApplicationQt::url_scheme(const QUrl& url)
+{
+    ZQMainWindowQt* first = first_db_manager();
+    ZQDBManager* manager = dynamic_cast<ZQDBManager*>(first);
+    if (!manager || !manager->database() || !manager->database()->is_loaded()) {
+        m_pendingUrl = url.toString().toStdString();
+        return;
+    }
+    const std::string text = QUrl::fromPercentEncoding(url.toString().toUtf8()).toStdString();
+    const size_t p = text.find("://");
+    if (p == std::string::npos)
+        return;
+    const size_t start = p + 3;
+    size_t c = text.find('/', start);
+    if (c == std::string::npos)
+        c = text.find('?', start);
+    if (c == std::string::npos)
+        return;
+    const std::string command = text.substr(start, c - start);
+    const std::string argument = text.substr(c + 1);
+    ZQTagValue values;
+    for (const auto& item : QUrlQuery(url).queryItems())
+        values.set(item.first.toStdString(), item.second.toStdString());
+    error_show(manager->handle_url_command(command, argument, values), 2);
+}
+
+int ZQApplicationQt::take_url_argument(std::string& argument)
+{
+    const std::string prefix = application() + "://";
+    if (argument.size() >= prefix.size() && text_equal_nocase(argument.substr(0, prefix.size()), prefix)) {
+        m_pendingUrl = argument;
+        argument.clear();
+    }
+    return ZQErrC_ok;
+}
+
+int ZQApplicationQt::handle_pending_url()
+{
+    if (m_pendingUrl.empty())
+        return ZQErrC_ok;
+    // Taken out first: a link that must wait again is kept again.
+    const std::string pending = m_pendingUrl;
+    m_pendingUrl.clear();
+    url_scheme(QUrl(appqt_utf8(pending), QUrl::TolerantMode));
+    return ZQErrC_ok;
+}
+
+int ZQApplicationQt::register_url_handler(QObject* receiver, const std::string& scheme)
+{
+    QDesktopServices::setUrlHandler(appqt_utf8(scheme), receiver, "url_scheme");
+    return ZQErrC_ok;
 }
 
 } // namespace ZQTarvel

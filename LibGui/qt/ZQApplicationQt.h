@@ -5,6 +5,8 @@
 #include "application/ZQApplication.h"
 
 #include <QObject>
+#include <QUrl>
+#include <string>
 #include <vector>
 
 namespace ZQTarvel {
@@ -38,8 +40,29 @@ public:
     ZQMainWindowQt* db_manager(int index) const;
     ZQMainWindowQt* first_db_manager() const { return db_manager(0); }
 
+    // A start-up argument that begins with the application's name and "://"
+    // (in any case) is kept as the link to handle once a file has loaded, and
+    // the argument is emptied, so it is not taken as a file name.
+    int take_url_argument(std::string& argument);
+    // Hands the kept link on, taken out first, so a link that must wait again
+    // stays kept.
+    int handle_pending_url();
+    const std::string& pending_url() const { return m_pendingUrl; }
+    // Links of the scheme that the program opens through the desktop come to
+    // the receiver's url_scheme.
+    static int register_url_handler(QObject* receiver, const std::string& scheme);
+
+public Q_SLOTS:
+    // Hands the link's command, argument and query values to the first
+    // database window once its database is loaded, and keeps only the latest
+    // link until then. A link without "://" and a "/" or "?" after the
+    // command is dropped.
+    void url_scheme(const QUrl& url);
+
 private:
     std::vector<ZQMainWindowQt*> m_dbManagers;
+    // UTF-8.
+    std::string m_pendingUrl;
 };
 
 } // namespace ZQTarvel
