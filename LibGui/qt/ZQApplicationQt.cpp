@@ -5,6 +5,7 @@
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "qt/ZQMainWindowQt.h"
+#include "qt/ZQQtApp.h"
 #include "textstr/ZQTagValue.h"
 #include "textstr/ZQText.h"
 
@@ -24,12 +25,17 @@ ZQApplicationQt::ZQApplicationQt(int argc, char** argv, const std::string& appli
     : QObject(nullptr), ZQApplication(argc, argv, application, title, extension, release, tag, date, description,
                                       company, domain, copyright, authors, logo, email, web, website)
 {
+    if (ZQQtApp* qtApp = qobject_cast<ZQQtApp*>(QCoreApplication::instance()))
+        qtApp->set_application(this);
 }
 
 ZQApplicationQt::~ZQApplicationQt()
 {
     // The windows are not ours to delete.
     m_dbManagers.clear();
+    if (ZQQtApp* qtApp = qobject_cast<ZQQtApp*>(QCoreApplication::instance()))
+        if (qtApp->application_qt() == this)
+            qtApp->set_application(nullptr);
 }
 
 std::ostream& ZQApplicationQt::dump(std::ostream& stream, int indent) const
@@ -86,6 +92,11 @@ QString appqt_utf8(const std::string& text)
 }
 
 } // namespace
+
+int ZQApplicationQt::open_file(const std::string&)
+{
+    return ZQErrC_ok;
+}
 
 void ZQApplicationQt::url_scheme(const QUrl& url)
 {

@@ -40,6 +40,10 @@ public:
     ZQMainWindowQt* db_manager(int index) const;
     ZQMainWindowQt* first_db_manager() const { return db_manager(0); }
 
+    // A file the desktop asks the program to open; the planner keeps it as
+    // the file to load at start. Nothing here.
+    virtual int open_file(const std::string& file);
+
     // A start-up argument that begins with the application's name and "://"
     // (in any case) is kept as the link to handle once a file has loaded, and
     // the argument is emptied, so it is not taken as a file name.
