@@ -1,15 +1,20 @@
 #include "qt/ZQApplicationQt.h"
 
+#include "date/ZQDate.h"
+#include "date/ZQDateSlot.h"
 #include "db/ZQDBManager.h"
 #include "db/ZQDatabase.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "object/ZQId.h"
+#include "object/ZQIdList.h"
 #include "qt/ZQMainWindowQt.h"
 #include "qt/ZQQtApp.h"
 #include "textstr/ZQTagValue.h"
 #include "textstr/ZQText.h"
 
 #include <QDesktopServices>
+#include <QMetaType>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -25,6 +30,14 @@ ZQApplicationQt::ZQApplicationQt(int argc, char** argv, const std::string& appli
     : QObject(nullptr), ZQApplication(argc, argv, application, title, extension, release, tag, date, description,
                                       company, domain, copyright, authors, logo, email, web, website)
 {
+    // Under the names that the screens' signals and slots write, so that
+    // these values travel in queued connections. (The tests declare the
+    // qualified names themselves.)
+    qRegisterMetaType<ZQId>("ZQId");
+    qRegisterMetaType<ZQIdList>("ZQIdList");
+    qRegisterMetaType<ZQDate>("ZQDate");
+    qRegisterMetaType<ZQDateSlot>("ZQDateSlot");
+    qRegisterMetaType<std::string>("string");
     if (ZQQtApp* qtApp = qobject_cast<ZQQtApp*>(QCoreApplication::instance()))
         qtApp->set_application(this);
 }

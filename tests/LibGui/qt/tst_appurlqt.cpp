@@ -29,6 +29,21 @@ public:
     }
 };
 
+using string = std::string;
+
+// Sends and receives a byte string through a queued connection made by name,
+// as screens connect stored slots.
+class TextPipe : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList received;
+Q_SIGNALS:
+    void sent(const string& text);
+public Q_SLOTS:
+    void got(const string& text) { received << qs(text); }
+};
+
 class TestAppUrlQt : public QObject
 {
     Q_OBJECT
@@ -138,6 +153,17 @@ private Q_SLOTS:
         load();
         QCOMPARE(m_app->handle_pending_url(), 0);
         QCOMPARE(m_window->links, handled.isEmpty() ? QStringList() : QStringList{handled});
+    }
+
+    void values_travel_in_queued_connections()
+    {
+        for (const char* name : {"ZQId", "ZQIdList", "ZQDate", "ZQDateSlot", "string"})
+            QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+        TextPipe pipe;
+        QVERIFY(connect(&pipe, SIGNAL(sent(string)), &pipe, SLOT(got(string)), Qt::QueuedConnection));
+        emit pipe.sent("Caf\xc3\xa9");
+        QVERIFY(pipe.received.isEmpty());
+        QTRY_COMPARE(pipe.received, QStringList{"Caf\u00e9"});
     }
 
     void desktop_links_come_to_the_scheme()
