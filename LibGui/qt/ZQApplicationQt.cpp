@@ -2,12 +2,14 @@
 
 #include "date/ZQDate.h"
 #include "date/ZQDateSlot.h"
+#include "date/ZQLocale.h"
 #include "db/ZQDBManager.h"
 #include "db/ZQDatabase.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "object/ZQId.h"
 #include "object/ZQIdList.h"
+#include "qt/ZQErrorQt.h"
 #include "qt/ZQMainWindowQt.h"
 #include "qt/ZQQtApp.h"
 #include "textstr/ZQTagValue.h"
@@ -15,6 +17,7 @@
 
 #include <QDesktopServices>
 #include <QMetaType>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -105,6 +108,68 @@ QString appqt_utf8(const std::string& text)
 }
 
 } // namespace
+
+int ZQApplicationQt::run_startup()
+{
+    QTimer::singleShot(100, this, &ZQApplicationQt::app_started);
+    const int result = QCoreApplication::exec();
+    if (error_is_failure(result)) {
+        error_add_context(ZQ_HERE);
+        const int pending = error_current_code();
+        return pending != 0 ? pending : result;
+    }
+    return ZQErrC_ok;
+}
+
+namespace {
+
+// A report thrown out of a start-up step becomes its status.
+template <class Step>
+int appqt_step(Step step)
+{
+    try {
+        return step();
+    } catch (const ZQErrDetails&) {
+        return error_current_code();
+    }
+}
+
+} // namespace
+
+void ZQApplicationQt::app_started()
+{
+    if (error_is_failure(setup_errors()))
+        error_add_context(ZQ_HERE);
+    int status = appqt_step([this] { return setup_parameters(); });
+    if (error_is_failure(status)) {
+        if (!ZQError::instance()->has_error()) {
+            // A command-line error is shown on the console and consumed there;
+            // the user of a desktop program sees it here. Severity 2 at least:
+            // the program ends, and the error log keeps no user messages.
+            std::string arguments;
+            for (int i = 1; m_argv && m_argv[i]; ++i)
+                arguments += std::string(i > 1 ? " " : "") + m_argv[i];
+            error_push_report(status % 100000, std::max(2, error_severity(status)), ZQ_HERE,
+                              "The program could not start: its command line or its settings could not be "
+                              "read.\nArguments: " + arguments);
+        }
+        const ZQErrDetails* report = ZQError::instance()->top();
+        // Not through show_error, whose quit would reach a later loop: this
+        // loop ends here with the failure's code.
+        if (report)
+            ZQDialogQt::open_dialog(new ZQErrorQt(*report, 2));
+        const int code = error_current_code();
+        QCoreApplication::exit(code != 0 ? code : status);
+        return;
+    }
+    if (status == ZQErrC_okShutdown) {
+        QCoreApplication::exit(ZQErrC_ok);
+        return;
+    }
+    ZQLocale::instance()->load();
+    status = appqt_step([this] { return start(); });
+    error_show(status, 2);
+}
 
 int ZQApplicationQt::open_file(const std::string&)
 {

@@ -26,6 +26,10 @@ public:
     ~ZQApplicationQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
+    // Runs the event loop; the start-up steps run 100 ms into it. A loop
+    // ended with a failure code returns the newest report's code.
+    int run_startup() override;
+    int run() { return run_startup(); }
 
     // The application object; an internal error "Missing ZQApplicationQt"
     // when it is not a GUI one.
@@ -57,6 +61,10 @@ public:
     static int register_url_handler(QObject* receiver, const std::string& scheme);
 
 public Q_SLOTS:
+    // The errors and the parameters, then the program's own start. A failed
+    // set-up shows the error dialog and ends the loop with the failure's code
+    // (the report stays pending); help and version output end it with 0.
+    void app_started();
     // Hands the link's command, argument and query values to the first
     // database window once its database is loaded, and keeps only the latest
     // link until then. A link without "://" and a "/" or "?" after the
