@@ -31,6 +31,12 @@ class TestDesktopFiles : public QObject
         return QString::fromLocal8Bit(p.readAll());
     }
 
+    static bool write_file(const QString& path, const QByteArray& text)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -64,17 +70,11 @@ private Q_SLOTS:
         QCOMPARE(types.mimeTypeForFile("x.zqd", QMimeDatabase::MatchExtension).name(),
                  QString("application/x-vedariruzozod"));
         const QString unnamed = m_data.path() + "/unnamed";
-        QFile file(unnamed);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("ZQDatabase:7685\nVersion 3\n");
-        file.close();
+        QVERIFY(write_file(unnamed, "ZQDatabase:7685\nVersion 3\n"));
         QCOMPARE(types.mimeTypeForFile(unnamed, QMimeDatabase::MatchContent).name(),
                  QString("application/x-vedariruzozod"));
         const QString other = m_data.path() + "/other";
-        QFile text(other);
-        QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write("ZQDatabase:1234\n");
-        text.close();
+        QVERIFY(write_file(other, "ZQDatabase:1234\n"));
         QVERIFY(types.mimeTypeForFile(other, QMimeDatabase::MatchContent).name() != "application/x-vedariruzozod");
     }
 };

@@ -13,6 +13,13 @@ class TestConvertQt : public QObject
     Q_OBJECT
 
     static ZQDateDetails fields(const ZQDate& date) { return ZQDateDetails(date, ZONE_KEEP); }
+    // The date's fields in its own zone, as "year-month-day hh:mm:ss.micro zone" (month and day from 0).
+    static QString reading(const ZQDate& date)
+    {
+        const ZQDateDetails d = fields(date);
+        return QString::asprintf("%d-%d-%d %02d:%02d:%02d.%d %d", d.m_year, d.m_month, d.m_dayMonth, d.m_hour,
+                                 d.m_minute, d.m_second, d.m_micro, d.m_timeZone);
+    }
 
 private Q_SLOTS:
     void qdatetime_zone_codes_data()
@@ -31,15 +38,7 @@ private Q_SLOTS:
     {
         QFETCH(QDateTime, time);
         QFETCH(int, zone);
-        const ZQDateDetails d = fields(zq_date_from_qdatetime(time));
-        QCOMPARE(d.m_timeZone, zone);
-        QCOMPARE(d.m_year, 2026);
-        QCOMPARE(d.m_month, 2);
-        QCOMPARE(d.m_dayMonth, 4);
-        QCOMPARE(d.m_hour, 14);
-        QCOMPARE(d.m_minute, 30);
-        QCOMPARE(d.m_second, 15);
-        QCOMPARE(d.m_micro, 0);
+        QCOMPARE(reading(zq_date_from_qdatetime(time)), QString("2026-2-4 14:30:15.0 %1").arg(zone));
     }
 
     void local_time_keeps_its_clock()
@@ -70,15 +69,7 @@ private Q_SLOTS:
     void another_day_keeps_the_time()
     {
         ZQDate base(2026, 2, 4, 14, 30, 15, 123456, 7200);
-        const ZQDateDetails d = fields(zq_date_from_qdate_on(QDate(2027, 1, 2), base));
-        QCOMPARE(d.m_year, 2027);
-        QCOMPARE(d.m_month, 0);
-        QCOMPARE(d.m_dayMonth, 1);
-        QCOMPARE(d.m_hour, 14);
-        QCOMPARE(d.m_minute, 30);
-        QCOMPARE(d.m_second, 15);
-        QCOMPARE(d.m_micro, 123456);
-        QCOMPARE(d.m_timeZone, 7200);
+        QCOMPARE(reading(zq_date_from_qdate_on(QDate(2027, 1, 2), base)), QString("2027-0-1 14:30:15.123456 7200"));
     }
 
     void qdatetime_from_date_data()
