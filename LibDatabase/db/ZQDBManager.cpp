@@ -15,6 +15,11 @@ std::ostream& ZQDBManager::dump(std::ostream& stream, int indent) const
     return stream;
 }
 
+int ZQDBManager::handle_url_command(const std::string&, const std::string&, const ZQTagValue&)
+{
+    return ZQErrC_ok;
+}
+
 std::string ZQDBManager::file_name() const
 {
     return m_database ? m_database->file_name() : std::string();

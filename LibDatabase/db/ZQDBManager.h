@@ -8,6 +8,7 @@
 namespace ZQTarvel {
 
 class ZQDatabase;
+class ZQTagValue;
 
 class ZQDBManager
 {
@@ -18,6 +19,11 @@ public:
     ZQDBManager& operator=(const ZQDBManager&) = delete;
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
+    // A link of the application's scheme: the command (lower case, as URLs
+    // write hosts), the argument after it and the query's values. The
+    // planner's window acts on it; the base does nothing.
+    virtual int handle_url_command(const std::string& command, const std::string& argument,
+                                   const ZQTagValue& values);
 
     ZQDatabase* database() const { return m_database; }
     // The managed database's data file; empty without one.

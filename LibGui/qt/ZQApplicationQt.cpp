@@ -1,7 +1,24 @@
 #include "qt/ZQApplicationQt.h"
 
+#include "date/ZQDate.h"
+#include "date/ZQDateSlot.h"
+#include "date/ZQLocale.h"
+#include "db/ZQDBManager.h"
+#include "db/ZQDatabase.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "object/ZQId.h"
+#include "object/ZQIdList.h"
+#include "qt/ZQErrorQt.h"
+#include "qt/ZQMainWindowQt.h"
+#include "qt/ZQQtApp.h"
+#include "textstr/ZQTagValue.h"
+#include "textstr/ZQText.h"
+
+#include <QDesktopServices>
+#include <QMetaType>
+#include <QTimer>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -16,12 +33,25 @@ ZQApplicationQt::ZQApplicationQt(int argc, char** argv, const std::string& appli
     : QObject(nullptr), ZQApplication(argc, argv, application, title, extension, release, tag, date, description,
                                       company, domain, copyright, authors, logo, email, web, website)
 {
+    // Under the names that the screens' signals and slots write, so that
+    // these values travel in queued connections. (The tests declare the
+    // qualified names themselves.)
+    qRegisterMetaType<ZQId>("ZQId");
+    qRegisterMetaType<ZQIdList>("ZQIdList");
+    qRegisterMetaType<ZQDate>("ZQDate");
+    qRegisterMetaType<ZQDateSlot>("ZQDateSlot");
+    qRegisterMetaType<std::string>("string");
+    if (ZQQtApp* qtApp = qobject_cast<ZQQtApp*>(QCoreApplication::instance()))
+        qtApp->set_application(this);
 }
 
 ZQApplicationQt::~ZQApplicationQt()
 {
     // The windows are not ours to delete.
     m_dbManagers.clear();
+    if (ZQQtApp* qtApp = qobject_cast<ZQQtApp*>(QCoreApplication::instance()))
+        if (qtApp->application_qt() == this)
+            qtApp->set_application(nullptr);
 }
 
 std::ostream& ZQApplicationQt::dump(std::ostream& stream, int indent) const
@@ -68,6 +98,135 @@ ZQMainWindowQt* ZQApplicationQt::db_manager(int index) const
     if (index < 0 || index >= db_manager_count())
         return nullptr;
     return m_dbManagers[static_cast<size_t>(index)];
+}
+
+namespace {
+
+QString appqt_utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+} // namespace
+
+int ZQApplicationQt::run_startup()
+{
+    QTimer::singleShot(100, this, &ZQApplicationQt::app_started);
+    const int result = QCoreApplication::exec();
+    if (error_is_failure(result)) {
+        error_add_context(ZQ_HERE);
+        const int pending = error_current_code();
+        return pending != 0 ? pending : result;
+    }
+    return ZQErrC_ok;
+}
+
+namespace {
+
+// A report thrown out of a start-up step becomes its status.
+template <class Step>
+int appqt_step(Step step)
+{
+    try {
+        return step();
+    } catch (const ZQErrDetails&) {
+        return error_current_code();
+    }
+}
+
+} // namespace
+
+void ZQApplicationQt::app_started()
+{
+    if (error_is_failure(setup_errors()))
+        error_add_context(ZQ_HERE);
+    int status = appqt_step([this] { return setup_parameters(); });
+    if (error_is_failure(status)) {
+        if (!ZQError::instance()->has_error()) {
+            // A command-line error is shown on the console and consumed there;
+            // the user of a desktop program sees it here. Severity 2 at least:
+            // the program ends, and the error log keeps no user messages.
+            std::string arguments;
+            for (int i = 1; m_argv && m_argv[i]; ++i)
+                arguments += std::string(i > 1 ? " " : "") + m_argv[i];
+            error_push_report(status % 100000, std::max(2, error_severity(status)), ZQ_HERE,
+                              "The program could not start: its command line or its settings could not be "
+                              "read.\nArguments: " + arguments);
+        }
+        const ZQErrDetails* report = ZQError::instance()->top();
+        // Not through show_error, whose quit would reach a later loop: this
+        // loop ends here with the failure's code.
+        if (report)
+            ZQDialogQt::open_dialog(new ZQErrorQt(*report, 2));
+        const int code = error_current_code();
+        QCoreApplication::exit(code != 0 ? code : status);
+        return;
+    }
+    if (status == ZQErrC_okShutdown) {
+        QCoreApplication::exit(ZQErrC_ok);
+        return;
+    }
+    ZQLocale::instance()->load();
+    status = appqt_step([this] { return start(); });
+    error_show(status, 2);
+}
+
+int ZQApplicationQt::open_file(const std::string&)
+{
+    return ZQErrC_ok;
+}
+
+void ZQApplicationQt::url_scheme(const QUrl& url)
+{
+    ZQMainWindowQt* first = first_db_manager();
+    ZQDBManager* manager = dynamic_cast<ZQDBManager*>(first);
+    if (!manager || !manager->database() || !manager->database()->is_loaded()) {
+        m_pendingUrl = url.toString().toStdString();
+        return;
+    }
+    const std::string text = QUrl::fromPercentEncoding(url.toString().toUtf8()).toStdString();
+    const size_t p = text.find("://");
+    if (p == std::string::npos)
+        return;
+    const size_t start = p + 3;
+    size_t c = text.find('/', start);
+    if (c == std::string::npos)
+        c = text.find('?', start);
+    if (c == std::string::npos)
+        return;
+    const std::string command = text.substr(start, c - start);
+    const std::string argument = text.substr(c + 1);
+    ZQTagValue values;
+    for (const auto& item : QUrlQuery(url).queryItems())
+        values.set(item.first.toStdString(), item.second.toStdString());
+    error_show(manager->handle_url_command(command, argument, values), 2);
+}
+
+int ZQApplicationQt::take_url_argument(std::string& argument)
+{
+    const std::string prefix = application() + "://";
+    if (argument.size() >= prefix.size() && text_equal_nocase(argument.substr(0, prefix.size()), prefix)) {
+        m_pendingUrl = argument;
+        argument.clear();
+    }
+    return ZQErrC_ok;
+}
+
+int ZQApplicationQt::handle_pending_url()
+{
+    if (m_pendingUrl.empty())
+        return ZQErrC_ok;
+    // Taken out first: a link that must wait again is kept again.
+    const std::string pending = m_pendingUrl;
+    m_pendingUrl.clear();
+    url_scheme(QUrl(appqt_utf8(pending), QUrl::TolerantMode));
+    return ZQErrC_ok;
+}
+
+int ZQApplicationQt::register_url_handler(QObject* receiver, const std::string& scheme)
+{
+    QDesktopServices::setUrlHandler(appqt_utf8(scheme), receiver, "url_scheme");
+    return ZQErrC_ok;
 }
 
 } // namespace ZQTarvel

@@ -5,6 +5,8 @@
 #include "application/ZQApplication.h"
 
 #include <QObject>
+#include <QUrl>
+#include <string>
 #include <vector>
 
 namespace ZQTarvel {
@@ -24,6 +26,10 @@ public:
     ~ZQApplicationQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
+    // Runs the event loop; the start-up steps run 100 ms into it. A loop
+    // ended with a failure code returns the newest report's code.
+    int run_startup() override;
+    int run() { return run_startup(); }
 
     // The application object; an internal error "Missing ZQApplicationQt"
     // when it is not a GUI one.
@@ -38,8 +44,37 @@ public:
     ZQMainWindowQt* db_manager(int index) const;
     ZQMainWindowQt* first_db_manager() const { return db_manager(0); }
 
+    // A file the desktop asks the program to open; the planner keeps it as
+    // the file to load at start. Nothing here.
+    virtual int open_file(const std::string& file);
+
+    // A start-up argument that begins with the application's name and "://"
+    // (in any case) is kept as the link to handle once a file has loaded, and
+    // the argument is emptied, so it is not taken as a file name.
+    int take_url_argument(std::string& argument);
+    // Hands the kept link on, taken out first, so a link that must wait again
+    // stays kept.
+    int handle_pending_url();
+    const std::string& pending_url() const { return m_pendingUrl; }
+    // Links of the scheme that the program opens through the desktop come to
+    // the receiver's url_scheme.
+    static int register_url_handler(QObject* receiver, const std::string& scheme);
+
+public Q_SLOTS:
+    // The errors and the parameters, then the program's own start. A failed
+    // set-up shows the error dialog and ends the loop with the failure's code
+    // (the report stays pending); help and version output end it with 0.
+    void app_started();
+    // Hands the link's command, argument and query values to the first
+    // database window once its database is loaded, and keeps only the latest
+    // link until then. A link without "://" and a "/" or "?" after the
+    // command is dropped.
+    void url_scheme(const QUrl& url);
+
 private:
     std::vector<ZQMainWindowQt*> m_dbManagers;
+    // UTF-8.
+    std::string m_pendingUrl;
 };
 
 } // namespace ZQTarvel
