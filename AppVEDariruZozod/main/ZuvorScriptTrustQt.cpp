@@ -1,4 +1,4 @@
-#include "ZuvorScriptTrustQt.h"
+#include "main/ZuvorScriptTrustQt.h"
 
 #include <QApplication>
 #include <QMessageBox>

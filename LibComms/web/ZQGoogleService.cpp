@@ -154,11 +154,14 @@ void delete_client()
 
 ZQGoogleService* ZQGoogleService::instance()
 {
-    static std::once_flag s_made;
-    std::call_once(s_made, [] {
+    // Made again for a later Qt application of the same process: the end of
+    // the first one deleted the client.
+    static std::mutex s_lock;
+    std::lock_guard<std::mutex> lock(s_lock);
+    if (!s_client) {
         s_client = new ZQGoogleService();
         qAddPostRoutine(delete_client);
-    });
+    }
     return s_client;
 }
 

@@ -65,10 +65,13 @@ int ZQErrorQt::show_error(const ZQErrDetails& report, int quitLevel, QWidget* pa
     const bool quits = report.severity() >= quitLevel;
     const int status = open_dialog(new ZQErrorQt(report, quitLevel, parent));
     // Queued, so that the program ends after the dialog's handling, however
-    // the dialog was closed (OK, Send, Escape or the frame).
-    if (quits)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); },
+    // the dialog was closed (OK, Send, Escape or the frame). The loop ends
+    // with the report's code: a run that an error ended is no success.
+    if (quits) {
+        const int code = report.full_code();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [code] { QCoreApplication::exit(code); },
                                   Qt::QueuedConnection);
+    }
     return error_is_failure(status) ? status : ZQErrC_ok;
 }
 

@@ -1,10 +1,15 @@
 #include "qt/ZQQtApp.h"
 
+#include "log/ZQDebug.h"
 #include "log/ZQError.h"
 #include "qt/ZQApplicationQt.h"
+#include "qt/ZQErrorQt.h"
+#include "qt/ZQNotifyTrayQt.h"
 #include "qt/ZQSwipeGestureRecognizer.h"
+#include "qt/ZQUrlOpenerQt.h"
 
 #include <QFileOpenEvent>
+#include <clocale>
 
 namespace ZQTarvel {
 
@@ -36,6 +41,42 @@ bool ZQQtApp::event(QEvent* event)
     if (ZQApplicationQt* app = ZQApplicationQt::instance())
         app->url_scheme(url);
     return true;
+}
+
+int ZQQtApp::run_program(int& argc, char** argv, const ZQAppFactory& makeApp)
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    ZQQtApp qtApp(argc, argv);
+    // Qt has taken the desktop's locale; stored numbers never follow it.
+    std::setlocale(LC_NUMERIC, "C");
+    // The lower layers reach the desktop only through what is installed here.
+    ZQErrorQt::install_hooks();
+    ZQNotifyTrayQt::install();
+    ZQUrlOpenerQt::install();
+    int status = ZQErrC_ok;
+    std::unique_ptr<ZQApplicationQt> app;
+    try {
+        app = makeApp(argc, argv, qtApp);
+        if (!app)
+            status = error_report_internal(ZQErrC_NullSingleton, ZQ_HERE, "Missing ZQApplicationQt");
+        else
+            status = app->run();
+        if (error_is_failure(status))
+            error_add_context(ZQ_HERE);
+    } catch (const ZQErrDetails& caught) {
+        const int pending = error_current_code();
+        status = pending != 0 ? pending : caught.full_code();
+    }
+    // A quit that Qt posted as the last window closed (the start-up error
+    // dialog, say), left in the queue, would end the dialog below at once.
+    QCoreApplication::removePostedEvents(&qtApp, QEvent::Quit);
+    const int severity = error_show(status, 3);
+    if (severity < 2 && ZQDebug::has_instance())
+        ZQDebug::destroy_instance();
+    app.reset();
+    ZQError::set_gui_hooks(ZQErrorGuiHooks());
+    return error_is_failure(status) ? 1 : 0;
 }
 
 } // namespace ZQTarvel

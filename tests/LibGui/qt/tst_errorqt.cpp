@@ -217,8 +217,8 @@ private Q_SLOTS:
             else
                 dialog->close();
         });
-        // The program's own loop: the error dialog's quit ends it with 0;
-        // otherwise a later exit ends it with 5. That exit goes round the
+        // The program's own loop: the error dialog's quit ends it with the
+        // report's code; otherwise a later exit ends it with 5. That exit goes round the
         // queue twice, so that a quit queued by the dialog has ended the loop
         // first; the guard drops it when the loop has ended.
         std::unique_ptr<QObject> guard(new QObject);
@@ -232,7 +232,7 @@ private Q_SLOTS:
         const int code = QCoreApplication::exec();
         guard.reset();
         QVERIFY(shown);
-        QCOMPARE(code, quits ? 0 : 5);
+        QCOMPARE(code, quits ? make_report(severity).full_code() : 5);
     }
 
     void hooks_open_the_dialog()

@@ -1,0 +1,197 @@
+#include "../../LibGui/qt/ZQScreenShot.h"
+#include "ZQTestHome.h"
+#include "db/ZQDBManager.h"
+#include "log/ZQError.h"
+#include "main/AppZuvor.h"
+#include "main/ZuvorMainQt.h"
+#include "param/ZQParam.h"
+#include "qt/ZQErrorQt.h"
+#include "qt/ZQQtApp.h"
+#include "zuvor/Zuvor.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QtTest>
+#include <functional>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// Runs step once the condition holds, looking every 10 ms (at most 20 s).
+void when(std::function<bool()> ready, std::function<void()> step, int tries = 2000)
+{
+    QTimer::singleShot(10, [ready, step, tries] {
+        if (ready())
+            step();
+        else if (tries > 0)
+            when(ready, step, tries - 1);
+    });
+}
+
+ZQErrorQt* shown_error_dialog()
+{
+    ZQErrorQt* dialog = qobject_cast<ZQErrorQt*>(QApplication::activeModalWidget());
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+// The planner's window once its file has loaded.
+ZuvorMainQt* loaded_window(AppZuvor* app)
+{
+    ZuvorMainQt* window = app->main_window();
+    return window && window->zuvor()->is_loaded() ? window : nullptr;
+}
+
+} // namespace
+
+// The whole program in this process: the entry function with the planner's
+// application object, driven from inside its event loop. Each run builds and
+// ends its own Qt application.
+class TestAppZuvor : public QObject
+{
+    Q_OBJECT
+    TestHome m_home;
+    // The default data file, as the first run made it.
+    QString m_defaultFile;
+
+    // The entry function's exit code; inLoop runs once the program's loop runs.
+    static int run_program(const QStringList& args, std::function<void(AppZuvor*)> inLoop)
+    {
+        TestArgs a(QStringList{"vedariruzozod"} + args);
+        int argc = a.argc();
+        return ZQQtApp::run_program(argc, a.argv(), [inLoop](int& count, char** argv, ZQQtApp& qtApp) {
+            AppZuvor* app = new AppZuvor(count, argv, qtApp);
+            QTimer::singleShot(0, [app, inLoop] { inLoop(app); });
+            return std::unique_ptr<ZQApplicationQt>(app);
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_home.is_valid()); }
+
+    // No file named: the default data file is made and opened; EDITOR fills
+    // the option Editor; closing the window ends the program with 0.
+    void default_file_and_editor()
+    {
+        qputenv("EDITOR", "zq-test-editor --wait");
+        QString editor, file, objectName, title, dataDir;
+        bool started = false;
+        const int code = run_program({}, [&](AppZuvor* app) {
+            when([app] { return loaded_window(app) != nullptr; },
+                 [&, app] {
+                     started = true;
+                     ZuvorMainQt* window = loaded_window(app);
+                     editor = QString::fromStdString(ZQParam::instance()->value("Editor"));
+                     file = QString::fromStdString(window->file_name());
+                     dataDir = QString::fromStdString(app->data_dir());
+                     objectName = window->objectName();
+                     title = window->windowTitle();
+                     window->close();
+                 });
+        });
+        qunsetenv("EDITOR");
+        QVERIFY(started);
+        QCOMPARE(code, 0);
+        QCOMPARE(editor, QString("zq-test-editor --wait"));
+        QCOMPARE(objectName, QString("ZuvorMainQt"));
+        QVERIFY2(dataDir.startsWith(m_home.path("data/")), qPrintable(dataDir));
+        QCOMPARE(file, dataDir + "/VEDariruZozod.zqd");
+        QVERIFY(QFile::exists(file));
+        m_defaultFile = file;
+        QCOMPARE(title, QString("VEDariruZozod.zqd - ZQTarvel Zuvor"));
+    }
+
+    // A data file given as the argument is the one the window opens; a link
+    // as the argument is no file name: the most recent file opens (the one
+    // the row before opened) and the link is handed on once it has loaded.
+    void given_file_or_link_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("file") << "files/plan.zqd" << "files/plan.zqd";
+        QTest::newRow("link in capitals") << "VEDARIRUZOZOD://Note/x" << "files/plan.zqd";
+    }
+    void given_file_or_link()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, opened);
+        QVERIFY(QFile::exists(m_defaultFile));
+        QDir().mkpath(m_home.path("files"));
+        if (!QFile::exists(m_home.path("files/plan.zqd")))
+            QVERIFY(QFile::copy(m_defaultFile, m_home.path("files/plan.zqd")));
+        const QString expected = m_home.path(opened);
+        const QString arg = argument.contains("://") ? argument : m_home.path(argument);
+        QString file, pending = "<not loaded>", shownFile;
+        const int code = run_program({arg}, [&](AppZuvor* app) {
+            when([app] { return loaded_window(app) != nullptr; },
+                 [&, app] {
+                     ZuvorMainQt* window = loaded_window(app);
+                     file = QString::fromStdString(window->file_name());
+                     pending = QString::fromStdString(app->pending_url());
+                     shownFile = window->findChild<QLabel*>("fileLabel")->text();
+                     if (QTest::currentDataTag() == QString("file"))
+                         zq_save_screen(window, "ZuvorMainQt_standin");
+                     window->close();
+                 });
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(file, expected);
+        QCOMPARE(shownFile, "Data file: " + expected);
+        // Handed on once the file had loaded.
+        QCOMPARE(pending, QString());
+    }
+
+    // A bad option: the start-up dialog, then the entry function's dialog for
+    // the same report (a quit that Qt posted when the first one closed must
+    // not end the second at once), the report in the error log, exit code 1.
+    void bad_option_ends_with_1_data()
+    {
+        QTest::addColumn<bool>("byFrame");
+        QTest::newRow("OK") << false;
+        QTest::newRow("frame") << true;
+    }
+    void bad_option_ends_with_1()
+    {
+        QFETCH(bool, byFrame);
+        QStringList titles;
+        std::function<void()> answer = [&] {
+            when([] { return shown_error_dialog() != nullptr; },
+                 [&] {
+                     ZQErrorQt* dialog = shown_error_dialog();
+                     titles << dialog->windowTitle();
+                     if (titles.size() == 1)
+                         zq_save_screen(dialog, "ZQErrorQt_startup");
+                     if (byFrame && titles.size() == 1)
+                         dialog->close();
+                     else
+                         QTest::mouseClick(dialog->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+                     if (titles.size() < 2)
+                         answer();
+                 });
+        };
+        QString logPath;
+        const int code = run_program({"--no-such-option"}, [&](AppZuvor* app) {
+            logPath = QString::fromStdString(app->error_log_path());
+            answer();
+        });
+        QCOMPARE(code, 1);
+        QCOMPARE(titles, (QStringList{"Warning", "Warning"}));
+        QVERIFY2(logPath.startsWith(m_home.path("cache/")) && logPath.endsWith("/VEDariruZozod_error.log"),
+                 qPrintable(logPath));
+        const QByteArray log = test_read_file(logPath);
+        QVERIFY2(log.contains("no-such-option"), log.constData());
+        QVERIFY(!ZQError::instance()->has_error());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // No Qt application here: each run of the entry function makes its own.
+    TestAppZuvor test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_appzuvor.moc"
