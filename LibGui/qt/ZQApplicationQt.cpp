@@ -152,6 +152,9 @@ void ZQApplicationQt::app_started()
             error_push_report(status % 100000, std::max(2, error_severity(status)), ZQ_HERE,
                               "The program could not start: its command line or its settings could not be "
                               "read.\nArguments: " + arguments);
+            // The user reads this, not the code's generic text.
+            error_set_user_message("The program could not start: its command line or its settings could not "
+                                   "be read.");
         }
         const ZQErrDetails* report = ZQError::instance()->top();
         // Not through show_error, whose quit would reach a later loop: this

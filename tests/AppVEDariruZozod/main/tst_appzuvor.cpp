@@ -157,11 +157,13 @@ private Q_SLOTS:
     {
         QFETCH(bool, byFrame);
         QStringList titles;
+        QString userText;
         std::function<void()> answer = [&] {
             when([] { return shown_error_dialog() != nullptr; },
                  [&] {
                      ZQErrorQt* dialog = shown_error_dialog();
                      titles << dialog->windowTitle();
+                     userText = dialog->findChild<QLabel*>("errorField")->text();
                      if (titles.size() == 1)
                          zq_save_screen(dialog, "ZQErrorQt_startup");
                      if (byFrame && titles.size() == 1)
@@ -179,6 +181,7 @@ private Q_SLOTS:
         });
         QCOMPARE(code, 1);
         QCOMPARE(titles, (QStringList{"Warning", "Warning"}));
+        QVERIFY2(userText.startsWith("The program could not start"), qPrintable(userText));
         QVERIFY2(logPath.startsWith(m_home.path("cache/")) && logPath.endsWith("/VEDariruZozod_error.log"),
                  qPrintable(logPath));
         const QByteArray log = test_read_file(logPath);
