@@ -104,6 +104,23 @@ private Q_SLOTS:
         QCOMPARE(title, QString("VEDariruZozod.zqd - ZQTarvel Zuvor"));
     }
 
+    // The option on the command line wins over the environment.
+    void editor_option_beats_environment()
+    {
+        qputenv("EDITOR", "zq-test-editor");
+        QString editor = "<not started>";
+        const int code = run_program({"--Editor", "zq-option-editor"}, [&](AppZuvor* app) {
+            when([app] { return loaded_window(app) != nullptr; },
+                 [&, app] {
+                     editor = QString::fromStdString(ZQParam::instance()->value("Editor"));
+                     loaded_window(app)->close();
+                 });
+        });
+        qunsetenv("EDITOR");
+        QCOMPARE(code, 0);
+        QCOMPARE(editor, QString("zq-option-editor"));
+    }
+
     // A data file given as the argument is the one the window opens; a link
     // as the argument is no file name: the most recent file opens (the one
     // the row before opened) and the link is handed on once it has loaded.
