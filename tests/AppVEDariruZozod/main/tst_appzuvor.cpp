@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileOpenEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -159,6 +160,55 @@ private Q_SLOTS:
         QCOMPARE(shownFile, "Data file: " + expected);
         // Handed on once the file had loaded.
         QCOMPARE(pending, QString());
+    }
+
+    // A named file that does not exist is reported and not made; the window
+    // stays, empty, and the run ends normally when the user closes it.
+    void missing_file_is_reported_not_made()
+    {
+        const QString missing = m_home.path("files/none.zqd");
+        QString userText, content = "<no window>";
+        const int code = run_program({missing}, [&](AppZuvor* app) {
+            when([] { return shown_error_dialog() != nullptr; },
+                 [&, app] {
+                     ZQErrorQt* dialog = shown_error_dialog();
+                     userText = dialog->findChild<QLabel*>("errorField")->text();
+                     QTest::mouseClick(dialog->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+                     when([] { return shown_error_dialog() == nullptr; },
+                          [&, app] {
+                              ZuvorMainQt* window = app->main_window();
+                              content = window->findChild<QLabel*>("contentLabel")->text();
+                              window->close();
+                          });
+                 });
+        });
+        QCOMPARE(code, 0);
+        QVERIFY2(userText.contains("none.zqd"), qPrintable(userText));
+        QCOMPARE(content, QString("The data file is not loaded."));
+        QVERIFY(!QFile::exists(missing));
+    }
+
+    // A file that the desktop hands over after the start is only kept: the
+    // window keeps its file and no second window opens.
+    void file_open_after_start_opens_nothing()
+    {
+        QString kept, file;
+        int windows = 0;
+        const int code = run_program({}, [&](AppZuvor* app) {
+            when([app] { return loaded_window(app) != nullptr; },
+                 [&, app] {
+                     QFileOpenEvent event(m_home.path("files/other.zqd"));
+                     QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+                     kept = QString::fromStdString(app->zuvor_db());
+                     windows = app->db_manager_count();
+                     file = QString::fromStdString(loaded_window(app)->file_name());
+                     loaded_window(app)->close();
+                 });
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(kept, m_home.path("files/other.zqd"));
+        QCOMPARE(windows, 1);
+        QVERIFY(file != kept);
     }
 
     // A bad option: the start-up dialog, then the entry function's dialog for
