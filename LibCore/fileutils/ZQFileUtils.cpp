@@ -363,6 +363,35 @@ int file_write_whole(const std::string& path, const std::string& bytes, ZQFileSh
     return ZQErrC_ok;
 }
 
+int file_append(const std::string& path, const std::string& bytes)
+{
+    Descriptor out;
+    out.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (out.fd < 0) {
+        const int err = errno;
+        return error_push_report(ZQErrC_FileCreate, 3, ZQ_HERE,
+                                 "Could not create the file " + path + " " + error_text(err));
+    }
+    struct stat st;
+    if (::fstat(out.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return error_push_report(ZQErrC_FileNotRegular, 3, ZQ_HERE,
+                                 "Could not write the file " + path + ": it is not a regular file.");
+    if (!write_all(out.fd, bytes.data(), bytes.size())) {
+        const int err = errno;
+        // The piece that did get written would stand between two whole records.
+        if (::ftruncate(out.fd, st.st_size) != 0)
+            return error_push_report(ZQErrC_FileWrite, 3, ZQ_HERE,
+                                     "Failed write of " + path + " " + error_text(err) +
+                                         "; a piece of the record may be left at its end");
+        return error_push_report(ZQErrC_FileWrite, 3, ZQ_HERE, "Failed write of " + path + " " + error_text(err));
+    }
+    const int closing = ::close(out.fd);
+    out.fd = -1;
+    if (closing != 0)
+        return error_push_report(ZQErrC_FileWrite, 3, ZQ_HERE, "Failed write of " + path + " " + error_text(errno));
+    return ZQErrC_ok;
+}
+
 int file_read_regular(const std::string& path, std::string& bytes, std::int64_t maxBytes, bool quiet)
 {
     bytes.clear();

@@ -68,6 +68,11 @@ int file_rename(const std::string& source, const std::string& target, bool overw
 // names the file in the reports, "file" when empty.
 int file_write_whole(const std::string& path, const std::string& bytes, ZQFileSharing sharing = ZQFilePrivate,
                      const std::string& what = std::string());
+// Appends the bytes to the end of a file in one write, creating it owner-only
+// when it is missing (an existing one keeps its mode); a link at the name is
+// not followed. A write that fails or stops short is taken back: the file
+// goes back to its length before, so no piece of it stays behind.
+int file_append(const std::string& path, const std::string& bytes);
 // Reads a whole file that is a regular file: a link, a FIFO or a device is
 // not opened through (ZQErrC_FileNotRegular), nor one larger than maxBytes
 // (ZQErrC_FileTooLarge), and a name that is not there is ZQErrC_FileNotExist.

@@ -250,7 +250,7 @@ size_t zq_complete_entries_length(const std::string& text)
     return complete;
 }
 
-int zq_read_appended_file(const std::string& path, std::string& text, bool& cut)
+int zq_read_appended_file(const std::string& path, std::string& text, bool& cut, bool mend)
 {
     cut = false;
     text.clear();
@@ -268,7 +268,7 @@ int zq_read_appended_file(const std::string& path, std::string& text, bool& cut)
     // end. It goes, so that the next append starts on a line of its own.
     text.resize(complete);
     cut = true;
-    if (::truncate(path.c_str(), static_cast<off_t>(complete)) != 0)
+    if (mend && ::truncate(path.c_str(), static_cast<off_t>(complete)) != 0)
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Could not write the file %s", path.c_str());
     return ZQErrC_ok;
 }
@@ -282,7 +282,7 @@ int ZQDBIndex::read()
     m_savedState.clear();
     std::string text;
     bool cut = false;
-    ZQ_CHECK(zq_read_appended_file(m_fileName, text, cut));
+    ZQ_CHECK(zq_read_appended_file(m_fileName, text, cut, !m_readOnly));
 
     std::istringstream in(text);
     for (;;) {
@@ -332,20 +332,13 @@ int ZQDBIndex::read()
 
 int ZQDBIndex::append_record(const std::string& tag, const ZQObject& record, bool makeFolder)
 {
-    if (m_fileName.empty())
+    if (m_fileName.empty() || m_readOnly)
         return ZQErrC_ok;
     if (makeFolder)
         ZQ_CHECK(file_make_dir(file_directory(m_fileName), true));
     std::ostringstream text;
     ZQ_CHECK(zq_write_tagged_object(tag, record, text, m_fileVersion));
-    std::ofstream out(m_fileName, std::ios::binary | std::ios::app);
-    if (!out.is_open())
-        return error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", m_fileName.c_str());
-    const std::string bytes = text.str();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out.good())
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
+    ZQ_CHECK(file_append(m_fileName, text.str()));
     return ZQErrC_ok;
 }
 

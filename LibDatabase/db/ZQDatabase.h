@@ -134,6 +134,8 @@ public:
     // Plain accessors.
     const std::string& file_name() const;
     bool is_loaded() const;
+    // Opened read-only: asked for, or the file is write-protected.
+    bool is_read_only() const;
     ZQDBChecker& checker() const;
     ZQDBIndex& journal() const;
     const std::string& app_type() const;
@@ -190,7 +192,8 @@ public:
     int check_leftovers(bool keepSession, bool clean);
     // The session file of the loaded file (empty name) or of the named file exists.
     bool session_exists(const std::string& fileName) const;
-    // Deletes the working files, empties the database and forgets its file.
+    // Deletes the working files, empties the database, forgets its file and
+    // releases its lock.
     int close();
     // Puts every live object into its parent's containers; orphans become deleted.
     int relink();
@@ -286,6 +289,12 @@ public:
     int open(const std::string& path, bool createWhenMissing, const std::string& templateFile, bool keepSession,
              bool replaySession, bool cleanLeftovers);
     int open_read_only(const std::string& path, bool keepSession, bool replaySession);
+    // The single-writer lock of a path, taken ahead of a writable open (which
+    // then keeps it) or by that open itself. A file that another live
+    // program writes is refused with ZQErrC_DatabaseLocked and a message
+    // naming its holder; it can still be opened read-only. Take over removes
+    // a lock that is not held where this host can see (another host's).
+    int lock_file(const std::string& path, bool takeOver);
     // A new empty database at a path, saved at once.
     int create_file(const std::string& path, bool overwrite);
     // Takes the content of a complete file held in a text; when the text does
@@ -396,6 +405,8 @@ public:
     using ZQObject::disconnect;
 
 private:
+    // Closes without releasing the lock, for a reload of the same file.
+    int close_keeping_lock();
     struct Impl;
     Impl* impl;
     void register_containers();

@@ -136,7 +136,8 @@ int ZQDatabase::restore_snapshot(const std::string& backupPath, std::string& saf
     ZQ_CHECK(file_make_dir(file_directory(copy), true));
     ZQ_CHECK(export_file(copy, nullptr, false));
     ZQ_CHECK(file_copy(backupPath, dataFile, true, false));
-    ZQ_CHECK(close());
+    // The file stays this program's to write while it is read again.
+    ZQ_CHECK(close_keeping_lock());
     auto reload = [this, &dataFile]() {
         try {
             return load(dataFile, false, false, std::string(), false, false, true, true);
@@ -147,7 +148,7 @@ int ZQDatabase::restore_snapshot(const std::string& backupPath, std::string& saf
         }
     };
     if (error_is_failure(reload())) {
-        ZQ_CHECK(close());
+        ZQ_CHECK(close_keeping_lock());
         ZQ_CHECK(file_rename(copy, dataFile, true, true));
         if (error_is_failure(reload()))
             return error_add_context(ZQ_HERE);

@@ -170,11 +170,13 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
             lastTransaction = &e;
     for (const ZQSerialisationEntry& e : entries) {
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == VersionKey) {
-            d.m_databaseFileVersion = std::atoi(e.value().c_str());
-            if (d.m_databaseFileVersion != 0)
+            // Read wide, so that no number too large for an int passes for another one.
+            const long long version = std::strtoll(e.value().c_str(), nullptr, 10);
+            if (version != 0)
                 return error_report_internal(ZQErrC_InvalidDatabaseVersion, ZQ_HERE,
-                                             "Does not handle database version %d (max version handled is %d)",
-                                             d.m_databaseFileVersion, 0);
+                                             "Does not handle database version %s (max version handled is %d)",
+                                             e.value().substr(0, 64).c_str(), 0);
+            d.m_databaseFileVersion = 0;
             continue;
         }
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey) {
@@ -293,6 +295,13 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
 }
 
 int ZQDatabase::close()
+{
+    ZQ_CHECK(close_keeping_lock());
+    impl->m_lock.reset();
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::close_keeping_lock()
 {
     Impl& d = *impl;
     if (!d.m_readOnly)

@@ -7,7 +7,6 @@
 #include "log/ZQErrDetails.h"
 #include "log/ZQError.h"
 
-#include <QFile>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -20,27 +19,6 @@ namespace ZQTarvel {
 const char* const ZQDatabase::PendingOperation = "Pending changes";
 
 namespace {
-// A session file that is no data file but holds something is kept beside
-// the session under a name of its own; an empty one is simply removed.
-int set_session_aside(const std::string& path)
-{
-    std::ifstream probe(path, std::ios::binary | std::ios::ate);
-    if (probe.is_open() && probe.tellg() == std::streampos(0)) {
-        probe.close();
-        ZQ_CHECK(file_delete(path, false));
-        return ZQErrC_ok;
-    }
-    probe.close();
-    for (int n = 0; n < 100; ++n) {
-        const std::string aside = path + ".bad" + (n == 0 ? std::string() : std::to_string(n));
-        if (file_exists(aside))
-            continue;
-        ZQ_CHECK(file_rename(path, aside, false, false));
-        return ZQErrC_ok;
-    }
-    return error_report_internal(ZQErrC_FileRename, ZQ_HERE, "Could not set %s aside", path.c_str());
-}
-
 int read_whole_file(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
@@ -54,6 +32,36 @@ int read_whole_file(const std::string& path, std::string& text)
     return ZQErrC_ok;
 }
 } // namespace
+
+namespace database_impl {
+int set_session_aside(const std::string& dataFile, const std::string& session, bool readOnly)
+{
+    // An empty one held no changes: it simply goes.
+    std::ifstream probe(session, std::ios::binary | std::ios::ate);
+    const bool empty = probe.is_open() && probe.tellg() == std::streampos(0);
+    probe.close();
+    if (empty)
+        return readOnly ? ZQErrC_ok : file_delete(session, false);
+    if (readOnly) {
+        error_report_user(ZQErrC_CorruptPartial, ZQ_HERE,
+                          "The unsaved changes to %s could not be recovered; the session file %s was left as it is.",
+                          dataFile.c_str(), session.c_str());
+        return ZQErrC_ok;
+    }
+    for (int n = 0; n < 100; ++n) {
+        const std::string aside = session + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+        if (file_exists(aside) || dir_exists(aside))
+            continue;
+        ZQ_CHECK(file_rename(session, aside, false, false));
+        // The notice stays pending for the caller to show; the load goes on.
+        error_report_user(ZQErrC_CorruptPartial, ZQ_HERE,
+                          "The unsaved changes to %s could not be recovered; the session file was kept as %s.",
+                          dataFile.c_str(), aside.c_str());
+        return ZQErrC_ok;
+    }
+    return error_report_internal(ZQErrC_FileRename, ZQ_HERE, "Could not set %s aside", session.c_str());
+}
+} // namespace database_impl
 
 int ZQDatabase::write_session(const std::string& operation)
 {
@@ -78,10 +86,6 @@ int ZQDatabase::append_session(const std::string& operation)
     if (d.m_completeFile.empty())
         return ZQErrC_ok;
     ZQ_CHECK(file_make_dir(file_directory(d.m_partialFile), true));
-    std::ofstream out(d.m_partialFile, std::ios::binary | std::ios::app);
-    if (!out.is_open())
-        return error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s",
-                                     d.m_partialFile.c_str());
 
     // The commit goes to the file in one write, and its journal record only
     // after it: a run cut off in between leaves a commit that recovery can
@@ -93,6 +97,8 @@ int ZQDatabase::append_session(const std::string& operation)
     // journal would otherwise name a transaction whose objects are not there.
     try {
         written = write_file(text, d.m_lastPartialWrite, d.m_firstPartialWrite, operation);
+        if (!error_is_failure(written))
+            written = file_append(d.m_partialFile, text.str());
     } catch (...) {
         d.m_dbIndex.drop_held_records();
         throw;
@@ -100,21 +106,6 @@ int ZQDatabase::append_session(const std::string& operation)
     if (error_is_failure(written)) {
         d.m_dbIndex.drop_held_records();
         return error_add_context(ZQ_HERE);
-    }
-    const std::string bytes = text.str();
-    out.seekp(0, std::ios::end);
-    const std::streamoff before = out.tellp();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    const bool good = out.good();
-    out.close();
-    if (!good) {
-        d.m_dbIndex.drop_held_records();
-        // The piece that did get written would stand between two whole
-        // commits: the file goes back to its length before this one.
-        if (before >= 0)
-            QFile::resize(QString::fromStdString(d.m_partialFile), static_cast<qint64>(before));
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", d.m_partialFile.c_str());
     }
     ZQ_CHECK(d.m_dbIndex.release_records());
     d.m_lastPartialWrite = zq_change_counter(true);
@@ -247,7 +238,7 @@ int ZQDatabase::rebuild_from_journal()
     const bool haveSession = !d.m_completeFile.empty() && file_exists(d.m_partialFile);
     if (haveSession) {
         bool cut = false;
-        ZQ_CHECK(zq_read_appended_file(d.m_partialFile, sessionText, cut));
+        ZQ_CHECK(zq_read_appended_file(d.m_partialFile, sessionText, cut, !d.m_readOnly));
     }
     {
         std::unique_ptr<ZQDatabase> scratch(create(d.m_appType));
@@ -327,13 +318,13 @@ int ZQDatabase::read_session_file(bool recovering)
                                      d.m_partialFile.c_str());
     std::string text;
     bool cut = false;
-    ZQ_CHECK(zq_read_appended_file(d.m_partialFile, text, cut));
+    ZQ_CHECK(zq_read_appended_file(d.m_partialFile, text, cut, !d.m_readOnly));
     std::istringstream in(text);
     const int s = read_file(in, true, recovering);
     if (error_is_failure(s))
         return error_add_context(ZQ_HERE);
     if (s == ZQErrC_okDelete) {
-        ZQ_CHECK(set_session_aside(d.m_partialFile));
+        ZQ_CHECK(set_session_aside(d.m_completeFile, d.m_partialFile, d.m_readOnly));
         // The next commit starts a new session file, header first.
         d.m_firstPartialWrite = true;
     }

@@ -13,9 +13,13 @@
 #include "log/ZQError.h"
 #include "log/ZQLog.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ZQTarvel {
 
@@ -27,6 +31,32 @@ namespace {
 
 // Backups rotate at most this often.
 const int BackupIntervalSeconds = 7200;
+
+// The descriptor of the new file of a save, closed when the scope ends.
+struct NewFile {
+    int fd = -1;
+    ~NewFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // Writes all the bytes and closes; false on any failure.
+    bool write(const std::string& bytes)
+    {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        const int closing = ::close(fd);
+        fd = -1;
+        return closing == 0;
+    }
+};
 
 bool backup_due(int count, const ZQDate& last)
 {
@@ -55,8 +85,12 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
 
     ZQ_CHECK(file_make_dir(file_directory(dataFile), true));
     ZQ_CHECK(file_make_dir(file_directory(newFile), true));
-    std::ofstream out(newFile, std::ios::binary | std::ios::trunc);
-    if (!out)
+    // The new file takes the mode the user gave the old one; a first one is owner-only.
+    struct stat old;
+    const mode_t mode = ::stat(dataFile.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+    NewFile out;
+    out.fd = ::open(newFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out.fd < 0 || ::fchmod(out.fd, mode) != 0)
         return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", newFile.c_str());
     if (stamp) {
         d.m_writeTime = date_now();
@@ -69,10 +103,7 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
     // The whole text is made first, so a failing write leaves the disk as it was.
     std::ostringstream text;
     ZQ_CHECK(write_file(text, 0, false, std::string()));
-    const std::string& bytes = text.str();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
+    if (!out.write(text.str()))
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str());
     bool hadOld = false;
     if (file_exists(dataFile)) {
@@ -193,6 +224,12 @@ int ZQDatabase::save_as(const std::string& path, bool push)
     const std::string oldIndex = d.m_indexFile;
     const std::string oldBase = d.m_baseFile;
     const std::string oldSession = d.m_partialFile;
+    // The new name is written by this program alone from now on; the old one is free.
+    if (!d.m_readOnly && !d.m_journalOff && path != oldData) {
+        std::unique_ptr<ZQLockFile> lock;
+        ZQ_CHECK(take_lock(path, false, lock));
+        d.m_lock = std::move(lock);
+    }
     set_file_name(path);
     d.m_baseFile = oldBase.empty() ? std::string() : zq_working_path(path, true) + BaseExtension;
     if (!d.m_baseFile.empty())
