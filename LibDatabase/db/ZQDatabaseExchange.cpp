@@ -134,7 +134,10 @@ int ZQDatabase::restore_snapshot(const std::string& backupPath, std::string& saf
         copy += "1";
     safetyCopy = copy;
     ZQ_CHECK(file_make_dir(file_directory(copy), true));
-    ZQ_CHECK(export_file(copy, nullptr, false));
+    // The safety copy is a working file: the user's alone.
+    std::string text;
+    ZQ_CHECK(export_file(std::string(), &text, false));
+    ZQ_CHECK(file_write_whole(copy, text, ZQFilePrivate, "safety copy"));
     ZQ_CHECK(file_copy(backupPath, dataFile, true, false));
     // The file stays this program's to write while it is read again.
     ZQ_CHECK(close_keeping_lock());

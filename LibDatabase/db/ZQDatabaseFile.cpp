@@ -304,7 +304,9 @@ int ZQDatabase::close()
 int ZQDatabase::close_keeping_lock()
 {
     Impl& d = *impl;
-    if (!d.m_readOnly)
+    // The working files are this program's to delete only while it holds the
+    // file: an open that was refused must not clean up after the writer.
+    if (!d.m_readOnly && (d.m_completeFile.empty() || (d.m_lock && d.m_lock->is_locked())))
         ZQ_CHECK(check_leftovers(false, true));
     // The containers only index objects that the list is about to delete.
     ZQ_CHECK(clear_containers());

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace ZQTarvel;
 
@@ -145,6 +146,43 @@ private slots:
         QVERIFY(!exists(path + ".old"));
         // The verified file is kept as the last known good copy.
         QCOMPARE(read_path(zq_scratch_path(path) + ".lkg"), read_path(path));
+    }
+
+    // The files of the set are the user's alone from the start; a mode the
+    // user gave the data file is kept over every save.
+    void files_are_private_and_a_save_keeps_the_mode()
+    {
+        const std::string path = fresh_path();
+        auto mode_of = [](const std::string& name) {
+            struct stat st;
+            return ::stat(name.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        ZQDatabase db("Plain");
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        add_object(db);
+        QCOMPARE(db.write_session("Add"), ZQErrC_ok);
+        QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+        add_object(db);
+        QCOMPARE(db.write_session("Add again"), ZQErrC_ok);
+        auto check_private = [&](const std::string& name) {
+            QCOMPARE(QString("%1 %2").arg(qs(name)).arg(mode_of(name), 0, 8),
+                     QString("%1 %2").arg(qs(name)).arg(0600, 0, 8));
+        };
+        for (const std::string& name : {path, db.session_file(),
+                                        zq_working_path(path, true) + ZQDatabase::BaseExtension,
+                                        zq_scratch_path(path) + ".lkg"})
+            check_private(name);
+        std::string safety;
+        QCOMPARE(db.restore_snapshot(zq_scratch_path(path) + ".lkg", safety), ZQErrC_ok);
+        check_private(safety);
+
+        for (int mode : {0640, 0664, 0604}) {
+            QVERIFY(::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0);
+            add_object(db);
+            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(mode_of(path), mode);
+        }
+        QCOMPARE(db.close(), ZQErrC_ok);
     }
 
     void refusals_data()
