@@ -35,6 +35,8 @@ struct ZQDatabase::Impl {
     std::string m_partialFile;
     std::string m_baseFile;
     std::string m_indexFile;
+    // The data file's own stem in the scratch folder: session, backups, copies.
+    std::string m_scratchStem;
     bool m_readOnly = false;
     bool m_isLoaded = false;
     bool m_isResolved = false;
