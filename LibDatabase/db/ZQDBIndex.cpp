@@ -354,7 +354,8 @@ int ZQDBIndex::append_transaction_record(const ZQDBTransaction& transaction)
 
 int ZQDBIndex::append_save_record()
 {
-    ZQ_CHECK(append_record(SaveTag, *this, false));
+    // The save marker is what keeps a recovery from replaying saved commits.
+    ZQ_CHECK(append_record(SaveTag, *this, true));
     return ZQErrC_ok;
 }
 

@@ -280,6 +280,12 @@ public:
     int read_session_file(bool recovering);
     // Deletes the named file's session file, or the own one for an empty name.
     int discard_session_file(const std::string& name);
+    // Takes over, under this file's own names, the session file and journal
+    // that the earlier naming (by file name alone) left, when the session
+    // shows it belongs to this file: its newest header carries the write time
+    // and host of this file's last save. Anything else is left alone, and so
+    // is all of it while this file has working files of its own.
+    int adopt_earlier_session();
 
     // Opening and loading.
     // The full load; a failure after the read leaves the objects read so far

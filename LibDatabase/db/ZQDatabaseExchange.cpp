@@ -128,7 +128,7 @@ int ZQDatabase::restore_snapshot(const std::string& backupPath, std::string& saf
     if (!d.m_isLoaded || d.m_completeFile.empty())
         return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     const std::string dataFile = d.m_completeFile;
-    std::string copy = zq_scratch_path(dataFile) + ".bkc";
+    std::string copy = zq_scratch_stem(dataFile) + ".bkc";
     // Restoring the safety copy itself must not overwrite it first.
     if (file_clean_path(copy, false) == file_clean_path(backupPath, false))
         copy += "1";

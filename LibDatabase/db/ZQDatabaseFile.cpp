@@ -31,11 +31,13 @@ void ZQDatabase::set_file_name(const std::string& path)
     if (path.empty()) {
         d.m_completeFile.clear();
         d.m_partialFile.clear();
+        d.m_scratchStem.clear();
         return;
     }
     d.m_completeFile = path;
-    d.m_partialFile = zq_scratch_path(path) + ".bpu";
-    d.m_indexFile = zq_working_path(path, true) + IndexExtension;
+    d.m_scratchStem = zq_scratch_stem(path);
+    d.m_partialFile = d.m_scratchStem + ".bpu";
+    d.m_indexFile = zq_working_stem(path) + IndexExtension;
     d.m_dbIndex.set_file_name(d.m_indexFile);
 }
 
@@ -248,7 +250,7 @@ bool ZQDatabase::session_exists(const std::string& fileName) const
 {
     if (fileName.empty())
         return !impl->m_partialFile.empty() && file_exists(impl->m_partialFile);
-    return file_exists(zq_scratch_path(fileName) + ".bpu");
+    return file_exists(zq_scratch_stem(fileName) + ".bpu");
 }
 
 int ZQDatabase::check_leftovers(bool keepSession, bool clean)
@@ -275,11 +277,12 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
                 ZQ_CHECK(file_delete(d.m_baseFile, false));
             d.m_baseFile.clear();
         }
-        // A kept session needs its journal to be replayed.
+        // A kept session needs its journal to be replayed. The journal keeps
+        // its file name: the next commit starts the new one.
         if (!keepSession) {
             if (!d.m_indexFile.empty() && file_exists(d.m_indexFile))
                 ZQ_CHECK(file_delete(d.m_indexFile, false));
-            d.m_dbIndex.reset(true);
+            d.m_dbIndex.clear();
         }
         return ZQErrC_ok;
     }
@@ -315,8 +318,10 @@ int ZQDatabase::close_keeping_lock()
     d.m_isResolved = false;
     d.m_completeFile.clear();
     d.m_partialFile.clear();
+    d.m_scratchStem.clear();
     d.m_baseFile.clear();
     d.m_indexFile.clear();
+    d.m_dbIndex.reset(true);
     return ZQErrC_ok;
 }
 

@@ -37,6 +37,8 @@ struct ZQDatabase::Impl {
     std::string m_partialFile;
     std::string m_baseFile;
     std::string m_indexFile;
+    // The data file's own stem in the scratch folder: session, backups, copies.
+    std::string m_scratchStem;
     bool m_readOnly = false;
     // One writer per data file: held from a writable open to the close.
     std::unique_ptr<ZQLockFile> m_lock;

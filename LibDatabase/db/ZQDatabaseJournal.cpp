@@ -2,10 +2,12 @@
 #include "db/ZQDatabase.h"
 #include "db/ZQDatabaseImpl.h"
 
+#include "db/ZQDBPaths.h"
 #include "db/ZQUpdateCounter.h"
 #include "fileutils/ZQFileUtils.h"
 #include "log/ZQErrDetails.h"
 #include "log/ZQError.h"
+#include "log/ZQLog.h"
 
 #include <fstream>
 #include <map>
@@ -331,6 +333,51 @@ int ZQDatabase::read_session_file(bool recovering)
     // Changed against the data file, but nothing that the session lacks.
     ZQDBObject::mark_modified(ZQ_HERE, true);
     d.m_lastPartialWrite = zq_change_counter(true);
+    return ZQErrC_ok;
+}
+
+namespace {
+// Earlier session files larger than this are not looked into.
+constexpr std::int64_t MaxEarlierSession = 256LL * 1024 * 1024;
+
+} // namespace
+
+int ZQDatabase::adopt_earlier_session()
+{
+    Impl& d = *impl;
+    if (d.m_readOnly || d.m_journalOff || d.m_completeFile.empty())
+        return ZQErrC_ok;
+    const std::string earlier = zq_scratch_path(d.m_completeFile) + ".bpu";
+    const std::string earlierJournal = zq_working_path(d.m_completeFile, true) + IndexExtension;
+    if (earlier == d.m_partialFile || file_exists(d.m_partialFile) || file_exists(d.m_indexFile) ||
+        !file_exists(earlier))
+        return ZQErrC_ok;
+    std::string text;
+    if (file_read_regular(earlier, text, MaxEarlierSession, true) != ZQErrC_ok)
+        return ZQErrC_ok;
+    bool ours = false;
+    if (!d.m_writeHost.empty()) {
+        // The newest header block of the session holds the write stamp of
+        // the save it went on from; another file of this name has its own.
+        std::unique_ptr<ZQDatabase> probe(create(d.m_appType));
+        int read = ZQErrC_ok;
+        try {
+            std::istringstream in(text);
+            read = probe->read_file(in, true, false);
+        } catch (const ZQErrDetails&) {
+            read = ZQErrC_Error;
+        }
+        if (read == ZQErrC_ok)
+            ours = probe->impl->m_writeHost == d.m_writeHost && probe->impl->m_writeTime == d.m_writeTime;
+        else if (error_is_failure(read) && ZQError::instance()->has_error())
+            ZQError::instance()->pop(); // not this file's: nothing to tell
+    }
+    if (!ours)
+        return ZQErrC_ok;
+    ZQ_CHECK(file_rename(earlier, d.m_partialFile, false, true));
+    if (file_exists(earlierJournal))
+        ZQ_CHECK(file_rename(earlierJournal, d.m_indexFile, false, true));
+    ZQLog::instance()->write(CloudLog, "Took over the session " + earlier + " as " + d.m_partialFile);
     return ZQErrC_ok;
 }
 

@@ -207,6 +207,9 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         const std::int64_t counter = zq_change_counter(true);
         d.m_lastPartialWrite = counter;
         d.m_lastFullWrite = counter;
+        // What the earlier naming kept of this file's session is found once.
+        if (keepSession && !readOnly && error_is_failure(adopt_earlier_session()))
+            return fail(ZQ_HERE);
         // A session set aside is started afresh by the next commit.
         if (replaySession && session_exists(std::string()) && replay_session(*this))
             d.m_firstPartialWrite = true;

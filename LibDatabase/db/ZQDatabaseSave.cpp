@@ -112,7 +112,7 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
     }
     if (d.m_baseFile.empty()) {
         // The base keeps the state the journal replays from; later saves leave it alone.
-        d.m_baseFile = zq_working_path(dataFile, true) + BaseExtension;
+        d.m_baseFile = zq_working_stem(dataFile) + BaseExtension;
         ZQ_CHECK(file_make_dir(file_directory(d.m_baseFile), true));
         // A file saved for the first time (its commits are only the built-in
         // object specs that creating added) has no older state to start from.
@@ -141,7 +141,7 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
     }
 
     if (backup_due(d.m_backupCount, d.m_lastBackup)) {
-        const std::string scratch = zq_scratch_path(dataFile);
+        const std::string& scratch = d.m_scratchStem;
         for (int k = d.m_backupCount - 1; k >= 0; --k) {
             const std::string source = k >= 1 ? scratch + ".bk" + std::to_string(k - 1) : oldFile;
             if (file_exists(source))
@@ -231,7 +231,7 @@ int ZQDatabase::save_as(const std::string& path, bool push)
         d.m_lock = std::move(lock);
     }
     set_file_name(path);
-    d.m_baseFile = oldBase.empty() ? std::string() : zq_working_path(path, true) + BaseExtension;
+    d.m_baseFile = oldBase.empty() ? std::string() : zq_working_stem(path) + BaseExtension;
     if (!d.m_baseFile.empty())
         ZQ_CHECK(file_make_dir(file_directory(d.m_baseFile), true));
     if (oldIndex != d.m_indexFile && file_exists(oldIndex))
@@ -271,7 +271,7 @@ int ZQDatabase::verify_file(const std::string& path, const std::string& appType)
         ZQLog::instance()->write(CloudLog, "@verify Failed");
         return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE, "Unable to load database %s.", path.c_str());
     }
-    const std::string goodCopy = zq_scratch_path(path) + ".lkg";
+    const std::string goodCopy = zq_scratch_stem(path) + ".lkg";
     const int copied = file_copy(path, goodCopy, true, true);
     return error_is_failure(copied) ? error_add_context(ZQ_HERE) : ZQErrC_ok;
 }

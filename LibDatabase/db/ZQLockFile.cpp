@@ -24,7 +24,7 @@ int ZQLockFile::lock(const std::string& dataFile, bool takeOver)
 {
     m_lock.reset();
     m_fileName = dataFile;
-    m_lockFileName = zq_working_path(dataFile, true) + Extension;
+    m_lockFileName = zq_working_stem(dataFile) + Extension;
 
     std::string folder = file_directory(m_lockFileName);
     if (ZQApplication::make_private_dir(folder, 2) != ZQErrC_ok)

@@ -553,7 +553,7 @@ private slots:
         QFETCH(bool, reported);
         const std::string path = fresh_path();
         QVERIFY(write_text(path, data_file("Plain")));
-        const std::string sessionFile = zq_scratch_path(path) + ".bpu";
+        const std::string sessionFile = zq_scratch_stem(path) + ".bpu";
         QVERIFY(write_text(sessionFile, session.toStdString()));
 
         ZQDatabase db("Plain");

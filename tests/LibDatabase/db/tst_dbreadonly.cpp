@@ -195,7 +195,7 @@ private slots:
         }
         QCOMPARE(db.close(), ZQErrC_ok);
         QCOMPARE(differences(before, snapshot(m_home->dir.path())), QString());
-        QVERIFY(!QFile::exists(qs(zq_working_path(path, true) + ".dblock")));
+        QVERIFY(!QFile::exists(qs(zq_working_stem(path) + ".dblock")));
     }
 
     // Files that are no data files are named for what they are; nothing is made beside them.

@@ -35,7 +35,7 @@ std::string data_file()
 
 std::string lock_name(const std::string& data)
 {
-    return zq_working_path(data, true) + ".dblock";
+    return zq_working_stem(data) + ".dblock";
 }
 
 bool has_member(const ZQDatabase& db, const std::string& tag)
@@ -66,7 +66,7 @@ struct Driver {
     // Answers the first line it wrote ("open", or "refused" and its status).
     QString start(const std::string& data)
     {
-        process.setProgram(QCoreApplication::applicationDirPath() + "/zqdbdriver");
+        process.setProgram(QCoreApplication::applicationDirPath() + "/zq_store_writer_driver");
         process.setArguments({qs(data)});
         process.start();
         if (!process.waitForStarted(10000))
@@ -148,7 +148,7 @@ private slots:
                      100000 + ZQErrC_DatabaseLocked);
             QVERIFY(!db.is_loaded());
             const std::string message = path + " is open for writing in another program " +
-                                        holder_text(driver.process.processId(), "zqdbdriver") +
+                                        holder_text(driver.process.processId(), "zq_store_writer_driver") +
                                         "; it can be opened read-only.";
             QCOMPARE(qs(ZQError::instance()->user_message()), qs(message));
             // Closing what was refused leaves the writer's working files alone.

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::cout << "usage: zqdbdriver <data file>" << std::endl;
+        std::cout << "usage: zq_store_writer_driver <data file>" << std::endl;
         return 2;
     }
     new ZQApplication(0, nullptr, "demo", "", ".zqd", "1.0", "", "", "", "", "", "", "", "", "", "", "");
