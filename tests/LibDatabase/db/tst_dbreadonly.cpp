@@ -1,4 +1,5 @@
 #include "ZQTestHome.h"
+#include "TestPlainFile.h"
 #include "ZQTestSupport.h"
 #include "application/ZQApplication.h"
 #include "date/ZQDateNow.h"
@@ -35,20 +36,6 @@ std::string rec(int id, int state)
     return "@T:\n{ZQDBTransaction\n!id!" + std::to_string(id) + "\n!st!" + std::to_string(state) + "\n!op!Op\n}\n";
 }
 
-// A data file holding one object (id 1, member tag "disk").
-std::string data_file()
-{
-    ZQDatabase db("Plain");
-    ZQDBObject* o = new ZQDBObject;
-    o->set_id(db.next_unique_id(), date_now(), true);
-    o->attach(&db, "", "disk", &db);
-    db.enter_object(o);
-    std::ostringstream out;
-    if (error_is_failure(db.load("", false, false, "", false, false, false, true)) ||
-        error_is_failure(db.write_file(out, 0, false, std::string())))
-        return "<failed>";
-    return out.str();
-}
 
 std::string member_of(const ZQDatabase& db, int id)
 {
@@ -89,15 +76,6 @@ QString differences(const std::map<QString, QString>& before, const std::map<QSt
     return out.join('\n');
 }
 
-template <class F>
-int status_of(F&& f)
-{
-    try {
-        return f();
-    } catch (const ZQErrDetails& d) {
-        return d.full_code();
-    }
-}
 
 } // namespace
 
@@ -114,7 +92,7 @@ private:
     {
         const QString n = QString::number(++m_files);
         const std::string path = m_home->path("docs" + n + "/plan" + n + ".zqd").toStdString();
-        return test_write_file(qs(path), QByteArray::fromStdString(data_file())) ? path : std::string();
+        return test_write_file(qs(path), QByteArray::fromStdString(test_plain_data_file())) ? path : std::string();
     }
 
 private slots:
@@ -191,7 +169,7 @@ private slots:
         QCOMPARE(qs(member_of(db, 1)), QString("disk"));
         {
             ZQErrorCapture capture;
-            QCOMPARE(status_of([&] { return db.save(true, false, false); }) % 100000, ZQErrC_DatabaseReadOnly);
+            QCOMPARE(test_status_of([&] { return db.save(true, false, false); }) % 100000, ZQErrC_DatabaseReadOnly);
         }
         QCOMPARE(db.close(), ZQErrC_ok);
         QCOMPARE(differences(before, snapshot(m_home->dir.path())), QString());
@@ -226,7 +204,7 @@ private slots:
         const std::map<QString, QString> before = snapshot(m_home->dir.path());
         ZQDatabase db("Plain");
         ZQErrorCapture capture;
-        QVERIFY(error_is_failure(status_of([&] { return db.open(path, true, "", false, true, true); })));
+        QVERIFY(error_is_failure(test_status_of([&] { return db.open(path, true, "", false, true, true); })));
         QVERIFY(!db.is_loaded());
         QVERIFY2(capture.text().find(message.replace("%1", qs(path)).toStdString()) != std::string::npos,
                  capture.text().c_str());
@@ -235,7 +213,7 @@ private slots:
         if (content.isEmpty()) {
             QVERIFY(QDir(qs(path)).isEmpty());
             ZQDatabase creator("Plain");
-            QVERIFY(error_is_failure(status_of([&] { return creator.create_file(path, true); })));
+            QVERIFY(error_is_failure(test_status_of([&] { return creator.create_file(path, true); })));
             QCOMPARE(differences(before, snapshot(m_home->dir.path())), QString());
         }
     }

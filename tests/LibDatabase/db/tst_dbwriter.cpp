@@ -1,4 +1,5 @@
 #include "ZQTestHome.h"
+#include "TestPlainFile.h"
 #include "ZQTestSupport.h"
 #include "application/ZQApplication.h"
 #include "date/ZQDateNow.h"
@@ -18,21 +19,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-// A data file holding one object (id 1, member tag "disk").
-std::string data_file()
-{
-    ZQDatabase db("Plain");
-    ZQDBObject* o = new ZQDBObject;
-    o->set_id(db.next_unique_id(), date_now(), true);
-    o->attach(&db, "", "disk", &db);
-    db.enter_object(o);
-    std::ostringstream out;
-    if (error_is_failure(db.load("", false, false, "", false, false, false, true)) ||
-        error_is_failure(db.write_file(out, 0, false, std::string())))
-        return "<failed>";
-    return out.str();
-}
-
 std::string lock_name(const std::string& data)
 {
     return zq_working_stem(data) + ".dblock";
@@ -47,21 +33,9 @@ bool has_member(const ZQDatabase& db, const std::string& tag)
     return false;
 }
 
-// Runs a statement and answers its status, a thrown report's code included.
-template <class F>
-int status_of(F&& f)
-{
-    try {
-        return f();
-    } catch (const ZQErrDetails& d) {
-        return d.full_code();
-    }
-}
-
 // The second program: opens the data file for writing and commits one change.
 struct Driver {
     QProcess process;
-    QString first;
 
     // Answers the first line it wrote ("open", or "refused" and its status).
     QString start(const std::string& data)
@@ -107,7 +81,7 @@ private:
     std::string fresh_data_file()
     {
         const std::string path = m_home->path("docs/plan" + QString::number(++m_files) + ".zqd").toStdString();
-        const bool written = test_write_file(qs(path), QByteArray::fromStdString(data_file()));
+        const bool written = test_write_file(qs(path), QByteArray::fromStdString(test_plain_data_file()));
         return written ? path : std::string();
     }
 
@@ -144,7 +118,7 @@ private slots:
         {
             ZQDatabase db("Plain");
             ZQErrorCapture capture;
-            QCOMPARE(status_of([&] { return db.open(path, false, "", true, true, true); }),
+            QCOMPARE(test_status_of([&] { return db.open(path, false, "", true, true, true); }),
                      100000 + ZQErrC_DatabaseLocked);
             QVERIFY(!db.is_loaded());
             const std::string message = path + " is open for writing in another program " +
@@ -176,7 +150,7 @@ private slots:
             ZQDatabase db("Plain");
             QCOMPARE(db.open(other, false, "", false, false, true), ZQErrC_ok);
             ZQErrorCapture capture;
-            QCOMPARE(status_of([&] { return db.save_as(path, false); }), 100000 + ZQErrC_DatabaseLocked);
+            QCOMPARE(test_status_of([&] { return db.save_as(path, false); }), 100000 + ZQErrC_DatabaseLocked);
             QCOMPARE(qs(db.file_name()), qs(other));
             QCOMPARE(test_read_file(qs(path)), dataBefore);
             QCOMPARE(db.close(), ZQErrC_ok);
@@ -232,7 +206,7 @@ private slots:
         {
             ZQDatabase second("Plain");
             ZQErrorCapture capture;
-            QCOMPARE(status_of([&] { return second.open(path, false, "", true, true, false); }),
+            QCOMPARE(test_status_of([&] { return second.open(path, false, "", true, true, false); }),
                      100000 + ZQErrC_DatabaseLocked);
         }
         QCOMPARE(db.close(), ZQErrC_ok);
@@ -251,7 +225,7 @@ private slots:
         ZQDatabase db("Plain");
         {
             ZQErrorCapture capture;
-            QCOMPARE(status_of([&] { return db.open(path, false, "", false, false, true); }),
+            QCOMPARE(test_status_of([&] { return db.open(path, false, "", false, false, true); }),
                      100000 + ZQErrC_DatabaseLocked);
             QVERIFY(capture.text().find("(process 4242 (planner) on zq-some-other-host-example)") !=
                     std::string::npos);
