@@ -338,13 +338,15 @@ int ZQDBIndex::append_record(const std::string& tag, const ZQObject& record, boo
         ZQ_CHECK(file_make_dir(file_directory(m_fileName), true));
     std::ostringstream text;
     ZQ_CHECK(zq_write_tagged_object(tag, record, text, m_fileVersion));
-    std::ofstream out(m_fileName, std::ios::binary | std::ios::app);
-    if (!out.is_open())
-        return error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", m_fileName.c_str());
-    const std::string bytes = text.str();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out.good())
+    ZQ_CHECK(append_text(text.str()));
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::append_text(const std::string& bytes)
+{
+    // Synced before the answer; a failed append leaves the file as it was.
+    std::int64_t before = 0;
+    if (error_is_failure(file_append(m_fileName, bytes, before)))
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
     return ZQErrC_ok;
 }
@@ -390,10 +392,33 @@ void ZQDBIndex::drop_held_records()
 int ZQDBIndex::release_records()
 {
     m_holding = false;
-    std::vector<ZQDBTransaction> held;
-    held.swap(m_held);
-    for (const ZQDBTransaction& t : held)
-        ZQ_CHECK(append_transaction_record(t));
+    if (m_fileName.empty() || m_held.empty()) {
+        m_held.clear();
+        m_heldFromStates.clear();
+        return ZQErrC_ok;
+    }
+    // One append for all of them: they reach the file together or not at all.
+    std::ostringstream text;
+    int status = ZQErrC_ok;
+    for (const ZQDBTransaction& t : m_held)
+        if (!error_is_failure(status))
+            status = zq_write_tagged_object(TransactionTag, t, text, m_fileVersion);
+    try {
+        if (!error_is_failure(status)) {
+            status = file_make_dir(file_directory(m_fileName), true);
+            if (!error_is_failure(status))
+                status = append_text(text.str());
+        }
+    } catch (...) {
+        drop_held_records();
+        throw;
+    }
+    if (error_is_failure(status)) {
+        drop_held_records();
+        return error_add_context(ZQ_HERE);
+    }
+    m_held.clear();
+    m_heldFromStates.clear();
     return ZQErrC_ok;
 }
 

@@ -80,10 +80,6 @@ int ZQDatabase::append_session(const std::string& operation)
     if (d.m_completeFile.empty())
         return ZQErrC_ok;
     ZQ_CHECK(file_make_dir(file_directory(d.m_partialFile), true));
-    std::ofstream out(d.m_partialFile, std::ios::binary | std::ios::app);
-    if (!out.is_open())
-        return error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s",
-                                     d.m_partialFile.c_str());
 
     // The commit goes to the file in one write, and its journal record only
     // after it: a run cut off in between leaves a commit that recovery can
@@ -103,22 +99,24 @@ int ZQDatabase::append_session(const std::string& operation)
         d.m_dbIndex.drop_held_records();
         return error_add_context(ZQ_HERE);
     }
-    const std::string bytes = text.str();
-    out.seekp(0, std::ios::end);
-    const std::streamoff before = out.tellp();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    const bool good = out.good();
-    out.close();
-    if (!good) {
+    // Synced before the commit answers; a failed append is cut back.
+    std::int64_t before = 0;
+    if (error_is_failure(file_append(d.m_partialFile, text.str(), before))) {
         d.m_dbIndex.drop_held_records();
-        // The piece that did get written would stand between two whole
-        // commits: the file goes back to its length before this one.
-        if (before >= 0)
-            QFile::resize(QString::fromStdString(d.m_partialFile), static_cast<qint64>(before));
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", d.m_partialFile.c_str());
     }
-    ZQ_CHECK(d.m_dbIndex.release_records());
+    // Without its journal record the commit did not happen: its text goes too.
+    int recorded = ZQErrC_ok;
+    try {
+        recorded = d.m_dbIndex.release_records();
+    } catch (const ZQErrDetails&) {
+        (void)file_truncate(d.m_partialFile, before);
+        throw;
+    }
+    if (error_is_failure(recorded)) {
+        (void)file_truncate(d.m_partialFile, before);
+        return error_add_context(ZQ_HERE);
+    }
     d.m_lastPartialWrite = zq_change_counter(true);
     d.m_firstPartialWrite = false;
     return ZQErrC_ok;
