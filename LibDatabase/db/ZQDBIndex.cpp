@@ -338,7 +338,16 @@ int ZQDBIndex::append_record(const std::string& tag, const ZQObject& record, boo
         ZQ_CHECK(file_make_dir(file_directory(m_fileName), true));
     std::ostringstream text;
     ZQ_CHECK(zq_write_tagged_object(tag, record, text, m_fileVersion));
-    ZQ_CHECK(file_append(m_fileName, text.str()));
+    ZQ_CHECK(append_text(text.str()));
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::append_text(const std::string& bytes)
+{
+    // Synced before the answer; a failed append leaves the file as it was.
+    std::int64_t before = 0;
+    if (error_is_failure(file_append(m_fileName, bytes, before)))
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
     return ZQErrC_ok;
 }
 
@@ -383,10 +392,33 @@ void ZQDBIndex::drop_held_records()
 int ZQDBIndex::release_records()
 {
     m_holding = false;
-    std::vector<ZQDBTransaction> held;
-    held.swap(m_held);
-    for (const ZQDBTransaction& t : held)
-        ZQ_CHECK(append_transaction_record(t));
+    if (m_fileName.empty() || m_readOnly || m_held.empty()) {
+        m_held.clear();
+        m_heldFromStates.clear();
+        return ZQErrC_ok;
+    }
+    // One append for all of them: they reach the file together or not at all.
+    std::ostringstream text;
+    int status = ZQErrC_ok;
+    for (const ZQDBTransaction& t : m_held)
+        if (!error_is_failure(status))
+            status = zq_write_tagged_object(TransactionTag, t, text, m_fileVersion);
+    try {
+        if (!error_is_failure(status)) {
+            status = file_make_dir(file_directory(m_fileName), true);
+            if (!error_is_failure(status))
+                status = append_text(text.str());
+        }
+    } catch (...) {
+        drop_held_records();
+        throw;
+    }
+    if (error_is_failure(status)) {
+        drop_held_records();
+        return error_add_context(ZQ_HERE);
+    }
+    m_held.clear();
+    m_heldFromStates.clear();
     return ZQErrC_ok;
 }
 

@@ -76,12 +76,14 @@ public:
     // that a recorded transaction always has its objects in the session file.
     void hold_records();
     int release_records();
-    // The session text did not reach the disk: the held records are dropped
-    // and the journal in memory is put back as it was when holding began.
+    // The session text did not reach the disk (or the records did not): the
+    // held records are dropped and the journal in memory is put back as it
+    // was when holding began.
     void drop_held_records();
 
 private:
     int append_record(const std::string& tag, const ZQObject& record, bool makeFolder);
+    int append_text(const std::string& bytes);
     void remember_saved_states();
 
     std::string m_fileName;

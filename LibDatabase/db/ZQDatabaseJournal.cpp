@@ -99,8 +99,6 @@ int ZQDatabase::append_session(const std::string& operation)
     // journal would otherwise name a transaction whose objects are not there.
     try {
         written = write_file(text, d.m_lastPartialWrite, d.m_firstPartialWrite, operation);
-        if (!error_is_failure(written))
-            written = file_append(d.m_partialFile, text.str());
     } catch (...) {
         d.m_dbIndex.drop_held_records();
         throw;
@@ -109,7 +107,24 @@ int ZQDatabase::append_session(const std::string& operation)
         d.m_dbIndex.drop_held_records();
         return error_add_context(ZQ_HERE);
     }
-    ZQ_CHECK(d.m_dbIndex.release_records());
+    // Synced before the commit answers; a failed append is cut back.
+    std::int64_t before = 0;
+    if (error_is_failure(file_append(d.m_partialFile, text.str(), before))) {
+        d.m_dbIndex.drop_held_records();
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", d.m_partialFile.c_str());
+    }
+    // Without its journal record the commit did not happen: its text goes too.
+    int recorded = ZQErrC_ok;
+    try {
+        recorded = d.m_dbIndex.release_records();
+    } catch (const ZQErrDetails&) {
+        (void)file_truncate(d.m_partialFile, before);
+        throw;
+    }
+    if (error_is_failure(recorded)) {
+        (void)file_truncate(d.m_partialFile, before);
+        return error_add_context(ZQ_HERE);
+    }
     d.m_lastPartialWrite = zq_change_counter(true);
     d.m_firstPartialWrite = false;
     return ZQErrC_ok;

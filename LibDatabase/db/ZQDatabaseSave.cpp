@@ -13,13 +13,12 @@
 #include "log/ZQError.h"
 #include "log/ZQLog.h"
 
-#include <cerrno>
-#include <fcntl.h>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -31,32 +30,6 @@ namespace {
 
 // Backups rotate at most this often.
 const int BackupIntervalSeconds = 7200;
-
-// The descriptor of the new file of a save, closed when the scope ends.
-struct NewFile {
-    int fd = -1;
-    ~NewFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    // Writes all the bytes and closes; false on any failure.
-    bool write(const std::string& bytes)
-    {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += static_cast<size_t>(n);
-        }
-        const int closing = ::close(fd);
-        fd = -1;
-        return closing == 0;
-    }
-};
 
 bool backup_due(int count, const ZQDate& last)
 {
@@ -85,13 +58,6 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
 
     ZQ_CHECK(file_make_dir(file_directory(dataFile), true));
     ZQ_CHECK(file_make_dir(file_directory(newFile), true));
-    // The new file takes the mode the user gave the old one; a first one is owner-only.
-    struct stat old;
-    const mode_t mode = ::stat(dataFile.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
-    NewFile out;
-    out.fd = ::open(newFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out.fd < 0 || ::fchmod(out.fd, mode) != 0)
-        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", newFile.c_str());
     if (stamp) {
         d.m_writeTime = date_now();
         d.m_newestWriteTime = d.m_writeTime;
@@ -103,25 +69,51 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
     // The whole text is made first, so a failing write leaves the disk as it was.
     std::ostringstream text;
     ZQ_CHECK(write_file(text, 0, false, std::string()));
-    if (!out.write(text.str()))
+    // Written whole and synced before anything is renamed.
+    const int written = file_write_whole(newFile, text.str());
+    if (written % 100000 == ZQErrC_FileNotRegular)
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", newFile.c_str());
+    if (error_is_failure(written))
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str());
+    // The new file takes the mode the user gave the old one; a first one stays owner-only.
+    struct stat old;
+    if (::stat(dataFile.c_str(), &old) == 0 && ::chmod(newFile.c_str(), old.st_mode & 07777) != 0)
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str());
     bool hadOld = false;
-    if (file_exists(dataFile)) {
-        ZQ_CHECK(file_rename(dataFile, oldFile, true, true));
-        hadOld = true;
-    }
+    ZQ_CHECK(file_probe(dataFile, hadOld));
+    // From the move aside until the new file is in place the path holds no
+    // file: a failure puts the previous one back before it is reported.
+    auto put_back = [&] {
+        bool there = true;
+        if (hadOld && file_probe(dataFile, there) == ZQErrC_ok && !there)
+            (void)file_rename(oldFile, dataFile, false, false);
+    };
+    auto guarded = [&](auto step) {
+        int status = ZQErrC_ok;
+        try {
+            status = step();
+        } catch (const ZQErrDetails&) {
+            put_back();
+            throw;
+        }
+        if (error_is_failure(status)) {
+            put_back();
+            return error_add_context(ZQ_HERE);
+        }
+        return ZQErrC_ok;
+    };
+    if (hadOld)
+        ZQ_CHECK(guarded([&] { return file_rename(dataFile, oldFile, true, true); }));
     if (d.m_baseFile.empty()) {
         // The base keeps the state the journal replays from; later saves leave it alone.
-        d.m_baseFile = zq_working_stem(dataFile) + BaseExtension;
-        ZQ_CHECK(file_make_dir(file_directory(d.m_baseFile), true));
+        const std::string base = zq_working_stem(dataFile) + BaseExtension;
         // A file saved for the first time (its commits are only the built-in
         // object specs that creating added) has no older state to start from.
-        if (d.m_dbIndex.count() == 0 || !hadOld)
-            ZQ_CHECK(file_copy(newFile, d.m_baseFile, true, true));
-        else
-            ZQ_CHECK(file_copy(oldFile, d.m_baseFile, true, true));
+        const std::string& from = d.m_dbIndex.count() == 0 || !hadOld ? newFile : oldFile;
+        ZQ_CHECK(guarded([&] { return file_copy(from, base, true, true); }));
+        d.m_baseFile = base;
     }
-    ZQ_CHECK(file_rename(newFile, dataFile, false, true));
+    ZQ_CHECK(guarded([&] { return file_rename(newFile, dataFile, false, true); }));
 
     if (verify || always_verify()) {
         int verified = ZQErrC_ok;
@@ -142,11 +134,18 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
 
     if (backup_due(d.m_backupCount, d.m_lastBackup)) {
         const std::string& scratch = d.m_scratchStem;
+        auto source_of = [&](int k) { return k >= 1 ? scratch + ".bk" + std::to_string(k - 1) : oldFile; };
+        // Every generation is looked at before one moves: a look that fails
+        // stops the rotation before it overwrites anything.
+        std::vector<char> present(static_cast<size_t>(std::max(d.m_backupCount, 0)), 0);
         for (int k = d.m_backupCount - 1; k >= 0; --k) {
-            const std::string source = k >= 1 ? scratch + ".bk" + std::to_string(k - 1) : oldFile;
-            if (file_exists(source))
-                ZQ_CHECK(file_rename(source, scratch + ".bk" + std::to_string(k), true, true));
+            bool there = false;
+            ZQ_CHECK(file_probe(source_of(k), there));
+            present[static_cast<size_t>(k)] = there;
         }
+        for (int k = d.m_backupCount - 1; k >= 0; --k)
+            if (present[static_cast<size_t>(k)])
+                ZQ_CHECK(file_rename(source_of(k), scratch + ".bk" + std::to_string(k), true, true));
         d.m_lastBackup = date_now();
     } else {
         ZQ_CHECK(file_delete(oldFile, false));
