@@ -95,6 +95,17 @@ int sync_fd(int fd)
     return ::fsync(fd);
 }
 
+// An append needs its bytes and the length that reaches them on the disk,
+// not the file's times: fdatasync gives that, at a lower cost.
+int sync_data(int fd)
+{
+    if (const int err = injected_fault()) {
+        errno = err;
+        return -1;
+    }
+    return ::fdatasync(fd);
+}
+
 int rename_at(int fromDir, const char* from, int toDir, const char* to)
 {
     if (const int err = injected_fault()) {
@@ -453,7 +464,7 @@ int file_append(const std::string& path, const std::string& bytes, std::int64_t&
                                                                    error_text(errno));
     lengthBefore = st.st_size;
     int err = 0;
-    if (!write_all(out.fd, bytes.data(), bytes.size()) || sync_fd(out.fd) != 0)
+    if (!write_all(out.fd, bytes.data(), bytes.size()) || sync_data(out.fd) != 0)
         err = errno;
     const int closing = ::close(out.fd);
     out.fd = -1;
