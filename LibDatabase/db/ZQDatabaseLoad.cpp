@@ -120,7 +120,10 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
     if (!skipLeftoverCheck && !readOnly)
         ZQ_CHECK(check_leftovers(keepSession, cleanLeftovers));
     bool fromTemplate = false;
-    if (!file_exists(path)) {
+    // A file that could not be looked at is no missing file: nothing is created over it.
+    bool exists = false;
+    ZQ_CHECK(file_probe(path, exists));
+    if (!exists) {
         if (!createWhenMissing)
             return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "The file %s does not exist.", path.c_str());
         if (templateFile.empty()) {
@@ -207,7 +210,10 @@ int ZQDatabase::create_file(const std::string& path, bool overwrite)
         return error_report_internal(ZQErrC_DatabaseAlreadyLoaded, ZQ_HERE, "Database file %s already loaded.",
                                      d.m_completeFile.c_str());
     set_file_name(path);
-    if (!path.empty() && file_exists(path) && !overwrite)
+    bool exists = false;
+    if (!path.empty())
+        ZQ_CHECK(file_probe(path, exists));
+    if (exists && !overwrite)
         return error_report_user(ZQErrC_FileExists, ZQ_HERE, "The file %s already exists", path.c_str());
     // A new file would be saved over the copies of an interrupted save.
     ZQ_CHECK(refuse_over_leftover(path));
