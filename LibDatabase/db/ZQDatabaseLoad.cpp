@@ -173,7 +173,10 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
     if (!skipLeftoverCheck && !readOnly)
         ZQ_CHECK(check_leftovers(keepSession, cleanLeftovers));
     bool fromTemplate = false;
-    if (!file_exists(path)) {
+    // A file that could not be looked at is no missing file: nothing is created over it.
+    bool exists = false;
+    ZQ_CHECK(file_probe(path, exists));
+    if (!exists) {
         if (!createWhenMissing)
             return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "The file %s does not exist.", path.c_str());
         if (templateFile.empty()) {
@@ -276,7 +279,10 @@ int ZQDatabase::create_file(const std::string& path, bool overwrite)
                                      d.m_completeFile.c_str());
     set_file_name(path);
     ZQ_CHECK(refuse_folder(path));
-    if (!path.empty() && file_exists(path) && !overwrite)
+    bool exists = false;
+    if (!path.empty())
+        ZQ_CHECK(file_probe(path, exists));
+    if (exists && !overwrite)
         return error_report_user(ZQErrC_FileExists, ZQ_HERE, "The file %s already exists", path.c_str());
     // A new file is this program's to write from the start.
     ZQ_CHECK(lock_file(path, true));

@@ -153,6 +153,26 @@ private slots:
         }
         QVERIFY(failed > 3);
     }
+
+    // The look for the data file fails: the open fails, and no new file is
+    // created over the one that is there.
+    void open_that_could_not_look()
+    {
+        const std::string path = fixture();
+        QVERIFY(!path.empty());
+        const QByteArray before = bytes_of(path);
+        ZQErrorCapture capture;
+        {
+            ZQDatabase db;
+            file_fault_arm(1, EIO);
+            const int status = outcome([&] { return db.open(path, true, std::string(), true, true, true); });
+            file_fault_arm(0, 0);
+            QVERIFY(error_is_failure(status));
+            QVERIFY(capture.text().find("Could not look for " + path) != std::string::npos);
+        }
+        QCOMPARE(bytes_of(path), before);
+        QCOMPARE(recovered_steps(path), 4);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDBFaults)
