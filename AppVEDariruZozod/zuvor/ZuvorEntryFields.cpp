@@ -304,9 +304,10 @@ void ZuvorEntry::set_system_value(const std::string& name, const std::string& as
 
 bool ZuvorEntry::is_system_variable(const std::string& tag) const
 {
-    std::string name = tag;
+    std::string split;
     std::string assoc;
-    split_assoc_name(tag, name, assoc);
+    const bool hasAssoc = split_assoc_name(tag, split, assoc);
+    const std::string& name = hasAssoc ? split : tag;
     if (name == "IsComplete" || name == "IsActive")
         return true;
     if (!is_derived_field(name))
