@@ -2,11 +2,8 @@
 // The benchmarks' large data file, written by the planner through its store:
 // projects of 50 entries, their tasks with durations, a fifth with due dates,
 // some depending on an earlier task, each entry with a details text.
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
+#include "BenchOpenTasks.h"
 #include "log/ZQErrCodes.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryDue.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorSettings.h"
@@ -62,13 +59,7 @@ inline bool bench_write_planner_file(const std::string& path, int count, std::si
             project = e;
             continue;
         }
-        e->duration_pair().orig.set_duration(ZQDuration(3600 * (1 + i % 16)));
-        const int roll = hundred(random);
-        if (roll < 20)
-            e->get_due().set_due(date_now() + ZQDuration(7 + i % 200, 0, 0));
-        if (roll >= 70 && !tasks.empty())
-            e->get_depend().add_dependency(tasks[static_cast<std::size_t>(i) % tasks.size()]->id());
-        tasks.push_back(e);
+        bench_shape_task(*e, i, hundred(random), tasks);
     }
     if (error_is_failure(zuvor.write_session("Add entries")) || error_is_failure(zuvor.save(true, false, true)) ||
         error_is_failure(zuvor.close())) {
