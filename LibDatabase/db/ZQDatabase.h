@@ -246,6 +246,12 @@ public:
     // The choices behind a reference text "${Spec} $<Variable>".
     int reference_values(const std::string& referenceText, std::vector<std::string>& values);
     int reapply_specs();
+    // Off: a re-application takes one pass when no spec derives a value or
+    // requires a child and every object holds given values only. On: always
+    // the three passes (the reference the one pass is checked against).
+    void set_full_spec_passes(bool on);
+    // Whether the last re-application took the one pass.
+    bool specs_took_one_pass() const;
     int ensure_default_specs();
     // On success the database owns the object (the pointer is empty); an
     // object refused before it entered the object list stays the caller's.
@@ -427,6 +433,8 @@ private:
     int reload_or_restore(int changed, int previousStatus);
     // The objects again from the base file and the session file, nothing committed first.
     int rebuild_from_journal();
+    // Whether a re-application may take its one pass.
+    bool specs_only_refresh() const;
 };
 
 } // namespace ZQTarvel

@@ -13,6 +13,7 @@
 #include "object/ZQStringOStream.h"
 #include "object/ZQSrlValue.h"
 
+#include <deque>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -154,7 +155,8 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
         return error_report_internal(ZQErrC_NotADatabase, ZQ_HERE, "The file you are opening is not a database file.");
     }
 
-    std::vector<ZQSerialisationEntry> entries;
+    // A deque never moves its blocks: a growing vector would copy every block text again.
+    std::deque<ZQSerialisationEntry> entries;
     for (;;) {
         ZQSerialisationEntry e;
         const int s = e.read(in);

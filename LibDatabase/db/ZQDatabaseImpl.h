@@ -78,6 +78,11 @@ struct ZQDatabase::Impl {
     ZQActionMgr* m_actionMgr = nullptr;
     // Object specs: how deep apply_spec has gone into the tree.
     int m_applySpecDepth = 0;
+    // While specs are re-applied without computing values (one pass follows).
+    bool m_adoptSpecs = false;
+    // Every re-application takes its three passes, as a check of the one-pass way.
+    bool m_fullSpecPasses = false;
+    bool m_onePassSpecs = false;
     // Opening and loading: the specs whose resolution is under way (to stop
     // inheritance cycles) and those already resolved in the same outer call.
     std::vector<const ZQObjectSpec*> m_resolving;
