@@ -31,6 +31,18 @@ inline ZuvorEntry* bench_add_task(Zuvor& zuvor, ZQDBObject* parent, const std::s
     return e;
 }
 
+// The i-th task: 1 to 16 hours, a due date when the roll (0-99) is under 20,
+// an earlier task to wait for when it is 70 or more; then on the list.
+inline void bench_shape_task(ZuvorEntry& e, int i, int roll, std::vector<ZuvorEntry*>& tasks)
+{
+    e.duration_pair().orig.set_duration(ZQDuration(3600 * (1 + i % 16)));
+    if (roll < 20)
+        e.get_due().set_due(date_now() + ZQDuration(7 + i % 200, 0, 0));
+    if (roll >= 70 && !tasks.empty())
+        e.get_depend().add_dependency(tasks[static_cast<std::size_t>(i) % tasks.size()]->id());
+    tasks.push_back(&e);
+}
+
 // A data file of its own, as the program has one, in a temporary home.
 // Projects of 50 entries: open tasks of 1 to 16 hours, a fifth with due
 // dates, some depending on an earlier task.
@@ -53,13 +65,7 @@ inline bool bench_build_open_tasks(Zuvor& zuvor, const TestHome& home, int count
         ZuvorEntry* e = bench_add_task(zuvor, project, "Task " + std::to_string(i), 'T');
         if (!e)
             return false;
-        e->duration_pair().orig.set_duration(ZQDuration(3600 * (1 + i % 16)));
-        const int roll = hundred(random);
-        if (roll < 20)
-            e->get_due().set_due(date_now() + ZQDuration(7 + i % 200, 0, 0));
-        if (roll >= 70 && !tasks.empty())
-            e->get_depend().add_dependency(tasks[static_cast<std::size_t>(i) % tasks.size()]->id());
-        tasks.push_back(e);
+        bench_shape_task(*e, i, hundred(random), tasks);
     }
     return true;
 }

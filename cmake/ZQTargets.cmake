@@ -74,7 +74,8 @@ function(zq_add_test src)
   get_filename_component(reldir ${rel} DIRECTORY)
   string(REPLACE "/" "_" prefix "${reldir}")
   set(target "${prefix}_${tname}")
-  add_executable(${target} ${src} ${ZQ_SOURCES})
+  # The home of its own comes first, so that it is set before any other static.
+  add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/home/ZQTestProcessHome.cpp ${src} ${ZQ_SOURCES})
   target_link_libraries(${target} PRIVATE Qt5::Test zqtestsupport ${ZQ_LINK})
   add_test(NAME ${reldir}/${tname} COMMAND ${target})
   set_tests_properties(${reldir}/${tname} PROPERTIES

@@ -22,6 +22,7 @@
 #include "zuvor/Zuvor.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace ZQTarvel {
@@ -81,75 +82,147 @@ struct CompleteGuard
 
 } // namespace
 
+namespace {
+// The fields this class answers itself; every other name is the dated entry's.
+enum class OwnField {
+    Children,
+    Repeating,
+    RepeatStart,
+    RepeatDue,
+    BeginRepeating,
+    FinishRepeating,
+    ExcludeRepeating,
+    TotalDuration,
+    TotalRemaining,
+    Spent,
+    IsComplete,
+    IsActive,
+    AutoProgress,
+    DependTitle,
+    PreventOtherDepend,
+    PreventDepend,
+    Resource,
+    BaselineDuration,
+    BaselineStart,
+    BaselineEnd,
+    BaselineProgress,
+    AutoBaseline,
+    Command,
+    ExecCommand,
+    Report,
+};
+
+// Looked up once per value: the values of every entry are refreshed after
+// each load, so a walk through the names would cost more than the values.
+const OwnField* own_field(const std::string& name)
+{
+    static const std::unordered_map<std::string, OwnField> fields = {
+        {"Children", OwnField::Children},
+        {"Repeating", OwnField::Repeating},
+        {"Repeat_Start", OwnField::RepeatStart},
+        {"Repeat_Due", OwnField::RepeatDue},
+        {"Begin_Repeating", OwnField::BeginRepeating},
+        {"Finish_Repeating", OwnField::FinishRepeating},
+        {"Exclude_Repeating", OwnField::ExcludeRepeating},
+        {"TotalDuration", OwnField::TotalDuration},
+        {"TotalRemaining", OwnField::TotalRemaining},
+        {"Spent", OwnField::Spent},
+        {"IsComplete", OwnField::IsComplete},
+        {"IsActive", OwnField::IsActive},
+        {"AutoProgress", OwnField::AutoProgress},
+        {"Depend_Title", OwnField::DependTitle},
+        {"Prevent_Other_Depend", OwnField::PreventOtherDepend},
+        {"Prevent_Depend", OwnField::PreventDepend},
+        {"Resource", OwnField::Resource},
+        {"Baseline_Duration", OwnField::BaselineDuration},
+        {"Baseline_Start", OwnField::BaselineStart},
+        {"Baseline_End", OwnField::BaselineEnd},
+        {"Baseline_Progress", OwnField::BaselineProgress},
+        {"Auto_Baseline", OwnField::AutoBaseline},
+        {"Command", OwnField::Command},
+        {"ExecCommand", OwnField::ExecCommand},
+        {"Report", OwnField::Report},
+    };
+    const auto found = fields.find(name);
+    return found == fields.end() ? nullptr : &found->second;
+}
+} // namespace
+
 std::string ZuvorEntry::system_text(const std::string& name, const std::string& assoc) const
 {
-    if (name == "Children")
-        return std::to_string(child_count());
-    const ZQDateRepeat& rule = get_repeat_rule();
+    const OwnField* field = own_field(name);
+    if (!field)
+        return ZQDEntry::system_text(name, assoc);
     const bool task = kind_letter() == 'T';
-    if (name == "Repeating")
-        return flag_field(rule.type() != ZQDateRepeat::NotRepeating);
-    if (name == "Repeat_Start")
-        return task ? rule.offset_expression() : rule.expression();
-    if (name == "Repeat_Due")
-        return task ? rule.expression() : rule.offset_expression();
-    if (name == "Begin_Repeating")
-        return date_field(rule.begin());
-    if (name == "Finish_Repeating")
-        return date_field(rule.end());
-    if (name == "Exclude_Repeating")
-        return rule.excluded_text();
-    const EntryDue& due = get_due();
-    if (name == "TotalDuration")
+    switch (*field) {
+    case OwnField::Children:
+        return std::to_string(child_count());
+    case OwnField::Repeating:
+        return flag_field(get_repeat_rule().type() != ZQDateRepeat::NotRepeating);
+    case OwnField::RepeatStart:
+        return task ? get_repeat_rule().offset_expression() : get_repeat_rule().expression();
+    case OwnField::RepeatDue:
+        return task ? get_repeat_rule().expression() : get_repeat_rule().offset_expression();
+    case OwnField::BeginRepeating:
+        return date_field(get_repeat_rule().begin());
+    case OwnField::FinishRepeating:
+        return date_field(get_repeat_rule().end());
+    case OwnField::ExcludeRepeating:
+        return get_repeat_rule().excluded_text();
+    case OwnField::TotalDuration: {
+        const EntryDue& due = get_due();
         return due.get_duration() == ZQDuration::ZERO ? std::string() : duration_field(due.get_total_duration());
-    if (name == "TotalRemaining")
+    }
+    case OwnField::TotalRemaining: {
+        const EntryDue& due = get_due();
         return due.get_remaining() == ZQDuration::ZERO ? std::string() : duration_field(due.get_total_remaining());
-    if (name == "Spent")
+    }
+    case OwnField::Spent:
         return duration_field(get_spent().get_time_spent());
-    if (name == "IsComplete")
+    case OwnField::IsComplete:
         return flag_field(is_complete());
-    if (name == "IsActive")
+    case OwnField::IsActive:
         return flag_field(is_startable());
-    if (name == "AutoProgress")
-        return std::to_string(due.get_auto_progress());
-    const EntryDepend& depend = get_depend();
-    if (name == "Depend_Title") {
+    case OwnField::AutoProgress:
+        return std::to_string(get_due().get_auto_progress());
+    case OwnField::DependTitle: {
         // Every title, each closed by ";": the form the setter splits, so a
         // value read and written back keeps every dependency.
+        const EntryDepend& depend = get_depend();
         std::string titles;
         for (int i = 0; i < depend.title_count(); ++i)
             titles += depend.get_dependency_title(i) + ";";
         return titles;
     }
-    if (name == "Prevent_Other_Depend")
-        return flag_field(depend.get_prevent_others());
-    if (name == "Prevent_Depend")
-        return flag_field(depend.get_prevent_depend());
-    if (name == "Resource") {
+    case OwnField::PreventOtherDepend:
+        return flag_field(get_depend().get_prevent_others());
+    case OwnField::PreventDepend:
+        return flag_field(get_depend().get_prevent_depend());
+    case OwnField::Resource: {
         const int id = get_properties().get_resource_id();
         const Zuvor* owner = zuvor();
         const Resource* resource = owner ? owner->find_resource(id) : nullptr;
         return resource ? resource->user_name() : std::to_string(id);
     }
-    const EntryBaseline& baseline = get_baseline();
-    if (name == "Baseline_Duration") {
-        const ZQDuration& hours = baseline.get_duration_orig();
+    case OwnField::BaselineDuration: {
+        const ZQDuration& hours = get_baseline().get_duration_orig();
         return hours == ZQDuration::ZERO ? std::string() : duration_field(hours);
     }
-    if (name == "Baseline_Start")
-        return date_field(baseline.get_start_end_orig().start());
-    if (name == "Baseline_End")
-        return date_field(baseline.get_start_end_orig().end());
-    if (name == "Baseline_Progress")
-        return flag_field(baseline.is_progressive());
-    if (name == "Auto_Baseline")
-        return EntryBaseline::auto_baseline_name(baseline.get_auto_baseline());
-    if (name == "Command")
+    case OwnField::BaselineStart:
+        return date_field(get_baseline().get_start_end_orig().start());
+    case OwnField::BaselineEnd:
+        return date_field(get_baseline().get_start_end_orig().end());
+    case OwnField::BaselineProgress:
+        return flag_field(get_baseline().is_progressive());
+    case OwnField::AutoBaseline:
+        return EntryBaseline::auto_baseline_name(get_baseline().get_auto_baseline());
+    case OwnField::Command:
         return get_command().get_command_text();
-    if (name == "ExecCommand")
+    case OwnField::ExecCommand:
         return get_command().get_executed_text();
-    if (name == "Report")
+    case OwnField::Report:
         return flag_field(get_properties().get_report());
+    }
     return ZQDEntry::system_text(name, assoc);
 }
 
@@ -304,9 +377,10 @@ void ZuvorEntry::set_system_value(const std::string& name, const std::string& as
 
 bool ZuvorEntry::is_system_variable(const std::string& tag) const
 {
-    std::string name = tag;
+    std::string split;
     std::string assoc;
-    split_assoc_name(tag, name, assoc);
+    const bool hasAssoc = split_assoc_name(tag, split, assoc);
+    const std::string& name = hasAssoc ? split : tag;
     if (name == "IsComplete" || name == "IsActive")
         return true;
     if (!is_derived_field(name))

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -42,8 +43,26 @@ std::string error_text(int err)
     return "(error " + std::to_string(err) + " - " + std::strerror(err) + ")";
 }
 
+std::atomic<int> g_faultAt{0};
+std::atomic<int> g_faultError{0};
+std::atomic<int> g_faultCalls{0};
+
+// The seam: answers the errno that this call is to fail with, or 0.
+int injected_fault()
+{
+    const int call = ++g_faultCalls;
+    if (g_faultAt.load() != call)
+        return 0;
+    g_faultAt = 0;
+    return g_faultError.load();
+}
+
 bool write_all(int fd, const char* data, size_t size)
 {
+    if (const int err = injected_fault()) {
+        errno = err;
+        return false;
+    }
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -66,6 +85,45 @@ struct Descriptor {
             ::close(fd);
     }
 };
+
+int sync_fd(int fd)
+{
+    if (const int err = injected_fault()) {
+        errno = err;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+// An append needs its bytes and the length that reaches them on the disk,
+// not the file's times: fdatasync gives that, at a lower cost.
+int sync_data(int fd)
+{
+    if (const int err = injected_fault()) {
+        errno = err;
+        return -1;
+    }
+    return ::fdatasync(fd);
+}
+
+int rename_at(int fromDir, const char* from, int toDir, const char* to)
+{
+    if (const int err = injected_fault()) {
+        errno = err;
+        return -1;
+    }
+    return ::renameat(fromDir, from, toDir, to);
+}
+
+// Syncs the folder a name is in; 0 or an errno.
+int sync_folder_of(const std::string& path)
+{
+    Descriptor dir;
+    dir.fd = ::open(file_directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd < 0)
+        return errno;
+    return sync_fd(dir.fd) == 0 ? 0 : errno;
+}
 
 // Fills a new file beside the name (fill answers 0 or an errno) and renames
 // it over the name; see file_write_whole. With followLink, a link at the name
@@ -134,15 +192,15 @@ int replace_name(const std::string& given, const std::function<int(int)>& fill, 
         return discard(errno);
     if (const int err = fill(out.fd))
         return discard(err);
-    if (::fsync(out.fd) != 0)
+    if (sync_fd(out.fd) != 0)
         return discard(errno);
     const int closing = ::close(out.fd);
     out.fd = -1;
     if (closing != 0)
         return discard(errno);
-    if (::renameat(dir.fd, file_name_part(temp).c_str(), dir.fd, name.c_str()) != 0)
+    if (rename_at(dir.fd, file_name_part(temp).c_str(), dir.fd, name.c_str()) != 0)
         return discard(errno);
-    if (::fsync(dir.fd) != 0)
+    if (sync_fd(dir.fd) != 0)
         return fail(ZQErrC_FileWrite, "Could not write the " + noun + " " + path + " " + error_text(errno));
     return ZQErrC_ok;
 }
@@ -309,9 +367,11 @@ int file_copy(const std::string& source, const std::string& target, bool overwri
     ZQ_CHECK(prepare_target(source, target, overwrite, makeDirectory, 2, 2, targetExists));
     Descriptor in;
     in.fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (in.fd < 0)
+    struct stat sourceStat;
+    if (in.fd < 0 || injected_fault() != 0 || ::fstat(in.fd, &sourceStat) != 0)
         return report_at(2, ZQErrC_FileCopy, ZQ_HERE, "Could not copy " + source + " to " + target);
     std::string why;
+    std::int64_t written = 0;
     const int copied = replace_name(
         target,
         [&](int out) {
@@ -326,13 +386,18 @@ int file_copy(const std::string& source, const std::string& target, bool overwri
                     return 0;
                 if (!write_all(out, buffer, static_cast<size_t>(n)))
                     return errno;
+                written += n;
             }
         },
         ZQFilePrivate, true, std::string(), why);
     if (copied != ZQErrC_ok)
         return report_at(2, ZQErrC_FileCopy, ZQ_HERE, "Could not copy " + source + " to " + target);
-    if (!file_exists(target))
+    // Only a whole copy is a copy.
+    struct stat targetStat;
+    if (::stat(target.c_str(), &targetStat) != 0)
         return report_at(2, ZQErrC_FileCreate, ZQ_HERE, "Could not create " + target);
+    if (written != sourceStat.st_size || targetStat.st_size != sourceStat.st_size)
+        return report_at(2, ZQErrC_FileCopy, ZQ_HERE, "Could not copy " + source + " to " + target + " whole");
     return ZQErrC_ok;
 }
 
@@ -340,11 +405,20 @@ int file_rename(const std::string& source, const std::string& target, bool overw
 {
     bool targetExists = false;
     ZQ_CHECK(prepare_target(source, target, overwrite, makeDirectory, 3, 2, targetExists));
-    // rename(2) puts the source in the target's place in one step.
-    const bool renamed = targetExists ? ::rename(source.c_str(), target.c_str()) == 0
-                                      : QFile::rename(qpath(source), qpath(target));
+    // rename(2) puts the source in the target's place in one step; only
+    // across file systems is the file copied.
+    bool renamed = rename_at(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str()) == 0;
+    if (!renamed && errno == EXDEV && !targetExists)
+        renamed = QFile::rename(qpath(source), qpath(target));
     if (!renamed)
         return report_at(3, ZQErrC_FileRename, ZQ_HERE, "Could not rename " + source + " to " + target);
+    // The new names last only once their folders are synced.
+    int unsynced = sync_folder_of(target);
+    if (unsynced == 0 && file_directory(source) != file_directory(target))
+        unsynced = sync_folder_of(source);
+    if (unsynced != 0)
+        return report_at(3, ZQErrC_FileRename, ZQ_HERE,
+                         "Could not rename " + source + " to " + target + " " + error_text(unsynced));
     if (!file_exists(target))
         return report_at(3, ZQErrC_FileCreate, ZQ_HERE, "Could not create " + target);
     if (file_exists(source))
@@ -361,6 +435,82 @@ int file_write_whole(const std::string& path, const std::string& bytes, ZQFileSh
     if (code != ZQErrC_ok)
         return error_push_report(code, 2, ZQ_HERE, why);
     return ZQErrC_ok;
+}
+
+int file_probe(const std::string& path, bool& exists)
+{
+    exists = false;
+    struct stat st;
+    const int err = injected_fault();
+    if (err == 0 && ::stat(path.c_str(), &st) == 0) {
+        exists = !S_ISDIR(st.st_mode);
+        return ZQErrC_ok;
+    }
+    const int why = err != 0 ? err : errno;
+    if (why == ENOENT || why == ENOTDIR)
+        return ZQErrC_ok;
+    return error_push_report(ZQErrC_FileOpen, 2, ZQ_HERE, "Could not look for " + path + " " + error_text(why));
+}
+
+int file_append(const std::string& path, const std::string& bytes, std::int64_t& lengthBefore)
+{
+    lengthBefore = 0;
+    Descriptor out;
+    // A link planted at the name is not written through.
+    out.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    struct stat st;
+    if (out.fd < 0 || ::fstat(out.fd, &st) != 0)
+        return error_push_report(ZQErrC_FileCreate, 2, ZQ_HERE, "Could not create the file " + path + " " +
+                                                                   error_text(errno));
+    lengthBefore = st.st_size;
+    int err = 0;
+    if (!write_all(out.fd, bytes.data(), bytes.size()) || sync_data(out.fd) != 0)
+        err = errno;
+    const int closing = ::close(out.fd);
+    out.fd = -1;
+    if (err == 0 && closing != 0)
+        err = errno;
+    if (err == 0)
+        return ZQErrC_ok;
+    // What did get written would stand between two whole records.
+    if (::truncate(path.c_str(), static_cast<off_t>(lengthBefore)) == 0) {
+        Descriptor again;
+        again.fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (again.fd >= 0)
+            ::fsync(again.fd);
+    }
+    return error_push_report(ZQErrC_FileWrite, 2, ZQ_HERE, "Failed write of " + path + " " + error_text(err));
+}
+
+int file_truncate(const std::string& path, std::int64_t length)
+{
+    Descriptor f;
+    f.fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (f.fd < 0 || ::ftruncate(f.fd, static_cast<off_t>(length)) != 0 || sync_fd(f.fd) != 0)
+        return error_push_report(ZQErrC_FileWrite, 2, ZQ_HERE, "Could not cut back " + path + " " + error_text(errno));
+    return ZQErrC_ok;
+}
+
+int file_sync_dir(const std::string& folder)
+{
+    Descriptor dir;
+    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd < 0 || sync_fd(dir.fd) != 0)
+        return error_push_report(ZQErrC_FileWrite, 2, ZQ_HERE, "Could not sync the folder " + folder + " " +
+                                                                  error_text(errno));
+    return ZQErrC_ok;
+}
+
+void file_fault_arm(int nth, int error)
+{
+    g_faultCalls = 0;
+    g_faultError = error;
+    g_faultAt = nth;
+}
+
+int file_fault_calls()
+{
+    return g_faultCalls.load();
 }
 
 int file_read_regular(const std::string& path, std::string& bytes, std::int64_t maxBytes, bool quiet)

@@ -76,6 +76,26 @@ int file_read_regular(const std::string& path, std::string& bytes, std::int64_t 
 // The sentence that says why file_read_regular did not read the file
 // (ZQErrC_FileNotRegular or ZQErrC_FileTooLarge).
 std::string file_read_refusal(int code, const std::string& path, std::int64_t maxBytes);
+// Whether a name is there: ZQErrC_ok with exists set or clear, or a report
+// when the file system could not be asked ("could not look" is not "absent").
+int file_probe(const std::string& path, bool& exists);
+// Appends the bytes to a file (created owner-only when missing, never
+// through a link) and syncs
+// them before it answers; a failing write, sync or close cuts the file back
+// to its length before and is reported. The length before is handed back.
+int file_append(const std::string& path, const std::string& bytes, std::int64_t& lengthBefore);
+// Cuts a file back to a length, synced.
+int file_truncate(const std::string& path, std::int64_t length);
+// Syncs a folder, so that the names just made or renamed in it last.
+int file_sync_dir(const std::string& folder);
+
+// The fault seam of tests: with a count armed, the count-th write, sync,
+// rename, copy or probe of this layer (from now on, on any thread) fails
+// with the error given, once. Zero disarms it. The calls made since arming
+// are counted either way, so a test can tell when no call was left to fail.
+void file_fault_arm(int nth, int error);
+int file_fault_calls();
+
 // Nothing needs remembering on this platform.
 int file_bookmark_save(const std::string& key, const std::string& path);
 int file_bookmark_access(const std::string& key);

@@ -27,5 +27,7 @@ int ZQErrC_UnfilledVariables =
 int ZQErrC_ExtraVariables = error_register_code("ZQErrC_ExtraVariables", "This object has extra un-needed variables.");
 int ZQErrC_InvalidChild =
     error_register_code("ZQErrC_InvalidChild", "This object type cannot have a child of that type.");
+int ZQErrC_DatabaseLocked =
+    error_register_code("ZQErrC_DatabaseLocked", "Another program is writing the database file.");
 
 } // namespace ZQTarvel

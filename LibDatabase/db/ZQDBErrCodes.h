@@ -18,5 +18,6 @@ extern int ZQErrC_InvalidObjectSpec;
 extern int ZQErrC_UnfilledVariables;
 extern int ZQErrC_ExtraVariables;
 extern int ZQErrC_InvalidChild;
+extern int ZQErrC_DatabaseLocked;
 
 } // namespace ZQTarvel

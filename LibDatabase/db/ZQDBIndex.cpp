@@ -250,7 +250,7 @@ size_t zq_complete_entries_length(const std::string& text)
     return complete;
 }
 
-int zq_read_appended_file(const std::string& path, std::string& text, bool& cut)
+int zq_read_appended_file(const std::string& path, std::string& text, bool& cut, bool mend)
 {
     cut = false;
     text.clear();
@@ -268,7 +268,7 @@ int zq_read_appended_file(const std::string& path, std::string& text, bool& cut)
     // end. It goes, so that the next append starts on a line of its own.
     text.resize(complete);
     cut = true;
-    if (::truncate(path.c_str(), static_cast<off_t>(complete)) != 0)
+    if (mend && ::truncate(path.c_str(), static_cast<off_t>(complete)) != 0)
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Could not write the file %s", path.c_str());
     return ZQErrC_ok;
 }
@@ -282,7 +282,7 @@ int ZQDBIndex::read()
     m_savedState.clear();
     std::string text;
     bool cut = false;
-    ZQ_CHECK(zq_read_appended_file(m_fileName, text, cut));
+    ZQ_CHECK(zq_read_appended_file(m_fileName, text, cut, !m_readOnly));
 
     std::istringstream in(text);
     for (;;) {
@@ -332,19 +332,21 @@ int ZQDBIndex::read()
 
 int ZQDBIndex::append_record(const std::string& tag, const ZQObject& record, bool makeFolder)
 {
-    if (m_fileName.empty())
+    if (m_fileName.empty() || m_readOnly)
         return ZQErrC_ok;
     if (makeFolder)
         ZQ_CHECK(file_make_dir(file_directory(m_fileName), true));
     std::ostringstream text;
     ZQ_CHECK(zq_write_tagged_object(tag, record, text, m_fileVersion));
-    std::ofstream out(m_fileName, std::ios::binary | std::ios::app);
-    if (!out.is_open())
-        return error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", m_fileName.c_str());
-    const std::string bytes = text.str();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out.good())
+    ZQ_CHECK(append_text(text.str()));
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::append_text(const std::string& bytes)
+{
+    // Synced before the answer; a failed append leaves the file as it was.
+    std::int64_t before = 0;
+    if (error_is_failure(file_append(m_fileName, bytes, before)))
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
     return ZQErrC_ok;
 }
@@ -361,7 +363,8 @@ int ZQDBIndex::append_transaction_record(const ZQDBTransaction& transaction)
 
 int ZQDBIndex::append_save_record()
 {
-    ZQ_CHECK(append_record(SaveTag, *this, false));
+    // The save marker is what keeps a recovery from replaying saved commits.
+    ZQ_CHECK(append_record(SaveTag, *this, true));
     return ZQErrC_ok;
 }
 
@@ -389,10 +392,33 @@ void ZQDBIndex::drop_held_records()
 int ZQDBIndex::release_records()
 {
     m_holding = false;
-    std::vector<ZQDBTransaction> held;
-    held.swap(m_held);
-    for (const ZQDBTransaction& t : held)
-        ZQ_CHECK(append_transaction_record(t));
+    if (m_fileName.empty() || m_readOnly || m_held.empty()) {
+        m_held.clear();
+        m_heldFromStates.clear();
+        return ZQErrC_ok;
+    }
+    // One append for all of them: they reach the file together or not at all.
+    std::ostringstream text;
+    int status = ZQErrC_ok;
+    for (const ZQDBTransaction& t : m_held)
+        if (!error_is_failure(status))
+            status = zq_write_tagged_object(TransactionTag, t, text, m_fileVersion);
+    try {
+        if (!error_is_failure(status)) {
+            status = file_make_dir(file_directory(m_fileName), true);
+            if (!error_is_failure(status))
+                status = append_text(text.str());
+        }
+    } catch (...) {
+        drop_held_records();
+        throw;
+    }
+    if (error_is_failure(status)) {
+        drop_held_records();
+        return error_add_context(ZQ_HERE);
+    }
+    m_held.clear();
+    m_heldFromStates.clear();
     return ZQErrC_ok;
 }
 

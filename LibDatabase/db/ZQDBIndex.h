@@ -14,8 +14,9 @@ namespace ZQTarvel {
 // complete entry.
 size_t zq_complete_entries_length(const std::string& text);
 // Reads an append-only file of entries; an unfinished last entry (left by an
-// append that was cut off) is dropped from the text and from the file.
-int zq_read_appended_file(const std::string& path, std::string& text, bool& cut);
+// append that was cut off) is dropped from the text, and with mend from the
+// file too (a read-only reader leaves the file as it is).
+int zq_read_appended_file(const std::string& path, std::string& text, bool& cut, bool mend);
 
 class ZQDBIndex : public ZQObject
 {
@@ -39,6 +40,9 @@ public:
     // Empties the list; the file and its name stay.
     int clear();
     int set_file_name(const std::string& path);
+    // Read-only: the file is read, never written; records are kept in memory.
+    void set_read_only(bool readOnly) { m_readOnly = readOnly; }
+    bool is_read_only() const { return m_readOnly; }
     int count() const { return m_transaction.count(); }
     ZQDBTransaction* transaction_at(int index) const { return m_transaction.get(index); }
     const std::string& file_name() const { return m_fileName; }
@@ -72,12 +76,14 @@ public:
     // that a recorded transaction always has its objects in the session file.
     void hold_records();
     int release_records();
-    // The session text did not reach the disk: the held records are dropped
-    // and the journal in memory is put back as it was when holding began.
+    // The session text did not reach the disk (or the records did not): the
+    // held records are dropped and the journal in memory is put back as it
+    // was when holding began.
     void drop_held_records();
 
 private:
     int append_record(const std::string& tag, const ZQObject& record, bool makeFolder);
+    int append_text(const std::string& bytes);
     void remember_saved_states();
 
     std::string m_fileName;
@@ -87,6 +93,7 @@ private:
     // The state of each transaction at the last save.
     std::vector<int> m_savedState;
     bool m_holding = false;
+    bool m_readOnly = false;
     std::vector<ZQDBTransaction> m_held;
     // The journal when holding began: its length and each transaction's state.
     std::vector<int> m_heldFromStates;

@@ -413,6 +413,8 @@ std::string ZQDBObject::system_text(const std::string& name, const std::string&)
 
 std::string ZQDBObject::system_text_combined(const std::string& name) const
 {
+    if (name.find(':') == std::string::npos)
+        return system_text(name, std::string());
     std::string variable = name;
     std::string assoc;
     split_assoc_name(name, variable, assoc);
@@ -1116,30 +1118,82 @@ bool ZQDBObject::is_derived_variable(const std::string& name) const
 
 int ZQDBObject::apply_spec(const ZQObjectSpec& spec)
 {
+    ZQ_CHECK(take_spec_variables(spec));
+    ZQ_CHECK(update_derived_variables());
+    impl->m_specId = spec.id();
+    return ZQErrC_ok;
+}
+
+int ZQDBObject::adopt_spec(const ZQObjectSpec& spec)
+{
+    ZQ_CHECK(take_spec_variables(spec));
+    impl->m_specId = spec.id();
+    return ZQErrC_ok;
+}
+
+bool ZQDBObject::keeps_given_values() const
+{
+    if (uses_specs() && impl->m_state != 'D' && !impl->m_objectSerialised)
+        return false;
+    for (const ZQVariable* v : impl->m_variable)
+        if (v && (v->is_derived() || !v->is_initialised()))
+            return false;
+    return true;
+}
+
+int ZQDBObject::take_spec_variables(const ZQObjectSpec& spec)
+{
     if (!uses_specs())
         return error_report_internal(ZQErrC_InvalidObjectSpec, ZQ_HERE, "This object does not use object specs.");
     Impl& d = *impl;
+    // The variables there were, by tag (the first of a tag wins, as a
+    // look-up by name finds it), and which of them a definition takes.
+    const int before = d.m_variable.count();
+    std::vector<std::pair<const std::string*, int>> byTag;
+    byTag.reserve(static_cast<std::size_t>(before));
+    for (int i = 0; i < before; ++i)
+        if (const ZQVariable* v = d.m_variable.get(i))
+            byTag.emplace_back(&v->tag(), i);
+    auto tagLess = [](const std::pair<const std::string*, int>& a, const std::pair<const std::string*, int>& b) {
+        const int c = a.first->compare(*b.first);
+        return c < 0 || (c == 0 && a.second < b.second);
+    };
+    std::sort(byTag.begin(), byTag.end(), tagLess);
+    // Every variable is looked up before any takes a definition: sharing
+    // drops the variable's own, and with it the tag the list points to.
+    std::vector<char> taken(static_cast<std::size_t>(before), 0);
+    std::vector<int> match(static_cast<std::size_t>(spec.var_spec_count()), -1);
     for (int i = 0; i < spec.var_spec_count(); ++i) {
         const ZQVarSpec* definition = spec.var_spec_at(i);
         if (!definition)
             continue;
-        ZQVariable* variable = find_variable(definition->tag(), false);
-        if (!variable) {
-            // A record leaves out initialised empty values: they come back so.
-            variable = new ZQVariable(definition->tag(), std::string(),
-                                      !definition->is_derived() && d.m_objectSerialised);
-            ZQ_CHECK(add_variable(variable));
-        }
-        variable->share_definition(*definition);
+        const auto found = std::lower_bound(byTag.begin(), byTag.end(), std::make_pair(&definition->tag(), -1), tagLess);
+        if (found != byTag.end() && *found->first == definition->tag())
+            match[static_cast<std::size_t>(i)] = found->second;
     }
+    for (int i = 0; i < spec.var_spec_count(); ++i) {
+        const ZQVarSpec* definition = spec.var_spec_at(i);
+        if (!definition)
+            continue;
+        const int at = match[static_cast<std::size_t>(i)];
+        if (at >= 0) {
+            taken[static_cast<std::size_t>(at)] = 1;
+            d.m_variable.get(at)->share_definition(*definition);
+        } else {
+            // A record leaves out initialised empty values: they come back so.
+            ZQ_CHECK(add_variable(
+                new ZQVariable(*definition, std::string(), !definition->is_derived() && d.m_objectSerialised)));
+        }
+    }
+    // Those a definition took or made are the spec's; any other may still
+    // carry a tag the spec defines.
     for (int i = d.m_variable.count() - 1; i >= 0; --i) {
         const ZQVariable* v = d.m_variable.get(i);
-        if (v && !spec.find_var_spec(v->tag()) && v->value().empty())
+        if (v && v->value().empty() && i < before && !taken[static_cast<std::size_t>(i)] &&
+            !spec.find_var_spec(v->tag()))
             ZQ_CHECK(remove_variable(i));
     }
     d.m_objectSerialised = false;
-    ZQ_CHECK(update_derived_variables());
-    d.m_specId = spec.id();
     return ZQErrC_ok;
 }
 

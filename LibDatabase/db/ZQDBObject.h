@@ -163,8 +163,17 @@ public:
     // spec, sharing the definition, drops empty variables the object spec
     // does not define, and computes the derived values.
     virtual int apply_spec(const ZQObjectSpec& spec);
+    // The same without computing the values, for a caller that recomputes
+    // every object afterwards.
+    int adopt_spec(const ZQObjectSpec& spec);
+    // Every variable holds a given (not derived) value, and an object that
+    // takes specs was read from its record since its last spec: the spec's
+    // variables come in given as well, and an update only refreshes the
+    // system values from the object.
+    bool keeps_given_values() const;
 
 private:
+    int take_spec_variables(const ZQObjectSpec& spec);
     struct Impl;
     Impl* impl;
 };

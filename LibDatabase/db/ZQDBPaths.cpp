@@ -3,6 +3,9 @@
 #include "application/ZQApplication.h"
 #include "fileutils/ZQFileUtils.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace ZQTarvel {
@@ -24,6 +27,58 @@ std::string scratch_folder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() + "/scratch";
 }
 } // namespace
+
+std::string zq_canonical_path(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(path)));
+    // The deepest part that exists is resolved; the rest is kept as written.
+    QString existing = absolute;
+    QString rest;
+    while (existing.size() > 1) {
+        const QFileInfo info(existing);
+        if (info.exists()) {
+            const QString resolved = info.canonicalFilePath();
+            if (!resolved.isEmpty())
+                return (resolved == "/" ? rest : resolved + rest).toStdString();
+        }
+        const int slash = existing.lastIndexOf('/');
+        if (slash < 0)
+            break;
+        rest.prepend(existing.mid(slash));
+        existing = slash == 0 ? QString("/") : existing.left(slash);
+    }
+    return absolute.toStdString();
+}
+
+std::string zq_path_tag(const std::string& path)
+{
+    const QByteArray canonical = QByteArray::fromStdString(zq_canonical_path(path));
+    return QCryptographicHash::hash(canonical, QCryptographicHash::Sha256).toHex().left(16).toStdString();
+}
+
+namespace {
+std::string stem_in(const std::string& folder, const std::string& path)
+{
+    std::string result = folder;
+    result.push_back(ZQ_PATH_SEPARATOR);
+    result += file_name_part(path);
+    result.push_back('-');
+    result += zq_path_tag(path);
+    return result;
+}
+} // namespace
+
+std::string zq_scratch_stem(const std::string& path)
+{
+    return stem_in(scratch_folder(), path);
+}
+
+std::string zq_working_stem(const std::string& path)
+{
+    return stem_in(cache_folder(), path);
+}
 
 std::string zq_path_initials(const std::string& path)
 {

@@ -184,6 +184,7 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_baseFile.clear();
     d.m_indexFile.clear();
     d.m_readOnly = false;
+    d.m_lock.reset();
     d.m_isLoaded = false;
     d.m_isResolved = false;
 
@@ -587,6 +588,7 @@ ZQDBContainer<ZQQuery>& ZQDatabase::queries() const { return impl->m_query; }
 ZQDBContainer<ZQDBNote>& ZQDatabase::notes() const { return impl->m_note; }
 const std::string& ZQDatabase::file_name() const { return impl->m_completeFile; }
 bool ZQDatabase::is_loaded() const { return impl->m_isLoaded; }
+bool ZQDatabase::is_read_only() const { return impl->m_readOnly; }
 ZQDBChecker& ZQDatabase::checker() const { return impl->m_checker; }
 ZQDBIndex& ZQDatabase::journal() const { return impl->m_dbIndex; }
 const std::string& ZQDatabase::app_type() const { return impl->m_appType; }

@@ -135,6 +135,8 @@ public:
     // Plain accessors.
     const std::string& file_name() const;
     bool is_loaded() const;
+    // Opened read-only: asked for, or the file is write-protected.
+    bool is_read_only() const;
     ZQDBChecker& checker() const;
     ZQDBIndex& journal() const;
     const std::string& app_type() const;
@@ -191,7 +193,8 @@ public:
     int check_leftovers(bool keepSession, bool clean);
     // The session file of the loaded file (empty name) or of the named file exists.
     bool session_exists(const std::string& fileName) const;
-    // Deletes the working files, empties the database and forgets its file.
+    // Deletes the working files, empties the database, forgets its file and
+    // releases its lock.
     int close();
     // Puts every live object into its parent's containers; orphans become deleted.
     int relink();
@@ -243,6 +246,12 @@ public:
     // The choices behind a reference text "${Spec} $<Variable>".
     int reference_values(const std::string& referenceText, std::vector<std::string>& values);
     int reapply_specs();
+    // Off: a re-application takes one pass when no spec derives a value or
+    // requires a child and every object holds given values only. On: always
+    // the three passes (the reference the one pass is checked against).
+    void set_full_spec_passes(bool on);
+    // Whether the last re-application took the one pass.
+    bool specs_took_one_pass() const;
     int ensure_default_specs();
     // On success the database owns the object (the pointer is empty); an
     // object refused before it entered the object list stays the caller's.
@@ -278,6 +287,12 @@ public:
     int read_session_file(bool recovering);
     // Deletes the named file's session file, or the own one for an empty name.
     int discard_session_file(const std::string& name);
+    // Takes over, under this file's own names, the session file and journal
+    // that the earlier naming (by file name alone) left, when the session
+    // shows it belongs to this file: its newest header carries the write time
+    // and host of this file's last save. Anything else is left alone, and so
+    // is all of it while this file has working files of its own.
+    int adopt_earlier_session();
 
     // Opening and loading.
     // The full load; a failure after the read leaves the objects read so far
@@ -287,6 +302,12 @@ public:
     int open(const std::string& path, bool createWhenMissing, const std::string& templateFile, bool keepSession,
              bool replaySession, bool cleanLeftovers);
     int open_read_only(const std::string& path, bool keepSession, bool replaySession);
+    // The single-writer lock of a path, taken ahead of a writable open (which
+    // then keeps it) or by that open itself. A file that another live
+    // program writes is refused with ZQErrC_DatabaseLocked and a message
+    // naming its holder; it can still be opened read-only. Take over removes
+    // a lock that is not held where this host can see (another host's).
+    int lock_file(const std::string& path, bool takeOver);
     // A new empty database at a path, saved at once.
     int create_file(const std::string& path, bool overwrite);
     // Takes the content of a complete file held in a text; when the text does
@@ -397,6 +418,8 @@ public:
     using ZQObject::disconnect;
 
 private:
+    // Closes without releasing the lock, for a reload of the same file.
+    int close_keeping_lock();
     struct Impl;
     Impl* impl;
     void register_containers();
@@ -410,6 +433,8 @@ private:
     int reload_or_restore(int changed, int previousStatus);
     // The objects again from the base file and the session file, nothing committed first.
     int rebuild_from_journal();
+    // Whether a re-application may take its one pass.
+    bool specs_only_refresh() const;
 };
 
 } // namespace ZQTarvel

@@ -128,15 +128,19 @@ int ZQDatabase::restore_snapshot(const std::string& backupPath, std::string& saf
     if (!d.m_isLoaded || d.m_completeFile.empty())
         return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     const std::string dataFile = d.m_completeFile;
-    std::string copy = zq_scratch_path(dataFile) + ".bkc";
+    std::string copy = zq_scratch_stem(dataFile) + ".bkc";
     // Restoring the safety copy itself must not overwrite it first.
     if (file_clean_path(copy, false) == file_clean_path(backupPath, false))
         copy += "1";
     safetyCopy = copy;
     ZQ_CHECK(file_make_dir(file_directory(copy), true));
-    ZQ_CHECK(export_file(copy, nullptr, false));
+    // The safety copy is a working file: the user's alone.
+    std::string text;
+    ZQ_CHECK(export_file(std::string(), &text, false));
+    ZQ_CHECK(file_write_whole(copy, text, ZQFilePrivate, "safety copy"));
     ZQ_CHECK(file_copy(backupPath, dataFile, true, false));
-    ZQ_CHECK(close());
+    // The file stays this program's to write while it is read again.
+    ZQ_CHECK(close_keeping_lock());
     auto reload = [this, &dataFile]() {
         try {
             return load(dataFile, false, false, std::string(), false, false, true, true);
@@ -147,7 +151,7 @@ int ZQDatabase::restore_snapshot(const std::string& backupPath, std::string& saf
         }
     };
     if (error_is_failure(reload())) {
-        ZQ_CHECK(close());
+        ZQ_CHECK(close_keeping_lock());
         ZQ_CHECK(file_rename(copy, dataFile, true, true));
         if (error_is_failure(reload()))
             return error_add_context(ZQ_HERE);

@@ -13,6 +13,7 @@
 #include "object/ZQStringOStream.h"
 #include "object/ZQSrlValue.h"
 
+#include <deque>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -31,11 +32,13 @@ void ZQDatabase::set_file_name(const std::string& path)
     if (path.empty()) {
         d.m_completeFile.clear();
         d.m_partialFile.clear();
+        d.m_scratchStem.clear();
         return;
     }
     d.m_completeFile = path;
-    d.m_partialFile = zq_scratch_path(path) + ".bpu";
-    d.m_indexFile = zq_working_path(path, true) + IndexExtension;
+    d.m_scratchStem = zq_scratch_stem(path);
+    d.m_partialFile = d.m_scratchStem + ".bpu";
+    d.m_indexFile = zq_working_stem(path) + IndexExtension;
     d.m_dbIndex.set_file_name(d.m_indexFile);
 }
 
@@ -152,7 +155,8 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
         return error_report_internal(ZQErrC_NotADatabase, ZQ_HERE, "The file you are opening is not a database file.");
     }
 
-    std::vector<ZQSerialisationEntry> entries;
+    // A deque never moves its blocks: a growing vector would copy every block text again.
+    std::deque<ZQSerialisationEntry> entries;
     for (;;) {
         ZQSerialisationEntry e;
         const int s = e.read(in);
@@ -177,11 +181,13 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
             lastTransaction = &e;
     for (const ZQSerialisationEntry& e : entries) {
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == VersionKey) {
-            d.m_databaseFileVersion = std::atoi(e.value().c_str());
-            if (d.m_databaseFileVersion != 0)
+            // Read wide, so that no number too large for an int passes for another one.
+            const long long version = std::strtoll(e.value().c_str(), nullptr, 10);
+            if (version != 0)
                 return error_report_internal(ZQErrC_InvalidDatabaseVersion, ZQ_HERE,
-                                             "Does not handle database version %d (max version handled is %d)",
-                                             d.m_databaseFileVersion, 0);
+                                             "Does not handle database version %s (max version handled is %d)",
+                                             e.value().substr(0, 64).c_str(), 0);
+            d.m_databaseFileVersion = 0;
             continue;
         }
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey) {
@@ -253,7 +259,7 @@ bool ZQDatabase::session_exists(const std::string& fileName) const
 {
     if (fileName.empty())
         return !impl->m_partialFile.empty() && file_exists(impl->m_partialFile);
-    return file_exists(zq_scratch_path(fileName) + ".bpu");
+    return file_exists(zq_scratch_stem(fileName) + ".bpu");
 }
 
 int ZQDatabase::check_leftovers(bool keepSession, bool clean)
@@ -280,11 +286,12 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
                 ZQ_CHECK(file_delete(d.m_baseFile, false));
             d.m_baseFile.clear();
         }
-        // A kept session needs its journal to be replayed.
+        // A kept session needs its journal to be replayed. The journal keeps
+        // its file name: the next commit starts the new one.
         if (!keepSession) {
             if (!d.m_indexFile.empty() && file_exists(d.m_indexFile))
                 ZQ_CHECK(file_delete(d.m_indexFile, false));
-            d.m_dbIndex.reset(true);
+            d.m_dbIndex.clear();
         }
         return ZQErrC_ok;
     }
@@ -301,8 +308,17 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
 
 int ZQDatabase::close()
 {
+    ZQ_CHECK(close_keeping_lock());
+    impl->m_lock.reset();
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::close_keeping_lock()
+{
     Impl& d = *impl;
-    if (!d.m_readOnly)
+    // The working files are this program's to delete only while it holds the
+    // file: an open that was refused must not clean up after the writer.
+    if (!d.m_readOnly && (d.m_completeFile.empty() || (d.m_lock && d.m_lock->is_locked())))
         ZQ_CHECK(check_leftovers(false, true));
     // The containers only index objects that the list is about to delete.
     ZQ_CHECK(clear_containers());
@@ -312,8 +328,10 @@ int ZQDatabase::close()
     d.m_isResolved = false;
     d.m_completeFile.clear();
     d.m_partialFile.clear();
+    d.m_scratchStem.clear();
     d.m_baseFile.clear();
     d.m_indexFile.clear();
+    d.m_dbIndex.reset(true);
     return ZQErrC_ok;
 }
 

@@ -8,6 +8,7 @@
 #include "db/ZQDBNote.h"
 #include "db/ZQDatabase.h"
 #include "db/ZQExternalDB.h"
+#include "db/ZQLockFile.h"
 #include "db/ZQObjectSpec.h"
 #include "db/ZQQuery.h"
 #include "ptrarray/ZQPtrArray.h"
@@ -16,6 +17,7 @@
 #include "thread/ZQMutex.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,7 +46,11 @@ struct ZQDatabase::Impl {
     std::string m_partialFile;
     std::string m_baseFile;
     std::string m_indexFile;
+    // The data file's own stem in the scratch folder: session, backups, copies.
+    std::string m_scratchStem;
     bool m_readOnly = false;
+    // One writer per data file: held from a writable open to the close.
+    std::unique_ptr<ZQLockFile> m_lock;
     bool m_isLoaded = false;
     bool m_isResolved = false;
     int m_backupCount = 5;
@@ -72,6 +78,11 @@ struct ZQDatabase::Impl {
     ZQActionMgr* m_actionMgr = nullptr;
     // Object specs: how deep apply_spec has gone into the tree.
     int m_applySpecDepth = 0;
+    // While specs are re-applied without computing values (one pass follows).
+    bool m_adoptSpecs = false;
+    // Every re-application takes its three passes, as a check of the one-pass way.
+    bool m_fullSpecPasses = false;
+    bool m_onePassSpecs = false;
     // Opening and loading: the specs whose resolution is under way (to stop
     // inheritance cycles) and those already resolved in the same outer call.
     std::vector<const ZQObjectSpec*> m_resolving;
@@ -93,6 +104,13 @@ int refuse_read_only(const std::string& where);
 int refuse_not_loaded(const std::string& where, const std::string& path);
 ZQDBNote* first_active_note(const ZQDBContainer<ZQDBNote>& notes);
 void deactivate_notes(const ZQDBContainer<ZQDBNote>& notes);
+// A session file that does not replay is kept under a name of its own (an
+// empty one goes), and the user is told where; a read-only database leaves it
+// in place. Answers the report made, or the status of a failed rename.
+int set_session_aside(const std::string& dataFile, const std::string& session, bool readOnly);
+// Takes the single-writer lock of a path into lock; a holder elsewhere is
+// named in the report (ZQErrC_DatabaseLocked).
+int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock);
 } // namespace database_impl
 
 using database_impl::deactivate_notes;
@@ -100,5 +118,7 @@ using database_impl::first_active_note;
 using database_impl::refuse_not_loaded;
 using database_impl::refuse_read_only;
 using database_impl::release_text;
+using database_impl::set_session_aside;
+using database_impl::take_lock;
 
 } // namespace ZQTarvel

@@ -2,12 +2,13 @@
 #include "db/ZQDatabase.h"
 #include "db/ZQDatabaseImpl.h"
 
+#include "db/ZQDBPaths.h"
 #include "db/ZQUpdateCounter.h"
 #include "fileutils/ZQFileUtils.h"
 #include "log/ZQErrDetails.h"
 #include "log/ZQError.h"
+#include "log/ZQLog.h"
 
-#include <QFile>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -20,27 +21,6 @@ namespace ZQTarvel {
 const char* const ZQDatabase::PendingOperation = "Pending changes";
 
 namespace {
-// A session file that is no data file but holds something is kept beside
-// the session under a name of its own; an empty one is simply removed.
-int set_session_aside(const std::string& path)
-{
-    std::ifstream probe(path, std::ios::binary | std::ios::ate);
-    if (probe.is_open() && probe.tellg() == std::streampos(0)) {
-        probe.close();
-        ZQ_CHECK(file_delete(path, false));
-        return ZQErrC_ok;
-    }
-    probe.close();
-    for (int n = 0; n < 100; ++n) {
-        const std::string aside = path + ".bad" + (n == 0 ? std::string() : std::to_string(n));
-        if (file_exists(aside))
-            continue;
-        ZQ_CHECK(file_rename(path, aside, false, false));
-        return ZQErrC_ok;
-    }
-    return error_report_internal(ZQErrC_FileRename, ZQ_HERE, "Could not set %s aside", path.c_str());
-}
-
 int read_whole_file(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
@@ -54,6 +34,36 @@ int read_whole_file(const std::string& path, std::string& text)
     return ZQErrC_ok;
 }
 } // namespace
+
+namespace database_impl {
+int set_session_aside(const std::string& dataFile, const std::string& session, bool readOnly)
+{
+    // An empty one held no changes: it simply goes.
+    std::ifstream probe(session, std::ios::binary | std::ios::ate);
+    const bool empty = probe.is_open() && probe.tellg() == std::streampos(0);
+    probe.close();
+    if (empty)
+        return readOnly ? ZQErrC_ok : file_delete(session, false);
+    if (readOnly) {
+        error_report_user(ZQErrC_CorruptPartial, ZQ_HERE,
+                          "The unsaved changes to %s could not be recovered; the session file %s was left as it is.",
+                          dataFile.c_str(), session.c_str());
+        return ZQErrC_ok;
+    }
+    for (int n = 0; n < 100; ++n) {
+        const std::string aside = session + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+        if (file_exists(aside) || dir_exists(aside))
+            continue;
+        ZQ_CHECK(file_rename(session, aside, false, false));
+        // The notice stays pending for the caller to show; the load goes on.
+        error_report_user(ZQErrC_CorruptPartial, ZQ_HERE,
+                          "The unsaved changes to %s could not be recovered; the session file was kept as %s.",
+                          dataFile.c_str(), aside.c_str());
+        return ZQErrC_ok;
+    }
+    return error_report_internal(ZQErrC_FileRename, ZQ_HERE, "Could not set %s aside", session.c_str());
+}
+} // namespace database_impl
 
 int ZQDatabase::write_session(const std::string& operation)
 {
@@ -78,10 +88,6 @@ int ZQDatabase::append_session(const std::string& operation)
     if (d.m_completeFile.empty())
         return ZQErrC_ok;
     ZQ_CHECK(file_make_dir(file_directory(d.m_partialFile), true));
-    std::ofstream out(d.m_partialFile, std::ios::binary | std::ios::app);
-    if (!out.is_open())
-        return error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s",
-                                     d.m_partialFile.c_str());
 
     // The commit goes to the file in one write, and its journal record only
     // after it: a run cut off in between leaves a commit that recovery can
@@ -101,22 +107,24 @@ int ZQDatabase::append_session(const std::string& operation)
         d.m_dbIndex.drop_held_records();
         return error_add_context(ZQ_HERE);
     }
-    const std::string bytes = text.str();
-    out.seekp(0, std::ios::end);
-    const std::streamoff before = out.tellp();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    const bool good = out.good();
-    out.close();
-    if (!good) {
+    // Synced before the commit answers; a failed append is cut back.
+    std::int64_t before = 0;
+    if (error_is_failure(file_append(d.m_partialFile, text.str(), before))) {
         d.m_dbIndex.drop_held_records();
-        // The piece that did get written would stand between two whole
-        // commits: the file goes back to its length before this one.
-        if (before >= 0)
-            QFile::resize(QString::fromStdString(d.m_partialFile), static_cast<qint64>(before));
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", d.m_partialFile.c_str());
     }
-    ZQ_CHECK(d.m_dbIndex.release_records());
+    // Without its journal record the commit did not happen: its text goes too.
+    int recorded = ZQErrC_ok;
+    try {
+        recorded = d.m_dbIndex.release_records();
+    } catch (const ZQErrDetails&) {
+        (void)file_truncate(d.m_partialFile, before);
+        throw;
+    }
+    if (error_is_failure(recorded)) {
+        (void)file_truncate(d.m_partialFile, before);
+        return error_add_context(ZQ_HERE);
+    }
     d.m_lastPartialWrite = zq_change_counter(true);
     d.m_firstPartialWrite = false;
     restart_stamp_list(d.m_lastPartialWrite);
@@ -248,7 +256,7 @@ int ZQDatabase::rebuild_from_journal()
     const bool haveSession = !d.m_completeFile.empty() && file_exists(d.m_partialFile);
     if (haveSession) {
         bool cut = false;
-        ZQ_CHECK(zq_read_appended_file(d.m_partialFile, sessionText, cut));
+        ZQ_CHECK(zq_read_appended_file(d.m_partialFile, sessionText, cut, !d.m_readOnly));
     }
     {
         std::unique_ptr<ZQDatabase> scratch(create(d.m_appType));
@@ -331,19 +339,64 @@ int ZQDatabase::read_session_file(bool recovering)
                                      d.m_partialFile.c_str());
     std::string text;
     bool cut = false;
-    ZQ_CHECK(zq_read_appended_file(d.m_partialFile, text, cut));
+    ZQ_CHECK(zq_read_appended_file(d.m_partialFile, text, cut, !d.m_readOnly));
     std::istringstream in(text);
     const int s = read_file(in, true, recovering);
     if (error_is_failure(s))
         return error_add_context(ZQ_HERE);
     if (s == ZQErrC_okDelete) {
-        ZQ_CHECK(set_session_aside(d.m_partialFile));
+        ZQ_CHECK(set_session_aside(d.m_completeFile, d.m_partialFile, d.m_readOnly));
         // The next commit starts a new session file, header first.
         d.m_firstPartialWrite = true;
     }
     // Changed against the data file, but nothing that the session lacks.
     ZQDBObject::mark_modified(ZQ_HERE, true);
     d.m_lastPartialWrite = zq_change_counter(true);
+    return ZQErrC_ok;
+}
+
+namespace {
+// Earlier session files larger than this are not looked into.
+constexpr std::int64_t MaxEarlierSession = 256LL * 1024 * 1024;
+
+} // namespace
+
+int ZQDatabase::adopt_earlier_session()
+{
+    Impl& d = *impl;
+    if (d.m_readOnly || d.m_journalOff || d.m_completeFile.empty())
+        return ZQErrC_ok;
+    const std::string earlier = zq_scratch_path(d.m_completeFile) + ".bpu";
+    const std::string earlierJournal = zq_working_path(d.m_completeFile, true) + IndexExtension;
+    if (earlier == d.m_partialFile || file_exists(d.m_partialFile) || file_exists(d.m_indexFile) ||
+        !file_exists(earlier))
+        return ZQErrC_ok;
+    std::string text;
+    if (file_read_regular(earlier, text, MaxEarlierSession, true) != ZQErrC_ok)
+        return ZQErrC_ok;
+    bool ours = false;
+    if (!d.m_writeHost.empty()) {
+        // The newest header block of the session holds the write stamp of
+        // the save it went on from; another file of this name has its own.
+        std::unique_ptr<ZQDatabase> probe(create(d.m_appType));
+        int read = ZQErrC_ok;
+        try {
+            std::istringstream in(text);
+            read = probe->read_file(in, true, false);
+        } catch (const ZQErrDetails&) {
+            read = ZQErrC_Error;
+        }
+        if (read == ZQErrC_ok)
+            ours = probe->impl->m_writeHost == d.m_writeHost && probe->impl->m_writeTime == d.m_writeTime;
+        else if (error_is_failure(read) && ZQError::instance()->has_error())
+            ZQError::instance()->pop(); // not this file's: nothing to tell
+    }
+    if (!ours)
+        return ZQErrC_ok;
+    ZQ_CHECK(file_rename(earlier, d.m_partialFile, false, true));
+    if (file_exists(earlierJournal))
+        ZQ_CHECK(file_rename(earlierJournal, d.m_indexFile, false, true));
+    ZQLog::instance()->write(CloudLog, "Took over the session " + earlier + " as " + d.m_partialFile);
     return ZQErrC_ok;
 }
 

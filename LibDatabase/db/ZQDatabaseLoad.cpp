@@ -13,8 +13,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <cstring>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace ZQTarvel {
@@ -71,27 +74,61 @@ int caught_status(Step step)
 
 // Replays the session file over the loaded data. A session that does not
 // replay is set aside under a name of its own, never deleted: it may hold the
-// only copy of the last changes. The load goes on either way. Answers whether
-// the session file is gone from its place.
+// only copy of the last changes (a read-only load leaves it where it is). The
+// load goes on either way. Answers whether the session file is gone from its place.
 bool replay_session(ZQDatabase& db)
 {
     const std::string session = db.session_file();
     const int status = caught_status([&] { return db.read_session_file(true); });
     if (!error_is_failure(status))
         return !file_exists(session);
-    std::string aside;
-    for (int n = 0; n < 100 && aside.empty(); ++n) {
-        const std::string name = session + ".bad" + (n == 0 ? std::string() : std::to_string(n));
-        if (!file_exists(name))
-            aside = name;
-    }
-    if (aside.empty() || error_is_failure(caught_status([&] { return file_rename(session, aside, false, false); })))
-        return false;
-    error_report_user(ZQErrC_CorruptPartial, ZQ_HERE, "The session file %s could not be replayed; it was kept as %s.",
-                      session.c_str(), aside.c_str());
-    return true;
+    const int aside =
+        caught_status([&] { return set_session_aside(db.file_name(), session, db.is_read_only()); });
+    return !error_is_failure(aside) && !file_exists(session);
 }
+
+// The user took away the file's write permission: it is not written to.
+bool write_protected(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // No write bit at all counts also for a user whom the system lets write anyway.
+    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+int refuse_folder(const std::string& path)
+{
+    if (path.empty() || !dir_exists(path))
+        return ZQErrC_ok;
+    return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "%s is a folder, not a data file.", path.c_str());
+}
+
 } // namespace
+
+namespace database_impl {
+int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock)
+{
+    std::unique_ptr<ZQLockFile> taken(new ZQLockFile);
+    const int status = taken->lock(path, takeOver);
+    if (status == ZQErrC_ok) {
+        lock = std::move(taken);
+        return ZQErrC_ok;
+    }
+    std::int64_t pid = 0;
+    std::string host;
+    std::string program;
+    std::string holder = "an unknown process";
+    if (taken->holder(pid, host, program))
+        holder = "process " + std::to_string(pid) + (program.empty() ? std::string() : " (" + program + ")") +
+                 " on " + (host.empty() ? std::string("an unknown host") : host);
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE, "%s is held by %s.", taken->lock_file_name().c_str(), holder.c_str());
+    return error_report_user(ZQErrC_DatabaseLocked, ZQ_HERE,
+                             "%s is open for writing in another program (%s); it can be opened read-only.",
+                             path.c_str(), holder.c_str());
+}
+} // namespace database_impl
 
 int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMissing, const std::string& templateFile,
                      bool keepSession, bool replaySession, bool cleanLeftovers, bool skipLeftoverCheck)
@@ -103,11 +140,27 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
                                      d.m_completeFile.c_str());
     set_file_name(path);
     d.m_readOnly = readOnly;
+    d.m_dbIndex.set_read_only(readOnly);
     if (path.empty()) {
         d.m_isLoaded = true;
         ZQ_CHECK(after_load(true));
         return ZQErrC_ok;
     }
+    ZQ_CHECK(refuse_folder(path));
+    if (!readOnly && write_protected(path)) {
+        readOnly = true;
+        d.m_readOnly = true;
+        d.m_dbIndex.set_read_only(true);
+        // Told, and the load goes on.
+        error_report_user(ZQErrC_DatabaseReadOnly, ZQ_HERE, "%s is write-protected; it was opened read-only.",
+                          path.c_str());
+    }
+    // A read-only load writes nothing, so it needs no lock; a scratch load
+    // that verifies a save reads the file that this program holds already.
+    if (readOnly)
+        d.m_lock.reset();
+    else if (!d.m_journalOff)
+        ZQ_CHECK(lock_file(path, false));
 
     // A save stopped between moving the data file aside and putting the new
     // one in place: the previous file comes back, and the session replays
@@ -120,7 +173,10 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
     if (!skipLeftoverCheck && !readOnly)
         ZQ_CHECK(check_leftovers(keepSession, cleanLeftovers));
     bool fromTemplate = false;
-    if (!file_exists(path)) {
+    // A file that could not be looked at is no missing file: nothing is created over it.
+    bool exists = false;
+    ZQ_CHECK(file_probe(path, exists));
+    if (!exists) {
         if (!createWhenMissing)
             return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "The file %s does not exist.", path.c_str());
         if (templateFile.empty()) {
@@ -154,6 +210,9 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         const std::int64_t counter = zq_change_counter(true);
         d.m_lastPartialWrite = counter;
         d.m_lastFullWrite = counter;
+        // What the earlier naming kept of this file's session is found once.
+        if (keepSession && !readOnly && error_is_failure(adopt_earlier_session()))
+            return fail(ZQ_HERE);
         // A session set aside is started afresh by the next commit.
         if (replaySession && session_exists(std::string()) && replay_session(*this))
             d.m_firstPartialWrite = true;
@@ -195,6 +254,21 @@ int ZQDatabase::open_read_only(const std::string& path, bool keepSession, bool r
     return ZQErrC_ok;
 }
 
+int ZQDatabase::lock_file(const std::string& path, bool takeOver)
+{
+    Impl& d = *impl;
+    if (d.m_lock && d.m_lock->is_locked() && d.m_lock->file_name() == path)
+        return ZQErrC_ok;
+    if (d.m_isLoaded)
+        return error_report_internal(ZQErrC_DatabaseAlreadyLoaded, ZQ_HERE, "Database file %s already loaded.",
+                                     d.m_completeFile.c_str());
+    d.m_lock.reset();
+    if (path.empty())
+        return ZQErrC_ok;
+    ZQ_CHECK(take_lock(path, takeOver, d.m_lock));
+    return ZQErrC_ok;
+}
+
 int ZQDatabase::create_file(const std::string& path, bool overwrite)
 {
     Impl& d = *impl;
@@ -204,8 +278,14 @@ int ZQDatabase::create_file(const std::string& path, bool overwrite)
         return error_report_internal(ZQErrC_DatabaseAlreadyLoaded, ZQ_HERE, "Database file %s already loaded.",
                                      d.m_completeFile.c_str());
     set_file_name(path);
-    if (!path.empty() && file_exists(path) && !overwrite)
+    ZQ_CHECK(refuse_folder(path));
+    bool exists = false;
+    if (!path.empty())
+        ZQ_CHECK(file_probe(path, exists));
+    if (exists && !overwrite)
         return error_report_user(ZQErrC_FileExists, ZQ_HERE, "The file %s already exists", path.c_str());
+    // A new file is this program's to write from the start.
+    ZQ_CHECK(lock_file(path, true));
     // A new file would be saved over the copies of an interrupted save.
     ZQ_CHECK(refuse_over_leftover(path));
     (void)check_leftovers(false, true);
@@ -227,13 +307,14 @@ int ZQDatabase::replace_from_text(const std::string& text)
 {
     Impl& d = *impl;
     const std::string path = d.m_completeFile;
-    ZQ_CHECK(close());
+    // The file stays this program's to write while it is read again.
+    ZQ_CHECK(close_keeping_lock());
     const int read = caught_status([&] {
         std::istringstream in(text);
         return read_file(in, false, false);
     });
     if (error_is_failure(read)) {
-        ZQ_CHECK(close());
+        ZQ_CHECK(close_keeping_lock());
         ZQError::instance()->pop();
         ZQ_CHECK(load(path, false, false, std::string(), false, false, true, false));
         return ZQErrC_DatabaseNotLoaded;

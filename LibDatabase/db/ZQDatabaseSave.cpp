@@ -13,9 +13,12 @@
 #include "log/ZQError.h"
 #include "log/ZQLog.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -55,9 +58,6 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
 
     ZQ_CHECK(file_make_dir(file_directory(dataFile), true));
     ZQ_CHECK(file_make_dir(file_directory(newFile), true));
-    std::ofstream out(newFile, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", newFile.c_str());
     if (stamp) {
         d.m_writeTime = date_now();
         d.m_newestWriteTime = d.m_writeTime;
@@ -69,28 +69,51 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
     // The whole text is made first, so a failing write leaves the disk as it was.
     std::ostringstream text;
     ZQ_CHECK(write_file(text, 0, false, std::string()));
-    const std::string& bytes = text.str();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
+    // Written whole and synced before anything is renamed.
+    const int written = file_write_whole(newFile, text.str());
+    if (written % 100000 == ZQErrC_FileNotRegular)
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", newFile.c_str());
+    if (error_is_failure(written))
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str());
+    // The new file takes the mode the user gave the old one; a first one stays owner-only.
+    struct stat old;
+    if (::stat(dataFile.c_str(), &old) == 0 && ::chmod(newFile.c_str(), old.st_mode & 07777) != 0)
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str());
     bool hadOld = false;
-    if (file_exists(dataFile)) {
-        ZQ_CHECK(file_rename(dataFile, oldFile, true, true));
-        hadOld = true;
-    }
+    ZQ_CHECK(file_probe(dataFile, hadOld));
+    // From the move aside until the new file is in place the path holds no
+    // file: a failure puts the previous one back before it is reported.
+    auto put_back = [&] {
+        bool there = true;
+        if (hadOld && file_probe(dataFile, there) == ZQErrC_ok && !there)
+            (void)file_rename(oldFile, dataFile, false, false);
+    };
+    auto guarded = [&](auto step) {
+        int status = ZQErrC_ok;
+        try {
+            status = step();
+        } catch (const ZQErrDetails&) {
+            put_back();
+            throw;
+        }
+        if (error_is_failure(status)) {
+            put_back();
+            return error_add_context(ZQ_HERE);
+        }
+        return ZQErrC_ok;
+    };
+    if (hadOld)
+        ZQ_CHECK(guarded([&] { return file_rename(dataFile, oldFile, true, true); }));
     if (d.m_baseFile.empty()) {
         // The base keeps the state the journal replays from; later saves leave it alone.
-        d.m_baseFile = zq_working_path(dataFile, true) + BaseExtension;
-        ZQ_CHECK(file_make_dir(file_directory(d.m_baseFile), true));
+        const std::string base = zq_working_stem(dataFile) + BaseExtension;
         // A file saved for the first time (its commits are only the built-in
         // object specs that creating added) has no older state to start from.
-        if (d.m_dbIndex.count() == 0 || !hadOld)
-            ZQ_CHECK(file_copy(newFile, d.m_baseFile, true, true));
-        else
-            ZQ_CHECK(file_copy(oldFile, d.m_baseFile, true, true));
+        const std::string& from = d.m_dbIndex.count() == 0 || !hadOld ? newFile : oldFile;
+        ZQ_CHECK(guarded([&] { return file_copy(from, base, true, true); }));
+        d.m_baseFile = base;
     }
-    ZQ_CHECK(file_rename(newFile, dataFile, false, true));
+    ZQ_CHECK(guarded([&] { return file_rename(newFile, dataFile, false, true); }));
 
     if (verify || always_verify()) {
         int verified = ZQErrC_ok;
@@ -110,12 +133,19 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
     }
 
     if (backup_due(d.m_backupCount, d.m_lastBackup)) {
-        const std::string scratch = zq_scratch_path(dataFile);
+        const std::string& scratch = d.m_scratchStem;
+        auto source_of = [&](int k) { return k >= 1 ? scratch + ".bk" + std::to_string(k - 1) : oldFile; };
+        // Every generation is looked at before one moves: a look that fails
+        // stops the rotation before it overwrites anything.
+        std::vector<char> present(static_cast<size_t>(std::max(d.m_backupCount, 0)), 0);
         for (int k = d.m_backupCount - 1; k >= 0; --k) {
-            const std::string source = k >= 1 ? scratch + ".bk" + std::to_string(k - 1) : oldFile;
-            if (file_exists(source))
-                ZQ_CHECK(file_rename(source, scratch + ".bk" + std::to_string(k), true, true));
+            bool there = false;
+            ZQ_CHECK(file_probe(source_of(k), there));
+            present[static_cast<size_t>(k)] = there;
         }
+        for (int k = d.m_backupCount - 1; k >= 0; --k)
+            if (present[static_cast<size_t>(k)])
+                ZQ_CHECK(file_rename(source_of(k), scratch + ".bk" + std::to_string(k), true, true));
         d.m_lastBackup = date_now();
     } else {
         ZQ_CHECK(file_delete(oldFile, false));
@@ -193,8 +223,14 @@ int ZQDatabase::save_as(const std::string& path, bool push)
     const std::string oldIndex = d.m_indexFile;
     const std::string oldBase = d.m_baseFile;
     const std::string oldSession = d.m_partialFile;
+    // The new name is written by this program alone from now on; the old one is free.
+    if (!d.m_readOnly && !d.m_journalOff && path != oldData) {
+        std::unique_ptr<ZQLockFile> lock;
+        ZQ_CHECK(take_lock(path, false, lock));
+        d.m_lock = std::move(lock);
+    }
     set_file_name(path);
-    d.m_baseFile = oldBase.empty() ? std::string() : zq_working_path(path, true) + BaseExtension;
+    d.m_baseFile = oldBase.empty() ? std::string() : zq_working_stem(path) + BaseExtension;
     if (!d.m_baseFile.empty())
         ZQ_CHECK(file_make_dir(file_directory(d.m_baseFile), true));
     if (oldIndex != d.m_indexFile && file_exists(oldIndex))
@@ -234,7 +270,7 @@ int ZQDatabase::verify_file(const std::string& path, const std::string& appType)
         ZQLog::instance()->write(CloudLog, "@verify Failed");
         return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE, "Unable to load database %s.", path.c_str());
     }
-    const std::string goodCopy = zq_scratch_path(path) + ".lkg";
+    const std::string goodCopy = zq_scratch_stem(path) + ".lkg";
     const int copied = file_copy(path, goodCopy, true, true);
     return error_is_failure(copied) ? error_add_context(ZQ_HERE) : ZQErrC_ok;
 }

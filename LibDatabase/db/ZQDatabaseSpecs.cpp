@@ -4,6 +4,7 @@
 
 #include "db/ZQDBParser.h"
 #include "db/ZQObjectSpecChild.h"
+#include "db/ZQVarSpec.h"
 #include "db/ZQVariable.h"
 #include "log/ZQError.h"
 #include "textstr/ZQText.h"
@@ -198,7 +199,10 @@ int ZQDatabase::apply_spec(ZQDBObject* object, int specId, bool create)
     if (!spec)
         return error_report_internal(ZQErrC_Error, ZQ_HERE, "Could not find the object spec for ID %d",
                                      object->id());
-    ZQ_CHECK(object->apply_spec(*spec));
+    if (impl->m_adoptSpecs)
+        ZQ_CHECK(object->adopt_spec(*spec));
+    else
+        ZQ_CHECK(object->apply_spec(*spec));
 
     // Children that do not follow their slot's spec are given it.
     for (int i = 0; i < spec->child_count(); ++i) {
@@ -357,16 +361,65 @@ int ZQDatabase::ensure_default_specs()
     return ZQErrC_ok;
 }
 
+bool ZQDatabase::specs_only_refresh() const
+{
+    const Impl& d = *impl;
+    if (d.m_fullSpecPasses)
+        return false;
+    for (int i = 0; i < d.m_objectSpec.count(); ++i) {
+        const ZQObjectSpec* spec = d.m_objectSpec.get(i);
+        if (!spec)
+            continue;
+        for (int k = 0; k < spec->var_spec_count(); ++k)
+            if (const ZQVarSpec* definition = spec->var_spec_at(k))
+                if (definition->is_derived())
+                    return false;
+        for (int k = 0; k < spec->child_count(); ++k)
+            if (const ZQObjectSpecChild* definition = spec->child_at(k))
+                if (definition->is_mandatory())
+                    return false;
+    }
+    for (int i = 0; i < d.m_object.count(); ++i)
+        if (const ZQDBObject* o = d.m_object.get(i))
+            if (!o->keeps_given_values())
+                return false;
+    return true;
+}
+
+void ZQDatabase::set_full_spec_passes(bool on)
+{
+    impl->m_fullSpecPasses = on;
+}
+
+bool ZQDatabase::specs_took_one_pass() const
+{
+    return impl->m_onePassSpecs;
+}
+
 int ZQDatabase::reapply_specs()
 {
-    impl->m_checker.reset_timing();
+    Impl& d = *impl;
+    d.m_checker.reset_timing();
     ZQ_CHECK(ensure_default_specs());
+    // With nothing to derive, creating no children, every pass computes
+    // the same system values from the same objects: one pass after all
+    // specs are in place gives what three give.
+    const bool once = specs_only_refresh();
+    d.m_onePassSpecs = once;
+    // The database itself is in no pass of the recalculation: it takes its
+    // values here, first, as ever.
     ZQ_CHECK(apply_spec(this, spec_id(), false));
+    d.m_adoptSpecs = once;
+    struct Restore {
+        bool& flag;
+        ~Restore() { flag = false; }
+    } restore{d.m_adoptSpecs};
     // The count is read at every step: applying a spec may create children.
     for (int i = 1; i < object_count(); ++i)
         if (ZQDBObject* o = object_at(i))
             ZQ_CHECK(apply_spec(o, o->spec_id(), false));
-    ZQ_CHECK(recalculate_variables(-1, true));
+    d.m_adoptSpecs = false;
+    ZQ_CHECK(recalculate_variables(-1, !once));
     stamp_structure_change(*this);
     return ZQErrC_ok;
 }

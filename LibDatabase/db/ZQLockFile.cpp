@@ -6,6 +6,7 @@
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 
+#include <QFile>
 #include <QLockFile>
 
 namespace ZQTarvel {
@@ -23,7 +24,7 @@ int ZQLockFile::lock(const std::string& dataFile, bool takeOver)
 {
     m_lock.reset();
     m_fileName = dataFile;
-    m_lockFileName = zq_working_path(dataFile, true) + Extension;
+    m_lockFileName = zq_working_stem(dataFile) + Extension;
 
     std::string folder = file_directory(m_lockFileName);
     if (ZQApplication::make_private_dir(folder, 2) != ZQErrC_ok)
@@ -32,14 +33,42 @@ int ZQLockFile::lock(const std::string& dataFile, bool takeOver)
     m_lock.reset(new QLockFile(QString::fromStdString(m_lockFileName)));
     // Age alone never makes a lock stale: a writer may keep a file open for days.
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
+    if (m_lock->tryLock(0)) {
+        keep_private();
         return ZQErrC_ok;
+    }
     if (!takeOver)
         return ZQErrC_FileOpen;
     m_lock->removeStaleLockFile();
-    if (m_lock->tryLock(0))
+    if (m_lock->tryLock(0)) {
+        keep_private();
         return ZQErrC_ok;
+    }
     return error_report_serious(ZQErrC_FileOpen, ZQ_HERE, "Could not lock %s", m_lockFileName.c_str());
+}
+
+void ZQLockFile::keep_private()
+{
+    // Its content names this user's process and host: for this user alone.
+    QFile::setPermissions(QString::fromStdString(m_lockFileName), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+bool ZQLockFile::is_locked() const
+{
+    return m_lock && m_lock->isLocked();
+}
+
+bool ZQLockFile::holder(std::int64_t& pid, std::string& host, std::string& program) const
+{
+    qint64 id = 0;
+    QString hostName;
+    QString appName;
+    if (!m_lock || !m_lock->getLockInfo(&id, &hostName, &appName))
+        return false;
+    pid = id;
+    host = hostName.toStdString();
+    program = appName.toStdString();
+    return true;
 }
 
 int ZQLockFile::unlock()

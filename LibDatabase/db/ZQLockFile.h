@@ -1,6 +1,7 @@
 #pragma once
 // One writer per data file: a lock file beside the file's working files,
 // held for as long as the file is open. The staleness rules are Qt's.
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -29,10 +30,18 @@ public:
     int unlock();
     void clear();
 
+    // Holds the lock of its file.
+    bool is_locked() const;
+    // Who holds the lock file, as its holder wrote it: false when it names
+    // nobody (no lock file, or one that does not read).
+    bool holder(std::int64_t& pid, std::string& host, std::string& program) const;
+
     const std::string& file_name() const { return m_fileName; }
     const std::string& lock_file_name() const { return m_lockFileName; }
 
 private:
+    void keep_private();
+
     std::string m_fileName;
     std::string m_lockFileName;
     std::unique_ptr<QLockFile> m_lock;

@@ -64,6 +64,12 @@ ZQVarSpec::ZQVarSpec(const ZQVarSpec& other) : ZQObject(), impl(new Impl)
     ZQVarSpec::register_class();
 }
 
+ZQVarSpec::ZQVarSpec(Shared, const ZQVarSpec& definition) : ZQObject(), impl(definition.impl)
+{
+    ++impl->m_referenceCount;
+    ZQVarSpec::register_class();
+}
+
 ZQVarSpec& ZQVarSpec::operator=(const ZQVarSpec& other)
 {
     if (&other == this)

@@ -50,6 +50,11 @@ public:
     const std::string& constraint_param() const;
     void set_constraint_param(const std::string& param);
 
+protected:
+    struct Shared {};
+    // The definition itself is shared, not copied.
+    ZQVarSpec(Shared, const ZQVarSpec& definition);
+
 private:
     struct Impl;
     Impl* impl;

@@ -18,8 +18,15 @@ ZQVariable::ZQVariable(const std::string& tag, const std::string& value, bool in
     ZQVariable::register_class();
 }
 
+ZQVariable::ZQVariable(const ZQVarSpec& definition, const std::string& value, bool initialised)
+    : ZQVarSpec(Shared(), definition), m_value(value), m_isCached(true), m_isInitialised(initialised)
+{
+    ZQVariable::register_class();
+}
+
 ZQVariable::ZQVariable(const ZQVariable& other)
-    : ZQVarSpec(other), m_scriptCache(other.m_scriptCache), m_value(other.m_value), m_isCached(false),
+    : ZQVarSpec(other), m_scriptCache(other.m_scriptCache ? new ZQDBScriptCache(*other.m_scriptCache) : nullptr),
+      m_value(other.m_value), m_isCached(false),
       m_isInitialised(other.m_isInitialised)
 {
     ZQVariable::register_class();
@@ -30,11 +37,24 @@ ZQVariable& ZQVariable::operator=(const ZQVariable& other)
     if (&other == this)
         return *this;
     ZQVarSpec::operator=(other);
-    m_scriptCache = other.m_scriptCache;
+    m_scriptCache.reset(other.m_scriptCache ? new ZQDBScriptCache(*other.m_scriptCache) : nullptr);
     m_value = other.m_value;
     m_isInitialised = other.m_isInitialised;
     m_isCached = true;
     return *this;
+}
+
+ZQDBScriptCache& ZQVariable::script_cache()
+{
+    if (!m_scriptCache)
+        m_scriptCache.reset(new ZQDBScriptCache);
+    return *m_scriptCache;
+}
+
+const ZQDBScriptCache& ZQVariable::script_cache() const
+{
+    static const ZQDBScriptCache none;
+    return m_scriptCache ? *m_scriptCache : none;
 }
 
 void ZQVariable::register_class()
@@ -50,7 +70,7 @@ int ZQVariable::create(ZQObject** out, const ZQObject* source)
 bool ZQVariable::equals(const ZQVariable& other) const
 {
     return ZQVarSpec::equals(other) && m_value == other.m_value && m_isInitialised == other.m_isInitialised &&
-           m_scriptCache == other.m_scriptCache;
+           script_cache() == other.script_cache();
 }
 
 void ZQVariable::reset_to_definition()
@@ -87,7 +107,7 @@ std::ostream& ZQVariable::dump(std::ostream& stream, int indent) const
     d.add("m_value", m_value);
     d.add_value("m_isCached", m_isCached);
     d.add_value("m_isInitialised", m_isInitialised);
-    m_scriptCache.dump(d.section("m_scriptCache"), indent + 1);
+    script_cache().dump(d.section("m_scriptCache"), indent + 1);
     ZQVarSpec::dump(d.section("Base Class"), indent + 1);
     return stream;
 }

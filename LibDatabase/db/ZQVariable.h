@@ -4,6 +4,8 @@
 #include "db/ZQDBScriptCache.h"
 #include "db/ZQVarSpec.h"
 
+#include <memory>
+
 namespace ZQTarvel {
 
 class ZQVariable : public ZQVarSpec
@@ -14,6 +16,8 @@ public:
                bool initialised = false);
     // The definition is copied, never shared; the copy's value is not current.
     ZQVariable(const ZQVariable& other);
+    // A variable of the definition, sharing it from the start.
+    ZQVariable(const ZQVarSpec& definition, const std::string& value, bool initialised);
     ZQVariable& operator=(const ZQVariable& other);
     ~ZQVariable() override {}
 
@@ -38,11 +42,12 @@ public:
     // An unanswered prompt counts as answered; false for any other variable.
     bool mark_prompt_filled();
     // Results of the value's inline expressions, by position.
-    ZQDBScriptCache& script_cache() { return m_scriptCache; }
-    const ZQDBScriptCache& script_cache() const { return m_scriptCache; }
+    // Made when a value is first computed: most variables never run a script.
+    ZQDBScriptCache& script_cache();
+    const ZQDBScriptCache& script_cache() const;
 
 private:
-    ZQDBScriptCache m_scriptCache;
+    std::unique_ptr<ZQDBScriptCache> m_scriptCache;
     std::string m_value;
     bool m_isCached = true;
     bool m_isInitialised = false;

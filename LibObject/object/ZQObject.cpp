@@ -6,6 +6,7 @@
 #include "object/ZQConnectionData.h"
 #include "object/ZQObjectIndex.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace ZQTarvel {
@@ -69,11 +70,29 @@ bool ZQObject::equals(const ZQObject& other) const
     return m_connectionData == other.m_connectionData;
 }
 
+namespace {
+// The ids of the classes this thread built last, by create function: every
+// constructor of every stored object asks, and the registry only grows, so
+// an id once found for a name stays its id.
+struct ClassIdCache {
+    ZQCreateFunction fn = nullptr;
+    std::string name;
+    int id = -1;
+};
+} // namespace
+
 void ZQObject::register_class(const std::string& name, ZQCreateFunction fn)
 {
     if (name.empty())
         return;
-    m_classId = ZQObjectIndex::instance()->register_class(name, fn);
+    static thread_local ClassIdCache cache[64];
+    ClassIdCache& slot = cache[(reinterpret_cast<std::uintptr_t>(fn) >> 4) % 64];
+    if (slot.fn != fn || slot.name != name) {
+        slot.id = ZQObjectIndex::instance()->register_class(name, fn);
+        slot.fn = fn;
+        slot.name = name;
+    }
+    m_classId = slot.id;
 }
 
 ZQObject* ZQObject::clone() const

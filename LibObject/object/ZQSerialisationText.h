@@ -2,6 +2,7 @@
 // Escaping of the line-oriented text serialisation, in forms that append to a
 // caller's buffer so the hot read and write paths make no temporaries.
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace ZQTarvel {
@@ -32,7 +33,8 @@ inline void zq_strip_line_ends(std::string& line)
     std::size_t n = line.size();
     if (n && line[n - 1] == '\r')
         line.resize(--n);
-    if (line.find_first_of("\r\n") == std::string::npos)
+    // Two scans of memchr: find_first_of asks the set once for every character.
+    if (!std::memchr(line.data(), '\r', n) && !std::memchr(line.data(), '\n', n))
         return;
     std::size_t w = 0;
     for (std::size_t r = 0; r < n; ++r)

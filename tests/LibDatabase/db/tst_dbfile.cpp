@@ -328,6 +328,8 @@ private slots:
         const std::string path = m_home->path("close/plan.zqd").toStdString();
         ZQDatabase db;
         db.set_file_name(path);
+        // Only the writer of the file cleans up its working files.
+        QCOMPARE(db.lock_file(path, false), ZQErrC_ok);
         ZQDBObject* top = add_object(db);
         add_object(db, top->id());
         QCOMPARE(db.relink(), ZQErrC_ok);

@@ -1,6 +1,7 @@
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "db/ZQDBIndex.h"
+#include "db/ZQDBPaths.h"
 #include "db/ZQDBTransaction.h"
 #include "db/ZQDatabase.h"
 #include "log/ZQErrCode.h"
@@ -211,13 +212,11 @@ private slots:
         const std::string path = fresh_path("saves");
         ZQDBIndex journal;
         journal.set_file_name(path);
-        // A save record does not make the folder; a transaction record does.
-        {
-            ZQErrorCapture capture;
-            const int caught = zq_caught_code([&] { journal.mark_saved(); });
-            QCOMPARE(caught % 100000, ZQErrC_FileCreate);
-            QVERIFY(capture.text().find("Could not create the file " + path) != std::string::npos);
-        }
+        // A save record makes a missing folder, as a transaction record does:
+        // a save without its marker would be replayed over at a recovery.
+        QCOMPARE(journal.mark_saved(), ZQErrC_ok);
+        QCOMPARE(journal.last_save(), 0);
+        QVERIFY(test_read_file(qs(path)).endsWith("@I:\n{ZQDBIndex\n!lastSave!0\n}\n"));
         std::string label;
         QCOMPARE(journal.record_transaction("Add note", label, 0), ZQErrC_ok);
         QCOMPARE(journal.mark_saved(), ZQErrC_ok);
@@ -328,7 +327,8 @@ private slots:
         ZQDatabase db;
         db.set_file_name("/data/plans/zuvor.zqd");
         QCOMPARE(qs(db.journal().file_name()), qs(db.index_file()));
-        QVERIFY(db.index_file().find("/dpz/zuvor.zqd.zqdbindex") != std::string::npos);
+        QCOMPARE(qs(db.index_file()), qs(zq_working_stem("/data/plans/zuvor.zqd") + ".zqdbindex"));
+        QVERIFY(db.index_file().find("/zuvor.zqd-") != std::string::npos);
     }
 
     void commit_needs_a_file()

@@ -540,7 +540,8 @@ private slots:
         const QString change = "ZQDatabase:7685\n@O:\n{ZQDBObject\n!I!1\n!P!0\n!M!changed\n}\n";
         QTest::newRow("replayed") << change << true << "changed" << false << false;
         QTest::newRow("not asked") << change << false << "disk" << false << false;
-        QTest::newRow("no data file") << "garbage\n" << true << "disk" << true << false;
+        // Set aside also when it is no data file at all, and the user is told.
+        QTest::newRow("no data file") << "garbage\n" << true << "disk" << true << true;
         QTest::newRow("unreadable") << "ZQDatabase:7685\n!Version!1\n" << true << "disk" << true << true;
     }
     void session_replay()
@@ -552,7 +553,7 @@ private slots:
         QFETCH(bool, reported);
         const std::string path = fresh_path();
         QVERIFY(write_text(path, data_file("Plain")));
-        const std::string sessionFile = zq_scratch_path(path) + ".bpu";
+        const std::string sessionFile = zq_scratch_stem(path) + ".bpu";
         QVERIFY(write_text(sessionFile, session.toStdString()));
 
         ZQDatabase db("Plain");
@@ -564,8 +565,8 @@ private slots:
         QCOMPARE(exists(sessionFile + ".bad"), setAside);
         if (setAside)
             QCOMPARE(test_read_file(QString::fromStdString(sessionFile + ".bad")), session.toUtf8());
-        const std::string message = "The session file " + sessionFile + " could not be replayed; it was kept as " +
-                                    sessionFile + ".bad.";
+        const std::string message = "The unsaved changes to " + path +
+                                    " could not be recovered; the session file was kept as " + sessionFile + ".bad.";
         QCOMPARE(capture.text().find(message) != std::string::npos, reported);
     }
 

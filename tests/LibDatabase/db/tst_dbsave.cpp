@@ -19,6 +19,7 @@
 #include <atomic>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace ZQTarvel;
 
@@ -111,7 +112,7 @@ class TestDBSave : public QObject
         // Backups and the last known good copy go by the file name alone.
         return m_home->path(QString("files%1/plan%1.zqd").arg(m_fileNo)).toStdString();
     }
-    std::string backup(const std::string& path, int k) { return zq_scratch_path(path) + ".bk" + std::to_string(k); }
+    std::string backup(const std::string& path, int k) { return zq_scratch_stem(path) + ".bk" + std::to_string(k); }
 
 private slots:
     void initTestCase()
@@ -144,7 +145,44 @@ private slots:
         QVERIFY(!exists(path + ".new"));
         QVERIFY(!exists(path + ".old"));
         // The verified file is kept as the last known good copy.
-        QCOMPARE(read_path(zq_scratch_path(path) + ".lkg"), read_path(path));
+        QCOMPARE(read_path(zq_scratch_stem(path) + ".lkg"), read_path(path));
+    }
+
+    // The files of the set are the user's alone from the start; a mode the
+    // user gave the data file is kept over every save.
+    void files_are_private_and_a_save_keeps_the_mode()
+    {
+        const std::string path = fresh_path();
+        auto mode_of = [](const std::string& name) {
+            struct stat st;
+            return ::stat(name.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        ZQDatabase db("Plain");
+        QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+        add_object(db);
+        QCOMPARE(db.write_session("Add"), ZQErrC_ok);
+        QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+        add_object(db);
+        QCOMPARE(db.write_session("Add again"), ZQErrC_ok);
+        auto check_private = [&](const std::string& name) {
+            QCOMPARE(QString("%1 %2").arg(qs(name)).arg(mode_of(name), 0, 8),
+                     QString("%1 %2").arg(qs(name)).arg(0600, 0, 8));
+        };
+        for (const std::string& name : {path, db.session_file(), db.index_file(),
+                                        zq_working_stem(path) + ZQDatabase::BaseExtension,
+                                        zq_scratch_stem(path) + ".lkg"})
+            check_private(name);
+        std::string safety;
+        QCOMPARE(db.restore_snapshot(zq_scratch_stem(path) + ".lkg", safety), ZQErrC_ok);
+        check_private(safety);
+
+        for (int mode : {0640, 0664, 0604}) {
+            QVERIFY(::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0);
+            add_object(db);
+            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(mode_of(path), mode);
+        }
+        QCOMPARE(db.close(), ZQErrC_ok);
     }
 
     void refusals_data()
@@ -240,7 +278,7 @@ private slots:
     void base_file_is_established_once()
     {
         const std::string path = fresh_path();
-        const std::string base = zq_working_path(path, true) + ZQDatabase::BaseExtension;
+        const std::string base = zq_working_stem(path) + ZQDatabase::BaseExtension;
         ZQDatabase db("Plain");
         QCOMPARE(db.create_file(path, false), ZQErrC_ok);
         // A new file: the base is the file just written.
@@ -310,7 +348,7 @@ private slots:
         ZQDatabase db("Plain");
         QCOMPARE(db.create_file(path, false), ZQErrC_ok);
         db.set_backup_count(2);
-        const std::string oldBase = zq_working_path(path, true) + ZQDatabase::BaseExtension;
+        const std::string oldBase = zq_working_stem(path) + ZQDatabase::BaseExtension;
         const std::string oldSession = db.session_file();
         QVERIFY(test_write_file(QString::fromStdString(oldSession), "session\n"));
         QVERIFY(exists(oldBase));
@@ -322,7 +360,7 @@ private slots:
         QCOMPARE(read_path(path), original);
         QCOMPARE(read_path(other), QByteArray::fromStdString(whole_text(db)));
         QVERIFY(!exists(oldBase));
-        QCOMPARE(read_path(zq_working_path(other, true) + ZQDatabase::BaseExtension), original);
+        QCOMPARE(read_path(zq_working_stem(other) + ZQDatabase::BaseExtension), original);
         QVERIFY(!exists(oldSession));
         QCOMPARE(read_path(db.session_file()), QByteArray("session\n"));
         // The copy of the old file became the new name's newest backup.

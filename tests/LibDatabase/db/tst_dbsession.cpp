@@ -238,7 +238,8 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(QString, fate);
         const Paths p = fixture(session.toStdString(), journal.toStdString());
-        ZQDatabase db;
+        std::unique_ptr<ZQDatabase> first(new ZQDatabase);
+        ZQDatabase& db = *first;
         QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
         QCOMPARE(db.read_session_file(recovering), ZQErrC_ok);
         QCOMPARE(contents(db), expected);
@@ -255,10 +256,13 @@ private slots:
         const QByteArray text = test_read_file(qs(p.session));
         QVERIFY2(text.startsWith(Magic), text.constData());
         QVERIFY2(text.contains(tx(std::to_string(next) + ":Next").c_str()), text.constData());
+        // The run ends without closing: its lock goes with it.
+        const QString before = contents(db);
+        first.reset();
         ZQDatabase again;
         QCOMPARE(open_kept(again, p.data), ZQErrC_ok);
         QCOMPARE(again.read_session_file(recovering), ZQErrC_ok);
-        QCOMPARE(contents(again), contents(db));
+        QCOMPARE(contents(again), before);
     }
 
     // A load that keeps and replays the session reads the journal with it.

@@ -111,7 +111,7 @@ class TestDBSnapshot : public QObject
         ++m_fileNo;
         return m_home->path(QString("files%1/plan%1.zqd").arg(m_fileNo)).toStdString();
     }
-    std::string backup(const std::string& path, int k) { return zq_scratch_path(path) + ".bk" + std::to_string(k); }
+    std::string backup(const std::string& path, int k) { return zq_scratch_stem(path) + ".bk" + std::to_string(k); }
 
 private slots:
     void initTestCase()
@@ -173,7 +173,7 @@ private slots:
 
         std::string copy;
         QCOMPARE(db.restore_snapshot(backup(path, 0), copy), ZQErrC_ok);
-        QCOMPARE(copy, zq_scratch_path(path) + ".bkc");
+        QCOMPARE(copy, zq_scratch_stem(path) + ".bkc");
         // The safety copy holds the state before the restore, uncommitted work included.
         const std::string safety = read_text(copy);
         QVERIFY(holds_object(safety, x) && holds_object(safety, y) && holds_object(safety, z));
@@ -186,7 +186,7 @@ private slots:
         // The safety copy can be restored in turn; its own safety copy gets a name of its own.
         std::string second;
         QCOMPARE(db.restore_snapshot(copy, second), ZQErrC_ok);
-        QCOMPARE(second, zq_scratch_path(path) + ".bkc1");
+        QCOMPARE(second, zq_scratch_stem(path) + ".bkc1");
         QVERIFY(db.find_object(y));
         QVERIFY(db.find_object(z));
         QCOMPARE(db.find_object(z)->parent_id(), x);

@@ -61,7 +61,7 @@ private slots:
     void lock_twice_and_unlock()
     {
         const std::string data = m_home->path("docs/plan.zqd").toStdString();
-        const std::string lockName = zq_working_path(data, true) + ".dblock";
+        const std::string lockName = zq_working_stem(data) + ".dblock";
         ZQLockFile lock;
         QCOMPARE(lock.unlock(), ZQErrC_ok); // idle
         QCOMPARE(lock.lock(data, false), ZQErrC_ok);
@@ -113,7 +113,7 @@ private slots:
     void lock_of_another_process()
     {
         const std::string data = m_home->path("docs/other.zqd").toStdString();
-        const QString lockName = qs(zq_working_path(data, true) + ".dblock");
+        const QString lockName = qs(zq_working_stem(data) + ".dblock");
         QProcess holder;
         holder.start("sleep", QStringList() << "30");
         QVERIFY(holder.waitForStarted());
@@ -131,7 +131,7 @@ private slots:
     void stale_lock_of_another_host()
     {
         const std::string data = m_home->path("docs/roaming.zqd").toStdString();
-        const QString lockName = qs(zq_working_path(data, true) + ".dblock");
+        const QString lockName = qs(zq_working_stem(data) + ".dblock");
         const QByteArray content = "4242\nplanner\nzq-some-other-host-example\n";
         QVERIFY(test_write_file(lockName, content));
 

@@ -1,0 +1,137 @@
+// Appends that are synced or undone, probes that tell "absent" from "could
+// not look", and copies and renames that fail whole, under the fault seam.
+#include "ZQTestHome.h"
+#include "ZQTestSupport.h"
+#include "fileutils/ZQFileUtils.h"
+#include "log/ZQError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+#include <cerrno>
+
+using namespace ZQTarvel;
+
+namespace {
+
+std::string text_of(const std::string& path)
+{
+    return test_read_file(qs(path)).toStdString();
+}
+
+} // namespace
+
+class TestFileFaults : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_no = 0;
+    std::string fresh(const char* name) { return (m_dir.path() + QString("/%1%2").arg(name).arg(++m_no)).toStdString(); }
+
+private slots:
+    void cleanup() { file_fault_arm(0, 0); }
+
+    void probe()
+    {
+        ZQErrorCapture capture;
+        const std::string path = fresh("p");
+        bool exists = true;
+        QCOMPARE(file_probe(path, exists), ZQErrC_ok);
+        QVERIFY(!exists);
+        QCOMPARE(file_probe(path + "/below", exists), ZQErrC_ok);
+        QVERIFY(!exists);
+        std::int64_t before = -1;
+        QCOMPARE(file_append(path, "x", before), ZQErrC_ok);
+        QCOMPARE(file_probe(path, exists), ZQErrC_ok);
+        QVERIFY(exists);
+        // A look that fails is no answer: neither there nor absent.
+        file_fault_arm(1, EIO);
+        QVERIFY(error_is_failure(file_probe(path, exists)));
+        QVERIFY(!exists);
+        QCOMPARE(file_fault_calls(), 1);
+        QVERIFY(capture.text().find("Could not look for " + path) != std::string::npos);
+    }
+
+    // The first call of an append is its write, the second its sync: a
+    // failure of either leaves the file as it was.
+    void append_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::newRow("write") << 1;
+        QTest::newRow("sync") << 2;
+    }
+    void append()
+    {
+        QFETCH(int, failing);
+        ZQErrorCapture capture;
+        const std::string path = fresh("a");
+        std::int64_t before = -1;
+        QCOMPARE(file_append(path, "one\n", before), ZQErrC_ok);
+        QCOMPARE(before, std::int64_t(0));
+        QCOMPARE(file_append(path, "two\n", before), ZQErrC_ok);
+        QCOMPARE(before, std::int64_t(4));
+        file_fault_arm(failing, ENOSPC);
+        QVERIFY(error_is_failure(file_append(path, "three\n", before)));
+        QCOMPARE(before, std::int64_t(8));
+        QCOMPARE(text_of(path), std::string("one\ntwo\n"));
+        QVERIFY(capture.text().find("Failed write of " + path) != std::string::npos);
+        // The seam fails once.
+        QCOMPARE(file_append(path, "three\n", before), ZQErrC_ok);
+        QCOMPARE(text_of(path), std::string("one\ntwo\nthree\n"));
+        QCOMPARE(file_truncate(path, 4), ZQErrC_ok);
+        QCOMPARE(text_of(path), std::string("one\n"));
+    }
+
+    // Every call of a copy over an existing target and of a rename: each
+    // failure is reported and leaves the target whole, old or new.
+    void copy_and_rename()
+    {
+        ZQErrorCapture capture;
+        int failures = 0;
+        for (int n = 1; n < 50; ++n) {
+            const std::string source = fresh("s");
+            const std::string target = fresh("t");
+            std::int64_t before = 0;
+            QCOMPARE(file_append(source, "new text\n", before), ZQErrC_ok);
+            QCOMPARE(file_append(target, "old\n", before), ZQErrC_ok);
+            file_fault_arm(n, EIO);
+            const int copied = file_copy(source, target, true, false);
+            const int calls = file_fault_calls();
+            file_fault_arm(0, 0);
+            if (calls < n) {
+                QCOMPARE(copied, ZQErrC_ok);
+                QCOMPARE(text_of(target), std::string("new text\n"));
+                QVERIFY(n > 3);
+                break;
+            }
+            ++failures;
+            QVERIFY(error_is_failure(copied));
+            const std::string now = text_of(target);
+            QVERIFY2(now == "old\n" || now == "new text\n", now.c_str());
+        }
+        QVERIFY(failures >= 4);
+        for (int n = 1; n <= 2; ++n) {
+            const std::string source = fresh("r");
+            const std::string target = fresh("q");
+            std::int64_t before = 0;
+            QCOMPARE(file_append(source, "moved\n", before), ZQErrC_ok);
+            file_fault_arm(n, EIO);
+            int renamed = ZQErrC_ok;
+            try {
+                renamed = file_rename(source, target, true, false);
+            } catch (const ZQErrDetails& caught) {
+                renamed = caught.full_code();
+            }
+            file_fault_arm(0, 0);
+            // The rename itself, then the sync of its folder.
+            QVERIFY(error_is_failure(renamed));
+            QCOMPARE(text_of(n == 1 ? source : target), std::string("moved\n"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileFaults)
+
+#include "tst_filefaults.moc"
