@@ -4,12 +4,15 @@
 #include "log/ZQError.h"
 #include "qt/ZQApplicationQt.h"
 #include "qt/ZQErrorQt.h"
+#include "qt/ZQMainWindowQt.h"
 #include "qt/ZQNotifyTrayQt.h"
 #include "qt/ZQSwipeGestureRecognizer.h"
 #include "qt/ZQUrlOpenerQt.h"
 
 #include <QFileOpenEvent>
+#include <QPointer>
 #include <clocale>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -43,6 +46,18 @@ bool ZQQtApp::event(QEvent* event)
     return true;
 }
 
+void ZQQtApp::close_db_windows(ZQApplicationQt& app)
+{
+    std::vector<QPointer<ZQMainWindowQt>> open;
+    for (int i = 0; i < app.db_manager_count(); ++i)
+        open.push_back(app.db_manager(i));
+    for (const QPointer<ZQMainWindowQt>& window : open)
+        if (window)
+            window->close();
+    // The loop has ended: the windows that delete themselves on close go now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 int ZQQtApp::run_program(int& argc, char** argv, const ZQAppFactory& makeApp)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -74,6 +89,8 @@ int ZQQtApp::run_program(int& argc, char** argv, const ZQAppFactory& makeApp)
     const int severity = error_show(status, 3);
     if (severity < 2 && ZQDebug::has_instance())
         ZQDebug::destroy_instance();
+    if (app)
+        close_db_windows(*app);
     app.reset();
     ZQError::set_gui_hooks(ZQErrorGuiHooks());
     return error_is_failure(status) ? 1 : 0;

@@ -37,6 +37,11 @@ public:
     static int run_program(int& argc, char** argv, const ZQAppFactory& makeApp);
 
 private:
+    // Database windows still open when the loop ended (an error ended the
+    // program) close while the application objects still stand, so that
+    // their databases let go of their files before the program ends.
+    static void close_db_windows(ZQApplicationQt& app);
+
     ZQApplicationQt* m_appQt = nullptr;
 };
 

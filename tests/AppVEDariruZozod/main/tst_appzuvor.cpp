@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileOpenEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -209,6 +210,22 @@ private Q_SLOTS:
         QCOMPARE(kept, m_home.path("files/other.zqd"));
         QCOMPARE(windows, 1);
         QVERIFY(file != kept);
+    }
+
+    // A loop that ends while the window is open (an error that ends the
+    // program): the window still closes, and goes, before the program ends.
+    void window_open_at_the_end_closes()
+    {
+        QPointer<ZuvorMainQt> window;
+        const int code = run_program({}, [&](AppZuvor* app) {
+            when([app] { return loaded_window(app) != nullptr; },
+                 [&, app] {
+                     window = loaded_window(app);
+                     QCoreApplication::exit(0);
+                 });
+        });
+        QCOMPARE(code, 0);
+        QVERIFY(window.isNull());
     }
 
     // A bad option: the start-up dialog, then the entry function's dialog for
