@@ -29,6 +29,8 @@ namespace ZQTarvel {
 const char* const ZQDatabase::MagicLine = "ZQDatabase:7685";
 const char* const ZQDatabase::VersionKey = "Version";
 const char* const ZQDatabase::TransactionKey = "Transaction";
+const char* const ZQDatabase::ClosingAnnounceKey = "ClosingRecord";
+const char* const ZQDatabase::ClosingKey = "Closing";
 const char* const ZQDatabase::DBPrefix = "DB:";
 const char* const ZQDatabase::DefaultSpecName = "Default";
 const char* const ZQDatabase::SystemWord = "SYSTEM";

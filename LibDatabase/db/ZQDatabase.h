@@ -37,6 +37,10 @@ public:
     static const char* const MagicLine;        // "ZQDatabase:7685"
     static const char* const VersionKey;       // "Version"
     static const char* const TransactionKey;   // "Transaction"
+    // A complete file written from now on announces at its top that it ends
+    // with a closing record: its number of blocks and the CRC-32 of the text before it.
+    static const char* const ClosingAnnounceKey; // "ClosingRecord"
+    static const char* const ClosingKey;         // "Closing"
     static const char* const DBPrefix;         // "DB:"
     static const char* const DefaultSpecName;  // "Default"
     static const char* const SystemWord;       // "SYSTEM"

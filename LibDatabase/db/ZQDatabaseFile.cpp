@@ -5,6 +5,8 @@
 #include "application/ZQApplication.h"
 #include "db/ZQDBPaths.h"
 #include "date/ZQDateText.h"
+#include "fileutils/ZQCrcReadBuf.h"
+#include "fileutils/ZQCrcWriteBuf.h"
 #include "fileutils/ZQFileUtils.h"
 #include "log/ZQError.h"
 #include "object/ZQSerialisation.h"
@@ -15,6 +17,7 @@
 
 #include <deque>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -88,43 +91,66 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
     Impl& d = *impl;
     if (d.m_readOnly)
         return refuse_read_only(ZQ_HERE);
+    // A complete file is summed as it is written and ends with its closing record.
+    std::unique_ptr<ZQCrcWriteBuf> summing;
+    std::unique_ptr<std::ostream> summed;
+    if (since == 0) {
+        summing.reset(new ZQCrcWriteBuf(out.rdbuf()));
+        summed.reset(new std::ostream(summing.get()));
+    }
+    std::ostream& o = summed ? *summed : out;
+    int blocks = 0;
+    auto write_object = [&](ZQDBObject& object, int version) {
+        ++blocks;
+        return zq_write_tagged_object("O:", object, o, version);
+    };
     // The header block names the concrete class.
     register_class();
     if (since == 0 || sessionStart) {
-        out << MagicLine << '\n';
-        if (!out.good())
+        o << MagicLine << '\n';
+        if (!o.good())
             return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
-        ZQ_CHECK(zq_write_tagged_format(VersionKey, out, "%d", d.m_databaseFileVersion));
+        ZQ_CHECK(zq_write_tagged_format(VersionKey, o, "%d", d.m_databaseFileVersion));
+        if (since == 0)
+            ZQ_CHECK(zq_write_tagged_format(ClosingAnnounceKey, o, "%d", 1));
     }
     if (!operation.empty() && since > 0) {
         d.m_appRelease = release_text();
         std::string label;
         ZQ_CHECK(d.m_dbIndex.record_transaction(operation, label, d.m_appFileVersion));
-        ZQ_CHECK(zq_write_tagged_format(TransactionKey, out, "%s", label.c_str()));
+        ZQ_CHECK(zq_write_tagged_format(TransactionKey, o, "%s", label.c_str()));
     }
     const int version = d.m_appFileVersion;
     if (since == 0 || is_newer_than(since))
-        ZQ_CHECK(zq_write_tagged_object("O:", *this, out, version));
+        ZQ_CHECK(write_object(*this, version));
     // A commit writes what changed; the list of stamped objects names them.
     std::vector<ZQDBObject*> changed;
     if (since > 0 && objects_changed_since(since, changed)) {
-        for (ZQDBObject* o : changed)
-            ZQ_CHECK(zq_write_tagged_object("O:", *o, out, version));
+        for (ZQDBObject* c : changed)
+            ZQ_CHECK(write_object(*c, version));
         return ZQErrC_ok;
     }
     // A deleted object stays in the file for a week after its deletion.
     const ZQDate cutOff = date_from_text("now +-1 Week");
     for (int i = 0; i < d.m_object.count(); ++i) {
-        ZQDBObject* o = d.m_object.get(i);
-        if (!o)
+        ZQDBObject* obj = d.m_object.get(i);
+        if (!obj)
             continue;
         if (since == 0) {
-            if (o->state() == 'D' && o->modify_time() < cutOff)
+            if (obj->state() == 'D' && obj->modify_time() < cutOff)
                 continue;
-        } else if (since > 0 && !o->is_newer_than(since)) {
+        } else if (since > 0 && !obj->is_newer_than(since)) {
             continue;
         }
-        ZQ_CHECK(zq_write_tagged_object("O:", *o, out, version));
+        ZQ_CHECK(write_object(*obj, version));
+    }
+    if (summing) {
+        char closing[32];
+        std::snprintf(closing, sizeof closing, "%d %08x", blocks, static_cast<unsigned>(summing->crc_so_far()));
+        ZQ_CHECK(zq_write_tagged_format(ClosingKey, o, "%s", closing));
+        o.flush();
+        if (!o.good() || !out.good())
+            return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
     }
     return ZQErrC_ok;
 }
@@ -141,33 +167,84 @@ int transaction_number(const std::string& value)
 
 } // namespace
 
-int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
+namespace database_impl {
+int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries)
 {
-    Impl& d = *impl;
+    ZQCrcReadBuf summing(in.rdbuf());
+    std::istream src(&summing);
     std::string line;
-    const bool gotLine = static_cast<bool>(std::getline(in, line));
+    const bool gotLine = static_cast<bool>(std::getline(src, line));
     line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }), line.end());
     const size_t end = line.find_last_not_of(" \t");
     line.erase(end == std::string::npos ? 0 : end + 1);
-    if (!gotLine || line != MagicLine) {
+    if (!gotLine || line != ZQDatabase::MagicLine) {
         if (sessionFile)
             return ZQErrC_okDelete;
         return error_report_internal(ZQErrC_NotADatabase, ZQ_HERE, "The file you are opening is not a database file.");
     }
 
-    // A deque never moves its blocks: a growing vector would copy every block text again.
-    std::deque<ZQSerialisationEntry> entries;
+    bool announced = false;
+    bool closed = false;
+    bool afterClosing = false;
+    int blocks = 0;
+    std::string closing;
+    std::uint32_t sumBefore = 0;
+    int blocksBefore = 0;
     for (;;) {
+        const std::uint32_t sum = sessionFile ? 0 : summing.crc_so_far();
         ZQSerialisationEntry e;
-        const int s = e.read(in);
+        const int s = e.read(src);
         if (error_is_failure(s))
             return error_add_context(ZQ_HERE);
         if (s == ZQErrC_okEndOfRecord) {
-            if (!in.good())
+            if (!src.good())
                 break;
             continue; // a stray end line between blocks
         }
-        entries.push_back(std::move(e));
+        if (closed)
+            afterClosing = true;
+        if (e.type() == ZQSerialisationEntry::TaggedObject)
+            ++blocks;
+        else if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == ZQDatabase::ClosingAnnounceKey)
+            announced = true;
+        else if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == ZQDatabase::ClosingKey) {
+            closed = true;
+            afterClosing = false;
+            closing = e.value();
+            sumBefore = sum;
+            blocksBefore = blocks;
+            continue;
+        }
+        if (entries)
+            entries->push_back(std::move(e));
+    }
+    // Files of earlier versions have no closing record.
+    if (sessionFile || (!announced && !closed))
+        return ZQErrC_ok;
+    if (!closed)
+        return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE,
+                                     "The file ends without its closing record: it was cut short.");
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%d %08x", blocksBefore, static_cast<unsigned>(sumBefore));
+    if (afterClosing || closing != expected)
+        return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE,
+                                     "The file does not match its closing record (%s, read %s): it is damaged.",
+                                     closing.substr(0, 64).c_str(), afterClosing ? "more after it" : expected);
+    return ZQErrC_ok;
+}
+} // namespace database_impl
+
+int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
+{
+    Impl& d = *impl;
+    // A deque never moves its blocks: a growing vector would copy every block text again.
+    std::deque<ZQSerialisationEntry> entries;
+    {
+        const int s = read_file_entries(in, sessionFile, &entries);
+        if (s == ZQErrC_okDelete)
+            return s;
+        if (error_is_failure(s))
+            return error_add_context(ZQ_HERE);
     }
 
     int nextId = d.m_uniqueId;

@@ -11,12 +11,14 @@
 #include "db/ZQLockFile.h"
 #include "db/ZQObjectSpec.h"
 #include "db/ZQQuery.h"
+#include "object/ZQSerialisationEntry.h"
 #include "ptrarray/ZQPtrArray.h"
 #include "ptrarray/ZQPtrArrayIndex.h"
 #include "thread/ZQCondVar.h"
 #include "thread/ZQMutex.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -111,6 +113,9 @@ int set_session_aside(const std::string& dataFile, const std::string& session, b
 // Takes the single-writer lock of a path into lock; a holder elsewhere is
 // named in the report (ZQErrC_DatabaseLocked).
 int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock);
+// Reads a complete file's blocks (into entries when given) and checks its
+// closing record when it announces one; a session file has none.
+int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries);
 } // namespace database_impl
 
 using database_impl::deactivate_notes;
@@ -120,5 +125,6 @@ using database_impl::refuse_read_only;
 using database_impl::release_text;
 using database_impl::set_session_aside;
 using database_impl::take_lock;
+using database_impl::read_file_entries;
 
 } // namespace ZQTarvel

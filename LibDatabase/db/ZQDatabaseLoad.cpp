@@ -3,6 +3,7 @@
 #include "db/ZQDatabaseImpl.h"
 
 #include "application/ZQApplication.h"
+#include "db/ZQDBPaths.h"
 #include "db/ZQObjectSpecChild.h"
 #include "db/ZQUpdateCounter.h"
 #include "fileutils/ZQFileUtils.h"
@@ -46,21 +47,6 @@ int refuse_over_leftover(const std::string& path)
                                  leftover.c_str());
 }
 
-// Whether the file's first line is the data file's magic line.
-bool starts_as_data_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line) || line.compare(0, std::strlen(ZQDatabase::MagicLine), ZQDatabase::MagicLine) != 0)
-        return false;
-    // A whole file ends with the closing line of its last block.
-    std::string last;
-    while (std::getline(in, line))
-        if (!line.empty() && line != "\r")
-            last = line;
-    return last == "}" || last == "}\r";
-}
-
 // Runs a step, taking a thrown report as its status.
 template <class Step>
 int caught_status(Step step)
@@ -70,6 +56,39 @@ int caught_status(Step step)
     } catch (const ZQErrDetails& caught) {
         return caught.full_code();
     }
+}
+
+// Whether the file reads whole as a data file: every block closed and, when it
+// announces one, its closing record matching. Nothing is reported.
+bool starts_as_data_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    // The look's own reports go; one pending before it stays.
+    ZQError* err = ZQError::instance();
+    const int pending = err->pending_count();
+    const int status = caught_status([&] { return read_file_entries(in, false, nullptr); });
+    while (err->pending_count() > pending)
+        err->pop();
+    return !error_is_failure(status);
+}
+
+// The newest copy of a data file that reads whole: the previous file
+// (".old"), then the numbered backups from the newest. Empty when none does.
+std::string newest_good_backup(const std::string& path)
+{
+    if (starts_as_data_file(path + ".old"))
+        return path + ".old";
+    const std::string scratch = zq_scratch_stem(path);
+    for (int k = 0; k < 100; ++k) {
+        const std::string backup = scratch + ".bk" + std::to_string(k);
+        if (!file_exists(backup))
+            break;
+        if (starts_as_data_file(backup))
+            return backup;
+    }
+    return std::string();
 }
 
 // Replays the session file over the loaded data. A session that does not
@@ -197,6 +216,9 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         if (!err->has_error())
             return read;
         error_set_user_message("%s contains invalid data.", path.c_str());
+        const std::string backup = newest_good_backup(path);
+        if (!backup.empty())
+            err->add_context("\nThe newest good backup of it is " + backup + ".", 2, ZQ_HERE);
         return err->throw_by_action();
     }
 
