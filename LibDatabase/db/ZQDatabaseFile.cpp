@@ -168,7 +168,7 @@ int transaction_number(const std::string& value)
 } // namespace
 
 namespace database_impl {
-int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries)
+int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries, int* blocksRead)
 {
     ZQCrcReadBuf summing(in.rdbuf());
     std::istream src(&summing);
@@ -218,6 +218,8 @@ int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisa
         if (entries)
             entries->push_back(std::move(e));
     }
+    if (blocksRead)
+        *blocksRead = blocks;
     // Files of earlier versions have no closing record.
     if (sessionFile || (!announced && !closed))
         return ZQErrC_ok;

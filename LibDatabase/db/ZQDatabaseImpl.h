@@ -115,7 +115,8 @@ int set_session_aside(const std::string& dataFile, const std::string& session, b
 int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock);
 // Reads a complete file's blocks (into entries when given) and checks its
 // closing record when it announces one; a session file has none.
-int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries);
+int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries,
+                      int* blocksRead = nullptr);
 } // namespace database_impl
 
 using database_impl::deactivate_notes;

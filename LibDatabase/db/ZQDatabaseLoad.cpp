@@ -58,8 +58,9 @@ int caught_status(Step step)
     }
 }
 
-// Whether the file reads whole as a data file: every block closed and, when it
-// announces one, its closing record matching. Nothing is reported.
+// Whether the file reads whole as a data file with at least one block: every
+// block closed and, when it announces one, its closing record matching.
+// Nothing is reported.
 bool starts_as_data_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -68,10 +69,11 @@ bool starts_as_data_file(const std::string& path)
     // The look's own reports go; one pending before it stays.
     ZQError* err = ZQError::instance();
     const int pending = err->pending_count();
-    const int status = caught_status([&] { return read_file_entries(in, false, nullptr); });
+    int blocks = 0;
+    const int status = caught_status([&] { return read_file_entries(in, false, nullptr, &blocks); });
     while (err->pending_count() > pending)
         err->pop();
-    return !error_is_failure(status);
+    return !error_is_failure(status) && blocks > 0;
 }
 
 // The newest copy of a data file that reads whole: the previous file

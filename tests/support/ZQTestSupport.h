@@ -36,6 +36,18 @@ int zq_caught_code(F&& f)
     return 0;
 }
 
+// A complete file's text without the closing record and its announcement, as
+// earlier versions wrote it: a test may then change it by hand.
+inline std::string test_without_closing(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string out, line;
+    while (std::getline(in, line))
+        if (line.compare(0, 15, "!ClosingRecord!") != 0 && line.compare(0, 9, "!Closing!") != 0)
+            out += line + '\n';
+    return out;
+}
+
 inline QString qs(const std::string& s)
 {
     return QString::fromStdString(s);

@@ -159,7 +159,7 @@ private slots:
     void reading_a_file_clears_the_user_data_mark()
     {
         Zuvor zuvor;
-        std::string text = whole_text(zuvor);
+        std::string text = test_without_closing(whole_text(zuvor));
         const std::size_t at = text.find("!userData!1");
         QVERIFY2(at != std::string::npos, text.c_str());
         text.replace(at, 11, "!userData!0");
@@ -305,7 +305,7 @@ private slots:
             QCOMPARE(zuvor.create_file(made.toStdString(), false), 0);
             QCOMPARE(zuvor.close(), 0);
         }
-        QByteArray text = test_read_file(made);
+        QByteArray text = QByteArray::fromStdString(test_without_closing(test_read_file(made).toStdString()));
         const int at = text.indexOf("AFV!15\n");
         QVERIFY2(at >= 0, text.constData());
         text.replace(at, 7, "AFV!" + QByteArray::number(version) + "\n");

@@ -1,6 +1,7 @@
 // The complete text of a zuvor with every kind of stored value, byte for byte,
 // and that the text reads back into the same text.
 #include "GoldenFile.h"
+#include "ZQTestSupport.h"
 #include "PlannerTestDb.h"
 #include "date/ZQDateRepeat.h"
 #include "param/ZQParam.h"
@@ -120,7 +121,7 @@ private slots:
         record.insert(record.rfind("}"), "!D+K!153004050302024000060\n!zz!kept \\! as read\n!D+p!-2.5e-07\n");
         QCOMPARE(zq_read_object_text(record, *read, Zuvor::SupportedVersion), 0);
 
-        const std::string text = complete_text(zuvor);
+        std::string text = complete_text(zuvor);
         compare_golden("zuvor_complete.txt", text);
 
         // The text reads into a zuvor that writes the same objects again (the
@@ -129,7 +130,9 @@ private slots:
         copy.get_settings().use_fixed_user_values(zuvor.get_settings().user_values());
         std::istringstream in(text);
         QVERIFY(!error_is_failure(copy.read_file(in, false, false)));
-        const std::string again = complete_text(copy);
+        // The header differs, and so does the closing record's sum.
+        const std::string again = test_without_closing(complete_text(copy));
+        text = test_without_closing(text);
         const std::size_t objects = text.find("\n@O:\n", text.find("\n@O:\n") + 1);
         QVERIFY(objects != std::string::npos);
         QCOMPARE(again.substr(again.find("\n@O:\n", again.find("\n@O:\n") + 1)), text.substr(objects));

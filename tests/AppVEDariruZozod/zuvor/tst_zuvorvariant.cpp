@@ -84,7 +84,7 @@ private slots:
         Zuvor zuvor;
         std::ostringstream out;
         QCOMPARE(zuvor.write_file(out, 0, false, std::string()), 0);
-        std::string text = out.str();
+        std::string text = test_without_closing(out.str());
         const std::size_t at = text.find("!FT!0\n");
         QVERIFY(at != std::string::npos);
         text.replace(at, 6, stored.toStdString());

@@ -63,21 +63,6 @@ std::vector<size_t> block_ends(const std::string& text)
     return ends;
 }
 
-// The text without the lines that begin with one of the prefixes: what an earlier version wrote.
-std::string without_lines(const std::string& text, const std::vector<std::string>& prefixes)
-{
-    std::istringstream in(text);
-    std::string out, line;
-    while (std::getline(in, line)) {
-        bool drop = false;
-        for (const std::string& p : prefixes)
-            drop = drop || line.compare(0, p.size(), p) == 0;
-        if (!drop)
-            out += line + '\n';
-    }
-    return out;
-}
-
 bool write_text(const std::string& path, const std::string& text)
 {
     return test_write_file(QString::fromStdString(path), QByteArray::fromStdString(text));
@@ -251,7 +236,7 @@ private slots:
     // Files of earlier versions have neither the announcement nor the record, and load as before.
     void earlier_version_loads()
     {
-        const std::string text = without_lines(m_small, {"!ClosingRecord!", "!Closing!"});
+        const std::string text = test_without_closing(m_small);
         QVERIFY(text.find("Closing") == std::string::npos);
         const std::string path = fresh_path();
         QVERIFY(write_text(path, text));

@@ -111,7 +111,7 @@ private slots:
         ZQDBObject* child = add_object(db, top->id());
         const std::string text = write(db);
         QVERIFY(text.compare(0, 24, "ZQDatabase:7685\n!Version") == 0);
-        QVERIFY(text.find("!Version!0\n@O:\n{ZQDatabase\n!UnID!3\n") != std::string::npos);
+        QVERIFY(text.find("!Version!0\n!ClosingRecord!1\n@O:\n{ZQDatabase\n!UnID!3\n") != std::string::npos);
         QCOMPARE(count_lines(text, "!AppType!Plain"), 2);
         QVERIFY(!has_line_starting(text, "!AFV!"));
         QVERIFY(!has_line_starting(text, "!FC!"));

@@ -380,7 +380,7 @@ private slots:
         spec->attach(&source, "OS", "", &source);
         spec->add_script(new ZQDBScript("on_startup", "throw 'started';"));
         source.enter_object(spec);
-        std::string text = text_of(source);
+        std::string text = test_without_closing(text_of(source));
         // An object whose parent is gone.
         text += "@O:\n{ZQDBObject\n!I!40\n!P!77\n!M!lost\n}\n";
         QVERIFY(write_text(path, text));

@@ -418,7 +418,7 @@ private slots:
         add_object(*alpha);
         QCOMPARE(alpha->save(true, false, false), ZQErrC_ok);
         const QString copy = share_file("alpha@plan.zqd");
-        QByteArray text = test_read_file(copy);
+        QByteArray text = QByteArray::fromStdString(test_without_closing(test_read_file(copy).toStdString()));
         QVERIFY(text.contains("!AppRelease!\n") || text.contains("!AppRelease!"));
         text.replace("!AppRelease!", ("!AppRelease!" + release).toUtf8());
         QVERIFY(test_write_file(copy, text));
