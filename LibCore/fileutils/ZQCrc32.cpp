@@ -1,37 +1,54 @@
 #include "fileutils/ZQCrc32.h"
 
 #include <array>
+#include <cstring>
 
 namespace ZQTarvel {
 
 namespace {
-std::array<std::uint32_t, 256> make_table()
+using Tables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+// Eight tables, so that eight bytes take one step (a file is summed on every load).
+Tables make_tables()
 {
-    std::array<std::uint32_t, 256> table{};
+    Tables t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int k = 0; k < 8; ++k)
             c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
+        t[0][i] = c;
     }
-    return table;
+    for (std::uint32_t i = 0; i < 256; ++i)
+        for (int k = 1; k < 8; ++k)
+            t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
+    return t;
 }
 
-const std::array<std::uint32_t, 256>& table()
+const Tables& tables()
 {
-    static const std::array<std::uint32_t, 256> t = make_table();
+    static const Tables t = make_tables();
     return t;
 }
 } // namespace
 
 void ZQCrc32::add(const char* data, std::size_t length)
 {
-    const std::array<std::uint32_t, 256>& t = table();
+    const Tables& t = tables();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     std::uint32_t c = m_state;
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char b = static_cast<unsigned char>(data[i]);
-        if (b != '\r')
-            c = t[(c ^ b) & 0xFFu] ^ (c >> 8);
+    std::size_t i = 0;
+    while (i < length) {
+        if (length - i >= 8 && std::memchr(p + i, '\r', 8) == nullptr) {
+            const std::uint32_t lo = c ^ (std::uint32_t(p[i]) | std::uint32_t(p[i + 1]) << 8 |
+                                          std::uint32_t(p[i + 2]) << 16 | std::uint32_t(p[i + 3]) << 24);
+            c = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
+                t[3][p[i + 4]] ^ t[2][p[i + 5]] ^ t[1][p[i + 6]] ^ t[0][p[i + 7]];
+            i += 8;
+            continue;
+        }
+        if (p[i] != '\r')
+            c = t[0][(c ^ p[i]) & 0xFFu] ^ (c >> 8);
+        ++i;
     }
     m_state = c;
 }
