@@ -61,7 +61,7 @@ int caught_status(Step step)
 // Whether the file reads whole as a data file with at least one block: every
 // block closed and, when it announces one, its closing record matching.
 // Nothing is reported.
-bool starts_as_data_file(const std::string& path)
+bool reads_whole_as_data_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -80,14 +80,14 @@ bool starts_as_data_file(const std::string& path)
 // (".old"), then the numbered backups from the newest. Empty when none does.
 std::string newest_good_backup(const std::string& path)
 {
-    if (starts_as_data_file(path + ".old"))
+    if (reads_whole_as_data_file(path + ".old"))
         return path + ".old";
     const std::string scratch = zq_scratch_stem(path);
     for (int k = 0; k < 100; ++k) {
         const std::string backup = scratch + ".bk" + std::to_string(k);
         if (!file_exists(backup))
             break;
-        if (starts_as_data_file(backup))
+        if (reads_whole_as_data_file(backup))
             return backup;
     }
     return std::string();
@@ -186,7 +186,7 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
     // A save stopped between moving the data file aside and putting the new
     // one in place: the previous file comes back, and the session replays
     // what came after it.
-    if (cleanLeftovers && !readOnly && !file_exists(path) && starts_as_data_file(path + ".old")) {
+    if (cleanLeftovers && !readOnly && !file_exists(path) && reads_whole_as_data_file(path + ".old")) {
         ZQ_CHECK(file_rename(path + ".old", path, false, true));
         ZQLog::instance()->write(CloudLog, "Restored " + path + " from " + path + ".old");
     }
