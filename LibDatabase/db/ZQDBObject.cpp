@@ -1185,8 +1185,8 @@ int ZQDBObject::take_spec_variables(const ZQObjectSpec& spec)
                 new ZQVariable(*definition, std::string(), !definition->is_derived() && d.m_objectSerialised)));
         }
     }
-    // Those a definition took or made are the spec's; any other may still
-    // carry a tag the spec defines.
+    // Those a definition took or made belong to the object's kind; any other
+    // may still carry a tag that kind defines.
     for (int i = d.m_variable.count() - 1; i >= 0; --i) {
         const ZQVariable* v = d.m_variable.get(i);
         if (v && v->value().empty() && i < before && !taken[static_cast<std::size_t>(i)] &&

@@ -166,10 +166,10 @@ public:
     // The same without computing the values, for a caller that recomputes
     // every object afterwards.
     int adopt_spec(const ZQObjectSpec& spec);
-    // Every variable holds a given (not derived) value, and an object that
-    // takes specs was read from its record since its last spec: the spec's
-    // variables come in given as well, and an update only refreshes the
-    // system values from the object.
+    // Every variable holds a given (not derived) value, and an object whose
+    // kind is user-defined was read from its record since its kind was last
+    // applied: the kind's variables come in given as well, and an update only
+    // refreshes the system values from the object.
     bool keeps_given_values() const;
 
 private:

@@ -139,8 +139,11 @@ private Q_SLOTS:
         QFETCH(QString, opened);
         QVERIFY(QFile::exists(m_defaultFile));
         QDir().mkpath(m_home.path("files"));
+        // A file with entries in it, so the window's picture shows a filled state.
         if (!QFile::exists(m_home.path("files/plan.zqd")))
-            QVERIFY(QFile::copy(m_defaultFile, m_home.path("files/plan.zqd")));
+            QVERIFY(QFile::copy(qEnvironmentVariable("ZQ_TEST_SOURCE_DIR") +
+                                    "/AppVEDariruZozod/zuvor/golden/zuvor_complete.txt",
+                                m_home.path("files/plan.zqd")));
         const QString expected = m_home.path(opened);
         const QString arg = argument.contains("://") ? argument : m_home.path(argument);
         QString file, pending = "<not loaded>", shownFile;
