@@ -1,9 +1,11 @@
 #include "qt/ZQButtonBoxQt.h"
 
+#include "help/ZQHelp.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
 #include "qt/ZQIconQt.h"
 #include "qt/ZQLineEditQt.h"
+#include "qt/ZQPageIntroQt.h"
 #include "qt/ZQWindowQt.h"
 
 #include <QAction>
@@ -91,6 +93,21 @@ void ZQButtonBoxQt::set_auto_hide(bool hideEmpty, bool showFull)
 {
     m_hideEmpty = hideEmpty;
     m_showFull = showFull;
+}
+
+ZQButtonQt* ZQButtonBoxQt::set_help(ZQWindow* window, const std::string& page, const std::string& topic)
+{
+    if (window)
+        window->set_help(page, topic);
+    m_window = window;
+    m_manual = page;
+    return add_help("1show_intro()", this);
+}
+
+ZQButtonQt* ZQButtonBoxQt::add_help(const std::string& slot, QObject* receiver)
+{
+    return add_button(std::string(), ":/LibGui/images/32/Help.png", "Show help for this page.", true, false, slot,
+                      "F1", receiver);
 }
 
 void ZQButtonBoxQt::set_text_button_width(int pixels)
@@ -229,6 +246,7 @@ QWidget* ZQButtonBoxQt::add_widget(QWidget* widget, const std::string& toolTip, 
 ZQButtonBoxQt* ZQButtonBoxQt::add_widget_box(ZQButtonBoxQt* folded, bool atStart, bool separate)
 {
     ZQButtonBoxQt* slot = new ZQButtonBoxQt(this);
+    slot->m_nestedSlot = true;
     slot->m_outerLayout->setContentsMargins(0, 0, 0, 0);
     m_slots.push_back({slot, folded});
     add_widget(slot, std::string(), atStart, separate);
@@ -388,6 +406,27 @@ void ZQButtonBoxQt::do_update()
         if (error_is_failure(status))
             error_show(status, 3);
     }
+}
+
+void ZQButtonBoxQt::show_help()
+{
+    error_show(ZQHelp::instance()->show_help(m_manual, this), 2);
+}
+
+void ZQButtonBoxQt::show_intro()
+{
+    QWidget* over = dynamic_cast<QWidget*>(m_window);
+    if (!over)
+        over = parentWidget();
+    error_show(zq_show_page_intro(over, "1do_update( )"), 2);
+}
+
+QSize ZQButtonBoxQt::minimumSizeHint() const
+{
+    QSize size = QFrame::minimumSizeHint();
+    if (m_nestedSlot)
+        size.setWidth(0);
+    return size;
 }
 
 void ZQButtonBoxQt::resizeEvent(QResizeEvent* event)

@@ -20,6 +20,7 @@ class QHBoxLayout;
 namespace ZQTarvel {
 
 class ZQLineEditQt;
+class ZQWindow;
 
 class ZQButtonBoxQt : public QFrame
 {
@@ -38,6 +39,17 @@ public:
     // here, changes nothing.
     ZQButtonBoxQt* set_alternate_box(ZQButtonBoxQt* alternate);
     void set_auto_hide(bool hideEmpty, bool showFull);
+    // Gives the window its help page and sentence and adds the help button
+    // (F1), which opens the quick tour of the window.
+    ZQButtonQt* set_help(ZQWindow* window, const std::string& page, const std::string& topic);
+    // The same button for a screen that opens the tour itself (show_intro).
+    template <class R, class F, typename = std::enable_if_t<std::is_member_function_pointer<F>::value>>
+    ZQButtonQt* add_help_button(R* receiver, F member)
+    {
+        ZQButtonQt* button = add_help(std::string(), nullptr);
+        connect_member(button, receiver, member);
+        return button;
+    }
     // For text buttons added afterwards, here and down the alternates.
     void set_text_button_width(int pixels);
 
@@ -117,10 +129,19 @@ public:
     bool hides_empty() const { return m_hideEmpty; }
     bool shows_full() const { return m_showFull; }
     bool is_merged() const { return m_merged; }
+    const std::string& manual() const { return m_manual; }
 
 public Q_SLOTS:
     // The display refresh of the bar's top-level window.
     void do_update();
+    // The window's manual page in a viewer of its own.
+    void show_help();
+    // The quick tour over the help window, else over the bar's parent.
+    void show_intro();
+
+    // A nested slot does not hold its window wide: a window whose bar has
+    // folded another in can still be narrowed until the bar unfolds.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -139,6 +160,7 @@ private:
     }
     std::pair<ZQButtonQt*, ZQButtonQt*> make_ok_cancel(const std::string& okSlot, const std::string& cancelSlot,
                                                        QObject* receiver, bool shortcuts);
+    ZQButtonQt* add_help(const std::string& slot, QObject* receiver);
     bool chain_reaches(const ZQButtonBoxQt* bar) const;
     // The inner layout's spacing, 10 when it has none of its own.
     int spacing() const;
@@ -153,9 +175,11 @@ private:
     QHBoxLayout* m_layout = nullptr;
     int m_buttonWidth = 80;
     std::string m_manual;
+    ZQWindow* m_window = nullptr;
     bool m_hideEmpty = false;
     bool m_showFull = false;
     bool m_merged = false;
+    bool m_nestedSlot = false;
 };
 
 } // namespace ZQTarvel

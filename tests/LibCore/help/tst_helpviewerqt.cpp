@@ -1,6 +1,6 @@
 #include "../../LibGui/qt/ZQScreenShot.h"
 #include "ZQTestHome.h"
-#include "base/ZQUrlOpener.h"
+#include "ZQUrlRecorder.h"
 #include "help/ZQHelp.h"
 #include "help/ZQHelpViewerQt.h"
 #include "log/ZQError.h"
@@ -17,13 +17,6 @@
 using namespace ZQTarvel;
 
 namespace {
-
-std::vector<std::string> g_opened;
-bool record_url(const std::string& url)
-{
-    g_opened.push_back(url);
-    return true;
-}
 
 QByteArray page(const QByteArray& title, const QByteArray& body)
 {
@@ -70,7 +63,7 @@ private Q_SLOTS:
     {
         new ZQApplicationQt(0, nullptr, "VEDariruZozod", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
         QVERIFY(test_install_settings_store("tst_helpviewerqt") != nullptr);
-        ZQUrlOpener::install(&record_url);
+        test_install_url_recorder();
         // The home page links to a web page (never opened by a search), to
         // three pages and to one that is missing; "zebra" is only on the
         // third page, "alpha" on the first and the second.
@@ -199,7 +192,7 @@ private Q_SLOTS:
         QTest::mouseClick(viewer->findChild<ZQButtonBoxQt*>("mButtonBox")->inner_layout()->itemAt(3)->widget(),
                           Qt::LeftButton);
         QVERIFY(!viewer->search_bar()->isHidden());
-        g_opened.clear();
+        test_opened_urls().clear();
         find_next(viewer, "zebra");
         QCOMPARE(viewer->help_files(),
                  QStringList({home(), "https://example.com/zebra", "a.html", "b.html", "c.html", "gone.html"}));
@@ -209,7 +202,7 @@ private Q_SLOTS:
         // Only the page found stays in the history.
         QCOMPARE(viewer->browser()->backwardHistoryCount(), 1);
         QCOMPARE(viewer->browser()->forwardHistoryCount(), 0);
-        QVERIFY(g_opened.empty());
+        QVERIFY(test_opened_urls().empty());
         QCOMPARE(title_of(*viewer), QString("VEDariruZozod User Manual: Gamma page"));
 
         // A word on the current page is found there first, then on the next pages.
@@ -228,7 +221,7 @@ private Q_SLOTS:
         find_next(viewer, "nowhere");
         QCOMPARE(viewer->browser()->source(), QUrl::fromLocalFile(home()));
         QCOMPARE(viewer->browser()->backwardHistoryCount(), back);
-        QVERIFY(g_opened.empty());
+        QVERIFY(test_opened_urls().empty());
 
         // An empty field searches nothing.
         find_next(viewer, "");

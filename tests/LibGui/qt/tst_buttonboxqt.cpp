@@ -301,6 +301,32 @@ private Q_SLOTS:
         QCOMPARE(bar->used_width(), used);
     }
 
+    // The folded contents do not hold the window as wide as the one row.
+    void a_folded_window_can_be_narrowed_until_it_unfolds()
+    {
+        QWidget host;
+        QVBoxLayout* layout = new QVBoxLayout(&host);
+        ZQButtonBoxQt* folded = new ZQButtonBoxQt(&host);
+        ZQButtonBoxQt* bar = new ZQButtonBoxQt(&host);
+        layout->addWidget(folded);
+        layout->addWidget(bar);
+        bar->add_ok_cancel("", "", nullptr);
+        bar->add_widget_box(folded, true, false);
+        for (const char* label : {"One", "Two", "Three"})
+            folded->add_button(label, "", "", false, false, "", "", nullptr);
+        host.resize(900, 120);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(bar->update_layout(), ZQErrC_ok);
+        QVERIFY(folded->is_merged());
+        const int oneRow = bar->used_width();
+
+        host.resize(oneRow - 60, 120);
+        QCOMPARE(host.width(), oneRow - 60);
+        QVERIFY(!folded->is_merged());
+        QVERIFY(folded->isVisible());
+    }
+
     void action_buttons_follow_their_actions()
     {
         Screen screen;
