@@ -73,6 +73,12 @@ public:
 
     ZQButtonQt* add_close_button(const std::string& slot, const std::string& toolTip, bool separate,
                                  QObject* receiver);
+    template <class F, class R, typename = std::enable_if_t<std::is_member_function_pointer<F>::value>>
+    ZQButtonQt* add_close_button(F member, const std::string& toolTip, bool separate, R* receiver)
+    {
+        return add_close_button(receiver, member, toolTip, separate);
+    }
+    // The same with the receiver first, as the other member forms take it.
     template <class R, class F, typename = std::enable_if_t<std::is_member_function_pointer<F>::value>>
     ZQButtonQt* add_close_button(R* receiver, F member, const std::string& toolTip = std::string(),
                                  bool separate = false)

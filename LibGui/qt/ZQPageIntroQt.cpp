@@ -130,8 +130,10 @@ void ZQPageIntroQt::next_tip()
     }
     QWidget* holder = m_tip->parentWidget();
     const QPoint corner = holder ? holder->mapToGlobal(m_tip->pos()) : m_tip->mapToGlobal(QPoint(0, 0));
+    // The tip stays while the pointer is over the window the tour covers.
     const QWidget* area = parentWidget() ? parentWidget() : this;
-    QToolTip::showText(corner, m_tip->toolTip(), m_tip, area->rect(), 100000);
+    const QRect window(m_tip->mapFrom(area, QPoint(0, 0)), area->size());
+    QToolTip::showText(corner, m_tip->toolTip(), m_tip, window, 100000);
 }
 
 void ZQPageIntroQt::on_nextButton_pressed()

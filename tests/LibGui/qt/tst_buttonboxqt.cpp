@@ -132,6 +132,11 @@ private Q_SLOTS:
         // A tip of the caller's replaces the standard one.
         ZQButtonQt* other = bar->add_close_button("", "Close the list", false, nullptr);
         QCOMPARE(other->toolTip(), QString("Close the list\n(Esc)"));
+        // Both member forms connect the member.
+        bar->add_close_button(&Screen::member_pressed, "", false, &screen)->click();
+        bar->add_close_button(&screen, &Screen::member_pressed)->click();
+        QCOMPARE(screen.memberCount, 2);
+        QCOMPARE(layout_text(*bar), QString("|,Close,Close,Close,Close"));
     }
 
     void icon_buttons_at_the_start_in_reverse_order()
