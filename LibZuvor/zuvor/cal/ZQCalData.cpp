@@ -161,7 +161,6 @@ ZQCalData::~ZQCalData() {}
 
 void ZQCalData::reset(bool)
 {
-    m_value.clear();
     m_metric = true;
     m_name.clear();
     m_male = true;
@@ -190,6 +189,8 @@ void ZQCalData::reset(bool)
 
 void ZQCalData::build_value_kinds(bool metric)
 {
+    // Afresh: a look-up takes the first kind of a code, so a second build must not append.
+    m_value.clear();
     for (const ValueKindRow& row : ValueKinds)
         m_value.add(new ZQDCalValue(row.code, row.name, row.unitsKind, metric ? row.metricUnit : row.otherUnit));
 }

@@ -35,7 +35,7 @@ public:
                           int version);
     // Every member to its default and the value kinds rebuilt; the containers are left alone.
     void reset(bool full);
-    // Appends the value kinds to the emptied table, in their fixed order.
+    // The table of value kinds in its fixed order, with the metric or the other default units.
     void build_value_kinds(bool metric);
 
     ZQDBContainer<ZQDCalTarget>& targets() { return m_targets; }
