@@ -60,8 +60,8 @@ public:
     void set_activity(int level) { m_activity = level; }
     int bmr_method() const { return m_bmrMethod; }
     void set_bmr_method(int method) { m_bmrMethod = method; }
-    bool set_up() const { return m_setUp; }
-    void set_set_up(bool on) { m_setUp = on; }
+    bool is_set_up() const { return m_setUp; }
+    void set_set_up(bool done) { m_setUp = done; }
     int daily_meal() const { return m_dailyMeal; }
     void set_daily_meal(int id) { m_dailyMeal = id; }
     int daily_input() const { return m_dailyInput; }

@@ -21,14 +21,6 @@ const std::set<std::string> CalorieTags = {
     "Goal",     "Fast",      "Achievement", "setUp",    "dailyMeal",   "dailyInput",  "dayMeal",   "dayInput",
     "dayPeriod", "zeroFood", "homeDays",   "mainHome",  "targetGoals", "suggestCount"};
 
-template <class T>
-std::string text_of(const T& value)
-{
-    std::ostringstream s;
-    s << value;
-    return s.str();
-}
-
 // Splits a zuvor record into the calorie entries of its own block (value
 // lines and object entries with their blocks) and the rest.
 void split_calorie(const std::string& text, std::string& calorie, std::string& rest)
@@ -92,11 +84,11 @@ const std::string FreshBlocks = "@Tracker\n{ZQDTracker\n}\n@Goal\n{ZQDWeightGoal
 
 std::string fresh_entries()
 {
-    const std::string eot = text_of(ZQDate::END_OF_TIME);
+    const std::string eot = stored_text(ZQDate::END_OF_TIME);
     return "!metric!1\n!name!\n!male!1\n!birthDate!" + eot + "\n!pregnantDue!" + eot +
            "\n!activity!0\n!bmrMethod!0\n" + FreshBlocks +
            "!setUp!0\n!dailyMeal!-1\n!dailyInput!-1\n!dayMeal!-1\n!dayInput!-1\n!dayPeriod!" +
-           text_of(ZQDuration(3600)) +
+           stored_text(ZQDuration(3600)) +
            "\n!zeroFood!-1\n!homeDays!7\n!mainHome!-1\n!targetGoals!1\n!suggestCount!1\n";
 }
 
@@ -104,8 +96,8 @@ std::string fresh_entries()
 // objects as another build wrote them.
 std::string stored_entries()
 {
-    return "!metric!0\n!name!Ann Smith\n!male!0\n!birthDate!" + text_of(at(1980, 5, 17)) + "\n!pregnantDue!" +
-           text_of(at(2025, 1, 2)) +
+    return "!metric!0\n!name!Ann Smith\n!male!0\n!birthDate!" + stored_text(at(1980, 5, 17)) + "\n!pregnantDue!" +
+           stored_text(at(2025, 1, 2)) +
            "\n!activity!3\n!bmrMethod!2\n"
            "@Tracker\n{ZQDTracker\n!st!2\n}\n"
            "@Goal\n{ZQDWeightGoal\n!gw!70000\n@plan\n{ZQDWeightGoal\n!gw!1\n}\n}\n"
@@ -113,7 +105,7 @@ std::string stored_entries()
            "@Achievement\n{ZQDCalAchievement\n!t!5\n}\n"
            "@Achievement\n{ZQDCalAchievement\n!t!6\n}\n"
            "!setUp!1\n!dailyMeal!21\n!dailyInput!22\n!dayMeal!23\n!dayInput!24\n!dayPeriod!" +
-           text_of(ZQDuration(7200)) +
+           stored_text(ZQDuration(7200)) +
            "\n!zeroFood!25\n!homeDays!14\n!mainHome!30\n!targetGoals!0\n!suggestCount!3\n";
 }
 
@@ -127,7 +119,7 @@ void check_defaults(const ZQCalData& d)
     QCOMPARE(d.activity(), 0);
     QCOMPARE(d.bmr_method(), 0);
     QVERIFY(d.achievement_blocks().empty());
-    QVERIFY(!d.set_up());
+    QVERIFY(!d.is_set_up());
     QCOMPARE(d.daily_meal(), -1);
     QCOMPARE(d.daily_input(), -1);
     QCOMPARE(d.day_meal(), -1);
@@ -153,7 +145,7 @@ void check_stored(const ZQCalData& d)
     QCOMPARE(d.tracker_block(), std::string("{ZQDTracker\n!st!2\n}\n"));
     QCOMPARE(d.fast_block(), std::string("{ZQDCalFast\n!fd!1\n!fd!4\n}\n"));
     QCOMPARE(int(d.achievement_blocks().size()), 2);
-    QVERIFY(d.set_up());
+    QVERIFY(d.is_set_up());
     QCOMPARE(d.daily_meal(), 21);
     QCOMPARE(d.daily_input(), 22);
     QCOMPARE(d.day_meal(), 23);

@@ -16,13 +16,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-std::string date_text(const ZQDate& d)
-{
-    std::ostringstream s;
-    s << d;
-    return s.str();
-}
-
 // The record's lines without those of the stored-object part under the prefix.
 QStringList member_lines(const std::string& text, const QString& basePrefix)
 {
@@ -197,7 +190,7 @@ private slots:
         ZQDCalTarget t;
         fill(t);
         const std::string text = record(t, 15);
-        const QString di = qs("!di!" + date_text(at(2024, 3, 1, 23, 59, 59)));
+        const QString di = qs("!di!" + stored_text(at(2024, 3, 1, 23, 59, 59)));
         QCOMPARE(member_lines(text, "D"),
                  QStringList({"{ZQDCalTarget", "!n!Protein", "!v!8", "!u!100", "!c!0", "!min!50.000000000000000",
                               "!max!120.500000000000000", "!f!1", "!e!1", "!r!7", "!ca!Dinner", "!ca!Snacks", "!x!1",
