@@ -77,6 +77,9 @@ public:
     ZQId make_id(int seq) const;
     int set_id(int newId, const ZQDate& created, bool forgetFirst);
     void mark_modified(const std::string& location, bool now);
+    // While set, the next mark_modified only clears it. Setters clear it after their change.
+    void set_suppress_mark(bool on);
+    bool suppress_mark() const;
     int spec_id() const;
     void set_spec_id(int specId);
     const ZQDate& create_time() const;
