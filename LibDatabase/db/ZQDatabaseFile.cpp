@@ -91,18 +91,42 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
     Impl& d = *impl;
     if (d.m_readOnly)
         return refuse_read_only(ZQ_HERE);
-    // A complete file is summed as it is written and ends with its closing record.
-    std::unique_ptr<ZQCrcWriteBuf> summing;
-    std::unique_ptr<std::ostream> summed;
-    if (since == 0) {
-        summing.reset(new ZQCrcWriteBuf(out.rdbuf()));
-        summed.reset(new std::ostream(summing.get()));
-    }
-    std::ostream& o = summed ? *summed : out;
+    // A complete file is summed as it is written and ends with its closing
+    // record; so does every append to a session file, so that recovery can
+    // tell a whole commit from one that a crash cut off.
+    ZQCrcWriteBuf summing(out.rdbuf());
+    std::ostream o(&summing);
     int blocks = 0;
     auto write_object = [&](ZQDBObject& object, int version) {
         ++blocks;
         return zq_write_tagged_object("O:", object, o, version);
+    };
+    auto write_objects = [&]() -> int {
+        const int version = d.m_appFileVersion;
+        if (since == 0 || is_newer_than(since))
+            ZQ_CHECK(write_object(*this, version));
+        // A commit writes what changed; the list of stamped objects names them.
+        std::vector<ZQDBObject*> changed;
+        if (since > 0 && objects_changed_since(since, changed)) {
+            for (ZQDBObject* c : changed)
+                ZQ_CHECK(write_object(*c, version));
+            return ZQErrC_ok;
+        }
+        // A deleted object stays in the file for a week after its deletion.
+        const ZQDate cutOff = date_from_text("now +-1 Week");
+        for (int i = 0; i < d.m_object.count(); ++i) {
+            ZQDBObject* obj = d.m_object.get(i);
+            if (!obj)
+                continue;
+            if (since == 0) {
+                if (obj->state() == 'D' && obj->modify_time() < cutOff)
+                    continue;
+            } else if (since > 0 && !obj->is_newer_than(since)) {
+                continue;
+            }
+            ZQ_CHECK(write_object(*obj, version));
+        }
+        return ZQErrC_ok;
     };
     // The header block names the concrete class.
     register_class();
@@ -111,8 +135,7 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
         if (!o.good())
             return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
         ZQ_CHECK(zq_write_tagged_format(VersionKey, o, "%d", d.m_databaseFileVersion));
-        if (since == 0)
-            ZQ_CHECK(zq_write_tagged_format(ClosingAnnounceKey, o, "%d", 1));
+        ZQ_CHECK(zq_write_tagged_format(ClosingAnnounceKey, o, "%d", 1));
     }
     if (!operation.empty() && since > 0) {
         d.m_appRelease = release_text();
@@ -120,52 +143,15 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
         ZQ_CHECK(d.m_dbIndex.record_transaction(operation, label, d.m_appFileVersion));
         ZQ_CHECK(zq_write_tagged_format(TransactionKey, o, "%s", label.c_str()));
     }
-    const int version = d.m_appFileVersion;
-    if (since == 0 || is_newer_than(since))
-        ZQ_CHECK(write_object(*this, version));
-    // A commit writes what changed; the list of stamped objects names them.
-    std::vector<ZQDBObject*> changed;
-    if (since > 0 && objects_changed_since(since, changed)) {
-        for (ZQDBObject* c : changed)
-            ZQ_CHECK(write_object(*c, version));
-        return ZQErrC_ok;
-    }
-    // A deleted object stays in the file for a week after its deletion.
-    const ZQDate cutOff = date_from_text("now +-1 Week");
-    for (int i = 0; i < d.m_object.count(); ++i) {
-        ZQDBObject* obj = d.m_object.get(i);
-        if (!obj)
-            continue;
-        if (since == 0) {
-            if (obj->state() == 'D' && obj->modify_time() < cutOff)
-                continue;
-        } else if (since > 0 && !obj->is_newer_than(since)) {
-            continue;
-        }
-        ZQ_CHECK(write_object(*obj, version));
-    }
-    if (summing) {
-        char closing[32];
-        std::snprintf(closing, sizeof closing, "%d %08x", blocks, static_cast<unsigned>(summing->crc_so_far()));
-        ZQ_CHECK(zq_write_tagged_format(ClosingKey, o, "%s", closing));
-        o.flush();
-        if (!o.good() || !out.good())
-            return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
-    }
+    ZQ_CHECK(write_objects());
+    char closing[32];
+    std::snprintf(closing, sizeof closing, "%d %08x", blocks, static_cast<unsigned>(summing.crc_so_far()));
+    ZQ_CHECK(zq_write_tagged_format(ClosingKey, o, "%s", closing));
+    o.flush();
+    if (!o.good() || !out.good())
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
     return ZQErrC_ok;
 }
-
-namespace {
-// A journal record's number: the digits at the start of the entry's value.
-int transaction_number(const std::string& value)
-{
-    int n = 0;
-    for (size_t i = 0; i < value.size() && value[i] >= '0' && value[i] <= '9' && n < 100000000; ++i)
-        n = n * 10 + (value[i] - '0');
-    return n;
-}
-
-} // namespace
 
 namespace database_impl {
 int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries, int* blocksRead)

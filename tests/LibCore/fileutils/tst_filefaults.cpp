@@ -54,17 +54,22 @@ private slots:
         QVERIFY(capture.text().find("Could not look for " + path) != std::string::npos);
     }
 
-    // The first call of an append is its write, the second its sync: a
-    // failure of either leaves the file as it was.
+    // The first call of an append is its write, the second its sync (and,
+    // for a file it made, the third the sync of its folder): a failure of
+    // any leaves the file as it was.
     void append_data()
     {
         QTest::addColumn<int>("failing");
-        QTest::newRow("write") << 1;
-        QTest::newRow("sync") << 2;
+        QTest::addColumn<bool>("synced");
+        QTest::newRow("write") << 1 << true;
+        QTest::newRow("sync") << 2 << true;
+        QTest::newRow("write, unsynced") << 1 << false;
     }
     void append()
     {
         QFETCH(int, failing);
+        QFETCH(bool, synced);
+        const ZQAppendSync sync = synced ? ZQAppendSynced : ZQAppendUnsynced;
         ZQErrorCapture capture;
         const std::string path = fresh("a");
         std::int64_t before = -1;
@@ -73,15 +78,30 @@ private slots:
         QCOMPARE(file_append(path, "two\n", before), ZQErrC_ok);
         QCOMPARE(before, std::int64_t(4));
         file_fault_arm(failing, ENOSPC);
-        QVERIFY(error_is_failure(file_append(path, "three\n", before)));
+        QVERIFY(error_is_failure(file_append(path, "three\n", before, sync)));
         QCOMPARE(before, std::int64_t(8));
         QCOMPARE(text_of(path), std::string("one\ntwo\n"));
         QVERIFY(capture.text().find("Failed write of " + path) != std::string::npos);
         // The seam fails once.
-        QCOMPARE(file_append(path, "three\n", before), ZQErrC_ok);
+        QCOMPARE(file_append(path, "three\n", before, sync), ZQErrC_ok);
         QCOMPARE(text_of(path), std::string("one\ntwo\nthree\n"));
         QCOMPARE(file_truncate(path, 4), ZQErrC_ok);
         QCOMPARE(text_of(path), std::string("one\n"));
+    }
+
+    // A file that an append makes lasts only with its name: a failing sync
+    // of its folder fails the append, and nothing is left in the file.
+    void append_to_a_new_file()
+    {
+        ZQErrorCapture capture;
+        const std::string path = fresh("n");
+        std::int64_t before = -1;
+        file_fault_arm(3, EIO);
+        QVERIFY(error_is_failure(file_append(path, "first\n", before)));
+        QCOMPARE(file_fault_calls(), 3);
+        QCOMPARE(text_of(path), std::string());
+        QCOMPARE(file_append(path, "first\n", before), ZQErrC_ok);
+        QCOMPARE(text_of(path), std::string("first\n"));
     }
 
     // Every call of a copy over an existing target and of a rename: each

@@ -151,7 +151,8 @@ private slots:
             QCOMPARE(recovered_steps(path), 5);
             capture.reset_text();
         }
-        QVERIFY(failed > 3);
+        // A commit: the session's write and sync, the journal's write.
+        QVERIFY(failed >= 3);
     }
 
     // The look for the data file fails: the open fails, and no new file is
