@@ -221,7 +221,8 @@ int prepare_target(const std::string& source, const std::string& target, bool ov
                                      "The directory " + folder + " does not exist.");
         }
     }
-    targetExists = file_exists(target);
+    // A target that could not be looked at is never taken for free.
+    ZQ_CHECK(file_probe(target, targetExists));
     if (targetExists && !overwrite) {
         return error_push_report(ZQErrC_FileExists, severity, ZQ_HERE, "The file " + target + " already exists.");
     }
@@ -347,7 +348,10 @@ int file_make_dir(const std::string& path, bool existingIsFine)
 
 int file_delete(const std::string& path, bool mustExist)
 {
-    if (file_exists(path)) {
+    // A name that could not be looked at is neither deleted nor absent.
+    bool exists = false;
+    ZQ_CHECK(file_probe(path, exists));
+    if (exists) {
         if (::unlink(path.c_str()) != 0) {
             const int err = errno;
             return error_report_internal(ZQErrC_FileDelete, ZQ_HERE, "Could not delete %s (error %d - %s)",
@@ -356,7 +360,8 @@ int file_delete(const std::string& path, bool mustExist)
     } else if (mustExist) {
         return error_report_internal(ZQErrC_FileNotExist, ZQ_HERE, "The file %s does not exist.", path.c_str());
     }
-    if (file_exists(path))
+    ZQ_CHECK(file_probe(path, exists));
+    if (exists)
         return error_report_internal(ZQErrC_FileDelete, ZQ_HERE, "Could not delete %s", path.c_str());
     return ZQErrC_ok;
 }

@@ -309,7 +309,12 @@ int zq_read_appended_file(const std::string& path, std::string& text, bool& cut,
 
 int ZQDBIndex::read()
 {
-    if (m_fileName.empty() || !file_exists(m_fileName))
+    if (m_fileName.empty())
+        return ZQErrC_ok;
+    // A journal that could not be looked at is not a missing one.
+    bool exists = false;
+    ZQ_CHECK(file_probe(m_fileName, exists));
+    if (!exists)
         return ZQErrC_ok;
     m_transaction.clear();
     m_lastSave = -1;

@@ -336,28 +336,40 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
         return ZQErrC_ok;
     const std::string newFile = d.m_completeFile + ".new";
     const std::string oldFile = d.m_completeFile + ".old";
+    // Every name is looked at before anything goes: one that could not be
+    // looked at fails the check, and every file stays as it is.
+    auto there = [](const std::string& name, bool& exists) {
+        exists = false;
+        return name.empty() ? ZQErrC_ok : file_probe(name, exists);
+    };
     if (clean) {
+        bool complete = false, hasNew = false, hasOld = false, session = false, base = false, index = false;
+        ZQ_CHECK(there(d.m_completeFile, complete));
         // Without the data file these two are the only copy of the data: they stay.
-        if (file_exists(d.m_completeFile)) {
-            if (file_exists(newFile))
-                ZQ_CHECK(file_delete(newFile, false));
-            if (file_exists(oldFile))
-                ZQ_CHECK(file_delete(oldFile, false));
+        if (complete) {
+            ZQ_CHECK(there(newFile, hasNew));
+            ZQ_CHECK(there(oldFile, hasOld));
         }
-        if (!keepSession && !d.m_partialFile.empty() && file_exists(d.m_partialFile))
-            ZQ_CHECK(file_delete(d.m_partialFile, false));
-        if (!d.m_baseFile.empty()) {
-            if (file_exists(d.m_baseFile))
-                ZQ_CHECK(file_delete(d.m_baseFile, false));
-            d.m_baseFile.clear();
-        }
+        if (!keepSession)
+            ZQ_CHECK(there(d.m_partialFile, session));
+        ZQ_CHECK(there(d.m_baseFile, base));
         // A kept session needs its journal to be replayed. The journal keeps
         // its file name: the next commit starts the new one.
-        if (!keepSession) {
-            if (!d.m_indexFile.empty() && file_exists(d.m_indexFile))
-                ZQ_CHECK(file_delete(d.m_indexFile, false));
+        if (!keepSession)
+            ZQ_CHECK(there(d.m_indexFile, index));
+        if (hasNew)
+            ZQ_CHECK(file_delete(newFile, false));
+        if (hasOld)
+            ZQ_CHECK(file_delete(oldFile, false));
+        if (session)
+            ZQ_CHECK(file_delete(d.m_partialFile, false));
+        if (base)
+            ZQ_CHECK(file_delete(d.m_baseFile, false));
+        d.m_baseFile.clear();
+        if (index)
+            ZQ_CHECK(file_delete(d.m_indexFile, false));
+        if (!keepSession)
             d.m_dbIndex.clear();
-        }
         return ZQErrC_ok;
     }
     std::vector<std::string> found{newFile, oldFile};
@@ -365,9 +377,12 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
         found.push_back(d.m_partialFile);
         found.push_back(d.m_indexFile);
     }
-    for (const std::string& f : found)
-        if (!f.empty() && file_exists(f))
+    for (const std::string& f : found) {
+        bool exists = false;
+        ZQ_CHECK(there(f, exists));
+        if (exists)
             return error_report_internal(ZQErrC_Intermediate, ZQ_HERE, "File %s exists with main database.", f.c_str());
+    }
     return ZQErrC_ok;
 }
 

@@ -437,7 +437,11 @@ int ZQDatabase::read_session_file(bool recovering)
     Impl& d = *impl;
     if (!d.m_isLoaded)
         return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
-    if (d.m_completeFile.empty() || !file_exists(d.m_partialFile))
+    if (d.m_completeFile.empty())
+        return ZQErrC_ok;
+    bool exists = false;
+    ZQ_CHECK(file_probe(d.m_partialFile, exists));
+    if (!exists)
         return ZQErrC_ok;
     ZQ_CHECK(d.m_dbIndex.read());
     if (!std::ifstream(d.m_partialFile, std::ios::binary).is_open())

@@ -54,6 +54,35 @@ private slots:
         QVERIFY(capture.text().find("Could not look for " + path) != std::string::npos);
     }
 
+    // A delete whose look fails neither deletes nor answers "not there".
+    void delete_that_could_not_look_data()
+    {
+        QTest::addColumn<bool>("mustExist");
+        QTest::newRow("may be missing") << false;
+        QTest::newRow("must exist") << true;
+    }
+    void delete_that_could_not_look()
+    {
+        QFETCH(bool, mustExist);
+        ZQErrorCapture capture;
+        const std::string path = fresh("d");
+        std::int64_t before = 0;
+        QCOMPARE(file_append(path, "kept\n", before), ZQErrC_ok);
+        file_fault_arm(1, EIO);
+        int status = ZQErrC_ok;
+        try {
+            status = file_delete(path, mustExist);
+        } catch (const ZQErrDetails& caught) {
+            status = caught.full_code();
+        }
+        file_fault_arm(0, 0);
+        QVERIFY(error_is_failure(status));
+        QCOMPARE(text_of(path), std::string("kept\n"));
+        QVERIFY(capture.text().find("Could not look for " + path) != std::string::npos);
+        QCOMPARE(file_delete(path, mustExist), ZQErrC_ok);
+        QVERIFY(!QFile::exists(qs(path)));
+    }
+
     // The first call of an append is its write, the second its sync (and,
     // for a file it made, the third the sync of its folder): a failure of
     // any leaves the file as it was.
@@ -132,7 +161,7 @@ private slots:
             QVERIFY2(now == "old\n" || now == "new text\n", now.c_str());
         }
         QVERIFY(failures >= 4);
-        for (int n = 1; n <= 2; ++n) {
+        for (int n = 1; n <= 3; ++n) {
             const std::string source = fresh("r");
             const std::string target = fresh("q");
             std::int64_t before = 0;
@@ -145,9 +174,9 @@ private slots:
                 renamed = caught.full_code();
             }
             file_fault_arm(0, 0);
-            // The rename itself, then the sync of its folder.
+            // The look at the target, the rename itself, then the sync of its folder.
             QVERIFY(error_is_failure(renamed));
-            QCOMPARE(text_of(n == 1 ? source : target), std::string("moved\n"));
+            QCOMPARE(text_of(n < 3 ? source : target), std::string("moved\n"));
         }
     }
 };
