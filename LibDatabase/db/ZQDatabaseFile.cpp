@@ -412,6 +412,8 @@ int ZQDatabase::close_keeping_lock()
     d.m_baseFile.clear();
     d.m_indexFile.clear();
     d.m_dbIndex.reset(true);
+    // The next file's first commit starts its session file with the header.
+    d.m_firstPartialWrite = true;
     return ZQErrC_ok;
 }
 

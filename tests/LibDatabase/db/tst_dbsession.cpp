@@ -390,6 +390,30 @@ private slots:
         QCOMPARE(contents(db), QString(expected).replace("31", "30"));
     }
 
+    // The same database object closed and opened again: its first commit
+    // starts the new session file with the header, and a crash after it
+    // recovers that commit.
+    void reopened_object_starts_a_session()
+    {
+        const Paths p = fixture("", "");
+        {
+            ZQDatabase db;
+            QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
+            change(db, 1, 11);
+            QCOMPARE(db.write_session("A"), ZQErrC_ok);
+            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(db.close(), ZQErrC_ok);
+            QVERIFY(!QFile::exists(qs(p.session)));
+            QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
+            change(db, 2, 21);
+            QCOMPARE(db.write_session("B"), ZQErrC_ok);
+            QVERIFY(test_read_file(qs(p.session)).startsWith(ClosingHeader));
+        }
+        ZQDatabase again;
+        QCOMPARE(again.load(p.data, false, false, std::string(), true, true, false, false), ZQErrC_ok);
+        QCOMPARE(contents(again), QString("11 21 30"));
+    }
+
     // A load that keeps and replays the session reads the journal with it.
     void load_replays_with_the_journal()
     {
