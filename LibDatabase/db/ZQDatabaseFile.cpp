@@ -101,33 +101,6 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
         ++blocks;
         return zq_write_tagged_object("O:", object, o, version);
     };
-    auto write_objects = [&]() -> int {
-        const int version = d.m_appFileVersion;
-        if (since == 0 || is_newer_than(since))
-            ZQ_CHECK(write_object(*this, version));
-        // A commit writes what changed; the list of stamped objects names them.
-        std::vector<ZQDBObject*> changed;
-        if (since > 0 && objects_changed_since(since, changed)) {
-            for (ZQDBObject* c : changed)
-                ZQ_CHECK(write_object(*c, version));
-            return ZQErrC_ok;
-        }
-        // A deleted object stays in the file for a week after its deletion.
-        const ZQDate cutOff = date_from_text("now +-1 Week");
-        for (int i = 0; i < d.m_object.count(); ++i) {
-            ZQDBObject* obj = d.m_object.get(i);
-            if (!obj)
-                continue;
-            if (since == 0) {
-                if (obj->state() == 'D' && obj->modify_time() < cutOff)
-                    continue;
-            } else if (since > 0 && !obj->is_newer_than(since)) {
-                continue;
-            }
-            ZQ_CHECK(write_object(*obj, version));
-        }
-        return ZQErrC_ok;
-    };
     // The header block names the concrete class.
     register_class();
     if (since == 0 || sessionStart) {
@@ -143,7 +116,28 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
         ZQ_CHECK(d.m_dbIndex.record_transaction(operation, label, d.m_appFileVersion));
         ZQ_CHECK(zq_write_tagged_format(TransactionKey, o, "%s", label.c_str()));
     }
-    ZQ_CHECK(write_objects());
+    const int version = d.m_appFileVersion;
+    if (since == 0 || is_newer_than(since))
+        ZQ_CHECK(write_object(*this, version));
+    // A commit writes what changed; the list of stamped objects names them.
+    std::vector<ZQDBObject*> changed;
+    const bool listed = since > 0 && objects_changed_since(since, changed);
+    for (size_t k = 0; listed && k < changed.size(); ++k)
+        ZQ_CHECK(write_object(*changed[k], version));
+    // A deleted object stays in the file for a week after its deletion.
+    const ZQDate cutOff = date_from_text("now +-1 Week");
+    for (int i = 0; !listed && i < d.m_object.count(); ++i) {
+        ZQDBObject* obj = d.m_object.get(i);
+        if (!obj)
+            continue;
+        if (since == 0) {
+            if (obj->state() == 'D' && obj->modify_time() < cutOff)
+                continue;
+        } else if (since > 0 && !obj->is_newer_than(since)) {
+            continue;
+        }
+        ZQ_CHECK(write_object(*obj, version));
+    }
     char closing[32];
     std::snprintf(closing, sizeof closing, "%d %08x", blocks, static_cast<unsigned>(summing.crc_so_far()));
     ZQ_CHECK(zq_write_tagged_format(ClosingKey, o, "%s", closing));
