@@ -212,18 +212,31 @@ private slots:
         QVERIFY(failed >= (clean ? 4 : 2));
     }
 
-    // An open that restores ".old" in place of a missing data file: whatever
-    // call of it fails, the data is at one of the two names, whole, and no
-    // empty file was made in its place.
-    void open_over_a_leftover()
+    // An open that recovers: it restores ".old" in place of a missing data
+    // file, or it writes again the journal records that a power cut took.
+    // Whatever call of it fails, the data is at one of the two names, whole,
+    // no empty file was made in its place, and a reopen recovers every commit.
+    void open_that_recovers_data()
     {
+        QTest::addColumn<bool>("fromOld");
+        QTest::addColumn<bool>("journalCut");
+        QTest::newRow("data file at .old") << true << false;
+        QTest::newRow("journal records lost") << false << true;
+    }
+    void open_that_recovers()
+    {
+        QFETCH(bool, fromOld);
+        QFETCH(bool, journalCut);
         ZQErrorCapture capture;
         int failed = 0;
         for (int n = 1; n < 400; ++n) {
             const std::string path = fixture();
             QVERIFY(!path.empty());
             const QByteArray data = bytes_of(path);
-            QVERIFY(QFile::rename(qs(path), qs(path + ".old")));
+            if (fromOld)
+                QVERIFY(QFile::rename(qs(path), qs(path + ".old")));
+            if (journalCut)
+                QVERIFY(test_crash_lose_journal_tail(path));
             const std::string where = "call " + std::to_string(n);
             int status = ZQErrC_ok;
             int calls = 0;
