@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     if (!run_sqlite((folder.path() + "/plan.sqlite").toStdString(), lite))
         return 4;
     std::printf("%d commits in %s\n", Commits, qPrintable(folder.path()));
-    print("data file commit (session+journal):", store);
+    print("data file commit (synced):", store);
     print("SQLite WAL, synchronous FULL:", lite);
     return 0;
 }

@@ -221,7 +221,8 @@ int prepare_target(const std::string& source, const std::string& target, bool ov
                                      "The directory " + folder + " does not exist.");
         }
     }
-    targetExists = file_exists(target);
+    // A target that could not be looked at is never taken for free.
+    ZQ_CHECK(file_probe(target, targetExists));
     if (targetExists && !overwrite) {
         return error_push_report(ZQErrC_FileExists, severity, ZQ_HERE, "The file " + target + " already exists.");
     }
@@ -347,7 +348,10 @@ int file_make_dir(const std::string& path, bool existingIsFine)
 
 int file_delete(const std::string& path, bool mustExist)
 {
-    if (file_exists(path)) {
+    // A name that could not be looked at is neither deleted nor absent.
+    bool exists = false;
+    ZQ_CHECK(file_probe(path, exists));
+    if (exists) {
         if (::unlink(path.c_str()) != 0) {
             const int err = errno;
             return error_report_internal(ZQErrC_FileDelete, ZQ_HERE, "Could not delete %s (error %d - %s)",
@@ -356,7 +360,8 @@ int file_delete(const std::string& path, bool mustExist)
     } else if (mustExist) {
         return error_report_internal(ZQErrC_FileNotExist, ZQ_HERE, "The file %s does not exist.", path.c_str());
     }
-    if (file_exists(path))
+    ZQ_CHECK(file_probe(path, exists));
+    if (exists)
         return error_report_internal(ZQErrC_FileDelete, ZQ_HERE, "Could not delete %s", path.c_str());
     return ZQErrC_ok;
 }
@@ -452,24 +457,37 @@ int file_probe(const std::string& path, bool& exists)
     return error_push_report(ZQErrC_FileOpen, 2, ZQ_HERE, "Could not look for " + path + " " + error_text(why));
 }
 
-int file_append(const std::string& path, const std::string& bytes, std::int64_t& lengthBefore)
+int file_append(const std::string& path, const std::string& bytes, std::int64_t& lengthBefore, ZQAppendSync sync)
 {
     lengthBefore = 0;
     Descriptor out;
     // A link planted at the name is not written through.
-    out.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    out.fd = ::open(path.c_str(), flags);
+    bool created = out.fd < 0 && errno == ENOENT;
+    if (created) {
+        out.fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0600);
+        // Made by someone else in between: appended to as it is.
+        if (out.fd < 0 && errno == EEXIST) {
+            created = false;
+            out.fd = ::open(path.c_str(), flags);
+        }
+    }
     struct stat st;
     if (out.fd < 0 || ::fstat(out.fd, &st) != 0)
         return error_push_report(ZQErrC_FileCreate, 2, ZQ_HERE, "Could not create the file " + path + " " +
                                                                    error_text(errno));
     lengthBefore = st.st_size;
     int err = 0;
-    if (!write_all(out.fd, bytes.data(), bytes.size()) || sync_data(out.fd) != 0)
+    if (!write_all(out.fd, bytes.data(), bytes.size()) || (sync == ZQAppendSynced && sync_data(out.fd) != 0))
         err = errno;
     const int closing = ::close(out.fd);
     out.fd = -1;
     if (err == 0 && closing != 0)
         err = errno;
+    // A file made here lasts only once its name does.
+    if (err == 0 && created)
+        err = sync_folder_of(path);
     if (err == 0)
         return ZQErrC_ok;
     // What did get written would stand between two whole records.

@@ -80,10 +80,14 @@ std::string file_read_refusal(int code, const std::string& path, std::int64_t ma
 // when the file system could not be asked ("could not look" is not "absent").
 int file_probe(const std::string& path, bool& exists);
 // Appends the bytes to a file (created owner-only when missing, never
-// through a link) and syncs
-// them before it answers; a failing write, sync or close cuts the file back
-// to its length before and is reported. The length before is handed back.
-int file_append(const std::string& path, const std::string& bytes, std::int64_t& lengthBefore);
+// through a link; a file made here has its folder synced). Synced, the bytes
+// are on the disk before it answers; unsynced, they are in the system's
+// hands and last once a later sync of the file, or a crash-free run, takes
+// them there. A failing write, sync or close cuts the file back to its
+// length before and is reported. The length before is handed back.
+enum ZQAppendSync { ZQAppendSynced = 0, ZQAppendUnsynced = 1 };
+int file_append(const std::string& path, const std::string& bytes, std::int64_t& lengthBefore,
+                ZQAppendSync sync = ZQAppendSynced);
 // Cuts a file back to a length, synced.
 int file_truncate(const std::string& path, std::int64_t length);
 // Syncs a folder, so that the names just made or renamed in it last.

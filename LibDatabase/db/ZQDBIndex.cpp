@@ -158,6 +158,40 @@ int ZQDBIndex::mark_saved()
 
 int ZQDBIndex::discard_unrecorded(int id, const std::string& operation)
 {
+    ZQ_CHECK(enter_unrecorded(id, operation, ZQDBTransaction::Discarded));
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::discard_cut(int id, const std::string& operation)
+{
+    ZQDBTransaction* t = id >= 0 ? m_transaction.get(id) : nullptr;
+    if (!t)
+        return discard_unrecorded(id, operation);
+    if (t->status() == ZQDBTransaction::Discarded)
+        return ZQErrC_ok;
+    // A placeholder takes the name that the session gives it.
+    ZQDBTransaction record(id, t->operation().empty() ? operation : t->operation());
+    record.set_status(ZQDBTransaction::Discarded);
+    t->take_record(record);
+    ZQ_CHECK(append_transaction_record(*t));
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::recover_committed(int id, const std::string& operation)
+{
+    ZQ_CHECK(enter_unrecorded(id, operation, ZQDBTransaction::Done));
+    // As at the commit itself: what was undone before it can no longer come back.
+    for (ZQDBTransaction* t : m_transaction) {
+        if (!t || t->id() >= id || t->status() != ZQDBTransaction::Undone)
+            continue;
+        t->set_status(ZQDBTransaction::Discarded);
+        ZQ_CHECK(append_transaction_record(*t));
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDBIndex::enter_unrecorded(int id, const std::string& operation, int status)
+{
     if (id < m_transaction.count() || id > MaxTransactionId)
         return ZQErrC_ok;
     while (m_transaction.count() < id) {
@@ -165,10 +199,10 @@ int ZQDBIndex::discard_unrecorded(int id, const std::string& operation)
         m_transaction.add(gap);
         ZQ_CHECK(append_transaction_record(*gap));
     }
-    ZQDBTransaction* cut = new ZQDBTransaction(id, operation);
-    cut->set_status(ZQDBTransaction::Discarded);
-    m_transaction.add(cut);
-    ZQ_CHECK(append_transaction_record(*cut));
+    ZQDBTransaction* entered = new ZQDBTransaction(id, operation);
+    entered->set_status(status);
+    m_transaction.add(entered);
+    ZQ_CHECK(append_transaction_record(*entered));
     return ZQErrC_ok;
 }
 
@@ -275,7 +309,12 @@ int zq_read_appended_file(const std::string& path, std::string& text, bool& cut,
 
 int ZQDBIndex::read()
 {
-    if (m_fileName.empty() || !file_exists(m_fileName))
+    if (m_fileName.empty())
+        return ZQErrC_ok;
+    // A journal that could not be looked at is not a missing one.
+    bool exists = false;
+    ZQ_CHECK(file_probe(m_fileName, exists));
+    if (!exists)
         return ZQErrC_ok;
     m_transaction.clear();
     m_lastSave = -1;
@@ -338,15 +377,15 @@ int ZQDBIndex::append_record(const std::string& tag, const ZQObject& record, boo
         ZQ_CHECK(file_make_dir(file_directory(m_fileName), true));
     std::ostringstream text;
     ZQ_CHECK(zq_write_tagged_object(tag, record, text, m_fileVersion));
-    ZQ_CHECK(append_text(text.str()));
+    ZQ_CHECK(append_text(text.str(), ZQAppendSynced));
     return ZQErrC_ok;
 }
 
-int ZQDBIndex::append_text(const std::string& bytes)
+int ZQDBIndex::append_text(const std::string& bytes, ZQAppendSync sync)
 {
-    // Synced before the answer; a failed append leaves the file as it was.
+    // A failed append leaves the file as it was.
     std::int64_t before = 0;
-    if (error_is_failure(file_append(m_fileName, bytes, before)))
+    if (error_is_failure(file_append(m_fileName, bytes, before, sync)))
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
     return ZQErrC_ok;
 }
@@ -389,7 +428,7 @@ void ZQDBIndex::drop_held_records()
     m_heldFromStates.clear();
 }
 
-int ZQDBIndex::release_records()
+int ZQDBIndex::release_records(ZQAppendSync sync)
 {
     m_holding = false;
     if (m_fileName.empty() || m_readOnly || m_held.empty()) {
@@ -407,7 +446,7 @@ int ZQDBIndex::release_records()
         if (!error_is_failure(status)) {
             status = file_make_dir(file_directory(m_fileName), true);
             if (!error_is_failure(status))
-                status = append_text(text.str());
+                status = append_text(text.str(), sync);
         }
     } catch (...) {
         drop_held_records();

@@ -3,6 +3,7 @@
 // number of them at the last save, kept in an append-only journal file (an
 // empty file name keeps it in memory only).
 #include "db/ZQDBTransaction.h"
+#include "fileutils/ZQFileUtils.h"
 #include "ptrarray/ZQPtrArray.h"
 
 #include <string>
@@ -66,6 +67,13 @@ public:
     // Records a transaction that the session file holds without its journal
     // record (a commit cut off) as discarded, so that it stays passed over.
     int discard_unrecorded(int id, const std::string& operation);
+    // A transaction whose session text is not whole (its append did not
+    // close) is discarded, recorded or not: its objects are never replayed.
+    int discard_cut(int id, const std::string& operation);
+    // Records a transaction that the session file holds whole (its append
+    // closed) without its journal record as done; every transaction undone
+    // before it is discarded, as its commit did.
+    int recover_committed(int id, const std::string& operation);
     // Replaces the journal by the file's content when the file exists.
     int read();
     int append_transaction_record(const ZQDBTransaction& transaction);
@@ -75,7 +83,9 @@ public:
     // The session writer holds them until the session text is on disk, so
     // that a recorded transaction always has its objects in the session file.
     void hold_records();
-    int release_records();
+    // A commit's records need no sync of their own: its session text, synced
+    // and closed, stands for them until a later sync of the journal.
+    int release_records(ZQAppendSync sync = ZQAppendSynced);
     // The session text did not reach the disk (or the records did not): the
     // held records are dropped and the journal in memory is put back as it
     // was when holding began.
@@ -83,7 +93,8 @@ public:
 
 private:
     int append_record(const std::string& tag, const ZQObject& record, bool makeFolder);
-    int append_text(const std::string& bytes);
+    int append_text(const std::string& bytes, ZQAppendSync sync);
+    int enter_unrecorded(int id, const std::string& operation, int status);
     void remember_saved_states();
 
     std::string m_fileName;

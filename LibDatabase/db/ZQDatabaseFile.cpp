@@ -91,14 +91,11 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
     Impl& d = *impl;
     if (d.m_readOnly)
         return refuse_read_only(ZQ_HERE);
-    // A complete file is summed as it is written and ends with its closing record.
-    std::unique_ptr<ZQCrcWriteBuf> summing;
-    std::unique_ptr<std::ostream> summed;
-    if (since == 0) {
-        summing.reset(new ZQCrcWriteBuf(out.rdbuf()));
-        summed.reset(new std::ostream(summing.get()));
-    }
-    std::ostream& o = summed ? *summed : out;
+    // A complete file is summed as it is written and ends with its closing
+    // record; so does every append to a session file, so that recovery can
+    // tell a whole commit from one that a crash cut off.
+    ZQCrcWriteBuf summing(out.rdbuf());
+    std::ostream o(&summing);
     int blocks = 0;
     auto write_object = [&](ZQDBObject& object, int version) {
         ++blocks;
@@ -111,8 +108,7 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
         if (!o.good())
             return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
         ZQ_CHECK(zq_write_tagged_format(VersionKey, o, "%d", d.m_databaseFileVersion));
-        if (since == 0)
-            ZQ_CHECK(zq_write_tagged_format(ClosingAnnounceKey, o, "%d", 1));
+        ZQ_CHECK(zq_write_tagged_format(ClosingAnnounceKey, o, "%d", 1));
     }
     if (!operation.empty() && since > 0) {
         d.m_appRelease = release_text();
@@ -125,14 +121,12 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
         ZQ_CHECK(write_object(*this, version));
     // A commit writes what changed; the list of stamped objects names them.
     std::vector<ZQDBObject*> changed;
-    if (since > 0 && objects_changed_since(since, changed)) {
-        for (ZQDBObject* c : changed)
-            ZQ_CHECK(write_object(*c, version));
-        return ZQErrC_ok;
-    }
+    const bool listed = since > 0 && objects_changed_since(since, changed);
+    for (size_t k = 0; listed && k < changed.size(); ++k)
+        ZQ_CHECK(write_object(*changed[k], version));
     // A deleted object stays in the file for a week after its deletion.
     const ZQDate cutOff = date_from_text("now +-1 Week");
-    for (int i = 0; i < d.m_object.count(); ++i) {
+    for (int i = 0; !listed && i < d.m_object.count(); ++i) {
         ZQDBObject* obj = d.m_object.get(i);
         if (!obj)
             continue;
@@ -144,28 +138,14 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
         }
         ZQ_CHECK(write_object(*obj, version));
     }
-    if (summing) {
-        char closing[32];
-        std::snprintf(closing, sizeof closing, "%d %08x", blocks, static_cast<unsigned>(summing->crc_so_far()));
-        ZQ_CHECK(zq_write_tagged_format(ClosingKey, o, "%s", closing));
-        o.flush();
-        if (!o.good() || !out.good())
-            return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
-    }
+    char closing[32];
+    std::snprintf(closing, sizeof closing, "%d %08x", blocks, static_cast<unsigned>(summing.crc_so_far()));
+    ZQ_CHECK(zq_write_tagged_format(ClosingKey, o, "%s", closing));
+    o.flush();
+    if (!o.good() || !out.good())
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
     return ZQErrC_ok;
 }
-
-namespace {
-// A journal record's number: the digits at the start of the entry's value.
-int transaction_number(const std::string& value)
-{
-    int n = 0;
-    for (size_t i = 0; i < value.size() && value[i] >= '0' && value[i] <= '9' && n < 100000000; ++i)
-        n = n * 10 + (value[i] - '0');
-    return n;
-}
-
-} // namespace
 
 namespace database_impl {
 int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries, int* blocksRead)
@@ -350,28 +330,40 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
         return ZQErrC_ok;
     const std::string newFile = d.m_completeFile + ".new";
     const std::string oldFile = d.m_completeFile + ".old";
+    // Every name is looked at before anything goes: one that could not be
+    // looked at fails the check, and every file stays as it is.
+    auto there = [](const std::string& name, bool& exists) {
+        exists = false;
+        return name.empty() ? ZQErrC_ok : file_probe(name, exists);
+    };
     if (clean) {
+        bool complete = false, hasNew = false, hasOld = false, session = false, base = false, index = false;
+        ZQ_CHECK(there(d.m_completeFile, complete));
         // Without the data file these two are the only copy of the data: they stay.
-        if (file_exists(d.m_completeFile)) {
-            if (file_exists(newFile))
-                ZQ_CHECK(file_delete(newFile, false));
-            if (file_exists(oldFile))
-                ZQ_CHECK(file_delete(oldFile, false));
+        if (complete) {
+            ZQ_CHECK(there(newFile, hasNew));
+            ZQ_CHECK(there(oldFile, hasOld));
         }
-        if (!keepSession && !d.m_partialFile.empty() && file_exists(d.m_partialFile))
-            ZQ_CHECK(file_delete(d.m_partialFile, false));
-        if (!d.m_baseFile.empty()) {
-            if (file_exists(d.m_baseFile))
-                ZQ_CHECK(file_delete(d.m_baseFile, false));
-            d.m_baseFile.clear();
-        }
+        if (!keepSession)
+            ZQ_CHECK(there(d.m_partialFile, session));
+        ZQ_CHECK(there(d.m_baseFile, base));
         // A kept session needs its journal to be replayed. The journal keeps
         // its file name: the next commit starts the new one.
-        if (!keepSession) {
-            if (!d.m_indexFile.empty() && file_exists(d.m_indexFile))
-                ZQ_CHECK(file_delete(d.m_indexFile, false));
+        if (!keepSession)
+            ZQ_CHECK(there(d.m_indexFile, index));
+        if (hasNew)
+            ZQ_CHECK(file_delete(newFile, false));
+        if (hasOld)
+            ZQ_CHECK(file_delete(oldFile, false));
+        if (session)
+            ZQ_CHECK(file_delete(d.m_partialFile, false));
+        if (base)
+            ZQ_CHECK(file_delete(d.m_baseFile, false));
+        d.m_baseFile.clear();
+        if (index)
+            ZQ_CHECK(file_delete(d.m_indexFile, false));
+        if (!keepSession)
             d.m_dbIndex.clear();
-        }
         return ZQErrC_ok;
     }
     std::vector<std::string> found{newFile, oldFile};
@@ -379,9 +371,12 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
         found.push_back(d.m_partialFile);
         found.push_back(d.m_indexFile);
     }
-    for (const std::string& f : found)
-        if (!f.empty() && file_exists(f))
+    for (const std::string& f : found) {
+        bool exists = false;
+        ZQ_CHECK(there(f, exists));
+        if (exists)
             return error_report_internal(ZQErrC_Intermediate, ZQ_HERE, "File %s exists with main database.", f.c_str());
+    }
     return ZQErrC_ok;
 }
 
@@ -411,6 +406,8 @@ int ZQDatabase::close_keeping_lock()
     d.m_baseFile.clear();
     d.m_indexFile.clear();
     d.m_dbIndex.reset(true);
+    // The next file's first commit starts its session file with the header.
+    d.m_firstPartialWrite = true;
     return ZQErrC_ok;
 }
 

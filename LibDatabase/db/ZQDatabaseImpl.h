@@ -117,8 +117,25 @@ int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile
 // closing record when it announces one; a session file has none.
 int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries,
                       int* blocksRead = nullptr);
+// A journal record's number: the digits at the start of a "Transaction" value.
+int transaction_number(const std::string& value);
+// One append to a session file whose header announces closing records.
+struct SessionAppend {
+    int transaction = -1;  // the id of its transaction entry; -1 without one
+    std::string operation; // the operation name of that entry
+    bool closed = false;   // it ends with its closing record, and the record matches
+};
+// The part of a session file's text that may be replayed. Where the header
+// announces closing records, an append that does not end with its matching
+// record (cut off before its sync, or damaged) is left out, its header lines
+// kept; those appends are listed in order. Parts written without closing
+// records (by earlier versions) are taken as they are.
+std::string closed_session_text(const std::string& text, std::vector<SessionAppend>& appends);
 } // namespace database_impl
 
+using database_impl::closed_session_text;
+using database_impl::SessionAppend;
+using database_impl::transaction_number;
 using database_impl::deactivate_notes;
 using database_impl::first_active_note;
 using database_impl::refuse_not_loaded;

@@ -4,11 +4,14 @@
 
 #include "db/ZQDBPaths.h"
 #include "db/ZQUpdateCounter.h"
+#include "fileutils/ZQCrc32.h"
 #include "fileutils/ZQFileUtils.h"
 #include "log/ZQErrDetails.h"
 #include "log/ZQError.h"
 #include "log/ZQLog.h"
+#include "object/ZQSerialisationText.h"
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -33,9 +36,111 @@ int read_whole_file(const std::string& path, std::string& text)
     text = all.str();
     return ZQErrC_ok;
 }
+
+// A session file's text as far as it may be replayed (closed_session_text).
+int read_session_text(const std::string& path, bool mend, std::string& text, std::vector<SessionAppend>& appends)
+{
+    std::string whole;
+    bool cut = false;
+    ZQ_CHECK(zq_read_appended_file(path, whole, cut, mend));
+    text = closed_session_text(whole, appends);
+    return ZQErrC_ok;
+}
 } // namespace
 
 namespace database_impl {
+int transaction_number(const std::string& value)
+{
+    int n = 0;
+    for (size_t i = 0; i < value.size() && value[i] >= '0' && value[i] <= '9' && n < 100000000; ++i)
+        n = n * 10 + (value[i] - '0');
+    return n;
+}
+
+std::string closed_session_text(const std::string& text, std::vector<SessionAppend>& appends)
+{
+    appends.clear();
+    const std::string closingLine = std::string("!") + ZQDatabase::ClosingKey + "!";
+    const std::string announceLine = std::string("!") + ZQDatabase::ClosingAnnounceKey + "!";
+    const std::string versionLine = std::string("!") + ZQDatabase::VersionKey + "!";
+    const std::string transactionLine = std::string("!") + ZQDatabase::TransactionKey + "!";
+    std::string kept;
+    kept.reserve(text.size());
+    bool closing = false;   // this part of the file closes its appends
+    size_t start = 0;       // where the present append began
+    std::string header;     // the header lines of the present append
+    SessionAppend current;
+    int blocks = 0;
+    int depth = 0;
+    // An append without its record goes; its header lines stay, so that
+    // what follows still reads as a session file.
+    auto end_unclosed = [&](size_t at) {
+        if (closing && at > start) {
+            kept += header;
+            appends.push_back(current);
+        } else {
+            kept.append(text, start, at - start);
+        }
+    };
+    auto next_append = [&](size_t at) {
+        start = at;
+        header.clear();
+        current = SessionAppend();
+        blocks = 0;
+    };
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t eol = text.find('\n', pos);
+        const size_t next = eol == std::string::npos ? text.size() : eol + 1;
+        std::string line = text.substr(pos, (eol == std::string::npos ? text.size() : eol) - pos);
+        zq_strip_line_ends(line);
+        const char first = line.empty() ? '\0' : line[0];
+        if (first == '{') {
+            ++depth;
+        } else if (first == '}' && depth > 0) {
+            --depth;
+        } else if (depth == 0) {
+            std::string bare = line;
+            bare.erase(bare.find_last_not_of(" \t") + 1);
+            if (bare == ZQDatabase::MagicLine) {
+                // A new part of the file begins with its own header.
+                end_unclosed(pos);
+                next_append(pos);
+                closing = false;
+                header += text.substr(pos, next - pos);
+            } else if (line.compare(0, versionLine.size(), versionLine) == 0) {
+                header += text.substr(pos, next - pos);
+            } else if (line.compare(0, announceLine.size(), announceLine) == 0) {
+                closing = true;
+                header += text.substr(pos, next - pos);
+            } else if (first == '@') {
+                ++blocks;
+            } else if (closing && line.compare(0, transactionLine.size(), transactionLine) == 0 &&
+                       current.transaction < 0) {
+                const std::string label = zq_unescape_text(line.substr(transactionLine.size()));
+                current.transaction = transaction_number(label);
+                const size_t colon = label.find(':');
+                current.operation = colon == std::string::npos ? std::string() : label.substr(colon + 1);
+            } else if (closing && line.compare(0, closingLine.size(), closingLine) == 0) {
+                ZQCrc32 sum;
+                sum.add(text.data() + start, pos - start);
+                char expected[32];
+                std::snprintf(expected, sizeof expected, "%d %08x", blocks, static_cast<unsigned>(sum.value()));
+                current.closed = line.substr(closingLine.size()) == expected;
+                if (current.closed)
+                    kept.append(text, start, next - start);
+                else
+                    kept += header;
+                appends.push_back(current);
+                next_append(next);
+            }
+        }
+        pos = next;
+    }
+    end_unclosed(text.size());
+    return kept;
+}
+
 int set_session_aside(const std::string& dataFile, const std::string& session, bool readOnly)
 {
     // An empty one held no changes: it simply goes.
@@ -89,14 +194,15 @@ int ZQDatabase::append_session(const std::string& operation)
         return ZQErrC_ok;
     ZQ_CHECK(file_make_dir(file_directory(d.m_partialFile), true));
 
-    // The commit goes to the file in one write, and its journal record only
-    // after it: a run cut off in between leaves a commit that recovery can
-    // recognise as incomplete, never a record without its objects.
+    // The commit goes to the session file in one append that ends with its
+    // closing record, and waits for the disk once: recovery takes a closed
+    // append for a commit that happened, with or without its journal record.
+    // That record follows only after the sync, so that no record ever names
+    // a commit that is not on the disk, and it needs no sync of its own.
     std::ostringstream text;
     d.m_dbIndex.hold_records();
     int written = ZQErrC_ok;
-    // A commit that does not reach the disk leaves no record either: the
-    // journal would otherwise name a transaction whose objects are not there.
+    // A commit that does not reach the disk leaves no record either.
     try {
         written = write_file(text, d.m_lastPartialWrite, d.m_firstPartialWrite, operation);
     } catch (...) {
@@ -107,16 +213,16 @@ int ZQDatabase::append_session(const std::string& operation)
         d.m_dbIndex.drop_held_records();
         return error_add_context(ZQ_HERE);
     }
-    // Synced before the commit answers; a failed append is cut back.
+    // A failed append is cut back.
     std::int64_t before = 0;
     if (error_is_failure(file_append(d.m_partialFile, text.str(), before))) {
         d.m_dbIndex.drop_held_records();
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", d.m_partialFile.c_str());
     }
-    // Without its journal record the commit did not happen: its text goes too.
+    // A record that cannot even be written fails the commit: its text goes too.
     int recorded = ZQErrC_ok;
     try {
-        recorded = d.m_dbIndex.release_records();
+        recorded = d.m_dbIndex.release_records(ZQAppendUnsynced);
     } catch (const ZQErrDetails&) {
         (void)file_truncate(d.m_partialFile, before);
         throw;
@@ -255,8 +361,8 @@ int ZQDatabase::rebuild_from_journal()
     std::string sessionText;
     const bool haveSession = !d.m_completeFile.empty() && file_exists(d.m_partialFile);
     if (haveSession) {
-        bool cut = false;
-        ZQ_CHECK(zq_read_appended_file(d.m_partialFile, sessionText, cut, !d.m_readOnly));
+        std::vector<SessionAppend> appends;
+        ZQ_CHECK(read_session_text(d.m_partialFile, !d.m_readOnly, sessionText, appends));
     }
     {
         std::unique_ptr<ZQDatabase> scratch(create(d.m_appType));
@@ -331,15 +437,26 @@ int ZQDatabase::read_session_file(bool recovering)
     Impl& d = *impl;
     if (!d.m_isLoaded)
         return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
-    if (d.m_completeFile.empty() || !file_exists(d.m_partialFile))
+    if (d.m_completeFile.empty())
+        return ZQErrC_ok;
+    bool exists = false;
+    ZQ_CHECK(file_probe(d.m_partialFile, exists));
+    if (!exists)
         return ZQErrC_ok;
     ZQ_CHECK(d.m_dbIndex.read());
     if (!std::ifstream(d.m_partialFile, std::ios::binary).is_open())
         return error_report_internal(ZQErrC_CorruptPartial, ZQ_HERE, "Could not open the file %s",
                                      d.m_partialFile.c_str());
     std::string text;
-    bool cut = false;
-    ZQ_CHECK(zq_read_appended_file(d.m_partialFile, text, cut, !d.m_readOnly));
+    std::vector<SessionAppend> appends;
+    ZQ_CHECK(read_session_text(d.m_partialFile, !d.m_readOnly, text, appends));
+    // What a crash kept from the journal: a closed append is a commit that
+    // happened, one cut off keeps its id and is passed over for good.
+    if (recovering)
+        for (const SessionAppend& a : appends)
+            if (a.transaction >= 0)
+                ZQ_CHECK(a.closed ? d.m_dbIndex.recover_committed(a.transaction, a.operation)
+                                  : d.m_dbIndex.discard_cut(a.transaction, a.operation));
     std::istringstream in(text);
     const int s = read_file(in, true, recovering);
     if (error_is_failure(s))

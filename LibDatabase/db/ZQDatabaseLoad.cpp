@@ -27,24 +27,23 @@ namespace ZQTarvel {
 
 namespace {
 // While the data file is missing, a ".new" or ".old" beside it is what an
-// interrupted save left: the only copy of the data. Answers its path, or empty.
-std::string unprotected_leftover(const std::string& path)
-{
-    if (path.empty() || file_exists(path))
-        return std::string();
-    for (const char* ending : {".new", ".old"})
-        if (file_exists(path + ending))
-            return path + ending;
-    return std::string();
-}
-
+// interrupted save left: the only copy of the data. A name that could not be
+// looked at counts as such a copy: nothing is made over it either.
 int refuse_over_leftover(const std::string& path)
 {
-    const std::string leftover = unprotected_leftover(path);
-    if (leftover.empty())
+    bool exists = false;
+    if (path.empty())
         return ZQErrC_ok;
-    return error_report_internal(ZQErrC_Intermediate, ZQ_HERE, "File %s exists with main database.",
-                                 leftover.c_str());
+    ZQ_CHECK(file_probe(path, exists));
+    if (exists)
+        return ZQErrC_ok;
+    for (const char* ending : {".new", ".old"}) {
+        ZQ_CHECK(file_probe(path + ending, exists));
+        if (exists)
+            return error_report_internal(ZQErrC_Intermediate, ZQ_HERE, "File %s exists with main database.",
+                                         (path + ending).c_str());
+    }
+    return ZQErrC_ok;
 }
 
 // Runs a step, taking a thrown report as its status.
@@ -93,19 +92,42 @@ std::string newest_good_backup(const std::string& path)
     return std::string();
 }
 
+// Whether a failed replay met the file system failing (a look, a read or a
+// write), not a session that does not replay.
+bool file_system_failed(int status)
+{
+    const int code = status >= 0 ? status % 100000 : ZQError::instance()->top_code();
+    return code == ZQErrC_FileOpen || code == ZQErrC_FileRead || code == ZQErrC_FileWrite ||
+           code == ZQErrC_FileCreate;
+}
+
 // Replays the session file over the loaded data. A session that does not
 // replay is set aside under a name of its own, never deleted: it may hold the
-// only copy of the last changes (a read-only load leaves it where it is). The
-// load goes on either way. Answers whether the session file is gone from its place.
-bool replay_session(ZQDatabase& db)
+// only copy of the last changes (a read-only load leaves it where it is), and
+// the load goes on. When the file system fails, the session stays where it is
+// and the load fails. Tells whether the session file is gone from its place.
+int replay_session(ZQDatabase& db, bool& gone)
 {
+    gone = false;
     const std::string session = db.session_file();
+    bool exists = false;
+    if (session.empty())
+        return ZQErrC_ok;
+    ZQ_CHECK(file_probe(session, exists));
+    if (!exists)
+        return ZQErrC_ok;
     const int status = caught_status([&] { return db.read_session_file(true); });
-    if (!error_is_failure(status))
-        return !file_exists(session);
-    const int aside =
-        caught_status([&] { return set_session_aside(db.file_name(), session, db.is_read_only()); });
-    return !error_is_failure(aside) && !file_exists(session);
+    if (error_is_failure(status)) {
+        if (file_system_failed(status))
+            return status;
+        const int aside =
+            caught_status([&] { return set_session_aside(db.file_name(), session, db.is_read_only()); });
+        if (error_is_failure(aside))
+            return ZQErrC_ok;
+    }
+    ZQ_CHECK(file_probe(session, exists));
+    gone = !exists;
+    return ZQErrC_ok;
 }
 
 // The user took away the file's write permission: it is not written to.
@@ -186,9 +208,13 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
     // A save stopped between moving the data file aside and putting the new
     // one in place: the previous file comes back, and the session replays
     // what came after it.
-    if (cleanLeftovers && !readOnly && !file_exists(path) && reads_whole_as_data_file(path + ".old")) {
-        ZQ_CHECK(file_rename(path + ".old", path, false, true));
-        ZQLog::instance()->write(CloudLog, "Restored " + path + " from " + path + ".old");
+    if (cleanLeftovers && !readOnly) {
+        bool exists = false;
+        ZQ_CHECK(file_probe(path, exists));
+        if (!exists && reads_whole_as_data_file(path + ".old")) {
+            ZQ_CHECK(file_rename(path + ".old", path, false, true));
+            ZQLog::instance()->write(CloudLog, "Restored " + path + " from " + path + ".old");
+        }
     }
     // What an interrupted save left is found before the file is taken for missing.
     if (!skipLeftoverCheck && !readOnly)
@@ -238,7 +264,10 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         if (keepSession && !readOnly && error_is_failure(adopt_earlier_session()))
             return fail(ZQ_HERE);
         // A session set aside is started afresh by the next commit.
-        if (replaySession && session_exists(std::string()) && replay_session(*this))
+        bool gone = false;
+        if (replaySession && error_is_failure(replay_session(*this, gone)))
+            return fail(ZQ_HERE);
+        if (gone)
             d.m_firstPartialWrite = true;
 
         if (!expectedType.empty() && expectedType != d.m_appType) {
@@ -312,7 +341,9 @@ int ZQDatabase::create_file(const std::string& path, bool overwrite)
     ZQ_CHECK(lock_file(path, true));
     // A new file would be saved over the copies of an interrupted save.
     ZQ_CHECK(refuse_over_leftover(path));
-    (void)check_leftovers(false, true);
+    // Working files of an earlier file of this name that cannot be looked at
+    // or removed would be taken for the new file's: the creation stops.
+    ZQ_CHECK(check_leftovers(false, true));
     d.m_isLoaded = true;
     try {
         if (error_is_failure(after_load(true))) {

@@ -54,17 +54,51 @@ private slots:
         QVERIFY(capture.text().find("Could not look for " + path) != std::string::npos);
     }
 
-    // The first call of an append is its write, the second its sync: a
-    // failure of either leaves the file as it was.
+    // A delete whose look fails neither deletes nor answers "not there".
+    void delete_that_could_not_look_data()
+    {
+        QTest::addColumn<bool>("mustExist");
+        QTest::newRow("may be missing") << false;
+        QTest::newRow("must exist") << true;
+    }
+    void delete_that_could_not_look()
+    {
+        QFETCH(bool, mustExist);
+        ZQErrorCapture capture;
+        const std::string path = fresh("d");
+        std::int64_t before = 0;
+        QCOMPARE(file_append(path, "kept\n", before), ZQErrC_ok);
+        file_fault_arm(1, EIO);
+        int status = ZQErrC_ok;
+        try {
+            status = file_delete(path, mustExist);
+        } catch (const ZQErrDetails& caught) {
+            status = caught.full_code();
+        }
+        file_fault_arm(0, 0);
+        QVERIFY(error_is_failure(status));
+        QCOMPARE(text_of(path), std::string("kept\n"));
+        QVERIFY(capture.text().find("Could not look for " + path) != std::string::npos);
+        QCOMPARE(file_delete(path, mustExist), ZQErrC_ok);
+        QVERIFY(!QFile::exists(qs(path)));
+    }
+
+    // The first call of an append is its write, the second its sync (and,
+    // for a file it made, the third the sync of its folder): a failure of
+    // any leaves the file as it was.
     void append_data()
     {
         QTest::addColumn<int>("failing");
-        QTest::newRow("write") << 1;
-        QTest::newRow("sync") << 2;
+        QTest::addColumn<bool>("synced");
+        QTest::newRow("write") << 1 << true;
+        QTest::newRow("sync") << 2 << true;
+        QTest::newRow("write, unsynced") << 1 << false;
     }
     void append()
     {
         QFETCH(int, failing);
+        QFETCH(bool, synced);
+        const ZQAppendSync sync = synced ? ZQAppendSynced : ZQAppendUnsynced;
         ZQErrorCapture capture;
         const std::string path = fresh("a");
         std::int64_t before = -1;
@@ -73,15 +107,30 @@ private slots:
         QCOMPARE(file_append(path, "two\n", before), ZQErrC_ok);
         QCOMPARE(before, std::int64_t(4));
         file_fault_arm(failing, ENOSPC);
-        QVERIFY(error_is_failure(file_append(path, "three\n", before)));
+        QVERIFY(error_is_failure(file_append(path, "three\n", before, sync)));
         QCOMPARE(before, std::int64_t(8));
         QCOMPARE(text_of(path), std::string("one\ntwo\n"));
         QVERIFY(capture.text().find("Failed write of " + path) != std::string::npos);
         // The seam fails once.
-        QCOMPARE(file_append(path, "three\n", before), ZQErrC_ok);
+        QCOMPARE(file_append(path, "three\n", before, sync), ZQErrC_ok);
         QCOMPARE(text_of(path), std::string("one\ntwo\nthree\n"));
         QCOMPARE(file_truncate(path, 4), ZQErrC_ok);
         QCOMPARE(text_of(path), std::string("one\n"));
+    }
+
+    // A file that an append makes lasts only with its name: a failing sync
+    // of its folder fails the append, and nothing is left in the file.
+    void append_to_a_new_file()
+    {
+        ZQErrorCapture capture;
+        const std::string path = fresh("n");
+        std::int64_t before = -1;
+        file_fault_arm(3, EIO);
+        QVERIFY(error_is_failure(file_append(path, "first\n", before)));
+        QCOMPARE(file_fault_calls(), 3);
+        QCOMPARE(text_of(path), std::string());
+        QCOMPARE(file_append(path, "first\n", before), ZQErrC_ok);
+        QCOMPARE(text_of(path), std::string("first\n"));
     }
 
     // Every call of a copy over an existing target and of a rename: each
@@ -112,7 +161,7 @@ private slots:
             QVERIFY2(now == "old\n" || now == "new text\n", now.c_str());
         }
         QVERIFY(failures >= 4);
-        for (int n = 1; n <= 2; ++n) {
+        for (int n = 1; n <= 3; ++n) {
             const std::string source = fresh("r");
             const std::string target = fresh("q");
             std::int64_t before = 0;
@@ -125,9 +174,9 @@ private slots:
                 renamed = caught.full_code();
             }
             file_fault_arm(0, 0);
-            // The rename itself, then the sync of its folder.
+            // The look at the target, the rename itself, then the sync of its folder.
             QVERIFY(error_is_failure(renamed));
-            QCOMPARE(text_of(n == 1 ? source : target), std::string("moved\n"));
+            QCOMPARE(text_of(n < 3 ? source : target), std::string("moved\n"));
         }
     }
 };

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
@@ -112,6 +113,25 @@ inline int test_crash_recover(ZQDatabase& db, const std::string& path)
     return db.open(path, false, std::string(), true, true, true);
 }
 
+// The power cut that a kill does not make: the journal also loses what it
+// was given since its last sync. A commit does not sync its record, a save
+// does (and so does everything before it), so the journal is cut back to the
+// end of its last save record, or emptied when it has none.
+inline bool test_crash_lose_journal_tail(const std::string& path)
+{
+    ZQDatabase probe;
+    probe.set_file_name(path);
+    QFile journal(QString::fromStdString(probe.index_file()));
+    if (!journal.exists())
+        return true;
+    if (!journal.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray text = journal.readAll();
+    const int save = text.lastIndexOf("@I:\n");
+    const int end = save < 0 ? -1 : text.indexOf("\n}\n", save);
+    return journal.resize(end < 0 ? 0 : end + 3);
+}
+
 struct TestCrashRound {
     int ready = -1;      // where the driver started (-1: killed before it was open)
     int lastCommit = 0;  // the last commit that returned
@@ -123,8 +143,10 @@ struct TestCrashRound {
 // One round: starts the driver on the file ("new": created by the driver,
 // which must not exist; "existing": recovered, then continued), kills it
 // after between 1 and maxCommits commits and checks the reopened file.
+// With loseJournalTail, the kill is taken for a power cut
+// (test_crash_lose_journal_tail).
 inline TestCrashRound test_crash_round(const QString& driver, const std::string& path, bool fresh, int maxCommits,
-                                       int saveEvery)
+                                       int saveEvery, bool loseJournalTail = false)
 {
     TestCrashRound r;
     QProcess child;
@@ -175,6 +197,10 @@ inline TestCrashRound test_crash_round(const QString& driver, const std::string&
     }
     if (r.ready < 0)
         return r; // killed while it opened: nothing was promised
+    if (loseJournalTail && !test_crash_lose_journal_tail(path)) {
+        r.fault = "the journal could not be cut back";
+        return r;
+    }
     ZQDatabase db;
     int opened = ZQErrC_ok;
     try {

@@ -1,4 +1,5 @@
-// A process killed with SIGKILL at random points of a commit and save loop:
+// A process killed with SIGKILL at random points of a commit and save loop
+// (and, as a power cut, its journal's records since the last sync lost):
 // the file reopened through the recovery holds every commit that returned,
 // none twice, and nothing older than the last save.
 #include "TestCrashRound.h"
@@ -37,14 +38,19 @@ private slots:
     {
         QTest::addColumn<bool>("freshFiles");
         QTest::addColumn<int>("saveEvery");
-        QTest::newRow("new files, commits only") << true << 0;
-        QTest::newRow("new files, commits and saves") << true << 3;
-        QTest::newRow("earlier sessions, commits and saves") << false << 4;
+        QTest::addColumn<bool>("powerCut");
+        QTest::newRow("new files, commits only") << true << 0 << false;
+        QTest::newRow("new files, commits and saves") << true << 3 << false;
+        QTest::newRow("earlier sessions, commits and saves") << false << 4 << false;
+        // The commits stand on their closed session appends alone.
+        QTest::newRow("power cut, new files, commits only") << true << 0 << true;
+        QTest::newRow("power cut, earlier sessions, commits and saves") << false << 4 << true;
     }
     void killed()
     {
         QFETCH(bool, freshFiles);
         QFETCH(int, saveEvery);
+        QFETCH(bool, powerCut);
         const QString driver = QString::fromUtf8(ZQ_CRASH_DRIVER);
         std::string path = fresh_path();
         int checked = 0;
@@ -52,7 +58,7 @@ private slots:
             if (freshFiles && round > 0)
                 path = fresh_path();
             const bool create = freshFiles || round == 0;
-            const TestCrashRound r = test_crash_round(driver, path, create, 25, saveEvery);
+            const TestCrashRound r = test_crash_round(driver, path, create, 25, saveEvery, powerCut);
             const std::string where = "round " + std::to_string(round) + ": " + test_crash_describe(r);
             QVERIFY2(r.fault.empty(), where.c_str());
             if (r.ready >= 0)

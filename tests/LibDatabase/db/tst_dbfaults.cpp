@@ -151,7 +151,115 @@ private slots:
             QCOMPARE(recovered_steps(path), 5);
             capture.reset_text();
         }
-        QVERIFY(failed > 3);
+        // A commit: the session's write and sync, the journal's write.
+        QVERIFY(failed >= 3);
+    }
+
+    // The cleanup of the working files and the check for them look at every
+    // name first: a look that fails is no absence, the check fails, and
+    // every file stays as it is.
+    void leftover_checks_that_could_not_look_data()
+    {
+        QTest::addColumn<bool>("clean");
+        QTest::addColumn<bool>("leftovers");
+        QTest::newRow("cleanup, with leftovers") << true << true;
+        QTest::newRow("cleanup, without leftovers") << true << false;
+        QTest::newRow("check, session kept") << false << false;
+    }
+    void leftover_checks_that_could_not_look()
+    {
+        QFETCH(bool, clean);
+        QFETCH(bool, leftovers);
+        ZQErrorCapture capture;
+        int failed = 0;
+        for (int n = 1; n < 50; ++n) {
+            const std::string path = fixture();
+            QVERIFY(!path.empty());
+            const std::string where = "call " + std::to_string(n);
+            ZQDatabase db;
+            QCOMPARE(test_crash_recover(db, path), ZQErrC_ok);
+            std::vector<std::string> names{path, db.session_file(), db.index_file()};
+            if (leftovers) {
+                for (const char* ending : {".new", ".old"}) {
+                    QVERIFY(test_write_file(qs(path + ending), "left over\n"));
+                    names.push_back(path + ending);
+                }
+            }
+            std::vector<QByteArray> before;
+            for (const std::string& name : names)
+                before.push_back(bytes_of(name));
+            file_fault_arm(n, EIO);
+            const int status = outcome([&] { return db.check_leftovers(!clean, clean); });
+            const int calls = file_fault_calls();
+            file_fault_arm(0, 0);
+            if (calls < n) {
+                QVERIFY2(status == ZQErrC_ok, where.c_str());
+                QVERIFY2(!QFile::exists(qs(db.session_file())) || !clean, where.c_str());
+                break;
+            }
+            ++failed;
+            QVERIFY2(error_is_failure(status), where.c_str());
+            // The looks come first (the data file, ".new" and ".old", the
+            // session): when one of them fails, nothing has gone.
+            const int looks = leftovers ? 4 : 2;
+            if (n <= looks || !clean) {
+                QVERIFY2(capture.text().find("Could not look for ") != std::string::npos, where.c_str());
+                for (size_t i = 0; i < names.size(); ++i)
+                    QVERIFY2(bytes_of(names[i]) == before[i], (where + ": " + names[i]).c_str());
+            }
+            capture.reset_text();
+        }
+        QVERIFY(failed >= (clean ? 4 : 2));
+    }
+
+    // An open that recovers: it restores ".old" in place of a missing data
+    // file, or it writes again the journal records that a power cut took.
+    // Whatever call of it fails, the data is at one of the two names, whole,
+    // no empty file was made in its place, and a reopen recovers every commit.
+    void open_that_recovers_data()
+    {
+        QTest::addColumn<bool>("fromOld");
+        QTest::addColumn<bool>("journalCut");
+        QTest::newRow("data file at .old") << true << false;
+        QTest::newRow("journal records lost") << false << true;
+    }
+    void open_that_recovers()
+    {
+        QFETCH(bool, fromOld);
+        QFETCH(bool, journalCut);
+        ZQErrorCapture capture;
+        int failed = 0;
+        for (int n = 1; n < 400; ++n) {
+            const std::string path = fixture();
+            QVERIFY(!path.empty());
+            const QByteArray data = bytes_of(path);
+            if (fromOld)
+                QVERIFY(QFile::rename(qs(path), qs(path + ".old")));
+            if (journalCut)
+                QVERIFY(test_crash_lose_journal_tail(path));
+            const std::string where = "call " + std::to_string(n);
+            int status = ZQErrC_ok;
+            int calls = 0;
+            {
+                ZQDatabase db;
+                file_fault_arm(n, EIO);
+                status = outcome([&] { return db.open(path, true, std::string(), true, true, true); });
+                calls = file_fault_calls();
+                file_fault_arm(0, 0);
+            }
+            const bool restored = bytes_of(path) == data;
+            QVERIFY2(restored || (!QFile::exists(qs(path)) && bytes_of(path + ".old") == data), where.c_str());
+            if (calls < n) {
+                QVERIFY2(status == ZQErrC_ok, where.c_str());
+                QVERIFY(restored);
+                break;
+            }
+            if (error_is_failure(status))
+                ++failed;
+            QVERIFY2(recovered_steps(path) == 4, (where + capture.text()).c_str());
+            capture.reset_text();
+        }
+        QVERIFY(failed > 2);
     }
 
     // The look for the data file fails: the open fails, and no new file is

@@ -4,6 +4,7 @@
 #include "db/ZQDBIndex.h"
 #include "db/ZQDBTransaction.h"
 #include "db/ZQDatabase.h"
+#include "fileutils/ZQCrc32.h"
 #include "log/ZQErrCode.h"
 
 #include <QProcess>
@@ -24,6 +25,8 @@ namespace {
 const char* const ChildVariable = "ZQ_SESSION_CHILD";
 const char* const SavesVariable = "ZQ_SESSION_CHILD_SAVES";
 const char* const Magic = "ZQDatabase:7685\n!Version!0\n";
+// The header a session file is written with: its appends close.
+const char* const ClosingHeader = "ZQDatabase:7685\n!Version!0\n!ClosingRecord!1\n";
 
 // A stored object outside object specs: its spec id is free to stand for its
 // content, and loading leaves it as written.
@@ -68,6 +71,20 @@ std::string data_file()
 std::string tx(const std::string& label)
 {
     return "!Transaction!" + label + "\n";
+}
+
+// An append as the program writes it: its text, then its closing record
+// (its number of blocks and the CRC-32 of the text).
+std::string closed(const std::string& text)
+{
+    ZQCrc32 sum;
+    sum.add(text.data(), text.size());
+    int blocks = 0;
+    for (size_t at = text.find("@O:\n"); at != std::string::npos; at = text.find("@O:\n", at + 1))
+        ++blocks;
+    char record[32];
+    std::snprintf(record, sizeof record, "%d %08x", blocks, static_cast<unsigned>(sum.value()));
+    return text + "!Closing!" + record + "\n";
 }
 
 std::string rec(int id, int state, const std::string& op = "Op")
@@ -227,6 +244,9 @@ private slots:
         QTest::newRow("recovery drops an entry cut off")
             << qs(h + tx("0:A") + object(1, 11) + tx("1:B") + "@O:\n{TestMark\n!I!2\n!P!0\n!O!2")
             << qs(rec(0, 0)) << true << "11 20 30" << "kept";
+        QTest::newRow("an append without its closing record, whatever the journal says")
+            << qs(closed(ClosingHeader + tx("0:A") + object(1, 11)) + tx("1:B") + object(2, 21))
+            << qs(rec(0, 0) + rec(1, 0)) << false << "11 20 30" << "kept";
         QTest::newRow("not a data file") << "garbage\n" << qs(rec(0, 0)) << true << "10 20 30" << "aside";
         QTest::newRow("empty file") << "" << qs(rec(0, 0)) << true << "10 20 30" << "gone";
     }
@@ -265,6 +285,135 @@ private slots:
         QCOMPARE(contents(again), before);
     }
 
+    // Recovery from a session whose appends close, against a journal that
+    // lacks records (a commit does not sync its own): a closed append is a
+    // commit that happened, any other append is passed over for good.
+    void recovery_from_closed_appends_data()
+    {
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("history");
+        const std::string h = ClosingHeader;
+        const std::string a = closed(h + tx("0:A") + object(1, 11));
+        const std::string b = closed(tx("1:B") + object(2, 21));
+        QTest::newRow("a closed commit without its record") << qs(a + b) << qs(rec(0, 0, "A")) << "11 21 30"
+                                                            << "0:0:A|1:0:B";
+        QTest::newRow("no journal at all") << qs(a + b) << "" << "11 21 30" << "0:0:A|1:0:B";
+        QTest::newRow("its record wins") << qs(a + b) << qs(rec(0, 0, "A") + rec(1, 0, "B") + rec(1, 1, "B"))
+                                         << "11 20 30" << "0:0:A|1:1:B";
+        QTest::newRow("what was undone before it is discarded")
+            << qs(a + b + closed(tx("2:C") + object(3, 31))) << qs(rec(0, 0, "A") + rec(1, 0, "B") + rec(1, 1, "B"))
+            << "11 20 31" << "0:0:A|1:2:B|2:0:C";
+        std::string changed = b;
+        changed.replace(changed.find("!O!21"), 5, "!O!29");
+        QTest::newRow("an append that does not match its record") << qs(a + changed) << qs(rec(0, 0, "A"))
+                                                                 << "11 20 30" << "0:0:A|1:2:B";
+        QTest::newRow("an append cut before its record, with later ones")
+            << qs(a + tx("1:B") + object(2, 21) + closed(h + tx("2:C") + object(3, 31)))
+            << qs(rec(0, 0, "A") + rec(2, 0, "C")) << "11 20 31" << "0:0:A|1:2:B|2:0:C";
+        QTest::newRow("a first append cut: its header stays")
+            << qs(h + tx("0:A") + object(1, 11)) << "" << "10 20 30" << "0:2:A";
+        QTest::newRow("a part written without closing records")
+            << qs(std::string(Magic) + tx("0:A") + object(1, 11) + tx("1:B") + object(2, 21) +
+                  closed(h + tx("2:C") + object(3, 31)))
+            << qs(rec(0, 0, "A") + rec(1, 0, "B")) << "11 21 31" << "0:0:A|1:0:B|2:0:C";
+    }
+    void recovery_from_closed_appends()
+    {
+        QFETCH(QString, session);
+        QFETCH(QString, journal);
+        QFETCH(QString, expected);
+        QFETCH(QString, history);
+        const Paths p = fixture(session.toStdString(), journal.toStdString());
+        {
+            ZQDatabase db;
+            QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
+            QCOMPARE(db.read_session_file(true), ZQErrC_ok);
+            QCOMPARE(contents(db), expected);
+            QCOMPARE(states(db.journal()), history);
+            QVERIFY(QFile::exists(qs(p.session)));
+        }
+        // What recovery found is in the journal file now: a second one agrees.
+        ZQDBIndex back;
+        back.set_file_name(p.journal);
+        QCOMPARE(back.read(), ZQErrC_ok);
+        QCOMPARE(states(back), history);
+        ZQDatabase again;
+        QCOMPARE(open_kept(again, p.data), ZQErrC_ok);
+        QCOMPARE(again.read_session_file(true), ZQErrC_ok);
+        QCOMPARE(contents(again), expected);
+        QCOMPARE(states(again.journal()), history);
+    }
+
+    // Real commits, then a power cut that takes the journal records written
+    // since its last sync: the load recovers every commit from the session.
+    void journal_records_lost_data()
+    {
+        QTest::addColumn<bool>("undoFirst");
+        QTest::addColumn<bool>("allLost");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("history");
+        QTest::newRow("the last commit's record") << false << false << "11 21 31" << "0:0:A|1:0:B|2:0:C";
+        QTest::newRow("every record") << false << true << "11 21 31" << "0:0:A|1:0:B|2:0:C";
+        QTest::newRow("the records after an undo") << true << false << "11 20 31" << "0:0:A|1:2:B|2:0:C";
+    }
+    void journal_records_lost()
+    {
+        QFETCH(bool, undoFirst);
+        QFETCH(bool, allLost);
+        QFETCH(QString, expected);
+        QFETCH(QString, history);
+        const Paths p = fixture("", "");
+        {
+            ZQDatabase db;
+            QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
+            change(db, 1, 11);
+            QCOMPARE(db.write_session("A"), ZQErrC_ok);
+            change(db, 2, 21);
+            QCOMPARE(db.write_session("B"), ZQErrC_ok);
+            if (undoFirst)
+                QCOMPARE(db.undo(), ZQErrC_ok);
+            const qint64 synced = allLost ? 0 : QFileInfo(qs(p.journal)).size();
+            change(db, 3, 31);
+            QCOMPARE(db.write_session("C"), ZQErrC_ok);
+            QVERIFY(QFileInfo(qs(p.journal)).size() > synced);
+            QVERIFY(QFile::resize(qs(p.journal), synced));
+        }
+        ZQDatabase db;
+        QCOMPARE(db.load(p.data, false, false, std::string(), true, true, false, false), ZQErrC_ok);
+        QCOMPARE(contents(db), expected);
+        QCOMPARE(states(db.journal()), history);
+        QCOMPARE(qs(db.undo_label()), QString("C"));
+        QVERIFY(!db.can_redo());
+        QCOMPARE(db.undo(), ZQErrC_ok);
+        QCOMPARE(contents(db), QString(expected).replace("31", "30"));
+    }
+
+    // The same database object closed and opened again: its first commit
+    // starts the new session file with the header, and a crash after it
+    // recovers that commit.
+    void reopened_object_starts_a_session()
+    {
+        const Paths p = fixture("", "");
+        {
+            ZQDatabase db;
+            QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
+            change(db, 1, 11);
+            QCOMPARE(db.write_session("A"), ZQErrC_ok);
+            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(db.close(), ZQErrC_ok);
+            QVERIFY(!QFile::exists(qs(p.session)));
+            QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
+            change(db, 2, 21);
+            QCOMPARE(db.write_session("B"), ZQErrC_ok);
+            QVERIFY(test_read_file(qs(p.session)).startsWith(ClosingHeader));
+        }
+        ZQDatabase again;
+        QCOMPARE(again.load(p.data, false, false, std::string(), true, true, false, false), ZQErrC_ok);
+        QCOMPARE(contents(again), QString("11 21 30"));
+    }
+
     // A load that keeps and replays the session reads the journal with it.
     void load_replays_with_the_journal()
     {
@@ -296,7 +445,7 @@ private slots:
         QVERIFY(db.can_undo());
         QCOMPARE(db.write_session("Add note"), ZQErrC_ok);
         const QByteArray session = test_read_file(qs(p.session));
-        QVERIFY(session.startsWith((std::string(Magic) + tx("0:Add note") + "@O:\n").c_str()));
+        QVERIFY(session.startsWith((std::string(ClosingHeader) + tx("0:Add note") + "@O:\n").c_str()));
         QCOMPARE(session.count("!Transaction!"), 1);
         QVERIFY(session.contains("!I!1\n"));
         QVERIFY(!session.contains("!I!2\n"));
@@ -523,7 +672,7 @@ private slots:
         // The next commit starts the file again, header first.
         change(db, 2, 21);
         QCOMPARE(db.write_session("Second"), ZQErrC_ok);
-        QVERIFY(test_read_file(qs(p.session)).startsWith((std::string(Magic) + tx("1:Second")).c_str()));
+        QVERIFY(test_read_file(qs(p.session)).startsWith((std::string(ClosingHeader) + tx("1:Second")).c_str()));
 
         // By name: the name followed by ".bpu".
         const QString other = m_home->path("other/elsewhere");

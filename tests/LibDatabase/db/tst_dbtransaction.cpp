@@ -787,7 +787,8 @@ private slots:
                 QVERIFY(n);
                 live.push_back(n->id());
             } else if (roll < 6) {
-                some->set_spec_id(static_cast<int>(random() % 50) + 1);
+                // A stored member; a spec id no spec has would fail the rebuild of undo and redo.
+                some->set_modify_time(ZQDate(2024, 1, static_cast<int>(random() % 28) + 1, 9, 0, 0, 0, 0));
                 some->mark_modified(ZQ_HERE, true);
             } else if (roll == 6) {
                 QCOMPARE(db->begin_edit(some->id(), false, -1), 0);
