@@ -138,6 +138,7 @@ int ZQDPrayerShortcut::serialise_members(std::istream* in, std::ostream* out, co
     if (in) {
         m_name.clear();
         m_description.clear();
+        m_schedule.reset(true); // a record without one gives the default
     }
     ZQ_CHECK(zq_srl_string(*this, in, out, prefix, v10 ? "n" : "name", m_name, false));
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, v10 ? "t" : "newType", ZQSrlValue<int>(m_newType, -1)));

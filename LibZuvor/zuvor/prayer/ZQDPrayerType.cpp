@@ -108,8 +108,10 @@ int ZQDPrayerType::serialise_members(std::istream* in, std::ostream* out, const 
 {
     const bool v10 = version >= 10;
     const ZQDate& eot = ZQDate::END_OF_TIME;
-    if (in)
+    if (in) {
         m_name.clear();
+        m_schedule.reset(true); // a record without one gives the default
+    }
     ZQ_CHECK(zq_srl_string(*this, in, out, prefix, v10 ? "n" : "Name", m_name, false));
     ZQ_CHECK(zq_srl_object(*this, in, out, prefix, v10 ? "s" : "schedule",
                            ZQSrlObject<ZQDPrayerSchedule>(m_schedule, version)));
