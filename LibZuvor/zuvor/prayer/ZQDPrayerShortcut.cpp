@@ -6,6 +6,7 @@
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlObject.h"
 #include "object/ZQSrlValue.h"
+#include "zuvor/prayer/ZQPrayerSetter.h"
 
 namespace ZQTarvel {
 
@@ -176,28 +177,28 @@ int ZQDPrayerShortcut::serialise(std::istream* in, std::ostream* out, const std:
 
 // Setters.
 
-template <class T>
-void ZQDPrayerShortcut::set_member(T& member, const T& value)
+void ZQDPrayerShortcut::set_name(const std::string& name) { zq_prayer_set(*this, m_name, name, ZQ_HERE); }
+void ZQDPrayerShortcut::set_new_type(int id) { zq_prayer_set<std::int32_t>(*this, m_newType, id, ZQ_HERE); }
+void ZQDPrayerShortcut::set_mod_function(int function)
 {
-    if (value != member) {
-        member = value;
-        mark_modified(ZQ_HERE, true);
-    }
+    zq_prayer_set<std::int32_t>(*this, m_modFunction, function, ZQ_HERE);
 }
-
-void ZQDPrayerShortcut::set_name(const std::string& name) { set_member(m_name, name); }
-void ZQDPrayerShortcut::set_new_type(int id) { set_member<std::int32_t>(m_newType, id); }
-void ZQDPrayerShortcut::set_mod_function(int function) { set_member<std::int32_t>(m_modFunction, function); }
-void ZQDPrayerShortcut::set_manual_prayer(int choice) { set_member<std::int32_t>(m_manualPrayer, choice); }
-void ZQDPrayerShortcut::set_edit_details(bool on) { set_member(m_editDetails, on); }
-void ZQDPrayerShortcut::set_add_update(bool on) { set_member(m_addUpdate, on); }
-void ZQDPrayerShortcut::set_go_next(bool on) { set_member(m_goNext, on); }
-void ZQDPrayerShortcut::set_prayer_count(int count) { set_member<std::int32_t>(m_prayerCount, count); }
-void ZQDPrayerShortcut::set_focus(bool on) { set_member(m_focus, on); }
-void ZQDPrayerShortcut::set_focus_days(int days) { set_member<std::int32_t>(m_focusDays, days); }
-void ZQDPrayerShortcut::set_contact(bool on) { set_member(m_contact, on); }
-void ZQDPrayerShortcut::set_contact_once(bool on) { set_member(m_contactOnce, on); }
-void ZQDPrayerShortcut::set_description(const std::string& text) { set_member(m_description, text); }
+void ZQDPrayerShortcut::set_manual_prayer(int choice)
+{
+    zq_prayer_set<std::int32_t>(*this, m_manualPrayer, choice, ZQ_HERE);
+}
+void ZQDPrayerShortcut::set_edit_details(bool on) { zq_prayer_set(*this, m_editDetails, on, ZQ_HERE); }
+void ZQDPrayerShortcut::set_add_update(bool on) { zq_prayer_set(*this, m_addUpdate, on, ZQ_HERE); }
+void ZQDPrayerShortcut::set_go_next(bool on) { zq_prayer_set(*this, m_goNext, on, ZQ_HERE); }
+void ZQDPrayerShortcut::set_prayer_count(int count)
+{
+    zq_prayer_set<std::int32_t>(*this, m_prayerCount, count, ZQ_HERE);
+}
+void ZQDPrayerShortcut::set_focus(bool on) { zq_prayer_set(*this, m_focus, on, ZQ_HERE); }
+void ZQDPrayerShortcut::set_focus_days(int days) { zq_prayer_set<std::int32_t>(*this, m_focusDays, days, ZQ_HERE); }
+void ZQDPrayerShortcut::set_contact(bool on) { zq_prayer_set(*this, m_contact, on, ZQ_HERE); }
+void ZQDPrayerShortcut::set_contact_once(bool on) { zq_prayer_set(*this, m_contactOnce, on, ZQ_HERE); }
+void ZQDPrayerShortcut::set_description(const std::string& text) { zq_prayer_set(*this, m_description, text, ZQ_HERE); }
 
 ZQDPrayerSchedule& ZQDPrayerShortcut::schedule_for_edit()
 {

@@ -74,8 +74,6 @@ public:
 
 private:
     void copy_members(const ZQDPrayerShortcut& other);
-    template <class T>
-    void set_member(T& member, const T& value);
 
     std::string m_name;
     std::int32_t m_newType;

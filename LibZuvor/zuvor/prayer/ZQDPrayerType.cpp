@@ -8,6 +8,7 @@
 #include "object/ZQSrlObject.h"
 #include "object/ZQSrlValue.h"
 #include "object/ZQSrlValueVector.h"
+#include "zuvor/prayer/ZQPrayerSetter.h"
 
 #include <algorithm>
 
@@ -147,62 +148,13 @@ int ZQDPrayerType::serialise(std::istream* in, std::ostream* out, const std::str
 
 // Setters.
 
-void ZQDPrayerType::set_name(const std::string& name)
-{
-    if (name != m_name) {
-        m_name = name;
-        mark_modified(ZQ_HERE, true);
-    }
-}
-
-void ZQDPrayerType::set_review_count(int count)
-{
-    if (count != m_reviewCount) {
-        m_reviewCount = count;
-        mark_modified(ZQ_HERE, true);
-    }
-}
-
-void ZQDPrayerType::set_prayer_count(int count)
-{
-    if (count != m_prayerCount) {
-        m_prayerCount = count;
-        mark_modified(ZQ_HERE, true);
-    }
-}
-
-void ZQDPrayerType::set_max_score(double score)
-{
-    // Not "!=" spelt out: a stored NaN equals nothing and is always replaced.
-    if (!(score == m_maxScore)) {
-        m_maxScore = score;
-        mark_modified(ZQ_HERE, true);
-    }
-}
-
-void ZQDPrayerType::set_pray_per_day(int count)
-{
-    if (count != m_prayPerDay) {
-        m_prayPerDay = count;
-        mark_modified(ZQ_HERE, true);
-    }
-}
-
-void ZQDPrayerType::set_focus(bool on)
-{
-    if (on != m_focus) {
-        m_focus = on;
-        mark_modified(ZQ_HERE, true);
-    }
-}
-
-void ZQDPrayerType::set_reminder(const ZQDuration& timeOfDay)
-{
-    if (timeOfDay != m_reminder) {
-        m_reminder = timeOfDay;
-        mark_modified(ZQ_HERE, true);
-    }
-}
+void ZQDPrayerType::set_name(const std::string& name) { zq_prayer_set(*this, m_name, name, ZQ_HERE); }
+void ZQDPrayerType::set_review_count(int count) { zq_prayer_set<std::int32_t>(*this, m_reviewCount, count, ZQ_HERE); }
+void ZQDPrayerType::set_prayer_count(int count) { zq_prayer_set<std::int32_t>(*this, m_prayerCount, count, ZQ_HERE); }
+void ZQDPrayerType::set_max_score(double score) { zq_prayer_set(*this, m_maxScore, score, ZQ_HERE); }
+void ZQDPrayerType::set_pray_per_day(int count) { zq_prayer_set<std::int32_t>(*this, m_prayPerDay, count, ZQ_HERE); }
+void ZQDPrayerType::set_focus(bool on) { zq_prayer_set(*this, m_focus, on, ZQ_HERE); }
+void ZQDPrayerType::set_reminder(const ZQDuration& timeOfDay) { zq_prayer_set(*this, m_reminder, timeOfDay, ZQ_HERE); }
 
 ZQDPrayerSchedule& ZQDPrayerType::schedule_for_edit()
 {
@@ -229,11 +181,7 @@ void ZQDPrayerType::remove_shortcut(int id)
 
 void ZQDPrayerType::mark_reviewed()
 {
-    const ZQDate now = date_now();
-    if (now != m_lastReview) {
-        m_lastReview = now;
-        mark_modified(ZQ_HERE, true);
-    }
+    zq_prayer_set(*this, m_lastReview, date_now(), ZQ_HERE);
 }
 
 bool ZQDPrayerType::review_due() const
