@@ -86,6 +86,9 @@ public:
     // A new empty stored query, owned by the caller.
     virtual ZQQuery* new_query() const;
     virtual int after_link() { return 0; }
+    // Offered each new object a file brings, before it is entered: a derived
+    // database may put an object stored in a plainer form into its own class.
+    virtual int adopt_loaded(std::unique_ptr<ZQDBObject>& object, int version) { return 0; }
     virtual int background_work() { return 0; }
     // False for a scratch copy of a database that a worker thread computes
     // on: its objects' scripts never start, whatever the file's trust.

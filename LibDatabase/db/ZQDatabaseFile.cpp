@@ -295,7 +295,9 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
             ZQ_CHECK(zq_read_object_text(e.value(), *existing, d.m_appFileVersion));
         } else {
             owned.release();
-            ZQ_CHECK(enter_object(object));
+            std::unique_ptr<ZQDBObject> entered(object);
+            ZQ_CHECK(adopt_loaded(entered, d.m_appFileVersion));
+            ZQ_CHECK(enter_object(entered.release()));
         }
         if (id + 1 > nextId)
             nextId = id + 1;

@@ -3,7 +3,7 @@
 // schedule that prayers added for the group start with, and the people the
 // group's prayer list was last e-mailed to. Its name is the summary.
 #include "zuvor/ZQDEntry.h"
-#include "zuvor/ZQDPrayerSchedule.h"
+#include "zuvor/prayer/ZQDPrayerSchedule.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // One prayer point of the prayer list: a dated item for a person, with its
 // prayer type, its own schedule and the bookkeeping of the daily selection.
 #include "zuvor/ZQDEntry.h"
-#include "zuvor/ZQDPrayerSchedule.h"
+#include "zuvor/prayer/ZQDPrayerSchedule.h"
 
 #include <vector>
 

@@ -3,8 +3,11 @@
 // shortcuts, indexed in that order.
 #include "db/ZQDBContainer.h"
 #include "zuvor/ZQDPrayer.h"
+#include "zuvor/prayer/ZQDPrayerShortcut.h"
+#include "zuvor/prayer/ZQDPrayerType.h"
 
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -27,15 +30,19 @@ public:
 
     ZQDBContainer<ZQDPrayer>& prayers() { return m_prayers; }
     const ZQDBContainer<ZQDPrayer>& prayers() const { return m_prayers; }
-    ZQDBContainer<ZQDBObject>& types() { return m_types; }
-    ZQDBContainer<ZQDBObject>& shortcuts() { return m_shortcuts; }
+    ZQDBContainer<ZQDPrayerType>& types() { return m_types; }
+    ZQDBContainer<ZQDPrayerShortcut>& shortcuts() { return m_shortcuts; }
+
+    // Earlier builds kept prayer types and shortcuts as plain stored objects
+    // under the zuvor: such an object, read from a file, becomes one of the
+    // class its container holds, with its stored-object part and the entries
+    // that its class reads.
+    static int adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version);
 
 private:
     ZQDBContainer<ZQDPrayer> m_prayers;
-    // Prayer types and shortcuts keep their stored form as read until the
-    // prayer module gives them classes of their own.
-    ZQDBContainer<ZQDBObject> m_types;
-    ZQDBContainer<ZQDBObject> m_shortcuts;
+    ZQDBContainer<ZQDPrayerType> m_types;
+    ZQDBContainer<ZQDPrayerShortcut> m_shortcuts;
 };
 
 } // namespace ZQTarvel

@@ -310,6 +310,11 @@ int ZQZuvor::after_link()
     return ZQErrC_ok;
 }
 
+int ZQZuvor::adopt_loaded(std::unique_ptr<ZQDBObject>& object, int version)
+{
+    return ZQPrayerData::adopt_plain(object, id(), version);
+}
+
 int ZQZuvor::replace_id(int oldId, int newId)
 {
     ZQ_CHECK(ZQDBObject::replace_id(oldId, newId));

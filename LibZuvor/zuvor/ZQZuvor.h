@@ -61,6 +61,7 @@ public:
     virtual int object_spec(ZQObjectSpec& spec);
     virtual int refresh(int level);
     int after_link() override;
+    int adopt_loaded(std::unique_ptr<ZQDBObject>& object, int version) override;
     ZQDatabase* create(const std::string& appType) const override;
     // Every manager's reminders, in module order; the caller owns the list.
     virtual ZQPtrArray<ZQNotifyItem>* gather_reminders();

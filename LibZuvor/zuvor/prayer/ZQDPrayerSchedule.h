@@ -36,6 +36,16 @@ public:
     ZQDateRepeat& repeat() { return m_repeat; }
     const ZQDate& next_repeat() const { return m_nextRepeat; }
 
+    // The rule's next occurrence after base (after this time yesterday when
+    // base is no date); end of time when the rule does not repeat.
+    int compute_next_repeat(const ZQDate& base);
+    // Raises the urgency towards maxScore as the event comes closer.
+    int plan_for_event(const ZQDate& eventDate, double maxScore);
+    // About how many days pass between two prayers.
+    double interval_days(double maxScore) const;
+    std::string kind_name() const;
+    std::string describe() const;
+
     bool operator==(const ZQDPrayerSchedule& other) const;
     bool operator!=(const ZQDPrayerSchedule& other) const { return !(*this == other); }
 
