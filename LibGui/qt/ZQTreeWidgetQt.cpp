@@ -46,6 +46,10 @@ ZQTreeWidgetQt::ZQTreeWidgetQt(QWidget* parent)
     m_colSpec.set_size_rules(false, false, false, minimumWidth(), maximumWidth(), false, false, minimumHeight(),
                              maximumHeight());
     setColumnWidth(0, 20);
+    // A column's wanted width comes from the rows in view and this many
+    // around them; Qt's 1000 made the measuring a third of a refill of
+    // 20,000 rows in nine columns.
+    header()->setResizeContentsPrecision(ContentsPrecision);
 }
 
 ZQTreeWidgetQt::~ZQTreeWidgetQt() {}
@@ -122,11 +126,10 @@ void ZQTreeWidgetQt::setup_row(QTreeWidgetItem* parent, QTreeWidgetItem* row, co
     const QSignalBlocker blocker(this);
     // Id and texts go in before the row joins the tree: a detached row tells
     // the view nothing, which keeps a refill of many rows fast.
-    // The last column first: the row then makes room for all of them at once.
-    const int columns = std::min(columnCount(), static_cast<int>(MaxColumns));
-    for (int k = columns - 1; k >= 0; --k)
-        put_text(row, k, *texts[k], true);
     row->setData(0, IdRole, QVariant(id.to_line()));
+    const int columns = std::min(columnCount(), static_cast<int>(MaxColumns));
+    for (int k = 0; k < columns; ++k)
+        put_text(row, k, *texts[k], true);
     if (parent)
         parent->addChild(row);
     else

@@ -32,6 +32,8 @@ public:
     static constexpr int IdRole = Qt::UserRole;
     // Rows have at most this many columns of text.
     static constexpr int MaxColumns = 9;
+    // Rows measured for a column's wanted width (the header's precision).
+    static constexpr int ContentsPrecision = 200;
 
     explicit ZQTreeWidgetQt(QWidget* parent = nullptr);
     ~ZQTreeWidgetQt() override;
