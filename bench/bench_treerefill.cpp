@@ -1,39 +1,24 @@
 // Refilling the tree widget with 20,000 rows: 2,000 top-level rows with 9
 // children each, 9 columns, 200 selected, 200 expanded and 200 ticked ids.
-// Prints the first fill, each refill (update_size included) and update_size
-// on its own, all as wall-clock milliseconds.
-//   bench_treerefill [refills]
+// Prints the first fill, the refills (update_size included) and update_size
+// on its own, in wall-clock milliseconds, and the refills' processor time.
+// With BENCH_PARTS set, each fill's three steps are printed too.
+//   bench_treerefill [refills] [marked ids, 200 unless told]
+#include "BenchTiming.h"
 #include "log/ZQErrCodes.h"
 #include "qt/ZQTreeWidgetQt.h"
 
 #include <QApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <time.h>
 
 using namespace ZQTarvel;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The main thread's processor time: steadier than the wall clock on a busy machine.
-double cpu_ms()
-{
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 constexpr int Tops = 2000;
 constexpr int Children = 9;
@@ -62,14 +47,12 @@ std::vector<Row> make_rows()
     return rows;
 }
 
-double g_begin = 0, g_rows = 0, g_end = 0;
-
 void fill(ZQTreeWidgetQt& tree, const std::vector<Row>& rows)
 {
-    auto s0 = Clock::now();
+    auto s0 = BenchClock::now();
     tree.begin_refill();
-    g_begin = ms_since(s0);
-    s0 = Clock::now();
+    const double begin = bench_ms_since(s0);
+    s0 = BenchClock::now();
     QTreeWidgetItem* top = nullptr;
     for (const Row& r : rows) {
         const std::string* t = r.texts;
@@ -78,18 +61,12 @@ void fill(ZQTreeWidgetQt& tree, const std::vector<Row>& rows)
         else
             tree.add_child_item(top, r.id, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]);
     }
-    g_rows = ms_since(s0);
-    s0 = Clock::now();
+    const double added = bench_ms_since(s0);
+    s0 = BenchClock::now();
     tree.end_refill();
-    g_end = ms_since(s0);
-    if (getenv("BENCH_PARTS"))
-        std::printf("  begin %.1f rows %.1f end %.1f\n", g_begin, g_rows, g_end);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const double end = bench_ms_since(s0);
+    if (std::getenv("BENCH_PARTS"))
+        std::printf("  begin_refill %.1f, rows %.1f, end_refill %.1f ms\n", begin, added, end);
 }
 
 } // namespace
@@ -118,9 +95,9 @@ int main(int argc, char** argv)
     tree.show();
     app.processEvents();
 
-    auto start = Clock::now();
+    auto start = BenchClock::now();
     fill(tree, rows);
-    const double first = ms_since(start);
+    const double first = bench_ms_since(start);
     app.processEvents();
 
     std::vector<double> refill;
@@ -128,28 +105,28 @@ int main(int argc, char** argv)
     std::vector<double> sizing;
     std::vector<double> sizingCpu;
     for (int i = 0; i < refills; ++i) {
-        start = Clock::now();
-        double cpu = cpu_ms();
+        start = BenchClock::now();
+        double cpu = bench_cpu_ms();
         fill(tree, rows);
-        refillCpu.push_back(cpu_ms() - cpu);
-        refill.push_back(ms_since(start));
+        refillCpu.push_back(bench_cpu_ms() - cpu);
+        refill.push_back(bench_ms_since(start));
         app.processEvents();
-        start = Clock::now();
-        cpu = cpu_ms();
+        start = BenchClock::now();
+        cpu = bench_cpu_ms();
         tree.update_size();
-        sizingCpu.push_back(cpu_ms() - cpu);
-        sizing.push_back(ms_since(start));
+        sizingCpu.push_back(bench_cpu_ms() - cpu);
+        sizing.push_back(bench_ms_since(start));
         app.processEvents();
     }
     std::printf("rows %d, top-level %d, selected %d, expanded %d, ticked %d\n", tree.all_items().size(),
                 tree.topLevelItemCount(), tree.selectedItems().size(), tree.m_expanded.size(), tree.m_ticked.size());
     std::printf("first fill       %8.1f ms\n", first);
-    std::printf("refill           %8.1f ms median, %8.1f min, %8.1f max (%d runs)\n", median(refill),
+    std::printf("refill           %8.1f ms median, %8.1f min, %8.1f max (%d runs)\n", bench_median(refill),
                 *std::min_element(refill.begin(), refill.end()), *std::max_element(refill.begin(), refill.end()),
                 refills);
-    std::printf("update_size only %8.1f ms median, %8.1f min, %8.1f max\n", median(sizing),
+    std::printf("update_size only %8.1f ms median, %8.1f min, %8.1f max\n", bench_median(sizing),
                 *std::min_element(sizing.begin(), sizing.end()), *std::max_element(sizing.begin(), sizing.end()));
-    std::printf("processor time: refill %.1f ms median, %.1f min; update_size %.1f ms median\n", median(refillCpu),
-                *std::min_element(refillCpu.begin(), refillCpu.end()), median(sizingCpu));
+    std::printf("processor time: refill %.1f ms median, %.1f min; update_size %.1f ms median\n", bench_median(refillCpu),
+                *std::min_element(refillCpu.begin(), refillCpu.end()), bench_median(sizingCpu));
     return 0;
 }

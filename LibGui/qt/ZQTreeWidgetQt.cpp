@@ -12,9 +12,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
-#include <set>
 #include <unordered_set>
-#include <tuple>
 
 namespace ZQTarvel {
 
@@ -332,14 +330,10 @@ ZQId ZQTreeWidgetQt::item_id(const QTreeWidgetItem* row)
 ZQIdList ZQTreeWidgetQt::top_level_ids() const
 {
     ZQIdList out;
-    // Exact triples: an id equal to an earlier one is not repeated.
-    std::set<std::tuple<int, int, int>> seen;
+    // Adding skips an id already there (the wildcard rule).
     const int n = topLevelItemCount();
-    for (int i = 0; i < n; ++i) {
-        const ZQId id = item_id(topLevelItem(i));
-        if (seen.insert(std::make_tuple(id.m_id, id.m_seq, id.m_group)).second)
-            out.append(id);
-    }
+    for (int i = 0; i < n; ++i)
+        out.add(item_id(topLevelItem(i)));
     return out;
 }
 

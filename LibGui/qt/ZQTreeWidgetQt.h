@@ -94,11 +94,11 @@ public:
     // Delete and Edit entries and the owner's own (menu_item) in a context
     // menu on the rows. Call once.
     void set_row_menu(bool deleteOption, bool editOption, bool ellipsisOption);
+    // m_prevSelected := m_selected, which then takes the view's selected rows.
     void collect_selection();
 
-    ZQListMenuQt& list_menu() { return m_listMenu; }
-    ZQColumnSpec& column_spec() { return m_colSpec; }
-
+    // Screens read and set these: the id lists outlive every refill, and
+    // the column rules say how the widget fits its contents.
     ZQIdList m_selected;
     ZQIdList m_prevSelected;
     ZQIdList m_expanded;

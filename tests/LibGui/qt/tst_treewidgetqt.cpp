@@ -26,6 +26,9 @@ std::unique_ptr<ZQTreeWidgetQt> make_tree(const QStringList& heads)
     std::unique_ptr<ZQTreeWidgetQt> tree(new ZQTreeWidgetQt());
     tree->setColumnCount(heads.size());
     tree->setHeaderLabels(heads);
+    // Columns follow their texts; the last takes the spare width.
+    for (int i = 0; i < heads.size(); ++i)
+        tree->m_colSpec.add_column(true, i == heads.size() - 1, 20, 400);
     return tree;
 }
 
@@ -438,8 +441,6 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(bool, hidden);
         auto tree = make_tree({"Name", "Tick", "Due"});
-        for (int i = 0; i < 3; ++i)
-            tree->m_colSpec.add_column(true, false, 20, 400);
         tree->m_modeColumn = 1;
         tree->m_mode = mode;
         fill_tops(*tree, range(0, 3), 0);
