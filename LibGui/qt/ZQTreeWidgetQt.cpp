@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace ZQTarvel {
@@ -20,7 +21,11 @@ namespace {
 
 QString tree_qstring(const std::string& text)
 {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    // Most texts are plain ASCII, which Latin-1 reads alike and faster.
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
 }
 
 bool tree_is_picture(const std::string& text)
@@ -48,6 +53,11 @@ ZQTreeWidgetQt::ZQTreeWidgetQt(QWidget* parent)
     // around them; Qt's 1000 made the measuring a third of a refill of
     // 20,000 rows in nine columns.
     header()->setResizeContentsPrecision(ContentsPrecision);
+    // A row taken out during a refill may be one waiting to be selected.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this]() {
+        if (m_refilling)
+            m_rowsRemoved = true;
+    });
 }
 
 ZQTreeWidgetQt::~ZQTreeWidgetQt() {}
@@ -153,21 +163,25 @@ void ZQTreeWidgetQt::apply_pending_rows()
 {
     if (m_pendingSelected.empty() && m_pendingExpanded.empty())
         return;
-    // Only rows still in the tree: the screen may have deleted some.
-    std::unordered_set<QTreeWidgetItem*> select(m_pendingSelected.begin(), m_pendingSelected.end());
-    std::unordered_set<QTreeWidgetItem*> expand(m_pendingExpanded.begin(), m_pendingExpanded.end());
+    // When the screen took rows out during the refill, only rows still in
+    // the tree may be touched.
+    const bool check = m_rowsRemoved;
+    m_rowsRemoved = false;
     std::unordered_set<QTreeWidgetItem*> present;
-    for (QTreeWidgetItemIterator it(this); *it; ++it) {
-        if (select.count(*it) || expand.count(*it))
-            present.insert(*it);
+    if (check) {
+        std::unordered_set<QTreeWidgetItem*> pending(m_pendingSelected.begin(), m_pendingSelected.end());
+        pending.insert(m_pendingExpanded.begin(), m_pendingExpanded.end());
+        for (QTreeWidgetItemIterator it(this); *it; ++it)
+            if (pending.count(*it))
+                present.insert(*it);
     }
     for (QTreeWidgetItem* row : m_pendingExpanded)
-        if (present.count(row))
+        if (!check || present.count(row))
             row->setExpanded(true);
     QItemSelection selection;
     QTreeWidgetItem* first = nullptr;
     for (QTreeWidgetItem* row : m_pendingSelected) {
-        if (!present.count(row))
+        if (check && !present.count(row))
             continue;
         const QModelIndex index = indexFromItem(row);
         selection.select(index, index);
@@ -239,6 +253,7 @@ int ZQTreeWidgetQt::begin_refill()
     m_prevTicked = nullptr;
     m_pendingSelected.clear();
     m_pendingExpanded.clear();
+    m_rowsRemoved = false;
     if (!m_refilling) {
         m_refilling = true;
         m_updatesWere = updatesEnabled();
@@ -285,14 +300,31 @@ int ZQTreeWidgetQt::end_refill()
         horizontalScrollBar()->setValue(m_hScroll);
     if (verticalScrollBar())
         verticalScrollBar()->setValue(m_vScroll);
-    const ZQIdList tops = top_level_ids();
-    for (int i = m_ticked.size(); i-- > 0;) {
-        const ZQId tick = m_ticked.at(i);
-        if (!tops.contains(tick))
-            m_ticked.remove(tick);
-    }
+    prune_ticks();
     finish_refill(refilling);
     return ZQErrC_ok;
+}
+
+void ZQTreeWidgetQt::prune_ticks()
+{
+    if (m_ticked.size() == 0)
+        return;
+    // The top-level rows' ids by number: thousands of rows, a few ticks.
+    std::unordered_multimap<int, ZQId> tops;
+    const int n = topLevelItemCount();
+    for (int i = 0; i < n; ++i) {
+        const ZQId id = item_id(topLevelItem(i));
+        tops.emplace(id.m_id, id);
+    }
+    for (int i = m_ticked.size(); i-- > 0;) {
+        const ZQId tick = m_ticked.at(i);
+        bool carried = false;
+        const auto range = tops.equal_range(tick.m_id);
+        for (auto it = range.first; it != range.second && !carried; ++it)
+            carried = it->second.matches(tick);
+        if (!carried)
+            m_ticked.remove(tick);
+    }
 }
 
 void ZQTreeWidgetQt::finish_refill(bool refilling)

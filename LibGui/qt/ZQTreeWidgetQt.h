@@ -156,6 +156,8 @@ private:
     void fit_heights(int extra, int& minHeight, int& maxHeight, bool& scroll);
     void finish_refill(bool refilling);
     void apply_pending_rows();
+    // Drops the ticks that no top-level row carries.
+    void prune_ticks();
     // Stops adding once the sum is above the limit (a negative limit: none).
     int content_height_up_to(int limit);
 
@@ -168,6 +170,7 @@ private:
     bool m_sortingWas = false;
     std::vector<QTreeWidgetItem*> m_pendingSelected;
     std::vector<QTreeWidgetItem*> m_pendingExpanded;
+    bool m_rowsRemoved = false;
 };
 
 } // namespace ZQTarvel

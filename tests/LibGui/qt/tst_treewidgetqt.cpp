@@ -205,6 +205,26 @@ private Q_SLOTS:
         QCOMPARE(tree->m_selected.size(), 2);
     }
 
+    void rows_taken_out_during_a_refill_are_left_alone()
+    {
+        auto tree = make_tree({"Name", "Number"});
+        tree->m_selected.add(top_id(1));
+        tree->m_selected.add(top_id(2));
+        tree->m_expanded.add(top_id(1));
+        tree->m_expanded.add(top_id(3));
+        QVERIFY(tree->begin_refill() == ZQErrC_ok);
+        QTreeWidgetItem* one = tree->add_item(top_id(1), "Top 1");
+        tree->add_child_item(one, child_id(1, 0), "Child 1.0");
+        tree->add_item(top_id(2), "Top 2");
+        QTreeWidgetItem* three = tree->add_item(top_id(3), "Top 3");
+        tree->add_child_item(three, child_id(3, 0), "Child 3.0");
+        delete one;
+        QVERIFY(tree->end_refill() == ZQErrC_ok);
+        QCOMPARE(selected_texts(*tree), QStringList() << "Top 2");
+        QCOMPARE(tree->currentItem()->text(0), QString("Top 2"));
+        QVERIFY(tree->find_item(top_id(3))->isExpanded());
+    }
+
     void refill_prunes_ticks_to_top_level_rows()
     {
         auto tree = make_tree({"Name", "Number"});
