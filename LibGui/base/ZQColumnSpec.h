@@ -42,6 +42,7 @@ public:
 
     int mode() const { return m_mode; }
     int fill_column() const { return m_fillColumn; }
+    bool resizes_height() const { return m_resizeHeight; }
     int min_height() const { return m_minHeight; }
     int max_height() const { return m_maxHeight; }
 

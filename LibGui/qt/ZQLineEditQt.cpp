@@ -1,6 +1,8 @@
 #include "qt/ZQLineEditQt.h"
 
 #include "log/ZQDump.h"
+#include "log/ZQErrCodes.h"
+#include "qt/ZQCompleterBoxQt.h"
 #include "qt/ZQIconQt.h"
 
 #include <QCoreApplication>
@@ -170,8 +172,10 @@ void ZQLineEditQt::cursor_moved(int oldLoc, int)
 
 void ZQLineEditQt::completer_button()
 {
-    m_completer.setCompletionPrefix(QString());
-    m_completer.complete();
+    const int status = ZQCompleterBoxQt::select_completion(std::string(), zq_line_edit_text(this), m_completer,
+                                                           "1completer_chosen( const string& )", this);
+    if (error_is_failure(status))
+        error_show(error_add_context(ZQ_HERE), 2);
 }
 
 void ZQLineEditQt::completer_chosen(const std::string& value)

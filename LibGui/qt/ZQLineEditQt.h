@@ -19,6 +19,9 @@ class ZQLineEditQt : public QLineEdit, public ZQGestureHandlerQt
 {
     Q_OBJECT
 public:
+    // The short name lets Qt's string form "1completer_chosen( const string& )" find the slot.
+    using string = std::string;
+
     explicit ZQLineEditQt(QWidget* parent = nullptr);
     ~ZQLineEditQt() override;
 
@@ -59,11 +62,10 @@ public Q_SLOTS:
     void paste_pressed() { paste(); }
     void select_all_pressed() { selectAll(); }
     void cursor_moved(int oldLoc, int newLoc);
-    // Opens the completer box for the field's text (it comes with the tree
-    // widget's list; until then the button offers the choices through Qt's
-    // completion pop-up).
+    // Opens the completer box for the field's text; its answer comes back
+    // to completer_chosen.
     void completer_button();
-    void completer_chosen(const std::string& value);
+    void completer_chosen(const string& value);
     void clear_pressed();
     void highlight_word();
 

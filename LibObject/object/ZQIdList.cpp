@@ -86,8 +86,9 @@ int ZQIdList::index_of(const ZQId& id) const
 
 bool ZQIdList::contains(const ZQId& id) const
 {
+    // The id numbers first, here: lists are searched once for every row of a view.
     for (const ZQId& e : m_entries)
-        if (e.matches(id))
+        if (e.m_id == id.m_id && e.matches(id))
             return true;
     return false;
 }

@@ -1,0 +1,176 @@
+#pragma once
+// The list and tree control of the screens. Every row carries the id of the
+// object it shows (data role 256, as a QLine: id, sequence, group, 0), and the
+// selection, the expanded rows and the ticked rows are kept as ids, so that a
+// screen can throw all rows away and add them again (begin_refill, the rows,
+// end_refill) while the user keeps the scroll position, the sort order, the
+// selection, the open branches and the ticks. After a refill the columns and
+// the widget's own size limits follow the column rules (m_colSpec).
+#include "base/ZQColumnSpec.h"
+#include "object/ZQId.h"
+#include "object/ZQIdList.h"
+#include "qt/ZQGestureHandlerQt.h"
+#include "qt/ZQListMenuQt.h"
+
+#include <QList>
+#include <QTimer>
+#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QPushButton;
+
+namespace ZQTarvel {
+
+class ZQIdString;
+
+class ZQTreeWidgetQt : public QTreeWidget, public ZQGestureHandlerQt
+{
+    Q_OBJECT
+public:
+    static constexpr int IdRole = Qt::UserRole;
+    // Rows have at most this many columns of text.
+    static constexpr int MaxColumns = 9;
+    // Rows measured for a column's wanted width (the header's precision).
+    static constexpr int ContentsPrecision = 200;
+
+    explicit ZQTreeWidgetQt(QWidget* parent = nullptr);
+    ~ZQTreeWidgetQt() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    // New rows, owned by the tree; selected when m_selected holds the id
+    // unless a flag says otherwise. Texts for columns the tree does not have
+    // are ignored.
+    QTreeWidgetItem* add_item(const ZQId& id, const std::string& t0, const std::string& t1 = std::string(),
+                              const std::string& t2 = std::string(), const std::string& t3 = std::string(),
+                              const std::string& t4 = std::string(), const std::string& t5 = std::string(),
+                              const std::string& t6 = std::string(), const std::string& t7 = std::string(),
+                              const std::string& t8 = std::string());
+    QTreeWidgetItem* add_item_selected(const ZQId& id, bool selected, const std::string& t0,
+                                       const std::string& t1 = std::string(), const std::string& t2 = std::string(),
+                                       const std::string& t3 = std::string(), const std::string& t4 = std::string(),
+                                       const std::string& t5 = std::string(), const std::string& t6 = std::string(),
+                                       const std::string& t7 = std::string(), const std::string& t8 = std::string());
+    QTreeWidgetItem* add_child_item(QTreeWidgetItem* parent, const ZQId& id, const std::string& t0,
+                                    const std::string& t1 = std::string(), const std::string& t2 = std::string(),
+                                    const std::string& t3 = std::string(), const std::string& t4 = std::string(),
+                                    const std::string& t5 = std::string(), const std::string& t6 = std::string(),
+                                    const std::string& t7 = std::string(), const std::string& t8 = std::string());
+    QTreeWidgetItem* add_child_item_selected(QTreeWidgetItem* parent, const ZQId& id, bool selected,
+                                             const std::string& t0, const std::string& t1 = std::string(),
+                                             const std::string& t2 = std::string(),
+                                             const std::string& t3 = std::string(),
+                                             const std::string& t4 = std::string(),
+                                             const std::string& t5 = std::string(),
+                                             const std::string& t6 = std::string(),
+                                             const std::string& t7 = std::string(),
+                                             const std::string& t8 = std::string());
+
+    // A text that begins with ':' and holds ".png" is a picture path: the
+    // column shows that picture and no text.
+    void set_column_text(QTreeWidgetItem* row, int column, const std::string& text);
+    // One row per entry, in one refill.
+    int fill_list(const ZQIdString& names);
+
+    int begin_refill();
+    int end_refill();
+
+    // Wildcard match (a negative sequence or group matches any), first in pre-order.
+    QTreeWidgetItem* find_item(const ZQId& id) const;
+    // 0/0/0 for a row without an id.
+    static ZQId item_id(const QTreeWidgetItem* row);
+    ZQIdList top_level_ids() const;
+    QList<QTreeWidgetItem*> all_items() const;
+    // Applied by the next refill.
+    void set_expanded(const ZQId& id, bool expanded);
+    void clear_selection();
+    int content_height();
+    int subtree_height(QTreeWidgetItem* row);
+    // Fits the columns and the widget's size limits to the contents.
+    int update_size();
+
+    // Delete and Edit entries and the owner's own (menu_item) in a context
+    // menu on the rows. Call once.
+    void set_row_menu(bool deleteOption, bool editOption, bool ellipsisOption);
+    // m_prevSelected := m_selected, which then takes the view's selected rows.
+    void collect_selection();
+
+    // Screens read and set these: the id lists outlive every refill, and
+    // the column rules say how the widget fits its contents.
+    ZQIdList m_selected;
+    ZQIdList m_prevSelected;
+    ZQIdList m_expanded;
+    ZQListMenuQt m_listMenu;
+    int m_mode = 0;
+    int m_modeColumn = -1;
+    ZQIdList m_ticked;
+    bool m_allTicked = false;
+    bool m_arrowSelects = false;
+    bool m_keySelection = false;
+    QTreeWidgetItem* m_lastTicked = nullptr;
+    QTreeWidgetItem* m_prevTicked = nullptr;
+    QPushButton* m_multiButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_selectAllButton = nullptr;
+    QTimer m_scrollTimer;
+    int m_hScroll = 0;
+    int m_vScroll = 0;
+    int m_sortColumn = 0;
+    int m_sortOrder = 0;
+    ZQColumnSpec m_colSpec;
+
+Q_SIGNALS:
+    void idSelected();
+    void displaySelected();
+    void idActivated(ZQId id);
+    void idColSelected(int column);
+    void swipe_left();
+    void swipe_right();
+    void delete_item();
+    void edit_item();
+    void ellipsis_item();
+    void menu_item(QMenu& menu);
+    void mode_changed();
+    void tick_changed();
+    void id_ticked(ZQId id, bool ticked);
+
+public Q_SLOTS:
+    void item_activated(QTreeWidgetItem* item);
+    void item_expanded(QTreeWidgetItem* item);
+    void item_collapsed(QTreeWidgetItem* item);
+    void context_requested(QPoint pos);
+    void delete_pressed();
+    void edit_pressed();
+    void ellipsis_pressed();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QTreeWidgetItem* add_row(QTreeWidgetItem* parent, const ZQId& id, bool selected, const std::string* texts[]);
+    void setup_row(QTreeWidgetItem* parent, QTreeWidgetItem* row, const ZQId& id, bool selected,
+                   const std::string* texts[]);
+    void put_text(QTreeWidgetItem* row, int column, const std::string& text, bool fresh);
+    void fit_heights(int extra, int& minHeight, int& maxHeight, bool& scroll);
+    void finish_refill(bool refilling);
+    void apply_pending_rows();
+    // Drops the ticks that no top-level row carries.
+    void prune_ticks();
+    // Stops adding once the sum is above the limit (a negative limit: none).
+    int content_height_up_to(int limit);
+
+    // Between begin_refill and end_refill nothing is drawn, sorting waits
+    // and rows are selected and expanded only at the end: a selected or
+    // expanded row makes every later insertion update it, which for
+    // thousands of rows costs more than the rows themselves.
+    bool m_refilling = false;
+    bool m_updatesWere = true;
+    bool m_sortingWas = false;
+    std::vector<QTreeWidgetItem*> m_pendingSelected;
+    std::vector<QTreeWidgetItem*> m_pendingExpanded;
+    bool m_rowsRemoved = false;
+};
+
+} // namespace ZQTarvel
