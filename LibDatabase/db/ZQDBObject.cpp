@@ -367,6 +367,10 @@ int ZQDBObject::set_id(int newId, const ZQDate& created, bool forgetFirst)
 
 void ZQDBObject::mark_modified(const std::string& location, bool now)
 {
+    if (m_skipNextStamp) {
+        m_skipNextStamp = false;
+        return;
+    }
     if (now)
         impl->m_modifyTime = date_now();
     else
