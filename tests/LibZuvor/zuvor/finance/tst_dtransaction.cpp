@@ -584,7 +584,9 @@ private slots:
         QTest::addColumn<int>("state");
         QTest::addColumn<ZQDate>("when");
         QTest::addColumn<bool>("due");
-        // The day ends in the zone the clock's dates are shown in.
+        // A table is built before the rows' init. The day ends in the zone
+        // the clock's dates are shown in.
+        reset_clock();
         const ZQDate endOfToday = date_end_of_day(date_now());
         ZQDate justBefore = endOfToday;
         justBefore.add(0, -1, 0);
