@@ -114,46 +114,41 @@ void ZQDAccount::set_closed(bool closed)
     mark_modified(ZQ_HERE, true);
 }
 
-void ZQDAccount::set_limit(double limit)
+template <class T>
+void ZQDAccount::set_if_changed(T& member, const T& value)
 {
-    if (limit != m_limit) {
-        m_limit = limit;
+    // A NaN differs from everything, itself included.
+    if (value != member) {
+        member = value;
         mark_modified(ZQ_HERE, true);
     }
+}
+
+void ZQDAccount::set_limit(double limit)
+{
+    set_if_changed(m_limit, limit);
 }
 
 void ZQDAccount::set_warning(double warning)
 {
-    if (warning != m_warning) {
-        m_warning = warning;
-        mark_modified(ZQ_HERE, true);
-    }
+    set_if_changed(m_warning, warning);
 }
 
 void ZQDAccount::set_order(bool order)
 {
-    if (order != m_order) {
-        m_order = order;
-        mark_modified(ZQ_HERE, true);
-    }
+    set_if_changed(m_order, order);
     clear_stamp_suppression();
 }
 
 void ZQDAccount::set_lock_range(const std::string& range)
 {
-    if (range != m_lockRange) {
-        m_lockRange = range;
-        mark_modified(ZQ_HERE, true);
-    }
+    set_if_changed(m_lockRange, range);
     clear_stamp_suppression();
 }
 
 void ZQDAccount::set_future_range(const std::string& range)
 {
-    if (range != m_futureRange) {
-        m_futureRange = range;
-        mark_modified(ZQ_HERE, true);
-    }
+    set_if_changed(m_futureRange, range);
     clear_stamp_suppression();
 }
 

@@ -251,28 +251,35 @@ int ZQDTransaction::side_state(int id) const
     return StateNew;
 }
 
+namespace {
+// Whether one of two sides names the id and is open (clearing) or cleared.
+bool side_can_change(int id, int firstId, int firstState, int secondId, int secondState, bool clearing)
+{
+    const auto fits = [clearing](int state) {
+        return clearing ? state < ZQDTransaction::StateCleared : state == ZQDTransaction::StateCleared;
+    };
+    return id >= 0 && ((id == firstId && fits(firstState)) || (id == secondId && fits(secondState)));
+}
+} // namespace
+
 bool ZQDTransaction::can_clear_account_side(int id) const
 {
-    return id >= 0 && ((id == m_fromAccount && m_fromState < StateCleared) ||
-                       (id == m_toAccount && m_toState < StateCleared));
+    return side_can_change(id, m_fromAccount, m_fromState, m_toAccount, m_toState, true);
 }
 
 bool ZQDTransaction::can_clear_budget_side(int id) const
 {
-    return id >= 0 && ((id == m_fromBudget && m_fromBState < StateCleared) ||
-                       (id == m_toBudget && m_toBState < StateCleared));
+    return side_can_change(id, m_fromBudget, m_fromBState, m_toBudget, m_toBState, true);
 }
 
 bool ZQDTransaction::can_unclear_account_side(int id) const
 {
-    return id >= 0 && ((id == m_fromAccount && m_fromState == StateCleared) ||
-                       (id == m_toAccount && m_toState == StateCleared));
+    return side_can_change(id, m_fromAccount, m_fromState, m_toAccount, m_toState, false);
 }
 
 bool ZQDTransaction::can_unclear_budget_side(int id) const
 {
-    return id >= 0 && ((id == m_fromBudget && m_fromBState == StateCleared) ||
-                       (id == m_toBudget && m_toBState == StateCleared));
+    return side_can_change(id, m_fromBudget, m_fromBState, m_toBudget, m_toBState, false);
 }
 
 bool ZQDTransaction::all_sides_open() const
@@ -353,13 +360,21 @@ std::string ZQDTransaction::state_word(int code)
 
 // Changing.
 
-void ZQDTransaction::set_amount(double amount)
+// The plain setters: a change is stamped (a NaN amount always differs), and
+// a pending stamp suppression ends either way.
+template <class T>
+void ZQDTransaction::set_field(T& field, const T& value)
 {
-    if (amount != m_amount) {
-        m_amount = amount;
+    if (value != field) {
+        field = value;
         mark_modified(ZQ_HERE, true);
     }
     clear_stamp_suppression();
+}
+
+void ZQDTransaction::set_amount(double amount)
+{
+    set_field(m_amount, amount);
 }
 
 void ZQDTransaction::set_amount_text(const std::string& text)
@@ -369,20 +384,7 @@ void ZQDTransaction::set_amount_text(const std::string& text)
 
 void ZQDTransaction::set_organisation(const std::string& organisation)
 {
-    if (organisation != m_organisation) {
-        m_organisation = organisation;
-        mark_modified(ZQ_HERE, true);
-    }
-    clear_stamp_suppression();
-}
-
-void ZQDTransaction::set_field(int& field, int value)
-{
-    if (value != field) {
-        field = value;
-        mark_modified(ZQ_HERE, true);
-    }
-    clear_stamp_suppression();
+    set_field(m_organisation, organisation);
 }
 
 void ZQDTransaction::set_from_account(int id)
@@ -412,6 +414,7 @@ void ZQDTransaction::set_trans_type(int letter)
 
 void ZQDTransaction::set_paid(bool paid)
 {
+    // Paying dates the bill now; the suppression ends last, as in the other setters.
     if (paid != m_paid) {
         m_paid = paid;
         mark_modified(ZQ_HERE, true);

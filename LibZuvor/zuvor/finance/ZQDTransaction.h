@@ -108,7 +108,8 @@ public:
 
 private:
     void copy_members(const ZQDTransaction& other);
-    void set_field(int& field, int value);
+    template <class T>
+    void set_field(T& field, const T& value);
     // The type as the sides are chosen: an unknown letter is an income.
     int side_type() const;
 
