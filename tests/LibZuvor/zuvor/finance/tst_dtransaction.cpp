@@ -612,6 +612,35 @@ private slots:
         QCOMPARE(t->is_due(), due);
     }
 
+    void matches_window_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<ZQDateSlot>("window");
+        QTest::addColumn<bool>("matches");
+        // The transaction starts on 1 December and names account 3; the
+        // bands are 0 to 10 and 10 to 20.
+        const ZQDateSlot december(at(2026, 12, 1), at(2026, 12, 31), false);
+        const ZQDateSlot january(at(2027, 1, 1), at(2027, 1, 31), false);
+        const ZQDateSlot endsBefore(ZQDate::END_OF_TIME, at(2026, 11, 30), false);
+        QTest::newRow("starts after the window's end") << 3 << 0 << endsBefore << false;
+        QTest::newRow("an id no side names") << 9 << 20 << ZQDateSlot() << true;
+        QTest::newRow("in the first band whatever the date") << 3 << 5 << january << true;
+        QTest::newRow("locked without a window") << 3 << 20 << ZQDateSlot() << false;
+        QTest::newRow("locked inside the window") << 3 << 20 << december << true;
+        QTest::newRow("locked outside the window") << 3 << 20 << january << false;
+    }
+    void matches_window()
+    {
+        QFETCH(int, id);
+        QFETCH(int, state);
+        QFETCH(ZQDateSlot, window);
+        QFETCH(bool, matches);
+        std::unique_ptr<ZQDTransaction> t = make('E', {3, -1, -1, -1}, {state, 0, 0, 0});
+        t->set_time_slot(ZQDateSlot(at(2026, 12, 1, 9)));
+        QCOMPARE(t->matches_window(id, 0, 10, 10, 20, window), matches);
+    }
+
     void state_words_data()
     {
         QTest::addColumn<int>("code");
