@@ -88,6 +88,7 @@ struct ZQDBObject::Impl {
     int m_createID = -1;
     ZQDate m_modifyTime = ZQDate::END_OF_TIME;
     std::string m_modifyLoc;
+    bool m_suppressMark = false;
     ZQPtrArray<ZQNotifyItem> m_notify;
     int m_alertState = 0;
     ZQPtrArray<ZQDBObject> m_child;
@@ -149,6 +150,7 @@ void ZQDBObject::reset()
     d.m_createTime = ZQDate::END_OF_TIME;
     d.m_createID = -1;
     d.m_modifyTime = ZQDate::END_OF_TIME;
+    d.m_suppressMark = false;
     d.m_notify.clear();
     d.m_alertState = 0;
     d.m_child.clear();
@@ -367,8 +369,8 @@ int ZQDBObject::set_id(int newId, const ZQDate& created, bool forgetFirst)
 
 void ZQDBObject::mark_modified(const std::string& location, bool now)
 {
-    if (m_skipNextStamp) {
-        m_skipNextStamp = false;
+    if (impl->m_suppressMark) {
+        impl->m_suppressMark = false;
         return;
     }
     if (now)
@@ -382,6 +384,9 @@ void ZQDBObject::mark_modified(const std::string& location, bool now)
             impl->m_database->note_stamp(*this);
     }
 }
+
+void ZQDBObject::set_suppress_mark(bool on) { impl->m_suppressMark = on; }
+bool ZQDBObject::suppress_mark() const { return impl->m_suppressMark; }
 
 char ZQDBObject::state() const
 {

@@ -77,11 +77,9 @@ public:
     ZQId make_id(int seq) const;
     int set_id(int newId, const ZQDate& created, bool forgetFirst);
     void mark_modified(const std::string& location, bool now);
-    // While set, the next mark_modified only clears it: a caller that changes
-    // an object on the user's behalf without meaning a new version says so.
-    void suppress_next_stamp() { m_skipNextStamp = true; }
-    void clear_stamp_suppression() { m_skipNextStamp = false; }
-    bool is_stamp_suppressed() const { return m_skipNextStamp; }
+    // While set, the next mark_modified only clears it. Setters clear it after their change.
+    void set_suppress_mark(bool on);
+    bool suppress_mark() const;
     int spec_id() const;
     void set_spec_id(int specId);
     const ZQDate& create_time() const;
@@ -181,7 +179,6 @@ private:
     int take_spec_variables(const ZQObjectSpec& spec);
     struct Impl;
     Impl* impl;
-    bool m_skipNextStamp = false;
 };
 
 } // namespace ZQTarvel

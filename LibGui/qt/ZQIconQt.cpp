@@ -8,7 +8,17 @@ QString ZQIconQt::theme_name(const QString& path)
 {
     static const QHash<QString, QString> names = {
         {":/LibGui/images/16/Close.png", "window-close"},
+        {":/LibGui/images/32/Close.png", "window-close"},
         {":/LibGui/images/32/Expand.png", "go-down"},
+        {":/LibGui/images/32/Help.png", "help-browser"},
+        {":/LibGui/images/32/Add.png", "list-add"},
+        {":/LibGui/images/32/Edit.png", "document-properties"},
+        {":/LibGui/images/32/Delete.png", "edit-delete"},
+        {":/LibGui/images/32/Menu.png", "open-menu"},
+        {":/LibGui/images/32/Find.png", "edit-find"},
+        {":/LibGui/images/32/Home.png", "go-home"},
+        {":/LibGui/images/32/Forward.png", "go-next"},
+        {":/LibGui/images/32/Back.png", "go-previous"},
     };
     return names.value(path);
 }

@@ -137,19 +137,19 @@ void ZQDAccount::set_warning(double warning)
 void ZQDAccount::set_order(bool order)
 {
     set_if_changed(m_order, order);
-    clear_stamp_suppression();
+    set_suppress_mark(false);
 }
 
 void ZQDAccount::set_lock_range(const std::string& range)
 {
     set_if_changed(m_lockRange, range);
-    clear_stamp_suppression();
+    set_suppress_mark(false);
 }
 
 void ZQDAccount::set_future_range(const std::string& range)
 {
     set_if_changed(m_futureRange, range);
-    clear_stamp_suppression();
+    set_suppress_mark(false);
 }
 
 std::ostream& ZQDAccount::dump(std::ostream& stream, int indent) const

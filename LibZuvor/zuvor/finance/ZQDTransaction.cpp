@@ -369,7 +369,7 @@ void ZQDTransaction::set_field(T& field, const T& value)
         field = value;
         mark_modified(ZQ_HERE, true);
     }
-    clear_stamp_suppression();
+    set_suppress_mark(false);
 }
 
 void ZQDTransaction::set_amount(double amount)
@@ -421,7 +421,7 @@ void ZQDTransaction::set_paid(bool paid)
     }
     if (paid)
         set_time_slot(ZQDateSlot(date_now()));
-    clear_stamp_suppression();
+    set_suppress_mark(false);
 }
 
 void ZQDTransaction::set_side_state(int id, int state, bool force)

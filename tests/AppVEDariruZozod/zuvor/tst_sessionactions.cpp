@@ -3,7 +3,7 @@
 #include "zuvor/EntrySpent.h"
 #include "zuvor/Resource.h"
 
-#include "base/ZQUrlOpener.h"
+#include "ZQUrlRecorder.h"
 
 #include <QtTest/QtTest>
 #include <memory>
@@ -11,14 +11,6 @@
 using namespace ZQTarvel;
 
 namespace {
-
-std::vector<std::string> g_opened;
-
-bool record_url(const std::string& url)
-{
-    g_opened.push_back(url);
-    return true;
-}
 
 // Predictions of an hour at 09:00 on each of the June days.
 void predict(ZuvorEntry* e, std::initializer_list<int> days)
@@ -51,14 +43,14 @@ private slots:
     {
         QVERIFY(test_install_settings_store("tst_sessionactions"));
         set_clock(june(10, 12));
-        ZQUrlOpener::install(&record_url);
+        ZQUrlOpener::install(&test_record_url);
     }
     void cleanupTestCase()
     {
         date_set_clock(nullptr);
         ZQUrlOpener::install(nullptr);
     }
-    void init() { g_opened.clear(); }
+    void init() { test_opened_urls().clear(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void one_session_runs_and_nothing_is_labelled()
@@ -147,7 +139,7 @@ private slots:
         QCOMPARE(z->run("StartSession", {"S"}), 0);
         QCOMPARE(z->calls(), calls);
         QCOMPARE(qs(ActionZuvor::join(z->mgr.asked)), asked);
-        QCOMPARE(qs(ActionZuvor::join(g_opened)), opened);
+        QCOMPARE(qs(ActionZuvor::join(test_opened_urls())), opened);
         QCOMPARE(qs(z->entry("S")->get_command().get_executed_text()), after.isEmpty() ? ran : after);
     }
 
@@ -158,7 +150,7 @@ private slots:
         give_commands(z->entry("S"), "@AUTOSTART;a,http://a;b,http://b", "");
         ZQUrlOpener::install(nullptr);
         QCOMPARE(z->run("StartSession", {"S"}), 0);
-        ZQUrlOpener::install(&record_url);
+        ZQUrlOpener::install(&test_record_url);
         QCOMPARE(z->calls(), QString());
         QCOMPARE(z->entry("S")->get_command().get_executed_text(), std::string());
     }
@@ -174,7 +166,7 @@ private slots:
         QCOMPARE(z->mgr.execute("CommandRun", &param, ""), 0);
         // The user's command goes to the interface; the web pages after it open by themselves.
         QCOMPARE(z->calls(), QString("CommandRun S cmd=0 last"));
-        QCOMPARE(qs(ActionZuvor::join(g_opened)), QString("http://b, http://c"));
+        QCOMPARE(qs(ActionZuvor::join(test_opened_urls())), QString("http://b, http://c"));
         QCOMPARE(z->entry("S")->get_command().get_executed_text(), std::string("0;2;3;"));
         QCOMPARE(z->zuvor.undo_label(), std::string("Run Command"));
     }

@@ -67,6 +67,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::newRow("close") << ":/LibGui/images/16/Close.png";
         QTest::newRow("expand") << ":/LibGui/images/32/Expand.png";
+        for (const char* name : {"Close", "Help", "Add", "Edit", "Delete", "Menu", "Find", "Home", "Forward", "Back"})
+            QTest::newRow(name) << QString(":/LibGui/images/32/%1.png").arg(name);
     }
     void pictures_resolve_under_their_paths()
     {

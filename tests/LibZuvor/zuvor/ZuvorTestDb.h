@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace ZQTarvel {
@@ -30,6 +31,15 @@ inline void set_now(const ZQDate& when) { g_now = std::int64_t(when.to_time_t())
 inline ZQDate at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
     return ZQDate(y, m - 1, d - 1, h, mi, s, 0, 0);
+}
+
+// The stored text of a value (a date, a duration) as a value line holds it.
+template <class T>
+std::string stored_text(const T& value)
+{
+    std::ostringstream s;
+    s << value;
+    return s.str();
 }
 
 // The object's stored record at the version ("<failed>" when it does not write).

@@ -173,27 +173,27 @@ private slots:
         ZQDAccount a;
         a.set_id(5, Now, true);
         const std::int64_t stamp = a.last_update();
-        a.suppress_next_stamp();
+        a.set_suppress_mark(true);
         a.set_order(true);
-        QVERIFY(!a.is_stamp_suppressed());
-        a.suppress_next_stamp();
+        QVERIFY(!a.suppress_mark());
+        a.set_suppress_mark(true);
         a.set_lock_range("");
-        QVERIFY(!a.is_stamp_suppressed());
-        a.suppress_next_stamp();
+        QVERIFY(!a.suppress_mark());
+        a.set_suppress_mark(true);
         a.set_future_range("");
-        QVERIFY(!a.is_stamp_suppressed());
+        QVERIFY(!a.suppress_mark());
         QCOMPARE(a.last_update(), stamp);
 
         // The other setters leave it to the next stamp, which it skips.
-        a.suppress_next_stamp();
+        a.set_suppress_mark(true);
         a.set_limit(0);
-        QVERIFY(a.is_stamp_suppressed());
+        QVERIFY(a.suppress_mark());
         a.set_name("Cash");
-        QVERIFY(!a.is_stamp_suppressed());
+        QVERIFY(!a.suppress_mark());
         QCOMPARE(a.name(), std::string("Cash"));
         QCOMPARE(a.last_update(), stamp);
         // A changed view setting under a suppression is not stamped either.
-        a.suppress_next_stamp();
+        a.set_suppress_mark(true);
         a.set_order(false);
         QVERIFY(!a.order());
         QCOMPARE(a.last_update(), stamp);

@@ -246,9 +246,7 @@ private slots:
 
     void a_version_9_record_takes_the_older_keys_and_the_transaction_container()
     {
-        std::ostringstream key;
-        key << at(2020, 5, 4, 12);
-        const std::string older = "{Transaction\n!tm!" + key.str() + "\n!de!Groceries\n!note!Weekly shop\n"
+        const std::string older = "{Transaction\n!tm!" + stored_text(at(2020, 5, 4, 12)) + "\n!de!Groceries\n!note!Weekly shop\n"
                                   "!am!42.10\n!fa!3\n!ty!69\n!D+I!8\n!D+C!T\n}\n";
         std::unique_ptr<ZQDTransaction> t = read_transaction(older, 9);
         QVERIFY(t);
@@ -682,14 +680,14 @@ private slots:
         QCOMPARE(t.last_update(), stamp);
 
         // An unchanged value still ends a pending suppression.
-        t.suppress_next_stamp();
+        t.set_suppress_mark(true);
         t.set_amount(12.5);
-        QVERIFY(!t.is_stamp_suppressed());
-        t.suppress_next_stamp();
+        QVERIFY(!t.suppress_mark());
+        t.set_suppress_mark(true);
         t.set_to_budget(-1);
-        QVERIFY(!t.is_stamp_suppressed());
+        QVERIFY(!t.suppress_mark());
         // A change under a suppression stamps nothing.
-        t.suppress_next_stamp();
+        t.set_suppress_mark(true);
         t.set_organisation("Market");
         QCOMPARE(t.organisation(), std::string("Market"));
         QCOMPARE(t.last_update(), stamp);
@@ -798,14 +796,12 @@ private slots:
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QList<ZQDate>>("passed");
         QTest::addColumn<ZQDate>("after");
-        std::ostringstream until;
-        until << at(2027, 1, 15, 9);
         QTest::newRow("three months old")
             << at(2026, 10, 15, 9) << ""
             << QList<ZQDate>{at(2026, 10, 15, 9), at(2026, 11, 15, 9), at(2026, 12, 15, 9), at(2027, 1, 15, 9)}
             << at(2027, 2, 15, 9);
         QTest::newRow("today's occurrence is the last one")
-            << at(2026, 10, 15, 9) << qs("@E=" + until.str())
+            << at(2026, 10, 15, 9) << qs("@E=" + stored_text(at(2027, 1, 15, 9)))
             << QList<ZQDate>{at(2026, 10, 15, 9), at(2026, 11, 15, 9), at(2026, 12, 15, 9)} << at(2027, 1, 15, 9);
         QTest::newRow("still to come") << at(2027, 3, 15, 9) << "" << QList<ZQDate>{} << at(2027, 3, 15, 9);
     }

@@ -1,0 +1,130 @@
+#pragma once
+// The calorie module's data under the zuvor: the user's profile, the module's
+// settings, the table of value kinds and the five containers of its stored
+// objects (targets, meal slots, foods and exercises, records, measurements).
+// It is no stored object: the profile and settings are tagged values among
+// the zuvor's own entries, and the containers' objects belong to the zuvor.
+#include "date/ZQDate.h"
+#include "date/ZQDuration.h"
+#include "db/ZQDBContainer.h"
+#include "ptrarray/ZQPtrArray.h"
+#include "zuvor/cal/ZQDCalTarget.h"
+#include "zuvor/cal/ZQDCalValue.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+class ZQObject;
+
+class ZQCalData
+{
+public:
+    ZQCalData();
+    ZQCalData(const ZQCalData&) = delete;
+    // The profile, settings and value kinds; the containers stay the destination's.
+    ZQCalData& operator=(const ZQCalData& other);
+    virtual ~ZQCalData();
+
+    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+    // Reads or writes the holder's keys as entries of the owner's block.
+    virtual int serialise(ZQObject& owner, std::istream* in, std::ostream* out, const std::string& prefix,
+                          int version);
+    // Every member to its default and the value kinds rebuilt; the containers are left alone.
+    void reset(bool full);
+    // The table of value kinds in its fixed order, with the metric or the other default units.
+    void build_value_kinds(bool metric);
+
+    ZQDBContainer<ZQDCalTarget>& targets() { return m_targets; }
+    const ZQDBContainer<ZQDCalTarget>& targets() const { return m_targets; }
+    ZQDBContainer<ZQDBObject>& meals() { return m_meals; }
+    ZQDBContainer<ZQDBObject>& inputs() { return m_inputs; }
+    ZQDBContainer<ZQDBObject>& records() { return m_records; }
+    ZQDBContainer<ZQDBObject>& measurements() { return m_measurements; }
+    const ZQPtrArray<ZQDCalValue>& value_kinds() const { return m_value; }
+
+    bool metric() const { return m_metric; }
+    void set_metric(bool on) { m_metric = on; }
+    const std::string& name() const { return m_name; }
+    void set_name(const std::string& name) { m_name = name; }
+    bool male() const { return m_male; }
+    void set_male(bool on) { m_male = on; }
+    const ZQDate& birth_date() const { return m_birthDate; }
+    void set_birth_date(const ZQDate& when) { m_birthDate = when; }
+    const ZQDate& pregnant_due() const { return m_pregnantDue; }
+    void set_pregnant_due(const ZQDate& when) { m_pregnantDue = when; }
+    int activity() const { return m_activity; }
+    void set_activity(int level) { m_activity = level; }
+    int bmr_method() const { return m_bmrMethod; }
+    void set_bmr_method(int method) { m_bmrMethod = method; }
+    bool is_set_up() const { return m_setUp; }
+    void set_set_up(bool done) { m_setUp = done; }
+    int daily_meal() const { return m_dailyMeal; }
+    void set_daily_meal(int id) { m_dailyMeal = id; }
+    int daily_input() const { return m_dailyInput; }
+    void set_daily_input(int id) { m_dailyInput = id; }
+    int day_meal() const { return m_dayMeal; }
+    void set_day_meal(int id) { m_dayMeal = id; }
+    int day_input() const { return m_dayInput; }
+    void set_day_input(int id) { m_dayInput = id; }
+    const ZQDuration& day_period() const { return m_dayPeriod; }
+    void set_day_period(const ZQDuration& length) { m_dayPeriod = length; }
+    int zero_food() const { return m_zeroFood; }
+    void set_zero_food(int id) { m_zeroFood = id; }
+    int home_days() const { return m_homeDays; }
+    void set_home_days(int days) { m_homeDays = days; }
+    int main_home() const { return m_mainHome; }
+    void set_main_home(int id) { m_mainHome = id; }
+    bool target_goals() const { return m_targetGoals; }
+    void set_target_goals(bool on) { m_targetGoals = on; }
+    int suggest_count() const { return m_suggestCount; }
+    void set_suggest_count(int count) { m_suggestCount = count; }
+    const std::string& external() const { return m_external; }
+    void set_external(const std::string& path) { m_external = path; }
+
+    // The tracker settings, weight goal, fasting plan and waiting achievements
+    // are kept as the blocks they were read as (their text after the "@" line).
+    const std::string& tracker_block() const { return m_tracker; }
+    const std::string& goal_block() const { return m_goal; }
+    const std::string& fast_block() const { return m_fast; }
+    const std::vector<std::string>& achievement_blocks() const { return m_achievements; }
+
+private:
+    ZQDBContainer<ZQDCalTarget> m_targets;
+    // The other calorie objects keep their stored form as read until their
+    // classes are built.
+    ZQDBContainer<ZQDBObject> m_meals;
+    ZQDBContainer<ZQDBObject> m_inputs;
+    ZQDBContainer<ZQDBObject> m_records;
+    ZQDBContainer<ZQDBObject> m_measurements;
+    bool m_metric;
+    std::string m_name;
+    bool m_male;
+    ZQDate m_birthDate;
+    ZQDate m_pregnantDue;
+    int m_activity;
+    int m_bmrMethod;
+    std::string m_tracker;
+    std::string m_goal;
+    std::string m_fast;
+    ZQPtrArray<ZQDCalValue> m_value;
+    std::vector<std::string> m_achievements;
+    bool m_setUp;
+    int m_dailyMeal;
+    int m_dailyInput;
+    int m_dayMeal;
+    int m_dayInput;
+    ZQDuration m_dayPeriod;
+    int m_zeroFood;
+    int m_homeDays;
+    int m_mainHome;
+    bool m_targetGoals;
+    int m_suggestCount;
+    // Set at run time, never stored.
+    std::string m_external;
+};
+
+} // namespace ZQTarvel
