@@ -1,7 +1,7 @@
-#include "zuvor/ZQFinanceMgr.h"
+#include "zuvor/finance/ZQFinanceMgr.h"
 
 #include "log/ZQDump.h"
-#include "zuvor/ZQFinanceData.h"
+#include "zuvor/finance/ZQFinanceData.h"
 
 namespace ZQTarvel {
 

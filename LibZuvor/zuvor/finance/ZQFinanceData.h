@@ -2,7 +2,8 @@
 // The finance module's objects under the zuvor: accounts, budgets and
 // transactions, indexed in that order.
 #include "db/ZQDBContainer.h"
-#include "zuvor/ZQDTransaction.h"
+#include "zuvor/finance/ZQDAccount.h"
+#include "zuvor/finance/ZQDTransaction.h"
 
 #include <istream>
 #include <ostream>
@@ -25,15 +26,14 @@ public:
                           int version);
     virtual void reset(bool all);
 
-    ZQDBContainer<ZQDBObject>& accounts() { return m_accounts; }
-    const ZQDBContainer<ZQDBObject>& accounts() const { return m_accounts; }
+    ZQDBContainer<ZQDAccount>& accounts() { return m_accounts; }
+    const ZQDBContainer<ZQDAccount>& accounts() const { return m_accounts; }
     ZQDBContainer<ZQDBObject>& budgets() { return m_budgets; }
     ZQDBContainer<ZQDTransaction>& transactions() { return m_transactions; }
 
 private:
-    // Accounts and budgets keep their stored form as read until the finance
-    // module gives them classes of their own.
-    ZQDBContainer<ZQDBObject> m_accounts;
+    ZQDBContainer<ZQDAccount> m_accounts;
+    // Budgets keep their stored form as read until they have a class of their own.
     ZQDBContainer<ZQDBObject> m_budgets;
     ZQDBContainer<ZQDTransaction> m_transactions;
 };

@@ -1,4 +1,4 @@
-#include "zuvor/ZQFinanceData.h"
+#include "zuvor/finance/ZQFinanceData.h"
 
 #include "log/ZQDump.h"
 

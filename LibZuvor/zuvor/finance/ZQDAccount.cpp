@@ -1,0 +1,171 @@
+#include "zuvor/finance/ZQDAccount.h"
+
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+#include "object/ZQSrlMembers.h"
+#include "object/ZQSrlValue.h"
+#include "zuvor/finance/ZQFinanceSrl.h"
+
+namespace ZQTarvel {
+
+namespace {
+struct RegisterAccount {
+    RegisterAccount()
+    {
+        zq_register_class("Account", &ZQDAccount::create);
+        zq_register_class("ZQDAccount", &ZQDAccount::create);
+    }
+} g_registerAccount;
+
+} // namespace
+
+ZQDAccount::ZQDAccount()
+{
+    register_class();
+}
+
+ZQDAccount::ZQDAccount(const ZQDAccount& other) : ZQDBObject(other), ZQDTransactionSet(other)
+{
+    copy_members(other);
+    register_class();
+}
+
+ZQDAccount& ZQDAccount::operator=(const ZQDAccount& other)
+{
+    if (&other != this) {
+        ZQDBObject::assign(other);
+        ZQDTransactionSet::operator=(other);
+        copy_members(other);
+    }
+    return *this;
+}
+
+ZQDAccount::~ZQDAccount() {}
+
+void ZQDAccount::copy_members(const ZQDAccount& other)
+{
+    m_name = other.m_name;
+    m_isClosed = other.m_isClosed;
+    m_limit = other.m_limit;
+    m_warning = other.m_warning;
+    m_order = other.m_order;
+    m_lockRange = other.m_lockRange;
+    m_futureRange = other.m_futureRange;
+}
+
+void ZQDAccount::register_class()
+{
+    ZQObject::register_class("Account", &ZQDAccount::create);
+    ZQObject::register_class("ZQDAccount", &ZQDAccount::create);
+}
+
+int ZQDAccount::create(ZQObject** out, const ZQObject* source)
+{
+    return zq_create_as<ZQDAccount>(out, source, "ZQDAccount");
+}
+
+int ZQDAccount::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+{
+    const int version = flags;
+    if (zq_finance_member_failed(zq_srl_string(*this, in, out, prefix, "Name", m_name, false)) ||
+        zq_finance_member_failed(zq_srl_value(*this, in, out, prefix, "isClosed", ZQSrlValue<bool>(m_isClosed))) ||
+        zq_finance_member_failed(zq_srl_value(*this, in, out, prefix, "limit", ZQSrlValue<double>(m_limit))) ||
+        zq_finance_member_failed(zq_srl_value(*this, in, out, prefix, "warning", ZQSrlValue<double>(m_warning))) ||
+        zq_finance_member_failed(zq_srl_value(*this, in, out, prefix, "order", ZQSrlValue<bool>(m_order))) ||
+        zq_finance_member_failed(zq_srl_string(*this, in, out, prefix, "lockRange", m_lockRange, false)) ||
+        zq_finance_member_failed(zq_srl_string(*this, in, out, prefix, "futureRange", m_futureRange, false)) ||
+        zq_finance_member_failed(ZQDBObject::serialise(in, out, "D", flags)))
+        return error_add_context(ZQ_HERE);
+    // Files before version 10 kept the accounts under "A".
+    if (in && version < 10)
+        rename_container_tag("A", "c");
+    return ZQErrC_ok;
+}
+
+bool ZQDAccount::is_below_limit() const
+{
+    return m_limit > m_balance && !m_isClosed;
+}
+
+bool ZQDAccount::is_below_warning() const
+{
+    return m_warning > m_balance && !m_isClosed;
+}
+
+bool ZQDAccount::will_be_below_limit() const
+{
+    return m_limit > m_balance + m_upcoming && !m_isClosed;
+}
+
+bool ZQDAccount::name_less(const ZQDAccount& a, const ZQDAccount& b)
+{
+    return a.m_name < b.m_name;
+}
+
+void ZQDAccount::set_name(const std::string& name)
+{
+    m_name = name;
+    mark_modified(ZQ_HERE, true);
+}
+
+void ZQDAccount::set_closed(bool closed)
+{
+    m_isClosed = closed;
+    mark_modified(ZQ_HERE, true);
+}
+
+template <class T>
+void ZQDAccount::set_if_changed(T& member, const T& value)
+{
+    // A NaN differs from everything, itself included.
+    if (value != member) {
+        member = value;
+        mark_modified(ZQ_HERE, true);
+    }
+}
+
+void ZQDAccount::set_limit(double limit)
+{
+    set_if_changed(m_limit, limit);
+}
+
+void ZQDAccount::set_warning(double warning)
+{
+    set_if_changed(m_warning, warning);
+}
+
+void ZQDAccount::set_order(bool order)
+{
+    set_if_changed(m_order, order);
+    set_suppress_mark(false);
+}
+
+void ZQDAccount::set_lock_range(const std::string& range)
+{
+    set_if_changed(m_lockRange, range);
+    set_suppress_mark(false);
+}
+
+void ZQDAccount::set_future_range(const std::string& range)
+{
+    set_if_changed(m_futureRange, range);
+    set_suppress_mark(false);
+}
+
+std::ostream& ZQDAccount::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("Account", stream, indent);
+    d.add("m_name", m_name);
+    d.add_value("m_limit", m_limit);
+    d.add_value("m_warning", m_warning);
+    d.add_value("m_balance", m_balance);
+    d.add_value("m_cleared", m_cleared);
+    d.add_value("m_upcoming", m_upcoming);
+    d.add_value("m_order", m_order);
+    d.add("m_lockRange", m_lockRange);
+    d.add("m_futureRange", m_futureRange);
+    ZQDBObject::dump(d.section("Base Class"), indent + 1);
+    return stream;
+}
+
+} // namespace ZQTarvel
