@@ -17,7 +17,9 @@ ZQCalMgr::~ZQCalMgr() {}
 
 ZQDCalTarget* ZQCalMgr::find_target(int id) const
 {
-    return dynamic_cast<ZQDCalTarget*>(m_zuvor->find_object(id));
+    // A deleted object stays in the database, marked, until the file is cleaned.
+    ZQDCalTarget* target = dynamic_cast<ZQDCalTarget*>(m_zuvor->find_object(id));
+    return target && target->state() != 'D' ? target : nullptr;
 }
 
 const ZQDCalValue* ZQCalMgr::value_kind(int code) const

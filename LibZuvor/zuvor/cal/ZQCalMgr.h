@@ -21,7 +21,7 @@ public:
 
     ZQCalData& cal_data() const { return *m_calData; }
 
-    // The target of the id; none when no object has it or it is no target.
+    // The target of the id; none when no object has it, it is no target or it was deleted.
     ZQDCalTarget* find_target(int id) const;
 
     // The value kind of the code; none for a code the table does not hold.

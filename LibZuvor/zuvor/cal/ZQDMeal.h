@@ -45,7 +45,8 @@ public:
     bool check() const { return m_check; }
     bool time_now() const { return m_timeNow; }
     const std::string& category() const { return m_category; }
-    const ZQDate& last_update() const { return m_lastUpdate; }
+    // The date up to which the slot counts as filled; last_update() is the change stamp.
+    const ZQDate& last_update_date() const { return m_lastUpdate; }
 
     // Each marks the slot modified only when the value changes, and clears
     // the one-shot suppression of that mark either way.
@@ -57,6 +58,7 @@ public:
     void set_time_now(bool on);
     void set_category(const std::string& category);
     void set_last_update(const ZQDate& when);
+    using ZQUpdateCounter::set_last_update;
 
     // Moves the last update forward only; a special date counts as later than any real one.
     void advance_last_update(const ZQDate& when);
