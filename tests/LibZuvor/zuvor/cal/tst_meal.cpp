@@ -9,6 +9,7 @@
 #include "zuvor/cal/ZQCalMgr.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDMeal.h"
+#include "zuvor/cal/ZQDMeasurement.h"
 
 #include <QtTest/QtTest>
 #include <memory>
@@ -354,6 +355,48 @@ private slots:
         QCOMPARE(ZQDMeal::slot_kind_name(*s.db, goneId), std::string());
         QCOMPARE(ZQDMeal::slot_kind_name(*s.db, slot->id()), std::string());
         QCOMPARE(s.db->close(), ZQErrC_ok);
+    }
+
+    // Through the real file set: a slot and a measurement come back into the holder's containers.
+    void slots_and_measurements_survive_save_and_reopen()
+    {
+        const std::string path = m_home->path("meal/plan.zqd").toStdString();
+        int slotId = -1, measurementId = -1;
+        {
+            ZuvorTestDb s;
+            QVERIFY(s.open(path));
+            std::unique_ptr<ZQDBObject> o(new ZQDMeal());
+            ZQDMeal* slot = static_cast<ZQDMeal*>(o.get());
+            QCOMPARE(s.db->add_object(o, s.db.get(), "m", "", -1, "Add meal"), ZQErrC_ok);
+            fill(*slot);
+            o.reset(new ZQDMeasurement());
+            ZQDMeasurement* weight = static_cast<ZQDMeasurement*>(o.get());
+            QCOMPARE(s.db->add_object(o, s.db.get(), "v", "", -1, "Add measurement"), ZQErrC_ok);
+            weight->set_target_id(3);
+            weight->set_value(72.3456789);
+            weight->set_time_slot(ZQDateSlot(at(2024, 2, 10, 7)));
+            slotId = slot->id();
+            measurementId = weight->id();
+            QCOMPARE(s.db->write_session("Edit"), ZQErrC_ok);
+            s.db->mark_modified(ZQ_HERE, true);
+            QCOMPARE(s.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(s.db->close(), ZQErrC_ok);
+        }
+        ZQZuvor back(ZQZuvor::TypeName);
+        QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        const ZQDMeal* slot = back.cal_data().meals().lookup(slotId);
+        QVERIFY(slot);
+        QCOMPARE(back.cal_data().meals().count(), 1);
+        QCOMPARE(slot->name(), std::string("Lunch"));
+        QCOMPARE(slot->category(), std::string("Mains"));
+        QVERIFY(slot->last_update_date() == at(2024, 2, 9, 23, 59, 59));
+        const ZQDMeasurement* weight = back.cal_data().measurements().lookup(measurementId);
+        QVERIFY(weight);
+        QCOMPARE(back.cal_data().measurements().count(), 1);
+        QCOMPARE(weight->target_id(), 3);
+        QCOMPARE(weight->value(), 72.3457);
+        QVERIFY(weight->time_slot() == ZQDateSlot(at(2024, 2, 10, 7)));
+        QCOMPARE(back.close(), ZQErrC_ok);
     }
 
     void create_copies_slots_and_refuses_other_classes()
