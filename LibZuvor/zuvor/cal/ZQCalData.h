@@ -10,6 +10,8 @@
 #include "ptrarray/ZQPtrArray.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDCalValue.h"
+#include "zuvor/cal/ZQDMeal.h"
+#include "zuvor/cal/ZQDMeasurement.h"
 
 #include <istream>
 #include <ostream>
@@ -40,10 +42,12 @@ public:
 
     ZQDBContainer<ZQDCalTarget>& targets() { return m_targets; }
     const ZQDBContainer<ZQDCalTarget>& targets() const { return m_targets; }
-    ZQDBContainer<ZQDBObject>& meals() { return m_meals; }
+    ZQDBContainer<ZQDMeal>& meals() { return m_meals; }
+    const ZQDBContainer<ZQDMeal>& meals() const { return m_meals; }
     ZQDBContainer<ZQDBObject>& inputs() { return m_inputs; }
     ZQDBContainer<ZQDBObject>& records() { return m_records; }
-    ZQDBContainer<ZQDBObject>& measurements() { return m_measurements; }
+    ZQDBContainer<ZQDMeasurement>& measurements() { return m_measurements; }
+    const ZQDBContainer<ZQDMeasurement>& measurements() const { return m_measurements; }
     const ZQPtrArray<ZQDCalValue>& value_kinds() const { return m_value; }
 
     bool metric() const { return m_metric; }
@@ -94,12 +98,11 @@ public:
 
 private:
     ZQDBContainer<ZQDCalTarget> m_targets;
-    // The other calorie objects keep their stored form as read until their
-    // classes are built.
-    ZQDBContainer<ZQDBObject> m_meals;
+    ZQDBContainer<ZQDMeal> m_meals;
+    // Foods and records keep their stored form as read until their classes are built.
     ZQDBContainer<ZQDBObject> m_inputs;
     ZQDBContainer<ZQDBObject> m_records;
-    ZQDBContainer<ZQDBObject> m_measurements;
+    ZQDBContainer<ZQDMeasurement> m_measurements;
     bool m_metric;
     std::string m_name;
     bool m_male;

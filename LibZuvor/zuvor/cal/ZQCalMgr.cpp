@@ -2,7 +2,9 @@
 
 #include "log/ZQDump.h"
 #include "maths/ZQUnits.h"
+#include "zuvor/ZQZuvor.h"
 #include "zuvor/cal/ZQCalData.h"
+#include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDCalValue.h"
 
 #include <memory>
@@ -12,6 +14,13 @@ namespace ZQTarvel {
 ZQCalMgr::ZQCalMgr(ZQZuvor& zuvor, ZQCalData& calData) : ZQZuvorMgr(zuvor), m_calData(&calData) {}
 
 ZQCalMgr::~ZQCalMgr() {}
+
+ZQDCalTarget* ZQCalMgr::find_target(int id) const
+{
+    // A deleted object stays in the database, marked, until the file is cleaned.
+    ZQDCalTarget* target = dynamic_cast<ZQDCalTarget*>(m_zuvor->find_object(id));
+    return target && target->state() != 'D' ? target : nullptr;
+}
 
 const ZQDCalValue* ZQCalMgr::value_kind(int code) const
 {

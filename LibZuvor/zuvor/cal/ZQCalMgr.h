@@ -8,6 +8,7 @@
 namespace ZQTarvel {
 
 class ZQCalData;
+class ZQDCalTarget;
 class ZQDCalValue;
 
 class ZQCalMgr : public ZQZuvorMgr
@@ -19,6 +20,9 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     ZQCalData& cal_data() const { return *m_calData; }
+
+    // The target of the id; none when no object has it, it is no target or it was deleted.
+    ZQDCalTarget* find_target(int id) const;
 
     // The value kind of the code; none for a code the table does not hold.
     const ZQDCalValue* value_kind(int code) const;

@@ -7,6 +7,7 @@
 #include "log/ZQError.h"
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlValue.h"
+#include "zuvor/cal/ZQCalAssign.h"
 
 #include <algorithm>
 
@@ -27,18 +28,6 @@ const char* const DaySoFarCategory = "Day so far";
 
 // The bounds are stored in fixed notation with this many decimals.
 const int BoundDecimals = 15;
-
-// Assigns a changed value and marks the target; the one-shot suppression of
-// the mark is cleared either way. A double that is not a number never equals.
-template <class T>
-void assign_marked(ZQDBObject& object, T& member, const T& value)
-{
-    if (!(member == value)) {
-        member = value;
-        object.mark_modified(ZQ_HERE, true);
-    }
-    object.set_suppress_mark(false);
-}
 
 void remove_all(std::vector<std::string>& list, const std::string& name)
 {
@@ -195,24 +184,24 @@ int ZQDCalTarget::serialise(std::istream* in, std::ostream* out, const std::stri
 
 // Setters.
 
-void ZQDCalTarget::set_name(const std::string& name) { assign_marked(*this, m_name, name); }
-void ZQDCalTarget::set_value_kind(int code) { assign_marked(*this, m_value, code); }
-void ZQDCalTarget::set_units(int units) { assign_marked(*this, m_units, units); }
-void ZQDCalTarget::set_calculated(bool on) { assign_marked(*this, m_calculated, on); }
-void ZQDCalTarget::set_minimum(double value) { assign_marked(*this, m_minimum, value); }
-void ZQDCalTarget::set_maximum(double value) { assign_marked(*this, m_maximum, value); }
+void ZQDCalTarget::set_name(const std::string& name) { cal_assign_marked(*this, m_name, name); }
+void ZQDCalTarget::set_value_kind(int code) { cal_assign_marked(*this, m_value, code); }
+void ZQDCalTarget::set_units(int units) { cal_assign_marked(*this, m_units, units); }
+void ZQDCalTarget::set_calculated(bool on) { cal_assign_marked(*this, m_calculated, on); }
+void ZQDCalTarget::set_minimum(double value) { cal_assign_marked(*this, m_minimum, value); }
+void ZQDCalTarget::set_maximum(double value) { cal_assign_marked(*this, m_maximum, value); }
 void ZQDCalTarget::set_minimum_for_period(double total) { set_minimum(total / period_factor()); }
 void ZQDCalTarget::set_maximum_for_period(double total) { set_maximum(total / period_factor()); }
-void ZQDCalTarget::set_food(bool on) { assign_marked(*this, m_food, on); }
-void ZQDCalTarget::set_exercise(bool on) { assign_marked(*this, m_exercise, on); }
-void ZQDCalTarget::set_related(int id) { assign_marked(*this, m_related, id); }
-void ZQDCalTarget::set_categories(const std::vector<std::string>& names) { assign_marked(*this, m_category, names); }
-void ZQDCalTarget::set_exclude(bool on) { assign_marked(*this, m_exclude, on); }
-void ZQDCalTarget::set_order(int order) { assign_marked(*this, m_order, order); }
-void ZQDCalTarget::set_show_home(bool on) { assign_marked(*this, m_showHome, on); }
-void ZQDCalTarget::set_show_graph(bool on) { assign_marked(*this, m_showGraph, on); }
-void ZQDCalTarget::set_ranking(int ranking) { assign_marked(*this, m_ranking, ranking); }
-void ZQDCalTarget::set_dismiss(const ZQDate& when) { assign_marked(*this, m_dismiss, when); }
+void ZQDCalTarget::set_food(bool on) { cal_assign_marked(*this, m_food, on); }
+void ZQDCalTarget::set_exercise(bool on) { cal_assign_marked(*this, m_exercise, on); }
+void ZQDCalTarget::set_related(int id) { cal_assign_marked(*this, m_related, id); }
+void ZQDCalTarget::set_categories(const std::vector<std::string>& names) { cal_assign_marked(*this, m_category, names); }
+void ZQDCalTarget::set_exclude(bool on) { cal_assign_marked(*this, m_exclude, on); }
+void ZQDCalTarget::set_order(int order) { cal_assign_marked(*this, m_order, order); }
+void ZQDCalTarget::set_show_home(bool on) { cal_assign_marked(*this, m_showHome, on); }
+void ZQDCalTarget::set_show_graph(bool on) { cal_assign_marked(*this, m_showGraph, on); }
+void ZQDCalTarget::set_ranking(int ranking) { cal_assign_marked(*this, m_ranking, ranking); }
+void ZQDCalTarget::set_dismiss(const ZQDate& when) { cal_assign_marked(*this, m_dismiss, when); }
 
 void ZQDCalTarget::set_kind(int code)
 {
@@ -228,7 +217,7 @@ void ZQDCalTarget::set_period(int code, bool quiet)
     if (quiet)
         m_period = code;
     else
-        assign_marked(*this, m_period, code);
+        cal_assign_marked(*this, m_period, code);
 }
 
 int ZQDCalTarget::order()

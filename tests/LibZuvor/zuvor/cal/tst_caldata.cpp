@@ -6,6 +6,8 @@
 #include "zuvor/ZQZuvor.h"
 #include "zuvor/cal/ZQCalData.h"
 #include "zuvor/cal/ZQDCalTarget.h"
+#include "zuvor/cal/ZQDMeal.h"
+#include "zuvor/cal/ZQDMeasurement.h"
 
 #include <QtTest/QtTest>
 #include <memory>
@@ -302,6 +304,27 @@ private slots:
         QCOMPARE(code % 100000, ZQErrC_DynamicCast);
         QVERIFY(capture.text().find("Could not cast object ID -1 to ZQDBObject.") != std::string::npos);
         QCOMPARE(zuvor.cal_data().targets().count(), 0);
+    }
+
+    void slot_and_measurement_containers_take_only_their_classes()
+    {
+        ZQZuvor zuvor(ZQZuvor::TypeName);
+        ZQDMeal slot;
+        ZQDMeasurement weight;
+        {
+            ZQErrorCapture capture;
+            QCOMPARE(zq_caught_code([&] { zuvor.cal_data().meals().add(&weight); }) % 100000, ZQErrC_DynamicCast);
+            QCOMPARE(zq_caught_code([&] { zuvor.cal_data().measurements().add(&slot); }) % 100000,
+                     ZQErrC_DynamicCast);
+        }
+        QCOMPARE(zuvor.cal_data().meals().count(), 0);
+        QCOMPARE(zuvor.cal_data().measurements().count(), 0);
+        QCOMPARE(zuvor.cal_data().meals().add(&slot), ZQErrC_ok);
+        QCOMPARE(zuvor.cal_data().measurements().add(&weight), ZQErrC_ok);
+        QCOMPARE(zuvor.cal_data().meals().get(0), &slot);
+        QCOMPARE(zuvor.cal_data().measurements().get(0), &weight);
+        zuvor.cal_data().meals().clear();
+        zuvor.cal_data().measurements().clear();
     }
 
     // Through the real file set: the settings and a target are there after a save and a reopen.
