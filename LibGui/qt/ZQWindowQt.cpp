@@ -249,11 +249,23 @@ void ZQWindowQt::apply_background(QWidget* parent, const std::string& path, cons
     }
 }
 
+const QString& zq_unavailable_marker_qt()
+{
+    static const QString marker = QString::fromLatin1(zq_unavailable_marker);
+    return marker;
+}
+
+QString zq_without_unavailable(const QString& tip)
+{
+    const int at = tip.indexOf(zq_unavailable_marker_qt());
+    return at < 0 ? tip : tip.left(at);
+}
+
 void ZQWindowQt::disable_action(QAction* action, const std::string& reason)
 {
     if (!action)
         return;
-    const QString marker = QString::fromLatin1(zq_unavailable_marker);
+    const QString& marker = zq_unavailable_marker_qt();
     const QString suffix = marker + QString::fromStdString(reason);
     if (!action->toolTip().contains(marker))
         action->setToolTip(action->toolTip() + suffix);
@@ -266,13 +278,11 @@ void ZQWindowQt::enable_action(QAction* action)
 {
     if (!action)
         return;
-    const QString marker = QString::fromLatin1(zq_unavailable_marker);
-    const QString tip = action->toolTip();
-    if (tip.contains(marker))
-        action->setToolTip(tip.left(tip.indexOf(marker)));
-    const QString status = action->statusTip();
-    if (status.contains(marker))
-        action->setStatusTip(status.left(status.indexOf(marker)));
+    // Untouched tips stay unset, so that a tool tip still follows the text.
+    if (action->toolTip().contains(zq_unavailable_marker_qt()))
+        action->setToolTip(zq_without_unavailable(action->toolTip()));
+    if (action->statusTip().contains(zq_unavailable_marker_qt()))
+        action->setStatusTip(zq_without_unavailable(action->statusTip()));
     action->setEnabled(true);
 }
 
