@@ -1,7 +1,10 @@
 #include "qt/ZQMainWindowQt.h"
 
+#include "application/ZQApplication.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "qt/ZQAppStatusQt.h"
+#include "qt/ZQApplicationQt.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>
@@ -18,6 +21,9 @@ ZQMainWindowQt::ZQMainWindowQt(QWidget* parent, Qt::WindowFlags flags) : QMainWi
 ZQMainWindowQt::~ZQMainWindowQt()
 {
     m_updateTimer.stop();
+    // A status change must not reach a window that is gone.
+    if (ZQApplicationQt* app = ZQApplicationQt::current())
+        app->remove_db_manager(this);
 }
 
 std::ostream& ZQMainWindowQt::dump(std::ostream& stream, int indent) const
@@ -63,6 +69,37 @@ int ZQMainWindowQt::update_display(bool force)
 int ZQMainWindowQt::update_level3(bool force)
 {
     return update_shown(true, force);
+}
+
+int ZQMainWindowQt::start_gui()
+{
+    if (!isMinimized())
+        ZQ_CHECK(restore_geometry(this));
+    ZQ_CHECK(do_update_display());
+    show();
+    return ZQErrC_ok;
+}
+
+ZQAppStatusQt* ZQMainWindowQt::app_status() const
+{
+    return m_appStatus;
+}
+
+void ZQMainWindowQt::update_status()
+{
+    const std::string text = ZQApplication::has_instance() ? ZQApplication::instance()->current_status() : "";
+    if (text.empty()) {
+        if (m_appStatus)
+            m_appStatus->close();
+        m_appStatus = nullptr;
+        return;
+    }
+    if (!m_appStatus)
+        m_appStatus = new ZQAppStatusQt(this);
+    m_appStatus->do_update_display();
+    // Not the event loop: a click or a close would run inside the operation
+    // that set the status.
+    m_appStatus->draw_now();
 }
 
 void ZQMainWindowQt::save_unless_minimised()
