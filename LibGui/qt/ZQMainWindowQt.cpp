@@ -5,6 +5,7 @@
 #include "log/ZQError.h"
 #include "qt/ZQAppStatusQt.h"
 #include "qt/ZQApplicationQt.h"
+#include "qt/ZQWidgetMgrQt.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>
@@ -45,9 +46,15 @@ void ZQMainWindowQt::redraw()
 
 int ZQMainWindowQt::update_data(bool force)
 {
-    if (!needs_update() && !force)
+    // A page whose data refresh asks the window again would never end.
+    if (m_updatingData || (!needs_update() && !force))
         return ZQErrC_ok;
-    ZQ_CHECK(do_update_data());
+    m_updatingData = true;
+    int status = do_update_data();
+    if (!error_is_failure(status) && widget_mgr())
+        status = widget_mgr()->update_pages_data();
+    m_updatingData = false;
+    ZQ_CHECK(status);
     return ZQErrC_ok;
 }
 
@@ -56,8 +63,11 @@ int ZQMainWindowQt::update_shown(bool level3, bool force)
     // Changed data redraws through the data refresh instead.
     if (needs_update())
         return update_data(true);
-    if (force)
+    if (force) {
         ZQ_CHECK(level3 ? do_update_level3() : do_update_display());
+        if (ZQWidgetMgrQt* stack = widget_mgr())
+            ZQ_CHECK(level3 ? stack->update_pages_level3() : stack->refresh_pages());
+    }
     return ZQErrC_ok;
 }
 

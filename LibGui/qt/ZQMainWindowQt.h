@@ -49,6 +49,7 @@ private:
     void save_unless_minimised();
 
     QTimer m_updateTimer;
+    bool m_updatingData = false;
     // Null once closed: the strip deletes itself.
     QPointer<ZQAppStatusQt> m_appStatus;
 };

@@ -6,6 +6,7 @@
 #include "param/ZQParam.h"
 #include "qt/ZQDialogQt.h"
 #include "qt/ZQMainWindowQt.h"
+#include "qt/ZQWidgetMgrQt.h"
 #include "textstr/ZQText.h"
 
 #include <QAction>
@@ -339,16 +340,21 @@ QWidget* zq_top_page(QWidget* widget)
 {
     if (!widget)
         return nullptr;
-    // A window hosting a page stack answers the stack's top page; no window
-    // holds a stack until the stack class records itself in it.
-    return widget->window();
+    QWidget* win = widget->window();
+    ZQWindowQt* host = nullptr;
+    if (ZQDialogQt* dialog = qobject_cast<ZQDialogQt*>(win))
+        host = dialog;
+    else if (ZQMainWindowQt* main = qobject_cast<ZQMainWindowQt*>(win))
+        host = main;
+    if (host && host->widget_mgr())
+        return host->widget_mgr()->top_page();
+    return win;
 }
 
 bool zq_in_page_stack(QWidget* widget)
 {
-    // The stack records itself only in windows it holds pages for.
     ZQWindowQt* page = dynamic_cast<ZQWindowQt*>(zq_top_page(widget));
-    return page && page->widget_mgr() != nullptr;
+    return page && page->widget_mgr() && page->widget_mgr()->page_count() > 0;
 }
 
 int zq_fill_combo(QComboBox* box, const ZQIdString& entries, int selectedId)
