@@ -111,8 +111,14 @@ void ZQWidgetContainerQt::ok_pressed()
 {
     if (!confirm_save())
         return;
-    if (error_show(save_changes(true), 2) < 2)
-        close_dialog(ZQErrC_ok);
+    // A page that could not save stays open with what the user typed; closing
+    // with ZQErrC_ok would report the failure as a success.
+    const int status = save_changes(true);
+    if (error_is_failure(status)) {
+        error_show(status, 2);
+        return;
+    }
+    close_dialog(ZQErrC_ok);
 }
 
 void ZQWidgetContainerQt::cancel_pressed()
