@@ -45,7 +45,6 @@ bool zq_take_close_with_child()
 
 ZQWidgetMgrQt::ZQWidgetMgrQt(QWidget* parent) : ZQWidgetQt(parent)
 {
-    setObjectName("ZQWidgetMgrQt");
     m_geometryTimer.setSingleShot(true);
     m_geometryTimer.setInterval(GeometryDelayMs);
     connect(&m_geometryTimer, &QTimer::timeout, this, &ZQWidgetMgrQt::update_all);

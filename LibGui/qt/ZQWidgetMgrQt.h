@@ -58,7 +58,8 @@ public:
     int update_pages_level3();
 
 Q_SIGNALS:
-    // After a page has been closed and removed.
+    // After a page has been closed and removed; as the window base's
+    // trigger_update, a deferred redraw asked of the stack emits it too.
     void trigger_update();
     // After every layout pass in a main window: whether the window's own
     // controls and its menus should take input.
