@@ -207,6 +207,14 @@ class TestWidgetMgrQt : public QObject
         return QRect(QPoint(W * index / shown, 0), QPoint(W * (index + 1) / shown - 1, stack->height() - 1));
     }
 
+    // Once open, the stack's row lays the pages out; at an odd width it may
+    // give the spare pixel to another column than the animation did.
+    static bool in_column(const QRect& geometry, const QRect& column)
+    {
+        return qAbs(geometry.left() - column.left()) <= 1 && qAbs(geometry.right() - column.right()) <= 1
+               && geometry.top() == column.top() && geometry.bottom() == column.bottom();
+    }
+
     static QStringList visible_pages(ZQWidgetMgrQt* stack)
     {
         QStringList names;
@@ -324,7 +332,8 @@ private Q_SLOTS:
         for (int c = 0; c < shown.size(); ++c) {
             QWidget* page = stack->findChild<QWidget*>(shown[c], Qt::FindDirectChildrenOnly);
             QVERIFY(page != nullptr);
-            QTRY_COMPARE(page->geometry(), column(stack, c, shown.size()));
+            QTRY_VERIFY2(in_column(page->geometry(), column(stack, c, shown.size())),
+                         qPrintable(QString("%1 at %2, width %3").arg(shown[c]).arg(page->x()).arg(page->width())));
             // Only the top page takes input.
             QCOMPARE(page->isEnabled(), c == shown.size() - 1);
             QCOMPARE(stack->animated_at(stack->index_of(page))->m_state, 4);
