@@ -268,7 +268,8 @@ int ZQWidgetMgrQt::layout_pages(bool closing)
             if (widget->isVisible())
                 ZQ_CHECK(page->slide_behind(Left));
         } else if (i != n - 1 && over) {
-            if (page->m_state == 4)
+            // One still on its way in is covered as well, or it would open over the cover.
+            if (page->m_state == 4 || page->m_state == 5)
                 ZQ_CHECK(page->lower_page());
         } else {
             const QRect column(QPoint(W * l / shown, 0), QPoint(W * r / shown - 1, H - 1));

@@ -412,6 +412,34 @@ private Q_SLOTS:
         QTRY_VERIFY(gone.isNull());
     }
 
+    void a_covering_page_hides_the_page_below_until_it_closes()
+    {
+        auto window = make_window(px_for_mm(400));
+        QVERIFY(window);
+        ZQWidgetMgrQt* stack = window->stack;
+        PageDialog* a = make_page(window.get(), "A");
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, false, false), ZQErrC_ok);
+        PageDialog* b = make_page(a, "B");
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(b, false, true), ZQErrC_ok);
+        QVERIFY(b->replace());
+        QTRY_VERIFY(settled(stack));
+        // B takes A's place: A is lowered, then hidden.
+        QCOMPARE(a->m_state, 2);
+        QVERIFY(!a->isVisible());
+        QVERIFY(b->isVisible());
+        QVERIFY(window->main->isVisible());
+
+        QCOMPARE(b->close_dialog(ZQErrC_ok), ZQErrC_ok);
+        // A is put back at once, without sliding.
+        QVERIFY(a->isVisible());
+        QCOMPARE(a->m_animation.state(), QAbstractAnimation::Stopped);
+        QCOMPARE(a->geometry(), column(stack, 1, 2));
+        QVERIFY(a->isEnabled());
+        QTRY_VERIFY(settled(stack));
+        QCOMPARE(visible_pages(stack), QStringList({"mainPage", "A"}));
+        QCOMPARE(a->m_state, 4);
+    }
+
     void opening_from_the_main_window_accepts_the_open_page_first()
     {
         auto window = make_window(px_for_mm(400));
