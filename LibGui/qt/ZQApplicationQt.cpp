@@ -77,6 +77,29 @@ ZQApplicationQt* ZQApplicationQt::instance()
     return app;
 }
 
+void ZQApplicationQt::set_status(const std::string& status, double percentage, bool foreground, int delayMicro)
+{
+    m_settingStatus = true;
+    ZQApplication::set_status(status, percentage, foreground, delayMicro);
+    m_settingStatus = false;
+    update_window_status();
+}
+
+void ZQApplicationQt::clear_status(const std::string& status, bool foreground)
+{
+    ZQApplication::clear_status(status, foreground);
+    if (!m_settingStatus)
+        update_window_status();
+}
+
+void ZQApplicationQt::update_window_status()
+{
+    for (size_t i = 0; i < m_dbManagers.size(); ++i) {
+        if (m_dbManagers[i])
+            m_dbManagers[i]->update_status();
+    }
+}
+
 int ZQApplicationQt::add_db_manager(ZQMainWindowQt* window)
 {
     if (!window)

@@ -37,6 +37,10 @@ public:
     // The same without a report: null outside the GUI program.
     static ZQApplicationQt* current();
 
+    // The status changes, then every open database window redraws its strip.
+    void set_status(const std::string& status, double percentage, bool foreground, int delayMicro) override;
+    void clear_status(const std::string& status, bool foreground) override;
+
     // The windows add themselves when built and remove themselves when destroyed.
     int add_db_manager(ZQMainWindowQt* window);
     int remove_db_manager(ZQMainWindowQt* window);
@@ -72,7 +76,11 @@ public Q_SLOTS:
     void url_scheme(const QUrl& url);
 
 private:
+    void update_window_status();
+
     std::vector<ZQMainWindowQt*> m_dbManagers;
+    // Set while a status is set, whose first step clears the same text.
+    bool m_settingStatus = false;
     // UTF-8.
     std::string m_pendingUrl;
 };

@@ -1,7 +1,11 @@
 #include "qt/ZQMainWindowQt.h"
 
+#include "application/ZQApplication.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "qt/ZQAppStatusQt.h"
+#include "qt/ZQApplicationQt.h"
+#include "qt/ZQWidgetMgrQt.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>
@@ -18,6 +22,9 @@ ZQMainWindowQt::ZQMainWindowQt(QWidget* parent, Qt::WindowFlags flags) : QMainWi
 ZQMainWindowQt::~ZQMainWindowQt()
 {
     m_updateTimer.stop();
+    // A status change must not reach a window that is gone.
+    if (ZQApplicationQt* app = ZQApplicationQt::current())
+        app->remove_db_manager(this);
 }
 
 std::ostream& ZQMainWindowQt::dump(std::ostream& stream, int indent) const
@@ -39,9 +46,15 @@ void ZQMainWindowQt::redraw()
 
 int ZQMainWindowQt::update_data(bool force)
 {
-    if (!needs_update() && !force)
+    // A page whose data refresh asks the window again would never end.
+    if (m_updatingData || (!needs_update() && !force))
         return ZQErrC_ok;
-    ZQ_CHECK(do_update_data());
+    m_updatingData = true;
+    int status = do_update_data();
+    if (!error_is_failure(status) && widget_mgr())
+        status = widget_mgr()->update_pages_data();
+    m_updatingData = false;
+    ZQ_CHECK(status);
     return ZQErrC_ok;
 }
 
@@ -50,8 +63,11 @@ int ZQMainWindowQt::update_shown(bool level3, bool force)
     // Changed data redraws through the data refresh instead.
     if (needs_update())
         return update_data(true);
-    if (force)
+    if (force) {
         ZQ_CHECK(level3 ? do_update_level3() : do_update_display());
+        if (ZQWidgetMgrQt* stack = widget_mgr())
+            ZQ_CHECK(level3 ? stack->update_pages_level3() : stack->refresh_pages());
+    }
     return ZQErrC_ok;
 }
 
@@ -63,6 +79,37 @@ int ZQMainWindowQt::update_display(bool force)
 int ZQMainWindowQt::update_level3(bool force)
 {
     return update_shown(true, force);
+}
+
+int ZQMainWindowQt::start_gui()
+{
+    if (!isMinimized())
+        ZQ_CHECK(restore_geometry(this));
+    ZQ_CHECK(do_update_display());
+    show();
+    return ZQErrC_ok;
+}
+
+ZQAppStatusQt* ZQMainWindowQt::app_status() const
+{
+    return m_appStatus;
+}
+
+void ZQMainWindowQt::update_status()
+{
+    const std::string text = ZQApplication::has_instance() ? ZQApplication::instance()->current_status() : "";
+    if (text.empty()) {
+        if (m_appStatus)
+            m_appStatus->close();
+        m_appStatus = nullptr;
+        return;
+    }
+    if (!m_appStatus)
+        m_appStatus = new ZQAppStatusQt(this);
+    m_appStatus->do_update_display();
+    // Not the event loop: a click or a close would run inside the operation
+    // that set the status.
+    m_appStatus->draw_now();
 }
 
 void ZQMainWindowQt::save_unless_minimised()

@@ -1,12 +1,16 @@
 #pragma once
 // The base of every main window: a coalescing display refresh, the three
-// refresh cascades, and the geometry saved when the window closes or hides.
+// refresh cascades, the geometry saved when the window closes or hides, and
+// the status strip over the window while the application has a status.
 #include "qt/ZQWindowQt.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 namespace ZQTarvel {
+
+class ZQAppStatusQt;
 
 class ZQMainWindowQt : public QMainWindow, public ZQWindowQt
 {
@@ -24,6 +28,13 @@ public:
     void trigger_update() override;
     const QTimer& update_timer() const { return m_updateTimer; }
 
+    // Restores the geometry (unless minimised), redraws and shows the window.
+    virtual int start_gui();
+    // Shows, redraws or removes the status strip after the application's
+    // status changed. The strip is painted at once; no event is handled here.
+    void update_status();
+    ZQAppStatusQt* app_status() const;
+
 public Q_SLOTS:
     // The timer's redraw: the window's do_update_display, a failure shown.
     void redraw();
@@ -38,6 +49,9 @@ private:
     void save_unless_minimised();
 
     QTimer m_updateTimer;
+    bool m_updatingData = false;
+    // Null once closed: the strip deletes itself.
+    QPointer<ZQAppStatusQt> m_appStatus;
 };
 
 } // namespace ZQTarvel

@@ -6,6 +6,7 @@
 #include "param/ZQParam.h"
 #include "qt/ZQDialogQt.h"
 #include "qt/ZQMainWindowQt.h"
+#include "qt/ZQWidgetMgrQt.h"
 #include "textstr/ZQText.h"
 
 #include <QAction>
@@ -249,11 +250,23 @@ void ZQWindowQt::apply_background(QWidget* parent, const std::string& path, cons
     }
 }
 
+const QString& zq_unavailable_marker_qt()
+{
+    static const QString marker = QString::fromLatin1(zq_unavailable_marker);
+    return marker;
+}
+
+QString zq_without_unavailable(const QString& tip)
+{
+    const int at = tip.indexOf(zq_unavailable_marker_qt());
+    return at < 0 ? tip : tip.left(at);
+}
+
 void ZQWindowQt::disable_action(QAction* action, const std::string& reason)
 {
     if (!action)
         return;
-    const QString marker = QString::fromLatin1(zq_unavailable_marker);
+    const QString& marker = zq_unavailable_marker_qt();
     const QString suffix = marker + QString::fromStdString(reason);
     if (!action->toolTip().contains(marker))
         action->setToolTip(action->toolTip() + suffix);
@@ -266,13 +279,11 @@ void ZQWindowQt::enable_action(QAction* action)
 {
     if (!action)
         return;
-    const QString marker = QString::fromLatin1(zq_unavailable_marker);
-    const QString tip = action->toolTip();
-    if (tip.contains(marker))
-        action->setToolTip(tip.left(tip.indexOf(marker)));
-    const QString status = action->statusTip();
-    if (status.contains(marker))
-        action->setStatusTip(status.left(status.indexOf(marker)));
+    // Untouched tips stay unset, so that a tool tip still follows the text.
+    if (action->toolTip().contains(zq_unavailable_marker_qt()))
+        action->setToolTip(zq_without_unavailable(action->toolTip()));
+    if (action->statusTip().contains(zq_unavailable_marker_qt()))
+        action->setStatusTip(zq_without_unavailable(action->statusTip()));
     action->setEnabled(true);
 }
 
@@ -329,16 +340,21 @@ QWidget* zq_top_page(QWidget* widget)
 {
     if (!widget)
         return nullptr;
-    // A window hosting a page stack answers the stack's top page; no window
-    // holds a stack until the stack class records itself in it.
-    return widget->window();
+    QWidget* win = widget->window();
+    ZQWindowQt* host = nullptr;
+    if (ZQDialogQt* dialog = qobject_cast<ZQDialogQt*>(win))
+        host = dialog;
+    else if (ZQMainWindowQt* main = qobject_cast<ZQMainWindowQt*>(win))
+        host = main;
+    if (host && host->widget_mgr())
+        return host->widget_mgr()->top_page();
+    return win;
 }
 
 bool zq_in_page_stack(QWidget* widget)
 {
-    // The stack records itself only in windows it holds pages for.
     ZQWindowQt* page = dynamic_cast<ZQWindowQt*>(zq_top_page(widget));
-    return page && page->widget_mgr() != nullptr;
+    return page && page->widget_mgr() && page->widget_mgr()->page_count() > 0;
 }
 
 int zq_fill_combo(QComboBox* box, const ZQIdString& entries, int selectedId)

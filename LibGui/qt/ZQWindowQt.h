@@ -22,8 +22,12 @@ class ZQIdString;
 class ZQMainWindowQt;
 class ZQWidgetMgrQt;
 
-// Appended with a reason to the tips of an action that cannot run now.
+// Appended with a reason to the tips of an action that cannot run now; the
+// window base and the action mapper mark and unmark actions with this text.
 inline constexpr char zq_unavailable_marker[] = " - Unavailable: ";
+const QString& zq_unavailable_marker_qt();
+// The tip up to the first marker.
+QString zq_without_unavailable(const QString& tip);
 
 class ZQWindowQt : public ZQWindow
 {
