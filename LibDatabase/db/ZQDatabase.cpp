@@ -456,15 +456,9 @@ int ZQDatabase::variable_values(const std::string& name, std::vector<std::string
         if (!o)
             continue;
         // The object's own variable only, never one of its parents'.
-        const ZQVariable* found = nullptr;
-        for (int v = 0; v < o->variable_count() && !found; ++v) {
-            const ZQVariable* var = o->variable_at(v);
-            if (var && var->tag() == name)
-                found = var;
-        }
-        if (!found)
+        std::string value;
+        if (!o->variable_value(name, value))
             continue;
-        std::string value = found->value();
         const char* const blanks = " \t\n\v\f\r";
         const size_t first = value.find_first_not_of(blanks);
         if (first == std::string::npos)

@@ -49,6 +49,25 @@ std::string variables_text(const Zuvor& zuvor)
     return out.str();
 }
 
+// Every object's variables read without making variable objects, and how
+// many of them the objects supply themselves.
+std::string plain_values_text(const Zuvor& zuvor, int& supplied)
+{
+    std::ostringstream out;
+    supplied = 0;
+    for (int i = 0; i < zuvor.object_count(); ++i) {
+        const ZQDBObject* o = zuvor.object_at(i);
+        if (!o)
+            continue;
+        out << "#" << o->id() << "\n";
+        for (int k = 0; k < o->variable_count(); ++k) {
+            out << "  " << o->variable_tag_at(k) << "=" << o->variable_value_at(k) << "\n";
+            supplied += o->is_supplied_variable(k) ? 1 : 0;
+        }
+    }
+    return out.str();
+}
+
 QByteArray read_fixture(const QString& name)
 {
     const QString root = qEnvironmentVariable("ZQ_TEST_SOURCE_DIR");
@@ -237,7 +256,15 @@ private slots:
 
         QVERIFY(full.object_count() > 5);
         QCOMPARE(quick.object_count(), full.object_count());
+        // Read from their records, the entries supply their given system
+        // values; making the variables shows the same values.
+        int supplied = 0;
+        const std::string plain = plain_values_text(quick, supplied);
+        QVERIFY(supplied > 0);
         QCOMPARE(variables_text(quick), variables_text(full));
+        int left = 0;
+        QCOMPARE(plain_values_text(quick, left), plain);
+        QCOMPARE(left, 0);
         QCOMPARE(complete_text(quick), complete_text(full));
         QCOMPARE(full.close(), ZQErrC_ok);
         QCOMPARE(quick.close(), ZQErrC_ok);
