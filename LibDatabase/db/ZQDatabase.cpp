@@ -283,6 +283,30 @@ int ZQDatabase::enter_object(ZQDBObject* object)
     return ZQErrC_ok;
 }
 
+int ZQDatabase::take_objects_of(ZQDatabase& other)
+{
+    // The other's own containers index what it hands over.
+    ZQ_CHECK(other.clear_containers());
+    const std::vector<ZQDBObject*> objects = other.impl->m_object.take_all();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        ZQDBObject* o = objects[i];
+        const int s = enter_object(o);
+        if (error_is_failure(s)) {
+            for (std::size_t k = i + 1; k < objects.size(); ++k)
+                delete objects[k];
+            return error_add_context(ZQ_HERE);
+        }
+        // Pointers to the other database follow to this one; the relink
+        // places the rest, and deleted objects keep what they have.
+        if (o->database() == &other) {
+            ZQDBObject* parent = o->parent() == &other ? this : o->parent();
+            if (parent)
+                o->bind(parent, this);
+        }
+    }
+    return ZQErrC_ok;
+}
+
 namespace {
 // More stamped objects than this and the list starts again: a commit of
 // that many looks at every object anyway.

@@ -270,11 +270,21 @@ private slots:
         QCOMPARE(quick.close(), ZQErrC_ok);
     }
 
-    // Undo rebuilds the objects from the files through the same after-load stage.
+    // Undo rebuilds the objects from the files through the same after-load
+    // stage, taking over what it read to check them: the objects of an open
+    // of the same file, every pointer into this database.
     void undo_gives_the_same_objects_both_ways()
     {
         const std::string text = generated_text(fill_planner_entries);
         QVERIFY(!text.empty());
+        std::string opened[2];
+        {
+            Zuvor zuvor;
+            QVERIFY(open_text(zuvor, text, false));
+            opened[0] = variables_text(zuvor);
+            opened[1] = complete_text(zuvor);
+            QCOMPARE(zuvor.close(), ZQErrC_ok);
+        }
         std::string variables[2];
         std::string saved[2];
         for (int way = 0; way < 2; ++way) {
@@ -287,12 +297,20 @@ private slots:
             QCOMPARE(zuvor.undo(), ZQErrC_ok);
             QCOMPARE(zuvor.get_root_entry(0)->summary(), std::string("Entry 0"));
             QCOMPARE(zuvor.specs_took_one_pass(), way == 1);
+            for (int i = 0; i < zuvor.object_count(); ++i) {
+                const ZQDBObject* o = zuvor.object_at(i);
+                // Deleted objects that were never placed have neither.
+                QVERIFY(!o->database() || o->database() == &zuvor);
+                QVERIFY(!o->parent() || o->parent() == &zuvor || zuvor.find_object(o->parent_id()) == o->parent());
+            }
             variables[way] = variables_text(zuvor);
             saved[way] = complete_text(zuvor);
             QCOMPARE(zuvor.close(), ZQErrC_ok);
         }
         QCOMPARE(variables[1], variables[0]);
         QCOMPARE(saved[1], saved[0]);
+        QCOMPARE(variables[1], opened[0]);
+        QCOMPARE(saved[1], opened[1]);
     }
 };
 
