@@ -111,6 +111,16 @@ public:
         m_array.clear();
     }
 
+    // Hands over every element in order and forgets them all, deleting none.
+    std::vector<T*> take_all()
+    {
+        std::vector<T*> out(static_cast<size_t>(m_array.count()));
+        for (int i = m_array.count() - 1; i >= 0; --i)
+            out[static_cast<size_t>(i)] = m_array.take_at(i);
+        m_keys.clear();
+        return out;
+    }
+
     T* get(int index) const { return m_array.get(index); }
     T* element(int index) const { return m_array.element(index); }
     int count() const { return m_array.count(); }

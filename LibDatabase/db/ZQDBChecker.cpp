@@ -33,11 +33,9 @@ std::string join_tags(const std::vector<std::string>& tags)
 std::vector<std::string> undefined_tags(const ZQDBObject& object, const ZQObjectSpec& spec)
 {
     std::vector<std::string> tags;
-    for (int i = 0; i < object.variable_count(); ++i) {
-        const ZQVariable* v = object.variable_at(i);
-        if (v && !spec.find_var_spec(v->tag()))
-            tags.push_back(v->tag());
-    }
+    for (int i = 0; i < object.variable_count(); ++i)
+        if (!spec.find_var_spec(object.variable_tag_at(i)))
+            tags.push_back(object.variable_tag_at(i));
     return tags;
 }
 } // namespace
@@ -120,7 +118,8 @@ int ZQDBChecker::check_object(ZQDBObject& object)
     }
     std::vector<std::string> unfilled;
     for (int i = 0; i < object.variable_count(); ++i) {
-        const ZQVariable* v = object.variable_at(i);
+        // A supplied value is given: no variable is made to ask it.
+        const ZQVariable* v = object.is_supplied_variable(i) ? nullptr : object.variable_at(i);
         if (v && !v->is_initialised() && !v->is_derived() && v->is_prompt())
             unfilled.push_back(v->tag());
     }
@@ -178,8 +177,7 @@ int ZQDBChecker::remove_extra_variables(int objectId)
     if (!spec)
         return ZQErrC_ok;
     for (int i = object->variable_count() - 1; i >= 0; --i) {
-        const ZQVariable* v = object->variable_at(i);
-        if (v && !spec->find_var_spec(v->tag())) {
+        if (!spec->find_var_spec(object->variable_tag_at(i))) {
             int status = object->remove_variable(i);
             if (error_is_failure(status))
                 return error_add_context(ZQ_HERE);

@@ -13,6 +13,7 @@
 #include "base/ZQNotifyList.h"
 #include "db/ZQVarSpec.h"
 #include "db/ZQVariable.h"
+#include "db/ZQVariableList.h"
 #include "log/ZQErrDetails.h"
 #include "log/ZQDump.h"
 #include "object/ZQSerialisation.h"
@@ -80,7 +81,7 @@ struct ZQDBObject::Impl {
     ZQDBStore* m_database = nullptr;
     std::vector<ZQDBObjectLink> m_link;
     int m_specId = -1;
-    ZQPtrArray<ZQVariable> m_variable;
+    ZQVariableList m_variable;
     bool m_objectSerialised = false;
     bool m_triggerUpdateVars = false;
     bool m_isCreating = false;
@@ -178,11 +179,19 @@ void ZQDBObject::assign(const ZQDBObject& other)
         d.m_createID = o.m_createID;
         d.m_modifyTime = o.m_modifyTime;
         d.m_alertState = o.m_alertState;
-        // Owning arrays copy their elements; a variable's copy keeps its own definition.
+        // Owning arrays copy their elements; a variable's copy keeps its own
+        // definition, also one of a value the other object supplies.
         d.m_variable.clear();
-        for (ZQVariable* v : o.m_variable)
-            if (v)
+        d.m_variable.reserve(o.m_variable.count());
+        for (int i = 0; i < o.m_variable.count(); ++i) {
+            if (const ZQVariable* v = o.m_variable.get(i)) {
                 d.m_variable.add(new ZQVariable(*v));
+            } else {
+                const ZQVarSpec::Hold& definition = o.m_variable.definition(i);
+                const ZQVariable supplied(definition, other.system_text_combined(definition.tag()), true);
+                d.m_variable.add(new ZQVariable(supplied));
+            }
+        }
         d.m_notify = o.m_notify;
         d.m_script.clear();
         for (ZQDBScript* s : o.m_script)
@@ -220,14 +229,8 @@ bool objects_equal(const ZQDBObject& a, const ZQDBObject& b, int depth)
         return false;
     if (a.links() != b.links())
         return false;
-    if (a.variable_count() != b.variable_count())
+    if (!a.variables_equal(b))
         return false;
-    for (int i = 0; i < a.variable_count(); ++i) {
-        const ZQVariable* x = a.variable_at(i);
-        const ZQVariable* y = b.variable_at(i);
-        if (!x || !y ? x != y : !x->equals(*y))
-            return false;
-    }
     if (a.child_count() != b.child_count())
         return false;
     for (int i = 0; i < a.child_count(); ++i)
@@ -252,10 +255,12 @@ namespace {
 // One "V" line per variable the record keeps: derived values are computed,
 // system values the object keeps itself, and a given empty value is the
 // default a spec brings back.
-std::vector<std::string> variable_lines(const ZQDBObject& object, const ZQPtrArray<ZQVariable>& variables)
+std::vector<std::string> variable_lines(const ZQDBObject& object, const ZQVariableList& variables)
 {
     std::vector<std::string> lines;
-    for (const ZQVariable* v : variables) {
+    for (int i = 0; i < variables.count(); ++i) {
+        // A supplied value is a given system value: the object writes its field.
+        const ZQVariable* v = variables.get(i);
         if (!v || v->is_derived())
             continue;
         if (v->is_sys_value()) {
@@ -305,8 +310,8 @@ int ZQDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     if (in) {
         if (d.m_id == d.m_parentId)
             d.m_parentId = -1; // never its own parent
-        for (ZQVariable* v : d.m_variable)
-            if (v)
+        for (int i = 0; i < d.m_variable.count(); ++i)
+            if (ZQVariable* v = d.m_variable.get(i))
                 v->mark_prompt_filled();
         for (const std::string& line : lines)
             ZQ_CHECK(read_variable_line(line));
@@ -653,7 +658,7 @@ ZQVariable* ZQDBObject::variable_at(int index, bool withParents) const
     for (const ZQDBObject* o = this; o && levels < kMaxParentLevels; o = withParents ? o->parent() : nullptr) {
         const int own = o->impl->m_variable.count();
         if (index < own)
-            return o->impl->m_variable.get(index);
+            return o->made_variable(index);
         index -= own;
         ++levels;
     }
@@ -664,12 +669,96 @@ ZQVariable* ZQDBObject::find_variable(const std::string& name, bool withParents)
 {
     int levels = 0;
     for (const ZQDBObject* o = this; o && levels < kMaxParentLevels; o = withParents ? o->parent() : nullptr) {
-        for (ZQVariable* v : o->impl->m_variable)
-            if (v && v->tag() == name)
-                return v;
+        const int at = o->impl->m_variable.find(name);
+        if (at >= 0)
+            return o->made_variable(at);
         ++levels;
     }
     return nullptr;
+}
+
+ZQVariable* ZQDBObject::made_variable(int index) const
+{
+    ZQVariableList& list = impl->m_variable;
+    if (ZQVariable* v = list.get(index))
+        return v;
+    // Whoever holds the object from here on sees it change only when it is
+    // set or refreshed, as every variable object does.
+    const ZQVarSpec::Hold definition = list.definition(index);
+    ZQVariable* v = new ZQVariable(definition, system_text_combined(definition.tag()), true);
+    list.set(index, v);
+    return v;
+}
+
+const std::string& ZQDBObject::variable_tag_at(int index) const
+{
+    static const std::string none;
+    if (index < 0 || index >= impl->m_variable.count())
+        return none;
+    return impl->m_variable.tag_at(index);
+}
+
+bool ZQDBObject::is_supplied_variable(int index) const
+{
+    return index >= 0 && index < impl->m_variable.count() && impl->m_variable.is_supplied(index);
+}
+
+std::string ZQDBObject::variable_value_at(int index) const
+{
+    if (index < 0 || index >= impl->m_variable.count())
+        return std::string();
+    if (const ZQVariable* v = impl->m_variable.get(index))
+        return v->value();
+    return system_text_combined(impl->m_variable.tag_at(index));
+}
+
+bool ZQDBObject::variable_is_initialised(const std::string& name, bool withParents) const
+{
+    int levels = 0;
+    for (const ZQDBObject* o = this; o && levels < kMaxParentLevels; o = withParents ? o->parent() : nullptr) {
+        const int at = o->impl->m_variable.find(name);
+        if (at >= 0) {
+            const ZQVariable* v = o->impl->m_variable.get(at);
+            return !v || v->is_initialised();
+        }
+        ++levels;
+    }
+    return false;
+}
+
+bool ZQDBObject::variable_value(const std::string& name, std::string& value) const
+{
+    const int at = impl->m_variable.find(name);
+    if (at < 0)
+        return false;
+    value = variable_value_at(at);
+    return true;
+}
+
+bool ZQDBObject::variables_equal(const ZQDBObject& other) const
+{
+    const ZQVariableList& a = impl->m_variable;
+    const ZQVariableList& b = other.impl->m_variable;
+    if (a.count() != b.count())
+        return false;
+    for (int i = 0; i < a.count(); ++i) {
+        const ZQVariable* x = a.get(i);
+        const ZQVariable* y = b.get(i);
+        if (x && y) {
+            if (!x->equals(*y))
+                return false;
+            continue;
+        }
+        // A supplied value compares as the variable it stands for.
+        if (x) {
+            if (!x->equals(ZQVariable(b.definition(i), other.variable_value_at(i), true)))
+                return false;
+        } else if (!ZQVariable(a.definition(i), variable_value_at(i), true)
+                        .equals(y ? *y : ZQVariable(b.definition(i), other.variable_value_at(i), true))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int ZQDBObject::set_variable(const std::string& name, const std::string& value, bool withParents)
@@ -703,12 +792,8 @@ int ZQDBObject::read_variable_line(const std::string& line)
     const std::string tag = line.substr(0, sep);
     const bool initialised = digit == '1';
     const std::string value = zq_unescape_text(line.substr(sep + 3));
-    ZQVariable* own = nullptr;
-    for (ZQVariable* v : impl->m_variable)
-        if (v && v->tag() == tag) {
-            own = v;
-            break;
-        }
+    const int at = impl->m_variable.find(tag);
+    ZQVariable* own = at >= 0 ? made_variable(at) : nullptr;
     if (own) {
         own->set_value(value, initialised);
     } else {
@@ -721,10 +806,12 @@ int ZQDBObject::read_variable_line(const std::string& line)
 
 int ZQDBObject::update_derived_variables()
 {
-    ZQPtrArray<ZQVariable>& vars = impl->m_variable;
+    ZQVariableList& vars = impl->m_variable;
     // Refresh: given values stay, system values take what the object holds,
-    // the rest start again from their definitions.
-    for (ZQVariable* v : vars) {
+    // the rest start again from their definitions. A supplied value is
+    // given and reads the object's field already: every step passes it by.
+    for (int i = 0; i < vars.count(); ++i) {
+        ZQVariable* v = vars.get(i);
         if (!v)
             continue;
         if ((!v->is_derived() && v->is_initialised()) || is_system_variable(v->tag())) {
@@ -754,10 +841,11 @@ int ZQDBObject::update_derived_variables()
             break;
     }
     // Push back what is known of system values that did not complete.
-    for (ZQVariable* v : vars)
-        if (v && v->is_sys_value() && !v->is_initialised() && (!v->is_prompt() || v->is_derived()) &&
-            !is_system_variable(v->tag()))
-            set_system_value_combined(v->tag(), v->value());
+    for (int i = 0; i < vars.count(); ++i)
+        if (ZQVariable* v = vars.get(i))
+            if (v->is_sys_value() && !v->is_initialised() && (!v->is_prompt() || v->is_derived()) &&
+                !is_system_variable(v->tag()))
+                set_system_value_combined(v->tag(), v->value());
     impl->m_triggerUpdateVars = false;
     return ZQErrC_ok;
 }
@@ -786,10 +874,11 @@ int ZQDBObject::assign_auto_numbers(int offset)
     } catch (const ZQErrDetails&) {
     }
     for (int i = 0; i < impl->m_variable.count(); ++i) {
-        ZQVariable* v = impl->m_variable.get(i);
-        if (!v || v->is_derived())
+        const ZQVariable* v = impl->m_variable.get(i);
+        if (v && v->is_derived())
             continue;
-        std::string text = v->value();
+        std::string text = variable_value_at(i);
+        const std::size_t length = text.size();
         int replacements = 0;
         bool again = true;
         while (again && replacements < 100) {
@@ -815,7 +904,10 @@ int ZQDBObject::assign_auto_numbers(int offset)
                 ++replacements;
             }
         }
-        const std::string tag = v->tag();
+        // A supplied value without a number needs no variable made for it.
+        if (!v && replacements == 0 && text.size() == length)
+            continue;
+        const std::string tag = variable_tag_at(i);
         ZQ_CHECK(set_variable(tag, text, false));
     }
     return ZQErrC_ok;
@@ -865,8 +957,8 @@ int ZQDBObject::commit_edit()
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The object %d was not backed up.", d.m_id);
     delete d.m_backup;
     d.m_backup = nullptr;
-    for (ZQVariable* v : d.m_variable)
-        if (v)
+    for (int i = 0; i < d.m_variable.count(); ++i)
+        if (ZQVariable* v = d.m_variable.get(i))
             v->mark_prompt_filled(); // an empty answer is an answer
     ZQ_CHECK(unlock());
     mark_modified(ZQ_HERE, true);
@@ -1027,7 +1119,10 @@ std::string ZQDBObject::variable_text(const std::string& name, bool up, bool all
     ZQVariable* variable = nullptr;
     int levels = 0;
     for (ZQDBObject* o = this; o && !variable && levels < kMaxParentLevels; o = up ? o->parent() : nullptr) {
-        variable = o->find_variable(name, false);
+        const int at = o->impl->m_variable.find(name);
+        if (at >= 0 && o->impl->m_variable.is_supplied(at))
+            return o->variable_value_at(at); // current and given: read from the field, nothing made
+        variable = at >= 0 ? o->impl->m_variable.get(at) : nullptr;
         owner = o;
         ++levels;
     }
@@ -1097,9 +1192,12 @@ int ZQDBObject::copy_variables_from(const ZQDBObject& other, bool includeParents
     // Copied first: copying from an object onto itself or its child must not
     // walk a list that the copying changes.
     std::vector<std::pair<std::string, std::string>> source;
-    for (int i = 0; i < other.variable_count(withParents); ++i)
-        if (const ZQVariable* v = other.variable_at(i, withParents))
-            source.emplace_back(v->tag(), v->value());
+    int levels = 0;
+    for (const ZQDBObject* o = &other; o && levels < kMaxParentLevels; o = withParents ? o->parent() : nullptr) {
+        for (int i = 0; i < o->impl->m_variable.count(); ++i)
+            source.emplace_back(o->impl->m_variable.tag_at(i), o->variable_value_at(i));
+        ++levels;
+    }
     for (const auto& entry : source) {
         const ZQVariable* target = find_variable(entry.first, up);
         if (!target || overwrite || !target->is_initialised() || target->value().empty())
@@ -1121,8 +1219,9 @@ int ZQDBObject::remove_variable(int index)
 
 bool ZQDBObject::is_derived_variable(const std::string& name) const
 {
-    const ZQVariable* v = find_variable(name, false);
-    return v && v->is_derived();
+    const int at = impl->m_variable.find(name);
+    const ZQVariable* v = at >= 0 ? impl->m_variable.get(at) : nullptr;
+    return v && v->is_derived(); // a supplied value is never derived
 }
 
 int ZQDBObject::apply_spec(const ZQObjectSpec& spec)
@@ -1144,9 +1243,10 @@ bool ZQDBObject::keeps_given_values() const
 {
     if (uses_specs() && impl->m_state != 'D' && !impl->m_objectSerialised)
         return false;
-    for (const ZQVariable* v : impl->m_variable)
-        if (v && (v->is_derived() || !v->is_initialised()))
-            return false;
+    for (int i = 0; i < impl->m_variable.count(); ++i)
+        if (const ZQVariable* v = impl->m_variable.get(i))
+            if (v->is_derived() || !v->is_initialised())
+                return false;
     return true;
 }
 
@@ -1155,14 +1255,14 @@ int ZQDBObject::take_spec_variables(const ZQObjectSpec& spec)
     if (!uses_specs())
         return error_report_internal(ZQErrC_InvalidObjectSpec, ZQ_HERE, "This object does not use object specs.");
     Impl& d = *impl;
+    ZQVariableList& list = d.m_variable;
     // The variables there were, by tag (the first of a tag wins, as a
     // look-up by name finds it), and which of them a definition takes.
-    const int before = d.m_variable.count();
+    const int before = list.count();
     std::vector<std::pair<const std::string*, int>> byTag;
     byTag.reserve(static_cast<std::size_t>(before));
     for (int i = 0; i < before; ++i)
-        if (const ZQVariable* v = d.m_variable.get(i))
-            byTag.emplace_back(&v->tag(), i);
+        byTag.emplace_back(&list.tag_at(i), i);
     auto tagLess = [](const std::pair<const std::string*, int>& a, const std::pair<const std::string*, int>& b) {
         const int c = a.first->compare(*b.first);
         return c < 0 || (c == 0 && a.second < b.second);
@@ -1180,6 +1280,7 @@ int ZQDBObject::take_spec_variables(const ZQObjectSpec& spec)
         if (found != byTag.end() && *found->first == definition->tag())
             match[static_cast<std::size_t>(i)] = found->second;
     }
+    list.reserve(before + spec.var_spec_count());
     for (int i = 0; i < spec.var_spec_count(); ++i) {
         const ZQVarSpec* definition = spec.var_spec_at(i);
         if (!definition)
@@ -1187,7 +1288,14 @@ int ZQDBObject::take_spec_variables(const ZQObjectSpec& spec)
         const int at = match[static_cast<std::size_t>(i)];
         if (at >= 0) {
             taken[static_cast<std::size_t>(at)] = 1;
-            d.m_variable.get(at)->share_definition(*definition);
+            if (list.is_supplied(at) && ZQVariableList::can_supply(*definition))
+                list.set_supplied(at, *definition);
+            else
+                made_variable(at)->share_definition(*definition);
+        } else if (d.m_objectSerialised && ZQVariableList::can_supply(*definition)) {
+            // Given from the record, and the object's field is its value.
+            list.add_supplied(*definition);
+            trigger_variable_update();
         } else {
             // A record leaves out initialised empty values: they come back so.
             ZQ_CHECK(add_variable(
@@ -1196,10 +1304,9 @@ int ZQDBObject::take_spec_variables(const ZQObjectSpec& spec)
     }
     // Those a definition took or made belong to the object's kind; any other
     // may still carry a tag that kind defines.
-    for (int i = d.m_variable.count() - 1; i >= 0; --i) {
-        const ZQVariable* v = d.m_variable.get(i);
-        if (v && v->value().empty() && i < before && !taken[static_cast<std::size_t>(i)] &&
-            !spec.find_var_spec(v->tag()))
+    for (int i = list.count() - 1; i >= 0; --i) {
+        if (i < before && !taken[static_cast<std::size_t>(i)] && !spec.find_var_spec(list.tag_at(i)) &&
+            variable_value_at(i).empty())
             ZQ_CHECK(remove_variable(i));
     }
     d.m_objectSerialised = false;
@@ -1224,9 +1331,12 @@ std::ostream& ZQDBObject::dump(std::ostream& stream, int indent) const
     for (size_t i = 0; i < d.m_link.size(); ++i)
         o.add("m_link", d.m_link[i].to_text(), static_cast<int>(i));
     o.add_value("m_specId", d.m_specId);
-    for (int i = 0; i < d.m_variable.count(); ++i)
+    for (int i = 0; i < d.m_variable.count(); ++i) {
         if (ZQVariable* v = d.m_variable.get(i))
             o.add("m_variable", zq_dump_object(*v), i);
+        else
+            o.add("m_variable", zq_dump_object(ZQVariable(d.m_variable.definition(i), variable_value_at(i), true)), i);
+    }
     o.add_value("m_objectSerialised", d.m_objectSerialised);
     o.add_value("m_triggerUpdateVars", d.m_triggerUpdateVars);
     o.add_value("m_isCreating", d.m_isCreating);

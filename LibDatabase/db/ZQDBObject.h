@@ -120,9 +120,21 @@ public:
     int add_variable(ZQVariable* variable);
 
     // Variables: look-up along the parent chain, setting, record lines, recomputation.
+    // A value the object supplies itself (a given system value of its kind)
+    // gets its variable object when one of these two hands it out.
     int variable_count(bool withParents = false) const;
     ZQVariable* variable_at(int index, bool withParents = false) const;
     ZQVariable* find_variable(const std::string& name, bool withParents = false) const;
+    // The own list read without making variable objects: for walks over
+    // many objects. A supplied value is given and never derived.
+    const std::string& variable_tag_at(int index) const;
+    std::string variable_value_at(int index) const;
+    bool variable_value(const std::string& name, std::string& value) const;
+    bool is_supplied_variable(int index) const;
+    // The variable find_variable finds exists and is initialised.
+    bool variable_is_initialised(const std::string& name, bool withParents) const;
+    // Same tags, definitions, values and states, in the same order.
+    bool variables_equal(const ZQDBObject& other) const;
     int set_variable(const std::string& name, const std::string& value, bool withParents = false);
     // One "V" line of the record: tag "#" digit blank escaped-value.
     int read_variable_line(const std::string& line);
@@ -177,6 +189,8 @@ public:
 
 private:
     int take_spec_variables(const ZQObjectSpec& spec);
+    // The variable object of an own slot, made for a supplied value.
+    ZQVariable* made_variable(int index) const;
     struct Impl;
     Impl* impl;
 };

@@ -101,10 +101,10 @@ QScriptValue zq_get(QScriptContext* context, QScriptEngine* engine)
 {
     return on_run_object(context, engine, [&](ZQDBObject* object) {
         const std::string tag = text_arg(context, 0);
-        const ZQVariable* v = object->find_variable(tag, false);
-        if (!v)
+        std::string value;
+        if (!object->variable_value(tag, value))
             return raise(context, "Unknown variable " + tag);
-        return to_script(v->value());
+        return to_script(value);
     });
 }
 
@@ -373,12 +373,12 @@ QScriptValue zq_search_db(QScriptContext* context, QScriptEngine* engine)
                     continue;
             }
             bool found = false;
+            std::string value;
             if (tag == "*") {
                 for (int k = 0; k < o->variable_count(false) && !found; ++k)
-                    if (const ZQVariable* v = o->variable_at(k, false))
-                        found = value_matches(pattern, v->value());
-            } else if (const ZQVariable* v = o->find_variable(tag, false)) {
-                found = value_matches(pattern, v->value());
+                    found = value_matches(pattern, o->variable_value_at(k));
+            } else if (o->variable_value(tag, value)) {
+                found = value_matches(pattern, value);
             }
             if (found)
                 ids.push_back(o->id());

@@ -283,6 +283,30 @@ int ZQDatabase::enter_object(ZQDBObject* object)
     return ZQErrC_ok;
 }
 
+int ZQDatabase::take_objects_of(ZQDatabase& other)
+{
+    // The other's own containers index what it hands over.
+    ZQ_CHECK(other.clear_containers());
+    const std::vector<ZQDBObject*> objects = other.impl->m_object.take_all();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        ZQDBObject* o = objects[i];
+        const int s = enter_object(o);
+        if (error_is_failure(s)) {
+            for (std::size_t k = i + 1; k < objects.size(); ++k)
+                delete objects[k];
+            return error_add_context(ZQ_HERE);
+        }
+        // Pointers to the other database follow to this one; the relink
+        // places the rest, and deleted objects keep what they have.
+        if (o->database() == &other) {
+            ZQDBObject* parent = o->parent() == &other ? this : o->parent();
+            if (parent)
+                o->bind(parent, this);
+        }
+    }
+    return ZQErrC_ok;
+}
+
 namespace {
 // More stamped objects than this and the list starts again: a commit of
 // that many looks at every object anyway.
@@ -456,15 +480,9 @@ int ZQDatabase::variable_values(const std::string& name, std::vector<std::string
         if (!o)
             continue;
         // The object's own variable only, never one of its parents'.
-        const ZQVariable* found = nullptr;
-        for (int v = 0; v < o->variable_count() && !found; ++v) {
-            const ZQVariable* var = o->variable_at(v);
-            if (var && var->tag() == name)
-                found = var;
-        }
-        if (!found)
+        std::string value;
+        if (!o->variable_value(name, value))
             continue;
-        std::string value = found->value();
         const char* const blanks = " \t\n\v\f\r";
         const size_t first = value.find_first_not_of(blanks);
         if (first == std::string::npos)

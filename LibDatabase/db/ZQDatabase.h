@@ -440,6 +440,11 @@ private:
     int reload_or_restore(int changed, int previousStatus);
     // The objects again from the base file and the session file, nothing committed first.
     int rebuild_from_journal();
+    // read_file, handing back the text of the last block of the database's own record.
+    int read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* header);
+    // Takes over every object of the other database, in its order; both
+    // must be relinked after.
+    int take_objects_of(ZQDatabase& other);
     // Whether a re-application may take its one pass.
     bool specs_only_refresh() const;
 };

@@ -218,6 +218,11 @@ int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisa
 
 int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
 {
+    return read_file_blocks(in, sessionFile, skipSaved, nullptr);
+}
+
+int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut)
+{
     Impl& d = *impl;
     // A deque never moves its blocks: a growing vector would copy every block text again.
     std::deque<ZQSerialisationEntry> entries;
@@ -306,6 +311,8 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
     // Later commits take the ids after it, and it stays passed over.
     if (cutOff >= 0)
         ZQ_CHECK(d.m_dbIndex.discard_unrecorded(cutOff, cutOffOperation));
+    if (headerOut)
+        *headerOut = header;
     if (!header.empty())
         ZQ_CHECK(zq_read_object_text(header, *this, d.m_appFileVersion));
     else if (!sessionFile)

@@ -354,7 +354,8 @@ int ZQDatabase::rebuild_from_journal()
     Impl& d = *impl;
 
     // Everything is read and tried on a scratch database first, so that a
-    // missing or damaged file leaves the objects in memory as they are.
+    // missing or damaged file leaves the objects in memory as they are. The
+    // objects it read are then taken over: each file is read once.
     const std::string& baseName = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
     std::string baseText;
     ZQ_CHECK(read_whole_file(baseName, baseText));
@@ -364,14 +365,20 @@ int ZQDatabase::rebuild_from_journal()
         std::vector<SessionAppend> appends;
         ZQ_CHECK(read_session_text(d.m_partialFile, !d.m_readOnly, sessionText, appends));
     }
+    std::unique_ptr<ZQDatabase> scratch(create(d.m_appType));
+    scratch->impl->m_dbIndex = d.m_dbIndex;
+    scratch->impl->m_dbIndex.set_file_name(std::string());
+    // It reads as this database would: blocks before the database's own
+    // record take the version in force, new ids count on from ours.
+    scratch->impl->m_appFileVersion = d.m_appFileVersion;
+    scratch->impl->m_uniqueId = d.m_uniqueId;
+    std::string headers[2];
+    int versions[2] = {0, 0};
     {
-        std::unique_ptr<ZQDatabase> scratch(create(d.m_appType));
-        scratch->impl->m_dbIndex = d.m_dbIndex;
-        scratch->impl->m_dbIndex.set_file_name(std::string());
         int tried = ZQErrC_ok;
         try {
             std::istringstream base(baseText);
-            tried = scratch->read_file(base, false, false);
+            tried = scratch->read_file_blocks(base, false, false, &headers[0]);
         } catch (const ZQErrDetails& caught) {
             error_set_user_message("%s contains invalid data.", baseName.c_str());
             error_add_context(ZQ_HERE);
@@ -381,9 +388,11 @@ int ZQDatabase::rebuild_from_journal()
             error_set_user_message("%s contains invalid data.", baseName.c_str());
             return error_add_context(ZQ_HERE);
         }
+        versions[0] = scratch->impl->m_appFileVersion;
         if (haveSession) {
             std::istringstream session(sessionText);
-            ZQ_CHECK(scratch->read_file(session, true, false));
+            ZQ_CHECK(scratch->read_file_blocks(session, true, false, &headers[1]));
+            versions[1] = scratch->impl->m_appFileVersion;
         }
     }
 
@@ -396,21 +405,18 @@ int ZQDatabase::rebuild_from_journal()
     d.m_object.clear();
     restart_stamp_list(INT64_MAX);
     d.m_isLoaded = false;
-    {
-        std::istringstream base(baseText);
-        const int s = read_file(base, false, false);
-        if (error_is_failure(s)) {
-            error_set_user_message("%s contains invalid data.", baseName.c_str());
-            return error_add_context(ZQ_HERE);
-        }
+    ZQ_CHECK(take_objects_of(*scratch));
+    d.m_databaseFileVersion = scratch->impl->m_databaseFileVersion;
+    // The database's own record, as each file gave it.
+    for (int i = 0; i < (haveSession ? 2 : 1); ++i) {
+        d.m_appFileVersion = versions[i];
+        if (!headers[i].empty())
+            ZQ_CHECK(zq_read_object_text(headers[i], *this, d.m_appFileVersion));
     }
+    if (scratch->impl->m_uniqueId > d.m_uniqueId)
+        d.m_uniqueId = scratch->impl->m_uniqueId;
     d.m_isLoaded = true;
-    if (haveSession) {
-        std::istringstream session(sessionText);
-        const int s = read_file(session, true, false);
-        if (error_is_failure(s))
-            return error_add_context(ZQ_HERE);
-    }
+    ZQ_CHECK(relink());
     ZQDBObject::mark_modified(ZQ_HERE, true);
     for (int i = 0; i < d.m_object.count(); ++i) {
         ZQDBObject* o = d.m_object.get(i);

@@ -268,10 +268,9 @@ int ZQDatabase::reference_values(const std::string& referenceText, std::vector<s
         // Deleted objects stay in memory for a while; their values are no choices.
         if (!o || o->state() == 'D' || !spec_inherits(spec->id(), o->spec_id()))
             continue;
-        const ZQVariable* v = o->find_variable(variable, false);
-        if (!v)
+        std::string value;
+        if (!o->variable_value(variable, value))
             continue;
-        std::string value = v->value();
         ZQ_CHECK(text_trim(value, false, false, true, true));
         if (!value.empty() && std::find(values.begin(), values.end(), value) == values.end())
             values.push_back(value);

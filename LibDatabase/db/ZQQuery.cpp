@@ -682,14 +682,11 @@ int ZQQuery::lookup_value(const ZQDatabase& db, const std::vector<ZQDBObject*>& 
     if (name == "*") {
         value.clear();
         for (int i = 0; i < first->variable_count(false); ++i)
-            if (const ZQVariable* v = first->variable_at(i, false))
-                value += v->value() + " ";
+            value += first->variable_value_at(i) + " ";
         return ZQErrC_ok;
     }
-    const ZQVariable* v = first->find_variable(name, false);
-    if (!v)
+    if (!first->variable_value(name, value))
         return ZQErrC_okFailed;
-    value = v->value();
     return ZQErrC_ok;
 }
 

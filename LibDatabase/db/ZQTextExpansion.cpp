@@ -86,8 +86,7 @@ int zq_expand_text(ZQDBObject& object, std::string& text, bool allowCount, ZQDBS
         ZQDBObject* target = &object;
         for (int i = 0; i < levels && target; ++i)
             target = target->parent();
-        ZQVariable* variable = target ? target->find_variable(name, true) : nullptr;
-        if (variable && variable->is_initialised()) {
+        if (target && target->variable_is_initialised(name, true)) {
             const std::string value = map_case(target->variable_text(name, true, allowCount), caseLetter);
             text.replace(at, close - at + 1, value);
         } else {

@@ -70,6 +70,39 @@ ZQVarSpec::ZQVarSpec(Shared, const ZQVarSpec& definition) : ZQObject(), impl(def
     ZQVarSpec::register_class();
 }
 
+ZQVarSpec::ZQVarSpec(Shared, const Hold& definition) : ZQObject(), impl(definition.m_impl)
+{
+    ++impl->m_referenceCount;
+    ZQVarSpec::register_class();
+}
+
+ZQVarSpec::Hold::Hold(const ZQVarSpec& definition) : m_impl(definition.impl)
+{
+    ++m_impl->m_referenceCount;
+}
+
+ZQVarSpec::Hold::Hold(const Hold& other) : m_impl(other.m_impl)
+{
+    if (m_impl)
+        ++m_impl->m_referenceCount;
+}
+
+ZQVarSpec::Hold::~Hold()
+{
+    if (!m_impl)
+        return;
+    if (m_impl->m_referenceCount <= 1)
+        delete m_impl;
+    else
+        --m_impl->m_referenceCount;
+}
+
+const std::string& ZQVarSpec::Hold::tag() const { return m_impl->m_tag; }
+bool ZQVarSpec::Hold::is_derived() const { return m_impl->m_isDerived; }
+bool ZQVarSpec::Hold::is_prompt() const { return m_impl->m_isPrompt; }
+bool ZQVarSpec::Hold::is_auto() const { return m_impl->m_isAuto; }
+bool ZQVarSpec::Hold::is_sys_value() const { return m_impl->m_isSysValue; }
+
 ZQVarSpec& ZQVarSpec::operator=(const ZQVarSpec& other)
 {
     if (&other == this)

@@ -4,7 +4,9 @@
 // write one record, freed with its last user.
 #include "object/ZQObject.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace ZQTarvel {
 
@@ -50,13 +52,63 @@ public:
     const std::string& constraint_param() const;
     void set_constraint_param(const std::string& param);
 
+private:
+    struct Impl;
+
+public:
+    // A counted hold on a definition record with no variable object around
+    // it: what a stored object keeps for a value it supplies itself. It
+    // keeps the record alive as a sharing variable does, and is one
+    // pointer wide.
+    class Hold
+    {
+    public:
+        Hold() {}
+        explicit Hold(const ZQVarSpec& definition);
+        Hold(const Hold& other);
+        Hold(Hold&& other) noexcept : m_impl(other.m_impl) { other.m_impl = nullptr; }
+        Hold& operator=(Hold other) noexcept
+        {
+            std::swap(m_impl, other.m_impl);
+            return *this;
+        }
+        ~Hold();
+
+        bool empty() const { return !m_impl; }
+        bool holds(const ZQVarSpec& definition) const { return m_impl && m_impl == definition.impl; }
+        const std::string& tag() const;
+        bool is_derived() const;
+        bool is_prompt() const;
+        bool is_auto() const;
+        bool is_sys_value() const;
+
+        // The hold as one word (its lowest bit clear) and back, for a list
+        // that keeps holds and variable pointers in the same slots.
+        std::uintptr_t release_word() noexcept
+        {
+            const std::uintptr_t word = reinterpret_cast<std::uintptr_t>(m_impl);
+            m_impl = nullptr;
+            return word;
+        }
+        static Hold adopt_word(std::uintptr_t word) noexcept
+        {
+            Hold hold;
+            hold.m_impl = reinterpret_cast<Impl*>(word);
+            return hold;
+        }
+
+    private:
+        friend class ZQVarSpec;
+        Impl* m_impl = nullptr;
+    };
+
 protected:
     struct Shared {};
     // The definition itself is shared, not copied.
     ZQVarSpec(Shared, const ZQVarSpec& definition);
+    ZQVarSpec(Shared, const Hold& definition);
 
 private:
-    struct Impl;
     Impl* impl;
     void release();
 };

@@ -24,6 +24,12 @@ ZQVariable::ZQVariable(const ZQVarSpec& definition, const std::string& value, bo
     ZQVariable::register_class();
 }
 
+ZQVariable::ZQVariable(const ZQVarSpec::Hold& definition, const std::string& value, bool initialised)
+    : ZQVarSpec(Shared(), definition), m_value(value), m_isCached(true), m_isInitialised(initialised)
+{
+    ZQVariable::register_class();
+}
+
 ZQVariable::ZQVariable(const ZQVariable& other)
     : ZQVarSpec(other), m_scriptCache(other.m_scriptCache ? new ZQDBScriptCache(*other.m_scriptCache) : nullptr),
       m_value(other.m_value), m_isCached(false),

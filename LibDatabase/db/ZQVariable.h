@@ -18,6 +18,7 @@ public:
     ZQVariable(const ZQVariable& other);
     // A variable of the definition, sharing it from the start.
     ZQVariable(const ZQVarSpec& definition, const std::string& value, bool initialised);
+    ZQVariable(const ZQVarSpec::Hold& definition, const std::string& value, bool initialised);
     ZQVariable& operator=(const ZQVariable& other);
     ~ZQVariable() override {}
 

@@ -49,6 +49,25 @@ std::string variables_text(const Zuvor& zuvor)
     return out.str();
 }
 
+// Every object's variables read without making variable objects, and how
+// many of them the objects supply themselves.
+std::string plain_values_text(const Zuvor& zuvor, int& supplied)
+{
+    std::ostringstream out;
+    supplied = 0;
+    for (int i = 0; i < zuvor.object_count(); ++i) {
+        const ZQDBObject* o = zuvor.object_at(i);
+        if (!o)
+            continue;
+        out << "#" << o->id() << "\n";
+        for (int k = 0; k < o->variable_count(); ++k) {
+            out << "  " << o->variable_tag_at(k) << "=" << o->variable_value_at(k) << "\n";
+            supplied += o->is_supplied_variable(k) ? 1 : 0;
+        }
+    }
+    return out.str();
+}
+
 QByteArray read_fixture(const QString& name)
 {
     const QString root = qEnvironmentVariable("ZQ_TEST_SOURCE_DIR");
@@ -237,17 +256,35 @@ private slots:
 
         QVERIFY(full.object_count() > 5);
         QCOMPARE(quick.object_count(), full.object_count());
+        // Read from their records, the entries supply their given system
+        // values; making the variables shows the same values.
+        int supplied = 0;
+        const std::string plain = plain_values_text(quick, supplied);
+        QVERIFY(supplied > 0);
         QCOMPARE(variables_text(quick), variables_text(full));
+        int left = 0;
+        QCOMPARE(plain_values_text(quick, left), plain);
+        QCOMPARE(left, 0);
         QCOMPARE(complete_text(quick), complete_text(full));
         QCOMPARE(full.close(), ZQErrC_ok);
         QCOMPARE(quick.close(), ZQErrC_ok);
     }
 
-    // Undo rebuilds the objects from the files through the same after-load stage.
+    // Undo rebuilds the objects from the files through the same after-load
+    // stage, taking over what it read to check them: the objects of an open
+    // of the same file, every pointer into this database.
     void undo_gives_the_same_objects_both_ways()
     {
         const std::string text = generated_text(fill_planner_entries);
         QVERIFY(!text.empty());
+        std::string opened[2];
+        {
+            Zuvor zuvor;
+            QVERIFY(open_text(zuvor, text, false));
+            opened[0] = variables_text(zuvor);
+            opened[1] = complete_text(zuvor);
+            QCOMPARE(zuvor.close(), ZQErrC_ok);
+        }
         std::string variables[2];
         std::string saved[2];
         for (int way = 0; way < 2; ++way) {
@@ -260,12 +297,20 @@ private slots:
             QCOMPARE(zuvor.undo(), ZQErrC_ok);
             QCOMPARE(zuvor.get_root_entry(0)->summary(), std::string("Entry 0"));
             QCOMPARE(zuvor.specs_took_one_pass(), way == 1);
+            for (int i = 0; i < zuvor.object_count(); ++i) {
+                const ZQDBObject* o = zuvor.object_at(i);
+                // Deleted objects that were never placed have neither.
+                QVERIFY(!o->database() || o->database() == &zuvor);
+                QVERIFY(!o->parent() || o->parent() == &zuvor || zuvor.find_object(o->parent_id()) == o->parent());
+            }
             variables[way] = variables_text(zuvor);
             saved[way] = complete_text(zuvor);
             QCOMPARE(zuvor.close(), ZQErrC_ok);
         }
         QCOMPARE(variables[1], variables[0]);
         QCOMPARE(saved[1], saved[0]);
+        QCOMPARE(variables[1], opened[0]);
+        QCOMPARE(saved[1], opened[1]);
     }
 };
 

@@ -1,0 +1,256 @@
+// Given system values of an object read from its record are supplied by the
+// object itself: no variable object until one is asked for, and every reader
+// sees what such a variable would show.
+#include "ZQTestMetaTypes.h"
+#include "ZQTestSupport.h"
+#include "db/ZQDBObject.h"
+#include "db/ZQObjectSpec.h"
+#include "db/ZQTextExpansion.h"
+#include "db/ZQVarSpec.h"
+#include "db/ZQVariable.h"
+#include "object/ZQSerialisation.h"
+
+#include <QtTest/QtTest>
+#include <memory>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// Keeps "Title" and "Done" in fields of its own.
+class Card : public ZQDBObject
+{
+public:
+    std::string title;
+    bool done = false;
+
+    Card() { Card::register_class(); }
+    Card(const Card& o) : ZQDBObject(o), title(o.title), done(o.done) { Card::register_class(); }
+    void register_class() override { ZQObject::register_class("TestCard", &Card::create); }
+    static int create(ZQObject** out, const ZQObject* source) { return zq_create_as<Card>(out, source, "TestCard"); }
+
+    std::string system_text(const std::string& name, const std::string& assoc) const override
+    {
+        if (name == "Title")
+            return title;
+        if (name == "Done")
+            return done ? "1" : "0";
+        return ZQDBObject::system_text(name, assoc);
+    }
+    void set_system_value(const std::string& name, const std::string&, const std::string& value) override
+    {
+        if (name == "Title")
+            title = value;
+        else if (name == "Done")
+            done = value == "1";
+    }
+};
+
+struct RegisterCard {
+    RegisterCard() { zq_register_class("TestCard", &Card::create); }
+} g_registerCard;
+
+std::string record(const ZQObject& o)
+{
+    std::string text;
+    if (error_is_failure(zq_object_to_text(o, text, 0)))
+        return "write failed";
+    return text;
+}
+
+// A kind with two system values, a given variable and one derived from the title.
+std::unique_ptr<ZQObjectSpec> card_spec()
+{
+    std::unique_ptr<ZQObjectSpec> spec(new ZQObjectSpec("Card"));
+    spec->add_var_spec(new ZQVarSpec("Title", std::string(), false, false, true));
+    spec->add_var_spec(new ZQVarSpec("Done", std::string(), false, false, true));
+    spec->add_var_spec(new ZQVarSpec("Note"));
+    spec->add_var_spec(new ZQVarSpec("Label", "$<Title>!", true));
+    return spec;
+}
+
+// A card read from a record that keeps a note, with the kind applied.
+void read_card(Card& card, const ZQObjectSpec& spec, const std::string& title)
+{
+    QCOMPARE(zq_read_object_text("{TestCard\n!V!Note#1 kept\n}\n", card, 0), 0);
+    card.title = title;
+    QCOMPARE(card.apply_spec(spec), 0);
+}
+
+// Tag and value of every own variable, read without making any.
+std::vector<std::string> plain_reading(const ZQDBObject& o)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < o.variable_count(); ++i)
+        out.push_back(o.variable_tag_at(i) + "=" + o.variable_value_at(i));
+    return out;
+}
+
+} // namespace
+
+class TestSuppliedVariables : public QObject
+{
+    Q_OBJECT
+private slots:
+    void read_objects_supply_given_system_values()
+    {
+        std::unique_ptr<ZQObjectSpec> spec = card_spec();
+        Card card;
+        read_card(card, *spec, "Plan");
+        QCOMPARE(card.variable_count(), 4);
+        QCOMPARE(card.variable_tag_at(0), std::string("Note"));
+        QVERIFY(!card.is_supplied_variable(0));
+        QVERIFY(card.is_supplied_variable(1) && card.is_supplied_variable(2));
+        QVERIFY(!card.is_supplied_variable(3));
+        // The derived label read the title without making a variable for it.
+        QCOMPARE(plain_reading(card), (std::vector<std::string>{"Note=kept", "Title=Plan", "Done=0", "Label=Plan!"}));
+        QVERIFY(card.is_supplied_variable(1));
+        std::string text = "[$<Title>|$<Done>]";
+        QCOMPARE(zq_expand_text(card, text, false, nullptr), ZQErrC_okFinished);
+        QCOMPARE(text, std::string("[Plan|0]"));
+        QVERIFY(card.variable_is_initialised("Title", false));
+        QVERIFY(card.is_supplied_variable(1));
+        // A field changed since reads as it is now.
+        card.done = true;
+        std::string done;
+        QVERIFY(card.variable_value("Done", done));
+        QCOMPARE(done, std::string("1"));
+        QVERIFY(!card.variable_value("Missing", done));
+        QCOMPARE(done, std::string("1"));
+
+        // The record writes the same whether the variables were made or not.
+        const std::string before = record(card);
+        for (int i = 0; i < card.variable_count(); ++i)
+            QVERIFY(card.variable_at(i));
+        QVERIFY(!card.is_supplied_variable(1) && !card.is_supplied_variable(2));
+        QCOMPARE(record(card), before);
+        QCOMPARE(plain_reading(card), (std::vector<std::string>{"Note=kept", "Title=Plan", "Done=1", "Label=Plan!"}));
+    }
+
+    // Handed out, a supplied value becomes a variable of the kind's
+    // definition, given and current, that follows the field on refreshes.
+    void asking_makes_the_variable()
+    {
+        std::unique_ptr<ZQObjectSpec> spec = card_spec();
+        Card card;
+        read_card(card, *spec, "Plan");
+        card.title = "Later";
+        ZQVariable* title = card.find_variable("Title");
+        QVERIFY(title);
+        QVERIFY(!card.is_supplied_variable(1));
+        QCOMPARE(title->value(), std::string("Later"));
+        QVERIFY(title->is_initialised() && title->is_cached() && title->is_sys_value() && !title->is_derived());
+        QVERIFY(title->shares_definition_with(*spec->var_spec_at(0)));
+        QCOMPARE(card.find_variable("Title"), title);
+        QCOMPARE(card.variable_at(1), title);
+        card.title = "Third";
+        QCOMPARE(title->value(), std::string("Later"));
+        QCOMPARE(card.update_derived_variables(), 0);
+        QCOMPARE(title->value(), std::string("Third"));
+        QCOMPARE(card.find_variable("Label")->value(), std::string("Third!"));
+
+        // Setting a supplied value writes the field through the new variable.
+        QCOMPARE(card.set_variable("Done", "1"), 0);
+        QVERIFY(card.done);
+        QVERIFY(!card.is_supplied_variable(2));
+        QCOMPARE(card.find_variable("Done")->value(), std::string("1"));
+    }
+
+    // A supplied value keeps its definition alive as a sharing variable does.
+    void definitions_outlive_their_kind()
+    {
+        std::unique_ptr<ZQObjectSpec> spec = card_spec();
+        std::unique_ptr<Card> card(new Card);
+        read_card(*card, *spec, "Plan");
+        const ZQVarSpec& definition = *spec->var_spec_at(0);
+        QCOMPARE(definition.reference_count(), 2);
+        {
+            Card other;
+            read_card(other, *spec, "Other");
+            QCOMPARE(definition.reference_count(), 3);
+        }
+        QCOMPARE(definition.reference_count(), 2);
+        spec.reset();
+        QVERIFY(card->is_supplied_variable(1));
+        QCOMPARE(card->variable_tag_at(1), std::string("Title"));
+        const ZQVariable* title = card->find_variable("Title");
+        QVERIFY(title);
+        QCOMPARE(title->value(), std::string("Plan"));
+        QCOMPARE(title->reference_count(), 1);
+    }
+
+    // A copy makes its variables with definitions of their own; equality
+    // compares a supplied value as the variable it stands for.
+    void copies_and_equality()
+    {
+        std::unique_ptr<ZQObjectSpec> spec = card_spec();
+        Card card;
+        read_card(card, *spec, "Plan");
+        Card copy(card);
+        QCOMPARE(copy.variable_count(), 4);
+        for (int i = 0; i < copy.variable_count(); ++i)
+            QVERIFY(!copy.is_supplied_variable(i));
+        const ZQVariable* title = copy.find_variable("Title");
+        QCOMPARE(title->value(), std::string("Plan"));
+        QVERIFY(title->is_initialised() && !title->is_cached());
+        QVERIFY(!title->shares_definition_with(*spec->var_spec_at(0)));
+        QVERIFY(card.is_supplied_variable(1));
+        QVERIFY(copy == card);
+        QVERIFY(card == copy);
+        Card twin;
+        read_card(twin, *spec, "Plan");
+        QVERIFY(twin == card);
+        twin.title = "Elsewhere";
+        QVERIFY(twin != card);
+        copy.find_variable("Title")->set_value("Changed", true);
+        QVERIFY(copy != card);
+    }
+
+    // Applying a kind again: a supplied value the kind still defines stays
+    // supplied; one it no longer defines goes only when it is empty.
+    void applying_another_kind()
+    {
+        std::unique_ptr<ZQObjectSpec> spec = card_spec();
+        Card card;
+        read_card(card, *spec, std::string());
+        QCOMPARE(zq_read_object_text("{TestCard\n}\n", card, 0), 0);
+        QCOMPARE(card.apply_spec(*spec), 0);
+        QCOMPARE(card.variable_count(), 4);
+        QVERIFY(card.is_supplied_variable(1) && card.is_supplied_variable(2));
+        ZQObjectSpec other("Other");
+        other.add_var_spec(new ZQVarSpec("Done", std::string(), false, false, true));
+        QCOMPARE(zq_read_object_text("{TestCard\n}\n", card, 0), 0);
+        QCOMPARE(card.apply_spec(other), 0);
+        // The empty title went, the done flag ("0") stayed and now follows the
+        // other kind; the label no longer finds a title.
+        QCOMPARE(plain_reading(card), (std::vector<std::string>{"Note=kept", "Done=0", "Label=$<Title>!"}));
+        QVERIFY(card.is_supplied_variable(1));
+        QVERIFY(card.find_variable("Done")->shares_definition_with(*other.var_spec_at(0)));
+    }
+
+    void copy_numbers_in_supplied_values_data()
+    {
+        QTest::addColumn<std::string>("title");
+        QTest::addColumn<std::string>("numbered");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("numbered") << std::string("Visit #1") << std::string("Visit 3") << true;
+        QTest::newRow("no mark") << std::string("Visit 12") << std::string("Visit 12") << false;
+    }
+
+    void copy_numbers_in_supplied_values()
+    {
+        QFETCH(std::string, title);
+        QFETCH(std::string, numbered);
+        QFETCH(bool, made);
+        std::unique_ptr<ZQObjectSpec> spec = card_spec();
+        Card card;
+        read_card(card, *spec, title);
+        QCOMPARE(card.assign_auto_numbers(2), 0);
+        QCOMPARE(card.title, numbered);
+        QCOMPARE(card.is_supplied_variable(1), !made);
+        QCOMPARE(card.variable_value_at(1), numbered);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSuppliedVariables)
+#include "tst_suppliedvariables.moc"
