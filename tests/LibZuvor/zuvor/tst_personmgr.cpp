@@ -5,10 +5,10 @@
 #include "db/ZQObjectSpec.h"
 #include "zuvor/ZQDGroup.h"
 #include "zuvor/ZQDPerson.h"
-#include "zuvor/ZQDPrayer.h"
+#include "zuvor/prayer/ZQDPrayer.h"
 #include "zuvor/ZQPersonData.h"
 #include "zuvor/ZQPersonMgr.h"
-#include "zuvor/ZQPrayerData.h"
+#include "zuvor/prayer/ZQPrayerData.h"
 #include "zuvor/ZQZuvor.h"
 
 #include <QtTest/QtTest>

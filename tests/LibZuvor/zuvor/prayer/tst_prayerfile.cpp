@@ -2,7 +2,7 @@
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "object/ZQSerialisation.h"
-#include "zuvor/ZQPrayerData.h"
+#include "zuvor/prayer/ZQPrayerData.h"
 #include "zuvor/prayer/ZQDPrayerShortcut.h"
 #include "zuvor/prayer/ZQDPrayerType.h"
 
