@@ -365,6 +365,7 @@ int journal_after(ZQDJournal* a, ZQDJournal* b)
 void ZQDPrayer::events(ZQPtrArray<ZQDEvent>& list, bool includeComplete) const
 {
     list.clear();
+    list.set_manage_deletion(false);
     for (int i = 0; i < m_events.count(); ++i) {
         ZQDEvent* e = m_events.get(i);
         if (e && (includeComplete || !e->is_complete()))
@@ -376,6 +377,7 @@ void ZQDPrayer::events(ZQPtrArray<ZQDEvent>& list, bool includeComplete) const
 void ZQDPrayer::updates(ZQPtrArray<ZQDJournal>& list) const
 {
     list.clear();
+    list.set_manage_deletion(false);
     for (int i = 0; i < m_journals.count(); ++i)
         if (ZQDJournal* j = m_journals.get(i))
             list.add(j);
