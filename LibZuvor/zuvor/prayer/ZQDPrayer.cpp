@@ -138,8 +138,11 @@ void ZQDPrayer::reset(bool alsoBase)
     m_urgent = false;
     m_contact = false;
     m_prayerGroup = -1;
-    add_container(&m_journals);
-    add_container(&m_events);
+    // Once each: a second entry would count every child twice.
+    if (container(m_journals.tag()) != &m_journals)
+        add_container(&m_journals);
+    if (container(m_events.tag()) != &m_events)
+        add_container(&m_events);
 }
 
 void ZQDPrayer::register_class()

@@ -245,6 +245,51 @@ private slots:
         ZQPtrArray<ZQDJournal> list;
         p->updates(list);
         QCOMPARE(list.count(), 2);
+        p->reset(false);
+        QCOMPARE(p->count_children("j"), 2);
+    }
+
+    void events_of_a_prayer()
+    {
+        QTemporaryDir dir;
+        ZuvorTestDb t;
+        QVERIFY(t.open(dir.filePath("events.zuv").toStdString()));
+        std::unique_ptr<ZQDBObject> o(new ZQDPrayer());
+        ZQDPrayer* p = static_cast<ZQDPrayer*>(o.get());
+        QCOMPARE(t.db->add_object(o, t.db.get(), "y", "y", -1, "Add prayer"), ZQErrC_ok);
+        p->set_person(6);
+        ZQDEvent* later = nullptr;
+        ZQDEvent* tonight = nullptr;
+        QCOMPARE(t.events().create_event(p, later), ZQErrC_ok);
+        later->set_time_slot(ZQDateSlot(at(2027, 3, 15, 10), at(2027, 3, 15, 11), true));
+        QVERIFY(!p->has_event_soon());
+        QVERIFY(!p->is_due(true));
+        QCOMPARE(t.events().create_event(p, tonight), ZQErrC_ok);
+        tonight->set_time_slot(ZQDateSlot(at(2027, 3, 10, 20), at(2027, 3, 10, 21), true));
+        QVERIFY(p->has_event_soon());
+        QVERIFY(p->is_due(true));
+        QVERIFY(!p->is_due(false));
+
+        ZQPtrArray<ZQDEvent> list;
+        p->events(list, true);
+        QCOMPARE(list.count(), 2);
+        QCOMPARE(list.get(0), tonight);
+        QCOMPARE(list.get(1), later);
+
+        // The event that ends first plans the schedule; every event takes the person.
+        ZQDPrayerType type;
+        type.set_max_score(20.0);
+        p->schedule_for_edit().set_event(true);
+        p->schedule_for_edit().set_urgency(2.0);
+        ZQDPrayerSchedule first = p->schedule();
+        ZQDPrayerSchedule last = p->schedule();
+        QCOMPARE(first.plan_for_event(tonight->time_slot().end(), 20.0), ZQErrC_ok);
+        QCOMPARE(last.plan_for_event(later->time_slot().end(), 20.0), ZQErrC_ok);
+        QVERIFY(first.urgency() != last.urgency());
+        QCOMPARE(p->refresh(&type), ZQErrC_ok);
+        QCOMPARE(p->schedule().urgency(), first.urgency());
+        QCOMPARE(later->person(), 6);
+        QCOMPARE(tonight->person(), 6);
     }
 };
 
