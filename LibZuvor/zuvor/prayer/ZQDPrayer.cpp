@@ -346,23 +346,16 @@ std::string ZQDPrayer::status_text() const
 }
 
 namespace {
-int event_after(ZQDEvent* a, ZQDEvent* b)
+// By start, then by end.
+bool slot_before(const ZQDateSlot& x, const ZQDateSlot& y)
 {
-    const ZQDateSlot& x = a->time_slot();
-    const ZQDateSlot& y = b->time_slot();
-    if (x.start() != y.start())
-        return y.start() < x.start();
-    return y.end() < x.end();
-}
-
-int journal_after(ZQDJournal* a, ZQDJournal* b)
-{
-    const ZQDateSlot& x = a->time_slot();
-    const ZQDateSlot& y = b->time_slot();
     if (x.start() != y.start())
         return x.start() < y.start();
     return x.end() < y.end();
 }
+
+int event_after(ZQDEvent* a, ZQDEvent* b) { return slot_before(b->time_slot(), a->time_slot()); }
+int journal_after(ZQDJournal* a, ZQDJournal* b) { return slot_before(a->time_slot(), b->time_slot()); }
 } // namespace
 
 void ZQDPrayer::events(ZQPtrArray<ZQDEvent>& list, bool includeComplete) const

@@ -16,7 +16,6 @@ namespace ZQTarvel {
 
 class ZQDatabase;
 class ZQDPrayerType;
-class ZQZuvor;
 
 class ZQDPrayer : public ZQDEntry
 {
@@ -94,7 +93,6 @@ public:
     void end_focus();
     void start_day();
     int refresh(const ZQDPrayerType* type);
-    int details_to_update(ZQZuvor& zuvor);
     int upgrade_updates(int version, ZQDatabase& database);
 
 private:
