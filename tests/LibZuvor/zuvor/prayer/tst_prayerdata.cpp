@@ -163,6 +163,34 @@ private slots:
         check_defaults(back.prayer_data(), typeId);
     }
 
+    // The build before this one kept the settings as read, after the
+    // database part: they load and go back to their own place, once each.
+    void settings_kept_by_the_earlier_build_load_and_are_written_once()
+    {
+        ZQZuvor source(ZQZuvor::TypeName);
+        const std::string bare = without_settings(record(source, ZQZuvor::DataVersion));
+        QVERIFY(bare.size() > 2 && bare.compare(bare.size() - 2, 2, "}\n") == 0);
+        const std::string kept = "!delay!12\n!default!5\n!focusDays!3\n!showPrayer!1\n!combineFocus!1\n"
+                                 "!eventContact!0\n!initialUpdate!1\n";
+        const std::string text = bare.substr(0, bare.size() - 2) + kept + "}\n";
+        QVERIFY(text.find("!D+") < text.find("!delay!"));
+        ZQZuvor back(std::string{});
+        QCOMPARE(zq_read_object_text(text, back, ZQZuvor::DataVersion), ZQErrC_ok);
+        const ZQPrayerData& d = back.prayer_data();
+        QCOMPARE(d.delay(), 12);
+        QCOMPARE(d.default_type(), 5);
+        QCOMPARE(d.focus_days(), 3);
+        QCOMPARE(d.show_prayer(), true);
+        QCOMPARE(d.combine_focus(), true);
+        QCOMPARE(d.event_contact(), false);
+        QCOMPARE(d.initial_update(), true);
+        QCOMPARE(back.retained_entries().count(), 0);
+        const std::string written = record(back, ZQZuvor::DataVersion);
+        for (const char* key : SettingKeys)
+            QVERIFY2(occurrences(written, std::string("\n!") + key + "!") == 1, key);
+        QVERIFY(written.find("\n!contactURL!\n" + kept) != std::string::npos);
+    }
+
     void settings_reset_and_copy()
     {
         ZQPrayerData d;
