@@ -12,6 +12,8 @@
 #include "object/ZQSrlObjectArray.h"
 #include "object/ZQSrlValue.h"
 #include "object/ZQSrlValueVector.h"
+#include "zuvor/ZQJournalMgr.h"
+#include "zuvor/ZQZuvor.h"
 #include "zuvor/prayer/ZQDPrayerType.h"
 #include "zuvor/prayer/ZQPrayerSetter.h"
 
@@ -538,6 +540,23 @@ int ZQDPrayer::refresh(const ZQDPrayerType* type)
     for (int i = 0; i < m_journals.count(); ++i)
         if (ZQDJournal* j = m_journals.get(i))
             j->set_person(m_person);
+    return ZQErrC_ok;
+}
+
+int ZQDPrayer::details_to_update(ZQZuvor& zuvor)
+{
+    ZQDJournal* update = nullptr;
+    if (error_is_failure(zuvor.journal_mgr().create_journal(this, update)))
+        return error_add_context(ZQ_HERE);
+    update->set_summary(m_summary);
+    update->set_text(m_text);
+    ZQDate when = date_start_of_hour(date_now());
+    if (m_lastDetails.is_valid())
+        when = m_lastDetails;
+    else if (create_time().is_valid())
+        when = create_time();
+    update->set_time_slot(ZQDateSlot(when));
+    m_text.clear();
     return ZQErrC_ok;
 }
 

@@ -16,6 +16,7 @@ namespace ZQTarvel {
 
 class ZQDatabase;
 class ZQDPrayerType;
+class ZQZuvor;
 
 class ZQDPrayer : public ZQDEntry
 {
@@ -93,6 +94,9 @@ public:
     void end_focus();
     void start_day();
     int refresh(const ZQDPrayerType* type);
+    // The details become a new update of the prayer, dated when they were
+    // written; the caller saves the prayer.
+    int details_to_update(ZQZuvor& zuvor);
     int upgrade_updates(int version, ZQDatabase& database);
 
 private:

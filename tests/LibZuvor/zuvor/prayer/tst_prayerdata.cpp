@@ -277,6 +277,28 @@ private slots:
         QCOMPARE(p->count_children("j"), 2);
     }
 
+    void details_become_an_update()
+    {
+        QTemporaryDir dir;
+        ZuvorTestDb t;
+        QVERIFY(t.open(dir.filePath("details.zuv").toStdString()));
+        std::unique_ptr<ZQDBObject> o(new ZQDPrayer());
+        ZQDPrayer* p = static_cast<ZQDPrayer*>(o.get());
+        QCOMPARE(t.db->add_object(o, t.db.get(), "y", "y", -1, "Add prayer"), ZQErrC_ok);
+        p->set_summary("Tom");
+        p->set_text("Looking for work");
+        QVERIFY(p->last_details().is_end_of_time());
+        QCOMPARE(p->details_to_update(*t.db), ZQErrC_ok);
+        QCOMPARE(p->journals().count(), 1);
+        const ZQDJournal* j = p->journals().get(0);
+        QCOMPARE(j->summary(), std::string("Tom"));
+        QCOMPARE(j->text(), std::string("Looking for work"));
+        QCOMPARE(j->time_slot().start(), p->create_time());
+        QCOMPARE(j->time_slot().end(), p->create_time());
+        QVERIFY(p->text().empty());
+        QCOMPARE(p->summary(), std::string("Tom"));
+    }
+
     void events_of_a_prayer()
     {
         QTemporaryDir dir;
