@@ -1,4 +1,5 @@
 #include "../ZuvorTestDb.h"
+#include "PrayerFileText.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "object/ZQSerialisation.h"
@@ -7,27 +8,12 @@
 #include "zuvor/prayer/ZQPrayerData.h"
 
 #include <QtTest/QtTest>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
 using namespace ZQTarvel;
 
 namespace {
-
-std::string read_whole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_whole(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 int occurrences(const std::string& text, const std::string& part)
 {
