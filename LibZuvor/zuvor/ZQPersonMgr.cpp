@@ -5,9 +5,9 @@
 #include "textstr/ZQText.h"
 #include "zuvor/ZQDGroup.h"
 #include "zuvor/ZQDPerson.h"
-#include "zuvor/ZQDPrayer.h"
+#include "zuvor/prayer/ZQDPrayer.h"
 #include "zuvor/ZQPersonData.h"
-#include "zuvor/ZQPrayerData.h"
+#include "zuvor/prayer/ZQPrayerData.h"
 #include "zuvor/ZQZuvor.h"
 
 #include <memory>

@@ -17,7 +17,7 @@
 #include "zuvor/ZQJournalMgr.h"
 #include "zuvor/ZQPersonData.h"
 #include "zuvor/ZQPersonMgr.h"
-#include "zuvor/ZQPrayerData.h"
+#include "zuvor/prayer/ZQPrayerData.h"
 #include "zuvor/ZQPrayerMgr.h"
 
 #include <algorithm>

@@ -5,11 +5,11 @@
 #include "log/ZQError.h"
 #include "zuvor/ZQDGroup.h"
 #include "zuvor/ZQDPerson.h"
-#include "zuvor/ZQDPrayer.h"
+#include "zuvor/prayer/ZQDPrayer.h"
 #include "zuvor/ZQEventData.h"
 #include "zuvor/ZQJournalData.h"
 #include "zuvor/ZQPersonData.h"
-#include "zuvor/ZQPrayerData.h"
+#include "zuvor/prayer/ZQPrayerData.h"
 #include "zuvor/ZQZuvor.h"
 
 #include <memory>

@@ -5,10 +5,10 @@
 #include "db/ZQObjectSpec.h"
 #include "zuvor/ZQDGroup.h"
 #include "zuvor/ZQDPerson.h"
-#include "zuvor/ZQDPrayer.h"
+#include "zuvor/prayer/ZQDPrayer.h"
 #include "zuvor/ZQPersonData.h"
 #include "zuvor/ZQPersonMgr.h"
-#include "zuvor/ZQPrayerData.h"
+#include "zuvor/prayer/ZQPrayerData.h"
 #include "zuvor/ZQZuvor.h"
 
 #include <QtTest/QtTest>
@@ -55,8 +55,11 @@ class TestPersonMgr : public QObject
     {
         std::unique_ptr<ZQDBObject> o(new ZQDPrayer());
         ZQDPrayer* added = static_cast<ZQDPrayer*>(o.get());
-        added->set_person_id(personId);
-        added->set_prayer_group(groupId);
+        added->set_person(personId);
+        // A prayer picked while its group is prayed through records the group.
+        prayer_set_active_group(groupId);
+        added->set_manual_selection(ZQDPrayer::PrayToday, 1, false);
+        prayer_set_active_group(-1);
         if (m_zuvor->add_object(o, m_zuvor.get(), "y", "y", -1, "Add prayer") != ZQErrC_ok)
             return nullptr;
         return added;

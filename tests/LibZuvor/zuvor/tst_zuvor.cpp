@@ -10,7 +10,7 @@
 #include "zuvor/ZQJournalData.h"
 #include "zuvor/ZQPersonData.h"
 #include "zuvor/ZQPersonMgr.h"
-#include "zuvor/ZQPrayerData.h"
+#include "zuvor/prayer/ZQPrayerData.h"
 #include "zuvor/ZQZuvor.h"
 
 #include <QFile>

@@ -1,33 +1,19 @@
 #include "../ZuvorTestDb.h"
+#include "PrayerFileText.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "object/ZQSerialisation.h"
-#include "zuvor/ZQPrayerData.h"
+#include "zuvor/prayer/ZQPrayerData.h"
 #include "zuvor/prayer/ZQDPrayerShortcut.h"
 #include "zuvor/prayer/ZQDPrayerType.h"
 
 #include <QtTest/QtTest>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
 using namespace ZQTarvel;
 
 namespace {
-
-std::string read_whole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_whole(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 // The record of a plain stored object under the zuvor, as earlier builds
 // kept prayer types and shortcuts: its entries stay as read.
