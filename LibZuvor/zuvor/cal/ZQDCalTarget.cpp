@@ -7,7 +7,7 @@
 #include "log/ZQError.h"
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlValue.h"
-#include "zuvor/cal/ZQCalAssign.h"
+#include "db/ZQDBSetField.h"
 
 #include <algorithm>
 
@@ -184,24 +184,24 @@ int ZQDCalTarget::serialise(std::istream* in, std::ostream* out, const std::stri
 
 // Setters.
 
-void ZQDCalTarget::set_name(const std::string& name) { cal_assign_marked(*this, m_name, name); }
-void ZQDCalTarget::set_value_kind(int code) { cal_assign_marked(*this, m_value, code); }
-void ZQDCalTarget::set_units(int units) { cal_assign_marked(*this, m_units, units); }
-void ZQDCalTarget::set_calculated(bool on) { cal_assign_marked(*this, m_calculated, on); }
-void ZQDCalTarget::set_minimum(double value) { cal_assign_marked(*this, m_minimum, value); }
-void ZQDCalTarget::set_maximum(double value) { cal_assign_marked(*this, m_maximum, value); }
+void ZQDCalTarget::set_name(const std::string& name) { zq_set_field_unsuppressed(*this, m_name, name, ZQ_HERE); }
+void ZQDCalTarget::set_value_kind(int code) { zq_set_field_unsuppressed(*this, m_value, code, ZQ_HERE); }
+void ZQDCalTarget::set_units(int units) { zq_set_field_unsuppressed(*this, m_units, units, ZQ_HERE); }
+void ZQDCalTarget::set_calculated(bool on) { zq_set_field_unsuppressed(*this, m_calculated, on, ZQ_HERE); }
+void ZQDCalTarget::set_minimum(double value) { zq_set_field_unsuppressed(*this, m_minimum, value, ZQ_HERE); }
+void ZQDCalTarget::set_maximum(double value) { zq_set_field_unsuppressed(*this, m_maximum, value, ZQ_HERE); }
 void ZQDCalTarget::set_minimum_for_period(double total) { set_minimum(total / period_factor()); }
 void ZQDCalTarget::set_maximum_for_period(double total) { set_maximum(total / period_factor()); }
-void ZQDCalTarget::set_food(bool on) { cal_assign_marked(*this, m_food, on); }
-void ZQDCalTarget::set_exercise(bool on) { cal_assign_marked(*this, m_exercise, on); }
-void ZQDCalTarget::set_related(int id) { cal_assign_marked(*this, m_related, id); }
-void ZQDCalTarget::set_categories(const std::vector<std::string>& names) { cal_assign_marked(*this, m_category, names); }
-void ZQDCalTarget::set_exclude(bool on) { cal_assign_marked(*this, m_exclude, on); }
-void ZQDCalTarget::set_order(int order) { cal_assign_marked(*this, m_order, order); }
-void ZQDCalTarget::set_show_home(bool on) { cal_assign_marked(*this, m_showHome, on); }
-void ZQDCalTarget::set_show_graph(bool on) { cal_assign_marked(*this, m_showGraph, on); }
-void ZQDCalTarget::set_ranking(int ranking) { cal_assign_marked(*this, m_ranking, ranking); }
-void ZQDCalTarget::set_dismiss(const ZQDate& when) { cal_assign_marked(*this, m_dismiss, when); }
+void ZQDCalTarget::set_food(bool on) { zq_set_field_unsuppressed(*this, m_food, on, ZQ_HERE); }
+void ZQDCalTarget::set_exercise(bool on) { zq_set_field_unsuppressed(*this, m_exercise, on, ZQ_HERE); }
+void ZQDCalTarget::set_related(int id) { zq_set_field_unsuppressed(*this, m_related, id, ZQ_HERE); }
+void ZQDCalTarget::set_categories(const std::vector<std::string>& names) { zq_set_field_unsuppressed(*this, m_category, names, ZQ_HERE); }
+void ZQDCalTarget::set_exclude(bool on) { zq_set_field_unsuppressed(*this, m_exclude, on, ZQ_HERE); }
+void ZQDCalTarget::set_order(int order) { zq_set_field_unsuppressed(*this, m_order, order, ZQ_HERE); }
+void ZQDCalTarget::set_show_home(bool on) { zq_set_field_unsuppressed(*this, m_showHome, on, ZQ_HERE); }
+void ZQDCalTarget::set_show_graph(bool on) { zq_set_field_unsuppressed(*this, m_showGraph, on, ZQ_HERE); }
+void ZQDCalTarget::set_ranking(int ranking) { zq_set_field_unsuppressed(*this, m_ranking, ranking, ZQ_HERE); }
+void ZQDCalTarget::set_dismiss(const ZQDate& when) { zq_set_field_unsuppressed(*this, m_dismiss, when, ZQ_HERE); }
 
 void ZQDCalTarget::set_kind(int code)
 {
@@ -217,7 +217,7 @@ void ZQDCalTarget::set_period(int code, bool quiet)
     if (quiet)
         m_period = code;
     else
-        cal_assign_marked(*this, m_period, code);
+        zq_set_field_unsuppressed(*this, m_period, code, ZQ_HERE);
 }
 
 int ZQDCalTarget::order()

@@ -7,7 +7,7 @@
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlValue.h"
 #include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalAssign.h"
+#include "db/ZQDBSetField.h"
 #include "zuvor/cal/ZQCalMgr.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 
@@ -136,14 +136,14 @@ int ZQDMeal::serialise(std::istream* in, std::ostream* out, const std::string& p
 
 // Setters.
 
-void ZQDMeal::set_name(const std::string& name) { cal_assign_marked(*this, m_name, name); }
-void ZQDMeal::set_time(const ZQDuration& time) { cal_assign_marked(*this, m_time, time); }
-void ZQDMeal::set_reminder(const ZQDuration& time) { cal_assign_marked(*this, m_reminder, time); }
-void ZQDMeal::set_measurement_id(int kind) { cal_assign_marked(*this, m_measurement, kind); }
-void ZQDMeal::set_check(bool on) { cal_assign_marked(*this, m_check, on); }
-void ZQDMeal::set_time_now(bool on) { cal_assign_marked(*this, m_timeNow, on); }
-void ZQDMeal::set_category(const std::string& category) { cal_assign_marked(*this, m_category, category); }
-void ZQDMeal::set_last_update(const ZQDate& when) { cal_assign_marked(*this, m_lastUpdate, when); }
+void ZQDMeal::set_name(const std::string& name) { zq_set_field_unsuppressed(*this, m_name, name, ZQ_HERE); }
+void ZQDMeal::set_time(const ZQDuration& time) { zq_set_field_unsuppressed(*this, m_time, time, ZQ_HERE); }
+void ZQDMeal::set_reminder(const ZQDuration& time) { zq_set_field_unsuppressed(*this, m_reminder, time, ZQ_HERE); }
+void ZQDMeal::set_measurement_id(int kind) { zq_set_field_unsuppressed(*this, m_measurement, kind, ZQ_HERE); }
+void ZQDMeal::set_check(bool on) { zq_set_field_unsuppressed(*this, m_check, on, ZQ_HERE); }
+void ZQDMeal::set_time_now(bool on) { zq_set_field_unsuppressed(*this, m_timeNow, on, ZQ_HERE); }
+void ZQDMeal::set_category(const std::string& category) { zq_set_field_unsuppressed(*this, m_category, category, ZQ_HERE); }
+void ZQDMeal::set_last_update(const ZQDate& when) { zq_set_field_unsuppressed(*this, m_lastUpdate, when, ZQ_HERE); }
 
 void ZQDMeal::advance_last_update(const ZQDate& when)
 {

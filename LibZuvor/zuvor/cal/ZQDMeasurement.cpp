@@ -4,7 +4,7 @@
 #include "log/ZQError.h"
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlValue.h"
-#include "zuvor/cal/ZQCalAssign.h"
+#include "db/ZQDBSetField.h"
 #include "zuvor/cal/ZQSrlCalNumber.h"
 
 namespace ZQTarvel {
@@ -92,7 +92,7 @@ void ZQDMeasurement::set_target_id(int id)
     set_suppress_mark(false);
 }
 
-void ZQDMeasurement::set_value(double value) { cal_assign_marked(*this, m_value, value); }
+void ZQDMeasurement::set_value(double value) { zq_set_field_unsuppressed(*this, m_value, value, ZQ_HERE); }
 
 std::ostream& ZQDMeasurement::dump(std::ostream& stream, int indent) const
 {

@@ -1,5 +1,7 @@
 #include "zuvor/finance/ZQDAccount.h"
 
+#include "db/ZQDBSetField.h"
+
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "object/ZQSrlMembers.h"
@@ -114,42 +116,29 @@ void ZQDAccount::set_closed(bool closed)
     mark_modified(ZQ_HERE, true);
 }
 
-template <class T>
-void ZQDAccount::set_if_changed(T& member, const T& value)
-{
-    // A NaN differs from everything, itself included.
-    if (value != member) {
-        member = value;
-        mark_modified(ZQ_HERE, true);
-    }
-}
-
 void ZQDAccount::set_limit(double limit)
 {
-    set_if_changed(m_limit, limit);
+    zq_set_field(*this, m_limit, limit, ZQ_HERE);
 }
 
 void ZQDAccount::set_warning(double warning)
 {
-    set_if_changed(m_warning, warning);
+    zq_set_field(*this, m_warning, warning, ZQ_HERE);
 }
 
 void ZQDAccount::set_order(bool order)
 {
-    set_if_changed(m_order, order);
-    set_suppress_mark(false);
+    zq_set_field_unsuppressed(*this, m_order, order, ZQ_HERE);
 }
 
 void ZQDAccount::set_lock_range(const std::string& range)
 {
-    set_if_changed(m_lockRange, range);
-    set_suppress_mark(false);
+    zq_set_field_unsuppressed(*this, m_lockRange, range, ZQ_HERE);
 }
 
 void ZQDAccount::set_future_range(const std::string& range)
 {
-    set_if_changed(m_futureRange, range);
-    set_suppress_mark(false);
+    zq_set_field_unsuppressed(*this, m_futureRange, range, ZQ_HERE);
 }
 
 std::ostream& ZQDAccount::dump(std::ostream& stream, int indent) const

@@ -52,8 +52,6 @@ public:
 
 private:
     void copy_members(const ZQDAccount& other);
-    template <class T>
-    void set_if_changed(T& member, const T& value);
 
     std::string m_name;
     bool m_isClosed = false;

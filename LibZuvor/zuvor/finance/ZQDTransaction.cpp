@@ -1,5 +1,6 @@
 #include "zuvor/finance/ZQDTransaction.h"
 
+#include "db/ZQDBSetField.h"
 #include "date/ZQDateCalendar.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDuration.h"
@@ -362,19 +363,10 @@ std::string ZQDTransaction::state_word(int code)
 
 // The plain setters: a change is stamped (a NaN amount always differs), and
 // a pending stamp suppression ends either way.
-template <class T>
-void ZQDTransaction::set_field(T& field, const T& value)
-{
-    if (value != field) {
-        field = value;
-        mark_modified(ZQ_HERE, true);
-    }
-    set_suppress_mark(false);
-}
 
 void ZQDTransaction::set_amount(double amount)
 {
-    set_field(m_amount, amount);
+    zq_set_field_unsuppressed(*this, m_amount, amount, ZQ_HERE);
 }
 
 void ZQDTransaction::set_amount_text(const std::string& text)
@@ -384,32 +376,32 @@ void ZQDTransaction::set_amount_text(const std::string& text)
 
 void ZQDTransaction::set_organisation(const std::string& organisation)
 {
-    set_field(m_organisation, organisation);
+    zq_set_field_unsuppressed(*this, m_organisation, organisation, ZQ_HERE);
 }
 
 void ZQDTransaction::set_from_account(int id)
 {
-    set_field(m_fromAccount, id);
+    zq_set_field_unsuppressed(*this, m_fromAccount, id, ZQ_HERE);
 }
 
 void ZQDTransaction::set_to_account(int id)
 {
-    set_field(m_toAccount, id);
+    zq_set_field_unsuppressed(*this, m_toAccount, id, ZQ_HERE);
 }
 
 void ZQDTransaction::set_from_budget(int id)
 {
-    set_field(m_fromBudget, id);
+    zq_set_field_unsuppressed(*this, m_fromBudget, id, ZQ_HERE);
 }
 
 void ZQDTransaction::set_to_budget(int id)
 {
-    set_field(m_toBudget, id);
+    zq_set_field_unsuppressed(*this, m_toBudget, id, ZQ_HERE);
 }
 
 void ZQDTransaction::set_trans_type(int letter)
 {
-    set_field(m_transType, letter);
+    zq_set_field_unsuppressed(*this, m_transType, letter, ZQ_HERE);
 }
 
 void ZQDTransaction::set_paid(bool paid)

@@ -108,8 +108,6 @@ public:
 
 private:
     void copy_members(const ZQDTransaction& other);
-    template <class T>
-    void set_field(T& field, const T& value);
     // The type as the sides are chosen: an unknown letter is an income.
     int side_type() const;
 

@@ -15,7 +15,7 @@
 #include "zuvor/ZQJournalMgr.h"
 #include "zuvor/ZQZuvor.h"
 #include "zuvor/prayer/ZQDPrayerType.h"
-#include "zuvor/prayer/ZQPrayerSetter.h"
+#include "db/ZQDBSetField.h"
 
 #include <cmath>
 #include <limits>
@@ -229,19 +229,19 @@ ZQDPrayerSchedule& ZQDPrayer::schedule_for_edit()
 
 void ZQDPrayer::set_contact(bool on)
 {
-    zq_prayer_set(*this, m_contact, on, ZQ_HERE);
+    zq_set_field(*this, m_contact, on, ZQ_HERE);
     set_suppress_mark(false);
 }
 
 void ZQDPrayer::set_person(int id)
 {
-    zq_prayer_set(*this, m_person, id, ZQ_HERE);
+    zq_set_field(*this, m_person, id, ZQ_HERE);
     set_suppress_mark(false);
 }
 
 void ZQDPrayer::set_prayer_count(int count)
 {
-    zq_prayer_set(*this, m_prayerCount, count, ZQ_HERE);
+    zq_set_field(*this, m_prayerCount, count, ZQ_HERE);
     set_suppress_mark(false);
 }
 
@@ -427,7 +427,7 @@ void ZQDPrayer::mark_prayed(double maxScore)
 
 void ZQDPrayer::mark_reviewed()
 {
-    zq_prayer_set(*this, m_lastReview, date_now(), ZQ_HERE);
+    zq_set_field(*this, m_lastReview, date_now(), ZQ_HERE);
     set_suppress_mark(false);
     m_autoReview = false;
     m_manualReview = false;

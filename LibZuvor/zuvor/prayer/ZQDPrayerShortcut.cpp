@@ -6,7 +6,7 @@
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlObject.h"
 #include "object/ZQSrlValue.h"
-#include "zuvor/prayer/ZQPrayerSetter.h"
+#include "db/ZQDBSetField.h"
 
 namespace ZQTarvel {
 
@@ -177,28 +177,28 @@ int ZQDPrayerShortcut::serialise(std::istream* in, std::ostream* out, const std:
 
 // Setters.
 
-void ZQDPrayerShortcut::set_name(const std::string& name) { zq_prayer_set(*this, m_name, name, ZQ_HERE); }
-void ZQDPrayerShortcut::set_new_type(int id) { zq_prayer_set<std::int32_t>(*this, m_newType, id, ZQ_HERE); }
+void ZQDPrayerShortcut::set_name(const std::string& name) { zq_set_field(*this, m_name, name, ZQ_HERE); }
+void ZQDPrayerShortcut::set_new_type(int id) { zq_set_field<std::int32_t>(*this, m_newType, id, ZQ_HERE); }
 void ZQDPrayerShortcut::set_mod_function(int function)
 {
-    zq_prayer_set<std::int32_t>(*this, m_modFunction, function, ZQ_HERE);
+    zq_set_field<std::int32_t>(*this, m_modFunction, function, ZQ_HERE);
 }
 void ZQDPrayerShortcut::set_manual_prayer(int choice)
 {
-    zq_prayer_set<std::int32_t>(*this, m_manualPrayer, choice, ZQ_HERE);
+    zq_set_field<std::int32_t>(*this, m_manualPrayer, choice, ZQ_HERE);
 }
-void ZQDPrayerShortcut::set_edit_details(bool on) { zq_prayer_set(*this, m_editDetails, on, ZQ_HERE); }
-void ZQDPrayerShortcut::set_add_update(bool on) { zq_prayer_set(*this, m_addUpdate, on, ZQ_HERE); }
-void ZQDPrayerShortcut::set_go_next(bool on) { zq_prayer_set(*this, m_goNext, on, ZQ_HERE); }
+void ZQDPrayerShortcut::set_edit_details(bool on) { zq_set_field(*this, m_editDetails, on, ZQ_HERE); }
+void ZQDPrayerShortcut::set_add_update(bool on) { zq_set_field(*this, m_addUpdate, on, ZQ_HERE); }
+void ZQDPrayerShortcut::set_go_next(bool on) { zq_set_field(*this, m_goNext, on, ZQ_HERE); }
 void ZQDPrayerShortcut::set_prayer_count(int count)
 {
-    zq_prayer_set<std::int32_t>(*this, m_prayerCount, count, ZQ_HERE);
+    zq_set_field<std::int32_t>(*this, m_prayerCount, count, ZQ_HERE);
 }
-void ZQDPrayerShortcut::set_focus(bool on) { zq_prayer_set(*this, m_focus, on, ZQ_HERE); }
-void ZQDPrayerShortcut::set_focus_days(int days) { zq_prayer_set<std::int32_t>(*this, m_focusDays, days, ZQ_HERE); }
-void ZQDPrayerShortcut::set_contact(bool on) { zq_prayer_set(*this, m_contact, on, ZQ_HERE); }
-void ZQDPrayerShortcut::set_contact_once(bool on) { zq_prayer_set(*this, m_contactOnce, on, ZQ_HERE); }
-void ZQDPrayerShortcut::set_description(const std::string& text) { zq_prayer_set(*this, m_description, text, ZQ_HERE); }
+void ZQDPrayerShortcut::set_focus(bool on) { zq_set_field(*this, m_focus, on, ZQ_HERE); }
+void ZQDPrayerShortcut::set_focus_days(int days) { zq_set_field<std::int32_t>(*this, m_focusDays, days, ZQ_HERE); }
+void ZQDPrayerShortcut::set_contact(bool on) { zq_set_field(*this, m_contact, on, ZQ_HERE); }
+void ZQDPrayerShortcut::set_contact_once(bool on) { zq_set_field(*this, m_contactOnce, on, ZQ_HERE); }
+void ZQDPrayerShortcut::set_description(const std::string& text) { zq_set_field(*this, m_description, text, ZQ_HERE); }
 
 ZQDPrayerSchedule& ZQDPrayerShortcut::schedule_for_edit()
 {

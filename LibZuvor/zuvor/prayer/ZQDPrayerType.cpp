@@ -8,7 +8,7 @@
 #include "object/ZQSrlObject.h"
 #include "object/ZQSrlValue.h"
 #include "object/ZQSrlValueVector.h"
-#include "zuvor/prayer/ZQPrayerSetter.h"
+#include "db/ZQDBSetField.h"
 
 #include <algorithm>
 
@@ -148,13 +148,13 @@ int ZQDPrayerType::serialise(std::istream* in, std::ostream* out, const std::str
 
 // Setters.
 
-void ZQDPrayerType::set_name(const std::string& name) { zq_prayer_set(*this, m_name, name, ZQ_HERE); }
-void ZQDPrayerType::set_review_count(int count) { zq_prayer_set<std::int32_t>(*this, m_reviewCount, count, ZQ_HERE); }
-void ZQDPrayerType::set_prayer_count(int count) { zq_prayer_set<std::int32_t>(*this, m_prayerCount, count, ZQ_HERE); }
-void ZQDPrayerType::set_max_score(double score) { zq_prayer_set(*this, m_maxScore, score, ZQ_HERE); }
-void ZQDPrayerType::set_pray_per_day(int count) { zq_prayer_set<std::int32_t>(*this, m_prayPerDay, count, ZQ_HERE); }
-void ZQDPrayerType::set_focus(bool on) { zq_prayer_set(*this, m_focus, on, ZQ_HERE); }
-void ZQDPrayerType::set_reminder(const ZQDuration& timeOfDay) { zq_prayer_set(*this, m_reminder, timeOfDay, ZQ_HERE); }
+void ZQDPrayerType::set_name(const std::string& name) { zq_set_field(*this, m_name, name, ZQ_HERE); }
+void ZQDPrayerType::set_review_count(int count) { zq_set_field<std::int32_t>(*this, m_reviewCount, count, ZQ_HERE); }
+void ZQDPrayerType::set_prayer_count(int count) { zq_set_field<std::int32_t>(*this, m_prayerCount, count, ZQ_HERE); }
+void ZQDPrayerType::set_max_score(double score) { zq_set_field(*this, m_maxScore, score, ZQ_HERE); }
+void ZQDPrayerType::set_pray_per_day(int count) { zq_set_field<std::int32_t>(*this, m_prayPerDay, count, ZQ_HERE); }
+void ZQDPrayerType::set_focus(bool on) { zq_set_field(*this, m_focus, on, ZQ_HERE); }
+void ZQDPrayerType::set_reminder(const ZQDuration& timeOfDay) { zq_set_field(*this, m_reminder, timeOfDay, ZQ_HERE); }
 
 ZQDPrayerSchedule& ZQDPrayerType::schedule_for_edit()
 {
@@ -181,7 +181,7 @@ void ZQDPrayerType::remove_shortcut(int id)
 
 void ZQDPrayerType::mark_reviewed()
 {
-    zq_prayer_set(*this, m_lastReview, date_now(), ZQ_HERE);
+    zq_set_field(*this, m_lastReview, date_now(), ZQ_HERE);
 }
 
 bool ZQDPrayerType::review_due() const
