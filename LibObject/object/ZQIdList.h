@@ -41,6 +41,8 @@ public:
     bool contains_id(int id, int sequence = -1, int group = -1) const;
 
     void add(const ZQId& id);
+    // No search: for callers that already know the id is new.
+    void append(const ZQId& id) { m_entries.push_back(id); }
     void add_id(int id, int sequence = -1, int group = -1);
     void add_all(const ZQIdList& other);
     ZQId take_first();
