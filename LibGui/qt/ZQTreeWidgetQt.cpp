@@ -911,7 +911,8 @@ int ZQTreeWidgetQt::write_csv(const std::string& fileName)
     // All or nothing: a file that cannot be written in full is not left
     // behind half written.
     QSaveFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    // Unbuffered, so that a short write shows at the line that made it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered))
         return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not write to %s", fileName.c_str());
     int depth = 1;
     const int tops = topLevelItemCount();
