@@ -3,6 +3,8 @@
 // ticking the range from the first row to the last. Each figure is the
 // action plus the repaint that follows it, in wall-clock milliseconds.
 //   bench_treeselect [runs]   (run offscreen: QT_QPA_PLATFORM=offscreen)
+// With BENCH_WARM set, a plain press on the last row comes first and is timed
+// on its own: the view's first press that far down costs the most.
 #include "BenchTiming.h"
 #include "qt/ZQTreeWidgetQt.h"
 
@@ -48,6 +50,16 @@ int main(int argc, char** argv)
     tree.show();
     app.processEvents();
 
+    if (std::getenv("BENCH_WARM")) {
+        // A first press far down the list lays out the rows above it once.
+        tree.scrollToBottom();
+        app.processEvents();
+        const auto start = BenchClock::now();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree.visualRect(tree.model()->index(Rows - 1, 1)).center());
+        app.processEvents();
+        std::printf("first plain press on the last row %.1f ms\n", bench_ms_since(start));
+    }
     std::vector<double> all, none, range, allCpu, noneCpu, rangeCpu;
     for (int r = 0; r < runs; ++r) {
         auto start = BenchClock::now();
@@ -91,5 +103,9 @@ int main(int argc, char** argv)
     print("select-all (tick all)", all, allCpu);
     print("select-all (untick)", none, noneCpu);
     print("Shift range", range, rangeCpu);
+    std::printf("Shift range runs:");
+    for (double v : range)
+        std::printf(" %.1f", v);
+    std::printf("\n");
     return 0;
 }

@@ -64,6 +64,23 @@ private:
     std::unordered_multimap<int, ZQId> m_byNumber;
 };
 
+// Tick pictures all have one size, so a change of many needs no signal per
+// row (each one costs the view a pass): one repaint at the end does.
+class IconBatch
+{
+public:
+    explicit IconBatch(QTreeWidget& tree) : m_tree(tree), m_was(tree.model()->blockSignals(true)) {}
+    ~IconBatch()
+    {
+        m_tree.model()->blockSignals(m_was);
+        m_tree.viewport()->update();
+    }
+
+private:
+    QTreeWidget& m_tree;
+    bool m_was;
+};
+
 bool tree_selectable(const QTreeWidgetItem* row)
 {
     return row && (row->flags() & Qt::ItemIsSelectable);
@@ -627,9 +644,12 @@ void ZQTreeWidgetQt::update_tick_icons()
     if (m_modeColumn < 0 || m_modeColumn >= columnCount() || (m_mode != 1 && m_mode != 2))
         return;
     const TickIndex ticks(m_ticked);
-    for (QTreeWidgetItemIterator it(this); *it; ++it)
-        if (tree_selectable(*it))
-            (*it)->setIcon(m_modeColumn, tick_picture(ticks.contains(item_id(*it))));
+    {
+        const IconBatch batch(*this);
+        for (QTreeWidgetItemIterator it(this); *it; ++it)
+            if (tree_selectable(*it))
+                (*it)->setIcon(m_modeColumn, tick_picture(ticks.contains(item_id(*it))));
+    }
 }
 
 int ZQTreeWidgetQt::add_select_buttons(ZQButtonBoxQt& bar)
@@ -712,6 +732,7 @@ void ZQTreeWidgetQt::tick_rows(const std::vector<QTreeWidgetItem*>& rows, bool t
     if (m_modeColumn < 0 || m_modeColumn >= columnCount() || (m_mode != 1 && m_mode != 2))
         return;
     const QIcon& picture = tick_picture(ticked);
+    const IconBatch batch(*this);
     for (QTreeWidgetItem* row : rows)
         row->setIcon(m_modeColumn, picture);
 }
