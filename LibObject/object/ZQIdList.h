@@ -51,6 +51,8 @@ public:
     void remove(int id, int sequence, int group);
     // One (id, -1, -1) per distinct id, in first-seen order.
     void set_ids(const std::vector<int>& ids);
+    // The same, under the name the id-number lists of the screens use.
+    void assign_numbers(const std::vector<int>& numbers) { set_ids(numbers); }
 
 private:
     std::vector<ZQId> m_entries;
