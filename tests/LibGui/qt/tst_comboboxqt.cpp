@@ -4,7 +4,7 @@
 #include "container/ZQIdString.h"
 #include "qt/ZQComboBoxQt.h"
 
-#include <QAbstractItemView>
+#include <QFormLayout>
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
@@ -22,6 +22,7 @@ ZQIdString abc()
     names.add(ZQId(1, 0, 0), "a");
     names.add(ZQId(2, 5, 1), "b");
     names.add(ZQId(3, 0, 0), "c");
+    names.add(ZQId(4, 0, 0), "Kitchen crew");
     return names;
 }
 
@@ -54,7 +55,7 @@ private Q_SLOTS:
         QCOMPARE(box.fill(abc(), selected), ZQErrC_ok);
         QCOMPARE(spy.count(), 0);
         QVERIFY(!box.signalsBlocked());
-        QCOMPARE(box.count(), 3);
+        QCOMPARE(box.count(), 4);
         QCOMPARE(QString::fromStdString(box.current_text()), current);
         QCOMPARE(box.current_id(), abc().id_at(box.currentIndex()));
     }
@@ -87,16 +88,20 @@ private Q_SLOTS:
 
     void a_users_choice_is_reported_once()
     {
-        ZQComboBoxQt box;
+        QWidget form;
+        QFormLayout* layout = new QFormLayout(&form);
+        ZQComboBoxQt* boxp = new ZQComboBoxQt(&form);
+        ZQComboBoxQt& box = *boxp;
+        layout->addRow("&Assigned to:", boxp);
         box.fill(abc(), ZQId(1, 0, 0));
-        box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
         QSignalSpy spy(&box, &ZQComboBoxQt::idSelected);
         box.setFocus();
         QTest::keyClick(&box, Qt::Key_Down);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(id_text(spy.at(0).at(0).value<ZQId>()), QString("2/5/1"));
-        QVERIFY(zq_save_screen(&box, "combobox"));
+        QVERIFY(zq_save_screen(&form, "combobox"));
     }
 
     void an_empty_box_has_id_zero()
