@@ -41,6 +41,7 @@ public:
                     bool& scroll);
 
     int mode() const { return m_mode; }
+    void set_mode(int mode) { m_mode = mode; }
     int fill_column() const { return m_fillColumn; }
     bool resizes_height() const { return m_resizeHeight; }
     int min_height() const { return m_minHeight; }

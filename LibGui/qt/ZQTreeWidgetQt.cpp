@@ -4,9 +4,16 @@
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
 #include "log/ZQErrDetails.h"
+#include "qt/ZQButtonBoxQt.h"
 #include "qt/ZQIconQt.h"
+#include "textstr/ZQText.h"
 
+#include <QCursor>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -33,6 +40,52 @@ bool tree_is_picture(const std::string& text)
     return !text.empty() && text[0] == ':' && text.find(".png") != std::string::npos;
 }
 
+// The ticks by id number, so that thousands of rows ask thousands of ticks
+// in one pass each.
+class TickIndex
+{
+public:
+    explicit TickIndex(const ZQIdList& ticks)
+    {
+        for (const ZQId& e : ticks)
+            m_byNumber.emplace(e.m_id, e);
+    }
+    bool contains(const ZQId& id) const
+    {
+        const auto range = m_byNumber.equal_range(id.m_id);
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second.matches(id))
+                return true;
+        return false;
+    }
+    void add(const ZQId& id) { m_byNumber.emplace(id.m_id, id); }
+
+private:
+    std::unordered_multimap<int, ZQId> m_byNumber;
+};
+
+// Tick pictures all have one size, so a change of many needs no signal per
+// row (each one costs the view a pass): one repaint at the end does.
+class IconBatch
+{
+public:
+    explicit IconBatch(QTreeWidget& tree) : m_tree(tree), m_was(tree.model()->blockSignals(true)) {}
+    ~IconBatch()
+    {
+        m_tree.model()->blockSignals(m_was);
+        m_tree.viewport()->update();
+    }
+
+private:
+    QTreeWidget& m_tree;
+    bool m_was;
+};
+
+bool tree_selectable(const QTreeWidgetItem* row)
+{
+    return row && (row->flags() & Qt::ItemIsSelectable);
+}
+
 } // namespace
 
 ZQTreeWidgetQt::ZQTreeWidgetQt(QWidget* parent)
@@ -42,6 +95,8 @@ ZQTreeWidgetQt::ZQTreeWidgetQt(QWidget* parent)
     connect(this, &QTreeWidget::itemActivated, this, &ZQTreeWidgetQt::item_activated);
     connect(this, &QTreeWidget::itemExpanded, this, &ZQTreeWidgetQt::item_expanded);
     connect(this, &QTreeWidget::itemCollapsed, this, &ZQTreeWidgetQt::item_collapsed);
+    connect(this, &QTreeWidget::itemPressed, this, &ZQTreeWidgetQt::item_clicked);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &ZQTreeWidgetQt::selection_changed);
     grabGesture(Qt::PanGesture);
     connect(&m_listMenu, &ZQListMenuQt::delete_selected, this, &ZQTreeWidgetQt::delete_pressed);
     connect(&m_listMenu, &ZQListMenuQt::edit_selected, this, &ZQTreeWidgetQt::edit_pressed);
@@ -138,6 +193,8 @@ void ZQTreeWidgetQt::setup_row(QTreeWidgetItem* parent, QTreeWidgetItem* row, co
     const int columns = std::min(columnCount(), static_cast<int>(MaxColumns));
     for (int k = 0; k < columns; ++k)
         put_text(row, k, *texts[k], true);
+    if (m_modeColumn >= 0 && tree_selectable(row))
+        update_tick_icon(row, id);
     if (parent)
         parent->addChild(row);
     else
@@ -465,6 +522,10 @@ int ZQTreeWidgetQt::update_size()
         actual[static_cast<size_t>(i)] = columnWidth(i);
         // Only a column that follows its contents needs them measured.
         const ZQColumnDetails* rule = m_colSpec.column(i);
+        // A hidden column reads as 0 wide: one shown again (the tick column
+        // on leaving single mode) starts from its rule's width.
+        if (rule && !rule->m_hidden && !rule->m_resize && isColumnHidden(i))
+            actual[static_cast<size_t>(i)] = rule->m_min > 0 ? rule->m_min : header()->defaultSectionSize();
         const bool resizes = rule ? (rule->m_resize && !rule->m_hidden) : m_colSpec.mode() == 1;
         if (!resizes)
             continue;
@@ -535,6 +596,373 @@ void ZQTreeWidgetQt::collect_selection()
         if (tick)
             m_ticked.add(id);
     }
+}
+
+void ZQTreeWidgetQt::set_mode(int mode, int modeColumn)
+{
+    m_mode = mode;
+    m_modeColumn = modeColumn;
+    m_allTicked = false;
+    m_lastTicked = nullptr;
+    m_prevTicked = nullptr;
+    if (mode == 0)
+        m_ticked.clear();
+    update_size();
+    update_tick_icons();
+    update_select_buttons();
+}
+
+void ZQTreeWidgetQt::set_arrow_selects(bool arrowSelects)
+{
+    m_arrowSelects = arrowSelects;
+}
+
+const QIcon& ZQTreeWidgetQt::tick_picture(bool ticked)
+{
+    // Made once per mode: rows ask for them by the thousand.
+    if (m_pictureMode != m_mode) {
+        m_pictureMode = m_mode;
+        const bool check = m_mode == 2;
+        m_tickOn = ZQIconQt::icon(QString(check ? ":/LibGui/images/32/CheckOn.png" : ":/LibGui/images/32/SelectOn.png"));
+        m_tickOff =
+            ZQIconQt::icon(QString(check ? ":/LibGui/images/32/CheckOff.png" : ":/LibGui/images/32/SelectOff.png"));
+    }
+    return ticked ? m_tickOn : m_tickOff;
+}
+
+void ZQTreeWidgetQt::update_tick_icon(QTreeWidgetItem* row, const ZQId& id)
+{
+    if (!row || m_modeColumn < 0 || m_modeColumn >= columnCount())
+        return;
+    if (m_mode != 1 && m_mode != 2)
+        return;
+    row->setIcon(m_modeColumn, tick_picture(m_ticked.contains(id)));
+}
+
+void ZQTreeWidgetQt::update_tick_icons()
+{
+    if (m_modeColumn < 0 || m_modeColumn >= columnCount() || (m_mode != 1 && m_mode != 2))
+        return;
+    const TickIndex ticks(m_ticked);
+    {
+        const IconBatch batch(*this);
+        for (QTreeWidgetItemIterator it(this); *it; ++it)
+            if (tree_selectable(*it))
+                (*it)->setIcon(m_modeColumn, tick_picture(ticks.contains(item_id(*it))));
+    }
+}
+
+int ZQTreeWidgetQt::add_select_buttons(ZQButtonBoxQt& bar)
+{
+    m_multiButton = bar.add_button(":/LibGui/images/32/MultiSelect.png", "Select multiple entries to work on.",
+                                   false, false, this, &ZQTreeWidgetQt::multiselect_pressed);
+    m_cancelButton = bar.add_button(":/LibGui/images/32/SelectCancel.png", "Cancel multiple selection.", false,
+                                    false, this, &ZQTreeWidgetQt::selectcancel_pressed);
+    m_selectAllButton = bar.add_button(":/LibGui/images/32/SelectAll.png", "Select all/none entries.", false, false,
+                                       this, &ZQTreeWidgetQt::selectall_pressed);
+    update_select_buttons();
+    return ZQErrC_ok;
+}
+
+void ZQTreeWidgetQt::update_select_buttons()
+{
+    if (m_multiButton)
+        m_multiButton->setVisible(m_mode == 0);
+    if (m_selectAllButton) {
+        m_selectAllButton->setVisible(m_mode == 1);
+        const char* picture = ":/LibGui/images/32/SelectAll.png";
+        if (m_prevTicked && m_lastTicked && m_ticked.size() > 1)
+            picture = ":/LibGui/images/32/SelectMid.png";
+        else if (m_allTicked)
+            picture = ":/LibGui/images/32/SelectNone.png";
+        m_selectAllButton->setIcon(ZQIconQt::icon(QString(picture)));
+    }
+    if (m_cancelButton)
+        m_cancelButton->setVisible(m_mode == 1);
+}
+
+void ZQTreeWidgetQt::switch_to_multi()
+{
+    m_mode = 1;
+    update_size();
+    update_tick_icons();
+    update_select_buttons();
+    emit mode_changed();
+}
+
+std::vector<QTreeWidgetItem*> ZQTreeWidgetQt::selectable_rows() const
+{
+    std::vector<QTreeWidgetItem*> rows;
+    for (QTreeWidgetItemIterator it(const_cast<ZQTreeWidgetQt*>(this)); *it; ++it)
+        if (tree_selectable(*it))
+            rows.push_back(*it);
+    return rows;
+}
+
+void ZQTreeWidgetQt::tick_rows(const std::vector<QTreeWidgetItem*>& rows, bool ticked)
+{
+    if (ticked) {
+        TickIndex ticks(m_ticked);
+        for (QTreeWidgetItem* row : rows) {
+            const ZQId id = item_id(row);
+            if (!ticks.contains(id)) {
+                ticks.add(id);
+                m_ticked.append(id);
+            }
+        }
+    } else {
+        // A row's negative sequence or group unticks every id of its number.
+        std::unordered_multimap<int, ZQId> gone;
+        for (QTreeWidgetItem* row : rows) {
+            const ZQId id = item_id(row);
+            gone.emplace(id.m_id, id);
+        }
+        ZQIdList kept;
+        for (const ZQId& e : m_ticked) {
+            bool drop = false;
+            const auto range = gone.equal_range(e.m_id);
+            for (auto it = range.first; it != range.second && !drop; ++it)
+                drop = (it->second.m_seq < 0 || it->second.m_seq == e.m_seq)
+                       && (it->second.m_group < 0 || it->second.m_group == e.m_group);
+            if (!drop)
+                kept.append(e);
+        }
+        m_ticked = kept;
+    }
+    if (m_modeColumn < 0 || m_modeColumn >= columnCount() || (m_mode != 1 && m_mode != 2))
+        return;
+    const QIcon& picture = tick_picture(ticked);
+    const IconBatch batch(*this);
+    for (QTreeWidgetItem* row : rows)
+        row->setIcon(m_modeColumn, picture);
+}
+
+void ZQTreeWidgetQt::tick_range(QTreeWidgetItem* from, QTreeWidgetItem* to, bool ticked)
+{
+    std::vector<QTreeWidgetItem*> rows;
+    bool inside = false;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        QTreeWidgetItem* row = *it;
+        const bool end = row == from || row == to;
+        if (end || inside)
+            rows.push_back(row);
+        if (end && from != to)
+            inside = !inside;
+        if (end && (from == to || !inside))
+            break;
+    }
+    tick_rows(rows, ticked);
+}
+
+void ZQTreeWidgetQt::item_clicked(QTreeWidgetItem* row, int column)
+{
+    m_keySelection = false;
+    if (!row)
+        return;
+    const ZQId id = item_id(row);
+    const bool several = selectedItems().size() > 1;
+    if (m_modeColumn >= 0 && several) {
+        if (m_mode == 0)
+            switch_to_multi();
+        collect_selection();
+        update_tick_icons();
+        emit tick_changed();
+        emit id_ticked(id, m_ticked.contains(id));
+        update_select_buttons();
+        return;
+    }
+    if (m_modeColumn >= 0 && column == m_modeColumn && m_mode != 0) {
+        if (!tree_selectable(row))
+            return;
+        const bool ticked = !m_ticked.contains(id);
+        if (ticked)
+            m_ticked.add(id);
+        else
+            m_ticked.remove(id);
+        update_tick_icon(row, id);
+        if ((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) && m_lastTicked)
+            tick_range(row, m_lastTicked, ticked);
+        m_prevTicked = m_lastTicked;
+        m_lastTicked = row;
+        emit tick_changed();
+        emit id_ticked(id, ticked);
+        m_allTicked = false;
+        update_select_buttons();
+        return;
+    }
+    collect_selection();
+    emit idSelected();
+    emit idColSelected(column);
+    const int left = mapToGlobal(QPoint(0, 0)).x();
+    const int x = QCursor::pos().x();
+    if (x < left || x > left + width() / 2)
+        emit displaySelected();
+}
+
+void ZQTreeWidgetQt::selection_changed()
+{
+    if (m_keySelection) {
+        const QList<QTreeWidgetItem*> rows = selectedItems();
+        if (!rows.isEmpty()) {
+            item_clicked(rows.first(), 0);
+            return;
+        }
+    }
+    int selected = 0;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if (!tree_selectable(*it))
+            continue;
+        if (!(*it)->isSelected())
+            return;
+        ++selected;
+    }
+    if (selected < 2 || m_modeColumn < 0)
+        return;
+    if (m_mode == 0)
+        switch_to_multi();
+    collect_selection();
+    update_tick_icons();
+    emit tick_changed();
+    update_select_buttons();
+}
+
+void ZQTreeWidgetQt::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return) {
+        if (QTreeWidgetItem* row = currentItem())
+            item_clicked(row, 0);
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && m_arrowSelects)
+        m_keySelection = true;
+    QTreeWidget::keyPressEvent(event);
+}
+
+void ZQTreeWidgetQt::multiselect_pressed()
+{
+    switch_to_multi();
+}
+
+void ZQTreeWidgetQt::selectcancel_pressed()
+{
+    m_mode = 0;
+    update_tick_icons();
+    update_size();
+    m_ticked.clear();
+    m_allTicked = false;
+    m_selected.clear();
+    m_prevSelected.clear();
+    {
+        const QSignalBlocker blocker(this);
+        clearSelection();
+    }
+    m_selected.clear();
+    m_prevSelected.clear();
+    update_select_buttons();
+    emit mode_changed();
+}
+
+void ZQTreeWidgetQt::selectall_pressed()
+{
+    if (m_lastTicked && m_prevTicked && m_ticked.size() > 1) {
+        tick_range(m_lastTicked, m_prevTicked, m_ticked.contains(item_id(m_lastTicked)));
+        m_lastTicked = nullptr;
+        m_prevTicked = nullptr;
+    } else {
+        tick_rows(selectable_rows(), !m_allTicked);
+        m_allTicked = !m_allTicked;
+    }
+    update_select_buttons();
+    emit tick_changed();
+}
+
+int ZQTreeWidgetQt::item_depth(const QTreeWidgetItem* row)
+{
+    if (!row)
+        return 0;
+    int deepest = 0;
+    const int n = row->childCount();
+    for (int i = 0; i < n; ++i)
+        deepest = std::max(deepest, item_depth(row->child(i)));
+    return 1 + deepest;
+}
+
+namespace {
+
+std::string csv_field(const QString& text)
+{
+    return text_quote_csv(text.toUtf8().toStdString()) + ",";
+}
+
+} // namespace
+
+int ZQTreeWidgetQt::write_csv_row(QFileDevice& file, QTreeWidgetItem* row, QStringList& ancestors)
+{
+    const int children = row->childCount();
+    if (children > 0) {
+        ancestors.append(row->text(0));
+        for (int i = 0; i < children; ++i) {
+            const int status = write_csv_row(file, row->child(i), ancestors);
+            if (error_is_failure(status)) {
+                ancestors.removeLast();
+                return error_add_context(ZQ_HERE);
+            }
+        }
+        ancestors.removeLast();
+        return ZQErrC_ok;
+    }
+    std::string line;
+    for (const QString& text : ancestors)
+        line += csv_field(text);
+    const int columns = row->columnCount();
+    for (int k = 0; k < columns; ++k)
+        line += csv_field(row->text(k));
+    line += "\n";
+    if (file.write(line.data(), static_cast<qint64>(line.size())) != static_cast<qint64>(line.size()))
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not write to %s",
+                                 file.fileName().toUtf8().constData());
+    return ZQErrC_ok;
+}
+
+int ZQTreeWidgetQt::write_csv(const std::string& fileName)
+{
+    if (fileName.empty())
+        return ZQErrC_ok;
+    // All or nothing: a file that cannot be written in full is not left
+    // behind half written.
+    QSaveFile file(QString::fromStdString(fileName));
+    // Unbuffered, so that a short write shows at the line that made it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered))
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not write to %s", fileName.c_str());
+    int depth = 1;
+    const int tops = topLevelItemCount();
+    for (int i = 0; i < tops; ++i)
+        depth = std::max(depth, item_depth(topLevelItem(i)));
+    std::string head;
+    const QTreeWidgetItem* titles = headerItem();
+    const QString first = titles ? titles->text(0) : QString();
+    for (int i = 0; i < depth; ++i)
+        head += csv_field(first);
+    for (int k = 1; k < columnCount(); ++k)
+        head += csv_field(titles ? titles->text(k) : QString());
+    head += "\n";
+    if (file.write(head.data(), static_cast<qint64>(head.size())) != static_cast<qint64>(head.size()))
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not write to %s", fileName.c_str());
+    for (int i = 0; i < tops; ++i) {
+        QStringList ancestors;
+        const int status = write_csv_row(file, topLevelItem(i), ancestors);
+        if (error_is_failure(status))
+            return error_add_context(ZQ_HERE);
+    }
+    if (!file.commit())
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not write to %s", fileName.c_str());
+    return ZQErrC_ok;
+}
+
+void ZQTreeWidgetQt::confirm_export_csv(std::string fileName)
+{
+    error_show(write_csv(fileName), 2);
 }
 
 void ZQTreeWidgetQt::item_activated(QTreeWidgetItem* item)

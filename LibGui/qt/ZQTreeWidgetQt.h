@@ -12,17 +12,21 @@
 #include "qt/ZQGestureHandlerQt.h"
 #include "qt/ZQListMenuQt.h"
 
+#include <QIcon>
 #include <QList>
+#include <QStringList>
 #include <QTimer>
 #include <QTreeWidget>
 #include <string>
 #include <vector>
 
+class QFileDevice;
 class QMenu;
 class QPushButton;
 
 namespace ZQTarvel {
 
+class ZQButtonBoxQt;
 class ZQIdString;
 
 class ZQTreeWidgetQt : public QTreeWidget, public ZQGestureHandlerQt
@@ -97,6 +101,23 @@ public:
     // m_prevSelected := m_selected, which then takes the view's selected rows.
     void collect_selection();
 
+    // Selection modes: 0 single, 1 multi-select, 2 tick list; a negative
+    // mode column means no tick column and no tick handling.
+    int mode() const { return m_mode; }
+    int mode_column() const { return m_modeColumn; }
+    // Emits nothing.
+    void set_mode(int mode, int modeColumn);
+    // Up and Down then act as presses on the row they move to.
+    void set_arrow_selects(bool arrowSelects);
+    void update_tick_icon(QTreeWidgetItem* row, const ZQId& id);
+    void update_tick_icons();
+    // The multi-select, cancel and select-all buttons, owned by the bar.
+    int add_select_buttons(ZQButtonBoxQt& bar);
+    void update_select_buttons();
+
+    // 1 plus the deepest child's depth.
+    static int item_depth(const QTreeWidgetItem* row);
+
     // Screens read and set these: the id lists outlive every refill, and
     // the column rules say how the widget fits its contents.
     ZQIdList m_selected;
@@ -144,9 +165,17 @@ public Q_SLOTS:
     void delete_pressed();
     void edit_pressed();
     void ellipsis_pressed();
+    void item_clicked(QTreeWidgetItem* row, int column);
+    void selection_changed();
+    void multiselect_pressed();
+    void selectall_pressed();
+    void selectcancel_pressed();
+    // Errors go to the user (error_show).
+    void confirm_export_csv(std::string fileName);
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTreeWidgetItem* add_row(QTreeWidgetItem* parent, const ZQId& id, bool selected, const std::string* texts[]);
@@ -156,6 +185,16 @@ private:
     void fit_heights(int extra, int& minHeight, int& maxHeight, bool& scroll);
     void finish_refill(bool refilling);
     void apply_pending_rows();
+    void switch_to_multi();
+    // Every row from one end to the other, both included, takes the state.
+    void tick_range(QTreeWidgetItem* from, QTreeWidgetItem* to, bool ticked);
+    // One pass over m_ticked, however many rows.
+    void tick_rows(const std::vector<QTreeWidgetItem*>& rows, bool ticked);
+    std::vector<QTreeWidgetItem*> selectable_rows() const;
+    // The whole file or none; an empty name does nothing.
+    int write_csv(const std::string& fileName);
+    const QIcon& tick_picture(bool ticked);
+    int write_csv_row(QFileDevice& file, QTreeWidgetItem* row, QStringList& ancestors);
     // Drops the ticks that no top-level row carries.
     void prune_ticks();
     // Stops adding once the sum is above the limit (a negative limit: none).
@@ -171,6 +210,10 @@ private:
     std::vector<QTreeWidgetItem*> m_pendingSelected;
     std::vector<QTreeWidgetItem*> m_pendingExpanded;
     bool m_rowsRemoved = false;
+    // The tick pictures of the mode they were made for.
+    int m_pictureMode = -1;
+    QIcon m_tickOn;
+    QIcon m_tickOff;
 };
 
 } // namespace ZQTarvel

@@ -41,6 +41,8 @@ public:
     bool contains_id(int id, int sequence = -1, int group = -1) const;
 
     void add(const ZQId& id);
+    // No search: for callers that already know the id is new.
+    void append(const ZQId& id) { m_entries.push_back(id); }
     void add_id(int id, int sequence = -1, int group = -1);
     void add_all(const ZQIdList& other);
     ZQId take_first();
@@ -49,6 +51,8 @@ public:
     void remove(int id, int sequence, int group);
     // One (id, -1, -1) per distinct id, in first-seen order.
     void set_ids(const std::vector<int>& ids);
+    // The same, under the name the id-number lists of the screens use.
+    void assign_numbers(const std::vector<int>& numbers) { set_ids(numbers); }
 
 private:
     std::vector<ZQId> m_entries;
