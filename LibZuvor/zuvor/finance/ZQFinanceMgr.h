@@ -1,23 +1,104 @@
 #pragma once
-// The finance module's manager: it tells whether the zuvor holds finance data.
+// The finance module's manager: it mends what a load left dangling, makes
+// new accounts, budgets and transactions, finds them, keeps the module's
+// view settings, and answers totals, searches and checks over all
+// transactions. Its own transaction-set part holds every transaction.
+#include "object/ZQIdList.h"
 #include "zuvor/ZQZuvorMgr.h"
+#include "zuvor/finance/ZQDTransactionSet.h"
+
+#include <string>
+#include <vector>
 
 namespace ZQTarvel {
 
+class ZQDAccount;
+class ZQDBudget;
 class ZQFinanceData;
 
-class ZQFinanceMgr : public ZQZuvorMgr
+class ZQFinanceMgr : public ZQZuvorMgr, public ZQDTransactionSet
 {
 public:
     ZQFinanceMgr(ZQZuvor& zuvor, ZQFinanceData& financeData);
     ~ZQFinanceMgr() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    // Any account counts.
+    int repair() override;
+    int after_link() override { return rebuild_sets(); }
+    int rebuild() override { return rebuild_sets(); }
+    // A transaction counts; accounts and budgets alone do not.
     bool has_data() const override;
 
+    // Every set, the manager's own included, emptied for the next refresh.
+    int rebuild_sets();
+
+    // A new default object in the zuvor. On a failure out is null and the
+    // object the database did not take is gone.
+    int new_account(ZQDAccount*& out);
+    int new_budget(ZQDBudget*& out);
+    int new_transaction(int type, ZQDTransaction*& out);
+
+    ZQDAccount* find_account(int id) const;
+    ZQDBudget* find_budget(int id) const;
+    ZQDTransaction* find_transaction(int id) const;
+    const std::string& account_name(int id) const;
+    const std::string& budget_name(int id) const;
+    // The first in container order with exactly that name.
+    ZQDAccount* account_by_name(const std::string& name) const;
+    ZQDBudget* budget_by_name(const std::string& name) const;
+    int account_count() const;
+    int budget_count() const;
+    ZQDAccount* account_at(int index) const;
+    ZQDBudget* budget_at(int index) const;
+
+    // View settings; a change marks the zuvor modified.
+    bool narrow_view() const;
+    bool account_tree() const;
+    bool budget_tree() const;
+    const std::string& breakdown_label() const;
+    void set_narrow_view(bool on);
+    void set_account_tree(bool on);
+    void set_budget_tree(bool on);
+    void set_breakdown_label(const std::string& label);
+
+    // Into the account or budget plus, out of it minus; -1 for any. A span
+    // without length takes every date.
+    double net_total(int account, int budget, int accountState, int budgetState, const ZQDateSlot& span) const;
+    // The selection of the set of all transactions (id -1), of an account or
+    // of a budget. The output must not own its elements.
+    int transactions(int id, int low1, int high1, int low2, int high2, const ZQDateSlot& window,
+                     ZQPtrArray<ZQDTransaction>& out, int sortFlag);
+    ZQIdList transaction_ids(int id, int low1, int high1, int low2, int high2, const ZQDateSlot& window,
+                             int sortFlag);
+    // Matching transactions, latest first.
+    ZQIdList search(const std::string& text, int id, bool includeLocked, bool matchCase, bool wholeText) const;
+    // From the earliest to the latest transaction start; unset without one.
+    ZQDateSlot transaction_span() const;
+
+    int lock_account_cleared(int account);
+    int lock_budget_cleared(int budget);
+    bool account_has_cleared(int account) const;
+    bool budget_has_cleared(int budget) const;
+    bool account_can_close(int account) const;
+    bool budget_can_close(int budget) const;
+    bool account_unused(int account) const;
+    bool budget_unused(int budget) const;
+
+    // Fills a transaction being edited from the latest one like it.
+    int fill_from_similar(ZQDTransaction& transaction);
+
 private:
+    int add_new(std::unique_ptr<ZQDBObject>& object, const char* tag);
+    // The transactions in container order.
+    std::vector<ZQDTransaction*> all_transactions() const;
+    int lock_cleared(int id, bool budgetSides);
+
     ZQFinanceData* m_financeData;
+    bool m_firstRollover;
 };
+
+// Whether text holds the search text, by the whole text or a part of it,
+// with or without regard to case.
+bool finance_text_matches(const std::string& search, const std::string& text, bool matchCase, bool wholeText);
 
 } // namespace ZQTarvel

@@ -183,7 +183,7 @@ private slots:
     {
         ZQZuvor zuvor(ZQZuvor::TypeName);
         const std::string text = record(zuvor, ZQZuvor::DataVersion);
-        const size_t at = text.find("\n!initialUpdate!0\n" + fresh_entries() + "!D+");
+        const size_t at = text.find("\n!budgetBreakdown!All time\n" + fresh_entries() + "!D+");
         QVERIFY2(at != std::string::npos, text.c_str());
         QCOMPARE(qs(calorie_of(text)), qs(fresh_entries()));
         // The text of another format version holds the same keys.
@@ -215,7 +215,7 @@ private slots:
         QFETCH(bool, atEnd);
         ZQZuvor source(ZQZuvor::TypeName);
         const std::string bare = without_calorie(record(source, ZQZuvor::DataVersion));
-        const std::string canonical = insert_after(bare, "!initialUpdate!", stored_entries());
+        const std::string canonical = insert_after(bare, "!budgetBreakdown!", stored_entries());
         QVERIFY(bare.size() > 2 && bare.compare(bare.size() - 2, 2, "}\n") == 0);
         const std::string text =
             atEnd ? bare.substr(0, bare.size() - 2) + stored_entries() + "}\n" : canonical;
@@ -238,10 +238,10 @@ private slots:
         const std::string two = "@Achievement\n{ZQDCalAchievement\n!t!2\n}\n";
         const std::string three = "@Achievement\n{ZQDCalAchievement\n!t!3\n}\n";
         ZQZuvor zuvor(std::string{});
-        QCOMPARE(zq_read_object_text(insert_after(bare, "!initialUpdate!", one + two + three), zuvor, 15), ZQErrC_ok);
+        QCOMPARE(zq_read_object_text(insert_after(bare, "!budgetBreakdown!", one + two + three), zuvor, 15), ZQErrC_ok);
         QCOMPARE(int(zuvor.cal_data().achievement_blocks().size()), 3);
 
-        QCOMPARE(zq_read_object_text(insert_after(bare, "!initialUpdate!", three + one), zuvor, 15), ZQErrC_ok);
+        QCOMPARE(zq_read_object_text(insert_after(bare, "!budgetBreakdown!", three + one), zuvor, 15), ZQErrC_ok);
         const std::vector<std::string>& held = zuvor.cal_data().achievement_blocks();
         QCOMPARE(int(held.size()), 2);
         QCOMPARE(held[0], three.substr(13));
@@ -256,7 +256,7 @@ private slots:
     {
         ZQZuvor source(ZQZuvor::TypeName);
         const std::string bare = without_calorie(record(source, ZQZuvor::DataVersion));
-        QCOMPARE(zq_read_object_text(insert_after(bare, "!initialUpdate!", stored_entries()), source, 15), ZQErrC_ok);
+        QCOMPARE(zq_read_object_text(insert_after(bare, "!budgetBreakdown!", stored_entries()), source, 15), ZQErrC_ok);
         source.cal_data().set_external("/tmp/foods.txt");
         ZQDCalTarget held;
         QCOMPARE(source.cal_data().targets().add(&held), ZQErrC_ok);
@@ -285,7 +285,7 @@ private slots:
     {
         ZQZuvor zuvor(ZQZuvor::TypeName);
         const std::string bare = without_calorie(record(zuvor, ZQZuvor::DataVersion));
-        QCOMPARE(zq_read_object_text(insert_after(bare, "!initialUpdate!", stored_entries()), zuvor, 15), ZQErrC_ok);
+        QCOMPARE(zq_read_object_text(insert_after(bare, "!budgetBreakdown!", stored_entries()), zuvor, 15), ZQErrC_ok);
         ZQDCalTarget held;
         QCOMPARE(zuvor.cal_data().targets().add(&held), ZQErrC_ok);
         zuvor.cal_data().reset(true);
