@@ -34,7 +34,10 @@ int adopt_as(std::unique_ptr<ZQDBObject>& object, int version)
 
 int ZQPrayerData::adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version)
 {
-    if (!object || typeid(*object) != typeid(ZQDBObject) || object->parent_id() != zuvorId)
+    if (!object)
+        return ZQErrC_ok;
+    const ZQDBObject& plain = *object;
+    if (typeid(plain) != typeid(ZQDBObject) || plain.parent_id() != zuvorId)
         return ZQErrC_ok;
     const std::string& tag = object->container_tag();
     if (tag == "z")
