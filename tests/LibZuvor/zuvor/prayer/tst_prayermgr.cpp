@@ -1,3 +1,4 @@
+#include "PrayerFileText.h"
 #include "PrayerMgrFixture.h"
 #include "ZQTestSupport.h"
 #include "db/ZQExternalDB.h"
@@ -253,6 +254,32 @@ private slots:
         QCOMPARE(f.mgr().upgrade_step(), ZQErrC_ok);
         QCOMPARE(f.t.db->spec_count(), specs);
         QVERIFY(!f.t.db->find_spec_by_name("DefaultPrayer"));
+    }
+
+    void a_version_9_file_gets_its_updates_as_entries()
+    {
+        PrayerMgrFixture f;
+        set_now(prayer_today());
+        date_set_clock(test_clock);
+        ZQDJournal update;
+        update.set_summary("Got the job");
+        const std::string o = "!ZQDBObject+";
+        const std::string text = "ZQDatabase:7685\n!Version!0\n"
+                                 "@O:\n{ZQZuvor\n!contactURL!\n!UnID!20\n!AppType!VEDariruZozod\n!AFV!9\n!I!0\n}\n"
+                                 "@O:\n{ZQDPrayer\n!summary!Tom\n@update\n" +
+                                 record(update, 9) + "@update\n" + record(update, 9) + o + "I!8\n" + o + "P!0\n" + o +
+                                 "C!y\n" + o + "M!y\n}\n";
+        const std::string path = f.dir.filePath("old.zuv").toStdString();
+        write_whole(path, text);
+        ZQZuvor zuvor(ZQZuvor::TypeName);
+        QCOMPARE(zuvor.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        ZQDPrayer* p = zuvor.prayer_mgr().find_prayer(8);
+        QVERIFY(p);
+        QCOMPARE(p->embedded_updates().count(), 0);
+        QCOMPARE(p->journals().count(), 2);
+        QCOMPARE(p->journals().get(0)->text(), std::string("Got the job"));
+        QVERIFY(zuvor.find_spec_by_name("DefaultPrayer"));
+        QCOMPARE(zuvor.close(), ZQErrC_ok);
     }
 
     void copying_settings_leaves_the_initial_update()
