@@ -297,22 +297,13 @@ bool ZQPrayerMgr::asks_for_contact(const ZQDPrayer& prayer) const
     return prayer.contact() || (prayer.has_event_soon() && m_prayerData->event_contact());
 }
 
-void ZQPrayerMgr::contact_if_selected(ZQDPrayer& prayer)
-{
-    if (!asks_for_contact(prayer) || !prayer.is_selected(true, true))
-        return;
-    ZQDPerson* person = m_zuvor->person_mgr().find_person(prayer.person_id());
-    if (person && !person->contacted_today())
-        person->remind_today();
-}
-
 void ZQPrayerMgr::auto_select(bool selected, ZQDPrayer& prayer)
 {
     const ZQDPrayerType* type = find_prayer_type(prayer.type_id());
     if (!type)
         return;
     prayer.set_auto_selected(selected, type->pray_per_day(), type->focus());
-    contact_if_selected(prayer);
+    request_contact(prayer, false);
 }
 
 void ZQPrayerMgr::set_pray_today(int choice, ZQDPrayer& prayer)
@@ -323,7 +314,7 @@ void ZQPrayerMgr::set_pray_today(int choice, ZQDPrayer& prayer)
     if (choice == prayer.manual_selection() && prayer.prayer_group() == prayer_active_group())
         return;
     prayer.set_manual_selection(choice, type->pray_per_day(), type->focus());
-    contact_if_selected(prayer);
+    request_contact(prayer, false);
 }
 
 void ZQPrayerMgr::request_contact(ZQDPrayer& prayer, bool force)
@@ -416,7 +407,7 @@ int ZQPrayerMgr::apply_shortcut(ZQDPrayer& prayer, const ZQDPrayerShortcut& shor
             mark_contact();
         if (prayer.contact()) {
             prayer.set_contact(false);
-            contact_if_selected(prayer);
+            request_contact(prayer, false);
         }
     }
     return ZQErrC_ok;

@@ -57,6 +57,7 @@ public:
     int select_daily();
     void auto_select(bool selected, ZQDPrayer& prayer);
     void set_pray_today(int choice, ZQDPrayer& prayer);
+    // Unforced: only for a selected prayer whose person was not contacted today.
     void request_contact(ZQDPrayer& prayer, bool force);
     void set_contact(bool on, ZQDPrayer& prayer);
     bool asks_for_contact(const ZQDPrayer& prayer) const;
@@ -76,8 +77,6 @@ public:
     ZQIdString prayer_shortcut_choices(int prayerId) const;
 
 private:
-    // Contact for a selected prayer whose person was not contacted today.
-    void contact_if_selected(ZQDPrayer& prayer);
     void select_type(ZQDPrayerType& type);
 
     ZQPersonData* m_personData;
