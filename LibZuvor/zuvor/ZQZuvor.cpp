@@ -18,7 +18,7 @@
 #include "zuvor/ZQPersonData.h"
 #include "zuvor/ZQPersonMgr.h"
 #include "zuvor/prayer/ZQPrayerData.h"
-#include "zuvor/ZQPrayerMgr.h"
+#include "zuvor/prayer/ZQPrayerMgr.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // 10:00 UTC, and prayers are made on 1 February.
 #include "../ZuvorTestDb.h"
 #include "date/ZQDateNow.h"
-#include "zuvor/ZQPrayerMgr.h"
+#include "zuvor/prayer/ZQPrayerMgr.h"
 #include "zuvor/prayer/ZQPrayerData.h"
 
 #include <QTemporaryDir>

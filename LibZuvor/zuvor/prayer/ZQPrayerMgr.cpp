@@ -1,4 +1,4 @@
-#include "zuvor/ZQPrayerMgr.h"
+#include "zuvor/prayer/ZQPrayerMgr.h"
 
 #include "base/ZQNotifyItem.h"
 #include "date/ZQDateCalendar.h"
