@@ -10,8 +10,10 @@
 #include "ptrarray/ZQPtrArray.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDCalValue.h"
+#include "zuvor/cal/ZQDInput.h"
 #include "zuvor/cal/ZQDMeal.h"
 #include "zuvor/cal/ZQDMeasurement.h"
+#include "zuvor/cal/ZQDRecord.h"
 
 #include <istream>
 #include <ostream>
@@ -44,8 +46,10 @@ public:
     const ZQDBContainer<ZQDCalTarget>& targets() const { return m_targets; }
     ZQDBContainer<ZQDMeal>& meals() { return m_meals; }
     const ZQDBContainer<ZQDMeal>& meals() const { return m_meals; }
-    ZQDBContainer<ZQDBObject>& inputs() { return m_inputs; }
-    ZQDBContainer<ZQDBObject>& records() { return m_records; }
+    ZQDBContainer<ZQDInput>& inputs() { return m_inputs; }
+    const ZQDBContainer<ZQDInput>& inputs() const { return m_inputs; }
+    ZQDBContainer<ZQDRecord>& records() { return m_records; }
+    const ZQDBContainer<ZQDRecord>& records() const { return m_records; }
     ZQDBContainer<ZQDMeasurement>& measurements() { return m_measurements; }
     const ZQDBContainer<ZQDMeasurement>& measurements() const { return m_measurements; }
     const ZQPtrArray<ZQDCalValue>& value_kinds() const { return m_value; }
@@ -99,9 +103,8 @@ public:
 private:
     ZQDBContainer<ZQDCalTarget> m_targets;
     ZQDBContainer<ZQDMeal> m_meals;
-    // Foods and records keep their stored form as read until their classes are built.
-    ZQDBContainer<ZQDBObject> m_inputs;
-    ZQDBContainer<ZQDBObject> m_records;
+    ZQDBContainer<ZQDInput> m_inputs;
+    ZQDBContainer<ZQDRecord> m_records;
     ZQDBContainer<ZQDMeasurement> m_measurements;
     bool m_metric;
     std::string m_name;
