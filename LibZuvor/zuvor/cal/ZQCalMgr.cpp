@@ -120,9 +120,11 @@ double ZQCalMgr::age_at(const ZQDate& when) const
     const ZQDate& birth = m_calData->birth_date();
     if (!birth.is_valid())
         return 0.0;
+    // Back by the days of the birth year before the birthday, so that the
+    // year turns on the birthday itself (the day of the year counts from 0).
     ZQDate d = when;
     d.add(-std::int64_t(birth.day_of_year()), 0, 0);
-    const double age = (d.year() - birth.year()) + (d.day_of_year() - 1) / 366.0;
+    const double age = (d.year() - birth.year()) + d.day_of_year() / 366.0;
     return std::max(0.0, age);
 }
 
