@@ -1,5 +1,8 @@
 #include "zuvor/cal/ZQCalData.h"
 
+#include <sstream>
+#include <typeinfo>
+
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "object/ZQObject.h"
@@ -118,6 +121,36 @@ const ValueKindRow ValueKinds[] = {
 };
 
 } // namespace
+
+namespace {
+
+template <class T>
+int adopt_as(std::unique_ptr<ZQDBObject>& object, int version)
+{
+    std::unique_ptr<T> typed(new T());
+    typed->ZQDBObject::assign(*object);
+    typed->register_class(); // the copy took the plain object's class
+    // The members claim their entries from the retained ones.
+    std::istringstream none;
+    if (error_is_failure(typed->serialise_members(&none, nullptr, std::string(), version)))
+        return error_add_context(ZQ_HERE);
+    object.reset(typed.release());
+    return ZQErrC_ok;
+}
+
+} // namespace
+
+int ZQCalData::adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version)
+{
+    if (!object || typeid(*object) != typeid(ZQDBObject) || object->parent_id() != zuvorId)
+        return ZQErrC_ok;
+    const std::string& tag = object->container_tag();
+    if (tag == "i")
+        return adopt_as<ZQDInput>(object, version);
+    if (tag == "x")
+        return adopt_as<ZQDRecord>(object, version);
+    return ZQErrC_ok;
+}
 
 ZQCalData::ZQCalData() : m_targets("q"), m_meals("m"), m_inputs("i"), m_records("x"), m_measurements("v")
 {

@@ -16,6 +16,7 @@
 #include "zuvor/cal/ZQDRecord.h"
 
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
     // Reads or writes the holder's keys as entries of the owner's block.
+    // A plain stored object of an earlier build under the zuvor, kept as a
+    // food or a record, becomes an object of its class.
+    static int adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version);
     virtual int serialise(ZQObject& owner, std::istream* in, std::ostream* out, const std::string& prefix,
                           int version);
     // Every member to its default and the value kinds rebuilt; the containers are left alone.

@@ -186,6 +186,17 @@ int ZQDInput::serialise(std::istream* in, std::ostream* out, const std::string& 
 {
     const int version = flags;
     const bool s = version == 1 || version >= 13;
+    ZQ_CHECK(serialise_members(in, out, prefix, version));
+    ZQ_CHECK(ZQDBObject::serialise(in, out, s ? "D" : "ZQDBObject", flags));
+    if (in && version < 10)
+        rename_container_tag("I", "i");
+    return ZQErrC_ok;
+}
+
+int ZQDInput::serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version)
+{
+    const int flags = version;
+    const bool s = version == 1 || version >= 13;
     if (in) {
         m_target.clear();
         m_link.clear();
@@ -218,9 +229,6 @@ int ZQDInput::serialise(std::istream* in, std::ostream* out, const std::string& 
         ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "a", ZQSrlValue<bool>(favourite, in ? m_favourite : false)));
         m_favourite = favourite;
     }
-    ZQ_CHECK(ZQDBObject::serialise(in, out, s ? "D" : "ZQDBObject", flags));
-    if (in && version < 10)
-        rename_container_tag("I", "i");
     return ZQErrC_ok;
 }
 

@@ -27,6 +27,8 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    // The input's own keys, without the stored-object part.
+    int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
     void register_class() override;
     int replace_id(int oldId, int newId) override;
     bool uses_specs() const override { return false; }

@@ -93,6 +93,18 @@ int ZQDRecord::replace_id(int oldId, int newId)
 int ZQDRecord::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
 {
     const int version = flags;
+    ZQ_CHECK(serialise_members(in, out, prefix, version));
+    if (version >= 10)
+        return ZQDEntry::serialise(in, out, "D", flags);
+    ZQ_CHECK(ZQDBObject::serialise(in, out, version < 1 ? "ZQDBObject" : "D", flags));
+    if (in)
+        rename_container_tag("R", "x");
+    return ZQErrC_ok;
+}
+
+int ZQDRecord::serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version)
+{
+    const int flags = version;
     const bool longKeys = version < 1;
     ZQDate moment = m_time.orig.start();
     if (longKeys)
@@ -104,14 +116,11 @@ int ZQDRecord::serialise(std::istream* in, std::ostream* out, const std::string&
                            ZQSrlObjectArray<ZQDInput>(m_oneOff, flags)));
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, longKeys ? "planned" : "p", ZQSrlValue<bool>(m_planned, false)));
     if (version >= 10)
-        return ZQDEntry::serialise(in, out, "D", flags);
+        return ZQErrC_ok;
     if (!longKeys)
         ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "t", ZQSrlValue<ZQDate>(moment)));
-    ZQ_CHECK(ZQDBObject::serialise(in, out, longKeys ? "ZQDBObject" : "D", flags));
-    if (in) {
+    if (in)
         m_time.orig = ZQDateSlot(moment);
-        rename_container_tag("R", "x");
-    }
     return ZQErrC_ok;
 }
 
