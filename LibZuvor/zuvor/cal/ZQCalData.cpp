@@ -1,8 +1,5 @@
 #include "zuvor/cal/ZQCalData.h"
 
-#include <sstream>
-#include <typeinfo>
-
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "object/ZQObject.h"
@@ -10,6 +7,9 @@
 #include "object/ZQSerialisationEntry.h"
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlValue.h"
+#include "zuvor/ZQAdoptPlain.h"
+
+#include <typeinfo>
 
 namespace ZQTarvel {
 
@@ -122,33 +122,15 @@ const ValueKindRow ValueKinds[] = {
 
 } // namespace
 
-namespace {
-
-template <class T>
-int adopt_as(std::unique_ptr<ZQDBObject>& object, int version)
-{
-    std::unique_ptr<T> typed(new T());
-    typed->ZQDBObject::assign(*object);
-    typed->register_class(); // the copy took the plain object's class
-    // The members claim their entries from the retained ones.
-    std::istringstream none;
-    if (error_is_failure(typed->serialise_members(&none, nullptr, std::string(), version)))
-        return error_add_context(ZQ_HERE);
-    object.reset(typed.release());
-    return ZQErrC_ok;
-}
-
-} // namespace
-
 int ZQCalData::adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version)
 {
     if (!object || typeid(*object) != typeid(ZQDBObject) || object->parent_id() != zuvorId)
         return ZQErrC_ok;
     const std::string& tag = object->container_tag();
     if (tag == "i")
-        return adopt_as<ZQDInput>(object, version);
+        return zq_adopt_as<ZQDInput>(object, version);
     if (tag == "x")
-        return adopt_as<ZQDRecord>(object, version);
+        return zq_adopt_as<ZQDRecord>(object, version);
     return ZQErrC_ok;
 }
 

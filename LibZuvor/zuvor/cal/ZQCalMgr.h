@@ -72,7 +72,7 @@ public:
     int main_home() const;
     bool target_goals() const;
     int suggest_count() const;
-    bool has_data() const;
+    bool has_data() const override;
     const std::string& external_path() const;
 
     // Each gives the new object to the caller at once and adds it to the zuvor
