@@ -312,7 +312,8 @@ int ZQZuvor::after_link()
 
 int ZQZuvor::adopt_loaded(std::unique_ptr<ZQDBObject>& object, int version)
 {
-    return ZQPrayerData::adopt_plain(object, id(), version);
+    ZQ_CHECK(ZQPrayerData::adopt_plain(object, id(), version));
+    return ZQCalData::adopt_plain(object, id(), version);
 }
 
 int ZQZuvor::replace_id(int oldId, int newId)

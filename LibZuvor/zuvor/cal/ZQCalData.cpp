@@ -7,6 +7,9 @@
 #include "object/ZQSerialisationEntry.h"
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlValue.h"
+#include "zuvor/ZQAdoptPlain.h"
+
+#include <typeinfo>
 
 namespace ZQTarvel {
 
@@ -118,6 +121,18 @@ const ValueKindRow ValueKinds[] = {
 };
 
 } // namespace
+
+int ZQCalData::adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version)
+{
+    if (!object || typeid(*object) != typeid(ZQDBObject) || object->parent_id() != zuvorId)
+        return ZQErrC_ok;
+    const std::string& tag = object->container_tag();
+    if (tag == "i")
+        return zq_adopt_as<ZQDInput>(object, version);
+    if (tag == "x")
+        return zq_adopt_as<ZQDRecord>(object, version);
+    return ZQErrC_ok;
+}
 
 ZQCalData::ZQCalData() : m_targets("q"), m_meals("m"), m_inputs("i"), m_records("x"), m_measurements("v")
 {

@@ -10,10 +10,13 @@
 #include "ptrarray/ZQPtrArray.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDCalValue.h"
+#include "zuvor/cal/ZQDInput.h"
 #include "zuvor/cal/ZQDMeal.h"
 #include "zuvor/cal/ZQDMeasurement.h"
+#include "zuvor/cal/ZQDRecord.h"
 
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,6 +36,9 @@ public:
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
     // Reads or writes the holder's keys as entries of the owner's block.
+    // A plain stored object of an earlier build under the zuvor, kept as a
+    // food or a record, becomes an object of its class.
+    static int adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version);
     virtual int serialise(ZQObject& owner, std::istream* in, std::ostream* out, const std::string& prefix,
                           int version);
     // Every member to its default and the value kinds rebuilt; the containers are left alone.
@@ -44,8 +50,10 @@ public:
     const ZQDBContainer<ZQDCalTarget>& targets() const { return m_targets; }
     ZQDBContainer<ZQDMeal>& meals() { return m_meals; }
     const ZQDBContainer<ZQDMeal>& meals() const { return m_meals; }
-    ZQDBContainer<ZQDBObject>& inputs() { return m_inputs; }
-    ZQDBContainer<ZQDBObject>& records() { return m_records; }
+    ZQDBContainer<ZQDInput>& inputs() { return m_inputs; }
+    const ZQDBContainer<ZQDInput>& inputs() const { return m_inputs; }
+    ZQDBContainer<ZQDRecord>& records() { return m_records; }
+    const ZQDBContainer<ZQDRecord>& records() const { return m_records; }
     ZQDBContainer<ZQDMeasurement>& measurements() { return m_measurements; }
     const ZQDBContainer<ZQDMeasurement>& measurements() const { return m_measurements; }
     const ZQPtrArray<ZQDCalValue>& value_kinds() const { return m_value; }
@@ -99,9 +107,8 @@ public:
 private:
     ZQDBContainer<ZQDCalTarget> m_targets;
     ZQDBContainer<ZQDMeal> m_meals;
-    // Foods and records keep their stored form as read until their classes are built.
-    ZQDBContainer<ZQDBObject> m_inputs;
-    ZQDBContainer<ZQDBObject> m_records;
+    ZQDBContainer<ZQDInput> m_inputs;
+    ZQDBContainer<ZQDRecord> m_records;
     ZQDBContainer<ZQDMeasurement> m_measurements;
     bool m_metric;
     std::string m_name;

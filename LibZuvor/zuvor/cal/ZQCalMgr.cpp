@@ -6,7 +6,12 @@
 #include "zuvor/cal/ZQCalData.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDCalValue.h"
+#include "zuvor/cal/ZQDInput.h"
+#include "zuvor/cal/ZQDMeal.h"
+#include "zuvor/cal/ZQDMeasurement.h"
+#include "zuvor/cal/ZQDRecord.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace ZQTarvel {
@@ -15,11 +20,210 @@ ZQCalMgr::ZQCalMgr(ZQZuvor& zuvor, ZQCalData& calData) : ZQZuvorMgr(zuvor), m_ca
 
 ZQCalMgr::~ZQCalMgr() {}
 
-ZQDCalTarget* ZQCalMgr::find_target(int id) const
+template <class T>
+T* ZQCalMgr::find_as(int id) const
 {
     // A deleted object stays in the database, marked, until the file is cleaned.
-    ZQDCalTarget* target = dynamic_cast<ZQDCalTarget*>(m_zuvor->find_object(id));
-    return target && target->state() != 'D' ? target : nullptr;
+    T* object = dynamic_cast<T*>(m_zuvor->find_object(id));
+    return object && object->state() != 'D' ? object : nullptr;
+}
+
+ZQDCalTarget* ZQCalMgr::find_target(int id) const { return find_as<ZQDCalTarget>(id); }
+ZQDInput* ZQCalMgr::find_input(int id) const { return find_as<ZQDInput>(id); }
+ZQDMeal* ZQCalMgr::find_meal(int id) const { return find_as<ZQDMeal>(id); }
+ZQDMeasurement* ZQCalMgr::find_measurement(int id) const { return find_as<ZQDMeasurement>(id); }
+ZQDRecord* ZQCalMgr::find_record(int id) const { return find_as<ZQDRecord>(id); }
+
+int ZQCalMgr::target_units(int id) const
+{
+    const ZQDCalTarget* t = find_target(id);
+    return t ? t->units() : -1;
+}
+
+ZQDCalTarget* ZQCalMgr::target_by_kind(int code) const
+{
+    const ZQDBContainer<ZQDCalTarget>& targets = m_calData->targets();
+    for (int i = 0; i < targets.count(); ++i) {
+        ZQDCalTarget* t = targets.get(i);
+        if (t && t->state() != 'D' && t->value_kind() == code)
+            return t;
+    }
+    return nullptr;
+}
+
+int ZQCalMgr::target_id_by_kind(int code) const
+{
+    const ZQDCalTarget* t = target_by_kind(code);
+    return t ? t->id() : -1;
+}
+
+int ZQCalMgr::target_count() const { return m_calData->targets().count(); }
+
+ZQDCalTarget* ZQCalMgr::target_at(int index) const
+{
+    return index >= 0 && index < target_count() ? m_calData->targets().get(index) : nullptr;
+}
+
+int ZQCalMgr::meal_count() const { return m_calData->meals().count(); }
+
+ZQDMeal* ZQCalMgr::meal_at(int index) const
+{
+    return index >= 0 && index < meal_count() ? m_calData->meals().get(index) : nullptr;
+}
+
+std::vector<int> ZQCalMgr::target_ids_applying(bool food, bool exercise, const std::string& category) const
+{
+    std::vector<int> ids;
+    for (int i = 0; i < target_count(); ++i) {
+        const ZQDCalTarget* t = target_at(i);
+        if (t && t->applies_to(food, exercise, category))
+            ids.push_back(t->id());
+    }
+    return ids;
+}
+
+double ZQCalMgr::target_measurement_at(const ZQDate& when, int targetId) const
+{
+    const ZQDBContainer<ZQDMeasurement>& all = m_calData->measurements();
+    const ZQDMeasurement* before = nullptr;
+    const ZQDMeasurement* after = nullptr;
+    for (int i = 0; i < all.count(); ++i) {
+        const ZQDMeasurement* m = all.get(i);
+        if (!m || m->state() == 'D' || m->target_id() != targetId)
+            continue;
+        const ZQDateSlot& slot = m->time_slot();
+        if (slot.start() <= when) {
+            // Equal slots: the first in container order stays.
+            if (!before || slot > before->time_slot())
+                before = m;
+        } else if (!after || slot < after->time_slot()) {
+            after = m;
+        }
+    }
+    if (before)
+        return before->value();
+    return after ? after->value() : 0.0;
+}
+
+ZQIdString ZQCalMgr::bmr_method_names()
+{
+    ZQIdString names;
+    names.add(ZQId(1), "Harris Benedict");
+    names.add(ZQId(2), "Revised Harris Benedict");
+    names.add(ZQId(3), "Mifflin StJeor");
+    names.add(ZQId(4), "Katch McArdle");
+    return names;
+}
+
+double ZQCalMgr::age_at(const ZQDate& when) const
+{
+    const ZQDate& birth = m_calData->birth_date();
+    if (!birth.is_valid())
+        return 0.0;
+    // Back by the days of the birth year before the birthday, so that the
+    // year turns on the birthday itself (the day of the year counts from 0).
+    ZQDate d = when;
+    d.add(-std::int64_t(birth.day_of_year()), 0, 0);
+    const double age = (d.year() - birth.year()) + d.day_of_year() / 366.0;
+    return std::max(0.0, age);
+}
+
+int ZQCalMgr::daily_meal_id() const { return m_calData->daily_meal(); }
+int ZQCalMgr::day_meal_id() const { return m_calData->day_meal(); }
+int ZQCalMgr::daily_input_id() const { return m_calData->daily_input(); }
+int ZQCalMgr::day_input_id() const { return m_calData->day_input(); }
+const std::string& ZQCalMgr::name() const { return m_calData->name(); }
+bool ZQCalMgr::male() const { return m_calData->male(); }
+const ZQDate& ZQCalMgr::birth_date() const { return m_calData->birth_date(); }
+const ZQDate& ZQCalMgr::pregnant_due() const { return m_calData->pregnant_due(); }
+int ZQCalMgr::activity() const { return m_calData->activity(); }
+int ZQCalMgr::bmr_method() const { return m_calData->bmr_method(); }
+const ZQDuration& ZQCalMgr::day_period() const { return m_calData->day_period(); }
+int ZQCalMgr::home_days() const { return m_calData->home_days(); }
+int ZQCalMgr::main_home() const { return m_calData->main_home(); }
+bool ZQCalMgr::target_goals() const { return m_calData->target_goals(); }
+int ZQCalMgr::suggest_count() const { return m_calData->suggest_count(); }
+bool ZQCalMgr::has_data() const { return m_calData->is_set_up(); }
+const std::string& ZQCalMgr::external_path() const { return m_calData->external(); }
+
+// Creating stored objects.
+
+int ZQCalMgr::add_new(std::unique_ptr<ZQDBObject>& object, const std::string& tag)
+{
+    if (error_is_failure(m_zuvor->add_object(object, m_zuvor, tag, std::string(), -1, std::string())))
+        return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+int ZQCalMgr::add_input(ZQDInput*& out, bool food)
+{
+    std::unique_ptr<ZQDBObject> object(out = new ZQDInput(food));
+    ZQ_CHECK(add_new(object, "i"));
+    if (error_is_failure(update_input_targets()))
+        return error_add_context(ZQ_HERE);
+    out->zero_applying_amounts(*this);
+    return ZQErrC_ok;
+}
+
+int ZQCalMgr::add_meal(ZQDMeal*& out)
+{
+    std::unique_ptr<ZQDBObject> object(out = new ZQDMeal());
+    return add_new(object, "m");
+}
+
+int ZQCalMgr::add_target(ZQDCalTarget*& out)
+{
+    std::unique_ptr<ZQDBObject> object(out = new ZQDCalTarget());
+    ZQ_CHECK(add_new(object, "q"));
+    if (error_is_failure(update_input_targets()))
+        return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+int ZQCalMgr::update_input_targets()
+{
+    const ZQDBContainer<ZQDInput>& inputs = m_calData->inputs();
+    for (int i = 0; i < inputs.count(); ++i)
+        if (ZQDInput* input = inputs.get(i))
+            input->set_target_list(target_ids_applying(input->food(), !input->food(), input->category()));
+    const ZQDBContainer<ZQDRecord>& records = m_calData->records();
+    for (int i = 0; i < records.count(); ++i)
+        if (ZQDRecord* r = records.get(i))
+            if (ZQDInput* oneOff = r->one_off_input())
+                oneOff->set_target_list(target_ids_applying(oneOff->food(), !oneOff->food(), oneOff->category()));
+    return ZQErrC_ok;
+}
+
+int ZQCalMgr::move_target(int id, bool up)
+{
+    ZQPtrArray<ZQDCalTarget> sorted;
+    sorted.set_manage_deletion(false); // the zuvor's
+    for (int i = 0; i < target_count(); ++i)
+        if (ZQDCalTarget* t = target_at(i))
+            sorted.add(t);
+    sorted.sort(&ZQDCalTarget::target_order_after);
+    for (int i = 0; i < sorted.count(); ++i) {
+        if (sorted.get(i)->id() != id)
+            continue;
+        const int j = up ? i - 1 : i + 1;
+        if (j < 0 || j >= sorted.count())
+            return ZQErrC_ok;
+        ZQDCalTarget* a = sorted.get(i);
+        ZQDCalTarget* b = sorted.get(j);
+        const int orderA = a->order();
+        a->set_order(b->order());
+        b->set_order(orderA);
+        return ZQErrC_ok;
+    }
+    return ZQErrC_ok;
+}
+
+void ZQCalMgr::set_bmr_method(int code)
+{
+    if (m_calData->bmr_method() == code)
+        return;
+    m_calData->set_bmr_method(code);
+    m_zuvor->mark_modified(ZQ_HERE, true);
 }
 
 const ZQDCalValue* ZQCalMgr::value_kind(int code) const

@@ -3,13 +3,23 @@
 // module's look-ups; its stages are the base's until the calorie module's
 // defaults and passes join.
 #include "container/ZQIdString.h"
+#include "date/ZQDate.h"
+#include "date/ZQDuration.h"
 #include "zuvor/ZQZuvorMgr.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace ZQTarvel {
 
 class ZQCalData;
 class ZQDCalTarget;
 class ZQDCalValue;
+class ZQDInput;
+class ZQDMeal;
+class ZQDMeasurement;
+class ZQDRecord;
 
 class ZQCalMgr : public ZQZuvorMgr
 {
@@ -21,8 +31,61 @@ public:
 
     ZQCalData& cal_data() const { return *m_calData; }
 
-    // The target of the id; none when no object has it, it is no target or it was deleted.
+    // The object of the id; none when no object has it, it is of another class or it was deleted.
     ZQDCalTarget* find_target(int id) const;
+    ZQDInput* find_input(int id) const;
+    ZQDMeal* find_meal(int id) const;
+    ZQDMeasurement* find_measurement(int id) const;
+    ZQDRecord* find_record(int id) const;
+    // -1 without such a target.
+    int target_units(int id) const;
+
+    // The first target of the value kind in container order, not display order.
+    ZQDCalTarget* target_by_kind(int code) const;
+    int target_id_by_kind(int code) const;
+    int target_count() const;
+    ZQDCalTarget* target_at(int index) const;
+    int meal_count() const;
+    ZQDMeal* meal_at(int index) const;
+    // The targets, in container order, that count an input of that kind and category.
+    std::vector<int> target_ids_applying(bool food, bool exercise, const std::string& category) const;
+    // The target's value at the date: the latest measurement at or before it,
+    // else the earliest after it; 0 without one.
+    double target_measurement_at(const ZQDate& when, int targetId) const;
+
+    static ZQIdString bmr_method_names();
+    // The age in years at the date; 0 without a birth date.
+    double age_at(const ZQDate& when) const;
+
+    int daily_meal_id() const;
+    int day_meal_id() const;
+    int daily_input_id() const;
+    int day_input_id() const;
+    const std::string& name() const;
+    bool male() const;
+    const ZQDate& birth_date() const;
+    const ZQDate& pregnant_due() const;
+    int activity() const;
+    int bmr_method() const;
+    const ZQDuration& day_period() const;
+    int home_days() const;
+    int main_home() const;
+    bool target_goals() const;
+    int suggest_count() const;
+    bool has_data() const override;
+    const std::string& external_path() const;
+
+    // Each gives the new object to the caller at once and adds it to the zuvor
+    // inside the caller's transaction.
+    int add_input(ZQDInput*& out, bool food);
+    int add_meal(ZQDMeal*& out);
+    int add_target(ZQDCalTarget*& out);
+    // Every input's and one-off input's entries match the targets that apply to it.
+    int update_input_targets();
+    // One place up or down in the display order; always succeeds.
+    int move_target(int id, bool up);
+    // Marks the zuvor only on a change.
+    void set_bmr_method(int code);
 
     // The value kind of the code; none for a code the table does not hold.
     const ZQDCalValue* value_kind(int code) const;
@@ -32,6 +95,10 @@ public:
     ZQIdString value_units(int code) const;
 
 private:
+    template <class T>
+    T* find_as(int id) const;
+    int add_new(std::unique_ptr<ZQDBObject>& object, const std::string& tag);
+
     ZQCalData* m_calData;
 };
 

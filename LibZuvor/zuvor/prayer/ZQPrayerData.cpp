@@ -2,6 +2,7 @@
 
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlValue.h"
+#include "zuvor/ZQAdoptPlain.h"
 #include "zuvor/ZQZuvor.h"
 
 #include "log/ZQDump.h"
@@ -12,26 +13,6 @@
 
 namespace ZQTarvel {
 
-namespace {
-
-template <class T>
-int adopt_as(std::unique_ptr<ZQDBObject>& object, int version)
-{
-    std::unique_ptr<T> typed(new T());
-    typed->ZQDBObject::assign(*object);
-    typed->register_class(); // the copy took the plain object's class
-    // The members claim their entries from the retained ones; nothing is
-    // read from the stream itself.
-    std::istringstream none;
-    const int status = typed->serialise_members(&none, nullptr, std::string(), version);
-    if (error_is_failure(status))
-        return error_add_context(ZQ_HERE);
-    object.reset(typed.release());
-    return ZQErrC_ok;
-}
-
-} // namespace
-
 int ZQPrayerData::adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version)
 {
     if (!object)
@@ -41,9 +22,9 @@ int ZQPrayerData::adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, 
         return ZQErrC_ok;
     const std::string& tag = object->container_tag();
     if (tag == "z")
-        return adopt_as<ZQDPrayerType>(object, version);
+        return zq_adopt_as<ZQDPrayerType>(object, version);
     if (tag == "s")
-        return adopt_as<ZQDPrayerShortcut>(object, version);
+        return zq_adopt_as<ZQDPrayerShortcut>(object, version);
     return ZQErrC_ok;
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// A plain stored object that an earlier build kept for a class it did not yet
+// have becomes an object of that class: the stored-object part is copied and
+// the class's members claim their entries from the retained ones.
+#include "db/ZQDBObject.h"
+#include "log/ZQError.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace ZQTarvel {
+
+template <class T>
+int zq_adopt_as(std::unique_ptr<ZQDBObject>& object, int version)
+{
+    std::unique_ptr<T> typed(new T());
+    typed->ZQDBObject::assign(*object);
+    typed->register_class(); // the copy took the plain object's class
+    // Nothing is read from the stream itself.
+    std::istringstream none;
+    const int status = typed->serialise_members(&none, nullptr, std::string(), version);
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    object.reset(typed.release());
+    return ZQErrC_ok;
+}
+
+} // namespace ZQTarvel

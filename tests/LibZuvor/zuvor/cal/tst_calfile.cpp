@@ -1,0 +1,94 @@
+#include "../ZuvorTestDb.h"
+#include "../prayer/PrayerFileText.h"
+#include "ZQTestSupport.h"
+#include "date/ZQDateNow.h"
+#include "object/ZQSerialisation.h"
+#include "zuvor/cal/ZQCalData.h"
+#include "zuvor/cal/ZQDInput.h"
+#include "zuvor/cal/ZQDRecord.h"
+
+#include <QtTest/QtTest>
+#include <memory>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// A plain stored object under the zuvor, as earlier builds kept foods and records.
+std::string plain_record(int id, int zuvorId, const std::string& tag, const std::string& entries)
+{
+    ZQDBObject plain;
+    const std::string text = "{ZQDBObject\n" + entries + "!I!" + std::to_string(id) + "\n!P!" +
+                             std::to_string(zuvorId) + "\n!C!" + tag + "\n}\n";
+    if (zq_read_object_text(text, plain, 15) != ZQErrC_ok)
+        return "<unreadable>";
+    return record(plain, 15);
+}
+
+} // namespace
+
+class TestCalFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        set_now(at(2027, 3, 10, 14, 30));
+        date_set_clock(test_clock);
+    }
+    void cleanupTestCase() { date_set_clock(nullptr); }
+
+    void plain_foods_and_records_load_into_their_classes()
+    {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("plain.zuv").toStdString();
+        int zuvorId = -1;
+        {
+            ZuvorTestDb t;
+            QVERIFY(t.open(path));
+            zuvorId = t.db->id();
+            t.db->mark_modified(ZQ_HERE, true);
+            QCOMPARE(t.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(t.db->close(), ZQErrC_ok);
+        }
+        const std::string food = plain_record(900, zuvorId, "i", "!n!Bread\n!c!Bakery\n!u!slice\n!a!1\n");
+        const std::string eaten = plain_record(901, zuvorId, "x", "!i!900\n!q!2\n!p!1\n");
+        QVERIFY2(food.compare(0, 12, "{ZQDBObject\n") == 0, food.c_str());
+        write_whole(path, test_without_closing(read_whole(path)) + "@O:\n" + food + "@O:\n" + eaten);
+
+        std::string firstSave;
+        {
+            ZQZuvor back(ZQZuvor::TypeName);
+            QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+            const ZQDInput* bread = back.cal_data().inputs().lookup(900);
+            QVERIFY(bread);
+            QCOMPARE(bread->name(), std::string("Bread"));
+            QCOMPARE(bread->category(), std::string("Bakery"));
+            QCOMPARE(bread->serving_units(), std::string("slice"));
+            QVERIFY(bread->favourite());
+            QCOMPARE(bread->parent_id(), zuvorId);
+            QCOMPARE(bread->retained_entries().count(), 0);
+            const ZQDRecord* r = back.cal_data().records().lookup(901);
+            QVERIFY(r);
+            QCOMPARE(r->input_id(), 900);
+            QCOMPARE(r->quantity(), 2.0);
+            QVERIFY(r->is_planned());
+            back.mark_modified(ZQ_HERE, true);
+            QCOMPARE(back.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(back.close(), ZQErrC_ok);
+            firstSave = read_whole(path);
+        }
+        QVERIFY(firstSave.find("{ZQDInput\n!n!Bread\n") != std::string::npos);
+        QVERIFY(firstSave.find("{Record\n") != std::string::npos);
+        QVERIFY(firstSave.find("{ZQDBObject") == std::string::npos);
+
+        ZQZuvor again(ZQZuvor::TypeName);
+        QCOMPARE(again.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QVERIFY(again.cal_data().inputs().lookup(900));
+        QVERIFY(again.cal_data().records().lookup(901));
+        QCOMPARE(again.close(), ZQErrC_ok);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalFile)
+#include "tst_calfile.moc"
