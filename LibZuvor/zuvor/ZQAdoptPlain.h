@@ -8,8 +8,18 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 namespace ZQTarvel {
+
+// Only a plain object directly under the zuvor is one an earlier build kept.
+inline bool zq_is_plain_child(const std::unique_ptr<ZQDBObject>& object, int zuvorId)
+{
+    if (!object)
+        return false;
+    const ZQDBObject& plain = *object;
+    return typeid(plain) == typeid(ZQDBObject) && plain.parent_id() == zuvorId;
+}
 
 template <class T>
 int zq_adopt_as(std::unique_ptr<ZQDBObject>& object, int version)

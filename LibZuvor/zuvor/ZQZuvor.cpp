@@ -313,6 +313,7 @@ int ZQZuvor::after_link()
 int ZQZuvor::adopt_loaded(std::unique_ptr<ZQDBObject>& object, int version)
 {
     ZQ_CHECK(ZQPrayerData::adopt_plain(object, id(), version));
+    ZQ_CHECK(ZQFinanceData::adopt_plain(object, id(), version));
     return ZQCalData::adopt_plain(object, id(), version);
 }
 

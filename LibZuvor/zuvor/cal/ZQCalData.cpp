@@ -124,7 +124,7 @@ const ValueKindRow ValueKinds[] = {
 
 int ZQCalData::adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version)
 {
-    if (!object || typeid(*object) != typeid(ZQDBObject) || object->parent_id() != zuvorId)
+    if (!zq_is_plain_child(object, zuvorId))
         return ZQErrC_ok;
     const std::string& tag = object->container_tag();
     if (tag == "i")

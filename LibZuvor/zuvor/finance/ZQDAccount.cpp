@@ -66,16 +66,25 @@ int ZQDAccount::create(ZQObject** out, const ZQObject* source)
     return zq_create_as<ZQDAccount>(out, source, "ZQDAccount");
 }
 
-int ZQDAccount::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+// The members alone: also what turns a plain record of an earlier build
+// into this class.
+int ZQDAccount::serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int /*version*/)
 {
-    const int version = flags;
     if (zq_finance_member_failed(zq_srl_string(*this, in, out, prefix, "Name", m_name, false)) ||
         zq_finance_member_failed(zq_srl_value(*this, in, out, prefix, "isClosed", ZQSrlValue<bool>(m_isClosed))) ||
         zq_finance_member_failed(zq_srl_value(*this, in, out, prefix, "limit", ZQSrlValue<double>(m_limit))) ||
         zq_finance_member_failed(zq_srl_value(*this, in, out, prefix, "warning", ZQSrlValue<double>(m_warning))) ||
         zq_finance_member_failed(zq_srl_value(*this, in, out, prefix, "order", ZQSrlValue<bool>(m_order))) ||
         zq_finance_member_failed(zq_srl_string(*this, in, out, prefix, "lockRange", m_lockRange, false)) ||
-        zq_finance_member_failed(zq_srl_string(*this, in, out, prefix, "futureRange", m_futureRange, false)) ||
+        zq_finance_member_failed(zq_srl_string(*this, in, out, prefix, "futureRange", m_futureRange, false)))
+        return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+int ZQDAccount::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+{
+    const int version = flags;
+    if (zq_finance_member_failed(serialise_members(in, out, prefix, version)) ||
         zq_finance_member_failed(ZQDBObject::serialise(in, out, "D", flags)))
         return error_add_context(ZQ_HERE);
     // Files before version 10 kept the accounts under "A".

@@ -6,6 +6,7 @@
 #include "object/ZQSrlValue.h"
 #include "param/ZQParam.h"
 #include "textstr/ZQText.h"
+#include "zuvor/ZQAdoptPlain.h"
 #include "zuvor/ZQZuvor.h"
 
 namespace ZQTarvel {
@@ -22,6 +23,18 @@ bool change(T& member, const T& value)
 }
 
 } // namespace
+
+int ZQFinanceData::adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version)
+{
+    if (!zq_is_plain_child(object, zuvorId))
+        return ZQErrC_ok;
+    const std::string& tag = object->container_tag();
+    if (tag == "c")
+        return zq_adopt_as<ZQDAccount>(object, version);
+    if (tag == "b")
+        return zq_adopt_as<ZQDBudget>(object, version);
+    return ZQErrC_ok;
+}
 
 ZQFinanceData::ZQFinanceData()
     : m_accounts("c"), m_budgets("b"), m_transactions("n"), m_refreshStamp(-1), m_narrowView(false),

@@ -8,6 +8,7 @@
 #include "zuvor/finance/ZQDTransaction.h"
 
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     // The view settings only: the objects are the database's to copy.
     ZQFinanceData& operator=(const ZQFinanceData& other);
     virtual ~ZQFinanceData();
+    // A plain stored object of an earlier build under the zuvor, kept as an
+    // account or a budget, becomes an object of its class.
+    static int adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version);
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
     // The view settings among the zuvor's own entries; a missing tag keeps its value.

@@ -15,10 +15,7 @@ namespace ZQTarvel {
 
 int ZQPrayerData::adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version)
 {
-    if (!object)
-        return ZQErrC_ok;
-    const ZQDBObject& plain = *object;
-    if (typeid(plain) != typeid(ZQDBObject) || plain.parent_id() != zuvorId)
+    if (!zq_is_plain_child(object, zuvorId))
         return ZQErrC_ok;
     const std::string& tag = object->container_tag();
     if (tag == "z")

@@ -1,4 +1,5 @@
 #include "../ZuvorTestDb.h"
+#include "../PlainRecord.h"
 #include "../prayer/PrayerFileText.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
@@ -11,21 +12,6 @@
 #include <memory>
 
 using namespace ZQTarvel;
-
-namespace {
-
-// A plain stored object under the zuvor, as earlier builds kept foods and records.
-std::string plain_record(int id, int zuvorId, const std::string& tag, const std::string& entries)
-{
-    ZQDBObject plain;
-    const std::string text = "{ZQDBObject\n" + entries + "!I!" + std::to_string(id) + "\n!P!" +
-                             std::to_string(zuvorId) + "\n!C!" + tag + "\n}\n";
-    if (zq_read_object_text(text, plain, 15) != ZQErrC_ok)
-        return "<unreadable>";
-    return record(plain, 15);
-}
-
-} // namespace
 
 class TestCalFile : public QObject
 {

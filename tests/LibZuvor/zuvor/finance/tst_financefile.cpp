@@ -1,8 +1,11 @@
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
+#include "../PlainRecord.h"
 #include "../ZuvorTestDb.h"
+#include "../prayer/PrayerFileText.h"
 #include "date/ZQDateNow.h"
 #include "zuvor/finance/ZQDAccount.h"
+#include "zuvor/finance/ZQDBudget.h"
 #include "zuvor/finance/ZQDTransaction.h"
 #include "zuvor/finance/ZQFinanceData.h"
 
@@ -86,6 +89,53 @@ private slots:
             QCOMPARE(back.save(true, false, true), ZQErrC_ok);
             QCOMPARE(back.close(), ZQErrC_ok);
         }
+    }
+
+    // The previous build kept accounts and budgets as plain stored objects
+    // under "c" and "b"; such a file loads them as their classes.
+    void plain_accounts_and_budgets_load_into_their_classes()
+    {
+        const std::string path = m_home->path("f2/plain.zqd").toStdString();
+        int zuvorId = -1;
+        {
+            ZQZuvor zuvor(ZQZuvor::TypeName);
+            QCOMPARE(zuvor.create_file(path, false), ZQErrC_ok);
+            zuvorId = zuvor.id();
+            zuvor.mark_modified(ZQ_HERE, true);
+            QCOMPARE(zuvor.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(zuvor.close(), ZQErrC_ok);
+        }
+        const std::string bank = plain_record(900, zuvorId, "c", "!Name!Bank\n!limit!-200\n!order!0\n");
+        const std::string food = plain_record(901, zuvorId, "b", "!Name!Food\n!interval!13\n!limit!300\n");
+        QVERIFY2(bank.compare(0, 12, "{ZQDBObject\n") == 0, bank.c_str());
+        write_whole(path, test_without_closing(read_whole(path)) + "@O:\n" + bank + "@O:\n" + food);
+
+        std::string firstSave;
+        {
+            ZQZuvor back(ZQZuvor::TypeName);
+            QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+            const ZQDAccount* account = back.finance_data().accounts().lookup(900);
+            QVERIFY(account);
+            QCOMPARE(account->name(), std::string("Bank"));
+            QCOMPARE(account->limit(), -200.0);
+            QCOMPARE(account->retained_entries().count(), 0);
+            const ZQDBudget* budget = back.finance_data().budgets().lookup(901);
+            QVERIFY(budget);
+            QCOMPARE(budget->name(), std::string("Food"));
+            QCOMPARE(budget->interval(), 13);
+            QCOMPARE(budget->limit(), 300.0);
+            QCOMPARE(budget->parent_id(), zuvorId);
+            back.mark_modified(ZQ_HERE, true);
+            QCOMPARE(back.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(back.close(), ZQErrC_ok);
+            firstSave = read_whole(path);
+        }
+        QVERIFY(firstSave.find("{ZQDBObject") == std::string::npos);
+        ZQZuvor again(ZQZuvor::TypeName);
+        QCOMPARE(again.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QVERIFY(again.finance_data().accounts().lookup(900));
+        QVERIFY(again.finance_data().budgets().lookup(901));
+        QCOMPARE(again.close(), ZQErrC_ok);
     }
 };
 
