@@ -141,7 +141,7 @@ public:
 
     // Plain accessors.
     const std::string& file_name() const;
-    bool is_loaded() const;
+    bool is_loaded() const override;
     // Opened read-only: asked for, or the file is write-protected.
     bool is_read_only() const;
     ZQDBChecker& checker() const;
@@ -271,7 +271,7 @@ public:
     static const char* const PendingOperation; // "Pending changes"
     // The commit: appends the transaction and every object changed since
     // the last session write; nothing when nothing changed.
-    int write_session(const std::string& operation);
+    int write_session(const std::string& operation) override;
     // Appends to the session file without asking whether anything changed.
     int append_session(const std::string& operation);
     // One step back or forward. Changes not yet committed are committed

@@ -15,16 +15,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-// The block's lines without those of the stored-object part.
-QStringList member_lines(const std::string& text)
-{
-    QStringList kept;
-    for (const QString& l : qs(text).split('\n', Qt::SkipEmptyParts))
-        if (!l.startsWith("!D+") && l != "}")
-            kept << l;
-    return kept;
-}
-
 // The tags of the block's top-level value and object lines, in order.
 QStringList top_tags(const std::string& text)
 {
@@ -42,13 +32,6 @@ QStringList top_tags(const std::string& text)
             --depth;
     }
     return tags;
-}
-
-ZQDInputTarget* entry(int target, double amount)
-{
-    ZQDInputTarget* t = new ZQDInputTarget(target);
-    t->set_amount(amount);
-    return t;
 }
 
 } // namespace

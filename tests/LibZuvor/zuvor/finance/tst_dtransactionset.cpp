@@ -19,7 +19,6 @@ namespace {
 // Friday 15 January 2027, 10:30 UTC.
 const ZQDate Now(2027, 0, 14, 10, 30, 0, 0, 0);
 const int Account = 3;
-const int Budget = 7;
 
 ZQDate plus_seconds(const ZQDate& date, int seconds)
 {
