@@ -17,7 +17,6 @@
 
 #include <deque>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -138,9 +137,7 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
         }
         ZQ_CHECK(write_object(*obj, version));
     }
-    char closing[32];
-    std::snprintf(closing, sizeof closing, "%d %08x", blocks, static_cast<unsigned>(summing.crc_so_far()));
-    ZQ_CHECK(zq_write_tagged_format(ClosingKey, o, "%s", closing));
+    ZQ_CHECK(zq_write_tagged_format(ClosingKey, o, "%s", closing_value(blocks, summing.crc_so_far()).c_str()));
     o.flush();
     if (!o.good() || !out.good())
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
@@ -206,12 +203,11 @@ int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisa
     if (!closed)
         return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE,
                                      "The file ends without its closing record: it was cut short.");
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "%d %08x", blocksBefore, static_cast<unsigned>(sumBefore));
+    const std::string expected = closing_value(blocksBefore, sumBefore);
     if (afterClosing || closing != expected)
         return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE,
                                      "The file does not match its closing record (%s, read %s): it is damaged.",
-                                     closing.substr(0, 64).c_str(), afterClosing ? "more after it" : expected);
+                                     closing.substr(0, 64).c_str(), afterClosing ? "more after it" : expected.c_str());
     return ZQErrC_ok;
 }
 } // namespace database_impl

@@ -119,6 +119,9 @@ int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisa
                       int* blocksRead = nullptr);
 // A journal record's number: the digits at the start of a "Transaction" value.
 int transaction_number(const std::string& value);
+// The value of a closing record: the number of blocks before it and the
+// CRC-32 of the text they fill.
+std::string closing_value(int blocks, std::uint32_t crc);
 // One append to a session file whose header announces closing records.
 struct SessionAppend {
     int transaction = -1;  // the id of its transaction entry; -1 without one
@@ -134,6 +137,7 @@ std::string closed_session_text(const std::string& text, std::vector<SessionAppe
 } // namespace database_impl
 
 using database_impl::closed_session_text;
+using database_impl::closing_value;
 using database_impl::SessionAppend;
 using database_impl::transaction_number;
 using database_impl::deactivate_notes;

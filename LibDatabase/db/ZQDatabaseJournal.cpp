@@ -57,6 +57,13 @@ int transaction_number(const std::string& value)
     return n;
 }
 
+std::string closing_value(int blocks, std::uint32_t crc)
+{
+    char value[32];
+    std::snprintf(value, sizeof value, "%d %08x", blocks, static_cast<unsigned>(crc));
+    return value;
+}
+
 std::string closed_session_text(const std::string& text, std::vector<SessionAppend>& appends)
 {
     appends.clear();
@@ -124,9 +131,7 @@ std::string closed_session_text(const std::string& text, std::vector<SessionAppe
             } else if (closing && line.compare(0, closingLine.size(), closingLine) == 0) {
                 ZQCrc32 sum;
                 sum.add(text.data() + start, pos - start);
-                char expected[32];
-                std::snprintf(expected, sizeof expected, "%d %08x", blocks, static_cast<unsigned>(sum.value()));
-                current.closed = line.substr(closingLine.size()) == expected;
+                current.closed = line.substr(closingLine.size()) == closing_value(blocks, sum.value());
                 if (current.closed)
                     kept.append(text, start, next - start);
                 else
