@@ -5,10 +5,14 @@
 #include "date/ZQLocale.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
+#include "log/ZQErrDetails.h"
 #include "maths/ZQGeoPoint.h"
 #include "qt/ZQCompleterQt.h"
+#include "qt/ZQFileSelectQt.h"
 #include "qt/ZQIconQt.h"
 #include "qt/ZQLineEditQt.h"
+#include "qt/ZQLocationQt.h"
+#include "qt/ZQSlotQt.h"
 #include "textstr/ZQText.h"
 
 #include <QCheckBox>
@@ -502,6 +506,7 @@ void ZQFormItemQt::build_browse_button()
     button->setIcon(ZQIconQt::icon(std::string(":/LibGui/images/32/Expand.png")));
     impl->m_lineEdit->set_icon_button(button);
     impl->m_browseButton = button;
+    connect(button, &QPushButton::clicked, this, &ZQFormItemQt::on_browse);
     // Placed now: a field already on screen gets no show event for it.
     impl->m_lineEdit->update_buttons();
 }
@@ -536,6 +541,36 @@ void ZQFormItemQt::on_check_modified(int state)
     if (!impl->m_checkBox)
         return;
     report(state == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void ZQFormItemQt::on_browse()
+{
+    if (!impl->m_lineEdit)
+        return;
+    int status = ZQErrC_ok;
+    try {
+        switch (impl->m_dataType) {
+        case LocationType:
+            status = ZQLocationQt::select_location(ZQSlotQt(this, "1browse_finished( const QString& )"),
+                                                   ZQGeoPoint(zq_line_edit_text(impl->m_lineEdit)), impl->m_owner);
+            break;
+        case PathType:
+            status = ZQFileSelectQt::select_file(impl->m_label, impl->m_pathStartDir, std::string(), !impl->m_isFile,
+                                                 false, ZQSlotQt(this, "1confirm_filename( string )"), impl->m_owner);
+            break;
+        default:
+            return;
+        }
+    } catch (const ZQErrDetails&) {
+        status = error_current_code();
+    }
+    if (error_is_failure(status))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+void ZQFormItemQt::browse_finished(const QString& result)
+{
+    browse_finished(result.toStdString());
 }
 
 void ZQFormItemQt::browse_finished(const string& result)

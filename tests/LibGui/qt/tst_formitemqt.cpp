@@ -1,11 +1,14 @@
+#include "ZQModalStep.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDate.h"
 #include "date/ZQDuration.h"
 #include "date/ZQLocale.h"
 #include "maths/ZQGeoPoint.h"
+#include "qt/ZQFileSelectQt.h"
 #include "qt/ZQFormItemQt.h"
 #include "qt/ZQLineEditQt.h"
+#include "qt/ZQLocationQt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,6 +97,11 @@ class TestFormItemQt : public QObject
     TestHome m_home;
 
 private Q_SLOTS:
+    // The dialogs opened by browsing keep their geometry among the user settings.
+    void initTestCase() { QVERIFY(test_install_settings_store("tst_formitemqt") != nullptr); }
+
+    void cleanup() { ZQFileSelectQt::set_standard_dialog(ZQFileSelectQt::StandardDialog()); }
+
     void every_kind_makes_its_widget_and_text_data()
     {
         QTest::addColumn<MakeItem>("make");
@@ -322,12 +330,12 @@ private Q_SLOTS:
         Host host(new ZQFormItemQt("Where", ZQGeoPoint()));
         QCOMPARE(host.build(), ZQErrC_ok);
         QSignalSpy values(host.item.get(), &ZQFormItemQt::value_changed);
-        host.item->browse_finished("10, 20");
+        host.item->browse_finished(std::string("10, 20"));
         QCOMPARE(host.edit()->text(), QString("10, 20"));
         QCOMPARE(values.count(), 1);
         QCOMPARE(values.first().at(1).toString(), QString("10, 20"));
         // An empty answer empties the field too.
-        host.item->browse_finished("");
+        host.item->browse_finished(std::string());
         QCOMPARE(host.edit()->text(), QString());
         QCOMPARE(values.count(), 2);
         QCOMPARE(held_value(*host.item), QString());
@@ -467,6 +475,99 @@ private Q_SLOTS:
                                      "fieldHeight", "signalFinalEdit"}));
         QVERIFY(dump_text(item).contains(QRegularExpression("fieldWidth: *140")));
         QVERIFY(dump_text(item).contains(QRegularExpression("dataType: *9")));
+    }
+
+    void a_path_item_asks_the_chooser_and_takes_its_answer_data()
+    {
+        QTest::addColumn<bool>("isFile");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("file chosen") << true << "/srv/new.log";
+        QTest::newRow("folder chosen") << false << "/srv/logs";
+        QTest::newRow("file, cancelled") << true << "";
+        QTest::newRow("folder, cancelled") << false << "";
+    }
+    void a_path_item_asks_the_chooser_and_takes_its_answer()
+    {
+        QFETCH(bool, isFile);
+        QFETCH(QString, answer);
+        Host host(new ZQFormItemQt("Log_Path", "/var/old.log", isFile, "*.log", "/var"));
+        QCOMPARE(host.build(), ZQErrC_ok);
+        QList<ZQFileSelectQt::StandardRequest> asked;
+        ZQFileSelectQt::set_standard_dialog([&asked, answer](const ZQFileSelectQt::StandardRequest& request) {
+            asked << request;
+            return answer.toStdString();
+        });
+        QSignalSpy values(host.item.get(), &ZQFormItemQt::value_changed);
+        QTest::mouseClick(host.edit()->icon_button(), Qt::LeftButton);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().kind,
+                 isFile ? ZQFileSelectQt::StandardRequest::OpenFile : ZQFileSelectQt::StandardRequest::Folder);
+        QCOMPARE(qs(asked.first().title), QString("Log_Path"));
+        QCOMPARE(qs(asked.first().start), QString("/var"));
+        // The filter stays with the item: the chooser is asked without one.
+        QCOMPARE(qs(asked.first().filter), QString());
+        QCOMPARE(asked.first().parent, &host.window);
+        const QString kept = answer.isEmpty() ? QString("/var/old.log") : answer;
+        QCOMPARE(host.edit()->text(), kept);
+        QCOMPARE(held_value(*host.item), kept);
+        QCOMPARE(values.count(), answer.isEmpty() ? 0 : 2);
+        if (!answer.isEmpty())
+            QCOMPARE(values.last(), (QList<QVariant>{"Log_Path", answer}));
+    }
+
+    void a_location_item_opens_the_dialog_on_its_point_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<double>("wantLatitude");
+        QTest::newRow("ok") << "Ok" << "48.25" << 48.25;
+        QTest::newRow("cancel") << "Cancel" << "48.25" << 51.5;
+    }
+    void a_location_item_opens_the_dialog_on_its_point()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, latitude);
+        QFETCH(double, wantLatitude);
+        ZQGeoPoint start;
+        start.set_latitude(51.5);
+        start.set_longitude(-0.125);
+        // Not shown: no field loses the focus to the dialog and reports its end of editing.
+        Host host(new ZQFormItemQt("Where", start));
+        QCOMPARE(host.build(), ZQErrC_ok);
+        QSignalSpy values(host.item.get(), &ZQFormItemQt::value_changed);
+        QString shown;
+        QWidget* parent = nullptr;
+        zq_when_modal_shown<ZQLocationQt>([&](ZQLocationQt* dialog) {
+            shown = dialog->lat_field()->text() + " " + dialog->lon_field()->text();
+            parent = dialog->parentWidget();
+            dialog->lat_field()->setText(latitude);
+            QTest::mouseClick(zq_bar_button(dialog, button), Qt::LeftButton);
+        });
+        QTest::mouseClick(host.edit()->icon_button(), Qt::LeftButton);
+        QCOMPARE(shown, QString("51.500000 -0.125000"));
+        QCOMPARE(parent, &host.window);
+        ZQGeoPoint want = start;
+        want.set_latitude(wantLatitude);
+        want.set_altitude(0);
+        QCOMPARE(host.edit()->text(), qs(want.to_text()));
+        QCOMPARE(held_value(*host.item), qs(want.to_text()));
+        // Cancel hands back the starting point, which the field already shows.
+        QCOMPARE(values.count(), button == "Ok" ? 1 : 0);
+    }
+
+    void browsing_other_kinds_opens_nothing()
+    {
+        Host host(new ZQFormItemQt("Name", "Ann", false));
+        QCOMPARE(host.build(), ZQErrC_ok);
+        int asked = 0;
+        ZQFileSelectQt::set_standard_dialog([&asked](const ZQFileSelectQt::StandardRequest&) {
+            ++asked;
+            return std::string("/x");
+        });
+        host.item->on_browse();
+        QCOMPARE(asked, 0);
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+        QCOMPARE(host.edit()->text(), QString("Ann"));
     }
 
     void reset_returns_to_an_empty_text_item()

@@ -4,6 +4,7 @@
 #include "date/ZQDate.h"
 #include "date/ZQDuration.h"
 #include "maths/ZQGeoPoint.h"
+#include "qt/ZQFileSelectQt.h"
 #include "qt/ZQFormItemQt.h"
 #include "qt/ZQFormQt.h"
 #include "qt/ZQLineEditQt.h"
@@ -299,6 +300,29 @@ private Q_SLOTS:
         QCOMPARE(form.maximumHeight(), expected);
         QCOMPARE(form.find_item("Done")->row_height(columns, 3) + form.find_item("Kept")->row_height(columns, 3),
                  expected);
+    }
+
+    void pickers_open_over_the_owner()
+    {
+        QWidget owner;
+        ZQFormQt form;
+        form.add_item(new ZQFormItemQt("Log", "", true, "", "/var"));
+        QList<QWidget*> parents;
+        ZQFileSelectQt::set_standard_dialog([&parents](const ZQFileSelectQt::StandardRequest& request) {
+            parents << request.parent;
+            return std::string();
+        });
+        QCOMPARE(form.layout_items(), ZQErrC_ok);
+        auto browse = [&form] {
+            qobject_cast<ZQLineEditQt*>(form.find_item("Log")->field_widget())->icon_button()->click();
+        };
+        // A form in no dialog's window has no owner to give.
+        browse();
+        form.set_owner(&owner);
+        QCOMPARE(form.layout_items(), ZQErrC_ok);
+        browse();
+        ZQFileSelectQt::set_standard_dialog(ZQFileSelectQt::StandardDialog());
+        QCOMPARE(parents, (QList<QWidget*>{nullptr, &owner}));
     }
 
     void find_item_answers_the_first_match_or_none()
