@@ -1,6 +1,7 @@
 #include "qt/ZQFormItemQt.h"
 
 #include "date/ZQDate.h"
+#include "date/ZQDateText.h"
 #include "date/ZQDuration.h"
 #include "date/ZQLocale.h"
 #include "log/ZQDump.h"
@@ -8,6 +9,7 @@
 #include "log/ZQErrDetails.h"
 #include "maths/ZQGeoPoint.h"
 #include "qt/ZQCompleterQt.h"
+#include "qt/ZQDateTimeSelectQt.h"
 #include "qt/ZQFileSelectQt.h"
 #include "qt/ZQIconQt.h"
 #include "qt/ZQLineEditQt.h"
@@ -550,6 +552,12 @@ void ZQFormItemQt::on_browse()
     int status = ZQErrC_ok;
     try {
         switch (impl->m_dataType) {
+        case DateType:
+            // The answer comes queued, once the picker has closed.
+            status = ZQDateTimeSelectQt::select_date_string(
+                this, QOverload<const string&>::of(&ZQFormItemQt::browse_finished), true,
+                date_from_text(zq_line_edit_text(impl->m_lineEdit)), impl->m_owner.data());
+            break;
         case LocationType:
             status = ZQLocationQt::select_location(ZQSlotQt(this, "1browse_finished( const QString& )"),
                                                    ZQGeoPoint(zq_line_edit_text(impl->m_lineEdit)), impl->m_owner);

@@ -114,7 +114,7 @@ public Q_SLOTS:
     void on_field_finished();
     void on_combo_modified(int selectedIndex);
     void on_check_modified(int state);
-    // Opens the picker of the kind: the location dialog or the file chooser.
+    // Opens the picker of the kind: the date picker, the location dialog or the file chooser.
     void on_browse();
     void browse_finished(const string& result);
     // The location dialog answers in Qt's text.

@@ -5,12 +5,15 @@
 #include "date/ZQDuration.h"
 #include "date/ZQLocale.h"
 #include "maths/ZQGeoPoint.h"
+#include "date/ZQDateText.h"
+#include "qt/ZQDateTimeSelectQt.h"
 #include "qt/ZQFileSelectQt.h"
 #include "qt/ZQFormItemQt.h"
 #include "qt/ZQLineEditQt.h"
 #include "qt/ZQLocationQt.h"
 
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -98,7 +101,12 @@ class TestFormItemQt : public QObject
 
 private Q_SLOTS:
     // The dialogs opened by browsing keep their geometry among the user settings.
-    void initTestCase() { QVERIFY(test_install_settings_store("tst_formitemqt") != nullptr); }
+    void initTestCase()
+    {
+        QVERIFY(test_install_settings_store("tst_formitemqt") != nullptr);
+        // The date picker answers through a queued connection.
+        qRegisterMetaType<std::string>("string");
+    }
 
     void cleanup() { ZQFileSelectQt::set_standard_dialog(ZQFileSelectQt::StandardDialog()); }
 
@@ -553,6 +561,50 @@ private Q_SLOTS:
         QCOMPARE(held_value(*host.item), qs(want.to_text()));
         // Cancel hands back the starting point, which the field already shows.
         QCOMPARE(values.count(), button == "Ok" ? 1 : 0);
+    }
+
+    void a_date_item_opens_the_picker_on_its_text_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("ok") << "Ok";
+        QTest::newRow("cancel") << "Cancel";
+    }
+    void a_date_item_opens_the_picker_on_its_text()
+    {
+        QFETCH(QString, button);
+        const ZQDate start(2026, 2, 11, 9, 30, 0, 0, 0);
+        Host host(new ZQFormItemQt("Due", start));
+        QCOMPARE(host.build(), ZQErrC_ok);
+        const QString before = host.edit()->text();
+        QSignalSpy values(host.item.get(), &ZQFormItemQt::value_changed);
+        QDate opened;
+        bool editsTime = false;
+        QWidget* parent = nullptr;
+        zq_when_modal_shown<ZQDateTimeSelectQt>([&](ZQDateTimeSelectQt* picker) {
+            opened = picker->calendar()->selectedDate();
+            editsTime = picker->edits_time();
+            parent = picker->parentWidget();
+            picker->calendar()->setSelectedDate(QDate(2026, 3, 20));
+            QTest::mouseClick(zq_bar_button(picker, button), Qt::LeftButton);
+        });
+        QTest::mouseClick(host.edit()->icon_button(), Qt::LeftButton);
+        QCOMPARE(opened, QDate(2026, 3, 12));
+        QVERIFY(editsTime);
+        QCOMPARE(parent, &host.window);
+        // Nothing arrives before the picker has closed.
+        QCOMPARE(values.count(), 0);
+        QCoreApplication::sendPostedEvents();
+        if (button == "Cancel") {
+            QCOMPARE(host.edit()->text(), before);
+            QCOMPARE(values.count(), 0);
+            return;
+        }
+        QCOMPARE(values.count(), 1);
+        const QString text = values.first().at(1).toString();
+        QCOMPARE(host.edit()->text(), text);
+        QCOMPARE(held_value(*host.item), text);
+        // The picked day with the time the field had.
+        QCOMPARE(date_from_text(text.toStdString()), ZQDate(2026, 2, 19, 9, 30, 0, 0, 0));
     }
 
     void browsing_other_kinds_opens_nothing()
