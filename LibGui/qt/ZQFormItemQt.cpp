@@ -71,6 +71,19 @@ bool wants_browse_button(int dataType)
            dataType == ZQFormItemQt::PathType;
 }
 
+// A field widget under the parent, at its cell when a grid is given.
+template <class W>
+W* make_field(QPointer<W>& slot, QWidget* parent, QGridLayout* grid, int row, int column, int minimumWidth)
+{
+    W* widget = new W(parent);
+    slot = widget;
+    if (minimumWidth >= 0)
+        widget->setMinimumWidth(minimumWidth);
+    if (grid)
+        grid->addWidget(widget, row, column);
+    return widget;
+}
+
 template <class W>
 void delete_widget(QPointer<W>& widget)
 {
@@ -149,6 +162,11 @@ ZQFormItemQt::ZQFormItemQt(const std::string& label, bool value) : impl(new Impl
 
 ZQFormItemQt::~ZQFormItemQt()
 {
+    delete_widgets();
+}
+
+void ZQFormItemQt::delete_widgets()
+{
     delete_widget(impl->m_labelWidget);
     delete_widget(impl->m_browseButton);
     delete_widget(impl->m_lineEdit);
@@ -189,13 +207,8 @@ void ZQFormItemQt::reset()
     impl->m_fieldWidth = 100;
     impl->m_fieldHeight = -1;
     impl->m_signalFinalEdit = false;
-    // The pointers only: widgets the form already holds stay its children.
-    impl->m_labelWidget = nullptr;
-    impl->m_lineEdit = nullptr;
-    impl->m_comboBox = nullptr;
-    impl->m_checkBox = nullptr;
-    impl->m_browseButton = nullptr;
-    impl->m_displayLabel = nullptr;
+    // Widgets already built would stay in the form's grid beneath the next ones.
+    delete_widgets();
     impl->m_owner = nullptr;
 }
 
@@ -427,11 +440,7 @@ int ZQFormItemQt::build(QWidget* parent, QWidget* owner, QGridLayout* grid, int 
 int ZQFormItemQt::build_line_edit(QWidget* parent, QGridLayout* grid, int row, int column)
 {
     if (!impl->m_lineEdit) {
-        ZQLineEditQt* edit = new ZQLineEditQt(parent);
-        impl->m_lineEdit = edit;
-        edit->setMinimumWidth(impl->m_fieldWidth);
-        if (grid)
-            grid->addWidget(edit, row, column);
+        ZQLineEditQt* edit = make_field(impl->m_lineEdit, parent, grid, row, column, impl->m_fieldWidth);
         connect(edit, &QLineEdit::textChanged, this, &ZQFormItemQt::on_field_modified);
         connect(edit, &QLineEdit::editingFinished, this, &ZQFormItemQt::on_field_finished);
         // Copied once: completions given later do not reach this field.
@@ -449,11 +458,7 @@ int ZQFormItemQt::build_line_edit(QWidget* parent, QGridLayout* grid, int row, i
 int ZQFormItemQt::build_combo(QWidget* parent, QGridLayout* grid, int row, int column)
 {
     if (!impl->m_comboBox) {
-        QComboBox* combo = new QComboBox(parent);
-        impl->m_comboBox = combo;
-        combo->setMinimumWidth(impl->m_fieldWidth);
-        if (grid)
-            grid->addWidget(combo, row, column);
+        QComboBox* combo = make_field(impl->m_comboBox, parent, grid, row, column, impl->m_fieldWidth);
         for (const std::string& choice : impl->m_choice)
             combo->addItem(form_qs(choice));
         combo->setEditable(false);
@@ -474,10 +479,7 @@ int ZQFormItemQt::build_combo(QWidget* parent, QGridLayout* grid, int row, int c
 void ZQFormItemQt::build_check_box(QWidget* parent, QGridLayout* grid, int row, int column)
 {
     if (!impl->m_checkBox) {
-        QCheckBox* check = new QCheckBox(parent);
-        impl->m_checkBox = check;
-        if (grid)
-            grid->addWidget(check, row, column);
+        QCheckBox* check = make_field(impl->m_checkBox, parent, grid, row, column, -1);
         connect(check, &QCheckBox::stateChanged, this, &ZQFormItemQt::on_check_modified);
     }
     if (!impl->m_checkBox->hasFocus()) {
@@ -489,12 +491,8 @@ void ZQFormItemQt::build_check_box(QWidget* parent, QGridLayout* grid, int row, 
 void ZQFormItemQt::build_display_label(QWidget* parent, QGridLayout* grid, int row, int column)
 {
     if (!impl->m_displayLabel) {
-        QLabel* label = new QLabel(parent);
-        impl->m_displayLabel = label;
+        QLabel* label = make_field(impl->m_displayLabel, parent, grid, row, column, impl->m_fieldWidth);
         label->setStyleSheet("background: white;");
-        label->setMinimumWidth(impl->m_fieldWidth);
-        if (grid)
-            grid->addWidget(label, row, column);
     }
     impl->m_displayLabel->setText(form_qs(impl->m_value));
 }

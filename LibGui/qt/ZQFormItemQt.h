@@ -124,6 +124,7 @@ public Q_SLOTS:
 private:
     struct Impl;
 
+    void delete_widgets();
     void set_kind(int dataType, const std::string& label, const std::string& value);
     void report(const QString& text);
     int build_line_edit(QWidget* parent, QGridLayout* grid, int row, int column);

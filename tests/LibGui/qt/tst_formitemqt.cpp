@@ -630,6 +630,20 @@ private Q_SLOTS:
         item.reset();
         ZQFormItemQt fresh;
         QCOMPARE(dump_text(item), dump_text(fresh));
+
+        // A built item lets its widgets go, so the next build stands alone in the grid.
+        Host host(new ZQFormItemQt("Colour", "Red", ZQFormItemQt::Choices({"Red"})));
+        QCOMPARE(host.build(), ZQErrC_ok);
+        QPointer<QLabel> label = host.item->label_widget();
+        QPointer<QWidget> combo = host.item->field_widget();
+        host.item->reset();
+        QVERIFY(!label);
+        QVERIFY(!combo);
+        QVERIFY(!host.item->shown_field());
+        QCOMPARE(host.grid->count(), 0);
+        QCOMPARE(host.build(), ZQErrC_ok);
+        QCOMPARE(host.grid->count(), 2);
+        QVERIFY(host.edit());
     }
 };
 
