@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -270,6 +271,22 @@ inline void retype(QWidget* widget, const QString& text)
 inline QString screen_name(const QString& name)
 {
     return name + QString::fromLocal8Bit(qgetenv("ZQ_SCREEN_SUFFIX"));
+}
+
+// Runs one test function of this program again under QT_SCALE_FACTOR 1.25,
+// its pictures named with "-1.25"; answers its exit code (-1: it never ended).
+inline int run_at_scale_125(const QString& function)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", "1.25");
+    env.insert("ZQ_SCREEN_SUFFIX", "-1.25");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {function});
+    if (!child.waitForFinished(120000))
+        return -1;
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
 } // namespace ZQTarvel

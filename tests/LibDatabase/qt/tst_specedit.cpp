@@ -6,7 +6,6 @@
 #include "qt/ZQTextEditQt.h"
 
 #include <QGroupBox>
-#include <QProcess>
 #include <QTextBrowser>
 
 using namespace ZQTarvel;
@@ -360,15 +359,7 @@ private Q_SLOTS:
     {
         if (!qgetenv("ZQ_SCREEN_SUFFIX").isEmpty())
             QSKIP("this is that run");
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_SCALE_FACTOR", "1.25");
-        env.insert("ZQ_SCREEN_SUFFIX", "-1.25");
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {"picture"});
-        QVERIFY(child.waitForFinished(120000));
-        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(run_at_scale_125("picture"), 0);
     }
 };
 
