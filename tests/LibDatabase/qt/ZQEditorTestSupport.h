@@ -2,6 +2,7 @@
 // Fixtures of the definition editors' tests: a data file with specs and a
 // query, a settings store whose "Editor" the test chooses, a stand-in editor
 // script, a recording error dialog, and helpers that drive modal dialogs.
+#include "../../LibGui/qt/ZQScreenShot.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "db/ZQDatabase.h"
@@ -16,15 +17,20 @@
 #include "param/ZQParamValue.h"
 #include "param/ZQParamValueGroup.h"
 #include "qt/ZQButtonBoxQt.h"
+#include "qt/ZQLineEditQt.h"
 #include "qt/ZQMessageBoxQt.h"
+#include "qt/ZQSlotQt.h"
+#include "qt/ZQTextEditQt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest/QtTest>
 
@@ -271,6 +277,91 @@ inline void retype(QWidget* widget, const QString& text)
 inline QString screen_name(const QString& name)
 {
     return name + QString::fromLocal8Bit(qgetenv("ZQ_SCREEN_SUFFIX"));
+}
+
+// Takes the results the dialogs close with (each test includes this
+// header's moc output).
+class EditorClosings : public QObject
+{
+    Q_OBJECT
+public:
+    std::vector<int> results;
+public Q_SLOTS:
+    void closed(int result) { results.push_back(result); }
+};
+
+// What every editor test has: a home, a fresh data file per test function
+// (in a folder of its own), the recorder of closings and the error dialog's
+// stand-in.
+struct EditorFixture {
+    TestHome home;
+    EditorData data;
+    EditorClosings closings;
+    QString folder;
+    int fileNo = 0;
+
+    bool start(const char* program)
+    {
+        return home.is_valid() && test_install_settings_store(program) && install_editor_setting(QString());
+    }
+    bool next()
+    {
+        ShownErrors::install();
+        closings.results.clear();
+        folder = home.path(QString("data/%1").arg(++fileNo));
+        return data.make(folder);
+    }
+    void end()
+    {
+        end_driving();
+        ZQError::set_gui_hooks(ZQErrorGuiHooks());
+        ZQError::instance()->clear();
+    }
+    ZQSlotQt receiver() { return ZQSlotQt(&closings, "1closed(int)"); }
+    // Opens the editor and runs the step on it while it is up; the step must
+    // close it. Answers the opener's status.
+    template <class Editor>
+    int run(int id, int sourceId, std::function<void(Editor*)> step)
+    {
+        when_modal<Editor>(step);
+        return Editor::open_dialog(data.db.get(), id, sourceId, receiver(), nullptr);
+    }
+    // The editor at its designed size with the typed text added at the end
+    // and test-built, and an editor set so that its button shows too;
+    // answers whether the picture was saved and the dialog closed with -1.
+    template <class Editor>
+    bool picture(int id, const QString& typed, const QString& name)
+    {
+        if (!install_editor_setting("true"))
+            return false;
+        bool saved = false;
+        run<Editor>(id, -1, [&](Editor* d) {
+            d->resize(601, 668);
+            text_box(d)->moveCursor(QTextCursor::End);
+            type_text(text_box(d), typed);
+            QTest::keyClick(text_box(d), Qt::Key_B, Qt::ControlModifier);
+            wait_for([&] { return results_panel(d)->isVisible() && !results_text(d).isEmpty(); });
+            saved = zq_save_screen(d, screen_name(name));
+            cancel_yes(d);
+        });
+        return install_editor_setting(QString()) && saved && closings.results == std::vector<int>{-1};
+    }
+};
+
+// The parts of an editor's form.
+inline ZQTextEditQt* text_box(QWidget* d) { return d->findChild<ZQTextEditQt*>(); }
+inline ZQLineEditQt* name_box(QWidget* d) { return d->findChild<ZQLineEditQt*>(); }
+inline QGroupBox* results_panel(QWidget* d) { return d->findChild<QGroupBox*>("buildBox"); }
+inline QString results_text(QWidget* d) { return d->findChild<QTextBrowser*>("buildText")->toPlainText(); }
+
+// Cancel, answering Yes when asked; whether it asked.
+inline bool cancel_yes(QWidget* d)
+{
+    static QuestionSeen seen;
+    seen = QuestionSeen();
+    answer_question(seen, "Yes");
+    QTest::mouseClick(bar_button(d, "Throw away"), Qt::LeftButton);
+    return seen.asked;
 }
 
 // Runs one test function of this program again under QT_SCALE_FACTOR 1.25,

@@ -9,26 +9,13 @@
 
 using namespace ZQTarvel;
 
-// Takes the results the dialogs close with.
-class Closings : public QObject
-{
-    Q_OBJECT
-public:
-    std::vector<int> results;
-public Q_SLOTS:
-    void closed(int result) { results.push_back(result); }
-};
-
-// Both editors run the external edit the same way; each test runs it on the
-// spec Task or on the query Overdue.
 class TestExternalEdit : public QObject
 {
     Q_OBJECT
-    TestHome m_home;
-    EditorData m_data;
-    Closings m_closings;
-    QString m_folder;
-    int m_fileNo = 0;
+    EditorFixture m_fx;
+    EditorData& m_data = m_fx.data;
+    TestHome& m_home = m_fx.home;
+    QString& m_folder = m_fx.folder;
 
     int object_id(bool query) const { return query ? m_data.query_id("Overdue") : m_data.spec_id("Task"); }
     std::string stored_text(bool query) const
@@ -43,14 +30,12 @@ class TestExternalEdit : public QObject
 
     void run(bool query, std::function<void(ZQDefinitionEditQt*)> step)
     {
-        when_modal<ZQDefinitionEditQt>(step);
-        const ZQSlotQt receiver(&m_closings, "1closed(int)");
-        const int status = query ? ZQQueryEditQt::open_dialog(m_data.db.get(), object_id(query), -1, receiver, nullptr)
-                                 : ZQSpecEditQt::open_dialog(m_data.db.get(), object_id(query), -1, receiver, nullptr);
+        const int status = query ? m_fx.run<ZQQueryEditQt>(object_id(query), -1, step)
+                                 : m_fx.run<ZQSpecEditQt>(object_id(query), -1, step);
         QCOMPARE(status, ZQErrC_ok);
     }
 
-    static ZQTextEditQt* box(ZQDefinitionEditQt* d) { return d->findChild<ZQTextEditQt*>(); }
+    static ZQTextEditQt* box(ZQDefinitionEditQt* d) { return text_box(d); }
 
     // A click on the editor button: the call returns once the editor has
     // ended and its text is back.
@@ -59,15 +44,7 @@ class TestExternalEdit : public QObject
         QTest::mouseClick(bar_button(d, "Edit using"), Qt::LeftButton);
     }
 
-    // Cancel, answering Yes when asked; whether it asked.
-    static bool cancel(ZQDefinitionEditQt* d)
-    {
-        static QuestionSeen seen;
-        seen = QuestionSeen();
-        answer_question(seen, "Yes");
-        QTest::mouseClick(bar_button(d, "Throw away"), Qt::LeftButton);
-        return seen.asked;
-    }
+    static bool cancel(ZQDefinitionEditQt* d) { return cancel_yes(d); }
 
     // The editor script of this test's folder, with the text it leaves.
     QString editor(const QString& body, const QByteArray& newText = QByteArray())
@@ -77,23 +54,11 @@ class TestExternalEdit : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_home.is_valid());
-        QVERIFY(test_install_settings_store("tst_externaledit"));
-    }
-    void init()
-    {
-        ShownErrors::install();
-        m_closings.results.clear();
-        m_folder = m_home.path(QString("run%1").arg(++m_fileNo));
-        QVERIFY(m_data.make(m_folder));
-    }
+    void initTestCase() { QVERIFY(m_fx.start("tst_externaledit")); }
+    void init() { QVERIFY(m_fx.next()); }
     void cleanup()
     {
-        end_driving();
-        ZQError::set_gui_hooks(ZQErrorGuiHooks());
-        ZQError::instance()->clear();
+        m_fx.end();
         QVERIFY(install_editor_setting(QString()));
     }
 
@@ -186,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
         QVERIFY(modified);
         QVERIFY(!fileThere);
-        QCOMPARE(m_closings.results, std::vector<int>{object_id(query)});
+        QCOMPARE(m_fx.closings.results, std::vector<int>{object_id(query)});
         QCOMPARE(QString::fromStdString(stored_text(query)), expected);
         QCOMPARE(ShownErrors::count(), 0);
     }
@@ -283,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(shown, QString("$<Title> = init(\"held\");\n"));
         QVERIFY(enabledAfter);
         QVERIFY(askedAfter);
-        QCOMPARE(m_closings.results, std::vector<int>{-1});
+        QCOMPARE(m_fx.closings.results, std::vector<int>{-1});
         QCOMPARE(stored_text(false), std::string(EditorData::taskText()));
     }
 
@@ -331,4 +296,5 @@ private:
 };
 
 QTEST_MAIN(TestExternalEdit)
+#include "moc_ZQEditorTestSupport.cpp"
 #include "tst_externaledit.moc"
