@@ -14,6 +14,7 @@
 #include "textstr/ZQText.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
@@ -345,6 +346,11 @@ int ZQDefinitionEditQt::run_external_edit(std::string& text)
     } catch (const ZQErrDetails&) {
         wrote = error_current_code();
     }
+    // A file left by an earlier run keeps its mode through the write: the
+    // text is the user's alone all the same.
+    if (wrote == ZQErrC_ok
+        && !QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        wrote = ZQErrC_FileCreate;
     if (wrote != ZQErrC_ok) {
         drop_reports_above(before);
         return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", path.c_str());

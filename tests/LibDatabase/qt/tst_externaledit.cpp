@@ -123,14 +123,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("query");
         QTest::addColumn<QByteArray>("newText");
-        QTest::newRow("spec") << false << QByteArray("$<Title> = init(\"\");\n\n$<Owner> = init(\"me\");");
-        QTest::newRow("query") << true << QByteArray("Field: Title=Name, From=e, Value=Title;\r\n"
-                                                     "Field: Title=Due, From=e, Value=Due;");
+        QTest::addColumn<bool>("leftover"); // a readable file of an earlier run is in the way
+        QTest::newRow("spec") << false << QByteArray("$<Title> = init(\"\");\n\n$<Owner> = init(\"me\");")
+                              << false;
+        QTest::newRow("query, over a leftover file")
+            << true << QByteArray("Field: Title=Name, From=e, Value=Title;\r\nField: Title=Due, From=e, Value=Due;")
+            << true;
     }
     void round_trip()
     {
         QFETCH(bool, query);
         QFETCH(QByteArray, newText);
+        QFETCH(bool, leftover);
+        if (leftover) {
+            QVERIFY(test_write_file(temp_path(query), "left over"));
+            QVERIFY(QFile::setPermissions(temp_path(query), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
         const QString script = editor("cat '" + m_folder + "/new.txt' > \"$f\"", newText);
         QVERIFY(install_editor_setting("'" + script + "' --mark \"two words\" 'it''s'"));
         const std::string before = stored_text(query);
