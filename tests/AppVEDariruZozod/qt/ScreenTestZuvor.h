@@ -45,8 +45,8 @@ struct ScreenTestZuvor : DisplayTestZuvor
         office = entry("Yard office", 'D');
         harbour = entry("Harbour", 'L');
         call = task("Call the surveyor", bob, nullptr, 11);
-        QVERIFY(recalculate());
         complete(*built);
+        QVERIFY(recalculate());
         ship->start_pair().calc = day2026(7, 1, 9);
         // What the recalculation judges, set as the tests want it.
         call->set_alert_state(4, false);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QtTest/QtTest>
 #include <sstream>
@@ -108,6 +109,20 @@ void TestZuvorQtData::every_picture_loads()
         if (std::string(name) != ZuvorImageEmpty)
             QVERIFY2(!same_icon(icon, empty), name);
     }
+    // A sheet of every picture beside its name, to be looked at.
+    QListWidget sheet;
+    sheet.setViewMode(QListView::ListMode);
+    sheet.setFlow(QListView::TopToBottom);
+    sheet.setWrapping(true);
+    sheet.setIconSize(QSize(32, 32));
+    for (const char* name : g_allPictures)
+        sheet.addItem(new QListWidgetItem(data.icon_by_name(name), QString(name).section('/', -1)));
+    for (const QString& picture : {QString::fromStdString(data.app_picture()), QString(":///images/original/ZQTarvelProject.png"),
+                                   QString(":///images/original/ZQTarvelNotes.png")})
+        sheet.addItem(new QListWidgetItem(QIcon(picture), picture.section('/', -1)));
+    sheet.resize(900, 520);
+    sheet.show();
+    QVERIFY(save_screen(&sheet, "zuvor_pictures"));
 }
 
 void TestZuvorQtData::icon_by_name_data()
