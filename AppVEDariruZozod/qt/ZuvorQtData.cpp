@@ -32,6 +32,26 @@ const char* const g_iconNames[ZuvorQtData::IconCount] = {
     ZuvorImageProjectDue,        ZuvorImageProjectNoAlert,
 };
 
+// Positions in the table above, for the lookups of this file alone.
+enum {
+    IconJournal = 0,
+    IconPerson = 1,
+    IconAddress = 2,
+    IconPlace = 3,
+    IconObject = 4,
+    IconTodo = 5,
+    IconTodoPending = 6,
+    IconTodoComplete = 7,
+    IconTodoOther = 8,
+    IconTodoOtherPending = 9,
+    IconTodoOtherComplete = 10,
+    IconAppointment = 11,
+    IconAppointComplete = 12,
+    IconAppointOther = 13,
+    IconAppointOtherComplete = 14,
+    IconEmpty = 22,
+};
+
 // The engine's pages name these, in the engine's slot order.
 std::vector<std::string> page_image_names()
 {
@@ -172,33 +192,28 @@ const QIcon& ZuvorQtData::icon_by_name(const std::string& name) const
 {
     const auto& index = icon_index();
     const auto it = index.find(name);
-    return it == index.end() ? icon(ZuvorImageEmpty) : m_icons[it->second];
-}
-
-const QIcon& ZuvorQtData::icon(const char* name) const
-{
-    return m_icons[icon_index().at(name)];
+    return m_icons[it == index.end() ? IconEmpty : it->second];
 }
 
 const QIcon& ZuvorQtData::kind_icon(char letter) const
 {
     switch (letter) {
     case 'A':
-        return icon(ZuvorImageAppointment);
+        return m_icons[IconAppointment];
     case 'D':
-        return icon(ZuvorImageAddress);
+        return m_icons[IconAddress];
     case 'J':
-        return icon(ZuvorImageJournal);
+        return m_icons[IconJournal];
     case 'L':
-        return icon(ZuvorImagePlace);
+        return m_icons[IconPlace];
     case 'O':
-        return icon(ZuvorImageObject);
+        return m_icons[IconObject];
     case 'P':
-        return icon(ZuvorImagePerson);
+        return m_icons[IconPerson];
     case 'T':
-        return icon(ZuvorImageTodo);
+        return m_icons[IconTodo];
     default:
-        return icon(ZuvorImageEmpty);
+        return m_icons[IconEmpty];
     }
 }
 
@@ -212,14 +227,14 @@ const QIcon& ZuvorQtData::entry_icon(const ZuvorEntry& entry, bool calculated, b
     const bool complete = entry.is_complete();
     if (kind == 'A') {
         if (complete)
-            return icon(own ? ZuvorImageAppointComplete : ZuvorImageAppointOtherComplete);
-        return icon(own ? ZuvorImageAppointment : ZuvorImageAppointOther);
+            return m_icons[own ? IconAppointComplete : IconAppointOtherComplete];
+        return m_icons[own ? IconAppointment : IconAppointOther];
     }
     if (complete)
-        return icon(own ? ZuvorImageTodoComplete : ZuvorImageTodoOtherComplete);
+        return m_icons[own ? IconTodoComplete : IconTodoOtherComplete];
     if (pending || !entry.is_startable())
-        return icon(own ? ZuvorImageTodoPending : ZuvorImageTodoOtherPending);
-    return icon(own ? ZuvorImageTodo : ZuvorImageTodoOther);
+        return m_icons[own ? IconTodoPending : IconTodoOtherPending];
+    return m_icons[own ? IconTodo : IconTodoOther];
 }
 
 QColor ZuvorQtData::entry_colour(const ZuvorEntry& entry, bool shadeComplete, const ZQDateSlot& slot)

@@ -57,8 +57,6 @@ public:
     static QColor entry_colour(const ZuvorEntry& entry, bool shadeComplete, const ZQDateSlot& slot);
 
 private:
-    const QIcon& icon(const char* name) const;
-
     int m_mode;
     std::string m_startupUser;
     int m_user = -1;

@@ -12,6 +12,7 @@
 #include "zuvor/ZuvorEntry.h"
 
 #include <QBrush>
+#include <QColor>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <memory>
@@ -34,6 +35,43 @@ QString cell_text(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
+
+// One colour pair and one alignment rule for the whole row, answered for
+// every column: a row of nine cells then stores two colours, not eighteen
+// brushes and seven alignments, which at 20,000 rows is most of a refill.
+class EntryRow : public QTreeWidgetItem
+{
+public:
+    EntryRow(const QColor& background, const QColor& foreground, unsigned rightColumns)
+        : QTreeWidgetItem(QTreeWidgetItem::UserType), m_background(background), m_foreground(foreground),
+          m_rightColumns(rightColumns)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column >= 0) {
+            switch (role) {
+            case Qt::BackgroundRole:
+                return QBrush(m_background);
+            case Qt::ForegroundRole:
+                return QBrush(m_foreground);
+            case Qt::TextAlignmentRole:
+                if (column < 32 && (m_rightColumns >> column) & 1u)
+                    return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+                break;
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    QColor m_background;
+    QColor m_foreground;
+    unsigned m_rightColumns;
+};
 
 } // namespace
 
@@ -108,6 +146,10 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
         state.expandedIds.insert(id.m_id);
     for (const ZQId& id : m_selected)
         state.selectedIds.emplace(id.m_id, id);
+    // Figures read right-aligned; the title and the due text read from the left.
+    for (size_t k = 0; k < m_column.size() && k < 32; ++k)
+        if (m_column[k] != 0 && m_column[k] != 8)
+            state.rightColumns |= 1u << k;
     // The refill ends whatever happens, so the tree never stays silent and frozen.
     int status = ZQErrC_ok;
     try {
@@ -157,21 +199,18 @@ int ZuvorTreeQt::add_rows(FillState& state)
 int ZuvorTreeQt::fill_row(const ZuvorEntry& entry, QTreeWidgetItem* parent, FillState& state,
                           QTreeWidgetItem** out)
 {
-    std::unique_ptr<QTreeWidgetItem> row(new QTreeWidgetItem());
+    const ZuvorQtData& data = *state.data;
+    const QColor background = ZuvorQtData::entry_colour(entry, false, ZQDateSlot());
+    std::unique_ptr<QTreeWidgetItem> row(
+        new EntryRow(background, zq_text_colour_for(background), state.rightColumns));
     const ZQId id = entry.make_id(-1);
     row->setData(0, IdRole, QVariant(id.to_line()));
-    const ZuvorQtData& data = *state.data;
-    const QBrush background(ZuvorQtData::entry_colour(entry, false, ZQDateSlot()));
-    const QBrush foreground(zq_text_colour_for(background.color()));
-    for (int k = 0; k < static_cast<int>(m_column.size()); ++k) {
+    // The last column first: the row's cell lists then grow once, not once a column.
+    for (int k = static_cast<int>(m_column.size()); k-- > 0;) {
         const int kind = m_column[static_cast<size_t>(k)];
         row->setText(k, cell_text(ZuvorDisplay::entry_column_text(kind, entry)));
         if (kind == 3)
             row->setIcon(k, data.icon_by_name(ZuvorDisplay::baseline_state_image(entry)));
-        if (kind != 0 && kind != 8)
-            row->setTextAlignment(k, Qt::AlignRight | Qt::AlignVCenter);
-        row->setBackground(k, background);
-        row->setForeground(k, foreground);
     }
     row->setIcon(0, data.entry_icon(entry, true, false, false, data.user()));
     if (&entry == state.session) {

@@ -56,6 +56,7 @@ private:
         const Zuvor* zuvor = nullptr;
         const ZuvorQtData* data = nullptr;
         const ZuvorEntry* session = nullptr;
+        unsigned rightColumns = 0;
         std::unordered_set<int> expandedIds;
         std::unordered_multimap<int, ZQId> selectedIds;
         std::vector<QTreeWidgetItem*> toExpand;
