@@ -111,10 +111,11 @@ std::atomic<ZuvorQtData*> g_instance{nullptr};
 
 ZuvorQtData::ZuvorQtData(int mode) : m_mode(mode)
 {
-    load_icons();
     // The engine reads other values as the notes variant; both sides agree
-    // on the one these screens show.
+    // on the one these screens show. Asked first: a refusal leaves no
+    // half-made object named as the instance.
     Zuvor::set_application_variant(normal_mode(mode));
+    load_icons();
 }
 
 ZuvorQtData::~ZuvorQtData()

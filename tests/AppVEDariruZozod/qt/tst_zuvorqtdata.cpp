@@ -45,6 +45,7 @@ private slots:
     // Runs first: the engine's variant can change only while no zuvor exists.
     void mode_table_data();
     void mode_table();
+    void another_variant_than_the_zuvors_is_refused();
     void every_picture_loads();
     void icon_by_name_data();
     void icon_by_name();
@@ -93,6 +94,21 @@ void TestZuvorQtData::mode_table()
     QCOMPARE(Zuvor::application_variant(), variant);
     QVERIFY(QFile::exists(picture));
     QVERIFY(!QIcon(picture).pixmap(32, 32).isNull());
+}
+
+void TestZuvorQtData::another_variant_than_the_zuvors_is_refused()
+{
+    ZuvorQtData data(0);
+    Zuvor zuvor;
+    {
+        ZQErrorCapture capture;
+        QVERIFY(zq_caught_code([] { ZuvorQtData project(1); }) != 0);
+    }
+    QCOMPARE(ZuvorQtData::instance(), &data);
+    QCOMPARE(Zuvor::application_variant(), 0);
+    // Other values read as the zuvor, which the engine has already.
+    ZuvorQtData other(5);
+    QCOMPARE(ZuvorQtData::instance(), &other);
 }
 
 void TestZuvorQtData::every_picture_loads()
