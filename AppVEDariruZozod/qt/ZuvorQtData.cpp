@@ -105,6 +105,23 @@ int normal_mode(int mode)
     return mode == 1 || mode == 2 ? mode : 0;
 }
 
+struct ModeRow
+{
+    const char* name;
+    const char* extension;
+    const char* picture;
+};
+
+const ModeRow& mode_row(int mode)
+{
+    static const ModeRow rows[] = {
+        {ZuvorAppNameZuvor, ZuvorFileExtensionZuvor, ZuvorAppPictureZuvor},
+        {ZuvorAppNameProject, ZuvorFileExtensionProject, ZuvorAppPictureProject},
+        {ZuvorAppNameNotes, ZuvorFileExtensionNotes, ZuvorAppPictureNotes},
+    };
+    return rows[normal_mode(mode)];
+}
+
 std::atomic<ZuvorQtData*> g_instance{nullptr};
 
 } // namespace
@@ -155,38 +172,17 @@ int ZuvorQtData::load_icons()
 
 std::string ZuvorQtData::app_name() const
 {
-    switch (normal_mode(m_mode)) {
-    case 1:
-        return ZuvorAppNameProject;
-    case 2:
-        return ZuvorAppNameNotes;
-    default:
-        return ZuvorAppNameZuvor;
-    }
+    return mode_row(m_mode).name;
 }
 
 std::string ZuvorQtData::file_extension() const
 {
-    switch (normal_mode(m_mode)) {
-    case 1:
-        return ZuvorFileExtensionProject;
-    case 2:
-        return ZuvorFileExtensionNotes;
-    default:
-        return ZuvorFileExtensionZuvor;
-    }
+    return mode_row(m_mode).extension;
 }
 
 std::string ZuvorQtData::app_picture() const
 {
-    switch (normal_mode(m_mode)) {
-    case 1:
-        return ZuvorAppPictureProject;
-    case 2:
-        return ZuvorAppPictureNotes;
-    default:
-        return ZuvorAppPictureZuvor;
-    }
+    return mode_row(m_mode).picture;
 }
 
 const QIcon& ZuvorQtData::icon_by_name(const std::string& name) const

@@ -160,9 +160,9 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
         error_rethrow(caught);
     }
     if (error_is_failure(status)) {
-        error_add_context(ZQ_HERE);
+        const int failed = error_add_context(ZQ_HERE);
         end_refill();
-        return status;
+        return failed;
     }
     ZQ_CHECK(end_refill());
     if (m_scrollSelected && m_selected.size() > 0) {
@@ -247,6 +247,8 @@ void ZuvorTreeQt::show_rows_state(FillState& state)
 {
     for (QTreeWidgetItem* row : state.toExpand)
         row->setExpanded(true);
+    // In a tick mode the rows show their ticks, as rows the widget adds itself do.
+    update_tick_icons();
     if (state.toSelect.empty())
         return;
     QItemSelection selection;

@@ -10,6 +10,8 @@
 
 #include "../../LibGui/qt/ZQScreenShot.h"
 
+#include <QIcon>
+
 namespace ZQTarvel {
 
 struct ScreenTestZuvor : DisplayTestZuvor
@@ -71,6 +73,12 @@ struct ScreenTestZuvor : DisplayTestZuvor
     ZuvorEntry* harbour = nullptr;
     ZuvorEntry* call = nullptr;
 };
+
+// Icons loaded once and handed out by copy share their key.
+inline bool same_icon(const QIcon& a, const QIcon& b)
+{
+    return a.cacheKey() == b.cacheKey();
+}
 
 // The screens/ picture of the widget; under a scale factor the name says which.
 inline bool save_screen(QWidget* widget, const QString& name)

@@ -30,11 +30,6 @@ const char* const g_allPictures[] = {
     ZuvorImageProjectWarning, ZuvorImageProjectDue,      ZuvorImageProjectNoAlert,
 };
 
-bool same_icon(const QIcon& a, const QIcon& b)
-{
-    return a.cacheKey() == b.cacheKey();
-}
-
 } // namespace
 
 class TestZuvorQtData : public QObject

@@ -41,6 +41,16 @@ struct TreeFixture
             out << QString(2 * (ZQTreeWidgetQt::item_depth(*it) - 1), ' ') + (*it)->text(0);
         return out;
     }
+    // Sixty more top-level tasks in a view of a few rows, shown and filled.
+    void fill_past_the_view()
+    {
+        for (int i = 0; i < 60; ++i)
+            t.task("Filler " + std::to_string(i), t.ann);
+        tree.resize(600, 200);
+        tree.show();
+        QCOMPARE(fill(), ZQErrC_ok);
+    }
+    QTreeWidgetItem* last_top_row() const { return tree.topLevelItem(tree.topLevelItemCount() - 1); }
     void user_expands(const ZuvorEntry* e)
     {
         tree.setCurrentItem(row(e));
@@ -51,11 +61,6 @@ struct TreeFixture
     ZuvorQtData data;
     ZuvorTreeQt tree;
 };
-
-bool same_icon(const QIcon& a, const QIcon& b)
-{
-    return a.cacheKey() == b.cacheKey();
-}
 
 } // namespace
 
@@ -78,6 +83,7 @@ private slots:
     void completion_carries_the_baseline_picture();
     void cells_take_the_entry_colour();
     void rows_show_the_entry_pictures();
+    void rows_show_their_ticks_in_a_tick_mode();
     void dump_shows_the_columns();
     void picture_of_the_expanded_tree();
 };
@@ -174,25 +180,19 @@ void TestZuvorTreeQt::rows_keep_selection_and_open_branches()
 void TestZuvorTreeQt::scroll_to_selected_acts_on_one_refill()
 {
     TreeFixture f;
-    for (int i = 0; i < 60; ++i)
-        f.t.task("Filler " + std::to_string(i), f.t.ann);
-    f.tree.resize(600, 200);
-    f.tree.show();
-    QCOMPARE(f.fill(), ZQErrC_ok);
+    f.fill_past_the_view();
     QScrollBar* bar = f.tree.verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), 0);
 
     // The last top-level row, below the view.
-    QTreeWidgetItem* last = f.tree.topLevelItem(f.tree.topLevelItemCount() - 1);
     ZQIdList select;
-    select.add(ZQTreeWidgetQt::item_id(last));
+    select.add(ZQTreeWidgetQt::item_id(f.last_top_row()));
     f.tree.scroll_to_selected();
     QCOMPARE(f.fill(&select), ZQErrC_ok);
     const int scrolled = bar->value();
     QVERIFY(scrolled > 0);
-    last = f.tree.topLevelItem(f.tree.topLevelItemCount() - 1);
-    const QRect shown = f.tree.visualItemRect(last);
+    const QRect shown = f.tree.visualItemRect(f.last_top_row());
     QVERIFY(shown.top() >= 0 && shown.bottom() < f.tree.viewport()->height());
 
     // The user scrolls back up; the next refill keeps that place.
@@ -204,16 +204,12 @@ void TestZuvorTreeQt::scroll_to_selected_acts_on_one_refill()
 void TestZuvorTreeQt::first_selected_not_in_the_tree_scrolls_nowhere()
 {
     TreeFixture f;
-    for (int i = 0; i < 60; ++i)
-        f.t.task("Filler " + std::to_string(i), f.t.ann);
-    f.tree.resize(600, 200);
-    f.tree.show();
-    QCOMPARE(f.fill(), ZQErrC_ok);
+    f.fill_past_the_view();
     ZQIdList select;
     // Ids of no entry, and of a child under a closed row: neither has a row.
     select.add_id(987654);
     select.add_id(f.t.design->id());
-    select.add(ZQTreeWidgetQt::item_id(f.tree.topLevelItem(f.tree.topLevelItemCount() - 1)));
+    select.add(ZQTreeWidgetQt::item_id(f.last_top_row()));
     f.tree.scroll_to_selected();
     QCOMPARE(f.fill(&select), ZQErrC_ok);
     QCOMPARE(f.tree.verticalScrollBar()->value(), 0);
@@ -366,6 +362,22 @@ void TestZuvorTreeQt::rows_show_the_entry_pictures()
     QCOMPARE(f.fill(), ZQErrC_ok);
     QVERIFY(same_icon(f.row(f.t.design)->icon(0), f.data.icon_by_name(ZuvorImageTodoOther)));
     QVERIFY(same_icon(f.row(f.t.call)->icon(0), f.data.icon_by_name(ZuvorImageTodo)));
+}
+
+void TestZuvorTreeQt::rows_show_their_ticks_in_a_tick_mode()
+{
+    TreeFixture f;
+    // A column of no kind holds the ticks.
+    f.tree.add_column(9, false);
+    f.tree.set_mode(1, 9);
+    f.tree.m_ticked.add(ZQId(f.t.diary->id()));
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    const QIcon ticked = f.row(f.t.diary)->icon(9);
+    const QIcon open = f.row(f.t.harbour)->icon(9);
+    QVERIFY(!ticked.isNull() && !open.isNull());
+    QVERIFY(ticked.pixmap(16, 16).toImage() != open.pixmap(16, 16).toImage());
+    // The entry's own picture stays in the title column.
+    QVERIFY(same_icon(f.row(f.t.diary)->icon(0), f.data.icon_by_name(ZuvorImageJournal)));
 }
 
 void TestZuvorTreeQt::dump_shows_the_columns()
