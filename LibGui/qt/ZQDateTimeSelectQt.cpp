@@ -40,8 +40,9 @@ ZQDateTimeSelectQt::ZQDateTimeSelectQt(const ZQDate& date, bool editTime, QWidge
     // calendar's own hint cuts them short.
     const QFontMetrics metrics(m_ui->calendarWidget->font());
     int widest = 0;
+    const QLocale names = m_ui->calendarWidget->locale();
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        widest = std::max(widest, metrics.horizontalAdvance(m_ui->calendarWidget->locale().dayName(day, QLocale::ShortFormat)));
+        widest = std::max(widest, metrics.horizontalAdvance(names.dayName(day, QLocale::ShortFormat)));
     m_ui->calendarWidget->setMinimumWidth(8 * (widest + 2 * metrics.averageCharWidth()));
 
     m_minuteEntry = false;
@@ -165,14 +166,6 @@ void ZQDateTimeSelectQt::ampm_pressed()
 
 void ZQDateTimeSelectQt::back_pressed()
 {
-    // Room for the day names of every column beside the week numbers; the
-    // calendar's own hint cuts them short.
-    const QFontMetrics metrics(m_ui->calendarWidget->font());
-    int widest = 0;
-    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        widest = std::max(widest, metrics.horizontalAdvance(m_ui->calendarWidget->locale().dayName(day, QLocale::ShortFormat)));
-    m_ui->calendarWidget->setMinimumWidth(8 * (widest + 2 * metrics.averageCharWidth()));
-
     m_minuteEntry = false;
     update_number_pad();
 }
