@@ -1,5 +1,6 @@
-#include "ZQScreenShot.h"
+#include "ZQDateInputTest.h"
 #include "ZQLocaleScope.h"
+#include "ZQScreenShot.h"
 #include "ZQTestHome.h"
 #include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
@@ -16,25 +17,17 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
-#include <ctime>
-#include <functional>
 #include <sstream>
 
 using namespace ZQTarvel;
 
 namespace {
 
-// 10 March 2026, 14:42:07 in Tokyo (05:42:07 UTC).
-std::int64_t fixed_clock()
-{
-    return std::int64_t(1773121327) * 1000000;
-}
-
 // Rows of the locale's table of date styles.
-constexpr int DayFirst = 3;   // "%d-%b-%Y"
+constexpr int DayFirst = 3;      // "%d-%b-%Y"
 constexpr int DayFirstShort = 0; // "%d/%m/%y"
-constexpr int MonthFirst = 4; // "%m/%d/%y"
-constexpr int YearFirst = 7;  // "%Y-%m-%d"
+constexpr int MonthFirst = 4;    // "%m/%d/%y"
+constexpr int YearFirst = 7;     // "%Y-%m-%d"
 
 const char* const Positions[] = {"dayField", "monthField", "yearField"};
 
@@ -59,43 +52,9 @@ struct DateField {
     {
         return {at(0)->placeholderText(), at(1)->placeholderText(), at(2)->placeholderText()};
     }
-    void type(int position, const QString& keys) const
-    {
-        at(position)->setFocus();
-        at(position)->selectAll();
-        QTest::keyClicks(at(position), keys);
-    }
-    void empty(int position) const
-    {
-        at(position)->setFocus();
-        at(position)->selectAll();
-        QTest::keyClick(at(position), Qt::Key_Delete);
-    }
-    QString focused() const
-    {
-        QWidget* w = QApplication::focusWidget();
-        return w ? w->objectName() : QString();
-    }
+    void type(int position, const QString& keys) const { zq_type_into(at(position), keys); }
+    void empty(int position) const { zq_empty_field(at(position)); }
 };
-
-ZQDate tokyo(int y, int month, int day, int hour)
-{
-    return ZQDate(y, month - 1, day - 1, hour, 0, 0, 0, ZONE_LOCAL);
-}
-
-QPushButton* bar_button(ZQDateTimeSelectQt* picker, const QString& textOrTip)
-{
-    for (QPushButton* b : picker->findChild<ZQButtonBoxQt*>("buttonBox")->findChildren<QPushButton*>())
-        if (b->text() == textOrTip || b->toolTip().startsWith(textOrTip))
-            return b;
-    return nullptr;
-}
-
-// Runs the step on the open picker from inside its modal loop.
-void when_open(std::function<void(ZQDateTimeSelectQt*)> step)
-{
-    QTimer::singleShot(0, [step] { step(qobject_cast<ZQDateTimeSelectQt*>(QApplication::activeModalWidget())); });
-}
 
 } // namespace
 
@@ -105,14 +64,7 @@ class TestDateSelectQt : public QObject
     TestHome m_home;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("TZ", "Asia/Tokyo");
-        tzset();
-        new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-        QVERIFY(test_install_settings_store("tst_dateselectqt") != nullptr);
-        date_set_clock(&fixed_clock);
-    }
+    void initTestCase() { QVERIFY(zq_test_start_date_inputs("tst_dateselectqt")); }
     void cleanupTestCase() { date_set_clock(nullptr); }
 
     void starts_unset_and_empty()
@@ -149,7 +101,7 @@ private Q_SLOTS:
         DateField f(styleRow);
         QCOMPARE(f.field->field_style(), style);
         QSignalSpy changed(f.field, &ZQDateSelectQt::changed);
-        QCOMPARE(f.field->set_date(tokyo(2026, 3, 9, 18)), int(ZQErrC_ok));
+        QCOMPARE(f.field->set_date(zq_tokyo(2026, 3, 9, 18)), int(ZQErrC_ok));
         QCOMPARE(f.placeholders(), placeholders);
         QCOMPARE(f.texts(), texts);
         QCOMPARE(f.at(0)->maxLength(), firstLength);
@@ -187,10 +139,10 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, focus);
         DateField f(styleRow);
-        f.field->set_date(tokyo(2026, 3, 9, 12));
+        f.field->set_date(zq_tokyo(2026, 3, 9, 12));
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.type(position, typed);
-        QCOMPARE(f.focused(), focus);
+        QCOMPARE(zq_focused_name(), focus);
     }
 
     void typed_dates_data()
@@ -198,13 +150,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("styleRow");
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<ZQDate>("date");
-        QTest::newRow("day first") << DayFirst << QStringList({"15", "04", "2026"}) << tokyo(2026, 4, 15, 12);
-        QTest::newRow("month first") << MonthFirst << QStringList({"04", "15", "2026"}) << tokyo(2026, 4, 15, 12);
-        QTest::newRow("year first") << YearFirst << QStringList({"2026", "04", "15"}) << tokyo(2026, 4, 15, 12);
+        QTest::newRow("day first") << DayFirst << QStringList({"15", "04", "2026"}) << zq_tokyo(2026, 4, 15, 12);
+        QTest::newRow("month first") << MonthFirst << QStringList({"04", "15", "2026"}) << zq_tokyo(2026, 4, 15, 12);
+        QTest::newRow("year first") << YearFirst << QStringList({"2026", "04", "15"}) << zq_tokyo(2026, 4, 15, 12);
         QTest::newRow("31 February carries into March")
-            << DayFirst << QStringList({"31", "02", "2026"}) << tokyo(2026, 3, 3, 12);
+            << DayFirst << QStringList({"31", "02", "2026"}) << zq_tokyo(2026, 3, 3, 12);
         QTest::newRow("month 13 carries into the next year")
-            << DayFirst << QStringList({"01", "13", "2026"}) << tokyo(2027, 1, 1, 12);
+            << DayFirst << QStringList({"01", "13", "2026"}) << zq_tokyo(2027, 1, 1, 12);
     }
     void typed_dates()
     {
@@ -212,7 +164,7 @@ private Q_SLOTS:
         QFETCH(QStringList, typed);
         QFETCH(ZQDate, date);
         DateField f(styleRow);
-        f.field->set_date(tokyo(2025, 1, 1, 8));
+        f.field->set_date(zq_tokyo(2025, 1, 1, 8));
         QSignalSpy changed(f.field, &ZQDateSelectQt::changed);
         for (int i = 0; i < 3; ++i)
             f.type(i, typed[i]);
@@ -227,7 +179,7 @@ private Q_SLOTS:
     void unset_date_empties_the_fields_silently()
     {
         DateField f(DayFirst);
-        f.field->set_date(tokyo(2026, 3, 9, 12));
+        f.field->set_date(zq_tokyo(2026, 3, 9, 12));
         QSignalSpy changed(f.field, &ZQDateSelectQt::changed);
         f.field->set_date(ZQDate());
         QCOMPARE(f.texts(), QStringList({"", "", ""}));
@@ -239,7 +191,7 @@ private Q_SLOTS:
     void emptied_fields_clear_the_date()
     {
         DateField f(DayFirst);
-        f.field->set_date(tokyo(2026, 3, 9, 12));
+        f.field->set_date(zq_tokyo(2026, 3, 9, 12));
         f.empty(0);
         f.empty(1);
         QVERIFY(f.field->date().is_valid());
@@ -261,21 +213,21 @@ private Q_SLOTS:
         QFETCH(int, styleRow);
         QFETCH(QStringList, texts);
         DateField f(styleRow);
-        f.field->set_date(tokyo(2026, 3, 9, 12));
+        f.field->set_date(zq_tokyo(2026, 3, 9, 12));
         QSignalSpy changed(f.field, &ZQDateSelectQt::changed);
         bool opened = false;
-        when_open([&](ZQDateTimeSelectQt* picker) {
+        zq_when_picker_open([&](ZQDateTimeSelectQt* picker) {
             if (!picker)
                 return;
             opened = !picker->edits_time() && picker->calendar()->selectedDate() == QDate(2026, 3, 9);
             picker->calendar()->setSelectedDate(QDate(2026, 4, 2));
-            QTest::mouseClick(bar_button(picker, "Ok"), Qt::LeftButton);
+            QTest::mouseClick(zq_picker_button(picker, "Ok"), Qt::LeftButton);
         });
         QTest::mouseClick(f.field->findChild<QPushButton*>("expandButton"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents();
         QVERIFY(opened);
         QCOMPARE(f.texts(), texts);
-        QCOMPARE(f.field->date(), tokyo(2026, 4, 2, 0));
+        QCOMPARE(f.field->date(), zq_tokyo(2026, 4, 2, 0));
         QCOMPARE(changed.count(), 1);
     }
 
@@ -284,11 +236,11 @@ private Q_SLOTS:
         DateField f(DayFirst);
         QSignalSpy changed(f.field, &ZQDateSelectQt::changed);
         QDate shown;
-        when_open([&](ZQDateTimeSelectQt* picker) {
+        zq_when_picker_open([&](ZQDateTimeSelectQt* picker) {
             if (!picker)
                 return;
             shown = picker->calendar()->selectedDate();
-            QTest::mouseClick(bar_button(picker, "Use a blank date."), Qt::LeftButton);
+            QTest::mouseClick(zq_picker_button(picker, "Use a blank date."), Qt::LeftButton);
         });
         QTest::mouseClick(f.field->findChild<QPushButton*>("expandButton"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents();
