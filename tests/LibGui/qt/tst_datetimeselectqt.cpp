@@ -447,17 +447,18 @@ private Q_SLOTS:
         QCOMPARE(ZQDate(asker.texts[0].toStdString()), zq_tokyo(2026, 3, 12, 0, 0, 0));
     }
 
-    void opened_pickers_deliver_blank_and_nothing_data()
+    void opened_date_alone_picker_delivers_data()
     {
         QTest::addColumn<QString>("press");
-        QTest::addColumn<int>("dates");
-        QTest::newRow("blank date") << "Use a blank date." << 1;
-        QTest::newRow("Cancel") << "Cancel" << 0;
+        QTest::addColumn<QList<ZQDate>>("dates");
+        QTest::newRow("Ok: today at midnight") << "Ok" << QList<ZQDate>({zq_tokyo(2026, 3, 10, 0)});
+        QTest::newRow("blank date: end of time") << "Use a blank date." << QList<ZQDate>({ZQDate(ZQDate::EndOfTime)});
+        QTest::newRow("Cancel: nothing") << "Cancel" << QList<ZQDate>();
     }
-    void opened_pickers_deliver_blank_and_nothing()
+    void opened_date_alone_picker_delivers()
     {
         QFETCH(QString, press);
-        QFETCH(int, dates);
+        QFETCH(QList<ZQDate>, dates);
         PinnedLocale locale(true, 1);
         Asker asker;
         zq_when_picker_open([press](ZQDateTimeSelectQt* picker) {
@@ -465,9 +466,7 @@ private Q_SLOTS:
                 QTest::mouseClick(zq_picker_button(picker, press), Qt::LeftButton);
         });
         QCOMPARE(ZQDateTimeSelectQt::select_date(&asker, &Asker::date_chosen, false, ZQDate(), &asker), ZQErrC_ok);
-        QCOMPARE(asker.dates.size(), dates);
-        if (dates)
-            QVERIFY(asker.dates[0].is_end_of_time());
+        QCOMPARE(asker.dates, dates);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 };
