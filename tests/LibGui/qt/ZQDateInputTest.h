@@ -1,6 +1,6 @@
 #pragma once
 // Shared fixtures of the date and time input tests: a pinned zone and clock,
-// typing into digit fields as a user does, and driving an open date picker.
+// typing into digit fields as a user does, and the buttons of an open date picker.
 #include "ZQTestHome.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateNow.h"
@@ -11,10 +11,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest/QtTest>
 #include <ctime>
-#include <functional>
 
 namespace ZQTarvel {
 
@@ -69,12 +67,6 @@ inline QPushButton* zq_picker_button(ZQDateTimeSelectQt* picker, const QString& 
         if (b->text() == textOrTip || b->toolTip().startsWith(textOrTip))
             return b;
     return nullptr;
-}
-
-// Runs the step on the open picker from inside its modal loop (null when none opened).
-inline void zq_when_picker_open(std::function<void(ZQDateTimeSelectQt*)> step)
-{
-    QTimer::singleShot(0, [step] { step(qobject_cast<ZQDateTimeSelectQt*>(QApplication::activeModalWidget())); });
 }
 
 } // namespace ZQTarvel

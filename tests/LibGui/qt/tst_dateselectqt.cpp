@@ -1,5 +1,6 @@
 #include "ZQDateInputTest.h"
 #include "ZQLocaleScope.h"
+#include "ZQModalStep.h"
 #include "ZQScreenShot.h"
 #include "ZQTestHome.h"
 #include "ZQTestMetaTypes.h"
@@ -216,9 +217,7 @@ private Q_SLOTS:
         f.field->set_date(zq_tokyo(2026, 3, 9, 12));
         QSignalSpy changed(f.field, &ZQDateSelectQt::changed);
         bool opened = false;
-        zq_when_picker_open([&](ZQDateTimeSelectQt* picker) {
-            if (!picker)
-                return;
+        zq_when_modal_shown<ZQDateTimeSelectQt>([&](ZQDateTimeSelectQt* picker) {
             opened = !picker->edits_time() && picker->calendar()->selectedDate() == QDate(2026, 3, 9);
             picker->calendar()->setSelectedDate(QDate(2026, 4, 2));
             QTest::mouseClick(zq_picker_button(picker, "Ok"), Qt::LeftButton);
@@ -236,9 +235,7 @@ private Q_SLOTS:
         DateField f(DayFirst);
         QSignalSpy changed(f.field, &ZQDateSelectQt::changed);
         QDate shown;
-        zq_when_picker_open([&](ZQDateTimeSelectQt* picker) {
-            if (!picker)
-                return;
+        zq_when_modal_shown<ZQDateTimeSelectQt>([&](ZQDateTimeSelectQt* picker) {
             shown = picker->calendar()->selectedDate();
             QTest::mouseClick(zq_picker_button(picker, "Use a blank date."), Qt::LeftButton);
         });

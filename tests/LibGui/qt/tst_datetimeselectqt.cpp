@@ -1,5 +1,6 @@
 #include "ZQDateInputTest.h"
 #include "ZQLocaleScope.h"
+#include "ZQModalStep.h"
 #include "ZQScreenShot.h"
 #include "ZQTestHome.h"
 #include "ZQTestMetaTypes.h"
@@ -412,10 +413,9 @@ private Q_SLOTS:
         PinnedLocale locale(true, 1);
         Asker asker;
         bool opened = false;
-        zq_when_picker_open([&](ZQDateTimeSelectQt* picker) {
-            opened = picker && picker->calendar()->selectedDate() == Today && picker->edits_time();
-            if (picker)
-                QTest::mouseClick(zq_picker_button(picker, "Ok"), Qt::LeftButton);
+        zq_when_modal_shown<ZQDateTimeSelectQt>([&](ZQDateTimeSelectQt* picker) {
+            opened = picker->calendar()->selectedDate() == Today && picker->edits_time();
+            QTest::mouseClick(zq_picker_button(picker, "Ok"), Qt::LeftButton);
         });
         QCOMPARE(ZQDateTimeSelectQt::select_date(&asker, &Asker::date_chosen, true, ZQDate(), &asker), ZQErrC_ok);
         QVERIFY(opened);
@@ -428,12 +428,10 @@ private Q_SLOTS:
         PinnedLocale locale(true, 1);
         Asker asker;
         QPointer<ZQDateTimeSelectQt> seen;
-        zq_when_picker_open([&](ZQDateTimeSelectQt* picker) {
+        zq_when_modal_shown<ZQDateTimeSelectQt>([&](ZQDateTimeSelectQt* picker) {
             seen = picker;
-            if (picker) {
-                picker->calendar()->setSelectedDate(QDate(2026, 3, 12));
-                QTest::mouseClick(zq_picker_button(picker, "Ok"), Qt::LeftButton);
-            }
+            picker->calendar()->setSelectedDate(QDate(2026, 3, 12));
+            QTest::mouseClick(zq_picker_button(picker, "Ok"), Qt::LeftButton);
         });
         QCOMPARE(ZQDateTimeSelectQt::select_date_string(&asker, &Asker::text_chosen, false,
                                                         zq_tokyo(2026, 3, 20, 9, 0, 0), &asker),
@@ -461,9 +459,8 @@ private Q_SLOTS:
         QFETCH(QList<ZQDate>, dates);
         PinnedLocale locale(true, 1);
         Asker asker;
-        zq_when_picker_open([press](ZQDateTimeSelectQt* picker) {
-            if (picker)
-                QTest::mouseClick(zq_picker_button(picker, press), Qt::LeftButton);
+        zq_when_modal_shown<ZQDateTimeSelectQt>([press](ZQDateTimeSelectQt* picker) {
+            QTest::mouseClick(zq_picker_button(picker, press), Qt::LeftButton);
         });
         QCOMPARE(ZQDateTimeSelectQt::select_date(&asker, &Asker::date_chosen, false, ZQDate(), &asker), ZQErrC_ok);
         QCOMPARE(asker.dates, dates);
