@@ -28,7 +28,8 @@ ZQDateTimeSelectQt::ZQDateTimeSelectQt(const ZQDate& date, bool editTime, QWidge
     m_ui->buttonBox->add_button(":/images/32/CalGoToday.png", "Go to today.", true, true, this,
                                 &ZQDateTimeSelectQt::go_today, "Ctrl+T");
     m_ui->buttonBox->add_ok_cancel("1ok_pressed( )", "1cancel_pressed( )", this);
-    // Escape and the window's close button are a cancel too.
+    // Ctrl+Return is an Ok, Escape and the window's close button a cancel.
+    connect(this, &ZQDialogQt::accept_dialog, this, &ZQDateTimeSelectQt::ok_pressed);
     connect(this, &ZQDialogQt::reject_dialog, this, &ZQDateTimeSelectQt::cancel_pressed);
     connect(m_ui->calendarWidget, &QCalendarWidget::currentPageChanged, this, &ZQDateTimeSelectQt::do_update);
 

@@ -214,6 +214,16 @@ private Q_SLOTS:
         QCOMPARE(p.got.closings, QList<int>({ZQErrC_ok}));
     }
 
+    void ctrl_return_is_ok()
+    {
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
+        QApplication::setActiveWindow(p.dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(p.dialog.get()));
+        QTest::keyClick(p.dialog.get(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(p.got.dates, QList<ZQDate>({zq_tokyo(2026, 3, 20, 9, 5, 30)}));
+        QCOMPARE(p.got.closings, QList<int>({ZQErrC_ok}));
+    }
+
     void ok_with_the_time_emptied_is_a_date_alone()
     {
         Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
