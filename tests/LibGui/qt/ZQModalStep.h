@@ -2,6 +2,9 @@
 // Drives a modal dialog from inside its own event loop: the step runs once a
 // visible modal dialog of the class is up. Should none come, the modal widget
 // there is closed instead, so that a failing test ends rather than hangs.
+#include "ZQTestHome.h"
+#include "qt/ZQApplicationQt.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -45,6 +48,26 @@ inline QStringList zq_button_texts(const QWidget* widget)
             texts << b->text();
     texts.sort();
     return texts;
+}
+
+// Dialogs of these tests need the application objects and a settings store
+// (they keep their geometry there).
+inline bool zq_start_dialog_tests(const char* program)
+{
+    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
+    return test_install_settings_store(program) != nullptr;
+}
+
+// How many widgets of the class are alive once deferred deletions have run.
+template <class W>
+int zq_alive()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<W*>(w))
+            ++n;
+    return n;
 }
 
 } // namespace ZQTarvel

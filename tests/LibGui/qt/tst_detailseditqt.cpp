@@ -1,9 +1,7 @@
 #include "ZQModalStep.h"
 #include "ZQScreenShot.h"
-#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "log/ZQError.h"
-#include "qt/ZQApplicationQt.h"
 #include "qt/ZQButtonBoxQt.h"
 #include "qt/ZQDetailsEditQt.h"
 #include "qt/ZQTextEditQt.h"
@@ -34,16 +32,6 @@ public Q_SLOTS:
     }
 };
 
-int editors_alive()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int n = 0;
-    for (QWidget* w : QApplication::allWidgets())
-        if (qobject_cast<ZQDetailsEditQt*>(w))
-            ++n;
-    return n;
-}
-
 } // namespace
 
 class TestDetailsEditQt : public QObject
@@ -53,8 +41,7 @@ class TestDetailsEditQt : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-        QVERIFY(test_install_settings_store("tst_detailseditqt") != nullptr);
+        QVERIFY(zq_start_dialog_tests("tst_detailseditqt"));
     }
 
     void form_has_the_named_parts()
@@ -149,7 +136,7 @@ private Q_SLOTS:
                  ZQErrC_ok);
         QCOMPARE(asker.texts, QStringList{delivered});
         QCOMPARE(asker.editorOpen, QList<bool>{true});
-        QCOMPARE(editors_alive(), 0);
+        QCOMPARE(zq_alive<ZQDetailsEditQt>(), 0);
     }
 
     void pasted_formatting_is_delivered_as_plain_text()
@@ -205,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(error_is_failure(status));
         QVERIFY(ZQError::instance()->top());
         QVERIFY(qs(ZQError::instance()->top()->location()).contains("ZQDetailsEditQt.cpp"));
-        QCOMPARE(editors_alive(), 0);
+        QCOMPARE(zq_alive<ZQDetailsEditQt>(), 0);
         QCOMPARE(asker.texts.size(), 1);
     }
 };

@@ -1,10 +1,8 @@
 #include "ZQModalStep.h"
 #include "ZQScreenShot.h"
-#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
-#include "qt/ZQApplicationQt.h"
 #include "qt/ZQButtonBoxQt.h"
 #include "qt/ZQDetailsQt.h"
 #include "qt/ZQMainWindowQt.h"
@@ -61,16 +59,6 @@ public:
     }
 };
 
-int details_alive()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int n = 0;
-    for (QWidget* w : QApplication::allWidgets())
-        if (qobject_cast<ZQDetailsQt*>(w))
-            ++n;
-    return n;
-}
-
 } // namespace
 
 class TestDetailsQt : public QObject
@@ -80,8 +68,7 @@ class TestDetailsQt : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-        QVERIFY(test_install_settings_store("tst_detailsqt") != nullptr);
+        QVERIFY(zq_start_dialog_tests("tst_detailsqt"));
     }
 
     void form_has_the_named_parts()
@@ -167,7 +154,7 @@ private Q_SLOTS:
         // Through the dialog's own close: a bare reject would send nothing.
         QCOMPARE(owner.results, QList<int>{result});
         QCOMPARE(QApplication::clipboard()->text(), copied ? QString(LogText) : QString("before"));
-        QCOMPARE(details_alive(), 0);
+        QCOMPARE(zq_alive<ZQDetailsQt>(), 0);
     }
 
     void an_empty_slot_opens_and_reports_nothing()
@@ -195,7 +182,7 @@ private Q_SLOTS:
         const ZQErrDetails* report = ZQError::instance()->top();
         QVERIFY(report);
         QVERIFY2(qs(report->location()).contains("ZQDetailsQt.cpp"), report->location().c_str());
-        QCOMPARE(details_alive(), 0);
+        QCOMPARE(zq_alive<ZQDetailsQt>(), 0);
     }
 
     void as_a_page_it_opens_in_the_window_stack()

@@ -1,8 +1,6 @@
 #include "ZQModalStep.h"
 #include "ZQScreenShot.h"
-#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
-#include "qt/ZQApplicationQt.h"
 #include "qt/ZQButtonBoxQt.h"
 #include "qt/ZQLineEditQt.h"
 #include "qt/ZQNumberEditQt.h"
@@ -59,8 +57,7 @@ class TestNumberEditQt : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-        QVERIFY(test_install_settings_store("tst_numbereditqt") != nullptr);
+        QVERIFY(zq_start_dialog_tests("tst_numbereditqt"));
     }
 
     void form_has_the_named_parts()

@@ -1,8 +1,6 @@
 #include "ZQModalStep.h"
-#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "log/ZQError.h"
-#include "qt/ZQApplicationQt.h"
 #include "qt/ZQDetailsEditQt.h"
 #include "qt/ZQDetailsQt.h"
 #include "qt/ZQNumberEditQt.h"
@@ -37,8 +35,7 @@ class TestPickerHelpersQt : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-        QVERIFY(test_install_settings_store("tst_pickerhelpersqt") != nullptr);
+        QVERIFY(zq_start_dialog_tests("tst_pickerhelpersqt"));
     }
 
     void a_failed_run_names_the_helper_data()

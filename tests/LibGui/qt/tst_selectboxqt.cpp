@@ -1,8 +1,6 @@
 #include "ZQModalStep.h"
 #include "ZQScreenShot.h"
-#include "ZQTestHome.h"
 #include "ZQTestSupport.h"
-#include "qt/ZQApplicationQt.h"
 #include "qt/ZQButtonBoxQt.h"
 #include "qt/ZQLineEditQt.h"
 #include "qt/ZQSelectBoxQt.h"
@@ -48,16 +46,6 @@ void click_row(ZQTreeWidgetQt* list, int index, Qt::KeyboardModifiers modifiers 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(row).center());
 }
 
-int boxes_alive()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int n = 0;
-    for (QWidget* w : QApplication::allWidgets())
-        if (qobject_cast<ZQSelectBoxQt*>(w))
-            ++n;
-    return n;
-}
-
 } // namespace
 
 class TestSelectBoxQt : public QObject
@@ -79,8 +67,7 @@ class TestSelectBoxQt : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-        QVERIFY(test_install_settings_store("tst_selectboxqt") != nullptr);
+        QVERIFY(zq_start_dialog_tests("tst_selectboxqt"));
     }
 
     void form_follows_the_flag_and_the_prompt_data()
@@ -152,7 +139,7 @@ private Q_SLOTS:
         // Inside the click's handler, before the box closed.
         QCOMPARE(asker.boxOpen, QList<bool>{true});
         QCOMPARE(result, ZQErrC_ok);
-        QCOMPARE(boxes_alive(), 0);
+        QCOMPARE(zq_alive<ZQSelectBoxQt>(), 0);
     }
 
     void editable_click_fills_the_field_and_ok_answers_it()
@@ -229,7 +216,7 @@ private Q_SLOTS:
              &result);
         QCOMPARE(asker.answers, QStringList{""});
         QCOMPARE(result, ZQErrC_okCancel);
-        QCOMPARE(boxes_alive(), 0);
+        QCOMPARE(zq_alive<ZQSelectBoxQt>(), 0);
     }
 
     void picture_plain()
