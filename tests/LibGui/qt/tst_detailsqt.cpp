@@ -185,6 +185,20 @@ private Q_SLOTS:
         QCOMPARE(zq_alive<ZQDetailsQt>(), 0);
     }
 
+    void pictures()
+    {
+        zq_when_modal<ZQDetailsQt>([](ZQDetailsQt* dialog) {
+            zq_save_screen(dialog, "details-long-text");
+            dialog->close_dialog(ZQErrC_ok);
+        });
+        ZQDetailsQt::show_details("Sync log", long_text(), false, false, ZQSlotQt(), false, nullptr);
+        zq_when_modal<ZQDetailsQt>([](ZQDetailsQt* dialog) {
+            zq_save_screen(dialog, "details-ok-cancel");
+            dialog->close_dialog(ZQErrC_okCancel);
+        });
+        ZQDetailsQt::show_details("Replace the cloud copy?", LogText, true, false, ZQSlotQt(), false, nullptr);
+    }
+
     void as_a_page_it_opens_in_the_window_stack()
     {
         StackWindow window;
@@ -208,20 +222,6 @@ private Q_SLOTS:
         QTest::mouseClick(zq_button_with_text(page, "Ok"), Qt::LeftButton);
         QCOMPARE(owner.results, QList<int>{ZQErrC_ok});
         QTRY_COMPARE(window.stack->page_count(), 1);
-    }
-
-    void pictures()
-    {
-        zq_when_modal<ZQDetailsQt>([](ZQDetailsQt* dialog) {
-            zq_save_screen(dialog, "details-long-text");
-            dialog->close_dialog(ZQErrC_ok);
-        });
-        ZQDetailsQt::show_details("Sync log", long_text(), false, false, ZQSlotQt(), false, nullptr);
-        zq_when_modal<ZQDetailsQt>([](ZQDetailsQt* dialog) {
-            zq_save_screen(dialog, "details-ok-cancel");
-            dialog->close_dialog(ZQErrC_okCancel);
-        });
-        ZQDetailsQt::show_details("Replace the cloud copy?", LogText, true, false, ZQSlotQt(), false, nullptr);
     }
 };
 
