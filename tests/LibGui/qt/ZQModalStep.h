@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest/QtTest>
 #include <functional>
 
 namespace ZQTarvel {
@@ -20,7 +21,9 @@ void zq_when_modal(std::function<void(D*)> step, int tries = 300)
         QWidget* modal = QApplication::activeModalWidget();
         D* dialog = qobject_cast<D*>(modal);
         if (dialog && dialog->isVisible()) {
+            // Shortcuts (Escape on a button) work only in the active window.
             dialog->activateWindow();
+            (void)QTest::qWaitForWindowActive(dialog);
             step(dialog);
         } else if (tries > 0) {
             zq_when_modal<D>(step, tries - 1);
