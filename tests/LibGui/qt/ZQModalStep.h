@@ -1,7 +1,8 @@
 #pragma once
-// Drives a modal dialog from inside its own event loop: the step runs once a
-// visible modal dialog of the class is up. Should none come, the modal widget
-// there is closed instead, so that a failing test ends rather than hangs.
+// Driving a modal dialog from inside its own event loop: the step runs once
+// a dialog of the given class is the visible modal widget. Should none come,
+// the modal widget there is closed instead, so that a failing test ends
+// rather than hangs.
 #include "ZQTestHome.h"
 #include "qt/ZQApplicationQt.h"
 
@@ -14,35 +15,35 @@
 
 namespace ZQTarvel {
 
-template <class D>
-void zq_when_modal(std::function<void(D*)> step, int tries = 300)
+template <class Dialog>
+void zq_when_modal_shown(std::function<void(Dialog*)> step, int tries = 300)
 {
     QTimer::singleShot(10, [step, tries] {
         QWidget* modal = QApplication::activeModalWidget();
-        D* dialog = qobject_cast<D*>(modal);
+        Dialog* dialog = qobject_cast<Dialog*>(modal);
         if (dialog && dialog->isVisible()) {
             // Shortcuts (Escape on a button) work only in the active window.
             dialog->activateWindow();
             (void)QTest::qWaitForWindowActive(dialog);
             step(dialog);
         } else if (tries > 0) {
-            zq_when_modal<D>(step, tries - 1);
+            zq_when_modal_shown<Dialog>(step, tries - 1);
         } else if (modal) {
             modal->close();
         }
     });
 }
 
-// The push button of the widget with the text, null when there is none.
-inline QPushButton* zq_button_with_text(const QWidget* widget, const QString& text)
+// The button with that text that shows (or will, once its window shows), or null.
+inline QPushButton* zq_bar_button(QWidget* dialog, const QString& text)
 {
-    for (QPushButton* b : widget->findChildren<QPushButton*>())
-        if (b->text() == text)
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == text && b->isVisibleTo(dialog->window()))
             return b;
     return nullptr;
 }
 
-// The texts of the widget's visible push buttons, sorted.
+// The texts of the widget's showing push buttons, sorted.
 inline QStringList zq_button_texts(const QWidget* widget)
 {
     QStringList texts;

@@ -76,12 +76,12 @@ private Q_SLOTS:
         Asker asker;
         QString shown = "(not opened)";
         QString hint;
-        zq_when_modal<ZQDetailsEditQt>([&](ZQDetailsEditQt* dialog) {
+        zq_when_modal_shown<ZQDetailsEditQt>([&](ZQDetailsEditQt* dialog) {
             shown = dialog->details_field()->toPlainText();
             hint = dialog->details_field()->placeholderText();
             if (text.isEmpty())
                 zq_save_screen(dialog, "details-edit-placeholder");
-            QTest::mouseClick(zq_button_with_text(dialog, "Cancel"), Qt::LeftButton);
+            QTest::mouseClick(zq_bar_button(dialog, "Cancel"), Qt::LeftButton);
         });
         QCOMPARE(ZQDetailsEditQt::edit_details(&asker, &Asker::take, "Dependency Name", text.toStdString(), nullptr),
                  ZQErrC_ok);
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QString, delivered);
         Asker asker;
-        zq_when_modal<ZQDetailsEditQt>([&](ZQDetailsEditQt* dialog) {
+        zq_when_modal_shown<ZQDetailsEditQt>([&](ZQDetailsEditQt* dialog) {
             ZQTextEditQt* field = dialog->details_field();
             field->setFocus();
             field->moveCursor(QTextCursor::End);
@@ -130,7 +130,7 @@ private Q_SLOTS:
             else if (action == "frame")
                 dialog->close();
             else
-                QTest::mouseClick(zq_button_with_text(dialog, action), Qt::LeftButton);
+                QTest::mouseClick(zq_bar_button(dialog, action), Qt::LeftButton);
         });
         QCOMPARE(ZQDetailsEditQt::edit_details(&asker, &Asker::take, "Dependency Name", start.toStdString(), nullptr),
                  ZQErrC_ok);
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QApplication::clipboard()->setMimeData(mime);
         Asker asker;
         bool plainInEditor = false;
-        zq_when_modal<ZQDetailsEditQt>([&](ZQDetailsEditQt* dialog) {
+        zq_when_modal_shown<ZQDetailsEditQt>([&](ZQDetailsEditQt* dialog) {
             ZQTextEditQt* field = dialog->details_field();
             field->moveCursor(QTextCursor::End);
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
@@ -155,7 +155,7 @@ private Q_SLOTS:
             QTextCursor cursor(field->document());
             cursor.setPosition(QString("Note: Bo").size());
             plainInEditor = field->toPlainText() == "Note: Bold and red" && cursor.charFormat().fontWeight() == QFont::Normal;
-            QTest::mouseClick(zq_button_with_text(dialog, "Ok"), Qt::LeftButton);
+            QTest::mouseClick(zq_bar_button(dialog, "Ok"), Qt::LeftButton);
         });
         ZQDetailsEditQt::edit_details(&asker, &Asker::take, "", "Note: ", nullptr);
         QVERIFY(plainInEditor);
@@ -165,12 +165,12 @@ private Q_SLOTS:
     void a_redraw_keeps_what_was_typed()
     {
         Asker asker;
-        zq_when_modal<ZQDetailsEditQt>([&](ZQDetailsEditQt* dialog) {
+        zq_when_modal_shown<ZQDetailsEditQt>([&](ZQDetailsEditQt* dialog) {
             ZQTextEditQt* field = dialog->details_field();
             field->moveCursor(QTextCursor::End);
             QTest::keyClicks(field, " and 12");
             dialog->update_display(true);
-            QTest::mouseClick(zq_button_with_text(dialog, "Ok"), Qt::LeftButton);
+            QTest::mouseClick(zq_bar_button(dialog, "Ok"), Qt::LeftButton);
         });
         ZQDetailsEditQt::edit_details(&asker, &Asker::take, "", "Task 9", nullptr);
         QCOMPARE(asker.texts, QStringList{"Task 9 and 12"});
@@ -179,9 +179,9 @@ private Q_SLOTS:
     void the_editor_by_slot_name_answers_the_same()
     {
         Asker asker;
-        zq_when_modal<ZQDetailsEditQt>([&](ZQDetailsEditQt* dialog) {
+        zq_when_modal_shown<ZQDetailsEditQt>([&](ZQDetailsEditQt* dialog) {
             QTest::keyClicks(dialog->details_field(), "Ann");
-            QTest::mouseClick(zq_button_with_text(dialog, "Ok"), Qt::LeftButton);
+            QTest::mouseClick(zq_bar_button(dialog, "Ok"), Qt::LeftButton);
         });
         QCOMPARE(ZQDetailsEditQt::show_editor(&asker, SLOT(take(string)), "Name", "", nullptr), ZQErrC_ok);
         QCOMPARE(asker.texts, QStringList{"Ann"});

@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.button_box()->alternate_box(), top);
         QVERIFY(top->isHidden());
         QCOMPARE(zq_button_texts(&dialog), QStringList{"Close"});
-        QVERIFY(zq_button_with_text(&dialog, "Close")->toolTip().startsWith("Close the dialog."));
+        QVERIFY(zq_bar_button(&dialog, "Close")->toolTip().startsWith("Close the dialog."));
 
         ZQDetailsQt asking("Cloud", "Replace the copy?", true, false, nullptr);
         QCOMPARE(zq_button_texts(&asking), (QStringList{"Cancel", "Ok"}));
@@ -140,12 +140,12 @@ private Q_SLOTS:
         QApplication::clipboard()->setText("before");
         Owner owner;
         QString title;
-        zq_when_modal<ZQDetailsQt>([&](ZQDetailsQt* dialog) {
+        zq_when_modal_shown<ZQDetailsQt>([&](ZQDetailsQt* dialog) {
             title = dialog->windowTitle();
             if (action == "Escape")
                 QTest::keyClick(dialog->text_field(), Qt::Key_Escape);
             else
-                QTest::mouseClick(zq_button_with_text(dialog, action), Qt::LeftButton);
+                QTest::mouseClick(zq_bar_button(dialog, action), Qt::LeftButton);
         });
         const int status = ZQDetailsQt::show_details("Sync log", LogText, withCancel, copy,
                                                      ZQSlotQt(&owner, SLOT(closed(int))), false, nullptr);
@@ -161,9 +161,9 @@ private Q_SLOTS:
     {
         ZQErrorCapture capture;
         bool opened = false;
-        zq_when_modal<ZQDetailsQt>([&](ZQDetailsQt* dialog) {
+        zq_when_modal_shown<ZQDetailsQt>([&](ZQDetailsQt* dialog) {
             opened = true;
-            QTest::mouseClick(zq_button_with_text(dialog, "Close"), Qt::LeftButton);
+            QTest::mouseClick(zq_bar_button(dialog, "Close"), Qt::LeftButton);
         });
         QCOMPARE(ZQDetailsQt::show_details("Details", "Nothing to add.", false, false, ZQSlotQt(), false, nullptr),
                  ZQErrC_ok);
@@ -187,12 +187,12 @@ private Q_SLOTS:
 
     void pictures()
     {
-        zq_when_modal<ZQDetailsQt>([](ZQDetailsQt* dialog) {
+        zq_when_modal_shown<ZQDetailsQt>([](ZQDetailsQt* dialog) {
             zq_save_screen(dialog, "details-long-text");
             dialog->close_dialog(ZQErrC_ok);
         });
         ZQDetailsQt::show_details("Sync log", long_text(), false, false, ZQSlotQt(), false, nullptr);
-        zq_when_modal<ZQDetailsQt>([](ZQDetailsQt* dialog) {
+        zq_when_modal_shown<ZQDetailsQt>([](ZQDetailsQt* dialog) {
             zq_save_screen(dialog, "details-ok-cancel");
             dialog->close_dialog(ZQErrC_okCancel);
         });
@@ -219,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(owner.results.isEmpty());
         QVERIFY(zq_save_screen(&window, "details-as-page"));
         QTRY_VERIFY(page->m_animation.state() != QAbstractAnimation::Running);
-        QTest::mouseClick(zq_button_with_text(page, "Ok"), Qt::LeftButton);
+        QTest::mouseClick(zq_bar_button(page, "Ok"), Qt::LeftButton);
         QCOMPARE(owner.results, QList<int>{ZQErrC_ok});
         QTRY_COMPARE(window.stack->page_count(), 1);
     }

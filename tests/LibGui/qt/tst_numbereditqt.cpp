@@ -41,14 +41,14 @@ class TestNumberEditQt : public QObject
     static void ask(Asker& asker, double value, const QString& typed, const QString& button, QString* shown,
                     int* result)
     {
-        zq_when_modal<ZQNumberEditQt>([=](ZQNumberEditQt* dialog) {
+        zq_when_modal_shown<ZQNumberEditQt>([=](ZQNumberEditQt* dialog) {
             QObject::connect(dialog, &ZQDialogQt::finished_closing, [result](int r) { *result = r; });
             *shown = dialog->number_field()->text();
             if (!typed.isNull()) {
                 dialog->number_field()->selectAll();
                 QTest::keyClicks(dialog->number_field(), typed);
             }
-            QTest::mouseClick(zq_button_with_text(dialog, button), Qt::LeftButton);
+            QTest::mouseClick(zq_bar_button(dialog, button), Qt::LeftButton);
         });
         QCOMPARE(ZQNumberEditQt::ask_number(&asker, &Asker::number, "Serving", "Grams per serving:", value, nullptr),
                  ZQErrC_ok);
@@ -138,7 +138,7 @@ private Q_SLOTS:
 
     void picture()
     {
-        zq_when_modal<ZQNumberEditQt>([](ZQNumberEditQt* dialog) {
+        zq_when_modal_shown<ZQNumberEditQt>([](ZQNumberEditQt* dialog) {
             zq_save_screen(dialog, "number-edit");
             dialog->cancel_pressed();
         });

@@ -53,7 +53,7 @@ private Q_SLOTS:
         QFETCH(QString, helper);
         QFETCH(QString, place);
         ZQErrorCapture capture;
-        zq_when_modal<ZQDialogQt>([](ZQDialogQt* dialog) {
+        zq_when_modal_shown<ZQDialogQt>([](ZQDialogQt* dialog) {
             dialog->done(error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "The picker broke down."));
         });
         Asker asker;

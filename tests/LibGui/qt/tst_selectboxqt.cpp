@@ -57,7 +57,7 @@ class TestSelectBoxQt : public QObject
     static int pick(Asker& asker, const std::vector<std::string>& choices, bool editable,
                     std::function<void(ZQSelectBoxQt*)> step, int* result, const std::string& prompt = "Month:")
     {
-        zq_when_modal<ZQSelectBoxQt>([step, result](ZQSelectBoxQt* box) {
+        zq_when_modal_shown<ZQSelectBoxQt>([step, result](ZQSelectBoxQt* box) {
             QObject::connect(box, &ZQDialogQt::finished_closing, [result](int r) { *result = r; });
             step(box);
         });
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(box.button_box()->alternate_box(), box.findChild<ZQButtonBoxQt*>("mButtonBox"));
         QCOMPARE(zq_button_texts(&box), buttons);
         if (!editable)
-            QVERIFY(zq_button_with_text(&box, "Close")->toolTip().startsWith("Close this dialog."));
+            QVERIFY(zq_bar_button(&box, "Close")->toolTip().startsWith("Close this dialog."));
         std::ostringstream dump;
         box.dump(dump, 0);
         QVERIFY(qs(dump.str()).startsWith("ZQSelectBoxQt"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
         pick(asker, {}, false,
              [&](ZQSelectBoxQt* box) {
                  empty = row_texts(box->select_list());
-                 QTest::mouseClick(zq_button_with_text(box, "Close"), Qt::LeftButton);
+                 QTest::mouseClick(zq_bar_button(box, "Close"), Qt::LeftButton);
              },
              &result);
         QCOMPARE(empty, QStringList());
@@ -155,7 +155,7 @@ private Q_SLOTS:
                  stayed = box->isVisible() && asker.answers.isEmpty();
                  zq_save_screen(box, "select-box-editable");
                  QTest::keyClicks(box->value_field(), " 2027");
-                 QTest::mouseClick(zq_button_with_text(box, "Ok"), Qt::LeftButton);
+                 QTest::mouseClick(zq_bar_button(box, "Ok"), Qt::LeftButton);
              },
              &result);
         QCOMPARE(filled, QString("February"));
@@ -171,7 +171,7 @@ private Q_SLOTS:
         pick(asker, {}, true,
              [](ZQSelectBoxQt* box) {
                  QTest::keyClicks(box->value_field(), "Sabbatical");
-                 QTest::mouseClick(zq_button_with_text(box, "Ok"), Qt::LeftButton);
+                 QTest::mouseClick(zq_bar_button(box, "Ok"), Qt::LeftButton);
              },
              &result);
         QCOMPARE(asker.answers, QStringList{"Sabbatical"});
@@ -211,7 +211,7 @@ private Q_SLOTS:
                  else if (action == "deselect")
                      click_row(box->select_list(), 0, Qt::ControlModifier);
                  else
-                     QTest::mouseClick(zq_button_with_text(box, action), Qt::LeftButton);
+                     QTest::mouseClick(zq_bar_button(box, action), Qt::LeftButton);
              },
              &result);
         QCOMPARE(asker.answers, QStringList{""});
