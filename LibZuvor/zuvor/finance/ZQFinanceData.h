@@ -7,6 +7,7 @@
 #include "zuvor/finance/ZQDBudget.h"
 #include "zuvor/finance/ZQDTransaction.h"
 
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -43,8 +44,9 @@ public:
     ZQDBContainer<ZQDTransaction>& transactions() { return m_transactions; }
     const ZQDBContainer<ZQDTransaction>& transactions() const { return m_transactions; }
 
-    int refresh_stamp() const { return m_refreshStamp; }
-    void set_refresh_stamp(int stamp) { m_refreshStamp = stamp; }
+    // The change counter the balances were computed at; -1 for never.
+    std::int64_t refresh_stamp() const { return m_refreshStamp; }
+    void set_refresh_stamp(std::int64_t stamp) { m_refreshStamp = stamp; }
     bool narrow_view() const { return m_narrowView; }
     bool account_tree() const { return m_accountTree; }
     bool budget_tree() const { return m_budgetTree; }
@@ -59,7 +61,7 @@ private:
     ZQDBContainer<ZQDAccount> m_accounts;
     ZQDBContainer<ZQDBudget> m_budgets;
     ZQDBContainer<ZQDTransaction> m_transactions;
-    int m_refreshStamp;
+    std::int64_t m_refreshStamp;
     bool m_narrowView;
     bool m_accountTree;
     bool m_budgetTree;

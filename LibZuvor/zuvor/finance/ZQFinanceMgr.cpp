@@ -183,19 +183,31 @@ int ZQFinanceMgr::rebuild_sets()
     return ZQErrC_ok;
 }
 
+namespace {
+
+// A deleted object stays in the index for undo; it is no longer there to find.
+template <class T>
+T* find_live(const ZQZuvor& zuvor, int id)
+{
+    T* object = dynamic_cast<T*>(zuvor.find_object(id));
+    return object && object->state() != 'D' ? object : nullptr;
+}
+
+} // namespace
+
 ZQDAccount* ZQFinanceMgr::find_account(int id) const
 {
-    return dynamic_cast<ZQDAccount*>(zuvor().find_object(id));
+    return find_live<ZQDAccount>(zuvor(), id);
 }
 
 ZQDBudget* ZQFinanceMgr::find_budget(int id) const
 {
-    return dynamic_cast<ZQDBudget*>(zuvor().find_object(id));
+    return find_live<ZQDBudget>(zuvor(), id);
 }
 
 ZQDTransaction* ZQFinanceMgr::find_transaction(int id) const
 {
-    return dynamic_cast<ZQDTransaction*>(zuvor().find_object(id));
+    return find_live<ZQDTransaction>(zuvor(), id);
 }
 
 const std::string& ZQFinanceMgr::account_name(int id) const

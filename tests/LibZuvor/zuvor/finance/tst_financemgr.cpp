@@ -123,7 +123,7 @@ private slots:
         QVERIFY(copy.narrow_view());
         QVERIFY(copy.account_tree());
         QCOMPARE(copy.budget_breakdown(), std::string("Daily"));
-        QCOMPARE(copy.refresh_stamp(), -1);
+        QCOMPARE(copy.refresh_stamp(), std::int64_t(-1));
     }
 
     void setters_mark_the_zuvor_only_on_a_change()
@@ -185,6 +185,12 @@ private slots:
         QCOMPARE(mgr().account_at(1), second);
         QVERIFY(add('E', 1, at(2027, 4, 1), first->id(), -1));
         QVERIFY(mgr().has_data());
+        // A deleted object stays in the index for undo, but is found no more.
+        const int id = second->id();
+        QCOMPARE(m_z.db->delete_object(id, "Delete Account"), ZQErrC_ok);
+        QVERIFY(m_z.db->find_object(id));
+        QVERIFY(!mgr().find_account(id));
+        QCOMPARE(mgr().account_name(id), std::string());
     }
 
     void totals_count_sides_by_account_budget_state_and_span()
