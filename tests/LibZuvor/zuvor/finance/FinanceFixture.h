@@ -1,7 +1,9 @@
 #pragma once
 // A zuvor with a data file of its own and finance objects made in it, for
 // the tests of the manager's refresh, reminders and pages.
+#include "ZQTestHome.h"
 #include "../ZuvorTestDb.h"
+#include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
 #include "db/ZQExternalDB.h"
 #include "zuvor/finance/ZQDAccount.h"
@@ -10,6 +12,7 @@
 #include "zuvor/finance/ZQFinanceData.h"
 #include "zuvor/finance/ZQFinanceMgr.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,37 @@ struct FinanceFixture : ZuvorTestDb {
             if (t->repeat_of() == id)
                 list.push_back(t);
         return list;
+    }
+};
+
+// The frame of a finance test program: the test clock at a fixed moment,
+// which is also when the application starts, a temporary home with a
+// settings store, and a new data file for every test.
+struct FinanceTestRun {
+    std::unique_ptr<TestHome> home;
+    FinanceFixture f;
+    ZQDate moment;
+    int files = 0;
+
+    bool begin(const char* program, const ZQDate& now)
+    {
+        moment = now;
+        date_set_clock(test_clock);
+        set_now(moment);
+        home.reset(new TestHome);
+        return home->is_valid() && test_install_settings_store(program, ".zqd");
+    }
+    void end() { date_set_clock(nullptr); }
+    // The clock back at the moment, and a fresh file.
+    bool open_next()
+    {
+        set_now(moment);
+        return f.open(home->path(QString("f%1.zqd").arg(++files)).toStdString());
+    }
+    void close()
+    {
+        f.db.reset();
+        ZQError::instance()->clear();
     }
 };
 

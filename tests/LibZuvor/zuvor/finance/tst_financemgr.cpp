@@ -1,6 +1,6 @@
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
-#include "../ZuvorTestDb.h"
+#include "FinanceFixture.h"
 #include "date/ZQDateNow.h"
 #include "zuvor/finance/ZQDAccount.h"
 #include "zuvor/finance/ZQDBudget.h"
@@ -20,42 +20,17 @@ class TestFinanceMgr : public QObject
     Q_OBJECT
     std::unique_ptr<TestHome> m_home;
     ZQParam* m_store = nullptr;
-    ZuvorTestDb m_z;
+    FinanceFixture m_z;
 
     ZQFinanceMgr& mgr() { return m_z.db->finance_mgr(); }
 
     ZQDTransaction* add(int type, double amount, const ZQDate& when, int fromA, int toA, int fromB = -1,
                         int toB = -1, const std::string& summary = std::string())
     {
-        ZQDTransaction* t = nullptr;
-        if (error_is_failure(mgr().new_transaction(type, t)))
-            return nullptr;
-        t->set_amount(amount);
-        if (when.is_valid())
-            t->set_time_slot(ZQDateSlot(when));
-        t->set_from_account(fromA);
-        t->set_to_account(toA);
-        t->set_from_budget(fromB);
-        t->set_to_budget(toB);
-        t->set_summary(summary);
-        return t;
+        return m_z.transaction(type, amount, when, fromA, toA, fromB, toB, summary);
     }
-    ZQDAccount* account(const std::string& name)
-    {
-        ZQDAccount* a = nullptr;
-        if (error_is_failure(mgr().new_account(a)))
-            return nullptr;
-        a->set_name(name);
-        return a;
-    }
-    ZQDBudget* budget(const std::string& name)
-    {
-        ZQDBudget* b = nullptr;
-        if (error_is_failure(mgr().new_budget(b)))
-            return nullptr;
-        b->set_name(name);
-        return b;
-    }
+    ZQDAccount* account(const std::string& name) { return m_z.account(name); }
+    ZQDBudget* budget(const std::string& name) { return m_z.budget(name); }
 
 private slots:
     void initTestCase()

@@ -80,8 +80,8 @@ QString day(const ZQDate& date)
 class TestFinancePages : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestHome> m_home;
-    FinanceFixture m_f;
+    FinanceTestRun m_run;
+    FinanceFixture& m_f = m_run.f;
 
     ZQZuvor& db() { return *m_f.db; }
 
@@ -94,26 +94,10 @@ class TestFinancePages : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        date_set_clock(test_clock);
-        set_now(Now);
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_financepages", ".zqd"));
-    }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init()
-    {
-        set_now(Now);
-        static int file = 0;
-        QVERIFY(m_f.open(m_home->path(QString("p%1.zqd").arg(++file)).toStdString()));
-    }
-    void cleanup()
-    {
-        m_f.db.reset();
-        ZQError::instance()->clear();
-    }
+    void initTestCase() { QVERIFY(m_run.begin("tst_financepages", Now)); }
+    void cleanupTestCase() { m_run.end(); }
+    void init() { QVERIFY(m_run.open_next()); }
+    void cleanup() { m_run.close(); }
 
     // "Bank" with 100 cleared and 20 more yesterday, and what is still to come.
     void account_page_data()

@@ -36,32 +36,16 @@ QList<ZQDate> starts_of(const std::vector<ZQDTransaction*>& list)
 class TestFinanceRefresh : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestHome> m_home;
-    FinanceFixture m_f;
+    FinanceTestRun m_run;
+    FinanceFixture& m_f = m_run.f;
 
     ZQFinanceMgr& mgr() { return m_f.mgr(); }
 
 private slots:
-    void initTestCase()
-    {
-        date_set_clock(test_clock);
-        set_now(Start);
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_financerefresh", ".zqd"));
-    }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init()
-    {
-        set_now(Start);
-        static int file = 0;
-        QVERIFY(m_f.open(m_home->path(QString("r%1.zqd").arg(++file)).toStdString()));
-    }
-    void cleanup()
-    {
-        m_f.db.reset();
-        ZQError::instance()->clear();
-    }
+    void initTestCase() { QVERIFY(m_run.begin("tst_financerefresh", Start)); }
+    void cleanupTestCase() { m_run.end(); }
+    void init() { QVERIFY(m_run.open_next()); }
+    void cleanup() { m_run.close(); }
 
     void rollover_leaves_linked_copies_and_reopens_the_transaction()
     {

@@ -35,8 +35,8 @@ QString text_of(const ZQNotifyItem& item)
 class TestFinanceReminders : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestHome> m_home;
-    FinanceFixture m_f;
+    FinanceTestRun m_run;
+    FinanceFixture& m_f = m_run.f;
 
     ZQFinanceMgr& mgr() { return m_f.mgr(); }
 
@@ -55,26 +55,10 @@ class TestFinanceReminders : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        date_set_clock(test_clock);
-        set_now(Now);
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_financereminders", ".zqd"));
-    }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init()
-    {
-        set_now(Now);
-        static int file = 0;
-        QVERIFY(m_f.open(m_home->path(QString("m%1.zqd").arg(++file)).toStdString()));
-    }
-    void cleanup()
-    {
-        m_f.db.reset();
-        ZQError::instance()->clear();
-    }
+    void initTestCase() { QVERIFY(m_run.begin("tst_financereminders", Now)); }
+    void cleanupTestCase() { m_run.end(); }
+    void init() { QVERIFY(m_run.open_next()); }
+    void cleanup() { m_run.close(); }
 
     // A transaction "Rent" with its date, whether it is planned, whether its
     // account side is cleared and whether it is paid.
