@@ -136,6 +136,8 @@ private slots:
         QCOMPARE(mgr().refresh(2), ZQErrC_ok);
         QVERIFY(mgr().find_transaction(firstId));
         QCOMPARE(mgr().find_transaction(secondId) != nullptr, bothLeft);
+        if (!bothLeft)
+            QCOMPARE(m_f.db->undo_label(), std::string("Remove duplicate"));
         const int left = bothLeft ? 3 : 2;
         QCOMPARE(int(m_f.transactions().size()), left);
         QCOMPARE(food->transactions().count(), left);
