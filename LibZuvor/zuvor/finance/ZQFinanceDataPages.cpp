@@ -2,7 +2,6 @@
 // actions on selected transactions.
 #include "zuvor/finance/ZQFinanceData.h"
 
-#include "date/ZQLocale.h"
 #include "html/ZQHtmlRenderer.h"
 #include "log/ZQErrCodes.h"
 #include "markup/ZQMarkupPage.h"
@@ -17,11 +16,6 @@
 namespace ZQTarvel {
 
 namespace {
-
-std::string money(double amount)
-{
-    return ZQLocale::instance()->format_money(amount, std::string(), std::string());
-}
 
 // Every text of these pages may hold stored text, which must not embed markup.
 ZQMarkupTableCell* put(ZQMarkupTable& table, const std::string& text, int column, int row)
@@ -83,13 +77,13 @@ std::string ZQFinanceData::account_summary(ZQZuvor& zuvor, int accountId, bool n
     const ZQDAccount* account = mgr.find_account(accountId);
     if (!account)
         return zq_render_html(page);
-    std::vector<Figure> figures{{"Balance", money(account->balance())}, {"Cleared", money(account->cleared())}};
+    std::vector<Figure> figures{{"Balance", finance_money(account->balance())}, {"Cleared", finance_money(account->cleared())}};
     if (account->upcoming() != 0.0)
-        figures.push_back({"Upcoming", money(account->upcoming())});
+        figures.push_back({"Upcoming", finance_money(account->upcoming())});
     add_figures(page, account->name(), figures, narrow);
     if (account->is_below_limit())
         page.add_element(new ZQMarkupParagraph(
-            "The account balance is below the limit of " + money(account->limit()) + ". Edit account to set limit.",
+            "The account balance is below the limit of " + finance_money(account->limit()) + ". Edit account to set limit.",
             0, 0));
     return zq_render_html(page);
 }
@@ -105,14 +99,14 @@ std::string ZQFinanceData::budget_summary(ZQZuvor& zuvor, int budgetId, bool nar
     const ZQDBudget* budget = mgr.find_budget(budgetId);
     if (!budget)
         return zq_render_html(page);
-    std::vector<Figure> figures{{"Balance", money(budget->balance())}};
+    std::vector<Figure> figures{{"Balance", finance_money(budget->balance())}};
     if (budget->span_total() != budget->balance())
-        figures.push_back({breakdown, money(budget->span_total())});
-    figures.push_back({"Cleared", money(budget->cleared())});
+        figures.push_back({breakdown, finance_money(budget->span_total())});
+    figures.push_back({"Cleared", finance_money(budget->cleared())});
     if (budget->upcoming() != 0.0)
-        figures.push_back({"Upcoming", money(budget->upcoming())});
+        figures.push_back({"Upcoming", finance_money(budget->upcoming())});
     if (budget->has_interval()) {
-        figures.push_back({"Budget", money(budget->this_balance()) + " Limit " + money(budget->limit())});
+        figures.push_back({"Budget", finance_money(budget->this_balance()) + " Limit " + finance_money(budget->limit())});
         const ZQDateSlot& interval = budget->this_interval();
         figures.push_back({"Interval", interval.start().format("%D") + " to " + interval.end().format("%D")});
     }
@@ -151,7 +145,7 @@ std::string ZQFinanceData::transaction_details(ZQZuvor& zuvor, int transactionId
         if (const ZQDTransaction* original = mgr.find_transaction(t->repeat_of()))
             if (ZQMarkupTableCell* cell = add("Repeat Of", original->summary()))
                 cell->paragraph().set_link(std::to_string(original->id()));
-    add("Amount", money(t->amount()));
+    add("Amount", finance_money(t->amount()));
     const struct {
         const char* label;
         int id;

@@ -1,6 +1,7 @@
 #include "zuvor/finance/ZQFinanceMgr.h"
 
 #include "date/ZQDateNow.h"
+#include "date/ZQLocale.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "textstr/ZQText.h"
@@ -61,6 +62,11 @@ bool finance_text_matches(const std::string& search, const std::string& text, bo
     if (matchCase)
         return text.find(search) != std::string::npos;
     return text_contains_nocase(search, text) >= 0;
+}
+
+std::string finance_money(double amount)
+{
+    return ZQLocale::instance()->format_money(amount, std::string(), std::string());
 }
 
 ZQFinanceMgr::ZQFinanceMgr(ZQZuvor& zuvor, ZQFinanceData& financeData)

@@ -121,5 +121,7 @@ private:
 // Whether text holds the search text, by the whole text or a part of it,
 // with or without regard to case.
 bool finance_text_matches(const std::string& search, const std::string& text, bool matchCase, bool wholeText);
+// An amount in the locale's money form with its default pattern and symbol.
+std::string finance_money(double amount);
 
 } // namespace ZQTarvel

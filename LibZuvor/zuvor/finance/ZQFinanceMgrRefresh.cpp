@@ -8,7 +8,6 @@
 #include "date/ZQDateNow.h"
 #include "date/ZQDateText.h"
 #include "date/ZQDuration.h"
-#include "date/ZQLocale.h"
 #include "log/ZQError.h"
 #include "zuvor/ZQZuvor.h"
 #include "zuvor/finance/ZQDAccount.h"
@@ -40,11 +39,6 @@ const int AccountLimitScheme = 710;
 const int AccountWarningScheme = 720;
 const int BudgetAboveScheme = 730;
 const int BudgetMayGoAboveScheme = 740;
-
-std::string money(double amount)
-{
-    return ZQLocale::instance()->format_money(amount, std::string(), std::string());
-}
 
 ZQDateSlot ordered(const ZQDate& a, const ZQDate& b)
 {
@@ -304,12 +298,12 @@ ZQPtrArray<ZQNotifyItem>* ZQFinanceMgr::reminders()
         const ZQId id(a->id(), -1, -1);
         const std::string name = "Account " + a->name();
         if (a->is_below_limit())
-            list->add(new ZQNotifyItem(name + " is below " + money(a->limit()), id, AccountLimitScheme, 100.0));
+            list->add(new ZQNotifyItem(name + " is below " + finance_money(a->limit()), id, AccountLimitScheme, 100.0));
         else if (a->is_below_warning())
-            list->add(new ZQNotifyItem(name + " is below " + money(a->warning()), id, AccountWarningScheme, 40.0));
+            list->add(new ZQNotifyItem(name + " is below " + finance_money(a->warning()), id, AccountWarningScheme, 40.0));
         else if (a->will_be_below_limit())
             list->add(
-                new ZQNotifyItem(name + " will be below " + money(a->limit()), id, AccountWarningScheme, 10.0));
+                new ZQNotifyItem(name + " will be below " + finance_money(a->limit()), id, AccountWarningScheme, 10.0));
     }
     for (int i = 0; i < budget_count(); ++i) {
         const ZQDBudget* b = budget_at(i);
@@ -319,9 +313,9 @@ ZQPtrArray<ZQNotifyItem>* ZQFinanceMgr::reminders()
         const std::string name = "Budget " + b->name();
         if (b->state() >= 100)
             list->add(
-                new ZQNotifyItem(name + " is above " + money(std::fabs(b->limit())), id, BudgetAboveScheme, 40.0));
+                new ZQNotifyItem(name + " is above " + finance_money(std::fabs(b->limit())), id, BudgetAboveScheme, 40.0));
         else if (b->state() > 0)
-            list->add(new ZQNotifyItem(name + " may go above " + money(std::fabs(b->limit())), id,
+            list->add(new ZQNotifyItem(name + " may go above " + finance_money(std::fabs(b->limit())), id,
                                        BudgetMayGoAboveScheme, 5.0));
     }
     return list;
