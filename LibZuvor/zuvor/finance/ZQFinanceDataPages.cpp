@@ -77,14 +77,15 @@ std::string ZQFinanceData::account_summary(ZQZuvor& zuvor, int accountId, bool n
     const ZQDAccount* account = mgr.find_account(accountId);
     if (!account)
         return zq_render_html(page);
-    std::vector<Figure> figures{{"Balance", finance_money(account->balance())}, {"Cleared", finance_money(account->cleared())}};
+    std::vector<Figure> figures{{"Balance", finance_money(account->balance())},
+                                {"Cleared", finance_money(account->cleared())}};
     if (account->upcoming() != 0.0)
         figures.push_back({"Upcoming", finance_money(account->upcoming())});
     add_figures(page, account->name(), figures, narrow);
     if (account->is_below_limit())
-        page.add_element(new ZQMarkupParagraph(
-            "The account balance is below the limit of " + finance_money(account->limit()) + ". Edit account to set limit.",
-            0, 0));
+        page.add_element(new ZQMarkupParagraph("The account balance is below the limit of " +
+                                                   finance_money(account->limit()) + ". Edit account to set limit.",
+                                               0, 0));
     return zq_render_html(page);
 }
 
@@ -106,7 +107,8 @@ std::string ZQFinanceData::budget_summary(ZQZuvor& zuvor, int budgetId, bool nar
     if (budget->upcoming() != 0.0)
         figures.push_back({"Upcoming", finance_money(budget->upcoming())});
     if (budget->has_interval()) {
-        figures.push_back({"Budget", finance_money(budget->this_balance()) + " Limit " + finance_money(budget->limit())});
+        figures.push_back(
+            {"Budget", finance_money(budget->this_balance()) + " Limit " + finance_money(budget->limit())});
         const ZQDateSlot& interval = budget->this_interval();
         figures.push_back({"Interval", interval.start().format("%D") + " to " + interval.end().format("%D")});
     }

@@ -298,12 +298,14 @@ ZQPtrArray<ZQNotifyItem>* ZQFinanceMgr::reminders()
         const ZQId id(a->id(), -1, -1);
         const std::string name = "Account " + a->name();
         if (a->is_below_limit())
-            list->add(new ZQNotifyItem(name + " is below " + finance_money(a->limit()), id, AccountLimitScheme, 100.0));
+            list->add(new ZQNotifyItem(name + " is below " + finance_money(a->limit()), id, AccountLimitScheme,
+                                       100.0));
         else if (a->is_below_warning())
-            list->add(new ZQNotifyItem(name + " is below " + finance_money(a->warning()), id, AccountWarningScheme, 40.0));
+            list->add(new ZQNotifyItem(name + " is below " + finance_money(a->warning()), id, AccountWarningScheme,
+                                       40.0));
         else if (a->will_be_below_limit())
-            list->add(
-                new ZQNotifyItem(name + " will be below " + finance_money(a->limit()), id, AccountWarningScheme, 10.0));
+            list->add(new ZQNotifyItem(name + " will be below " + finance_money(a->limit()), id,
+                                       AccountWarningScheme, 10.0));
     }
     for (int i = 0; i < budget_count(); ++i) {
         const ZQDBudget* b = budget_at(i);
@@ -311,12 +313,11 @@ ZQPtrArray<ZQNotifyItem>* ZQFinanceMgr::reminders()
             continue;
         const ZQId id(b->id(), -1, -1);
         const std::string name = "Budget " + b->name();
+        const std::string limit = finance_money(std::fabs(b->limit()));
         if (b->state() >= 100)
-            list->add(
-                new ZQNotifyItem(name + " is above " + finance_money(std::fabs(b->limit())), id, BudgetAboveScheme, 40.0));
+            list->add(new ZQNotifyItem(name + " is above " + limit, id, BudgetAboveScheme, 40.0));
         else if (b->state() > 0)
-            list->add(new ZQNotifyItem(name + " may go above " + finance_money(std::fabs(b->limit())), id,
-                                       BudgetMayGoAboveScheme, 5.0));
+            list->add(new ZQNotifyItem(name + " may go above " + limit, id, BudgetMayGoAboveScheme, 5.0));
     }
     return list;
 }

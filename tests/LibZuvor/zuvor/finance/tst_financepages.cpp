@@ -210,7 +210,8 @@ private slots:
         t->set_text("Note \x1b<\x1biframe\x1b>");
         QVERIFY(m_f.transaction('E', 1, at(2027, 5, 9), bank->id(), -1, food->id(), -1));
         for (const std::string& page :
-             {ZQFinanceData::account_summary(db(), bank->id(), false), ZQFinanceData::budget_summary(db(), food->id(), true),
+             {ZQFinanceData::account_summary(db(), bank->id(), false),
+              ZQFinanceData::budget_summary(db(), food->id(), true),
               ZQFinanceData::transaction_details(db(), t->id())}) {
             QVERIFY(page.find('\x1b') == std::string::npos);
             for (const char* tag : {"<b>", "<a ", "<i>", "<script", "<img", "<iframe"})
