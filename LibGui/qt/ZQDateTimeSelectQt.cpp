@@ -28,7 +28,8 @@ ZQDateTimeSelectQt::ZQDateTimeSelectQt(const ZQDate& date, bool editTime, QWidge
     m_ui->buttonBox->add_button(":/images/32/CalGoToday.png", "Go to today.", true, true, this,
                                 &ZQDateTimeSelectQt::go_today, "Ctrl+T");
     m_ui->buttonBox->add_ok_cancel("1ok_pressed( )", "1cancel_pressed( )", this);
-    // Escape and the window's close button are a cancel too.
+    // Ctrl+Return is an Ok, Escape and the window's close button a cancel.
+    connect(this, &ZQDialogQt::accept_dialog, this, &ZQDateTimeSelectQt::ok_pressed);
     connect(this, &ZQDialogQt::reject_dialog, this, &ZQDateTimeSelectQt::cancel_pressed);
     connect(m_ui->calendarWidget, &QCalendarWidget::currentPageChanged, this, &ZQDateTimeSelectQt::do_update);
 
@@ -40,8 +41,9 @@ ZQDateTimeSelectQt::ZQDateTimeSelectQt(const ZQDate& date, bool editTime, QWidge
     // calendar's own hint cuts them short.
     const QFontMetrics metrics(m_ui->calendarWidget->font());
     int widest = 0;
+    const QLocale names = m_ui->calendarWidget->locale();
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        widest = std::max(widest, metrics.horizontalAdvance(m_ui->calendarWidget->locale().dayName(day, QLocale::ShortFormat)));
+        widest = std::max(widest, metrics.horizontalAdvance(names.dayName(day, QLocale::ShortFormat)));
     m_ui->calendarWidget->setMinimumWidth(8 * (widest + 2 * metrics.averageCharWidth()));
 
     m_minuteEntry = false;
@@ -165,14 +167,6 @@ void ZQDateTimeSelectQt::ampm_pressed()
 
 void ZQDateTimeSelectQt::back_pressed()
 {
-    // Room for the day names of every column beside the week numbers; the
-    // calendar's own hint cuts them short.
-    const QFontMetrics metrics(m_ui->calendarWidget->font());
-    int widest = 0;
-    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        widest = std::max(widest, metrics.horizontalAdvance(m_ui->calendarWidget->locale().dayName(day, QLocale::ShortFormat)));
-    m_ui->calendarWidget->setMinimumWidth(8 * (widest + 2 * metrics.averageCharWidth()));
-
     m_minuteEntry = false;
     update_number_pad();
 }

@@ -67,6 +67,7 @@ int ZQDurationQt::refresh()
     m_ui->hoursSeparator->show();
     m_ui->minutesField->show();
     m_ui->minutesSeparator->show();
+    m_ui->secondsSeparator->show();
     return ZQErrC_ok;
 }
 

@@ -1,5 +1,7 @@
-#include "ZQScreenShot.h"
+#include "ZQDateInputTest.h"
 #include "ZQLocaleScope.h"
+#include "ZQModalStep.h"
+#include "ZQScreenShot.h"
 #include "ZQTestHome.h"
 #include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
@@ -19,19 +21,11 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest/QtTest>
-#include <ctime>
-#include <functional>
 #include <memory>
 
 using namespace ZQTarvel;
 
 namespace {
-
-// 10 March 2026, 14:42:07 in Tokyo (05:42:07 UTC).
-std::int64_t fixed_clock()
-{
-    return std::int64_t(1773121327) * 1000000;
-}
 
 const QDate Today(2026, 3, 10);
 
@@ -46,14 +40,6 @@ struct PinnedLocale {
         locale->set_first_day(firstDay);
     }
 };
-
-QPushButton* bar_button(ZQDateTimeSelectQt* picker, const QString& textOrTip)
-{
-    for (QPushButton* b : picker->findChild<ZQButtonBoxQt*>("buttonBox")->findChildren<QPushButton*>())
-        if (b->text() == textOrTip || b->toolTip().startsWith(textOrTip))
-            return b;
-    return nullptr;
-}
 
 // What a picker delivered, in the order it came.
 struct Delivered {
@@ -103,14 +89,9 @@ struct Picker {
         const ZQDateDetails d = time();
         return QString::asprintf("%02d:%02d:%02d", d.m_hour, d.m_minute, d.m_second);
     }
-    void press(const QString& textOrTip) const { QTest::mouseClick(bar_button(dialog.get(), textOrTip), Qt::LeftButton); }
+    void press(const QString& textOrTip) const { QTest::mouseClick(zq_picker_button(dialog.get(), textOrTip), Qt::LeftButton); }
     void click(QPushButton* b) const { QTest::mouseClick(b, Qt::LeftButton); }
 };
-
-ZQDate tokyo(int y, int month, int day, int hour, int minute, int second)
-{
-    return ZQDate(y, month - 1, day - 1, hour, minute, second, 0, ZONE_LOCAL);
-}
 
 // An asking screen with the members the opening functions connect to.
 class Asker : public QWidget
@@ -135,12 +116,6 @@ public Q_SLOTS:
     }
 };
 
-// Runs the step on the open picker from inside its modal loop.
-void when_open(std::function<void(ZQDateTimeSelectQt*)> step)
-{
-    QTimer::singleShot(0, [step] { step(qobject_cast<ZQDateTimeSelectQt*>(QApplication::activeModalWidget())); });
-}
-
 } // namespace
 
 class TestDateTimeSelectQt : public QObject
@@ -149,31 +124,24 @@ class TestDateTimeSelectQt : public QObject
     TestHome m_home;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("TZ", "Asia/Tokyo");
-        tzset();
-        new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-        QVERIFY(test_install_settings_store("tst_datetimeselectqt") != nullptr);
-        date_set_clock(&fixed_clock);
-    }
+    void initTestCase() { QVERIFY(zq_test_start_date_inputs("tst_datetimeselectqt")); }
     void cleanupTestCase() { date_set_clock(nullptr); }
 
     void form_and_bar()
     {
-        Picker p(tokyo(2026, 3, 20, 9, 5, 0), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 0), true);
         QCOMPARE(p.dialog->windowTitle(), QString("Select Date/Time"));
         QVERIFY(p.dialog->findChild<ZQButtonBoxQt*>("mButtonBox")->isHidden());
         QVERIFY(p.dialog->calendar()->isGridVisible());
-        QPushButton* blank = bar_button(p.dialog.get(), "Use a blank date.");
-        QPushButton* today = bar_button(p.dialog.get(), "Go to today.");
+        QPushButton* blank = zq_picker_button(p.dialog.get(), "Use a blank date.");
+        QPushButton* today = zq_picker_button(p.dialog.get(), "Go to today.");
         QVERIFY(blank && today);
         QCOMPARE(blank->shortcut(), QKeySequence("Ctrl+B"));
         QCOMPARE(today->shortcut(), QKeySequence("Ctrl+T"));
         QVERIFY(!blank->icon().isNull());
         QVERIFY(!today->icon().isNull());
-        QVERIFY(bar_button(p.dialog.get(), "Ok")->isDefault());
-        QVERIFY(bar_button(p.dialog.get(), "Cancel"));
+        QVERIFY(zq_picker_button(p.dialog.get(), "Ok")->isDefault());
+        QVERIFY(zq_picker_button(p.dialog.get(), "Cancel"));
         QVERIFY(p.button("amButton")->isChecked());
         std::ostringstream dump;
         p.dialog->dump(dump, 0);
@@ -183,7 +151,7 @@ private Q_SLOTS:
 
     void opens_on_the_given_day_and_time()
     {
-        Picker p(tokyo(2026, 3, 20, 9, 5, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
         QCOMPARE(p.dialog->calendar()->selectedDate(), QDate(2026, 3, 20));
         QCOMPARE(p.hms(), QString("09:05:30"));
         // The picker's time field shows its seconds.
@@ -219,7 +187,7 @@ private Q_SLOTS:
 
     void date_alone_hides_the_time_and_delivers_midnight()
     {
-        Picker p(tokyo(2026, 3, 20, 9, 5, 30), false);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), false);
         QVERIFY(p.dialog->time_edit()->isHidden());
         QVERIFY(p.dialog->findChild<QGroupBox*>("timeGroup")->isHidden());
         QVERIFY(p.button("nowButton")->isVisible());
@@ -228,44 +196,53 @@ private Q_SLOTS:
         p.press("Ok");
         QCOMPARE(p.got.texts, QStringList({"02-Apr-2026 00:00:00"}));
         QCOMPARE(p.got.dates.size(), 1);
-        QCOMPARE(p.got.dates[0], tokyo(2026, 4, 2, 0, 0, 0));
+        QCOMPARE(p.got.dates[0], zq_tokyo(2026, 4, 2, 0, 0, 0));
         QCOMPARE(p.got.closings, QList<int>({ZQErrC_ok}));
         QVERIFY(p.dialog->isHidden());
     }
 
     void ok_delivers_the_day_with_the_time()
     {
-        Picker p(tokyo(2026, 3, 20, 9, 5, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
         p.dialog->calendar()->setSelectedDate(QDate(2026, 3, 24));
         p.click(p.pad(3));
         p.click(p.pad(4));
         p.press("Ok");
-        QCOMPARE(p.got.dates, QList<ZQDate>({tokyo(2026, 3, 24, 3, 20, 0)}));
+        QCOMPARE(p.got.dates, QList<ZQDate>({zq_tokyo(2026, 3, 24, 3, 20, 0)}));
         QCOMPARE(p.got.texts, QStringList({"24-Mar-2026 03:20:00"}));
-        QCOMPARE(p.dialog->start_date(), tokyo(2026, 3, 24, 3, 20, 0));
+        QCOMPARE(p.dialog->start_date(), zq_tokyo(2026, 3, 24, 3, 20, 0));
+        QCOMPARE(p.got.closings, QList<int>({ZQErrC_ok}));
+    }
+
+    void ctrl_return_is_ok()
+    {
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
+        QApplication::setActiveWindow(p.dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(p.dialog.get()));
+        QTest::keyClick(p.dialog.get(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(p.got.dates, QList<ZQDate>({zq_tokyo(2026, 3, 20, 9, 5, 30)}));
         QCOMPARE(p.got.closings, QList<int>({ZQErrC_ok}));
     }
 
     void ok_with_the_time_emptied_is_a_date_alone()
     {
-        Picker p(tokyo(2026, 3, 20, 9, 5, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
         ZQLineEditQt* hours = p.dialog->time_edit()->findChild<ZQLineEditQt*>("hoursField");
-        hours->selectAll();
-        QTest::keyClick(hours, Qt::Key_Delete);
+        zq_empty_field(hours);
         QVERIFY(p.dialog->time_edit()->date().is_end_of_time());
         p.press("Ok");
-        QCOMPARE(p.got.dates, QList<ZQDate>({tokyo(2026, 3, 20, 0, 0, 0)}));
+        QCOMPARE(p.got.dates, QList<ZQDate>({zq_tokyo(2026, 3, 20, 0, 0, 0)}));
         QCOMPARE(p.got.dates[0].zone_code(), date_now().zone_code());
         QCOMPARE(p.got.texts, QStringList({"20-Mar-2026 00:00:00"}));
     }
 
     void blank_date_delivers_no_date()
     {
-        Picker p(tokyo(2026, 3, 20, 9, 5, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
         QApplication::setActiveWindow(p.dialog.get());
         QVERIFY(QTest::qWaitForWindowActive(p.dialog.get()));
         // A button's shortcut animates a click, which lands a moment later.
-        QSignalSpy clicked(bar_button(p.dialog.get(), "Use a blank date."), &QPushButton::clicked);
+        QSignalSpy clicked(zq_picker_button(p.dialog.get(), "Use a blank date."), &QPushButton::clicked);
         QTest::keyClick(p.dialog.get(), Qt::Key_B, Qt::ControlModifier);
         QVERIFY(clicked.count() == 1 || clicked.wait());
         QCOMPARE(p.got.texts, QStringList({""}));
@@ -283,7 +260,7 @@ private Q_SLOTS:
     void cancel_delivers_nothing()
     {
         QFETCH(bool, escape);
-        Picker p(tokyo(2026, 3, 20, 9, 5, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
         p.click(p.pad(5));
         if (escape) {
             QApplication::setActiveWindow(p.dialog.get());
@@ -317,7 +294,7 @@ private Q_SLOTS:
         QFETCH(bool, pm);
         QFETCH(int, position);
         QFETCH(QString, time);
-        Picker p(tokyo(2026, 3, 20, 9, 35, 30), true, clock24);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 35, 30), true, clock24);
         p.click(p.button(pm ? "pmButton" : "amButton"));
         p.click(p.pad(position));
         // An hour resets the minutes and seconds, and the pad moves on to minutes.
@@ -329,10 +306,10 @@ private Q_SLOTS:
 
     void minute_tap_keeps_the_hour_and_seconds()
     {
-        Picker p(tokyo(2026, 3, 20, 9, 35, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 35, 30), true);
         p.click(p.pad(9));
         QCOMPARE(p.hms(), QString("09:00:00"));
-        p.dialog->time_edit()->set_date(tokyo(2026, 3, 20, 9, 35, 30));
+        p.dialog->time_edit()->set_date(zq_tokyo(2026, 3, 20, 9, 35, 30));
         p.click(p.pad(11));
         QCOMPARE(p.hms(), QString("09:55:30"));
         // Minutes may be tapped again.
@@ -343,7 +320,7 @@ private Q_SLOTS:
 
     void am_pm_moves_the_hour()
     {
-        Picker p(tokyo(2026, 3, 20, 15, 10, 0), true, false);
+        Picker p(zq_tokyo(2026, 3, 20, 15, 10, 0), true, false);
         QVERIFY(p.button("pmButton")->isChecked());
         p.click(p.button("pmButton"));
         QCOMPARE(p.hms(), QString("15:10:00"));
@@ -378,7 +355,7 @@ private Q_SLOTS:
         QFETCH(int, hour);
         QFETCH(bool, minutes);
         QFETCH(QStringList, labels);
-        Picker p(tokyo(2026, 3, 20, hour, 0, 0), true, clock24);
+        Picker p(zq_tokyo(2026, 3, 20, hour, 0, 0), true, clock24);
         if (minutes)
             p.click(p.pad(hour % 12));
         QCOMPARE(p.pad_labels(), labels);
@@ -408,7 +385,7 @@ private Q_SLOTS:
     {
         QFETCH(int, firstDay);
         QFETCH(int, calendarDay);
-        Picker p(tokyo(2026, 3, 20, 9, 0, 0), false, true, firstDay);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 0, 0), false, true, firstDay);
         QCOMPARE(int(p.dialog->calendar()->firstDayOfWeek()), calendarDay);
         // The first column's heading is that day.
         QTableView* grid = p.dialog->calendar()->findChild<QTableView*>();
@@ -419,7 +396,7 @@ private Q_SLOTS:
 
     void go_to_today_moves_only_the_calendar()
     {
-        Picker p(tokyo(2025, 12, 1, 8, 15, 0), true);
+        Picker p(zq_tokyo(2025, 12, 1, 8, 15, 0), true);
         p.press("Go to today.");
         QCOMPARE(p.dialog->calendar()->selectedDate(), Today);
         QCOMPARE(p.hms(), QString("08:15:00"));
@@ -429,7 +406,7 @@ private Q_SLOTS:
 
     void now_moves_the_calendar_and_the_time()
     {
-        Picker p(tokyo(2025, 12, 1, 8, 15, 0), true);
+        Picker p(zq_tokyo(2025, 12, 1, 8, 15, 0), true);
         p.click(p.pad(2));
         p.click(p.button("nowButton"));
         QCOMPARE(p.dialog->calendar()->selectedDate(), Today);
@@ -446,10 +423,9 @@ private Q_SLOTS:
         PinnedLocale locale(true, 1);
         Asker asker;
         bool opened = false;
-        when_open([&](ZQDateTimeSelectQt* picker) {
-            opened = picker && picker->calendar()->selectedDate() == Today && picker->edits_time();
-            if (picker)
-                QTest::mouseClick(bar_button(picker, "Ok"), Qt::LeftButton);
+        zq_when_modal_shown<ZQDateTimeSelectQt>([&](ZQDateTimeSelectQt* picker) {
+            opened = picker->calendar()->selectedDate() == Today && picker->edits_time();
+            QTest::mouseClick(zq_picker_button(picker, "Ok"), Qt::LeftButton);
         });
         QCOMPARE(ZQDateTimeSelectQt::select_date(&asker, &Asker::date_chosen, true, ZQDate(), &asker), ZQErrC_ok);
         QVERIFY(opened);
@@ -462,15 +438,13 @@ private Q_SLOTS:
         PinnedLocale locale(true, 1);
         Asker asker;
         QPointer<ZQDateTimeSelectQt> seen;
-        when_open([&](ZQDateTimeSelectQt* picker) {
+        zq_when_modal_shown<ZQDateTimeSelectQt>([&](ZQDateTimeSelectQt* picker) {
             seen = picker;
-            if (picker) {
-                picker->calendar()->setSelectedDate(QDate(2026, 3, 12));
-                QTest::mouseClick(bar_button(picker, "Ok"), Qt::LeftButton);
-            }
+            picker->calendar()->setSelectedDate(QDate(2026, 3, 12));
+            QTest::mouseClick(zq_picker_button(picker, "Ok"), Qt::LeftButton);
         });
         QCOMPARE(ZQDateTimeSelectQt::select_date_string(&asker, &Asker::text_chosen, false,
-                                                        tokyo(2026, 3, 20, 9, 0, 0), &asker),
+                                                        zq_tokyo(2026, 3, 20, 9, 0, 0), &asker),
                  ZQErrC_ok);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -478,30 +452,28 @@ private Q_SLOTS:
         QCOMPARE(asker.texts, QStringList({"12-Mar-2026 00:00:00"}));
         QCOMPARE(asker.pickerOpen, QList<bool>({false}));
         // The text reads back as the day it names.
-        QCOMPARE(ZQDate(asker.texts[0].toStdString()), tokyo(2026, 3, 12, 0, 0, 0));
+        QCOMPARE(ZQDate(asker.texts[0].toStdString()), zq_tokyo(2026, 3, 12, 0, 0, 0));
     }
 
-    void opened_pickers_deliver_blank_and_nothing_data()
+    void opened_date_alone_picker_delivers_data()
     {
         QTest::addColumn<QString>("press");
-        QTest::addColumn<int>("dates");
-        QTest::newRow("blank date") << "Use a blank date." << 1;
-        QTest::newRow("Cancel") << "Cancel" << 0;
+        QTest::addColumn<QList<ZQDate>>("dates");
+        QTest::newRow("Ok: today at midnight") << "Ok" << QList<ZQDate>({zq_tokyo(2026, 3, 10, 0)});
+        QTest::newRow("blank date: end of time") << "Use a blank date." << QList<ZQDate>({ZQDate(ZQDate::EndOfTime)});
+        QTest::newRow("Cancel: nothing") << "Cancel" << QList<ZQDate>();
     }
-    void opened_pickers_deliver_blank_and_nothing()
+    void opened_date_alone_picker_delivers()
     {
         QFETCH(QString, press);
-        QFETCH(int, dates);
+        QFETCH(QList<ZQDate>, dates);
         PinnedLocale locale(true, 1);
         Asker asker;
-        when_open([press](ZQDateTimeSelectQt* picker) {
-            if (picker)
-                QTest::mouseClick(bar_button(picker, press), Qt::LeftButton);
+        zq_when_modal_shown<ZQDateTimeSelectQt>([press](ZQDateTimeSelectQt* picker) {
+            QTest::mouseClick(zq_picker_button(picker, press), Qt::LeftButton);
         });
         QCOMPARE(ZQDateTimeSelectQt::select_date(&asker, &Asker::date_chosen, false, ZQDate(), &asker), ZQErrC_ok);
-        QCOMPARE(asker.dates.size(), dates);
-        if (dates)
-            QVERIFY(asker.dates[0].is_end_of_time());
+        QCOMPARE(asker.dates, dates);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 };

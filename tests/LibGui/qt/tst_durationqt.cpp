@@ -1,3 +1,4 @@
+#include "ZQDateInputTest.h"
 #include "ZQScreenShot.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
@@ -31,18 +32,7 @@ struct DurationField {
     {
         return {edit("hoursField")->text(), edit("minutesField")->text(), edit("secondsField")->text()};
     }
-    void type(const char* name, const QString& keys) const
-    {
-        ZQLineEditQt* e = edit(name);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, keys);
-    }
-    QString focused() const
-    {
-        QWidget* w = QApplication::focusWidget();
-        return w ? w->objectName() : QString();
-    }
+    void type(const char* name, const QString& keys) const { zq_type_into(edit(name), keys); }
 };
 
 } // namespace
@@ -136,9 +126,7 @@ private Q_SLOTS:
         f.type("secondsField", seconds);
         f.type("minutesField", minutes);
         if (hours.isEmpty()) {
-            f.edit("hoursField")->setFocus();
-            f.edit("hoursField")->selectAll();
-            QTest::keyClick(f.edit("hoursField"), Qt::Key_Delete);
+            zq_empty_field(f.edit("hoursField"));
         } else {
             f.type("hoursField", hours);
         }
@@ -166,7 +154,7 @@ private Q_SLOTS:
         f.field->set_duration(ZQDuration(3600));
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.type(field.toLatin1().constData(), typed);
-        QCOMPARE(f.focused(), focus);
+        QCOMPARE(zq_focused_name(), focus);
     }
 
     void long_hours_still_move_on_after_two_digits()
@@ -175,7 +163,7 @@ private Q_SLOTS:
         f.field->set_duration(ZQDuration(5, 0, 0));
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.type("hoursField", "10");
-        QCOMPARE(f.focused(), QString("minutesField"));
+        QCOMPARE(zq_focused_name(), QString("minutesField"));
         QCOMPARE(f.field->duration(), ZQDuration(10 * 3600));
     }
 };

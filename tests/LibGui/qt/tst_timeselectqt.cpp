@@ -1,5 +1,6 @@
-#include "ZQScreenShot.h"
+#include "ZQDateInputTest.h"
 #include "ZQLocaleScope.h"
+#include "ZQScreenShot.h"
 #include "ZQTestHome.h"
 #include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
@@ -16,18 +17,11 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
-#include <ctime>
 #include <memory>
 
 using namespace ZQTarvel;
 
 namespace {
-
-// 10 March 2026, 14:42:07 in Tokyo (05:42:07 UTC).
-std::int64_t fixed_clock()
-{
-    return std::int64_t(1773121327) * 1000000;
-}
 
 // A time field in a shown, active window, on the clock asked for.
 struct TimeField {
@@ -51,32 +45,14 @@ struct TimeField {
     ZQLineEditQt* edit(const char* name) const { return field->findChild<ZQLineEditQt*>(name); }
     ZQComboBoxQt* combo() const { return field->findChild<ZQComboBoxQt*>("ampmCombo"); }
     QString text(const char* name) const { return edit(name)->text(); }
-    // Types into a field as a user does: select what is there, then the keys.
-    void type(const char* name, const QString& keys) const
-    {
-        ZQLineEditQt* e = edit(name);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, keys);
-    }
-    void empty(const char* name) const
-    {
-        ZQLineEditQt* e = edit(name);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-    }
-    QString focused() const
-    {
-        QWidget* w = QApplication::focusWidget();
-        return w ? w->objectName() : QString();
-    }
+    void type(const char* name, const QString& keys) const { zq_type_into(edit(name), keys); }
+    void empty(const char* name) const { zq_empty_field(edit(name)); }
     ZQDateDetails details() const { return ZQDateDetails(field->date(), ZONE_KEEP); }
 };
 
 ZQDate tokyo_day(int hour, int minute, int second)
 {
-    return ZQDate(2026, 2, 9, hour, minute, second, 0, ZONE_LOCAL);
+    return zq_tokyo(2026, 3, 10, hour, minute, second);
 }
 
 } // namespace
@@ -87,14 +63,7 @@ class TestTimeSelectQt : public QObject
     TestHome m_home;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("TZ", "Asia/Tokyo");
-        tzset();
-        new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-        QVERIFY(test_install_settings_store("tst_timeselectqt") != nullptr);
-        date_set_clock(&fixed_clock);
-    }
+    void initTestCase() { QVERIFY(zq_test_start_date_inputs("tst_timeselectqt")); }
     void cleanupTestCase() { date_set_clock(nullptr); }
 
     void starts_on_now_with_empty_fields()
@@ -308,7 +277,7 @@ private Q_SLOTS:
         f.field->set_date(tokyo_day(10, 10, 10));
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.type(field.toLatin1().constData(), typed);
-        QCOMPARE(f.focused(), focus);
+        QCOMPARE(zq_focused_name(), focus);
         // The field it moved to has its text selected, ready to be typed over.
         if (focus != field && focus != "ampmCombo")
             QCOMPARE(f.edit(focus.toLatin1().constData())->selectedText(), f.text(focus.toLatin1().constData()));
@@ -321,7 +290,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.window.findChild<QLineEdit*>("other")->setFocus();
         f.field->focus_hours();
-        QCOMPARE(f.focused(), QString("hoursField"));
+        QCOMPARE(zq_focused_name(), QString("hoursField"));
         QCOMPARE(f.edit("hoursField")->selectedText(), QString("10"));
     }
 
