@@ -9,8 +9,6 @@
 #include "qt/ZQFormItemQt.h"
 #include "textstr/ZQText.h"
 
-#include <cstdlib>
-
 namespace ZQTarvel {
 
 ZQSettingsEntry::ZQSettingsEntry(const std::string& key, const std::string& label, const std::string& value,
@@ -44,7 +42,8 @@ ZQFormItemQt* ZQSettingsEntry::make_item() const
     case IntegerType:
         return new ZQFormItemQt(m_label, text_to_int(m_value, 0), "%d");
     case NumberFlagType:
-        return new ZQFormItemQt(m_label, std::atof(m_value.c_str()) != 0);
+        // Read as stored, never by the desktop's decimal point.
+        return new ZQFormItemQt(m_label, text_to_double(m_value, 0.0) != 0);
     case DateType:
         return new ZQFormItemQt(m_label, date_from_text(m_value));
     case DurationType:
