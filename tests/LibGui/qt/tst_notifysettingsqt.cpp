@@ -195,6 +195,8 @@ private Q_SLOTS:
             QCOMPARE(tab.tray_check()->isChecked(), useTray);
             QTest::mouseClick(tab.tray_check(), Qt::LeftButton);
         }
+        // Emptied first: what is there afterwards was written by the apply.
+        QCOMPARE(ZQParam::instance()->set_system("UseSystemTray", ""), int(ZQErrC_ok));
         QCOMPARE(tab.apply_settings(), int(ZQErrC_ok));
         QCOMPARE(stored("UseSystemTray"), storedAfter.toStdString());
         QCOMPARE(list.use_tray(), storedAfter == "1");
