@@ -10,7 +10,9 @@
 #include "qt/ZQNotifyTrayQt.h"
 #include "qt/ZQTreeWidgetQt.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QtTest/QtTest>
 #include <memory>
@@ -189,11 +191,17 @@ private Q_SLOTS:
         ZQNotifySettingsQt tab(nullptr);
         tab.set_notify_list(&list);
         tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
         tab.do_update_display();
+        // The box shown just now gets its place in the layout.
+        QApplication::processEvents();
         QCOMPARE(tab.tray_check()->isVisible(), shown);
         if (shown) {
             QCOMPARE(tab.tray_check()->isChecked(), useTray);
-            QTest::mouseClick(tab.tray_check(), Qt::LeftButton);
+            // On the box itself: a check box is only as wide as its box and text.
+            QCheckBox* box = tab.tray_check();
+            const QPoint onBox(box->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 1, box->height() / 2);
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, onBox);
         }
         // Emptied first: what is there afterwards was written by the apply.
         QCOMPARE(ZQParam::instance()->set_system("UseSystemTray", ""), int(ZQErrC_ok));

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest/QtTest>
@@ -93,6 +94,13 @@ QString shown_value(ZQSettingsQt* dialog, const std::string& label)
     if (auto* edit = qobject_cast<QLineEdit*>(item->field_widget()))
         return edit->text();
     return "<other>";
+}
+
+// On the box itself: the field stretches wider than its box.
+void click_box(QCheckBox* box)
+{
+    const QPoint onBox(box->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 1, box->height() / 2);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, onBox);
 }
 
 void type_into(QWidget* field, const QString& text)
@@ -233,12 +241,15 @@ private Q_SLOTS:
         dialog->add_setting("Cancel.Sound", "Sound", 2);
         tab = new RecordingTab(dialog);
         QCOMPARE(dialog->add_tab(tab, "Page"), int(ZQErrC_ok));
-        const int result = run_dialog(dialog, 2, [](ZQSettingsQt* d) {
+        bool edited = false;
+        const int result = run_dialog(dialog, 2, [&edited](ZQSettingsQt* d) {
             type_into(d->form()->find_item("Width")->field_widget(), "800");
-            QTest::mouseClick(qobject_cast<QCheckBox*>(d->form()->find_item("Sound")->field_widget()),
-                              Qt::LeftButton);
+            auto* sound = qobject_cast<QCheckBox*>(d->form()->find_item("Sound")->field_widget());
+            click_box(sound);
+            edited = sound->isChecked() && d->setting(0)->m_value == "800" && d->setting(1)->m_value == "1";
             press(d, "Cancel");
         });
+        QVERIFY(edited);
         QCOMPARE(result, 0);
         QVERIFY(dialog.isNull());
         QCOMPARE(QString(config_text()), QString(before));
