@@ -274,7 +274,12 @@ void ZQPremiumLoadQt::go_waitlist()
     if (!m_cloudService)
         return;
     show_page(m_ui->waitListPage);
-    const std::vector<std::string> names = m_cloudService->file_names();
+    // Until the drive's client has fetched what the drive holds, its folder
+    // has no index: asking the service then would write an empty one there,
+    // which the client would send over the other device's index.
+    ZQGoogleService* client = ZQGoogleService::instance();
+    const bool fetching = m_cloudService == ZQGCloudService::instance() && client && client->has_downloads();
+    const std::vector<std::string> names = fetching ? std::vector<std::string>() : m_cloudService->file_names();
     if (names.size() == 1) {
         m_fileName = names.front();
         refresh_wait();

@@ -2,6 +2,7 @@
 #include "ZQModalStep.h"
 #include "ZQRecordingWindow.h"
 #include "ZQScreenShot.h"
+#include "ZQTestDriveClient.h"
 #include "ZQTestDriveServer.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
@@ -164,6 +165,37 @@ class TestPremiumCloudQt : public QObject
         QVERIFY(write_fresh(share_file("demo-Local-index.txt"), index));
         for (const auto& c : copies)
             QVERIFY(test_write_file(share_file(c.first), c.second));
+    }
+
+    // The drive client against the stand-in: its addresses, its tokens in
+    // memory, and a browser that records the sign-in page and, when told,
+    // follows it back to the client's reply handler.
+    void use_drive(ZQTestDriveServer& server, QList<QUrl>& urls, bool follow, QNetworkAccessManager& browser)
+    {
+        server.set_client(TestDriveClient::ClientId, TestDriveClient::ClientSecret);
+        ZQParam* p = ZQParam::instance();
+        const std::string base = server.base_url().toStdString();
+        p->set_system(ZQGoogleService::AuthHostKey, base);
+        p->set_system(ZQGoogleService::TokenHostKey, base);
+        p->set_system(ZQGoogleService::DriveHostKey, base);
+        p->set_system(ZQGoogleService::ReplyPortKey, std::to_string(test_free_port()));
+        p->set_system(ZQGoogleService::ExpiresKey, "");
+        p->set_system(ZQGoogleService::LastSyncKey, "");
+        ZQGoogleService* client = ZQGoogleService::instance();
+        client->stop();
+        client->set_secret_store(std::unique_ptr<ZQSecretStore>(
+            new ZQMemorySecretStore(std::make_shared<ZQMemorySecretStore::Values>())));
+        client->set_browser_opener([&urls, follow, &browser](const QUrl& url) {
+            urls << url;
+            if (!follow)
+                return;
+            QNetworkRequest req(url);
+            req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+            QNetworkReply* r = browser.get(req);
+            QObject::connect(r, &QNetworkReply::finished, r, &QObject::deleteLater);
+        });
+        QCOMPARE(zq_cloud_setup(TestDriveClient::ClientId, TestDriveClient::ClientSecret), ZQErrC_ok);
+        ZQGCloudService::instance()->reset();
     }
 
     // Shows the wizard and waits for its start step.
@@ -497,6 +529,71 @@ private Q_SLOTS:
             QVERIFY(!ZQError::instance()->has_error());
         }
     }
+
+    // Back while the drive's list is awaited ends a browse from the settings.
+    // The client has not fetched the drive yet, so no list comes.
+    void drive_back_closes()
+    {
+        ZQTestDriveServer server;
+        QList<QUrl> urls;
+        QNetworkAccessManager browser;
+        use_drive(server, urls, false, browser);
+        Wizard w(2);
+        start(w);
+        QCOMPARE(page_of(w.get()), QString("waitListPage"));
+        QCOMPARE(urls.size(), 1);
+        QVERIFY(w->cloud_service() == ZQGCloudService::instance());
+        w.click("cloudBackButton4");
+        QCOMPARE(w.results, QList<int>{ZQErrC_okCancel});
+        QVERIFY(!w->isVisible());
+    }
+
+    // The drive browse of the settings: the wizard waits for the list while
+    // the user signs in, and fetches the other host's file once the client
+    // has mirrored the drive.
+    void drive_browse_fetches_the_file()
+    {
+        ZQTestDriveServer server;
+        QVERIFY(server.is_listening());
+        const QDateTime remote = QDateTime::fromSecsSinceEpoch(1772445600, Qt::UTC);
+        server.add_file("demo-Google-index.txt", QByteArray::fromStdString(block("data.zqd", "beta")), remote);
+        server.add_file("beta@data.zqd", "beta's text\n", remote);
+        QList<QUrl> urls;
+        QNetworkAccessManager browser;
+        use_drive(server, urls, true, browser);
+        ZQPremiumLoadQt::set_poll_interval(20);
+        RecordingWindow window;
+        QList<int> results;
+        QString firstPage;
+        int firstUrls = -1;
+        bool signedInAtFirst = true;
+        zq_when_modal_shown<ZQPremiumLoadQt>([&](ZQPremiumLoadQt* wizard) {
+            connect(wizard, &ZQDialogQt::finished_closing, this, [&results](int r) { results << r; });
+            connect(wizard, &ZQDialogQt::finish_opening100, this, [&, wizard] {
+                firstPage = page_of(wizard);
+                firstUrls = urls.size();
+                signedInAtFirst = ZQGoogleService::instance()->is_signed_in();
+            });
+            // Should the file never come, the test ends instead of waiting for ever.
+            QTimer::singleShot(30000, wizard, [wizard] { wizard->close(); });
+        });
+        const int status = ZQPremiumLoadQt::open_dialog(&window, "/srv/start.zqd", 2, &window);
+        ZQPremiumLoadQt::set_poll_interval(NoPoll);
+        QCOMPARE(status, ZQErrC_ok);
+        QCOMPARE(firstPage, QString("waitListPage"));
+        QCOMPARE(firstUrls, 1);
+        QVERIFY(!signedInAtFirst);
+        QCOMPARE(urls.first().path(), QString("/o/oauth2/auth"));
+        QCOMPARE(results, QList<int>{ZQErrC_ok});
+        QCOMPARE(window.copies, QStringList{scratch_file("data.zqd")});
+        QCOMPARE(window.copyTexts, QList<QByteArray>{"beta's text\n"});
+        QCOMPARE(server.grants, 1);
+        // The other device's index on the drive is as it wrote it.
+        QCOMPARE(server.file_by_title("demo-Google-index.txt")->content,
+                 QByteArray::fromStdString(block("data.zqd", "beta")));
+        QVERIFY(server.requests_to("PUT", "/upload").isEmpty());
+    }
+
 };
 
 QTEST_MAIN(TestPremiumCloudQt)
