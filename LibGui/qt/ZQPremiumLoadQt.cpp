@@ -277,8 +277,8 @@ void ZQPremiumLoadQt::go_waitlist()
     // Until the drive's client has fetched what the drive holds, its folder
     // has no index: asking the service then would write an empty one there,
     // which the client would send over the other device's index.
-    ZQGoogleService* client = ZQGoogleService::instance();
-    const bool fetching = m_cloudService == ZQGCloudService::instance() && client && client->has_downloads();
+    const bool fetching = dynamic_cast<ZQGCloudService*>(m_cloudService) && ZQGoogleService::instance() &&
+                          ZQGoogleService::instance()->has_downloads();
     const std::vector<std::string> names = fetching ? std::vector<std::string>() : m_cloudService->file_names();
     if (names.size() == 1) {
         m_fileName = names.front();
