@@ -2,6 +2,7 @@
 #include "ZQModalStep.h"
 #include "ZQRecordingWindow.h"
 #include "ZQScreenShot.h"
+#include "ZQTestCloudIndex.h"
 #include "ZQTestDriveClient.h"
 #include "ZQTestDriveServer.h"
 #include "ZQTestHome.h"
@@ -33,7 +34,6 @@
 #include <QtTest/QtTest>
 #include <cerrno>
 #include <memory>
-#include <sstream>
 
 using namespace ZQTarvel;
 
@@ -44,21 +44,10 @@ const int NoPoll = 24 * 3600 * 1000;
 const char* const ListWait = "Waiting for the file list...";
 const char* const DownloadWait = "Waiting for the file to download...";
 
-std::string date_text(qint64 t)
-{
-    ZQDate d;
-    d.set_from_time_t(t, 0);
-    std::ostringstream s;
-    s << d;
-    return s.str();
-}
-
 // An index record as the writing host puts it.
 std::string block(const std::string& file, const std::string& host)
 {
-    const qint64 t = 1772445600;
-    return "{ZQCFile\n!f!" + file + "\n!h!" + host + "\n!w!" + date_text(t) + "\n!e!" + date_text(t + 604800) +
-           "\n}\n";
+    return test_cloud_index_block(file, host, 1772445600);
 }
 
 // Later than any read so far, so that the service reads the file again.
