@@ -1,10 +1,13 @@
 #include "qt/ZQTreeWidgetQt.h"
 
+#include "application/ZQApplication.h"
 #include "container/ZQIdString.h"
+#include "fileutils/ZQFileUtils.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
 #include "log/ZQErrDetails.h"
 #include "qt/ZQButtonBoxQt.h"
+#include "qt/ZQFileSelectQt.h"
 #include "qt/ZQIconQt.h"
 #include "textstr/ZQText.h"
 
@@ -960,7 +963,24 @@ int ZQTreeWidgetQt::write_csv(const std::string& fileName)
     return ZQErrC_ok;
 }
 
-void ZQTreeWidgetQt::confirm_export_csv(std::string fileName)
+int ZQTreeWidgetQt::export_csv()
+{
+    return export_csv(this);
+}
+
+int ZQTreeWidgetQt::export_csv(QWidget* receiver)
+{
+    const std::string start = file_join(ZQApplication::instance()->documents_dir(), "untitled.csv");
+    const int status =
+        ZQFileSelectQt::select_save_file("Export CSV File", start, "*.csv", false,
+                                         ZQSlotQt(receiver, "1confirm_export_csv( string )"),
+                                         receiver ? receiver->window() : nullptr);
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+void ZQTreeWidgetQt::confirm_export_csv(string fileName)
 {
     error_show(write_csv(fileName), 2);
 }

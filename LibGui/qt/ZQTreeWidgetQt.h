@@ -33,6 +33,8 @@ class ZQTreeWidgetQt : public QTreeWidget, public ZQGestureHandlerQt
 {
     Q_OBJECT
 public:
+    // The short name lets Qt's string form "1confirm_export_csv( string )" find the slot.
+    using string = std::string;
     static constexpr int IdRole = Qt::UserRole;
     // Rows have at most this many columns of text.
     static constexpr int MaxColumns = 9;
@@ -115,6 +117,12 @@ public:
     int add_select_buttons(ZQButtonBoxQt& bar);
     void update_select_buttons();
 
+    // Asks for a file name ("untitled.csv" in the documents folder proposed)
+    // with the standard dialog; the answer goes to confirm_export_csv.
+    int export_csv();
+    // The same for any widget with a slot confirm_export_csv(string).
+    static int export_csv(QWidget* receiver);
+
     // 1 plus the deepest child's depth.
     static int item_depth(const QTreeWidgetItem* row);
 
@@ -171,7 +179,7 @@ public Q_SLOTS:
     void selectall_pressed();
     void selectcancel_pressed();
     // Errors go to the user (error_show).
-    void confirm_export_csv(std::string fileName);
+    void confirm_export_csv(string fileName);
 
 protected:
     bool event(QEvent* event) override;

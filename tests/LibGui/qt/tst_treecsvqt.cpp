@@ -3,10 +3,12 @@
 #include "log/ZQErrCodes.h"
 #include "log/ZQErrDetails.h"
 #include "log/ZQError.h"
+#include "qt/ZQFileSelectQt.h"
 #include "qt/ZQTreeWidgetQt.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <csignal>
@@ -65,7 +67,55 @@ private Q_SLOTS:
         g_quitLevel = 0;
         g_message.clear();
     }
-    void cleanup() { ZQError::set_gui_hooks(ZQErrorGuiHooks()); }
+    void cleanup()
+    {
+        ZQError::set_gui_hooks(ZQErrorGuiHooks());
+        ZQFileSelectQt::set_standard_dialog(ZQFileSelectQt::StandardDialog());
+    }
+
+    void export_asks_for_a_file_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("chosen") << "out.csv" << QByteArray("\"Name\",\n\"Row\",\n") << "";
+        QTest::newRow("cancelled") << "" << QByteArray("(missing)") << "";
+        QTest::newRow("unwritable") << "no/such/out.csv" << QByteArray("(missing)") << "Could not write to ";
+    }
+    void export_asks_for_a_file()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, message);
+        QFile::remove(path("out.csv"));
+        QWidget window;
+        ZQTreeWidgetQt* tree = new ZQTreeWidgetQt(&window);
+        tree->setColumnCount(1);
+        tree->setHeaderLabels({"Name"});
+        tree->add_item(ZQId(1, 0, 0), "Row");
+        const QString target = answer.isEmpty() ? QString() : path(answer);
+        QList<ZQFileSelectQt::StandardRequest> asked;
+        ZQFileSelectQt::set_standard_dialog([&asked, target](const ZQFileSelectQt::StandardRequest& request) {
+            asked << request;
+            return target.toStdString();
+        });
+        QCOMPARE(tree->export_csv(), int(ZQErrC_ok));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(int(asked.first().kind), int(ZQFileSelectQt::StandardRequest::SaveFile));
+        QCOMPARE(QString::fromStdString(asked.first().title), QString("Export CSV File"));
+        QCOMPARE(QString::fromStdString(asked.first().start),
+                 QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).first() + "/untitled.csv");
+        QCOMPARE(QString::fromStdString(asked.first().filter), QString("*.csv"));
+        QCOMPARE(asked.first().parent, &window);
+        QCOMPARE(read_all(target.isEmpty() ? path("out.csv") : target), written);
+        if (message.isEmpty()) {
+            QCOMPARE(g_dialogs, 0);
+        } else {
+            QCOMPARE(g_dialogs, 1);
+            QCOMPARE(g_quitLevel, 2);
+            QCOMPARE(QString::fromStdString(g_message), message + target);
+        }
+    }
 
     void nested_rows_repeat_their_ancestors()
     {
