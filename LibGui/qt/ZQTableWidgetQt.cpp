@@ -6,12 +6,15 @@
 #include "log/ZQErrCodes.h"
 #include "log/ZQErrDetails.h"
 #include "qt/ZQLineEditQt.h"
+#include "qt/ZQTreeWidgetQt.h"
 
+#include <QFileDevice>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +44,71 @@ ZQId editor_id(const QObject& editor)
         return ZQId();
     return ZQId(v.toLine());
 }
+
+// A missing item is an empty field without quotes.
+std::string table_csv_field(const QTableWidgetItem* item)
+{
+    return item ? ZQTreeWidgetQt::csv_field(item->text()) : std::string(",");
+}
+
+// An item that keeps its id and background beside the item's own values:
+// each value there is a change of a list and a variant made on the heap,
+// which for a refill of thousands of cells is most of the time it takes.
+// To a reader the two are ordinary item data.
+class TableItem : public QTableWidgetItem
+{
+public:
+    TableItem(const QString& text, const ZQId& id) : QTableWidgetItem(text), m_id(id.to_line()) {}
+
+    QVariant data(int role) const override
+    {
+        if (role == ZQTableWidgetQt::IdRole && m_hasId)
+            return m_id;
+        if (role == Qt::BackgroundRole)
+            return m_hasBackground ? QVariant(m_background) : QVariant();
+        return QTableWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant& value) override
+    {
+        if (role == ZQTableWidgetQt::IdRole) {
+            m_hasId = value.userType() == QMetaType::QLine;
+            if (m_hasId) {
+                m_id = value.toLine();
+                notify(role);
+                return;
+            }
+        } else if (role == Qt::BackgroundRole) {
+            m_hasBackground = value.isValid();
+            m_background = m_hasBackground ? value.value<QBrush>() : QBrush();
+            notify(role);
+            return;
+        }
+        QTableWidgetItem::setData(role, value);
+    }
+
+    // Before the item is in a table, so that it costs no change signal.
+    void set_background(const QBrush& brush)
+    {
+        m_background = brush;
+        m_hasBackground = true;
+    }
+
+private:
+    void notify(int role)
+    {
+        if (QTableWidget* table = tableWidget()) {
+            const QModelIndex index = table->model()->index(row(), column());
+            if (index.isValid())
+                emit table->model()->dataChanged(index, index, {role});
+        }
+    }
+
+    QLine m_id;
+    bool m_hasId = true;
+    QBrush m_background;
+    bool m_hasBackground = false;
+};
 
 int colour_part(double percent)
 {
@@ -86,19 +154,21 @@ bool ZQTableWidgetQt::is_current(const ZQId& id, int column) const
     return id.m_id == m_current.m_id && column == m_current.m_seq;
 }
 
-QTableWidgetItem* ZQTableWidgetQt::add_item(int row, int column, const ZQId& id, const std::string& text,
-                                            bool readOnly, bool selectable)
+QTableWidgetItem* ZQTableWidgetQt::new_item(const ZQId& id, const std::string& text, bool readOnly,
+                                            bool selectable) const
 {
-    // The item is complete before the table takes it: every change of an
-    // item in the table is a change signal that the view handles.
-    QTableWidgetItem* item = new QTableWidgetItem(table_qstring(text));
+    TableItem* item = new TableItem(table_qstring(text), id);
     Qt::ItemFlags flags = Qt::NoItemFlags;
     if (selectable)
         flags |= Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!readOnly)
         flags |= Qt::ItemIsEditable;
     item->setFlags(flags);
-    item->setData(IdRole, id.to_line());
+    return item;
+}
+
+QTableWidgetItem* ZQTableWidgetQt::place_item(int row, int column, QTableWidgetItem* item, const ZQId& id)
+{
     if (column < 0) {
         setVerticalHeaderItem(row, item);
         return item;
@@ -108,14 +178,27 @@ QTableWidgetItem* ZQTableWidgetQt::add_item(int row, int column, const ZQId& id,
         return item;
     }
     setItem(row, column, item);
-    // A refill selects its cells and sets the current one at its end.
-    if (selectable && !m_refilling) {
-        if (matches_selection(id, column))
-            item->setSelected(true);
-        if (is_current(id, column))
-            setCurrentItem(item, QItemSelectionModel::NoUpdate);
+    if (!(item->flags() & Qt::ItemIsSelectable))
+        return item;
+    // A refill selects its cells and sets the current one at its end, in
+    // one pass over the cells it noted.
+    if (m_refilling) {
+        m_added.push_back(AddedCell{item, row, column, id.m_id});
+        return item;
     }
+    if (matches_selection(id, column))
+        item->setSelected(true);
+    if (is_current(id, column))
+        setCurrentItem(item, QItemSelectionModel::NoUpdate);
     return item;
+}
+
+QTableWidgetItem* ZQTableWidgetQt::add_item(int row, int column, const ZQId& id, const std::string& text,
+                                            bool readOnly, bool selectable)
+{
+    // The item is complete before the table takes it: every change of an
+    // item in the table is a change signal that the view handles.
+    return place_item(row, column, new_item(id, text, readOnly, selectable), id);
 }
 
 QTableWidgetItem* ZQTableWidgetQt::add_entry(int row, int column, const ZQTableEntry& entry, bool readOnly,
@@ -123,12 +206,17 @@ QTableWidgetItem* ZQTableWidgetQt::add_entry(int row, int column, const ZQTableE
 {
     const ZQColour& c = entry.colour();
     // The background is opaque whatever the colour's own opacity.
-    const QBrush brush(QColor(colour_part(c.red()), colour_part(c.green()), colour_part(c.blue())));
-    QTableWidgetItem* item = add_item(row, column, entry.id(), entry.text(), readOnly, selectable);
-    // Set after insertion, this is one change signal per cell; the view has
-    // not been laid out during a refill, so it costs little.
-    item->setBackground(brush);
-    return item;
+    const QRgb rgb = qRgb(colour_part(c.red()), colour_part(c.green()), colour_part(c.blue()));
+    // Cells of one colour share one brush.
+    auto found = m_brushes.find(rgb);
+    if (found == m_brushes.end()) {
+        if (m_brushes.size() >= 1024)
+            m_brushes.clear();
+        found = m_brushes.emplace(rgb, QBrush(QColor(rgb))).first;
+    }
+    QTableWidgetItem* item = new_item(entry.id(), entry.text(), readOnly, selectable);
+    static_cast<TableItem*>(item)->set_background(found->second);
+    return place_item(row, column, item, entry.id());
 }
 
 int ZQTableWidgetQt::fill(const ZQTable& table, const ZQIdList& selection, bool readOnly, bool selectable)
@@ -141,8 +229,15 @@ int ZQTableWidgetQt::fill(const ZQTable& table, const ZQIdList& selection, bool 
     for (int c = 0; c < columns; ++c)
         add_entry(-1, c, table.column_header(c), true, selectable);
     setRowCount(rows);
-    for (int r = 0; r < rows; ++r)
-        add_entry(r, -1, table.row_header(r), true, selectable);
+    {
+        // One change of the headers for all rows: the header view handles
+        // each one on its own otherwise.
+        const QSignalBlocker quiet(model());
+        for (int r = 0; r < rows; ++r)
+            add_entry(r, -1, table.row_header(r), true, selectable);
+    }
+    if (rows > 0)
+        emit model()->headerDataChanged(Qt::Vertical, 0, rows - 1);
     m_selected = selection;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
@@ -279,6 +374,7 @@ int ZQTableWidgetQt::begin_refill()
         m_updatesWere = updatesEnabled();
         setUpdatesEnabled(false);
     }
+    m_added.clear();
     scheduleDelayedItemsLayout();
     clear();
     return ZQErrC_ok;
@@ -286,30 +382,29 @@ int ZQTableWidgetQt::begin_refill()
 
 void ZQTableWidgetQt::apply_selection()
 {
-    const int rows = rowCount();
-    const int columns = columnCount();
+    std::vector<AddedCell> added;
+    added.swap(m_added);
     // The ids by number: thousands of cells ask a few hundred ids each.
     std::unordered_multimap<int, ZQId> byNumber;
     for (const ZQId& e : m_selected)
         byNumber.emplace(e.m_id, e);
     QItemSelection chosen;
     QTableWidgetItem* current = nullptr;
-    const bool findCurrent = m_current.m_seq >= 0 && m_current.m_seq < columns;
-    for (int r = 0; r < rows && (!byNumber.empty() || (findCurrent && !current)); ++r) {
-        for (int c = 0; c < columns; ++c) {
-            QTableWidgetItem* cell = item(r, c);
-            if (!cell || !(cell->flags() & Qt::ItemIsSelectable))
-                continue;
-            const ZQId id = item_id(cell);
-            if (!current && findCurrent && is_current(id, c))
-                current = cell;
-            const auto range = byNumber.equal_range(id.m_id);
-            for (auto it = range.first; it != range.second; ++it) {
-                if (it->second.matches(ZQId(id.m_id, c, -1))) {
-                    const QModelIndex index = indexFromItem(cell);
-                    chosen.select(index, index);
-                    break;
-                }
+    for (const AddedCell& a : added) {
+        const bool currentCandidate = !current && a.id == m_current.m_id && a.column == m_current.m_seq;
+        const auto range = byNumber.equal_range(a.id);
+        if (range.first == range.second && !currentCandidate)
+            continue;
+        // The screen may have replaced a cell since it was added.
+        if (item(a.row, a.column) != a.item)
+            continue;
+        if (currentCandidate)
+            current = a.item;
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second.matches(ZQId(a.id, a.column, -1))) {
+                const QModelIndex index = indexFromItem(a.item);
+                chosen.select(index, index);
+                break;
             }
         }
     }
@@ -443,6 +538,33 @@ void ZQTableWidgetQt::keyPressEvent(QKeyEvent* event)
         QAbstractItemView::keyPressEvent(event);
     }
     emit enterPressed(row, column);
+}
+
+int ZQTableWidgetQt::write_csv(const std::string& fileName) const
+{
+    return ZQTreeWidgetQt::write_csv_file(fileName, [this](QFileDevice& file) {
+        const int columns = columnCount();
+        const int rows = rowCount();
+        // The corner field is empty.
+        std::string line = ",";
+        for (int c = 0; c < columns; ++c)
+            line += table_csv_field(horizontalHeaderItem(c));
+        line += "\n";
+        ZQ_CHECK(ZQTreeWidgetQt::write_csv_line(file, line));
+        for (int r = 0; r < rows; ++r) {
+            line = table_csv_field(verticalHeaderItem(r));
+            for (int c = 0; c < columns; ++c)
+                line += table_csv_field(item(r, c));
+            line += "\n";
+            ZQ_CHECK(ZQTreeWidgetQt::write_csv_line(file, line));
+        }
+        return ZQErrC_ok;
+    });
+}
+
+void ZQTableWidgetQt::confirm_export_csv(string fileName)
+{
+    error_show(write_csv(fileName), 2);
 }
 
 } // namespace ZQTarvel

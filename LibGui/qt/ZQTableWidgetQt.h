@@ -14,8 +14,11 @@
 #include "qt/ZQGestureHandlerQt.h"
 
 #include <QTableWidget>
+#include <QBrush>
 #include <QTimer>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -90,23 +93,41 @@ Q_SIGNALS:
 public Q_SLOTS:
     void field_changed(QString text);
     void field_enter_pressed();
+    // Writes the headers and cells, in the rows' present order, to the
+    // file (ZQTreeWidgetQt::export_csv asks for it); errors go to the user.
+    void confirm_export_csv(string fileName);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    struct AddedCell
+    {
+        QTableWidgetItem* item;
+        int row;
+        int column;
+        int id;
+    };
+
+    QTableWidgetItem* new_item(const ZQId& id, const std::string& text, bool readOnly, bool selectable) const;
+    QTableWidgetItem* place_item(int row, int column, QTableWidgetItem* item, const ZQId& id);
     bool matches_selection(const ZQId& id, int column) const;
     bool is_current(const ZQId& id, int column) const;
     // After a refill: the cells that the ids name are selected in one pass
     // and the current cell is set again.
     void apply_selection();
     void finish_refill();
+    // The whole file or none; an empty name does nothing.
+    int write_csv(const std::string& fileName) const;
 
     // Between begin_refill and end_refill nothing is drawn and cells are
     // selected only at the end: each selected insertion would update the view.
     bool m_refilling = false;
     bool m_updatesWere = true;
+    // The selectable cells added in this refill.
+    std::vector<AddedCell> m_added;
+    std::unordered_map<QRgb, QBrush> m_brushes;
 };
 
 } // namespace ZQTarvel

@@ -146,6 +146,15 @@ private Q_SLOTS:
         QCOMPARE(coloured->background().color(), QColor(127, 255, 25, 255));
         QCOMPARE(coloured->background().style(), Qt::SolidPattern);
         QCOMPARE(coloured->text(), QString::fromUtf8("Caf\u00e9"));
+        // Later changes reach the view like those of any item.
+        QSignalSpy changed(table.model(), &QAbstractItemModel::dataChanged);
+        coloured->setBackground(QBrush(Qt::red));
+        coloured->setData(Qt::UserRole, QLine(6, 2, 0, 0));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(coloured->background().color(), QColor(Qt::red));
+        QVERIFY(table.cell_id(0, 0) == ZQId(6, 2, 0));
+        coloured->setData(Qt::BackgroundRole, QVariant());
+        QVERIFY(!coloured->data(Qt::BackgroundRole).isValid());
     }
 
     void fill_sets_the_flags_data()
