@@ -23,15 +23,6 @@ namespace ZQTarvel {
 
 namespace {
 
-QString table_qstring(const std::string& text)
-{
-    // Most texts are plain ASCII, which Latin-1 reads alike and faster.
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) > 0x7F)
-            return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
-
 ZQLineEditQt* table_editor(const QTableWidget& table, int row, int column)
 {
     return qobject_cast<ZQLineEditQt*>(table.cellWidget(row, column));
@@ -157,7 +148,7 @@ bool ZQTableWidgetQt::is_current(const ZQId& id, int column) const
 QTableWidgetItem* ZQTableWidgetQt::new_item(const ZQId& id, const std::string& text, bool readOnly,
                                             bool selectable) const
 {
-    TableItem* item = new TableItem(table_qstring(text), id);
+    TableItem* item = new TableItem(ZQTreeWidgetQt::item_qstring(text), id);
     Qt::ItemFlags flags = Qt::NoItemFlags;
     if (selectable)
         flags |= Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -285,7 +276,7 @@ void ZQTableWidgetQt::set_cell_text(int row, int column, const std::string& text
 {
     if (QTableWidgetItem* cell = item(row, column)) {
         if (cell != currentItem())
-            cell->setText(table_qstring(text));
+            cell->setText(ZQTreeWidgetQt::item_qstring(text));
         return;
     }
     if (ZQLineEditQt* edit = table_editor(*this, row, column))

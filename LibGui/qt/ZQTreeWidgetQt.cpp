@@ -29,14 +29,6 @@ namespace ZQTarvel {
 
 namespace {
 
-QString tree_qstring(const std::string& text)
-{
-    // Most texts are plain ASCII, which Latin-1 reads alike and faster.
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) > 0x7F)
-            return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
 
 bool tree_is_picture(const std::string& text)
 {
@@ -273,7 +265,7 @@ void ZQTreeWidgetQt::put_text(QTreeWidgetItem* row, int column, const std::strin
     // A new row has no picture to take away.
     if (!fresh && !row->data(column, Qt::DecorationRole).isNull())
         row->setIcon(column, QIcon());
-    row->setText(column, tree_qstring(text));
+    row->setText(column, item_qstring(text));
 }
 
 int ZQTreeWidgetQt::fill_list(const ZQIdString& names)
@@ -889,6 +881,15 @@ int ZQTreeWidgetQt::item_depth(const QTreeWidgetItem* row)
     for (int i = 0; i < n; ++i)
         deepest = std::max(deepest, item_depth(row->child(i)));
     return 1 + deepest;
+}
+
+QString ZQTreeWidgetQt::item_qstring(const std::string& text)
+{
+    // Most texts are plain ASCII, which Latin-1 reads alike and faster.
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
 }
 
 std::string ZQTreeWidgetQt::csv_field(const QString& text)

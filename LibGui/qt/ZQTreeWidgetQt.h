@@ -123,6 +123,8 @@ public:
     int export_csv();
     // The same for any widget with a slot confirm_export_csv(string).
     static int export_csv(QWidget* receiver);
+    // An item's text from UTF-8, plain ASCII (most texts) the fast way.
+    static QString item_qstring(const std::string& text);
     // The exports' field: the text in UTF-8, quoted, then a comma.
     static std::string csv_field(const QString& text);
     // The whole file or none: the writer puts its lines in through

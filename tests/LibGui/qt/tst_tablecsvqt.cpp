@@ -30,14 +30,6 @@ int record_dialog(const ZQErrDetails& report, int)
     return ZQErrC_ok;
 }
 
-QByteArray read_all(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("(missing)");
-    return f.readAll();
-}
-
 // Columns headed A and B, one row headed 1 with the cells x and y.
 void fill_ab(ZQTableWidgetQt& table)
 {
@@ -86,7 +78,7 @@ private Q_SLOTS:
         ZQTableWidgetQt table;
         fill_ab(table);
         table.confirm_export_csv(path("ab.csv").toStdString());
-        QCOMPARE(read_all(path("ab.csv")), QByteArray(",\"A\",\"B\",\n"
+        QCOMPARE(test_read_file(path("ab.csv")), QByteArray(",\"A\",\"B\",\n"
                                                       "\"1\",\"x\",\"y\",\n"));
         QCOMPARE(g_dialogs, 0);
     }
@@ -105,7 +97,7 @@ private Q_SLOTS:
         table.add_item(1, 1, ZQId(5), "", true, true);
         QVERIFY(table.end_refill() == ZQErrC_ok);
         table.confirm_export_csv(path("gaps.csv").toStdString());
-        QCOMPARE(read_all(path("gaps.csv")), QByteArray(",\"say \"\"hi\"\"\",,\n"
+        QCOMPARE(test_read_file(path("gaps.csv")), QByteArray(",\"say \"\"hi\"\"\",,\n"
                                                         "\"one\",\"a, b\",,\n"
                                                         ",,\"\",\n"));
     }
@@ -126,7 +118,7 @@ private Q_SLOTS:
         table.sortByColumn(0, Qt::DescendingOrder);
         table.confirm_export_csv(path("sorted.csv").toStdString());
         // Qt's sort moves the cells; the row headers keep their places.
-        QCOMPARE(read_all(path("sorted.csv")), QByteArray(",,\n\"1\",\"c\",\n\"2\",\"b\",\n\"3\",\"a\",\n"));
+        QCOMPARE(test_read_file(path("sorted.csv")), QByteArray(",,\n\"1\",\"c\",\n\"2\",\"b\",\n\"3\",\"a\",\n"));
     }
 
     void export_asks_through_the_trees_dialog()
@@ -144,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(QString::fromStdString(asked.first().title), QString("Export CSV File"));
         QCOMPARE(asked.first().parent, &window);
-        QCOMPARE(read_all(target), QByteArray(",\"A\",\"B\",\n\"1\",\"x\",\"y\",\n"));
+        QCOMPARE(test_read_file(target), QByteArray(",\"A\",\"B\",\n\"1\",\"x\",\"y\",\n"));
     }
 
     void empty_name_writes_nothing()
@@ -194,7 +186,7 @@ private Q_SLOTS:
         std::signal(SIGXFSZ, oldHandler);
         QCOMPARE(g_dialogs, 1);
         QCOMPARE(QString::fromStdString(g_message), "Could not write to " + target);
-        QCOMPARE(read_all(target), QByteArray("the earlier export\n"));
+        QCOMPARE(test_read_file(target), QByteArray("the earlier export\n"));
         QCOMPARE(QDir(m_dir.path()).entryList(QStringList() << "big*", QDir::Files), QStringList() << "big.csv");
     }
 };
