@@ -3,10 +3,13 @@
 // objects take. The file is written first by the planner through its store:
 // 20,000 entries with a 660-byte details text each unless told otherwise.
 //   bench_open [count] [text bytes] [runs] [file to keep] [full]
+// The bench sets up the allocator as the program does; run it with
+// GLIBC_TUNABLES=glibc.malloc.hugetlb=0 to see the figures without that.
 // "full" re-applies the specs with the three full passes every time, as
 // loads did before they took one pass when nothing is derived.
 #include "BenchPlannerFile.h"
 #include "ZQTestHome.h"
+#include "application/ZQHeapSettings.h"
 #include "log/ZQErrCodes.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
@@ -70,6 +73,7 @@ bool open_zuvor(Zuvor& zuvor, const std::string& path)
 
 int main(int argc, char** argv)
 {
+    zq_apply_heap_settings(argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int textLength = argc > 2 ? std::atoi(argv[2]) : 660;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 5;

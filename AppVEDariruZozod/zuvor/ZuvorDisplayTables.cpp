@@ -2,6 +2,7 @@
 
 #include "date/ZQDateNow.h"
 #include "dateset/ZQDateSet.h"
+#include "html/ZQHtmlRenderer.h"
 #include "log/ZQErrCodes.h"
 #include "markup/ZQMarkupTable.h"
 #include "markup/ZQMarkupTextElement.h"
@@ -78,9 +79,7 @@ struct RelatedGroup
 
 std::string ZuvorDisplay::page_text(const std::string& text)
 {
-    std::string out = text;
-    out.erase(std::remove(out.begin(), out.end(), '\x1b'), out.end());
-    return out;
+    return ZQHtmlRenderer::page_text(text);
 }
 
 // Slot tables.

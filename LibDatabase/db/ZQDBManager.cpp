@@ -20,6 +20,27 @@ int ZQDBManager::handle_url_command(const std::string&, const std::string&, cons
     return ZQErrC_ok;
 }
 
+int ZQDBManager::import_file(const std::string&, const std::string&, const std::string&, bool, bool)
+{
+    return error_report_serious(ZQErrC_VirtualOverride, ZQ_HERE, "This window cannot import files from other apps.");
+}
+
+int ZQDBManager::take_cloud_copy(const std::string& path)
+{
+    if (!file_exists(path))
+        return error_report_serious(ZQErrC_FileNotExist, ZQ_HERE, "Could not open %s", path.c_str());
+    const std::string target = ZQApplication::instance()->data_dir() + "/" + file_name_part(path);
+    // A target that could not be looked at is not taken for absent.
+    bool targetExists = false;
+    ZQ_CHECK(file_probe(target, targetExists));
+    if (targetExists && m_database && m_database->has_user_data())
+        return ZQErrC_ok;
+    if (targetExists)
+        ZQ_CHECK(file_rename(target, target + ".cloudBack", true, false));
+    ZQ_CHECK(file_copy(path, target, false, true));
+    return ZQErrC_ok;
+}
+
 std::string ZQDBManager::file_name() const
 {
     return m_database ? m_database->file_name() : std::string();

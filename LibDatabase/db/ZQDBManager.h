@@ -25,6 +25,19 @@ public:
     virtual int handle_url_command(const std::string& command, const std::string& argument,
                                    const ZQTagValue& values);
 
+    // The first-run set-up asks the window for these. Whether it offers the
+    // import of a file exported from another app (the base does not).
+    virtual bool offers_other_app_import() const { return false; }
+    // Starts that import: asks for the file (title, filter), then with ask
+    // set asks how to import it, else with direct set imports it at once;
+    // the start file is the one the window was to load. The base cannot.
+    virtual int import_file(const std::string& title, const std::string& filter, const std::string& startFile,
+                            bool ask, bool direct);
+    // A data file fetched from a cloud service is put into the data folder
+    // under its own name; an existing file there is kept as ".cloudBack",
+    // unless the open database holds user data, which is left alone.
+    virtual int take_cloud_copy(const std::string& path);
+
     ZQDatabase* database() const { return m_database; }
     // The managed database's data file; empty without one.
     std::string file_name() const;

@@ -2,6 +2,7 @@
 
 #include "log/ZQDump.h"
 
+#include <QString>
 #include <QSysInfo>
 #include <cctype>
 

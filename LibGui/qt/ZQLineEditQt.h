@@ -39,6 +39,16 @@ public:
     static QPushButton* add_icon_button(ZQLineEditQt* edit, const std::string& iconPath, QObject* receiver,
                                         const std::string& slot);
     void set_icon_button(QPushButton* button);
+    // The browse button (the expand picture), replacing the present icon
+    // button; its clicks go to the receiver's member.
+    template <class R, class M>
+    static QPushButton* add_browse_button(ZQLineEditQt* line_edit, R* receiver, M member)
+    {
+        QPushButton* button = add_icon_button(line_edit, ":/LibGui/images/32/Expand.png", nullptr, std::string());
+        if (button && receiver)
+            QObject::connect(button, &QPushButton::clicked, receiver, member);
+        return button;
+    }
     void set_select_on_focus(bool on) { m_selectOnFocus = on; }
     // Read-only: no frame, transparent, icon button hidden; editable: frame,
     // white, icon button shown.

@@ -58,23 +58,30 @@ public:
         ids.add(id);
         ZQMessageBoxQt* box =
             new ZQMessageBoxQt(ids, std::string(), title, message, details, spec1, spec2, spec3, spec4, icon, parent);
-        QPointer<R> target(receiver);
-        // Delivered through the receiver's event queue: the arguments travel
-        // as copies, so no meta type is needed for them.
-        connect(box, &ZQMessageBoxQt::sig_complete_id, box, [target, member](std::string result, ZQId answered) {
-            if (!target)
-                return;
-            R* r = target.data();
-            QMetaObject::invokeMethod(
-                r,
-                [target, member, result, answered] {
-                    if (target)
-                        (target.data()->*member)(result, answered);
-                },
-                Qt::QueuedConnection);
-        });
-        box->exec();
-        delete box;
+        run_queued(box, &ZQMessageBoxQt::sig_complete_id, receiver, member);
+    }
+
+    // The same for a list of ids: the member gets the pressed spec and the
+    // whole list, after the box has closed.
+    template <class R, class M>
+    static void show_question_box_ids(const ZQIdList& ids, R* receiver, M member, const std::string& title,
+                                      const std::string& message, const std::string& details,
+                                      const std::string& spec1, const std::string& spec2,
+                                      const std::string& spec3, const std::string& spec4, const QIcon& icon,
+                                      QWidget* parent)
+    {
+        ZQMessageBoxQt* box =
+            new ZQMessageBoxQt(ids, std::string(), title, message, details, spec1, spec2, spec3, spec4, icon, parent);
+        run_queued(box, &ZQMessageBoxQt::sig_complete_idlist, receiver, member);
+    }
+    template <class R, class M>
+    static void ask_question_ids(const ZQIdList& ids, R* receiver, M member, const std::string& title,
+                                 const std::string& question, const std::string& answer1,
+                                 const std::string& answer2, QWidget* parent)
+    {
+        show_question_box_ids(ids, receiver, member, title, question, std::string(), answer1, answer2,
+                              std::string(), std::string(), standard_icon(QStyle::SP_MessageBoxQuestion, parent),
+                              parent);
     }
 
     template <class R, class M>
@@ -108,6 +115,28 @@ public Q_SLOTS:
     void on_button4_pressed() { button_pressed(3); }
 
 private:
+    // Runs the box modally and deletes it; each answer it sends reaches the
+    // receiver's member through the receiver's event queue. The arguments
+    // travel as copies, so no meta type is needed for them.
+    template <class S, class R, class M>
+    static void run_queued(ZQMessageBoxQt* box, S signal, R* receiver, M member)
+    {
+        QPointer<R> target(receiver);
+        connect(box, signal, box, [target, member](auto... answer) {
+            if (!target)
+                return;
+            QMetaObject::invokeMethod(
+                target.data(),
+                [target, member, answer...] {
+                    if (target)
+                        (target.data()->*member)(answer...);
+                },
+                Qt::QueuedConnection);
+        });
+        box->exec();
+        delete box;
+    }
+
     void build_form();
     void button_pressed(int index);
 

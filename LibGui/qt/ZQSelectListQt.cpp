@@ -6,6 +6,9 @@ namespace ZQTarvel {
 
 ZQSelectListQt::ZQSelectListQt(QWidget* parent) : ZQTreeWidgetQt(parent)
 {
+    // The tick and the text from the start: a refill sets the columns'
+    // resize modes by the count it finds, and a lone column would stretch.
+    setColumnCount(2);
     set_mode(2, 0);
     // Columns without a rule of their own take their wanted width.
     m_colSpec.set_mode(1);

@@ -8,6 +8,7 @@
 #include "markup/ZQMarkupTable.h"
 #include "markup/ZQMarkupTextElement.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace ZQTarvel {
@@ -62,6 +63,13 @@ std::string ZQHtmlRenderer::escape_text(const std::string& text)
             out += ch;
         }
     }
+    return out;
+}
+
+std::string ZQHtmlRenderer::page_text(const std::string& text)
+{
+    std::string out = text;
+    out.erase(std::remove(out.begin(), out.end(), Esc), out.end());
     return out;
 }
 

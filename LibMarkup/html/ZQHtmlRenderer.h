@@ -27,6 +27,9 @@ public:
     // Attribute values and the title: "&", "<", ">" and '"' are escaped and ESC
     // is dropped, so that no stored text can close the attribute.
     static std::string escape_attribute(const std::string& text);
+    // Stored text as pages show it: without ESC, so that text a user typed
+    // or a file brought cannot embed markup or links in a page.
+    static std::string page_text(const std::string& text);
 
     int open_style(const ZQMarkupElement& element, std::ostream& stream);
     int close_style(const ZQMarkupElement& element, std::ostream& stream);

@@ -282,8 +282,9 @@ int ZQProcess::build_command(const std::string& command, const std::vector<std::
     programArguments.clear();
     if (!inTerminal) {
         program = replace_plain(command);
-        for (const std::string& a : arguments)
-            programArguments.push_back(replace_plain(a));
+        // The given arguments are file names and texts from the data: one that
+        // happens to hold "$dir" must reach the program as it is.
+        programArguments = arguments;
         return ZQErrC_ok;
     }
 

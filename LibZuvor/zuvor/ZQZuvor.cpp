@@ -11,6 +11,7 @@
 #include "zuvor/ZQDEvent.h"
 #include "zuvor/ZQEventData.h"
 #include "zuvor/ZQEventMgr.h"
+#include "zuvor/finance/ZQDTransaction.h"
 #include "zuvor/finance/ZQFinanceData.h"
 #include "zuvor/finance/ZQFinanceMgr.h"
 #include "zuvor/ZQJournalData.h"
@@ -353,10 +354,14 @@ ZQIdString ZQZuvor::calendar_names(const ZQDBObject*) const
 
 int ZQZuvor::advance_repeat(ZQDEntry& entry, int count, bool first, bool, bool third)
 {
-    // Events repeat into single copies; other kinds have no repeat copies here.
+    // Events and transactions repeat into single copies; other kinds have no
+    // repeat copies here.
     if (entry.kind_letter() == 'A')
         if (ZQDEvent* event = dynamic_cast<ZQDEvent*>(&entry))
             ZQ_CHECK(m_eventMgr->make_sequence(*event, count, first, third));
+    if (entry.kind_letter() == 'N')
+        if (ZQDTransaction* transaction = dynamic_cast<ZQDTransaction*>(&entry))
+            ZQ_CHECK(m_financeMgr->expand_repeat(*transaction, count, first, third));
     return ZQErrC_ok;
 }
 

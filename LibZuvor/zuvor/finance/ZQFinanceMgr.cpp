@@ -1,6 +1,7 @@
 #include "zuvor/finance/ZQFinanceMgr.h"
 
 #include "date/ZQDateNow.h"
+#include "date/ZQLocale.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "textstr/ZQText.h"
@@ -61,6 +62,11 @@ bool finance_text_matches(const std::string& search, const std::string& text, bo
     if (matchCase)
         return text.find(search) != std::string::npos;
     return text_contains_nocase(search, text) >= 0;
+}
+
+std::string finance_money(double amount)
+{
+    return ZQLocale::instance()->format_money(amount, std::string(), std::string());
 }
 
 ZQFinanceMgr::ZQFinanceMgr(ZQZuvor& zuvor, ZQFinanceData& financeData)
@@ -183,19 +189,31 @@ int ZQFinanceMgr::rebuild_sets()
     return ZQErrC_ok;
 }
 
+namespace {
+
+// A deleted object stays in the index for undo; it is no longer there to find.
+template <class T>
+T* find_live(const ZQZuvor& zuvor, int id)
+{
+    T* object = dynamic_cast<T*>(zuvor.find_object(id));
+    return object && object->state() != 'D' ? object : nullptr;
+}
+
+} // namespace
+
 ZQDAccount* ZQFinanceMgr::find_account(int id) const
 {
-    return dynamic_cast<ZQDAccount*>(zuvor().find_object(id));
+    return find_live<ZQDAccount>(zuvor(), id);
 }
 
 ZQDBudget* ZQFinanceMgr::find_budget(int id) const
 {
-    return dynamic_cast<ZQDBudget*>(zuvor().find_object(id));
+    return find_live<ZQDBudget>(zuvor(), id);
 }
 
 ZQDTransaction* ZQFinanceMgr::find_transaction(int id) const
 {
-    return dynamic_cast<ZQDTransaction*>(zuvor().find_object(id));
+    return find_live<ZQDTransaction>(zuvor(), id);
 }
 
 const std::string& ZQFinanceMgr::account_name(int id) const

@@ -28,6 +28,24 @@ public:
     int rebuild() override { return rebuild_sets(); }
     // A transaction counts; accounts and budgets alone do not.
     bool has_data() const override;
+    // Due repeats roll over and duplicated copies go at the first refresh,
+    // and at every one of level 2, once the cloud copies allow changes; the
+    // balances follow any change since the last computation.
+    int refresh(int level) override;
+    // Planned transactions due, bills to pay, accounts short of money and
+    // budgets over their limit.
+    ZQPtrArray<ZQNotifyItem>* reminders() override;
+
+    // Rolls every due repeating transaction forward until none is due.
+    int rollover();
+    // ZQErrC_okNotFinished when it left copies of passed occurrences behind.
+    int rollover_transaction(ZQDTransaction& transaction, bool markPaid);
+    // Copies at the repeat's occurrences (the transaction then stops
+    // repeating), or count - 1 copies on the transaction's own date.
+    int expand_repeat(ZQDTransaction& transaction, int count, bool useRepeat, bool numberCopies);
+    // A paid transaction becomes unpaid. An unpaid one is paid now; when it
+    // repeats, the payment stays behind as a copy and the bill moves on unpaid.
+    int mark_paid(ZQDTransaction& transaction);
 
     // Every set, the manager's own included, emptied for the next refresh.
     int rebuild_sets();
@@ -88,6 +106,9 @@ public:
     int fill_from_similar(ZQDTransaction& transaction);
 
 private:
+    int remove_duplicates();
+    int compute_balances();
+    ZQDateSlot breakdown_span(const ZQDate& now, const ZQDate& endOfToday) const;
     int add_new(std::unique_ptr<ZQDBObject>& object, const char* tag);
     // The transactions in container order.
     std::vector<ZQDTransaction*> all_transactions() const;
@@ -100,5 +121,7 @@ private:
 // Whether text holds the search text, by the whole text or a part of it,
 // with or without regard to case.
 bool finance_text_matches(const std::string& search, const std::string& text, bool matchCase, bool wholeText);
+// An amount in the locale's money form with its default pattern and symbol.
+std::string finance_money(double amount);
 
 } // namespace ZQTarvel

@@ -1,4 +1,5 @@
 #include "ZQMemorySecretStore.h"
+#include "ZQTestCloudIndex.h"
 #include "ZQTestDriveServer.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest/QtTest>
-#include <sstream>
 
 using namespace ZQTarvel;
 
@@ -28,20 +28,10 @@ const char* const ClientId = "drive-test-client";
 const char* const ClientSecret = "drive-test-secret";
 const qint64 T0 = 1772445600;
 
-std::string date_text(qint64 t)
-{
-    ZQDate d;
-    d.set_from_time_t(t, 0);
-    std::ostringstream s;
-    s << d;
-    return s.str();
-}
-
 // An index block as another host writes it.
 std::string block(const std::string& file, const std::string& host)
 {
-    return "{ZQCFile\n!f!" + file + "\n!h!" + host + "\n!w!" + date_text(T0) + "\n!e!" + date_text(T0 + 604800) +
-           "\n}\n";
+    return test_cloud_index_block(file, host, T0);
 }
 
 bool write_at(const QString& path, const QByteArray& text, qint64 t)

@@ -1,3 +1,4 @@
+#include "ZQModalStep.h"
 #include "ZQScreenShot.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
@@ -31,26 +32,6 @@ public Q_SLOTS:
 };
 
 namespace {
-
-// Runs the step on the own chooser once it is up, from inside its modal loop.
-void when_chooser_shown(std::function<void(ZQFileSelectQt*)> step, int tries = 200)
-{
-    QTimer::singleShot(10, [step, tries] {
-        ZQFileSelectQt* dialog = qobject_cast<ZQFileSelectQt*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible())
-            step(dialog);
-        else if (tries > 0)
-            when_chooser_shown(step, tries - 1);
-    });
-}
-
-QPushButton* bar_button(QWidget* dialog, const QString& text)
-{
-    for (QPushButton* b : dialog->findChildren<QPushButton*>())
-        if (b->text() == text && b->isVisible())
-            return b;
-    return nullptr;
-}
 
 QStringList listed(const ZQFileSelectQt* dialog)
 {
@@ -124,13 +105,13 @@ private Q_SLOTS:
         QFETCH(QString, name);
         Receiver receiver;
         Seen seen;
-        when_chooser_shown([&seen](ZQFileSelectQt* dialog) {
+        zq_when_modal_shown<ZQFileSelectQt>([&seen](ZQFileSelectQt* dialog) {
             seen.directory = qs(dialog->directory());
             seen.name = dialog->name_field()->text();
             seen.nameShown = dialog->name_field()->isVisible();
             seen.label = dialog->file_label()->text();
             seen.rows = listed(dialog);
-            QTest::mouseClick(bar_button(dialog, "Cancel"), Qt::LeftButton);
+            QTest::mouseClick(zq_bar_button(dialog, "Cancel"), Qt::LeftButton);
         });
         const std::string path = folder() + start.toStdString();
         const ZQSlotQt slot(&receiver, "1chosen( string )");
@@ -173,7 +154,7 @@ private Q_SLOTS:
         Receiver receiver;
         QString nameAfterPick;
         bool closed = false;
-        when_chooser_shown([&](ZQFileSelectQt* dialog) {
+        zq_when_modal_shown<ZQFileSelectQt>([&](ZQFileSelectQt* dialog) {
             if (!pick.isEmpty()) {
                 press_row(dialog, pick);
                 nameAfterPick = dialog->name_field()->text();
@@ -184,7 +165,7 @@ private Q_SLOTS:
                 dialog->name_field()->clear();
                 QTest::keyClicks(dialog->name_field(), typed);
             }
-            QTest::mouseClick(bar_button(dialog, button), Qt::LeftButton);
+            QTest::mouseClick(zq_bar_button(dialog, button), Qt::LeftButton);
             closed = !dialog->isVisible();
         });
         const std::string start = folder() + "/new.bk1";

@@ -259,6 +259,23 @@ private Q_SLOTS:
         QCOMPARE(receiver.browsed, 1);
     }
 
+    void browse_button_twice_leaves_the_second()
+    {
+        KeyRecorder receiver;
+        ZQLineEditQt edit;
+        QPointer<QPushButton> first = ZQLineEditQt::add_browse_button(&edit, &receiver, &KeyRecorder::browse);
+        QPushButton* second = ZQLineEditQt::add_browse_button(&edit, &receiver, &KeyRecorder::browse);
+        QVERIFY(first.isNull());
+        QCOMPARE(edit.icon_button(), second);
+        QCOMPARE(edit.findChildren<QPushButton*>("iconButton").size(), 1);
+        const QImage expand = ZQIconQt::icon(QStringLiteral(":/LibGui/images/32/Expand.png")).pixmap(16, 16).toImage();
+        QCOMPARE(second->icon().pixmap(16, 16).toImage(), expand);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QTest::mouseClick(second, Qt::LeftButton);
+        QCOMPARE(receiver.browsed, 1);
+    }
+
     void set_text_respects_focus_and_signals()
     {
         QWidget window;

@@ -1,3 +1,4 @@
+#include "ZQModalStep.h"
 #include "ZQScreenShot.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
@@ -27,25 +28,6 @@ public Q_SLOTS:
 };
 
 namespace {
-
-void when_dialog_shown(std::function<void(ZQLocationQt*)> step, int tries = 200)
-{
-    QTimer::singleShot(10, [step, tries] {
-        ZQLocationQt* dialog = qobject_cast<ZQLocationQt*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible())
-            step(dialog);
-        else if (tries > 0)
-            when_dialog_shown(step, tries - 1);
-    });
-}
-
-QPushButton* bar_button(QWidget* dialog, const QString& text)
-{
-    for (QPushButton* b : dialog->findChildren<QPushButton*>())
-        if (b->text() == text && b->isVisible())
-            return b;
-    return nullptr;
-}
 
 void type_into(QLineEdit* field, const QString& text)
 {
@@ -77,9 +59,9 @@ private Q_SLOTS:
     {
         Receiver receiver;
         QStringList shown;
-        when_dialog_shown([&shown](ZQLocationQt* dialog) {
+        zq_when_modal_shown<ZQLocationQt>([&shown](ZQLocationQt* dialog) {
             shown << dialog->lat_field()->text() << dialog->lon_field()->text() << dialog->alt_field()->text();
-            QTest::mouseClick(bar_button(dialog, "Cancel"), Qt::LeftButton);
+            QTest::mouseClick(zq_bar_button(dialog, "Cancel"), Qt::LeftButton);
         });
         QCOMPARE(ZQLocationQt::select_location(ZQSlotQt(&receiver, "1located( const QString& )"), ZQGeoPoint(),
                                                &receiver),
@@ -115,14 +97,14 @@ private Q_SLOTS:
         QFETCH(double, wantAlt);
         Receiver receiver;
         QStringList shown;
-        when_dialog_shown([&](ZQLocationQt* dialog) {
+        zq_when_modal_shown<ZQLocationQt>([&](ZQLocationQt* dialog) {
             shown << dialog->lat_field()->text() << dialog->lon_field()->text() << dialog->alt_field()->text();
             if (!lat.isEmpty()) {
                 type_into(dialog->lat_field(), lat == "-" ? QString() : lat);
                 type_into(dialog->lon_field(), lon == "-" ? QString() : lon);
                 type_into(dialog->alt_field(), alt == "-" ? QString() : alt);
             }
-            QTest::mouseClick(bar_button(dialog, button), Qt::LeftButton);
+            QTest::mouseClick(zq_bar_button(dialog, button), Qt::LeftButton);
         });
         QCOMPARE(ZQLocationQt::select_location(ZQSlotQt(&receiver, "1located( const QString& )"),
                                                point(51.5, -0.125, 35), &receiver),
@@ -137,7 +119,7 @@ private Q_SLOTS:
         Receiver receiver;
         // Closes a dialog that should not have come up, so a fault fails instead of hanging.
         auto opened = std::make_shared<bool>(false);
-        when_dialog_shown([opened](ZQLocationQt* dialog) {
+        zq_when_modal_shown<ZQLocationQt>([opened](ZQLocationQt* dialog) {
             *opened = true;
             dialog->cancel_pressed();
         }, 20);

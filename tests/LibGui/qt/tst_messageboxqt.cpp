@@ -30,6 +30,22 @@ public:
     }
 };
 
+// The asking list: every answer with its ids, and whether a box was still up then.
+class ListAsker : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList answers;
+    QList<ZQIdList> ids;
+    QList<bool> boxOpen;
+    void answered(const std::string& result, const ZQIdList& list)
+    {
+        answers << qs(result);
+        ids << list;
+        boxOpen << (QApplication::activeModalWidget() != nullptr);
+    }
+};
+
 // Runs the step on the message box once it is up, from inside its modal loop.
 static void when_box_shown(std::function<void(ZQMessageBoxQt*)> step, int tries = 200)
 {
@@ -288,6 +304,44 @@ private Q_SLOTS:
         QCOMPARE(answers.key, QStringList{qs(ZQMessageBox::ALL) + "|move"});
         QVERIFY(received.equals(ids));
         QCOMPARE(box.result(), 1);
+    }
+
+    void ask_question_ids_answers_with_every_id_after_closing_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Yes") << "yes" << "Yes#Default#Shortcut:y";
+        QTest::newRow("N") << "n" << "No#Escape#Shortcut:n";
+    }
+    void ask_question_ids_answers_with_every_id_after_closing()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, answer);
+        QWidget parent;
+        ListAsker asker;
+        ZQIdList ids;
+        ids.add(ZQId(12, -1, -1));
+        ids.add(ZQId(40, 3, -1));
+        QString shown;
+        bool questionIcon = false;
+        when_box_shown([&](ZQMessageBoxQt* box) {
+            shown = box->windowTitle() + "|" + box->findChild<QLabel*>("messageField")->text();
+            const QLabel* icon = box->findChild<QLabel*>("iconLabel");
+            questionIcon = icon && icon->pixmap() && !icon->pixmap()->isNull();
+            if (action == "yes")
+                QTest::mousePress(button(box, 1), Qt::LeftButton);
+            else
+                QTest::keyClick(box, Qt::Key_N);
+        });
+        ZQMessageBoxQt::ask_question_ids(ids, &asker, &ListAsker::answered, "Delete", "Delete the 2 entries?",
+                                         "Yes#Default#Shortcut:y", "No#Escape#Shortcut:n", &parent);
+        QCOMPARE(shown, QString("Delete|Delete the 2 entries?"));
+        QVERIFY(questionIcon);
+        // Queued: nothing has arrived while the box was up.
+        QVERIFY(asker.answers.isEmpty());
+        QTRY_COMPARE(asker.answers, QStringList{answer});
+        QVERIFY(asker.ids[0].equals(ids));
+        QCOMPARE(asker.boxOpen, QList<bool>{false});
     }
 
     void show_message_waits_for_the_user_data()

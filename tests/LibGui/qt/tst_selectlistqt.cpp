@@ -5,6 +5,7 @@
 #include "qt/ZQIconQt.h"
 #include "qt/ZQSelectListQt.h"
 
+#include <QHeaderView>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
@@ -134,6 +135,10 @@ private Q_SLOTS:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(list->update_size() == ZQErrC_ok);
+        // The tick column fits its picture; the text takes the rest.
+        const int small = list->style()->pixelMetric(QStyle::PM_SmallIconSize);
+        QVERIFY(list->columnWidth(0) <= std::max(list->header()->minimumSectionSize(), 2 * small));
+        QVERIFY(list->columnWidth(0) + list->columnWidth(1) >= list->viewport()->width());
         QVERIFY(zq_save_screen(&dialog, "selectlist"));
     }
 };

@@ -110,6 +110,25 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromStdString(ZQHtmlRenderer::escape_text(text.toStdString())), escaped);
     }
 
+    // Stored text loses every ESC, so escaping it afterwards escapes all markup.
+    void page_text_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("plain") << QByteArray("Rent <May>") << QByteArray("Rent &lt;May&gt;");
+        QTest::newRow("embedded link")
+            << QByteArray("\x1b<a href=x\x1b>Pay") << QByteArray("&lt;a href=x&gt;Pay");
+        QTest::newRow("doubled and trailing esc") << QByteArray("a\x1b\x1b<b\x1b") << QByteArray("a&lt;b");
+    }
+    void page_text()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, shown);
+        const std::string plain = ZQHtmlRenderer::page_text(text.toStdString());
+        QVERIFY(plain.find('\x1b') == std::string::npos);
+        QCOMPARE(QByteArray::fromStdString(ZQHtmlRenderer::escape_text(plain)), shown);
+    }
+
     void escape_attribute_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -376,6 +376,26 @@ private Q_SLOTS:
         QCOMPARE(qlist(out), args);
     }
 
+    void given_arguments_are_never_substituted_data()
+    {
+        QTest::addColumn<bool>("inTerminal");
+        QTest::newRow("not in terminal") << false;
+        QTest::newRow("in terminal") << true;
+    }
+
+    void given_arguments_are_never_substituted()
+    {
+        QFETCH(bool, inTerminal);
+        QCOMPARE(ZQParam::instance()->set_system("Terminal", "term -e $cmd"), ZQErrC_ok);
+        std::string prog;
+        std::vector<std::string> out;
+        const std::vector<std::string> given{"/tmp/$cmd plans $dir.zqd", "$zqterm"};
+        QCOMPARE(ZQProcess::build_command("vi", given, "/w d", inTerminal, prog, out), ZQErrC_ok);
+        QVERIFY(out.size() >= 2);
+        QCOMPARE(qs(out[out.size() - 2]), QString("/tmp/$cmd plans $dir.zqd"));
+        QCOMPARE(qs(out.back()), QString("$zqterm"));
+    }
+
     void quoted_substitution_is_inert()
     {
         // A command whose name holds shell syntax reaches the shell as one quoted word.

@@ -9,6 +9,9 @@
 #include "zuvor/ZQDPerson.h"
 #include "zuvor/ZQZuvor.h"
 #include "zuvor/ZQZuvorMgr.h"
+#include "zuvor/finance/ZQDTransaction.h"
+#include "zuvor/finance/ZQFinanceData.h"
+#include "zuvor/finance/ZQFinanceMgr.h"
 
 #include <QtTest/QtTest>
 #include <map>
@@ -351,7 +354,8 @@ private slots:
         QCOMPARE(zuvor.calls("remap_id"), ModuleOrder);
     }
 
-    // Events make their repeat copies through the event manager; other kinds do nothing.
+    // Events and transactions make their repeat copies through their managers;
+    // other kinds do nothing.
     void advance_repeat_by_kind()
     {
         ZuvorTestDb s;
@@ -360,6 +364,10 @@ private slots:
         QVERIFY(e);
         QCOMPARE(s.db->advance_repeat(*e, 3, false, false, false), ZQErrC_ok);
         QCOMPARE(s.db->event_data().m_allEvents.count(), 3);
+        ZQDTransaction* t = nullptr;
+        QCOMPARE(s.db->finance_mgr().new_transaction(ZQDTransaction::Expense, t), ZQErrC_ok);
+        QCOMPARE(s.db->advance_repeat(*t, 4, false, false, false), ZQErrC_ok);
+        QCOMPARE(s.db->finance_data().transactions().count(), 4);
 
         ZQDJournal* j = nullptr;
         QCOMPARE(s.journals().create_journal(s.db.get(), j), ZQErrC_ok);

@@ -1,6 +1,6 @@
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
-#include "../ZuvorTestDb.h"
+#include "FinanceFixture.h"
 #include "date/ZQDateNow.h"
 #include "zuvor/finance/ZQDAccount.h"
 #include "zuvor/finance/ZQDBudget.h"
@@ -20,42 +20,17 @@ class TestFinanceMgr : public QObject
     Q_OBJECT
     std::unique_ptr<TestHome> m_home;
     ZQParam* m_store = nullptr;
-    ZuvorTestDb m_z;
+    FinanceFixture m_z;
 
     ZQFinanceMgr& mgr() { return m_z.db->finance_mgr(); }
 
     ZQDTransaction* add(int type, double amount, const ZQDate& when, int fromA, int toA, int fromB = -1,
                         int toB = -1, const std::string& summary = std::string())
     {
-        ZQDTransaction* t = nullptr;
-        if (error_is_failure(mgr().new_transaction(type, t)))
-            return nullptr;
-        t->set_amount(amount);
-        if (when.is_valid())
-            t->set_time_slot(ZQDateSlot(when));
-        t->set_from_account(fromA);
-        t->set_to_account(toA);
-        t->set_from_budget(fromB);
-        t->set_to_budget(toB);
-        t->set_summary(summary);
-        return t;
+        return m_z.transaction(type, amount, when, fromA, toA, fromB, toB, summary);
     }
-    ZQDAccount* account(const std::string& name)
-    {
-        ZQDAccount* a = nullptr;
-        if (error_is_failure(mgr().new_account(a)))
-            return nullptr;
-        a->set_name(name);
-        return a;
-    }
-    ZQDBudget* budget(const std::string& name)
-    {
-        ZQDBudget* b = nullptr;
-        if (error_is_failure(mgr().new_budget(b)))
-            return nullptr;
-        b->set_name(name);
-        return b;
-    }
+    ZQDAccount* account(const std::string& name) { return m_z.account(name); }
+    ZQDBudget* budget(const std::string& name) { return m_z.budget(name); }
 
 private slots:
     void initTestCase()
@@ -123,7 +98,7 @@ private slots:
         QVERIFY(copy.narrow_view());
         QVERIFY(copy.account_tree());
         QCOMPARE(copy.budget_breakdown(), std::string("Daily"));
-        QCOMPARE(copy.refresh_stamp(), -1);
+        QCOMPARE(copy.refresh_stamp(), std::int64_t(-1));
     }
 
     void setters_mark_the_zuvor_only_on_a_change()
@@ -185,6 +160,12 @@ private slots:
         QCOMPARE(mgr().account_at(1), second);
         QVERIFY(add('E', 1, at(2027, 4, 1), first->id(), -1));
         QVERIFY(mgr().has_data());
+        // A deleted object stays in the index for undo, but is found no more.
+        const int id = second->id();
+        QCOMPARE(m_z.db->delete_object(id, "Delete Account"), ZQErrC_ok);
+        QVERIFY(m_z.db->find_object(id));
+        QVERIFY(!mgr().find_account(id));
+        QCOMPARE(mgr().account_name(id), std::string());
     }
 
     void totals_count_sides_by_account_budget_state_and_span()

@@ -1,0 +1,397 @@
+#include "qt/ZQDefinitionEditQt.h"
+
+#include "application/ZQApplication.h"
+#include "db/ZQDatabase.h"
+#include "fileutils/ZQFileUtils.h"
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+#include "param/ZQParam.h"
+#include "process/ZQProcess.h"
+#include "qt/ZQButtonBoxQt.h"
+#include "qt/ZQMessageBoxQt.h"
+#include "qt/ZQSlotQt.h"
+#include "qt/ZQTextBrowserQt.h"
+#include "textstr/ZQText.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextEdit>
+
+#include <memory>
+#include <vector>
+
+namespace ZQTarvel {
+
+const char* const ZQDefinitionEditQt::YesAnswer = "Yes#Default#Shortcut:y";
+const char* const ZQDefinitionEditQt::NoAnswer = "No#Escape#Shortcut:n";
+const char* const ZQDefinitionEditQt::CancelTitle = "Cancel Edit";
+const char* const ZQDefinitionEditQt::CancelText =
+    "If you Cancel, you will lose your changes. Are you sure you want to cancel?";
+const char* const ZQDefinitionEditQt::PassedText = "Passed";
+
+namespace {
+
+// A definition text is small; an editor that left more behind gets no say.
+constexpr std::int64_t EditFileLimit = std::int64_t(16) * 1024 * 1024;
+
+// Takes off the reports that a step pushed beyond the count before it.
+void drop_reports_above(int before)
+{
+    ZQError* err = ZQError::instance();
+    for (int guard = 0; err->pending_count() > before && guard < 64; ++guard)
+        err->pop();
+}
+
+// Lines end at line feeds (a carriage return before one goes with it); each
+// line comes back followed by one line feed.
+std::string joined_lines(const std::string& bytes)
+{
+    std::string text;
+    text.reserve(bytes.size() + 1);
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos)
+            end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r' && end < bytes.size())
+            --end;
+        text.append(bytes, start, end - start);
+        text += '\n';
+        start = next;
+    }
+    return text;
+}
+
+// Keeps the dialog from taking input while it waits for the external editor.
+class HoldInput
+{
+public:
+    HoldInput(QWidget& dialog, bool& flag) : m_dialog(&dialog), m_flag(flag)
+    {
+        m_flag = true;
+        m_dialog->setEnabled(false);
+    }
+    ~HoldInput()
+    {
+        m_flag = false;
+        if (m_dialog)
+            m_dialog->setEnabled(true);
+    }
+    HoldInput(const HoldInput&) = delete;
+    HoldInput& operator=(const HoldInput&) = delete;
+
+private:
+    QPointer<QWidget> m_dialog;
+    bool& m_flag;
+};
+
+// The question box hands its answer with an id to a receiver's member; the
+// editors' slots take the answer alone.
+class CancelAnswer : public QObject
+{
+public:
+    CancelAnswer(QObject* parent, std::function<void(const std::string&)> deliver)
+        : QObject(parent), m_deliver(std::move(deliver))
+    {
+    }
+    void answered(std::string option, ZQId)
+    {
+        std::function<void(const std::string&)> deliver = std::move(m_deliver);
+        deleteLater();
+        if (deliver)
+            deliver(option);
+    }
+
+private:
+    std::function<void(const std::string&)> m_deliver;
+};
+
+} // namespace
+
+ZQDefinitionEditQt::ZQDefinitionEditQt(ZQDatabase* database, int objectId, QWidget* parent)
+    : ZQDialogQt(parent), m_database(database), m_objectId(objectId)
+{
+}
+
+ZQDefinitionEditQt::~ZQDefinitionEditQt() {}
+
+std::ostream& ZQDefinitionEditQt::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQDefinitionEditQt", stream, indent);
+    d.add_value("m_objectId", m_objectId);
+    d.add("m_text", m_text);
+    d.add_value("m_modified", m_modified);
+    d.add_value("m_externalRunning", m_externalRunning);
+    d.section("Base Class");
+    ZQDialogQt::dump(d.stream(), d.indent() + 1);
+    return stream;
+}
+
+std::string ZQDefinitionEditQt::editor_command()
+{
+    return ZQParam::instance()->value("Editor", 0);
+}
+
+std::string ZQDefinitionEditQt::edit_file_path(const ZQDatabase& database, int objectId)
+{
+    return ZQApplication::instance()->cache_dir() + "/" + file_name_part(database.file_name()) + ".editSpec."
+           + std::to_string(objectId);
+}
+
+int ZQDefinitionEditQt::edit_in_dialog(ZQDatabase& database, int objectId, bool creating, const ZQSlotQt& receiver,
+                                       const std::function<ZQDefinitionEditQt*()>& make)
+{
+    ZQ_CHECK(database.begin_edit(objectId, creating, -1));
+    ZQDefinitionEditQt* dialog = make();
+    ZQ_CHECK(receiver.connect(dialog, SIGNAL(finished_closing(int))));
+    bool closed = false;
+    connect(dialog, &ZQDialogQt::finished_closing, [&closed](int) { closed = true; });
+    const int shown = ZQDialogQt::open_dialog(dialog);
+    return closed ? ZQErrC_ok : shown;
+}
+
+void ZQDefinitionEditQt::set_parts(QTextEdit* textBox, QTextEdit* resultsView, QGroupBox* resultsPanel)
+{
+    m_textBox = textBox;
+    m_resultsView = resultsView;
+    m_resultsPanel = resultsPanel;
+}
+
+void ZQDefinitionEditQt::setup_bar(ZQButtonBoxQt* bar, ZQButtonBoxQt* alternate, const std::string& helpPage,
+                                   const std::string& intro, QPushButton* resultsClose)
+{
+    m_testResults.clear();
+    m_modified = false;
+    bar->set_alternate_box(alternate);
+    bar->add_ok_cancel(this, &ZQDefinitionEditQt::ok_pressed, this, &ZQDefinitionEditQt::cancel_pressed);
+    // Each goes in at the start: editor, test build, help, from the left.
+    bar->set_help(this, helpPage, intro);
+    bar->add_button(":/LibGui/images/32/Refresh.png", "Test build the spec.", true, false, this,
+                    &ZQDefinitionEditQt::build_pressed, "Ctrl+B");
+    if (!editor_command().empty())
+        bar->add_button(":/LibGui/images/32/Edit.png", "Edit using the external editor.", true, false, this,
+                        &ZQDefinitionEditQt::edit_pressed, "Ctrl+E");
+    connect(resultsClose, &QPushButton::clicked, this, &ZQDefinitionEditQt::build_close_pressed);
+    connect(this, &ZQDialogQt::reject_dialog, this, &ZQDefinitionEditQt::cancel_pressed);
+    connect(this, &ZQDialogQt::accept_dialog, this, &ZQDefinitionEditQt::ok_pressed);
+    show_panel(false);
+    m_text = stored_text();
+}
+
+void ZQDefinitionEditQt::take_box_text()
+{
+    m_text = text_plain_quotes(m_textBox->toPlainText().toStdString());
+    m_modified = true;
+}
+
+void ZQDefinitionEditQt::show_working_text()
+{
+    const QString text = QString::fromStdString(m_text);
+    if (m_textBox->toPlainText() == text)
+        return;
+    const QSignalBlocker block(m_textBox);
+    m_textBox->setAcceptRichText(false);
+    m_textBox->setPlainText(text);
+}
+
+int ZQDefinitionEditQt::test_build()
+{
+    int errorLine = -1;
+    const int status = build_stored(&errorLine);
+    if (error_is_severe(status))
+        return status;
+    if (error_is_failure(status)) {
+        m_testResults = ZQError::instance()->user_message();
+        ZQError::instance()->pop();
+        m_textBox->setFocus(Qt::OtherFocusReason);
+        m_textBox->moveCursor(QTextCursor::Start);
+        // Displayed rows: a wrapped line above the error counts once per row.
+        for (int row = 1; row < errorLine; ++row)
+            m_textBox->moveCursor(QTextCursor::Down);
+        return status;
+    }
+    m_testResults = PassedText;
+    return ZQErrC_ok;
+}
+
+int ZQDefinitionEditQt::show_results()
+{
+    // The outcome can carry names and symbols from the text: never markup.
+    zq_browser_set_plain_text(m_resultsView, m_testResults);
+    return ZQErrC_ok;
+}
+
+void ZQDefinitionEditQt::show_panel(bool on)
+{
+    m_resultsPanel->setVisible(on);
+}
+
+void ZQDefinitionEditQt::build_close_pressed()
+{
+    show_panel(false);
+}
+
+void ZQDefinitionEditQt::run_test_build(bool panelFirst)
+{
+    if (m_externalRunning)
+        return;
+    store_text(m_text);
+    if (panelFirst)
+        show_panel(true);
+    const int status = guarded([this] { return test_build(); });
+    if (error_show(status, 3) >= 3)
+        return;
+    if (error_show(show_results(), 3) < 3 && !panelFirst)
+        show_panel(true);
+}
+
+bool ZQDefinitionEditQt::build_for_ok(const std::string& failureText)
+{
+    store_text(m_text);
+    const int status = guarded([this] { return test_build(); });
+    if (error_show(status, 3) >= 3)
+        return false;
+    if (error_is_failure(status)) {
+        show_panel(true);
+        error_show(show_results(), 3);
+        ZQMessageBoxQt::show_message("Build Error", failureText, this);
+        return false;
+    }
+    return true;
+}
+
+void ZQDefinitionEditQt::finish_and_close(const std::string& operation)
+{
+    const int status = guarded([&] { return m_database->finish_edit(m_objectId, operation); });
+    if (error_show(status, 2) < 2)
+        close_dialog(m_objectId);
+}
+
+void ZQDefinitionEditQt::ask_cancel(std::function<void(const std::string&)> deliver)
+{
+    // A child of the dialog: gone with it, so a late answer reaches nothing.
+    CancelAnswer* relay = new CancelAnswer(this, std::move(deliver));
+    ZQMessageBoxQt::ask_question(relay, &CancelAnswer::answered, CancelTitle, CancelText, YesAnswer, NoAnswer, this);
+}
+
+void ZQDefinitionEditQt::answer_cancel(const std::string& option)
+{
+    if (option == YesAnswer)
+        cancel_and_close();
+}
+
+void ZQDefinitionEditQt::cancel_and_close()
+{
+    if (m_externalRunning)
+        return;
+    const int status = guarded([this] { return m_database->cancel_edit(m_objectId); });
+    if (error_show(status, 2) >= 2)
+        return;
+    error_show(guarded([this] { return restore_after_cancel(); }), 2);
+    close_dialog(-1);
+}
+
+void ZQDefinitionEditQt::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (!m_externalRunning)
+        cancel_pressed();
+}
+
+void ZQDefinitionEditQt::reject()
+{
+    if (!m_externalRunning)
+        cancel_pressed();
+}
+
+void ZQDefinitionEditQt::edit_pressed()
+{
+    if (m_externalRunning || editor_command().empty())
+        return;
+    QPointer<ZQDefinitionEditQt> self(this);
+    std::string text;
+    const int status = guarded([&] { return run_external_edit(text); });
+    if (!self)
+        return;
+    if (error_is_failure(status)) {
+        error_show(status, 2);
+        return;
+    }
+    store_text(text);
+    m_text = text;
+    {
+        const QSignalBlocker block(m_textBox);
+        m_textBox->setAcceptRichText(false);
+        m_textBox->setPlainText(QString::fromStdString(text));
+    }
+    m_modified = true;
+}
+
+int ZQDefinitionEditQt::run_external_edit(std::string& text)
+{
+    std::string command = editor_command();
+    const std::string path = edit_file_path(*m_database, m_objectId);
+    ZQError* err = ZQError::instance();
+
+    // Owner-only, and never written through a link or into a folder.
+    const int before = err->pending_count();
+    int wrote = ZQErrC_ok;
+    try {
+        wrote = file_write_whole(path, stored_text(), ZQFilePrivate, "file");
+    } catch (const ZQErrDetails&) {
+        wrote = error_current_code();
+    }
+    // A file left by an earlier run keeps its mode through the write: the
+    // text is the user's alone all the same.
+    if (wrote == ZQErrC_ok
+        && !QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        wrote = ZQErrC_FileCreate;
+    if (wrote != ZQErrC_ok) {
+        drop_reports_above(before);
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", path.c_str());
+    }
+
+    // The program and its words, then the path as one argument of its own:
+    // no shell sees any of it.
+    std::vector<std::string> arguments;
+    ZQProcess::split_command(command, arguments);
+    arguments.push_back(path);
+    {
+        HoldInput hold(*this, m_externalRunning);
+        std::unique_ptr<ZQProcess> process(new ZQProcess(nullptr));
+        const int running = err->pending_count();
+        try {
+            process->execute(command, arguments, ZQProcess::USER_BLOCKING, false);
+        } catch (const ZQErrDetails&) {
+        }
+        // An editor that could not start leaves the file as it was.
+        drop_reports_above(running);
+    }
+
+    std::string bytes;
+    const int reading = err->pending_count();
+    int read = ZQErrC_ok;
+    try {
+        read = file_read_regular(path, bytes, EditFileLimit, true);
+    } catch (const ZQErrDetails&) {
+        read = error_current_code();
+    }
+    drop_reports_above(reading);
+    const int deleting = err->pending_count();
+    try {
+        file_delete(path, false);
+    } catch (const ZQErrDetails&) {
+    }
+    drop_reports_above(deleting);
+    if (read != ZQErrC_ok)
+        return error_report_user(ZQErrC_FileRead, ZQ_HERE, "Could not read the file %s", path.c_str());
+    text = joined_lines(bytes);
+    return ZQErrC_ok;
+}
+
+} // namespace ZQTarvel

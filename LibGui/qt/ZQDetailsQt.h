@@ -1,0 +1,51 @@
+#pragma once
+// A long text shown read-only (dependency details, an error log, cloud
+// information), optionally copied to the clipboard when the user closes it.
+// Only a whole HTML document is shown as rich text: logs carry file and host
+// names, which must show as written, markup characters included.
+#include "qt/ZQDialogQt.h"
+#include "qt/ZQSlotQt.h"
+
+#include <memory>
+#include <string>
+
+namespace Ui {
+class ZQDetailsQt;
+}
+
+namespace ZQTarvel {
+
+class ZQButtonBoxQt;
+class ZQTextBrowserQt;
+
+class ZQDetailsQt : public ZQDialogQt
+{
+    Q_OBJECT
+public:
+    // Without cancel a single "Close" (Esc) confirms.
+    ZQDetailsQt(const std::string& title, const std::string& text, bool with_cancel, bool copy_on_close,
+                QWidget* parent);
+    ~ZQDetailsQt() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    // The slot (which may be empty) gets finished_closing; as a page the
+    // dialog opens in the parent window's page stack.
+    static int show_details(const std::string& title, const std::string& text, bool with_cancel,
+                            bool copy_on_close, ZQSlotQt slot, bool as_page, QWidget* parent);
+    // A text that begins with "<html" (after blanks, any case).
+    static bool is_html_document(const std::string& text);
+
+    ZQTextBrowserQt* text_field() const;
+    ZQButtonBoxQt* button_box() const;
+
+public Q_SLOTS:
+    void ok_pressed();
+    void cancel_pressed();
+
+private:
+    std::unique_ptr<Ui::ZQDetailsQt> m_ui;
+    bool m_copyOnClose;
+};
+
+} // namespace ZQTarvel

@@ -1,0 +1,596 @@
+#include "qt/ZQFormItemQt.h"
+
+#include "date/ZQDate.h"
+#include "date/ZQDateText.h"
+#include "date/ZQDuration.h"
+#include "date/ZQLocale.h"
+#include "log/ZQDump.h"
+#include "log/ZQErrCodes.h"
+#include "log/ZQErrDetails.h"
+#include "maths/ZQGeoPoint.h"
+#include "qt/ZQCompleterQt.h"
+#include "qt/ZQDateTimeSelectQt.h"
+#include "qt/ZQFileSelectQt.h"
+#include "qt/ZQIconQt.h"
+#include "qt/ZQLineEditQt.h"
+#include "qt/ZQLocationQt.h"
+#include "qt/ZQSlotQt.h"
+#include "textstr/ZQText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <cstdlib>
+
+namespace ZQTarvel {
+
+struct ZQFormItemQt::Impl {
+    int m_dataType = TextType;
+    std::string m_label;
+    std::string m_value;
+    // Items that no screen numbered carry -1.
+    int m_id = -1;
+    ZQCompleterQt m_completer;
+    bool m_isFile = true;
+    std::string m_pathFilter;
+    std::string m_pathStartDir;
+    std::vector<std::string> m_choice;
+    int m_fieldWidth = 100;
+    int m_fieldHeight = -1;
+    bool m_signalFinalEdit = false;
+    // Guarded: the form may go before the item, taking its children with it.
+    QPointer<QLabel> m_labelWidget;
+    QPointer<ZQLineEditQt> m_lineEdit;
+    QPointer<QComboBox> m_comboBox;
+    QPointer<QCheckBox> m_checkBox;
+    QPointer<QPushButton> m_browseButton;
+    QPointer<QLabel> m_displayLabel;
+    QPointer<QWidget> m_owner;
+};
+
+namespace {
+
+QString form_qs(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+bool wants_line_edit(int dataType)
+{
+    return dataType != ZQFormItemQt::ReadOnlyType && dataType != ZQFormItemQt::BoolType &&
+           dataType != ZQFormItemQt::ChoiceType;
+}
+
+bool wants_browse_button(int dataType)
+{
+    return dataType == ZQFormItemQt::DateType || dataType == ZQFormItemQt::LocationType ||
+           dataType == ZQFormItemQt::PathType;
+}
+
+// A field widget under the parent, at its cell when a grid is given.
+template <class W>
+W* make_field(QPointer<W>& slot, QWidget* parent, QGridLayout* grid, int row, int column, int minimumWidth)
+{
+    W* widget = new W(parent);
+    slot = widget;
+    if (minimumWidth >= 0)
+        widget->setMinimumWidth(minimumWidth);
+    if (grid)
+        grid->addWidget(widget, row, column);
+    return widget;
+}
+
+template <class W>
+void delete_widget(QPointer<W>& widget)
+{
+    delete widget.data();
+    widget = nullptr;
+}
+
+} // namespace
+
+ZQFormItemQt::ZQFormItemQt() : impl(new Impl)
+{
+    reset();
+}
+
+ZQFormItemQt::ZQFormItemQt(const std::string& label, const std::string& value,
+                           const std::vector<std::string>& completions)
+    : impl(new Impl)
+{
+    reset();
+    set_text_choices(label, value, completions);
+}
+
+ZQFormItemQt::ZQFormItemQt(const std::string& label, const std::string& value, const Choices& choices)
+    : impl(new Impl)
+{
+    reset();
+    set_choice(label, value, choices.entries);
+}
+
+ZQFormItemQt::ZQFormItemQt(const std::string& label, const std::string& value, bool isFile,
+                           const std::string& filter, const std::string& startDir)
+    : impl(new Impl)
+{
+    reset();
+    set_path(label, value, isFile, filter, startDir);
+}
+
+ZQFormItemQt::ZQFormItemQt(const std::string& label, const std::string& value, bool readOnly) : impl(new Impl)
+{
+    reset();
+    if (readOnly)
+        set_read_only_text(label, value);
+    else
+        set_text(label, value);
+}
+
+ZQFormItemQt::ZQFormItemQt(const std::string& label, const ZQDate& date) : impl(new Impl)
+{
+    reset();
+    set_date_text(label, date.format(std::string()));
+}
+
+ZQFormItemQt::ZQFormItemQt(const std::string& label, const ZQDuration& duration) : impl(new Impl)
+{
+    reset();
+    set_duration(label, duration);
+}
+
+ZQFormItemQt::ZQFormItemQt(const std::string& label, const ZQGeoPoint& point) : impl(new Impl)
+{
+    reset();
+    set_location(label, point);
+}
+
+ZQFormItemQt::ZQFormItemQt(const std::string& label, int value, const std::string& pattern) : impl(new Impl)
+{
+    reset();
+    set_integer(label, value, pattern);
+}
+
+ZQFormItemQt::ZQFormItemQt(const std::string& label, bool value) : impl(new Impl)
+{
+    reset();
+    set_bool(label, value);
+}
+
+ZQFormItemQt::~ZQFormItemQt()
+{
+    delete_widgets();
+}
+
+void ZQFormItemQt::delete_widgets()
+{
+    delete_widget(impl->m_labelWidget);
+    delete_widget(impl->m_browseButton);
+    delete_widget(impl->m_lineEdit);
+    delete_widget(impl->m_comboBox);
+    delete_widget(impl->m_checkBox);
+    delete_widget(impl->m_displayLabel);
+}
+
+std::ostream& ZQFormItemQt::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQFormItemQt", stream, indent);
+    d.add_value("impl->m_dataType", impl->m_dataType);
+    d.add("impl->m_label", impl->m_label);
+    d.add("impl->m_value", impl->m_value);
+    d.section("impl->m_completer");
+    impl->m_completer.dump(d.stream(), d.indent() + 1);
+    d.add_value("impl->m_isFile", impl->m_isFile);
+    d.add("impl->m_pathFilter", impl->m_pathFilter);
+    d.add("impl->m_pathStartDir", impl->m_pathStartDir);
+    for (size_t i = 0; i < impl->m_choice.size(); ++i)
+        d.add("impl->m_choice", impl->m_choice[i], static_cast<int>(i));
+    d.add_value("impl->m_fieldWidth", impl->m_fieldWidth);
+    d.add_value("impl->m_fieldHeight", impl->m_fieldHeight);
+    d.add_value("impl->m_signalFinalEdit", impl->m_signalFinalEdit);
+    return stream;
+}
+
+void ZQFormItemQt::reset()
+{
+    impl->m_dataType = TextType;
+    impl->m_label.clear();
+    impl->m_value.clear();
+    impl->m_completer.reset();
+    impl->m_isFile = true;
+    impl->m_pathFilter.clear();
+    impl->m_pathStartDir.clear();
+    impl->m_choice.clear();
+    impl->m_fieldWidth = 100;
+    impl->m_fieldHeight = -1;
+    impl->m_signalFinalEdit = false;
+    // Widgets already built would stay in the form's grid beneath the next ones.
+    delete_widgets();
+    impl->m_owner = nullptr;
+}
+
+void ZQFormItemQt::set_kind(int dataType, const std::string& label, const std::string& value)
+{
+    impl->m_dataType = dataType;
+    impl->m_label = label;
+    impl->m_value = value;
+}
+
+void ZQFormItemQt::set_read_only_text(const std::string& label, const std::string& value)
+{
+    set_kind(ReadOnlyType, label, value);
+}
+
+void ZQFormItemQt::set_text(const std::string& label, const std::string& value)
+{
+    set_kind(TextType, label, value);
+}
+
+void ZQFormItemQt::set_text_choices(const std::string& label, const std::string& value,
+                                    const std::vector<std::string>& completions)
+{
+    set_kind(TextType, label, value);
+    impl->m_completer.set_choices(completions);
+}
+
+void ZQFormItemQt::set_bool(const std::string& label, bool value)
+{
+    set_kind(BoolType, label, text_bool(value));
+}
+
+void ZQFormItemQt::set_integer(const std::string& label, int value, const std::string& pattern)
+{
+    set_kind(IntegerType, label, ZQLocale::instance()->format_integer(value, pattern));
+}
+
+void ZQFormItemQt::set_number(const std::string& label, double value, const std::string& pattern)
+{
+    set_kind(NumberType, label, ZQLocale::instance()->format_number(value, pattern));
+}
+
+void ZQFormItemQt::set_date_text(const std::string& label, const std::string& text)
+{
+    set_kind(DateType, label, text);
+}
+
+void ZQFormItemQt::set_duration(const std::string& label, const ZQDuration& duration)
+{
+    set_kind(DurationType, label, duration.to_hms_text(false));
+}
+
+void ZQFormItemQt::set_location(const std::string& label, const ZQGeoPoint& point)
+{
+    set_kind(LocationType, label, point.to_text());
+}
+
+void ZQFormItemQt::set_path(const std::string& label, const std::string& value, bool isFile,
+                            const std::string& filter, const std::string& startDir)
+{
+    set_kind(PathType, label, value);
+    impl->m_isFile = isFile;
+    impl->m_pathFilter = filter;
+    impl->m_pathStartDir = startDir;
+}
+
+void ZQFormItemQt::set_choice(const std::string& label, const std::string& value,
+                              const std::vector<std::string>& choices)
+{
+    set_kind(ChoiceType, label, value);
+    impl->m_choice = choices;
+}
+
+void ZQFormItemQt::set_value(const std::string& value)
+{
+    impl->m_value = value;
+}
+
+void ZQFormItemQt::set_id(int id)
+{
+    impl->m_id = id;
+}
+
+int ZQFormItemQt::id() const
+{
+    return impl->m_id;
+}
+
+const std::string& ZQFormItemQt::label() const
+{
+    return impl->m_label;
+}
+
+const std::vector<std::string>& ZQFormItemQt::choices() const
+{
+    return impl->m_choice;
+}
+
+void ZQFormItemQt::set_field_width(int width)
+{
+    impl->m_fieldWidth = width;
+}
+
+void ZQFormItemQt::set_signal_final_edit(bool on)
+{
+    impl->m_signalFinalEdit = on;
+}
+
+void ZQFormItemQt::set_tool_tip(const std::string& tip)
+{
+    if (QWidget* w = shown_field())
+        w->setToolTip(form_qs(tip));
+}
+
+QWidget* ZQFormItemQt::field_widget() const
+{
+    if (impl->m_lineEdit)
+        return impl->m_lineEdit;
+    if (impl->m_comboBox)
+        return impl->m_comboBox;
+    if (impl->m_checkBox)
+        return impl->m_checkBox;
+    return nullptr;
+}
+
+QLabel* ZQFormItemQt::label_widget() const
+{
+    return impl->m_labelWidget;
+}
+
+QWidget* ZQFormItemQt::shown_field() const
+{
+    if (QWidget* w = field_widget())
+        return w;
+    return impl->m_displayLabel;
+}
+
+bool ZQFormItemQt::take_focus()
+{
+    if (impl->m_lineEdit) {
+        impl->m_lineEdit->setFocus(Qt::OtherFocusReason);
+        impl->m_lineEdit->selectAll();
+        return true;
+    }
+    if (impl->m_comboBox) {
+        impl->m_comboBox->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (impl->m_checkBox) {
+        impl->m_checkBox->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+int ZQFormItemQt::preferred_width() const
+{
+    int width = impl->m_labelWidget ? impl->m_labelWidget->sizeHint().width() : 0;
+    if (QWidget* field = shown_field())
+        width += field->sizeHint().width();
+    return width;
+}
+
+int ZQFormItemQt::row_height(int columns, int spacing) const
+{
+    const int h = impl->m_labelWidget ? impl->m_labelWidget->sizeHint().height() : 0;
+    QWidget* field = shown_field();
+    const int fieldHeight = field ? field->sizeHint().height() : 0;
+    if (columns == 1)
+        return h + fieldHeight + 2 * spacing;
+    return std::max(h, fieldHeight) + spacing;
+}
+
+int ZQFormItemQt::build(QWidget* parent, QWidget* owner, QGridLayout* grid, int row, int columns)
+{
+    const bool oneColumn = columns == 1;
+    const int labelRow = oneColumn ? 2 * row : row;
+    const int fieldRow = oneColumn ? 2 * row + 1 : row;
+    const int fieldColumn = oneColumn ? 0 : 1;
+
+    QString labelText = form_qs(impl->m_label);
+    labelText.replace('_', ' ');
+    if (impl->m_labelWidget) {
+        if (impl->m_labelWidget->text() != labelText)
+            impl->m_labelWidget->setText(labelText);
+    } else {
+        impl->m_labelWidget = new QLabel(labelText, parent);
+        if (grid)
+            grid->addWidget(impl->m_labelWidget, labelRow, 0);
+    }
+
+    const int kind = impl->m_dataType;
+    // Deleting the line edit takes its browse button along.
+    if (!wants_line_edit(kind))
+        delete_widget(impl->m_lineEdit);
+    if (kind != ChoiceType)
+        delete_widget(impl->m_comboBox);
+    if (kind != BoolType)
+        delete_widget(impl->m_checkBox);
+    if (kind != ReadOnlyType)
+        delete_widget(impl->m_displayLabel);
+    // A text item that once was a date keeps its field but loses the button.
+    if (!wants_browse_button(kind) && impl->m_lineEdit && impl->m_browseButton) {
+        impl->m_lineEdit->set_icon_button(nullptr);
+        impl->m_browseButton = nullptr;
+        impl->m_lineEdit->update_buttons();
+    }
+
+    switch (kind) {
+    case ReadOnlyType:
+        build_display_label(parent, grid, fieldRow, fieldColumn);
+        break;
+    case BoolType:
+        build_check_box(parent, grid, fieldRow, fieldColumn);
+        break;
+    case ChoiceType:
+        ZQ_CHECK(build_combo(parent, grid, fieldRow, fieldColumn));
+        break;
+    default:
+        ZQ_CHECK(build_line_edit(parent, grid, fieldRow, fieldColumn));
+        break;
+    }
+    if (wants_browse_button(kind))
+        build_browse_button();
+    impl->m_owner = owner;
+    return ZQErrC_ok;
+}
+
+int ZQFormItemQt::build_line_edit(QWidget* parent, QGridLayout* grid, int row, int column)
+{
+    if (!impl->m_lineEdit) {
+        ZQLineEditQt* edit = make_field(impl->m_lineEdit, parent, grid, row, column, impl->m_fieldWidth);
+        connect(edit, &QLineEdit::textChanged, this, &ZQFormItemQt::on_field_modified);
+        connect(edit, &QLineEdit::editingFinished, this, &ZQFormItemQt::on_field_finished);
+        // Copied once: completions given later do not reach this field.
+        edit->completer_list() = impl->m_completer;
+        edit->set_select_on_focus(true);
+    }
+    if (!impl->m_lineEdit->hasFocus()) {
+        const QSignalBlocker blocker(this);
+        impl->m_lineEdit->setText(form_qs(impl->m_value));
+    }
+    impl->m_lineEdit->update_buttons();
+    return ZQErrC_ok;
+}
+
+int ZQFormItemQt::build_combo(QWidget* parent, QGridLayout* grid, int row, int column)
+{
+    if (!impl->m_comboBox) {
+        QComboBox* combo = make_field(impl->m_comboBox, parent, grid, row, column, impl->m_fieldWidth);
+        for (const std::string& choice : impl->m_choice)
+            combo->addItem(form_qs(choice));
+        combo->setEditable(false);
+        // Connected after filling: the first entry becoming current is no pick.
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &ZQFormItemQt::on_combo_modified);
+    }
+    if (!impl->m_comboBox->hasFocus()) {
+        const QSignalBlocker blocker(this);
+        const QString value = form_qs(impl->m_value);
+        for (int i = 0; i < impl->m_comboBox->count(); ++i)
+            if (impl->m_comboBox->itemText(i) == value)
+                impl->m_comboBox->setCurrentIndex(i);
+    }
+    return ZQErrC_ok;
+}
+
+void ZQFormItemQt::build_check_box(QWidget* parent, QGridLayout* grid, int row, int column)
+{
+    if (!impl->m_checkBox) {
+        QCheckBox* check = make_field(impl->m_checkBox, parent, grid, row, column, -1);
+        connect(check, &QCheckBox::stateChanged, this, &ZQFormItemQt::on_check_modified);
+    }
+    if (!impl->m_checkBox->hasFocus()) {
+        const QSignalBlocker blocker(this);
+        impl->m_checkBox->setCheckState(std::atoi(impl->m_value.c_str()) != 0 ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void ZQFormItemQt::build_display_label(QWidget* parent, QGridLayout* grid, int row, int column)
+{
+    if (!impl->m_displayLabel) {
+        QLabel* label = make_field(impl->m_displayLabel, parent, grid, row, column, impl->m_fieldWidth);
+        label->setStyleSheet("background: white;");
+    }
+    impl->m_displayLabel->setText(form_qs(impl->m_value));
+}
+
+void ZQFormItemQt::build_browse_button()
+{
+    if (impl->m_browseButton || !impl->m_lineEdit)
+        return;
+    QPushButton* button = impl->m_lineEdit->make_inline_button();
+    button->setObjectName("browseButton");
+    button->setIcon(ZQIconQt::icon(std::string(":/LibGui/images/32/Expand.png")));
+    impl->m_lineEdit->set_icon_button(button);
+    impl->m_browseButton = button;
+    connect(button, &QPushButton::clicked, this, &ZQFormItemQt::on_browse);
+    // Placed now: a field already on screen gets no show event for it.
+    impl->m_lineEdit->update_buttons();
+}
+
+void ZQFormItemQt::report(const QString& text)
+{
+    impl->m_value = text.toStdString();
+    emit value_changed(form_qs(impl->m_label), text);
+    emit id_changed(impl->m_id, text);
+}
+
+void ZQFormItemQt::on_field_modified(const QString& text)
+{
+    report(text);
+}
+
+void ZQFormItemQt::on_field_finished()
+{
+    if (impl->m_lineEdit)
+        report(impl->m_lineEdit->text());
+}
+
+void ZQFormItemQt::on_combo_modified(int selectedIndex)
+{
+    if (!impl->m_comboBox || selectedIndex < 0 || selectedIndex >= impl->m_comboBox->count())
+        return;
+    report(impl->m_comboBox->itemText(selectedIndex));
+}
+
+void ZQFormItemQt::on_check_modified(int state)
+{
+    if (!impl->m_checkBox)
+        return;
+    report(state == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void ZQFormItemQt::on_browse()
+{
+    if (!impl->m_lineEdit)
+        return;
+    int status = ZQErrC_ok;
+    try {
+        switch (impl->m_dataType) {
+        case DateType:
+            // The answer comes queued, once the picker has closed.
+            status = ZQDateTimeSelectQt::select_date_string(
+                this, QOverload<const string&>::of(&ZQFormItemQt::browse_finished), true,
+                date_from_text(zq_line_edit_text(impl->m_lineEdit)), impl->m_owner.data());
+            break;
+        case LocationType:
+            status = ZQLocationQt::select_location(ZQSlotQt(this, "1browse_finished( const QString& )"),
+                                                   ZQGeoPoint(zq_line_edit_text(impl->m_lineEdit)), impl->m_owner);
+            break;
+        case PathType:
+            status = ZQFileSelectQt::select_file(impl->m_label, impl->m_pathStartDir, std::string(), !impl->m_isFile,
+                                                 false, ZQSlotQt(this, "1confirm_filename( string )"), impl->m_owner);
+            break;
+        default:
+            return;
+        }
+    } catch (const ZQErrDetails&) {
+        status = error_current_code();
+    }
+    if (error_is_failure(status))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+void ZQFormItemQt::browse_finished(const QString& result)
+{
+    browse_finished(result.toStdString());
+}
+
+void ZQFormItemQt::browse_finished(const string& result)
+{
+    if (impl->m_lineEdit)
+        impl->m_lineEdit->setText(form_qs(result));
+}
+
+void ZQFormItemQt::confirm_filename(const string& fileName)
+{
+    if (fileName.empty() || !impl->m_lineEdit)
+        return;
+    zq_line_edit_set_text(impl->m_lineEdit, fileName);
+    report(impl->m_lineEdit->text());
+}
+
+} // namespace ZQTarvel

@@ -1,0 +1,24 @@
+#include "qt/ZQPickerOpen.h"
+
+#include "log/ZQErrCodes.h"
+#include "log/ZQErrDetails.h"
+#include "qt/ZQDialogQt.h"
+
+namespace ZQTarvel {
+
+int zq_open_picker(ZQDialogQt* dialog, const std::string& location)
+{
+    try {
+        int status = ZQDialogQt::open_dialog(dialog);
+        if (error_is_failure(status)) {
+            error_add_context(location);
+            return error_current_code();
+        }
+    } catch (const ZQErrDetails& caught) {
+        error_add_context(location);
+        error_rethrow(caught);
+    }
+    return ZQErrC_ok;
+}
+
+} // namespace ZQTarvel

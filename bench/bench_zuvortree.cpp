@@ -1,0 +1,246 @@
+// The planner's entry tree over 20,000 entries: 1,899 projects of 9 tasks,
+// one project of 1,000 tasks and 9 loose tasks, recalculated, with two
+// people, due dates, durations and some finished work. Prints, in
+// wall-clock milliseconds (and the main thread's processor time):
+//   the first fill and the refills with every row open (19,991 rows shown),
+//   the refills of the top level alone (1,909 rows),
+//   the user opening the project of 1,000 tasks: the expansion, the queued
+//   refresh and the refill it runs.
+// Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
+//   bench_zuvortree [refills] [top: the top-level refills alone, for a profiler]
+#include "BenchTiming.h"
+#include "log/ZQErrCodes.h"
+#include "qt/ZuvorQtData.h"
+#include "qt/ZuvorTreeQt.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/Resource.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorDisplay.h"
+#include "zuvor/ZuvorEntry.h"
+#include "date/ZQDateSlot.h"
+
+#include <QApplication>
+#include <QTreeWidgetItem>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ZQTarvel;
+
+namespace {
+
+constexpr int Projects = 1899;
+constexpr int TasksEach = 9;
+constexpr int BigTasks = 1000;
+constexpr int Loose = 9;
+
+template <class T>
+T* add_object(Zuvor& zuvor, ZQDBObject* parent, const char* tag)
+{
+    std::unique_ptr<ZQDBObject> object(new T);
+    T* made = static_cast<T*>(object.get());
+    if (error_is_failure(zuvor.add_object(object, parent, tag, "", -1, "", -1)))
+        return nullptr;
+    return made;
+}
+
+ZuvorEntry* add_entry(Zuvor& zuvor, ZQDBObject* parent, const std::string& title, char kind, int person, int i)
+{
+    ZuvorEntry* e = add_object<ZuvorEntry>(zuvor, parent, ZuvorEntryTag);
+    if (!e)
+        return nullptr;
+    e->set_summary(title);
+    e->set_entry_type(kind);
+    if (kind == 'T') {
+        e->set_person(person);
+        e->duration_pair().orig.set_duration(ZQDuration(3600 * (1 + i % 8)));
+        e->get_due().set_due(ZQDate(2026, 6, i % 28, 17, 0, 0, 0, 0));
+        if (i % 4 == 0)
+            e->duration_pair().orig.set_percent(100.0);
+    }
+    return e;
+}
+
+struct Stats
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    void print(const char* what) const
+    {
+        std::printf("%-34s %7.1f ms median, %7.1f min, %7.1f max; processor %7.1f ms median (%d runs)\n", what,
+                    bench_median(wall), *std::min_element(wall.begin(), wall.end()),
+                    *std::max_element(wall.begin(), wall.end()), bench_median(cpu), static_cast<int>(wall.size()));
+    }
+};
+
+template <class F>
+void timed(Stats& stats, F&& work)
+{
+    const auto start = BenchClock::now();
+    const double cpu = bench_cpu_ms();
+    work();
+    stats.cpu.push_back(bench_cpu_ms() - cpu);
+    stats.wall.push_back(bench_ms_since(start));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int refills = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const bool topOnly = argc > 2 && std::string(argv[2]) == "top";
+
+    ZuvorQtData data(0);
+    Zuvor zuvor;
+    Resource* ann = add_object<Resource>(zuvor, &zuvor, ZuvorResourceTag);
+    Resource* bob = add_object<Resource>(zuvor, &zuvor, ZuvorResourceTag);
+    if (!ann || !bob)
+        return 1;
+    ann->set_user_name("Ann");
+    bob->set_user_name("Bob");
+    data.set_user(ann->id());
+
+    std::vector<int> parents;
+    int n = 0;
+    for (int p = 0; p < Projects; ++p) {
+        ZuvorEntry* project = add_entry(zuvor, &zuvor, "Project " + std::to_string(p), 'O', -1, n++);
+        if (!project)
+            return 1;
+        parents.push_back(project->id());
+        for (int t = 0; t < TasksEach; ++t)
+            if (!add_entry(zuvor, project, "Task " + std::to_string(p) + "." + std::to_string(t), 'T',
+                           (n % 3 ? ann : bob)->id(), n++))
+                return 1;
+    }
+    ZuvorEntry* big = add_entry(zuvor, &zuvor, "The big project", 'O', -1, n++);
+    if (!big)
+        return 1;
+    parents.push_back(big->id());
+    for (int t = 0; t < BigTasks; ++t)
+        if (!add_entry(zuvor, big, "Big task " + std::to_string(t), 'T', (n % 3 ? ann : bob)->id(), n++))
+            return 1;
+    for (int t = 0; t < Loose; ++t)
+        if (!add_entry(zuvor, &zuvor, "Loose task " + std::to_string(t), 'T', ann->id(), n++))
+            return 1;
+    if (error_is_failure(EntryDepend::run_pass(zuvor)) || error_is_failure(zuvor_entry_recalculate_all(zuvor)))
+        return 1;
+
+    ZuvorTreeQt tree;
+    for (int kind = 0; kind <= 8; ++kind) {
+        tree.add_column(kind, kind == 0);
+        tree.m_colSpec.add_column(true, kind == 0, 20, 400);
+    }
+    tree.setup_columns();
+    tree.resize(1000, 700);
+    tree.show();
+    app.processEvents();
+
+    auto fill = [&] {
+        if (error_is_failure(tree.fill(zuvor, data))) {
+            std::fprintf(stderr, "fill failed\n");
+            std::exit(1);
+        }
+    };
+    auto count_rows = [&] {
+        int rows = 0;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+            ++rows;
+        return rows;
+    };
+
+    for (const int id : parents)
+        tree.set_expanded(ZQId(id), true);
+    if (topOnly)
+        tree.m_expanded.clear();
+    Stats first;
+    timed(first, fill);
+    app.processEvents();
+    const int allRows = count_rows();
+    Stats open;
+    for (int i = 0; i < refills; ++i) {
+        timed(open, fill);
+        app.processEvents();
+    }
+
+    Stats openSizing;
+    for (int i = 0; i < refills; ++i)
+        timed(openSizing, [&] { tree.update_size(); });
+
+    tree.m_expanded.clear();
+    Stats top;
+    if (topOnly) {
+        for (int i = 0; i < refills; ++i) {
+            timed(top, fill);
+            app.processEvents();
+        }
+        top.print("refill, top level only");
+        return 0;
+    }
+    for (int i = 0; i < refills; ++i) {
+        timed(top, fill);
+        app.processEvents();
+    }
+    const int topRows = count_rows();
+    // The column fitting that every refill ends with (the tree widget's).
+    Stats sizing;
+    for (int i = 0; i < refills; ++i)
+        timed(sizing, [&] { tree.update_size(); });
+
+    // The user opens the big project: the tree's own expansion, the queued
+    // refresh, and the refill that adds the children.
+    QObject::connect(&tree, &ZuvorTreeQt::refreshDisplay, fill);
+    Stats expand;
+    int expandedRows = 0;
+    for (int i = 0; i < refills; ++i) {
+        tree.m_expanded.clear();
+        fill();
+        app.processEvents();
+        QTreeWidgetItem* row = tree.find_item(ZQId(big->id()));
+        timed(expand, [&] {
+            row->setExpanded(true);
+            app.processEvents();
+        });
+        expandedRows = count_rows();
+    }
+
+    // What the engine's texts, pictures and colours cost without any row.
+    Stats texts;
+    for (int i = 0; i < refills; ++i) {
+        timed(texts, [&] {
+            std::size_t length = 0;
+            std::vector<ZuvorEntry*> all;
+            for (int r = 0; r < zuvor.root_entry_count(); ++r) {
+                ZuvorEntry* e = zuvor.get_root_entry(r);
+                all.push_back(e);
+                for (int c = 0; c < e->child_count(); ++c)
+                    all.push_back(e->get_child(c));
+            }
+            for (ZuvorEntry* e : all) {
+                for (int kind = 0; kind <= 8; ++kind)
+                    length += ZuvorDisplay::entry_column_text(kind, *e).size();
+                length += ZuvorDisplay::baseline_state_image(*e).size();
+                length += static_cast<std::size_t>(ZuvorQtData::entry_colour(*e, false, ZQDateSlot()).red());
+                length += static_cast<std::size_t>(data.entry_icon(*e, true, false, false, ann->id()).cacheKey() & 1);
+            }
+            if (length == 0)
+                std::printf("no texts\n");
+        });
+    }
+
+    std::printf("entries %d; rows shown: all open %d, top level %d, big project open %d\n", n, allRows, topRows,
+                expandedRows);
+    first.print("first fill, every row open");
+    open.print("refill, every row open");
+    openSizing.print("  of it the column fitting");
+    top.print("refill, top level only");
+    sizing.print("  of it the column fitting");
+    expand.print("opening a row of 1,000 children");
+    texts.print("engine texts of 20,000, no rows");
+    return 0;
+}

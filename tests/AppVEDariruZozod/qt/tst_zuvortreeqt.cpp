@@ -1,0 +1,419 @@
+#include "ScreenTestZuvor.h"
+#include "ZQTestSupport.h"
+#include "qt/ZuvorColourQt.h"
+#include "qt/ZuvorQtData.h"
+#include "qt/ZuvorQtPictures.h"
+#include "qt/ZuvorTreeQt.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorDisplay.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+#include <memory>
+#include <sstream>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// The tree as the main window shows it: the nine columns, the user Ann.
+struct TreeFixture
+{
+    explicit TreeFixture(bool withEntries = true) : t(withEntries), data(0)
+    {
+        data.set_user(t.ann->id());
+        for (int kind = 0; kind <= 8; ++kind)
+            tree.add_column(kind, kind == 0);
+        tree.setup_columns();
+        tree.resize(900, 400);
+    }
+    int fill(const ZQIdList* select = nullptr) { return tree.fill(t.zuvor, data, select); }
+    QTreeWidgetItem* row(const ZuvorEntry* e) const { return tree.find_item(ZQId(e->id())); }
+    // The rows' titles in pre-order, children indented by two spaces.
+    QStringList titles() const
+    {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(const_cast<ZuvorTreeQt*>(&tree)); *it; ++it)
+            out << QString(2 * (ZQTreeWidgetQt::item_depth(*it) - 1), ' ') + (*it)->text(0);
+        return out;
+    }
+    // Sixty more top-level tasks in a view of a few rows, shown and filled.
+    void fill_past_the_view()
+    {
+        for (int i = 0; i < 60; ++i)
+            t.task("Filler " + std::to_string(i), t.ann);
+        tree.resize(600, 200);
+        tree.show();
+        QCOMPARE(fill(), ZQErrC_ok);
+    }
+    QTreeWidgetItem* last_top_row() const { return tree.topLevelItem(tree.topLevelItemCount() - 1); }
+    void user_expands(const ZuvorEntry* e)
+    {
+        tree.setCurrentItem(row(e));
+        QTest::keyClick(&tree, Qt::Key_Right);
+    }
+
+    ScreenTestZuvor t;
+    ZuvorQtData data;
+    ZuvorTreeQt tree;
+};
+
+} // namespace
+
+class TestZuvorTreeQt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void empty_zuvor_shows_only_the_headers();
+    void collapsed_row_fills_after_the_user_expands();
+    void expanded_id_without_children_has_no_expander();
+    void rows_keep_selection_and_open_branches();
+    void scroll_to_selected_acts_on_one_refill();
+    void first_selected_not_in_the_tree_scrolls_nowhere();
+    void clear_system_expanded_data();
+    void clear_system_expanded();
+    void running_session_title_is_bold();
+    void column_alignment_data();
+    void column_alignment();
+    void completion_carries_the_baseline_picture();
+    void cells_take_the_entry_colour();
+    void rows_show_the_entry_pictures();
+    void rows_show_their_ticks_in_a_tick_mode();
+    void dump_shows_the_columns();
+    void picture_of_the_expanded_tree();
+};
+
+void TestZuvorTreeQt::empty_zuvor_shows_only_the_headers()
+{
+    TreeFixture f(false);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.tree.topLevelItemCount(), 0);
+    QCOMPARE(f.tree.columnCount(), 9);
+    QStringList heads;
+    for (int k = 0; k < f.tree.columnCount(); ++k)
+        heads << f.tree.headerItem()->text(k);
+    QCOMPARE(heads.join("|"), QString("Title|Start|End|Completion|Duration|Spent|Remain|Priority|Due"));
+    // A kind without a meaning has no title; the count follows the list.
+    f.tree.add_column(0, true);
+    f.tree.add_column(12, false);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.tree.columnCount(), 2);
+    QCOMPARE(f.tree.headerItem()->text(0), QString("Title"));
+    QCOMPARE(f.tree.headerItem()->text(1), QString());
+}
+
+void TestZuvorTreeQt::collapsed_row_fills_after_the_user_expands()
+{
+    TreeFixture f;
+    f.tree.show();
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QTreeWidgetItem* project = f.row(f.t.project);
+    QVERIFY(project);
+    QCOMPARE(project->childCount(), 0);
+    QCOMPARE(project->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    QVERIFY(!f.row(f.t.design));
+
+    QSignalSpy refresh(&f.tree, &ZuvorTreeQt::refreshDisplay);
+    QObject::connect(&f.tree, &ZuvorTreeQt::refreshDisplay, [&f] { QCOMPARE(f.fill(), ZQErrC_ok); });
+    f.user_expands(f.t.project);
+    // Queued: nothing is refilled inside the expansion itself.
+    QCOMPARE(refresh.count(), 0);
+    QVERIFY(f.tree.m_expanded.contains_id(f.t.project->id()));
+    QCoreApplication::processEvents();
+    QCOMPARE(refresh.count(), 1);
+    project = f.row(f.t.project);
+    QVERIFY(project->isExpanded());
+    QStringList children;
+    for (int i = 0; i < project->childCount(); ++i)
+        children << project->child(i)->text(0);
+    children.sort();
+    QCOMPARE(children.join("|"), QString("Design the hull|Later|Order the timber|Review with the yard"));
+    // The refill opened the row itself, which asks for no further refill.
+    QCoreApplication::processEvents();
+    QCOMPARE(refresh.count(), 1);
+    // The sub-project is collapsed in turn.
+    QTreeWidgetItem* later = f.row(f.t.later);
+    QCOMPARE(later->childCount(), 0);
+    QCOMPARE(later->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+}
+
+void TestZuvorTreeQt::expanded_id_without_children_has_no_expander()
+{
+    TreeFixture f;
+    f.tree.set_expanded(ZQId(f.t.diary->id()), true);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QTreeWidgetItem* diary = f.row(f.t.diary);
+    QCOMPARE(diary->childCount(), 0);
+    QCOMPARE(diary->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    // A leaf that is not listed shows none either.
+    QCOMPARE(f.row(f.t.harbour)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void TestZuvorTreeQt::rows_keep_selection_and_open_branches()
+{
+    TreeFixture f;
+    f.tree.set_expanded(ZQId(f.t.project->id()), true);
+    f.tree.set_expanded(ZQId(f.t.later->id()), true);
+    ZQIdList select;
+    select.add_id(f.t.ship->id());
+    select.add_id(f.t.carol->id());
+    QCOMPARE(f.fill(&select), ZQErrC_ok);
+    QCOMPARE(f.row(f.t.ship)->parent(), f.row(f.t.later));
+    QVERIFY(f.row(f.t.later)->isExpanded());
+    QStringList selected;
+    for (QTreeWidgetItem* row : f.tree.selectedItems())
+        selected << row->text(0);
+    selected.sort();
+    QCOMPARE(selected.join("|"), QString("Carol Vance|Launch"));
+    QVERIFY(f.tree.currentItem());
+    // Without a list the tree keeps its own selection; every entry has a row.
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.tree.selectedItems().size(), 2);
+    QCOMPARE(f.titles().size(), 11);
+}
+
+void TestZuvorTreeQt::scroll_to_selected_acts_on_one_refill()
+{
+    TreeFixture f;
+    f.fill_past_the_view();
+    QScrollBar* bar = f.tree.verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+
+    // The last top-level row, below the view.
+    ZQIdList select;
+    select.add(ZQTreeWidgetQt::item_id(f.last_top_row()));
+    f.tree.scroll_to_selected();
+    QCOMPARE(f.fill(&select), ZQErrC_ok);
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    const QRect shown = f.tree.visualItemRect(f.last_top_row());
+    QVERIFY(shown.top() >= 0 && shown.bottom() < f.tree.viewport()->height());
+
+    // The user scrolls back up; the next refill keeps that place.
+    bar->setValue(0);
+    QCOMPARE(f.fill(&select), ZQErrC_ok);
+    QCOMPARE(bar->value(), 0);
+}
+
+void TestZuvorTreeQt::first_selected_not_in_the_tree_scrolls_nowhere()
+{
+    TreeFixture f;
+    f.fill_past_the_view();
+    ZQIdList select;
+    // Ids of no entry, and of a child under a closed row: neither has a row.
+    select.add_id(987654);
+    select.add_id(f.t.design->id());
+    select.add(ZQTreeWidgetQt::item_id(f.last_top_row()));
+    f.tree.scroll_to_selected();
+    QCOMPARE(f.fill(&select), ZQErrC_ok);
+    QCOMPARE(f.tree.verticalScrollBar()->value(), 0);
+}
+
+void TestZuvorTreeQt::clear_system_expanded_data()
+{
+    QTest::addColumn<QStringList>("byUser");
+    QTest::addColumn<QStringList>("byProgram");
+    QTest::addColumn<bool>("keepUser");
+    QTest::addColumn<QStringList>("open");
+    QTest::newRow("the user's stay") << QStringList{"project"} << QStringList{"later"} << true
+                                     << QStringList{"project"};
+    QTest::newRow("marked by both closes") << QStringList{"project"} << QStringList{"project", "later"} << true
+                                           << QStringList{};
+    QTest::newRow("the program's alone") << QStringList{} << QStringList{"project", "later"} << true
+                                         << QStringList{};
+    QTest::newRow("everything closes") << QStringList{"project"} << QStringList{"later"} << false
+                                       << QStringList{};
+}
+
+void TestZuvorTreeQt::clear_system_expanded()
+{
+    QFETCH(QStringList, byUser);
+    QFETCH(QStringList, byProgram);
+    QFETCH(bool, keepUser);
+    QFETCH(QStringList, open);
+    TreeFixture f;
+    auto entry = [&f](const QString& name) { return name == "project" ? f.t.project : f.t.later; };
+    f.tree.show();
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QObject::connect(&f.tree, &ZuvorTreeQt::refreshDisplay, [&f] { QCOMPARE(f.fill(), ZQErrC_ok); });
+    for (const QString& name : byUser) {
+        f.user_expands(entry(name));
+        QCoreApplication::processEvents();
+    }
+    for (const QString& name : byProgram)
+        f.tree.set_system_expanded(ZQId(entry(name)->id()), true);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QVERIFY(f.row(f.t.project)->isExpanded());
+
+    f.tree.clear_system_expanded(keepUser);
+    QCOMPARE(f.tree.system_expanded().size(), 0);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QStringList expanded;
+    for (const char* name : {"project", "later"}) {
+        QTreeWidgetItem* row = f.row(entry(name));
+        if (row && row->isExpanded())
+            expanded << name;
+    }
+    QCOMPARE(expanded, open);
+    QCOMPARE(f.tree.m_expanded.size(), open.size());
+}
+
+void TestZuvorTreeQt::running_session_title_is_bold()
+{
+    TreeFixture f;
+    f.tree.set_expanded(ZQId(f.t.project->id()), true);
+    QCOMPARE(f.t.zuvor.start_session(f.t.design->id(), f.t.ann->id()), 0);
+    for (int refill = 0; refill < 2; ++refill) {
+        QCOMPARE(f.fill(), ZQErrC_ok);
+        QVERIFY(f.row(f.t.design)->font(0).bold());
+        QVERIFY(!f.row(f.t.design)->font(1).bold());
+        QVERIFY(!f.row(f.t.built)->font(0).bold());
+        QVERIFY(!f.row(f.t.project)->font(0).bold());
+    }
+    QCOMPARE(f.t.zuvor.stop_session(), 0);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QVERIFY(!f.row(f.t.design)->font(0).bold());
+}
+
+void TestZuvorTreeQt::column_alignment_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("title") << 0 << false;
+    QTest::newRow("start") << 1 << true;
+    QTest::newRow("end") << 2 << true;
+    QTest::newRow("completion") << 3 << true;
+    QTest::newRow("duration") << 4 << true;
+    QTest::newRow("spent") << 5 << true;
+    QTest::newRow("remain") << 6 << true;
+    QTest::newRow("priority") << 7 << true;
+    QTest::newRow("due") << 8 << false;
+}
+
+void TestZuvorTreeQt::column_alignment()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, right);
+    TreeFixture f;
+    // The kind's own place, whatever column it lands in.
+    f.tree.add_column(kind, true);
+    f.tree.add_column(0, false);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    const int alignment = f.row(f.t.call)->textAlignment(0);
+    if (right)
+        QCOMPARE(alignment, int(Qt::AlignRight | Qt::AlignVCenter));
+    else
+        QVERIFY(!(alignment & Qt::AlignRight));
+    QVERIFY(!(f.row(f.t.call)->textAlignment(1) & Qt::AlignRight));
+    QCOMPARE(f.row(f.t.call)->text(0), qs(ZuvorDisplay::entry_column_text(kind, *f.t.call)));
+}
+
+void TestZuvorTreeQt::completion_carries_the_baseline_picture()
+{
+    TreeFixture f;
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QVERIFY(same_icon(f.row(f.t.call)->icon(3), f.data.icon_by_name(ZuvorImageBaselinePoor)));
+    QVERIFY(same_icon(f.row(f.t.diary)->icon(3), f.data.icon_by_name(ZuvorImageEmpty)));
+    QVERIFY(f.row(f.t.call)->icon(2).isNull());
+    QVERIFY(!f.row(f.t.call)->text(3).isEmpty());
+}
+
+void TestZuvorTreeQt::cells_take_the_entry_colour()
+{
+    TreeFixture f;
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    for (int k = 0; k < 9; ++k) {
+        QCOMPARE(f.row(f.t.call)->background(k).color(), QColor(255, 127, 127));
+        QCOMPARE(f.row(f.t.call)->foreground(k).color(), QColor(0, 0, 0));
+        QCOMPARE(f.row(f.t.diary)->background(k).color(), QColor(255, 255, 255));
+    }
+    // Dark engine colours do not exist yet; the text follows the background all the same.
+    QCOMPARE(f.row(f.t.call)->foreground(0).color(), zq_text_colour_for(QColor(255, 127, 127)));
+}
+
+void TestZuvorTreeQt::rows_show_the_entry_pictures()
+{
+    TreeFixture f;
+    f.tree.set_expanded(ZQId(f.t.project->id()), true);
+    f.tree.set_expanded(ZQId(f.t.later->id()), true);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    const struct
+    {
+        const ZuvorEntry* entry;
+        const char* icon;
+    } cases[] = {
+        {f.t.project, ZuvorImageObject},       {f.t.design, ZuvorImageTodo},
+        {f.t.built, ZuvorImageTodoComplete},   {f.t.review, ZuvorImageAppointOther},
+        {f.t.ship, ZuvorImageTodoPending},     {f.t.later, ZuvorImageTodoPending},
+        {f.t.diary, ZuvorImageJournal},        {f.t.carol, ZuvorImagePerson},
+        {f.t.office, ZuvorImageAddress},       {f.t.harbour, ZuvorImagePlace},
+        {f.t.call, ZuvorImageTodoOther},
+    };
+    for (const auto& c : cases)
+        QVERIFY2(same_icon(f.row(c.entry)->icon(0), f.data.icon_by_name(c.icon)), c.icon);
+    // Another user sees the other side of the same rows.
+    f.data.set_user(f.t.bob->id());
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QVERIFY(same_icon(f.row(f.t.design)->icon(0), f.data.icon_by_name(ZuvorImageTodoOther)));
+    QVERIFY(same_icon(f.row(f.t.call)->icon(0), f.data.icon_by_name(ZuvorImageTodo)));
+}
+
+void TestZuvorTreeQt::rows_show_their_ticks_in_a_tick_mode()
+{
+    TreeFixture f;
+    // A column of no kind holds the ticks.
+    f.tree.add_column(9, false);
+    f.tree.set_mode(1, 9);
+    f.tree.m_ticked.add(ZQId(f.t.diary->id()));
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    const QIcon ticked = f.row(f.t.diary)->icon(9);
+    const QIcon open = f.row(f.t.harbour)->icon(9);
+    QVERIFY(!ticked.isNull() && !open.isNull());
+    QVERIFY(ticked.pixmap(16, 16).toImage() != open.pixmap(16, 16).toImage());
+    // The entry's own picture stays in the title column.
+    QVERIFY(same_icon(f.row(f.t.diary)->icon(0), f.data.icon_by_name(ZuvorImageJournal)));
+}
+
+void TestZuvorTreeQt::dump_shows_the_columns()
+{
+    TreeFixture f;
+    f.tree.set_system_expanded(ZQId(f.t.project->id()), true);
+    f.tree.scroll_to_selected();
+    std::ostringstream out;
+    f.tree.dump(out, 0);
+    const QString text = qs(out.str());
+    QVERIFY2(text.startsWith("ZuvorTreeQt"), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression("scrollSelected:\\s+1")), qPrintable(text));
+    QVERIFY2(text.contains(QString::number(f.t.project->id())), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression("column\\[8\\]:\\s+8")), qPrintable(text));
+}
+
+void TestZuvorTreeQt::picture_of_the_expanded_tree()
+{
+    TreeFixture f;
+    QCOMPARE(f.t.zuvor.start_session(f.t.design->id(), f.t.ann->id()), 0);
+    f.tree.set_expanded(ZQId(f.t.project->id()), true);
+    f.tree.set_expanded(ZQId(f.t.later->id()), true);
+    for (int k = 0; k < 9; ++k)
+        f.tree.m_colSpec.add_column(true, k == 0, 20, 400);
+    ZQIdList select;
+    select.add_id(f.t.review->id());
+    f.tree.resize(1100, 330);
+    f.tree.show();
+    QCOMPARE(f.fill(&select), ZQErrC_ok);
+    QVERIFY(save_screen(&f.tree, "zuvortree_expanded"));
+    // The same zuvor as it first opens: the top level alone.
+    f.tree.clear_system_expanded(false);
+    QCOMPARE(f.fill(&select), ZQErrC_ok);
+    QCOMPARE(f.tree.topLevelItemCount(), f.titles().size());
+    QVERIFY(save_screen(&f.tree, "zuvortree_top_level"));
+}
+
+QTEST_MAIN(TestZuvorTreeQt)
+#include "tst_zuvortreeqt.moc"

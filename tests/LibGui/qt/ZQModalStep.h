@@ -1,0 +1,77 @@
+#pragma once
+// Driving a modal dialog from inside its own event loop: the step runs once
+// a dialog of the given class is the visible modal widget. Should none come,
+// the modal widget there is closed instead, so that a failing test ends
+// rather than hangs.
+#include "ZQTestHome.h"
+#include "qt/ZQApplicationQt.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest/QtTest>
+#include <functional>
+
+namespace ZQTarvel {
+
+template <class Dialog>
+void zq_when_modal_shown(std::function<void(Dialog*)> step, int tries = 300)
+{
+    QTimer::singleShot(10, [step, tries] {
+        QWidget* modal = QApplication::activeModalWidget();
+        Dialog* dialog = qobject_cast<Dialog*>(modal);
+        if (dialog && dialog->isVisible()) {
+            // Shortcuts (Escape on a button) work only in the active window.
+            dialog->activateWindow();
+            (void)QTest::qWaitForWindowActive(dialog);
+            step(dialog);
+        } else if (tries > 0) {
+            zq_when_modal_shown<Dialog>(step, tries - 1);
+        } else if (modal) {
+            modal->close();
+        }
+    });
+}
+
+// The button with that text that shows (or will, once its window shows), or null.
+inline QPushButton* zq_bar_button(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == text && b->isVisibleTo(dialog->window()))
+            return b;
+    return nullptr;
+}
+
+// The texts of the widget's showing push buttons, sorted.
+inline QStringList zq_button_texts(const QWidget* widget)
+{
+    QStringList texts;
+    for (QPushButton* b : widget->findChildren<QPushButton*>())
+        if (b->isVisibleTo(widget->window()) && !b->text().isEmpty())
+            texts << b->text();
+    texts.sort();
+    return texts;
+}
+
+// Dialogs of these tests need the application objects and a settings store
+// (they keep their geometry there).
+inline bool zq_start_dialog_tests(const char* program)
+{
+    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
+    return test_install_settings_store(program) != nullptr;
+}
+
+// How many widgets of the class are alive once deferred deletions have run.
+template <class W>
+int zq_alive()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<W*>(w))
+            ++n;
+    return n;
+}
+
+} // namespace ZQTarvel
