@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+class QLabel;
+
 namespace Ui {
 class ZQPremiumLoadQt;
 }
