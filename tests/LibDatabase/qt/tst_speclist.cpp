@@ -1,0 +1,232 @@
+#include "ZQSpecListTestSupport.h"
+#include "db/ZQDBScript.h"
+#include "db/ZQQueryPrompt.h"
+
+#include <QSignalSpy>
+
+using namespace ZQTarvel;
+
+class TestSpecList : public QObject
+{
+    Q_OBJECT
+    SpecListFixture m_fx;
+    EditorData& m_data = m_fx.data;
+
+    // The database object takes the spec Task: an apply gives it Task's variables.
+    void give_database_task()
+    {
+        m_data.db->set_spec_id(m_data.spec_id("Task"));
+    }
+    bool database_has(const std::string& variable) const
+    {
+        std::string value;
+        return m_data.db->variable_value(variable, value);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_fx.start("tst_speclist")); }
+    void init() { QVERIFY(m_fx.next()); }
+    void cleanup() { m_fx.end(); }
+
+    // Specs first, then queries, whatever order they were stored in; a row's
+    // definition shows beside the list as it is written, markup included.
+    void rows_and_details()
+    {
+        std::unique_ptr<ZQQuery> query(m_data.db->new_query());
+        query->set_name("Agenda");
+        query->set_text("Field: Title=<b>Name</b>, From=e, Value=Title;\n");
+        QCOMPARE(m_data.db->add_query(query), ZQErrC_ok);
+        QVERIFY(m_data.add_spec("Zed", "$<Note> = init(\"<i>x</i>\");"));
+        QStringList rows;
+        QString specShown, queryShown;
+        m_fx.run(-1, [&](ZQSpecListQt* d) {
+            rows = row_texts(d);
+            click_row(d, "OS: Zed");
+            specShown = spec_details(d)->toPlainText();
+            click_row(d, "Q: Agenda");
+            queryShown = spec_details(d)->toPlainText();
+            press(d, "Close this dialog.");
+        });
+        QCOMPARE(rows, QStringList({"OS: Default", "OS: Other", "OS: Task", "OS: TopLevel", "OS: Zed", "Q: Agenda",
+                                    "Q: Overdue"}));
+        QCOMPARE(specShown, QString("$<Note> = init(\"<i>x</i>\");"));
+        QCOMPARE(queryShown, QString("Field: Title=<b>Name</b>, From=e, Value=Title;\n"));
+        QCOMPARE(m_fx.closings.results, std::vector<int>{ZQErrC_ok});
+        QVERIFY(m_fx.boxes.seen.empty());
+    }
+
+    // Wide, the list and the details stand side by side; at 700 pixels or
+    // less a selection swaps the list for the details, and their close
+    // button brings the list back with nothing selected.
+    void panels_by_width_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("700 is narrow") << 700 << true;
+        QTest::newRow("520 is narrow") << 520 << true;
+        QTest::newRow("701 is wide") << 701 << false;
+    }
+    void panels_by_width()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, narrow);
+        // list, details, close frame, clone, edit, delete, build, apply
+        struct Shown {
+            bool v[8];
+            bool operator==(const Shown& o) const { return std::equal(v, v + 8, o.v); }
+        };
+        auto shown = [](ZQSpecListQt* d) {
+            return Shown{{spec_list(d)->isVisible(), spec_details(d)->isVisible(), close_frame(d)->isVisible(),
+                          bar_button(d, "Clone")->isVisible(), bar_button(d, "Edit")->isVisible(),
+                          bar_button(d, "Delete")->isVisible(), bar_button(d, "Test build")->isVisible(),
+                          bar_button(d, "Apply all")->isVisible()}};
+        };
+        Shown before{}, selected{}, closed{};
+        QString details;
+        QStringList selectedAfter;
+        int keptAfter = -1;
+        bool addShown = false, importShown = false, helpShown = false;
+        m_fx.run(-1, [&](ZQSpecListQt* d) {
+            d->resize(width, 600);
+            QCoreApplication::processEvents();
+            before = shown(d);
+            click_row(d, "OS: Task");
+            selected = shown(d);
+            details = spec_details(d)->toPlainText();
+            addShown = bar_button(d, "Add a new")->isVisible();
+            importShown = bar_button(d, "Import")->isVisible();
+            helpShown = bar_button(d, "Show help")->isVisible();
+            if (narrow)
+                QTest::mouseClick(d->findChild<QPushButton*>("closeDetailsButton"), Qt::LeftButton);
+            closed = shown(d);
+            selectedAfter = selected_rows(d);
+            keptAfter = spec_list(d)->m_selected.size();
+            press(d, "Close this dialog.");
+        });
+        const Shown wide{{true, true, false, true, true, true, true, true}};
+        const Shown listOnly{{true, false, false, false, false, false, true, true}};
+        const Shown detailsOnly{{false, true, true, true, true, true, false, false}};
+        QVERIFY(before == (narrow ? listOnly : wide));
+        QVERIFY(selected == (narrow ? detailsOnly : wide));
+        QCOMPARE(details, QString(EditorData::taskText()));
+        QVERIFY(addShown && importShown && helpShown);
+        if (narrow) {
+            QVERIFY(closed == listOnly);
+            QCOMPARE(selectedAfter, QStringList());
+            QCOMPARE(keptAfter, 0);
+        }
+        QCOMPARE(m_fx.closings.results, std::vector<int>{ZQErrC_ok});
+    }
+
+    // Ctrl+B builds the specs in order and then the queries; the first
+    // failure stops it, its text goes to the results (no error dialog) and
+    // its spec or query is selected with its definition shown.
+    void build_all_data()
+    {
+        QTest::addColumn<QString>("broken"); // "spec 2" (the third), "query" or nothing
+        QTest::addColumn<QString>("results");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("specsBuilt");
+        QTest::addColumn<bool>("queryBuilt");
+        QTest::newRow("all pass") << "" << "Passed" << "" << 4 << true;
+        QTest::newRow("third spec fails") << "spec 2" << "Task:1: error  Unknown symbol \"bogus\"" << "OS: Task" << 3
+                                          << false;
+        QTest::newRow("query fails") << "query" << "Overdue:1: error  Unknown symbol \"Bogus\"" << "Q: Overdue" << 4
+                                     << true;
+    }
+    void build_all()
+    {
+        QFETCH(QString, broken);
+        QFETCH(QString, results);
+        QFETCH(QString, selected);
+        QFETCH(int, specsBuilt);
+        QFETCH(bool, queryBuilt);
+        ZQDatabase& db = *m_data.db;
+        QCOMPARE(db.spec_count(), 4);
+        // A built spec loses its recorded source; a compiled query gets its
+        // prompts anew from its text.
+        for (int i = 0; i < db.spec_count(); ++i)
+            db.spec_at(i)->set_source("old.zqo", 7);
+        ZQQuery* overdue = m_data.query("Overdue");
+        overdue->prompt_at(0)->set_value("Bob");
+        if (broken == "spec 2") {
+            QCOMPARE(db.spec_at(2)->name(), std::string("Task"));
+            db.spec_at(2)->set_definition_text("bogus;");
+        } else if (broken == "query") {
+            overdue->set_text("Bogus: x;\n");
+        }
+        QString shown, details;
+        QStringList selectedRows;
+        bool panel = false;
+        m_fx.run(-1, [&](ZQSpecListQt* d) {
+            spec_list(d)->setFocus();
+            QTest::keyClick(spec_list(d), Qt::Key_B, Qt::ControlModifier);
+            wait_for([&] { return build_box(d)->isVisible(); });
+            panel = build_box(d)->isVisible();
+            shown = build_results(d)->toPlainText();
+            selectedRows = selected_rows(d);
+            details = spec_details(d)->toPlainText();
+            close_without_apply(m_fx, d);
+        });
+        QVERIFY(panel);
+        QCOMPARE(shown, results);
+        QCOMPARE(ShownErrors::count(), 0);
+        QCOMPARE(selectedRows, selected.isEmpty() ? QStringList() : QStringList(selected));
+        if (selected == "OS: Task")
+            QCOMPARE(details, QString("bogus;"));
+        for (int i = 0; i < db.spec_count(); ++i)
+            QCOMPARE(db.spec_at(i)->file_name().empty(), i < specsBuilt);
+        if (queryBuilt && broken.isEmpty())
+            QCOMPARE(overdue->prompt_at(0)->value(), std::string("Ann"));
+        if (!queryBuilt)
+            QCOMPARE(overdue->prompt_at(0)->value(), std::string("Bob"));
+    }
+
+    // Apply builds first: a failure says so, leaves the stored objects as
+    // they were and still tells that the specs were applied; a clean apply
+    // brings the objects in line and says "Applied".
+    void apply_data()
+    {
+        QTest::addColumn<bool>("breakLast");
+        QTest::newRow("clean") << false;
+        QTest::newRow("build error") << true;
+    }
+    void apply()
+    {
+        QFETCH(bool, breakLast);
+        give_database_task();
+        if (breakLast)
+            QVERIFY(m_data.add_spec("Broken", "$<A> = init(\"\");") && m_data.spec("Broken"));
+        if (breakLast)
+            m_data.spec("Broken")->set_definition_text("bogus;");
+        QString shown;
+        bool needApply = true;
+        int applied = 0;
+        m_fx.run(-1, [&](ZQSpecListQt* d) {
+            QSignalSpy spy(d, &ZQSpecListQt::specs_applied);
+            spec_list(d)->setFocus();
+            QTest::keyClick(spec_list(d), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+            wait_for([&] { return spy.count() > 0; });
+            applied = spy.count();
+            shown = build_results(d)->toPlainText();
+            needApply = d->need_apply();
+            close_without_apply(m_fx, d);
+        });
+        QCOMPARE(applied, 1);
+        QCOMPARE(needApply, breakLast);
+        QCOMPARE(database_has("Title"), !breakLast);
+        QCOMPARE(database_has("Due"), !breakLast);
+        QCOMPARE(ShownErrors::count(), 0);
+        if (breakLast) {
+            QCOMPARE(shown, QString("Broken:1: error  Unknown symbol \"bogus\""));
+            QCOMPARE(m_fx.boxes.texts("Apply Specs").value(0), QString("There were build error - See \"Results\""));
+        } else {
+            QCOMPARE(shown, QString("Applied"));
+            QVERIFY(m_fx.boxes.seen.empty());
+        }
+    }
+};
+
+QTEST_MAIN(TestSpecList)
+#include "moc_ZQEditorTestSupport.cpp"
+#include "tst_speclist.moc"
