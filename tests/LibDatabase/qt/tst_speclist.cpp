@@ -1,6 +1,8 @@
 #include "ZQSpecListTestSupport.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQQueryPrompt.h"
+#include "qt/ZQDefinitionEditQt.h"
+#include "qt/ZQFileSelectQt.h"
 
 #include <QSignalSpy>
 
@@ -224,6 +226,206 @@ private Q_SLOTS:
             QCOMPARE(shown, QString("Applied"));
             QVERIFY(m_fx.boxes.seen.empty());
         }
+    }
+    // Closing after only looking closes at once; after anything that may
+    // change the specs it asks whether to apply, and Yes applies and closes.
+    void close_asks_after_change_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("only viewed") << "view" << false;
+        QTest::newRow("add, editor cancelled") << "add" << true;
+        QTest::newRow("clone, editor cancelled") << "clone" << true;
+        QTest::newRow("edit, nothing selected") << "edit" << true;
+        QTest::newRow("delete, nothing selected") << "delete" << true;
+        QTest::newRow("import") << "import" << true;
+        QTest::newRow("apply with a build error") << "apply" << true;
+    }
+    void close_asks_after_change()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, asks);
+        give_database_task();
+        const QString file = m_fx.folder + "/same.zqo";
+        QCOMPARE(m_data.db->export_definitions(file.toStdString()), ZQErrC_ok);
+        ZQFileSelectQt::set_standard_dialog([file](const ZQFileSelectQt::StandardRequest&) { return file.toStdString(); });
+        if (action == "apply")
+            m_data.spec("Other")->set_definition_text("bogus;");
+        m_fx.boxes.rules["Add"] = "Object Spec";
+        bool editorSeen = false;
+        bool openBeforeClose = false;
+        m_fx.run(-1, [&](ZQSpecListQt* d) {
+            when_modal<ZQDefinitionEditQt>([&](ZQDefinitionEditQt* e) {
+                editorSeen = true;
+                QTest::mouseClick(bar_button(e, "Throw away"), Qt::LeftButton);
+            });
+            if (action == "view") {
+                click_row(d, "OS: Task");
+                click_row(d, "Q: Overdue");
+            } else if (action == "add") {
+                press(d, "Add a new");
+                wait_for([&] { return editorSeen; });
+            } else if (action == "clone") {
+                click_row(d, "OS: Task");
+                press(d, "Clone");
+                wait_for([&] { return editorSeen; });
+            } else if (action == "edit") {
+                press(d, "Edit");
+            } else if (action == "delete") {
+                press(d, "Delete");
+            } else if (action == "import") {
+                press(d, "Import");
+            } else if (action == "apply") {
+                press(d, "Apply all");
+                // The broken spec mended, so that the apply on closing builds.
+                m_data.spec("Other")->set_definition_text(EditorData::otherText());
+            }
+            QCoreApplication::processEvents();
+            openBeforeClose = d->isVisible();
+            m_fx.boxes.rules["Do you want to apply the spec changes?"] = "Yes";
+            QPointer<ZQSpecListQt> open(d);
+            press(d, "Close this dialog.");
+            wait_for([open] { return !open || !open->isVisible(); });
+        });
+        ZQFileSelectQt::set_standard_dialog(ZQFileSelectQt::StandardDialog());
+        QVERIFY(openBeforeClose);
+        QCOMPARE(editorSeen, action == "add" || action == "clone");
+        QCOMPARE(m_fx.boxes.texts("Apply Specs").contains("Do you want to apply the spec changes?"), asks);
+        QCOMPARE(m_fx.closings.results, std::vector<int>{ZQErrC_ok});
+        // Yes applied before closing; only looking applied nothing.
+        QCOMPARE(database_has("Title"), asks);
+        QCOMPARE(m_data.spec("TaskCopy"), nullptr);
+        QCOMPARE(ShownErrors::count(), 0);
+    }
+
+    // Only Yes applies. No closes without applying; Cancel and Escape keep
+    // the dialog open and still wanting an apply, so that the next close
+    // asks again; a Yes whose build fails stays open on its results.
+    void apply_question_answers_data()
+    {
+        QTest::addColumn<QString>("first");   // the answer to the first question
+        QTest::addColumn<QString>("closeBy"); // how the dialog is closed the second time
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("Cancel, then Escape and No") << "Cancel" << "escape" << false;
+        QTest::newRow("Escape, then window close and No") << "<Escape key>" << "window" << false;
+        QTest::newRow("Yes with a build error, then No") << "Yes" << "button" << true;
+    }
+    void apply_question_answers()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, closeBy);
+        QFETCH(bool, broken);
+        give_database_task();
+        if (broken)
+            m_data.spec("Other")->set_definition_text("bogus;");
+        const QString question = "Do you want to apply the spec changes?";
+        bool openAfterFirst = false, needApplyAfterFirst = false;
+        int asked = 0;
+        QString results;
+        m_fx.run(-1, [&](ZQSpecListQt* d) {
+            press(d, "Edit"); // nothing selected: no editor, but the specs may have changed
+            m_fx.boxes.rules[question] = first;
+            press(d, "Close this dialog.");
+            wait_for([&] { return !m_fx.boxes.seen.empty(); });
+            QTest::qWait(20);
+            openAfterFirst = d->isVisible();
+            needApplyAfterFirst = d->need_apply();
+            results = build_results(d)->toPlainText();
+            m_fx.boxes.rules[question] = "No";
+            QPointer<ZQSpecListQt> open(d);
+            const size_t seenBefore = m_fx.boxes.seen.size();
+            if (closeBy == "escape")
+                QTest::keyClick(spec_list(d), Qt::Key_Escape);
+            else if (closeBy == "window")
+                d->close();
+            else
+                press(d, "Close this dialog.");
+            wait_for([&] { return m_fx.boxes.seen.size() > seenBefore && (!open || !open->isVisible()); });
+            asked = m_fx.boxes.texts("Apply Specs").count(question);
+        });
+        QVERIFY(openAfterFirst);
+        QVERIFY(needApplyAfterFirst);
+        QCOMPARE(asked, 2);
+        QCOMPARE(m_fx.closings.results, std::vector<int>{ZQErrC_ok});
+        QVERIFY(!database_has("Title"));
+        if (broken) {
+            QCOMPARE(results, QString("Other:1: error  Unknown symbol \"bogus\""));
+            QVERIFY(m_fx.boxes.texts("Apply Specs").contains("There were build error - See \"Results\""));
+        }
+    }
+
+    // Opened on a spec, the dialog selects it and lists its scripts' errors,
+    // each on a line of its own after an empty one; another id lists nothing.
+    void opened_on_spec_lists_script_errors_data()
+    {
+        QTest::addColumn<bool>("onSpec");
+        QTest::newRow("a spec with two failing scripts") << true;
+        QTest::newRow("a query's id") << false;
+    }
+    void opened_on_spec_lists_script_errors()
+    {
+        QFETCH(bool, onSpec);
+        ZQObjectSpec* task = m_data.spec("Task");
+        task->set_definition_text(std::string(EditorData::taskText())
+                                  + "\n@Script menu \"x = 1;\";\n@Script quiet \"z = 3;\";\n@Script later \"y = 2;\";");
+        QCOMPARE(m_data.db->resolve_spec(task, nullptr), ZQErrC_ok);
+        QCOMPARE(task->script_count(), 3);
+        task->script_at(0)->m_errorText = "ReferenceError: a is not defined";
+        task->script_at(0)->m_errorLine = 3;
+        task->script_at(2)->m_errorText = "<b>SyntaxError</b>";
+        task->script_at(2)->m_errorLine = 12;
+        bool panel = false;
+        QString results, details;
+        QStringList selected;
+        m_fx.run(onSpec ? task->id() : m_data.query_id("Overdue"), [&](ZQSpecListQt* d) {
+            panel = build_box(d)->isVisible();
+            results = build_results(d)->toPlainText();
+            selected = selected_rows(d);
+            details = spec_details(d)->toPlainText();
+            press(d, "Close this dialog.");
+        });
+        QCOMPARE(panel, onSpec);
+        if (onSpec) {
+            QCOMPARE(results, QString("\nTask: Script menu line 3: ReferenceError: a is not defined"
+                                      "\nTask: Script later line 12: <b>SyntaxError</b>"));
+            QCOMPARE(selected, QStringList("OS: Task"));
+            QCOMPARE(details, QString::fromStdString(task->definition_text()));
+        } else {
+            QCOMPARE(results, QString());
+            QCOMPARE(selected, QStringList());
+        }
+        QCOMPARE(m_fx.closings.results, std::vector<int>{ZQErrC_ok});
+    }
+
+    // The dialog wide with a build error shown, and at 700 pixels with a
+    // spec selected.
+    void picture()
+    {
+        m_data.spec("Other")->set_definition_text("inherits Task;\n$[kids] = ${Task};\nbogus;\n");
+        bool wide = false, narrow = false;
+        m_fx.run(-1, [&](ZQSpecListQt* d) {
+            d->resize(874, 600);
+            press(d, "Test build");
+            wait_for([&] { return build_box(d)->isVisible(); });
+            wide = zq_save_screen(d, screen_name("ZQSpecListQt"));
+            d->resize(700, 600);
+            click_row(d, "OS: Task");
+            QCoreApplication::processEvents();
+            narrow = spec_details(d)->isVisible() && !spec_list(d)->isVisible()
+                     && zq_save_screen(d, screen_name("ZQSpecListQt-700"));
+            close_without_apply(m_fx, d);
+        });
+        QVERIFY(wide);
+        QVERIFY(narrow);
+        QCOMPARE(m_fx.closings.results, std::vector<int>{ZQErrC_ok});
+    }
+
+    // The same pictures at the scale of a larger screen, from a run of its own.
+    void picture_at_scale_125()
+    {
+        if (!qgetenv("ZQ_SCREEN_SUFFIX").isEmpty())
+            QSKIP("this is that run");
+        QCOMPARE(run_at_scale_125("picture"), 0);
     }
 };
 
