@@ -457,17 +457,19 @@ void ZQSpecListQt::delete_pressed()
     std::string question = "Are you sure you want to delete ";
     if (const ZQObjectSpec* spec = m_database->find_spec(id)) {
         const std::string name = spec->name();
+        // The two that every database has come first: TopLevel refers to
+        // Default, which would otherwise only ever hear of that reference.
+        if (name == ZQDatabase::DefaultSpecName || name == "TopLevel") {
+            ZQMessageBoxQt::show_message(
+                DeleteTitle, "Cannot delete... All databases must have a \"" + name + "\" object spec.", this);
+            return;
+        }
         std::string referring;
         if (m_database->specs_referring_to(name, referring)) {
             ZQMessageBoxQt::show_message(DeleteTitle,
                                          "Object spec \"" + name + "\" is referenced in \"" + referring
                                              + "\" and cannot be deleted.",
                                          this);
-            return;
-        }
-        if (name == ZQDatabase::DefaultSpecName || name == "TopLevel") {
-            ZQMessageBoxQt::show_message(
-                DeleteTitle, "Cannot delete... All databases must have a \"" + name + "\" object spec.", this);
             return;
         }
         if (m_database->spec_in_use(id)) {
@@ -493,7 +495,10 @@ void ZQSpecListQt::delete_pressed()
         question += "\"" + query->name() + "\"";
     } else {
         // A stale id: said so, and no question about nothing.
-        error_report_and_handle(ZQErrC_NullPointer, ZQ_HERE, "Could not locate spec ID %d in the database.", id);
+        guarded([id] {
+            return error_report_and_handle(ZQErrC_NullPointer, ZQ_HERE, "Could not locate spec ID %d in the database.",
+                                           id);
+        });
         error_show(error_current_code(), 2);
         return;
     }
@@ -563,8 +568,18 @@ void ZQSpecListQt::confirm_merge(string option, ZQIdList ids)
     if (option == ZQMessageBox::YES && ids.size() == 2) {
         const int from = ids.at(0).m_id;
         const int to = ids.at(1).m_id;
-        const int moved = guarded([&] { return m_database->replace_id_everywhere(from, to); });
+        // The database object's own spec is a reference too.
+        const int moved = guarded([&] {
+            ZQ_CHECK(m_database->replace_id_everywhere(from, to));
+            ZQ_CHECK(m_database->replace_id(from, to));
+            return ZQErrC_ok;
+        });
         if (error_show(with_context(moved, ZQ_HERE), 2) > 1)
+            return;
+        // The moves are the merge's own step: the delete commits under a
+        // name of its own, which would otherwise take them in.
+        const int written = guarded([this] { return m_database->write_session(DeleteOperation); });
+        if (error_show(with_context(written, ZQ_HERE), 2) >= 2)
             return;
         ZQIdList first;
         first.add(ids.at(0));
