@@ -397,6 +397,88 @@ private Q_SLOTS:
         QCOMPARE(m_fx.closings.results, std::vector<int>{ZQErrC_ok});
     }
 
+    // The editors report back: wide, the spec or query they saved is
+    // selected with its text shown; narrow, the list comes back with nothing
+    // selected.
+    void editors_report_back_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("clone a spec") << "clone OS: Task" << 874 << "OS: TaskCopy";
+        QTest::newRow("clone a query") << "clone Q: Overdue" << 874 << "Q: OverdueCopy";
+        QTest::newRow("edit a query") << "edit Q: Overdue" << 874 << "Q: Overdue";
+        QTest::newRow("double click edits") << "activate OS: Other" << 874 << "OS: Other";
+        QTest::newRow("add a query") << "add Query" << 874 << "Q: Fresh";
+        QTest::newRow("add a spec") << "add Object Spec" << 874 << "OS: Fresh";
+        QTest::newRow("clone a spec, narrow") << "clone OS: Task" << 700 << "OS: TaskCopy";
+    }
+    void editors_report_back()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, width);
+        QFETCH(QString, result);
+        const QString verb = action.section(' ', 0, 0);
+        const QString target = action.section(' ', 1);
+        const bool adding = verb == "add";
+        m_fx.boxes.rules["Do you want to add a spec or a query?"] = target;
+        bool saved = false;
+        QStringList rows, selected;
+        QString details;
+        bool listShown = false;
+        int kept = -2;
+        m_fx.run(-1, [&](ZQSpecListQt* d) {
+            d->resize(width, 600);
+            when_modal<ZQDefinitionEditQt>([&](ZQDefinitionEditQt* e) {
+                if (adding) {
+                    retype(name_box(e), "Fresh");
+                    retype(text_box(e), target == "Query" ? "Field: Title=Name, From=e, Value=Title;\n"
+                                                          : "$<Fresh> = init(\"\");");
+                }
+                saved = true;
+                QTest::mouseClick(bar_button(e, "Save your"), Qt::LeftButton);
+            });
+            if (verb == "activate") {
+                ZQTreeWidgetQt* list = spec_list(d);
+                QTreeWidgetItem* row = list->findItems(target, Qt::MatchExactly).value(0);
+                QVERIFY(row);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(row).center());
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(row).center());
+            } else if (adding) {
+                press(d, "Add a new");
+            } else {
+                QVERIFY(click_row(d, target));
+                press(d, verb == "clone" ? "Clone" : "Edit");
+            }
+            wait_for([&] { return saved; });
+            QCoreApplication::processEvents();
+            rows = row_texts(d);
+            selected = selected_rows(d);
+            details = spec_details(d)->toPlainText();
+            listShown = spec_list(d)->isVisible();
+            // What the next action works on, not only what is highlighted.
+            kept = spec_list(d)->m_selected.size() == 1 ? spec_list(d)->m_selected.first_id()
+                                                         : -spec_list(d)->m_selected.size();
+            close_without_apply(m_fx, d);
+        });
+        QVERIFY(saved);
+        QVERIFY(rows.contains(result));
+        QVERIFY(listShown);
+        if (width > ZQSpecListQt::NarrowWidth) {
+            QCOMPARE(selected, QStringList(result));
+            const std::string name = result.section(": ", 1).toStdString();
+            const std::string text = result.startsWith("OS: ") ? m_data.spec(name)->definition_text()
+                                                              : m_data.query(name)->text();
+            QCOMPARE(details, QString::fromStdString(text));
+            QVERIFY(!details.isEmpty());
+            QCOMPARE(kept, result.startsWith("OS: ") ? m_data.spec_id(name) : m_data.query_id(name));
+        } else {
+            QCOMPARE(selected, QStringList());
+            QCOMPARE(kept, 0);
+        }
+        QCOMPARE(ShownErrors::count(), 0);
+    }
+
     // The dialog wide with a build error shown, and at 700 pixels with a
     // spec selected.
     void picture()
