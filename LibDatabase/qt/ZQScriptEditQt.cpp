@@ -16,6 +16,7 @@
 #include "ui_ZQScriptEditQt.h"
 
 #include <QCloseEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QScriptEngine>
 #include <QSignalBlocker>
@@ -72,9 +73,15 @@ ZQScriptEditQt::ZQScriptEditQt(ZQDatabase* database, ZQDBObject* object, ZQDBScr
     if (m_edited)
         m_working = *m_edited;
     setup_buttons();
-    m_ui->nameField->setEnabled(m_editable);
-    m_ui->shortcutField->setEnabled(m_editable);
-    m_ui->scriptField->setEnabled(m_editable);
+    for (QWidget* field : {static_cast<QWidget*>(m_ui->nameField), static_cast<QWidget*>(m_ui->shortcutField),
+                           static_cast<QWidget*>(m_ui->scriptField)}) {
+        field->setEnabled(m_editable);
+        // A script shown for reading must stay readable: the grey field
+        // says it is not for typing, the text keeps its full colour.
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
+        field->setPalette(palette);
+    }
     m_ui->errorText->hide();
     // A few lines of error under the text, never half the dialog.
     const int margins = 2 * (m_ui->errorText->frameWidth() + int(m_ui->errorText->document()->documentMargin()));

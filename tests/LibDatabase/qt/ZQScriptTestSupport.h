@@ -51,6 +51,16 @@ struct ScriptFixture : EditorFixture {
         return db.write_session("Fixture scripts") == ZQErrC_ok;
     }
 
+    // The database object's script names as the data file and its session
+    // file hold them, read by a reader of their own.
+    QStringList names_on_disk() const
+    {
+        ZQDatabase reader("Edit");
+        if (reader.open_read_only(data.path, true, true) != ZQErrC_ok)
+            return {"not read"};
+        return names(reader);
+    }
+
     // The names of an object's scripts, in order.
     static QStringList names(const ZQDBObject& object)
     {

@@ -93,6 +93,7 @@ private Q_SLOTS:
         QCOMPARE(added->m_script, std::string("x = 3;\ny = x;"));
         QCOMPARE(added->m_errorLine, -1);
         QCOMPARE(db().undo_label(), std::string(ZQScriptEditQt::AddOperation));
+        QCOMPARE(m_fx.names_on_disk(), QStringList({"first", "second", "Tidy up"}));
         // Undo takes the new script away again: the commit holds the change.
         QCOMPARE(db().undo(), ZQErrC_ok);
         QCOMPARE(ScriptFixture::names(db()), QStringList({"first", "second"}));

@@ -296,6 +296,7 @@ private Q_SLOTS:
             QCOMPARE(db().undo_label(), labelBefore);
         } else if (!entry) {
             QCOMPARE(db().undo_label(), std::string(ZQScriptEditQt::DeleteOperation));
+            QCOMPARE(m_fx.names_on_disk(), left);
             QCOMPARE(db().undo(), ZQErrC_ok);
             QCOMPARE(ScriptFixture::names(db()), before);
         } else {
