@@ -149,6 +149,29 @@ private Q_SLOTS:
         QCOMPARE(s->m_errorLine, line);
     }
 
+    // The dialog base refreshes the display after opening and on request:
+    // what the user typed and a test build's outcome stay.
+    void refresh_keeps_what_was_typed()
+    {
+        QString name, shown;
+        bool errorShown = true;
+        QCOMPARE(open(&db(), 1, true,
+                      [&](ZQScriptEditQt* d) {
+                          retype(script_name(d), "typed");
+                          retype(script_text(d), "x = 1;");
+                          QTest::mouseClick(bar_button(d, "Test build"), Qt::LeftButton);
+                          d->update_display(true);
+                          name = script_name(d)->text();
+                          errorShown = script_error(d)->isVisible();
+                          ok(d);
+                      }),
+                 ZQErrC_ok);
+        QCOMPARE(name, QString("typed"));
+        QVERIFY(!errorShown);
+        QCOMPARE(db().script_at(1)->m_name, std::string("typed"));
+        QCOMPARE(db().script_at(1)->m_script, std::string("x = 1;"));
+    }
+
     // The shortcut takes ten characters; typing goes no further.
     void shortcut_takes_ten_characters()
     {
