@@ -1,12 +1,8 @@
 #include "qt/ZQDefinitionEditQt.h"
 
-#include "application/ZQApplication.h"
 #include "db/ZQDatabase.h"
-#include "fileutils/ZQFileUtils.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "process/ZQProcess.h"
 #include "qt/ZQButtonBoxQt.h"
 #include "qt/ZQMessageBoxQt.h"
 #include "qt/ZQSlotQt.h"
@@ -14,15 +10,11 @@
 #include "textstr/ZQText.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
-
-#include <memory>
-#include <vector>
 
 namespace ZQTarvel {
 
@@ -34,61 +26,6 @@ const char* const ZQDefinitionEditQt::CancelText =
 const char* const ZQDefinitionEditQt::PassedText = "Passed";
 
 namespace {
-
-// A definition text is small; an editor that left more behind gets no say.
-constexpr std::int64_t EditFileLimit = std::int64_t(16) * 1024 * 1024;
-
-// Takes off the reports that a step pushed beyond the count before it.
-void drop_reports_above(int before)
-{
-    ZQError* err = ZQError::instance();
-    for (int guard = 0; err->pending_count() > before && guard < 64; ++guard)
-        err->pop();
-}
-
-// Lines end at line feeds (a carriage return before one goes with it); each
-// line comes back followed by one line feed.
-std::string joined_lines(const std::string& bytes)
-{
-    std::string text;
-    text.reserve(bytes.size() + 1);
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        if (end == std::string::npos)
-            end = bytes.size();
-        if (end > start && bytes[end - 1] == '\r' && end < bytes.size())
-            --end;
-        text.append(bytes, start, end - start);
-        text += '\n';
-        start = next;
-    }
-    return text;
-}
-
-// Keeps the dialog from taking input while it waits for the external editor.
-class HoldInput
-{
-public:
-    HoldInput(QWidget& dialog, bool& flag) : m_dialog(&dialog), m_flag(flag)
-    {
-        m_flag = true;
-        m_dialog->setEnabled(false);
-    }
-    ~HoldInput()
-    {
-        m_flag = false;
-        if (m_dialog)
-            m_dialog->setEnabled(true);
-    }
-    HoldInput(const HoldInput&) = delete;
-    HoldInput& operator=(const HoldInput&) = delete;
-
-private:
-    QPointer<QWidget> m_dialog;
-    bool& m_flag;
-};
 
 // The question box hands its answer with an id to a receiver's member; the
 // editors' slots take the answer alone.
@@ -126,21 +63,10 @@ std::ostream& ZQDefinitionEditQt::dump(std::ostream& stream, int indent) const
     d.add_value("m_objectId", m_objectId);
     d.add("m_text", m_text);
     d.add_value("m_modified", m_modified);
-    d.add_value("m_externalRunning", m_externalRunning);
+    d.add_value("external_edit_running()", external_edit_running());
     d.section("Base Class");
     ZQDialogQt::dump(d.stream(), d.indent() + 1);
     return stream;
-}
-
-std::string ZQDefinitionEditQt::editor_command()
-{
-    return ZQParam::instance()->value("Editor", 0);
-}
-
-std::string ZQDefinitionEditQt::edit_file_path(const ZQDatabase& database, int objectId)
-{
-    return ZQApplication::instance()->cache_dir() + "/" + file_name_part(database.file_name()) + ".editSpec."
-           + std::to_string(objectId);
 }
 
 int ZQDefinitionEditQt::edit_in_dialog(ZQDatabase& database, int objectId, bool creating, const ZQSlotQt& receiver,
@@ -173,7 +99,7 @@ void ZQDefinitionEditQt::setup_bar(ZQButtonBoxQt* bar, ZQButtonBoxQt* alternate,
     bar->set_help(this, helpPage, intro);
     bar->add_button(":/LibGui/images/32/Refresh.png", "Test build the spec.", true, false, this,
                     &ZQDefinitionEditQt::build_pressed, "Ctrl+B");
-    if (!editor_command().empty())
+    if (!ZQExternalEditQt::editor_command().empty())
         bar->add_button(":/LibGui/images/32/Edit.png", "Edit using the external editor.", true, false, this,
                         &ZQDefinitionEditQt::edit_pressed, "Ctrl+E");
     connect(resultsClose, &QPushButton::clicked, this, &ZQDefinitionEditQt::build_close_pressed);
@@ -238,7 +164,7 @@ void ZQDefinitionEditQt::build_close_pressed()
 
 void ZQDefinitionEditQt::run_test_build(bool panelFirst)
 {
-    if (m_externalRunning)
+    if (external_edit_running())
         return;
     store_text(m_text);
     if (panelFirst)
@@ -287,7 +213,7 @@ void ZQDefinitionEditQt::answer_cancel(const std::string& option)
 
 void ZQDefinitionEditQt::cancel_and_close()
 {
-    if (m_externalRunning)
+    if (external_edit_running())
         return;
     const int status = guarded([this] { return m_database->cancel_edit(m_objectId); });
     if (error_show(status, 2) >= 2)
@@ -299,23 +225,24 @@ void ZQDefinitionEditQt::cancel_and_close()
 void ZQDefinitionEditQt::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    if (!m_externalRunning)
+    if (!external_edit_running())
         cancel_pressed();
 }
 
 void ZQDefinitionEditQt::reject()
 {
-    if (!m_externalRunning)
+    if (!external_edit_running())
         cancel_pressed();
 }
 
 void ZQDefinitionEditQt::edit_pressed()
 {
-    if (m_externalRunning || editor_command().empty())
+    if (external_edit_running() || ZQExternalEditQt::editor_command().empty())
         return;
     QPointer<ZQDefinitionEditQt> self(this);
     std::string text;
-    const int status = guarded([&] { return run_external_edit(text); });
+    const int status =
+        guarded([&] { return m_external.run(*this, *m_database, m_objectId, stored_text(), text); });
     if (!self)
         return;
     if (error_is_failure(status)) {
@@ -330,68 +257,6 @@ void ZQDefinitionEditQt::edit_pressed()
         m_textBox->setPlainText(QString::fromStdString(text));
     }
     m_modified = true;
-}
-
-int ZQDefinitionEditQt::run_external_edit(std::string& text)
-{
-    std::string command = editor_command();
-    const std::string path = edit_file_path(*m_database, m_objectId);
-    ZQError* err = ZQError::instance();
-
-    // Owner-only, and never written through a link or into a folder.
-    const int before = err->pending_count();
-    int wrote = ZQErrC_ok;
-    try {
-        wrote = file_write_whole(path, stored_text(), ZQFilePrivate, "file");
-    } catch (const ZQErrDetails&) {
-        wrote = error_current_code();
-    }
-    // A file left by an earlier run keeps its mode through the write: the
-    // text is the user's alone all the same.
-    if (wrote == ZQErrC_ok
-        && !QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        wrote = ZQErrC_FileCreate;
-    if (wrote != ZQErrC_ok) {
-        drop_reports_above(before);
-        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", path.c_str());
-    }
-
-    // The program and its words, then the path as one argument of its own:
-    // no shell sees any of it.
-    std::vector<std::string> arguments;
-    ZQProcess::split_command(command, arguments);
-    arguments.push_back(path);
-    {
-        HoldInput hold(*this, m_externalRunning);
-        std::unique_ptr<ZQProcess> process(new ZQProcess(nullptr));
-        const int running = err->pending_count();
-        try {
-            process->execute(command, arguments, ZQProcess::USER_BLOCKING, false);
-        } catch (const ZQErrDetails&) {
-        }
-        // An editor that could not start leaves the file as it was.
-        drop_reports_above(running);
-    }
-
-    std::string bytes;
-    const int reading = err->pending_count();
-    int read = ZQErrC_ok;
-    try {
-        read = file_read_regular(path, bytes, EditFileLimit, true);
-    } catch (const ZQErrDetails&) {
-        read = error_current_code();
-    }
-    drop_reports_above(reading);
-    const int deleting = err->pending_count();
-    try {
-        file_delete(path, false);
-    } catch (const ZQErrDetails&) {
-    }
-    drop_reports_above(deleting);
-    if (read != ZQErrC_ok)
-        return error_report_user(ZQErrC_FileRead, ZQ_HERE, "Could not read the file %s", path.c_str());
-    text = joined_lines(bytes);
-    return ZQErrC_ok;
 }
 
 } // namespace ZQTarvel

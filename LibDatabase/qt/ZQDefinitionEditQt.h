@@ -7,6 +7,8 @@
 #include "log/ZQErrCodes.h"
 #include "log/ZQErrDetails.h"
 #include "qt/ZQDialogQt.h"
+#include "qt/ZQExternalEditQt.h"
+#include "qt/ZQGuardedQt.h"
 
 #include <functional>
 #include <string>
@@ -43,13 +45,7 @@ public:
     const std::string& working_text() const { return m_text; }
     bool is_modified() const { return m_modified; }
     // While the external editor runs the dialog takes no input and stays open.
-    bool external_edit_running() const { return m_externalRunning; }
-
-    // The first value of "Editor"; empty: no external editor is offered.
-    static std::string editor_command();
-    // The temporary file of an object's external edit: the data file's name,
-    // ".editSpec." and the id, in the user's cache folder.
-    static std::string edit_file_path(const ZQDatabase& database, int objectId);
+    bool external_edit_running() const { return m_external.running(); }
 
 public Q_SLOTS:
     virtual void ok_pressed() = 0;
@@ -109,7 +105,7 @@ protected:
     template <class R>
     void guarded_cancel(R* receiver, void (R::*answer)(string))
     {
-        if (m_externalRunning)
+        if (external_edit_running())
             return;
         if (!m_modified) {
             cancel_and_close();
@@ -124,11 +120,7 @@ protected:
     template <class Body>
     static int guarded(Body body)
     {
-        try {
-            return body();
-        } catch (const ZQErrDetails&) {
-            return error_current_code();
-        }
+        return zq_guarded(body);
     }
 
     // Closing the window is a Cancel: it finishes nothing and may ask first.
@@ -145,16 +137,13 @@ protected:
 private:
     // The question "Cancel Edit"; the answer reaches deliver from the event loop.
     void ask_cancel(std::function<void(const std::string&)> deliver);
-    // The external edit's steps; any failure leaves the text as it was.
-    int run_external_edit(std::string& text);
-
     QTextEdit* m_textBox = nullptr;
     QTextEdit* m_resultsView = nullptr;
     QGroupBox* m_resultsPanel = nullptr;
     std::string m_text;
     std::string m_testResults;
     bool m_modified = false;
-    bool m_externalRunning = false;
+    ZQExternalEditQt m_external;
 };
 
 } // namespace ZQTarvel
