@@ -20,6 +20,11 @@ int ZQDBManager::handle_url_command(const std::string&, const std::string&, cons
     return ZQErrC_ok;
 }
 
+int ZQDBManager::update_now()
+{
+    return ZQErrC_ok;
+}
+
 std::string ZQDBManager::file_name() const
 {
     return m_database ? m_database->file_name() : std::string();

@@ -25,6 +25,16 @@ public:
     virtual int handle_url_command(const std::string& command, const std::string& argument,
                                    const ZQTagValue& values);
 
+    // The commands of the application menu, which the window with the
+    // screens answers (the about box, the release notes, the feedback
+    // dialog, the manual). The base does nothing.
+    virtual void about_selected() {}
+    virtual void features_selected() {}
+    virtual void feedback_selected() {}
+    virtual void manual_selected() {}
+    // Brings the window up to date at once; the base has nothing to do.
+    virtual int update_now();
+
     ZQDatabase* database() const { return m_database; }
     // The managed database's data file; empty without one.
     std::string file_name() const;
