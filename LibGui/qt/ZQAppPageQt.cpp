@@ -25,11 +25,6 @@ namespace ZQTarvel {
 
 namespace {
 
-QString qs(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
 std::string window_file_part(ZQMainWindowQt* window)
 {
     ZQDBManager* manager = dynamic_cast<ZQDBManager*>(window);
@@ -119,8 +114,8 @@ int ZQAppPageQt::do_update_display()
     const ZQApplication* app = ZQApplication::instance();
     if (app) {
         m_ui->appIcon->setPixmap(
-            QPixmap(qs(app->logo())).scaled(30, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        m_ui->appLabel->setText(qs(app->application()));
+            QPixmap(QString::fromStdString(app->logo())).scaled(30, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_ui->appLabel->setText(QString::fromStdString(app->application()));
     }
     m_ui->extraButtons->clear();
     QVBoxLayout* columns[2] = {empty_column(m_ui->leftList), empty_column(m_ui->rightList)};
@@ -159,7 +154,7 @@ int ZQAppPageQt::do_update_display()
                 connect(button, &QPushButton::clicked, this, &ZQAppPageQt::close_pressed);
             connect(button, &QPushButton::clicked, item.m_action, &QAction::trigger);
         } else if (!item.m_menu) {
-            button->setText(qs(item.m_title));
+            button->setText(QString::fromStdString(item.m_title));
             if (!item.m_icon.empty())
                 button->setIcon(ZQIconQt::icon(item.m_icon));
             if (item.m_closePage && item.m_receiver != this)
