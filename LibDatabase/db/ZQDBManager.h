@@ -37,6 +37,15 @@ public:
     // under its own name; an existing file there is kept as ".cloudBack",
     // unless the open database holds user data, which is left alone.
     virtual int take_cloud_copy(const std::string& path);
+    // The commands of the application menu, which the window with the
+    // screens answers (the about box, the release notes, the feedback
+    // dialog, the manual). The base does nothing.
+    virtual void about_selected() {}
+    virtual void features_selected() {}
+    virtual void feedback_selected() {}
+    virtual void manual_selected() {}
+    // Brings the window up to date at once; the base has nothing to do.
+    virtual int update_now();
 
     ZQDatabase* database() const { return m_database; }
     // The managed database's data file; empty without one.
