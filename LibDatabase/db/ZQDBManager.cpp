@@ -38,6 +38,9 @@ int ZQDBManager::take_cloud_copy(const std::string& path)
     if (targetExists)
         ZQ_CHECK(file_rename(target, target + ".cloudBack", true, false));
     ZQ_CHECK(file_copy(path, target, false, true));
+    return ZQErrC_ok;
+}
+
 int ZQDBManager::update_now()
 {
     return ZQErrC_ok;
