@@ -40,16 +40,20 @@ ZQGraphSource::Ticks ZQGraphSource::value_ticks(int maximumCount, int labelInter
         step *= byTwo ? 2.0 : 5.0;
         byTwo = !byTwo;
     }
-    double tick = std::floor(m_extents.y_min() / step + 1) * step;
+    // Whole multiples of the step, counted as integers: sums of a step such
+    // as 0.1 drift off the multiples, which would put a tick on the range's
+    // end or label every other tick.
+    const double slack = 1e-9;
+    long long index = static_cast<long long>(std::floor(m_extents.y_min() / step + slack)) + 1;
     // The step keeps the count near maximumCount; the bound only guards rounding.
     const int limit = maximumCount + 2;
-    while (tick < m_extents.y_max() && static_cast<int>(ticks.size()) < limit) {
+    for (double tick = static_cast<double>(index) * step;
+         tick < m_extents.y_max() - step * slack && static_cast<int>(ticks.size()) < limit;
+         tick = static_cast<double>(++index) * step) {
         std::string label;
-        const long long index = static_cast<long long>(tick / step);
         if (index % labelInterval == 0)
             label = format_value(tick, m_valueType);
         ticks.emplace_back(tick, label);
-        tick += step;
     }
     return ticks;
 }
@@ -66,6 +70,11 @@ std::string ZQGraphSource::format_value(double value, int valueType)
     default:
         return std::string();
     }
+}
+
+std::string zq_graph_format_value(double value, int valueType)
+{
+    return ZQGraphSource::format_value(value, valueType);
 }
 
 std::ostream& ZQGraphSource::dump(std::ostream& stream, int indent) const

@@ -49,4 +49,8 @@ private:
     int m_valueType;
 };
 
+// A value as the graphs show it: type 0 a number ("0" below 1e-8), 1 money,
+// any other type an empty text.
+std::string zq_graph_format_value(double value, int valueType);
+
 } // namespace ZQTarvel

@@ -891,14 +891,35 @@ int ZQTreeWidgetQt::item_depth(const QTreeWidgetItem* row)
     return 1 + deepest;
 }
 
-namespace {
-
-std::string csv_field(const QString& text)
+std::string ZQTreeWidgetQt::csv_field(const QString& text)
 {
     return text_quote_csv(text.toUtf8().toStdString()) + ",";
 }
 
-} // namespace
+int ZQTreeWidgetQt::write_csv_line(QFileDevice& file, const std::string& line)
+{
+    if (file.write(line.data(), static_cast<qint64>(line.size())) != static_cast<qint64>(line.size()))
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not write to %s",
+                                 file.fileName().toUtf8().constData());
+    return ZQErrC_ok;
+}
+
+int ZQTreeWidgetQt::write_csv_file(const std::string& fileName, const std::function<int(QFileDevice&)>& writer)
+{
+    if (fileName.empty())
+        return ZQErrC_ok;
+    // All or nothing: a file that cannot be written in full is not left
+    // behind half written.
+    QSaveFile file(QString::fromStdString(fileName));
+    // Unbuffered, so that a short write shows at the line that made it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered))
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not write to %s", fileName.c_str());
+    if (error_is_failure(writer(file)))
+        return error_add_context(ZQ_HERE);
+    if (!file.commit())
+        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not write to %s", fileName.c_str());
+    return ZQErrC_ok;
+}
 
 int ZQTreeWidgetQt::write_csv_row(QFileDevice& file, QTreeWidgetItem* row, QStringList& ancestors)
 {
@@ -922,45 +943,31 @@ int ZQTreeWidgetQt::write_csv_row(QFileDevice& file, QTreeWidgetItem* row, QStri
     for (int k = 0; k < columns; ++k)
         line += csv_field(row->text(k));
     line += "\n";
-    if (file.write(line.data(), static_cast<qint64>(line.size())) != static_cast<qint64>(line.size()))
-        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not write to %s",
-                                 file.fileName().toUtf8().constData());
-    return ZQErrC_ok;
+    return write_csv_line(file, line);
 }
 
 int ZQTreeWidgetQt::write_csv(const std::string& fileName)
 {
-    if (fileName.empty())
+    return write_csv_file(fileName, [this](QFileDevice& file) {
+        int depth = 1;
+        const int tops = topLevelItemCount();
+        for (int i = 0; i < tops; ++i)
+            depth = std::max(depth, item_depth(topLevelItem(i)));
+        std::string head;
+        const QTreeWidgetItem* titles = headerItem();
+        const QString first = titles ? titles->text(0) : QString();
+        for (int i = 0; i < depth; ++i)
+            head += csv_field(first);
+        for (int k = 1; k < columnCount(); ++k)
+            head += csv_field(titles ? titles->text(k) : QString());
+        head += "\n";
+        ZQ_CHECK(write_csv_line(file, head));
+        for (int i = 0; i < tops; ++i) {
+            QStringList ancestors;
+            ZQ_CHECK(write_csv_row(file, topLevelItem(i), ancestors));
+        }
         return ZQErrC_ok;
-    // All or nothing: a file that cannot be written in full is not left
-    // behind half written.
-    QSaveFile file(QString::fromStdString(fileName));
-    // Unbuffered, so that a short write shows at the line that made it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered))
-        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not write to %s", fileName.c_str());
-    int depth = 1;
-    const int tops = topLevelItemCount();
-    for (int i = 0; i < tops; ++i)
-        depth = std::max(depth, item_depth(topLevelItem(i)));
-    std::string head;
-    const QTreeWidgetItem* titles = headerItem();
-    const QString first = titles ? titles->text(0) : QString();
-    for (int i = 0; i < depth; ++i)
-        head += csv_field(first);
-    for (int k = 1; k < columnCount(); ++k)
-        head += csv_field(titles ? titles->text(k) : QString());
-    head += "\n";
-    if (file.write(head.data(), static_cast<qint64>(head.size())) != static_cast<qint64>(head.size()))
-        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not write to %s", fileName.c_str());
-    for (int i = 0; i < tops; ++i) {
-        QStringList ancestors;
-        const int status = write_csv_row(file, topLevelItem(i), ancestors);
-        if (error_is_failure(status))
-            return error_add_context(ZQ_HERE);
-    }
-    if (!file.commit())
-        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not write to %s", fileName.c_str());
-    return ZQErrC_ok;
+    });
 }
 
 int ZQTreeWidgetQt::export_csv()

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,12 @@ public:
     int export_csv();
     // The same for any widget with a slot confirm_export_csv(string).
     static int export_csv(QWidget* receiver);
+    // The exports' field: the text in UTF-8, quoted, then a comma.
+    static std::string csv_field(const QString& text);
+    // The whole file or none: the writer puts its lines in through
+    // write_csv_line; an empty name does nothing.
+    static int write_csv_file(const std::string& fileName, const std::function<int(QFileDevice&)>& writer);
+    static int write_csv_line(QFileDevice& file, const std::string& line);
 
     // 1 plus the deepest child's depth.
     static int item_depth(const QTreeWidgetItem* row);

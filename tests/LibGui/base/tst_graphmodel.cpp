@@ -158,6 +158,19 @@ private Q_SLOTS:
         const ZQGraphSource::Ticks all = s.value_ticks(10, 1);
         QCOMPARE(qs(all.front().second), QString("10"));
         QCOMPARE(qs(all.back().second), QString("90"));
+
+        // Steps of a tenth: the even tenths are labelled, and a range that
+        // ends on multiples has no tick on its ends, whatever the rounding.
+        ZQGraphSource tenths;
+        tenths.include(0, 69.9);
+        tenths.include(0, 71.2);
+        QStringList shown;
+        const ZQGraphSource::Ticks tenthTicks = tenths.value_ticks(20, 2);
+        for (const auto& t : tenthTicks)
+            if (!t.second.empty())
+                shown << qs(t.second);
+        QCOMPARE(shown.join('|'), QString("70|70.2|70.4|70.6|70.8|71"));
+        QCOMPARE(int(tenthTicks.size()), 12);
     }
 
     void tick_steps_data()
