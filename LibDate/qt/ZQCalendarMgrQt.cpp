@@ -129,10 +129,8 @@ int ZQCalendarMgrQt::do_update_display()
 
 int ZQCalendarMgrQt::add_view(QObject* view)
 {
-    if (!view) {
-        error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
-        return ZQErrC_ok;
-    }
+    if (!view)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
     impl->m_views.push_back(view);
     auto hear = [this](auto* v) {
         using View = std::remove_pointer_t<decltype(v)>;

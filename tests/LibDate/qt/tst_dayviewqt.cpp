@@ -66,7 +66,7 @@ public:
     ZQMarkupElement* report(const ZQDateSlot&, int level) override
     {
         levels.push_back(level);
-        ZQMarkupParagraph* p = new ZQMarkupParagraph("Planned work", 0, 0);
+        ZQMarkupParagraph* p = new ZQMarkupParagraph("Planned work: ", 0, 0);
         ZQMarkupTextElement* link = new ZQMarkupTextElement("the plan online");
         link->set_link("https://example.org/plan");
         p->add_element(link);
