@@ -183,11 +183,16 @@ int ZQDayViewQt::display_day(ZQCalendarQuery& query, ZQCalendar& calendar, bool,
         page.add_element(head);
         page.add_element(block);
     }
-    const std::string html = zq_render_html(page);
-    setHtml(QString::fromUtf8(html.data(), static_cast<int>(html.size())));
-    document()->setMetaInformation(QTextDocument::DocumentTitle, QString::fromStdString(title));
-    if (bar)
-        bar->setValue(sameDay ? position : 0);
+    // A page the same as the one shown is kept: a manager redraws every
+    // view on every change, and most views show what they showed.
+    std::string html = zq_render_html(page);
+    if (!sameDay || html != m_shownHtml) {
+        setHtml(QString::fromUtf8(html.data(), static_cast<int>(html.size())));
+        m_shownHtml.swap(html);
+        document()->setMetaInformation(QTextDocument::DocumentTitle, QString::fromStdString(title));
+        if (bar)
+            bar->setValue(sameDay ? position : 0);
+    }
 
     if (viewType == 1 || viewType == 2) {
         const ZQDate now = date_now();
@@ -196,7 +201,10 @@ int ZQDayViewQt::display_day(ZQCalendarQuery& query, ZQCalendar& calendar, bool,
             colour = "yellow";
         else if (m_shownRange.start().format("%b") == current.format("%b"))
             colour = "white";
-        setStyleSheet(QString("QTextBrowser { background-color: %1 }").arg(colour));
+        // Setting a style sheet polishes the widget again, even the same one.
+        const QString sheet = QString("QTextBrowser { background-color: %1 }").arg(colour);
+        if (styleSheet() != sheet)
+            setStyleSheet(sheet);
     }
     return ZQErrC_ok;
 }

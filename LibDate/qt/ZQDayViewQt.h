@@ -60,6 +60,7 @@ private:
     void add_entry(ZQMarkupPage& page, const ZQCalendarEntry& entry, int viewType) const;
 
     ZQDateSlot m_shownRange;
+    std::string m_shownHtml;
 };
 
 } // namespace ZQTarvel
