@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,54 +78,31 @@ int main(int argc, char** argv)
     manager.set_date(ZQDate(2026, 11, 15, 12, 0, 0, 0, 0));
     const int rounds = 15;
 
-    std::vector<double> wall, cpu;
-    for (int r = 0; r < rounds; ++r) {
-        fill(manager.get_calendar(), r);
-        const double c0 = bench_cpu_ms();
-        const auto t0 = BenchClock::now();
-        if (error_is_failure(manager.refresh_views()))
-            return 1;
-        wall.push_back(bench_ms_since(t0));
-        cpu.push_back(bench_cpu_ms() - c0);
-    }
-    report("refresh_views, every entry renamed", wall, cpu, 100);
-
-    wall.clear();
-    cpu.clear();
-    for (int r = 0; r < rounds; ++r) {
-        fill(manager.get_calendar(), rounds - 1);
-        const double c0 = bench_cpu_ms();
-        const auto t0 = BenchClock::now();
-        if (error_is_failure(manager.refresh_views()))
-            return 1;
-        wall.push_back(bench_ms_since(t0));
-        cpu.push_back(bench_cpu_ms() - c0);
-    }
-    report("refresh_views, same data refilled", wall, cpu, 100);
-
-    wall.clear();
-    cpu.clear();
-    for (int r = 0; r < rounds; ++r) {
-        const double c0 = bench_cpu_ms();
-        const auto t0 = BenchClock::now();
-        if (error_is_failure(manager.refresh_views()))
-            return 1;
-        wall.push_back(bench_ms_since(t0));
-        cpu.push_back(bench_cpu_ms() - c0);
-    }
-    report("refresh_views, data unchanged", wall, cpu, 100);
-
-    wall.clear();
-    cpu.clear();
+    // Each round: the untimed preparation, then the timed step.
+    auto measure = [](const char* what, int count, double target, const std::function<void(int)>& prepare,
+                      const std::function<int()>& step) {
+        std::vector<double> wall, cpu;
+        for (int r = 0; r < count; ++r) {
+            prepare(r);
+            const double c0 = bench_cpu_ms();
+            const auto t0 = BenchClock::now();
+            if (error_is_failure(step()))
+                return false;
+            wall.push_back(bench_ms_since(t0));
+            cpu.push_back(bench_cpu_ms() - c0);
+        }
+        report(what, wall, cpu, target);
+        return true;
+    };
+    auto redraw = [&manager] { return manager.refresh_views(); };
+    ZQCalendar& calendar = manager.get_calendar();
+    if (!measure("refresh_views, every entry renamed", rounds, 100, [&](int r) { fill(calendar, r); }, redraw) ||
+        !measure("refresh_views, same data refilled", rounds, 100, [&](int) { fill(calendar, rounds - 1); },
+                 redraw) ||
+        !measure("refresh_views, data unchanged", rounds, 100, [](int) {}, redraw))
+        return 1;
     manager.set_date(ZQDate(2026, 11, 0, 12, 0, 0, 0, 0));
-    for (int r = 0; r < 30; ++r) {
-        const double c0 = bench_cpu_ms();
-        const auto t0 = BenchClock::now();
-        if (error_is_failure(manager.next_day()))
-            return 1;
-        wall.push_back(bench_ms_since(t0));
-        cpu.push_back(bench_cpu_ms() - c0);
-    }
-    report("next_day", wall, cpu, 50);
+    if (!measure("next_day", 30, 50, [](int) {}, [&manager] { return manager.next_day(); }))
+        return 1;
     return 0;
 }

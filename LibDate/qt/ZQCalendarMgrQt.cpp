@@ -71,9 +71,9 @@ int refresh_per_day(ZQCalendarQuery& query)
     return ZQErrC_ok;
 }
 
-// For slots, which let no failure out: the severity shown (0 when none).
-template <class Step>
-int shown_failure(Step step, const std::string& location)
+} // namespace
+
+int zq_show_failure(const std::function<int()>& step, const std::string& location)
 {
     int status;
     try {
@@ -85,8 +85,6 @@ int shown_failure(Step step, const std::string& location)
         return 0;
     return error_show(error_add_context(location), 2);
 }
-
-} // namespace
 
 struct ZQCalendarMgrQt::Impl {
     ZQCalendar m_calendar;
@@ -142,10 +140,8 @@ int ZQCalendarMgrQt::add_view(QObject* view)
     };
     if (ZQDayViewQt* day = qobject_cast<ZQDayViewQt*>(view))
         hear(day);
-    else if (ZQWeekViewQt* week = qobject_cast<ZQWeekViewQt*>(view))
-        hear(week);
-    else if (ZQMonthViewQt* month = qobject_cast<ZQMonthViewQt*>(view))
-        hear(month);
+    else if (is_week_view(view) || is_month_view(view))
+        hear(static_cast<ZQCalendarViewQt*>(view));
     connect(view, &QObject::destroyed, this, &ZQCalendarMgrQt::widget_deleted);
     return ZQErrC_ok;
 }
@@ -360,7 +356,7 @@ void ZQCalendarMgrQt::context_requested(ZQId id, QPoint point, ZQDate date, QWid
 void ZQCalendarMgrQt::date_selected(ZQDate date)
 {
     set_date(date);
-    if (shown_failure([this] { return refresh_views(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return refresh_views(); }, ZQ_HERE) >= 2)
         return;
     emit updateDisplay();
     emit dateSelected(date);
@@ -373,7 +369,7 @@ void ZQCalendarMgrQt::date_chosen(ZQDate date)
 
 void ZQCalendarMgrQt::redraw()
 {
-    shown_failure([this] { return refresh_views(); }, ZQ_HERE);
+    zq_show_failure([this] { return refresh_views(); }, ZQ_HERE);
 }
 
 } // namespace ZQTarvel

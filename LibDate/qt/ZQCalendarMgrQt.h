@@ -10,6 +10,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <functional>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -17,6 +19,11 @@ class QWidget;
 namespace ZQTarvel {
 
 class ZQCalendar;
+
+// For slots, which let no failure out: runs the step and shows its failure
+// (returned or thrown) with the location added, quit level 2. Answers the
+// severity shown, 0 when the step succeeded.
+int zq_show_failure(const std::function<int()>& step, const std::string& location);
 
 class ZQCalendarMgrQt : public QObject, public ZQWindowQt
 {

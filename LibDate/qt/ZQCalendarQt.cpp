@@ -2,7 +2,6 @@
 
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
 #include "qt/ZQCalendarMgrQt.h"
 #include "qt/ZQIconQt.h"
 #include "ui_ZQCalendarQt.h"
@@ -10,24 +9,6 @@
 #include <QKeySequence>
 
 namespace ZQTarvel {
-
-namespace {
-
-// Action slots let no failure out: it is shown with the slot's location.
-template <class Step>
-void calendar_action(Step step, const std::string& location)
-{
-    int status;
-    try {
-        status = step();
-    } catch (const ZQErrDetails&) {
-        status = error_current_code();
-    }
-    if (error_is_failure(status))
-        error_show(error_add_context(location), 2);
-}
-
-} // namespace
 
 ZQCalendarQt::ZQCalendarQt(QWidget* parent)
     : ZQMainWindowQt(parent), m_ui(new Ui::ZQCalendarQt), m_calendar(new ZQCalendarMgrQt)
@@ -89,52 +70,52 @@ QTabWidget* ZQCalendarQt::tabs() const
 
 void ZQCalendarQt::on_actionNextDay_triggered()
 {
-    calendar_action([this] { return m_calendar->next_day(); }, ZQ_HERE);
+    zq_show_failure([this] { return m_calendar->next_day(); }, ZQ_HERE);
 }
 
 void ZQCalendarQt::on_actionPrevDay_triggered()
 {
-    calendar_action([this] { return m_calendar->prev_day(); }, ZQ_HERE);
+    zq_show_failure([this] { return m_calendar->prev_day(); }, ZQ_HERE);
 }
 
 void ZQCalendarQt::on_actionNextWeek_triggered()
 {
-    calendar_action([this] { return m_calendar->next_week(); }, ZQ_HERE);
+    zq_show_failure([this] { return m_calendar->next_week(); }, ZQ_HERE);
 }
 
 void ZQCalendarQt::on_actionPrevWeek_triggered()
 {
-    calendar_action([this] { return m_calendar->prev_week(); }, ZQ_HERE);
+    zq_show_failure([this] { return m_calendar->prev_week(); }, ZQ_HERE);
 }
 
 void ZQCalendarQt::on_actionNextMonth_triggered()
 {
-    calendar_action([this] { return m_calendar->next_month(); }, ZQ_HERE);
+    zq_show_failure([this] { return m_calendar->next_month(); }, ZQ_HERE);
 }
 
 void ZQCalendarQt::on_actionPrevMonth_triggered()
 {
-    calendar_action([this] { return m_calendar->prev_month(); }, ZQ_HERE);
+    zq_show_failure([this] { return m_calendar->prev_month(); }, ZQ_HERE);
 }
 
 void ZQCalendarQt::on_actionNextYear_triggered()
 {
-    calendar_action([this] { return m_calendar->next_year(); }, ZQ_HERE);
+    zq_show_failure([this] { return m_calendar->next_year(); }, ZQ_HERE);
 }
 
 void ZQCalendarQt::on_actionPrevYear_triggered()
 {
-    calendar_action([this] { return m_calendar->prev_year(); }, ZQ_HERE);
+    zq_show_failure([this] { return m_calendar->prev_year(); }, ZQ_HERE);
 }
 
 void ZQCalendarQt::on_actionGoToDate_triggered()
 {
-    calendar_action([this] { return m_calendar->choose_date(this); }, ZQ_HERE);
+    zq_show_failure([this] { return m_calendar->choose_date(this); }, ZQ_HERE);
 }
 
 void ZQCalendarQt::on_actionToday_triggered()
 {
-    calendar_action([this] { return m_calendar->go_today(); }, ZQ_HERE);
+    zq_show_failure([this] { return m_calendar->go_today(); }, ZQ_HERE);
 }
 
 void ZQCalendarQt::date_selected(ZQDate)

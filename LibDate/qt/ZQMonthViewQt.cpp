@@ -27,18 +27,15 @@ QString month_qs(const std::string& text)
 
 } // namespace
 
-ZQMonthViewQt::ZQMonthViewQt(QWidget* parent) : QWidget(parent), m_ui(new Ui::ZQMonthViewQt)
+ZQMonthViewQt::ZQMonthViewQt(QWidget* parent) : ZQCalendarViewQt(parent), m_ui(new Ui::ZQMonthViewQt)
 {
     m_ui->setupUi(this);
     for (int n = 0; n < Cells; ++n)
         m_cells[static_cast<size_t>(n)] = findChild<ZQDayViewQt*>(QString("browser%1").arg(n + 1));
     m_dayLabels = {m_ui->day1Label, m_ui->day2Label, m_ui->day3Label, m_ui->day4Label,
                    m_ui->day5Label, m_ui->day6Label, m_ui->day7Label};
-    for (ZQDayViewQt* c : m_cells) {
-        connect(c, &ZQDayViewQt::selectId, this, &ZQMonthViewQt::item_selected);
-        connect(c, &ZQDayViewQt::contextId, this, &ZQMonthViewQt::context_requested);
-        connect(c, &ZQDayViewQt::dateSelected, this, &ZQMonthViewQt::date_selected);
-    }
+    for (ZQDayViewQt* c : m_cells)
+        pass_on(c);
 }
 
 ZQMonthViewQt::~ZQMonthViewQt() {}

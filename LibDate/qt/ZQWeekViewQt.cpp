@@ -9,7 +9,7 @@
 
 namespace ZQTarvel {
 
-ZQWeekViewQt::ZQWeekViewQt(QWidget* parent) : QWidget(parent), m_ui(new Ui::ZQWeekViewQt)
+ZQWeekViewQt::ZQWeekViewQt(QWidget* parent) : ZQCalendarViewQt(parent), m_ui(new Ui::ZQWeekViewQt)
 {
     m_ui->setupUi(this);
     m_displays = {m_ui->dayDisplay1, m_ui->dayDisplay2, m_ui->dayDisplay3, m_ui->dayDisplay4,
@@ -18,11 +18,8 @@ ZQWeekViewQt::ZQWeekViewQt(QWidget* parent) : QWidget(parent), m_ui(new Ui::ZQWe
     // displays at their least width.
     ZQScrollAreaQt::set_scroll_direction(m_ui->scrollArea, ZQScrollAreaQt::Horizontal,
                                          m_ui->horizontalLayout->minimumSize().width(), 0);
-    for (ZQDayViewQt* d : m_displays) {
-        connect(d, &ZQDayViewQt::selectId, this, &ZQWeekViewQt::item_selected);
-        connect(d, &ZQDayViewQt::contextId, this, &ZQWeekViewQt::context_requested);
-        connect(d, &ZQDayViewQt::dateSelected, this, &ZQWeekViewQt::date_selected);
-    }
+    for (ZQDayViewQt* d : m_displays)
+        pass_on(d);
 }
 
 ZQWeekViewQt::~ZQWeekViewQt() {}

@@ -3,10 +3,8 @@
 // display each, in a strip that scrolls sideways. It passes its displays'
 // clicks on and scrolls to the shown day when that changed.
 #include "date/ZQDate.h"
-#include "object/ZQId.h"
+#include "qt/ZQCalendarViewQt.h"
 
-#include <QPoint>
-#include <QWidget>
 #include <array>
 #include <memory>
 
@@ -20,7 +18,7 @@ class ZQCalendar;
 class ZQCalendarQuery;
 class ZQDayViewQt;
 
-class ZQWeekViewQt : public QWidget
+class ZQWeekViewQt : public ZQCalendarViewQt
 {
     Q_OBJECT
 public:
@@ -29,25 +27,12 @@ public:
     explicit ZQWeekViewQt(QWidget* parent = nullptr);
     ~ZQWeekViewQt() override;
 
-    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+    std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // The query is split per day; its first seven days are shown.
     int display_week(ZQCalendarQuery& query, ZQCalendar& calendar, bool groupResults, const ZQDate& current);
     // "dayDisplay1" to "dayDisplay7" for 0 to 6.
     ZQDayViewQt* day_display(int index) const;
-
-Q_SIGNALS:
-    void selectId(ZQId id, ZQDate date);
-    void contextId(ZQId id, QPoint point, ZQDate date, QWidget* widget);
-    void dateSelected(ZQDate date);
-
-public Q_SLOTS:
-    void item_selected(ZQId id, ZQDate date) { emit selectId(id, date); }
-    void context_requested(ZQId id, QPoint point, ZQDate date, QWidget* widget)
-    {
-        emit contextId(id, point, date, widget);
-    }
-    void date_selected(ZQDate date) { emit dateSelected(date); }
 
 private:
     std::unique_ptr<Ui::ZQWeekViewQt> m_ui;
