@@ -8,6 +8,7 @@
 #include "date/ZQLocale.h"
 #include "textstr/ZQText.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace ZQTarvel {
@@ -177,6 +178,23 @@ bool has_any(const std::string& text, std::initializer_list<const char*> codes)
     return false;
 }
 
+// Bit (c - '@') for each letter c that follows a '%' somewhere in text.
+std::uint64_t code_letters(const std::string& text)
+{
+    std::uint64_t mask = 0;
+    for (size_t i = text.find('%'); i != std::string::npos && i + 1 < text.size(); i = text.find('%', i + 1)) {
+        const unsigned char c = static_cast<unsigned char>(text[i + 1]);
+        if (c >= '@' && c < '@' + 64)
+            mask |= std::uint64_t(1) << (c - '@');
+    }
+    return mask;
+}
+
+bool has_code(std::uint64_t mask, char letter)
+{
+    return (mask >> (letter - '@')) & 1u;
+}
+
 // As printf's "%0<width>d".
 void put_zero_padded(std::string& out, long long value, int width)
 {
@@ -219,7 +237,6 @@ bool date_codes_at_once(const ZQDate& date, const ZQDateDetails& d, const std::s
     // Where the last " %z" taken away ended: its space is not taken twice.
     size_t zoneCut = 0;
     out.clear();
-    out.reserve(text.size() + 16);
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i) {
         const char c = text[i];
@@ -353,13 +370,24 @@ std::string ZQDate::format(const std::string& pattern) const
     const ZQLocale* locale = ZQLocale::instance();
     const ZQDateDetails d(*this, ZONE_KEEP);
     std::string text = pattern.empty() ? locale->date_time_format() : pattern;
-    const bool noZone = text.find("%N") != std::string::npos;
+    // Which letters follow a '%': most patterns hold none of the forms below,
+    // and the mask says so without a search for each.
+    std::uint64_t codes = code_letters(text);
+    const bool noZone = has_code(codes, 'N');
+    auto put_form = [&](const char* code, const std::string& form) {
+        date_replace_code(text, code, form);
+        codes = code_letters(text);
+    };
 
-    replace_with(text, "%D", [&] { return locale->date_format(false); });
-    replace_with(text, "%E", [&] { return locale->date_format(false) + " " + locale->time_format(false); });
-    replace_with(text, "%T", [&] { return locale->time_format(false); });
+    if (has_code(codes, 'D'))
+        put_form("%D", locale->date_format(false));
+    if (has_code(codes, 'E'))
+        put_form("%E", locale->date_format(false) + " " + locale->time_format(false));
+    if (has_code(codes, 'T'))
+        put_form("%T", locale->time_format(false));
 
-    if (has_any(text, {"%F", "%C", "%t", "%c", "%O"})) {
+    if (has_code(codes, 'F') || has_code(codes, 'C') || has_code(codes, 't') || has_code(codes, 'c') ||
+        has_code(codes, 'O')) {
         // Relative forms: the nearer the current date, the shorter the text.
         const ZQDateDetails now(date_now(), ZONE_KEEP);
         const bool lateDecember = now.m_month == 11 && now.m_dayMonth >= 25;
@@ -391,8 +419,8 @@ std::string ZQDate::format(const std::string& pattern) const
         replace_with(text, "%i", [&] { return shortTime; });
         date_replace_code(text, "%c", c);
         date_replace_code(text, "%O", O);
-    } else {
-        replace_with(text, "%i", [&] { return locale->time_format(true); });
+    } else if (has_code(codes, 'i')) {
+        put_form("%i", locale->time_format(true));
     }
 
     if (text.find('%') == std::string::npos)
