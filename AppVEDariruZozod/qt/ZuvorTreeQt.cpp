@@ -15,7 +15,9 @@
 #include <QColor>
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -39,19 +41,34 @@ QString cell_text(const std::string& text)
 // One colour pair and one alignment rule for the whole row, answered for
 // every column: a row of nine cells then stores two colours, not eighteen
 // brushes and seven alignments, which at 20,000 rows is most of a refill.
+// The texts of all columns but the last are kept here too, read as the
+// item's own are; the last is the item's, so that it counts every column.
 class EntryRow : public QTreeWidgetItem
 {
 public:
-    EntryRow(const QColor& background, const QColor& foreground, unsigned rightColumns)
+    EntryRow(const QColor& background, const QColor& foreground, unsigned rightColumns, int columns)
         : QTreeWidgetItem(QTreeWidgetItem::UserType), m_background(background), m_foreground(foreground),
-          m_rightColumns(rightColumns)
+          m_rightColumns(rightColumns), m_texts(static_cast<size_t>(std::max(columns - 1, 0)))
     {
+    }
+
+    void set_cell_text(int column, const QString& text)
+    {
+        if (column < static_cast<int>(m_texts.size()))
+            m_texts[static_cast<size_t>(column)] = QVariant(text);
+        else
+            setText(column, text);
     }
 
     QVariant data(int column, int role) const override
     {
         if (column >= 0) {
             switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                if (column < static_cast<int>(m_texts.size()) && m_texts[static_cast<size_t>(column)].isValid())
+                    return m_texts[static_cast<size_t>(column)];
+                break;
             case Qt::BackgroundRole:
                 return QBrush(m_background);
             case Qt::ForegroundRole:
@@ -67,10 +84,20 @@ public:
         return QTreeWidgetItem::data(column, role);
     }
 
+    void setData(int column, int role, const QVariant& value) override
+    {
+        // A text set later is the item's own from then on.
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 &&
+            column < static_cast<int>(m_texts.size()))
+            m_texts[static_cast<size_t>(column)] = QVariant();
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
 private:
     QColor m_background;
     QColor m_foreground;
     unsigned m_rightColumns;
+    std::vector<QVariant> m_texts;
 };
 
 } // namespace
@@ -201,14 +228,14 @@ int ZuvorTreeQt::fill_row(const ZuvorEntry& entry, QTreeWidgetItem* parent, Fill
 {
     const ZuvorQtData& data = *state.data;
     const QColor background = ZuvorQtData::entry_colour(entry, false, ZQDateSlot());
-    std::unique_ptr<QTreeWidgetItem> row(
-        new EntryRow(background, zq_text_colour_for(background), state.rightColumns));
+    std::unique_ptr<EntryRow> row(new EntryRow(background, zq_text_colour_for(background), state.rightColumns,
+                                               static_cast<int>(m_column.size())));
     const ZQId id = entry.make_id(-1);
     row->setData(0, IdRole, QVariant(id.to_line()));
     // The last column first: the row's cell lists then grow once, not once a column.
     for (int k = static_cast<int>(m_column.size()); k-- > 0;) {
         const int kind = m_column[static_cast<size_t>(k)];
-        row->setText(k, cell_text(ZuvorDisplay::entry_column_text(kind, entry)));
+        row->set_cell_text(k, cell_text(ZuvorDisplay::entry_column_text(kind, entry)));
         if (kind == 3)
             row->setIcon(k, data.icon_by_name(ZuvorDisplay::baseline_state_image(entry)));
     }

@@ -80,6 +80,7 @@ private slots:
     void running_session_title_is_bold();
     void column_alignment_data();
     void column_alignment();
+    void cells_show_the_engine_texts();
     void completion_carries_the_baseline_picture();
     void cells_take_the_entry_colour();
     void rows_show_the_entry_pictures();
@@ -312,6 +313,44 @@ void TestZuvorTreeQt::column_alignment()
         QVERIFY(!(alignment & Qt::AlignRight));
     QVERIFY(!(f.row(f.t.call)->textAlignment(1) & Qt::AlignRight));
     QCOMPARE(f.row(f.t.call)->text(0), qs(ZuvorDisplay::entry_column_text(kind, *f.t.call)));
+}
+
+void TestZuvorTreeQt::cells_show_the_engine_texts()
+{
+    TreeFixture f;
+    // Every row open, level by level.
+    for (int level = 0; level < 4; ++level) {
+        QCOMPARE(f.fill(), ZQErrC_ok);
+        for (QTreeWidgetItemIterator it(&f.tree); *it; ++it)
+            f.tree.set_expanded(ZQTreeWidgetQt::item_id(*it), true);
+    }
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(&f.tree); *it; ++it, ++rows) {
+        QTreeWidgetItem* row = *it;
+        const ZuvorEntry* e = f.t.zuvor.find_entry(ZQTreeWidgetQt::item_id(row).m_id);
+        QVERIFY(e);
+        // Every column counts, as the CSV export reads them.
+        QCOMPARE(row->columnCount(), 9);
+        for (int k = 0; k < 9; ++k) {
+            const QString text = qs(ZuvorDisplay::entry_column_text(k, *e));
+            QCOMPARE(row->text(k), text);
+        }
+    }
+    QVERIFY(rows > 3);
+    // The view reads the same through the model.
+    for (int r = 0; r < f.tree.topLevelItemCount(); ++r)
+        for (int k = 0; k < 9; ++k)
+            QCOMPARE(f.tree.model()->data(f.tree.model()->index(r, k)).toString(), f.tree.topLevelItem(r)->text(k));
+    // A text set afterwards is shown, and the view hears of it.
+    QTreeWidgetItem* call = f.row(f.t.call);
+    QSignalSpy changed(f.tree.model(), &QAbstractItemModel::dataChanged);
+    call->setText(1, "later");
+    call->setText(8, "last");
+    QCOMPARE(call->text(1), QString("later"));
+    QCOMPARE(call->data(1, Qt::EditRole), QVariant(QString("later")));
+    QCOMPARE(call->text(8), QString("last"));
+    QCOMPARE(changed.count(), 2);
 }
 
 void TestZuvorTreeQt::completion_carries_the_baseline_picture()
