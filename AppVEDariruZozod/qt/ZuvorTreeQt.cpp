@@ -166,6 +166,7 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
     ZQ_CHECK(begin_refill());
     setup_columns();
     FillState state;
+    state.rows.reserve(m_lastRows.size());
     state.zuvor = &zuvor;
     state.data = &data;
     state.session = zuvor.get_session_entry();
@@ -182,15 +183,21 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
     try {
         status = add_rows(state);
     } catch (const ZQErrDetails& caught) {
+        m_lastRows.clear();
         end_refill();
         error_add_context(ZQ_HERE);
         error_rethrow(caught);
     }
     if (error_is_failure(status)) {
+        m_lastRows.clear();
         const int failed = error_add_context(ZQ_HERE);
         end_refill();
         return failed;
     }
+    // Ticks are the tree widget's own pictures: only rows without them are
+    // known to be the same as last time.
+    set_rows_unchanged(mode() == 0 && !state.rows.empty() && state.rows == m_lastRows);
+    m_lastRows.swap(state.rows);
     ZQ_CHECK(end_refill());
     if (m_scrollSelected && m_selected.size() > 0) {
         if (QTreeWidgetItem* row = find_item(m_selected.first()))
@@ -233,13 +240,25 @@ int ZuvorTreeQt::fill_row(const ZuvorEntry& entry, QTreeWidgetItem* parent, Fill
     const ZQId id = entry.make_id(-1);
     row->setData(0, IdRole, QVariant(id.to_line()));
     // The last column first: the row's cell lists then grow once, not once a column.
+    std::string& rows = state.rows;
     for (int k = static_cast<int>(m_column.size()); k-- > 0;) {
         const int kind = m_column[static_cast<size_t>(k)];
-        row->set_cell_text(k, cell_text(ZuvorDisplay::entry_column_text(kind, entry)));
-        if (kind == 3)
-            row->setIcon(k, data.icon_by_name(ZuvorDisplay::baseline_state_image(entry)));
+        const std::string text = ZuvorDisplay::entry_column_text(kind, entry);
+        row->set_cell_text(k, cell_text(text));
+        rows += text;
+        rows += '\x1f';
+        if (kind == 3) {
+            const std::string baseline = ZuvorDisplay::baseline_state_image(entry);
+            row->setIcon(k, data.icon_by_name(baseline));
+            rows += baseline;
+            rows += '\x1f';
+        }
     }
-    row->setIcon(0, data.entry_icon(entry, true, false, false, data.user()));
+    const QIcon picture = data.entry_icon(entry, true, false, false, data.user());
+    row->setIcon(0, picture);
+    const qint64 pictureKey = picture.cacheKey();
+    rows.append(reinterpret_cast<const char*>(&pictureKey), sizeof pictureKey);
+    rows += &entry == state.session ? 'b' : 'n';
     if (&entry == state.session) {
         QFont bold = font();
         bold.setBold(true);
@@ -249,12 +268,16 @@ int ZuvorTreeQt::fill_row(const ZuvorEntry& entry, QTreeWidgetItem* parent, Fill
         ZQPtrArray<ZuvorEntry> children;
         children.set_manage_deletion(false);
         ZQ_CHECK(entry.collect_children(all_time(), children, ChildOrder, 0));
+        rows += '(';
         for (int i = 0; i < children.count(); ++i)
             ZQ_CHECK(fill_row(*children.get(i), row.get(), state, nullptr));
+        rows += ')';
         state.toExpand.push_back(row.get());
     } else if (entry.child_count() > 0) {
         row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        rows += '+';
     }
+    rows += '\x1e';
     const auto range = state.selectedIds.equal_range(id.m_id);
     for (auto it = range.first; it != range.second; ++it) {
         if (it->second.matches(id)) {

@@ -334,13 +334,25 @@ int ZQTreeWidgetQt::end_refill()
         apply_pending_rows();
         sorting = m_sortingWas;
     }
+    // A refill keeps its measures for the next; they serve that one only
+    // when its rows are the same and so is the view.
+    const std::vector<int> key = measure_key();
+    if (!refilling || !m_rowsUnchanged || key != m_measureKey) {
+        m_columnWidths.clear();
+        m_heightsUpTo.clear();
+    }
+    m_measureKey = key;
+    m_measuring = refilling;
+    m_rowsUnchanged = false;
     try {
         const int status = update_size();
+        m_measuring = false;
         if (error_is_failure(status)) {
             finish_refill(refilling);
             return error_add_context(ZQ_HERE);
         }
     } catch (const ZQErrDetails& caught) {
+        m_measuring = false;
         finish_refill(refilling);
         error_add_context(ZQ_HERE);
         error_rethrow(caught);
@@ -500,7 +512,52 @@ void ZQTreeWidgetQt::fit_heights(int extra, int& minHeight, int& maxHeight, bool
     // The rules compare the contents with the list's height, or cut them at
     // their largest height: beyond that the rows need not be measured.
     const int limit = (m_colSpec.resizes_height() ? m_colSpec.max_height() : height()) - extra;
-    m_colSpec.fit_height(height(), content_height_up_to(std::max(limit, 0)), extra, minHeight, maxHeight, scroll);
+    m_colSpec.fit_height(height(), measured_height_up_to(std::max(limit, 0)), extra, minHeight, maxHeight, scroll);
+}
+
+std::vector<int> ZQTreeWidgetQt::measure_key() const
+{
+    std::vector<int> key = {columnCount(),
+                            isVisible() ? 1 : 0,
+                            header()->isHidden() ? 1 : 0,
+                            viewport()->width(),
+                            viewport()->height(),
+                            verticalScrollBar() ? verticalScrollBar()->value() : 0,
+                            static_cast<int>(qHash(font().key())),
+                            static_cast<int>(qHash(style()->objectName())),
+                            iconSize().width(),
+                            iconSize().height(),
+                            indentation(),
+                            uniformRowHeights() ? 1 : 0};
+    for (int i = 0; i < columnCount(); ++i)
+        key.push_back(isColumnHidden(i) ? 1 : 0);
+    return key;
+}
+
+int ZQTreeWidgetQt::measured_column_width(int column)
+{
+    if (m_measuring) {
+        const auto kept = m_columnWidths.find(column);
+        if (kept != m_columnWidths.end())
+            return kept->second;
+    }
+    const int width = sizeHintForColumn(column);
+    if (m_measuring)
+        m_columnWidths[column] = width;
+    return width;
+}
+
+int ZQTreeWidgetQt::measured_height_up_to(int limit)
+{
+    if (m_measuring) {
+        const auto kept = m_heightsUpTo.find(limit);
+        if (kept != m_heightsUpTo.end())
+            return kept->second;
+    }
+    const int height = content_height_up_to(limit);
+    if (m_measuring)
+        m_heightsUpTo[limit] = height;
+    return height;
 }
 
 int ZQTreeWidgetQt::update_size()
@@ -532,7 +589,7 @@ int ZQTreeWidgetQt::update_size()
         const bool resizes = rule ? (rule->m_resize && !rule->m_hidden) : m_colSpec.mode() == 1;
         if (!resizes)
             continue;
-        int want = sizeHintForColumn(i);
+        int want = measured_column_width(i);
         if (headerShown) {
             const QFontMetrics metrics(head->font(i));
             want = std::max(want, metrics.horizontalAdvance(head->text(i)) + 10);

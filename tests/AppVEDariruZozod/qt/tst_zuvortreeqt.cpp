@@ -81,6 +81,7 @@ private slots:
     void column_alignment_data();
     void column_alignment();
     void cells_show_the_engine_texts();
+    void columns_follow_changed_rows();
     void completion_carries_the_baseline_picture();
     void cells_take_the_entry_colour();
     void rows_show_the_entry_pictures();
@@ -351,6 +352,47 @@ void TestZuvorTreeQt::cells_show_the_engine_texts()
     QCOMPARE(call->data(1, Qt::EditRole), QVariant(QString("later")));
     QCOMPARE(call->text(8), QString("last"));
     QCOMPARE(changed.count(), 2);
+}
+
+// Refills of the same rows keep their measures; any change of what is shown
+// measures again.
+void TestZuvorTreeQt::columns_follow_changed_rows()
+{
+    TreeFixture f;
+    for (int kind = 0; kind <= 8; ++kind)
+        f.tree.m_colSpec.add_column(true, kind == 0, 20, 600);
+    f.tree.resize(1200, 400);
+    f.tree.show();
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    const int first = f.tree.columnWidth(0);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.tree.columnWidth(0), first);
+
+    // A longer title of a shown row.
+    f.t.call->set_summary("Call the surveyor about the keel, the mast and the sails");
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    const int longer = f.tree.columnWidth(0);
+    QVERIFY(longer > first);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.tree.columnWidth(0), longer);
+
+    // A still longer title inside a closed row counts once the row opens.
+    f.t.ship->set_summary("Launch the boat from the northern slipway at the spring tide, weather permitting");
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.tree.columnWidth(0), longer);
+    f.tree.set_expanded(ZQId(f.t.project->id()), true);
+    f.tree.set_expanded(ZQId(f.t.later->id()), true);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QVERIFY(f.tree.columnWidth(0) > longer);
+
+    // The first rows again give the first width back.
+    f.tree.set_expanded(ZQId(f.t.project->id()), false);
+    f.tree.set_expanded(ZQId(f.t.later->id()), false);
+    f.t.ship->set_summary("Launch");
+    f.t.call->set_summary("Call the surveyor");
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.tree.columnWidth(0), first);
 }
 
 void TestZuvorTreeQt::completion_carries_the_baseline_picture()
