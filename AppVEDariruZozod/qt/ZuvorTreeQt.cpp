@@ -35,20 +35,22 @@ const ZQDateSlot& all_time()
 
 QString cell_text(const std::string& text)
 {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    return ZQTreeWidgetQt::cell_qstring(text);
 }
 
 // One colour pair and one alignment rule for the whole row, answered for
 // every column: a row of nine cells then stores two colours, not eighteen
 // brushes and seven alignments, which at 20,000 rows is most of a refill.
-// The texts of all columns but the last are kept here too, read as the
-// item's own are; the last is the item's, so that it counts every column.
+// The id, the pictures and the texts of all columns but the last are kept
+// here too, read as the item's own are; the last text is the item's, so
+// that the item counts every column.
 class EntryRow : public QTreeWidgetItem
 {
 public:
     EntryRow(const QColor& background, const QColor& foreground, unsigned rightColumns, int columns)
         : QTreeWidgetItem(QTreeWidgetItem::UserType), m_background(background), m_foreground(foreground),
-          m_rightColumns(rightColumns), m_texts(static_cast<size_t>(std::max(columns - 1, 0)))
+          m_rightColumns(rightColumns), m_texts(static_cast<size_t>(std::max(columns - 1, 0))),
+          m_pictures(static_cast<size_t>(std::max(columns, 1)))
     {
     }
 
@@ -59,6 +61,14 @@ public:
         else
             setText(column, text);
     }
+    void set_cell_picture(int column, const QIcon& picture)
+    {
+        if (column < static_cast<int>(m_pictures.size()))
+            m_pictures[static_cast<size_t>(column)] = QVariant(picture);
+        else
+            setIcon(column, picture);
+    }
+    void set_row_id(const QLine& id) { m_id = QVariant(id); }
 
     QVariant data(int column, int role) const override
     {
@@ -66,8 +76,16 @@ public:
             switch (role) {
             case Qt::DisplayRole:
             case Qt::EditRole:
-                if (column < static_cast<int>(m_texts.size()) && m_texts[static_cast<size_t>(column)].isValid())
-                    return m_texts[static_cast<size_t>(column)];
+                if (const QVariant* kept = kept_value(m_texts, column))
+                    return *kept;
+                break;
+            case Qt::DecorationRole:
+                if (const QVariant* kept = kept_value(m_pictures, column))
+                    return *kept;
+                break;
+            case ZQTreeWidgetQt::IdRole:
+                if (column == 0 && m_id.isValid())
+                    return m_id;
                 break;
             case Qt::BackgroundRole:
                 return QBrush(m_background);
@@ -86,18 +104,37 @@ public:
 
     void setData(int column, int role, const QVariant& value) override
     {
-        // A text set later is the item's own from then on.
-        if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 &&
-            column < static_cast<int>(m_texts.size()))
-            m_texts[static_cast<size_t>(column)] = QVariant();
+        // A value set later is the item's own from then on.
+        if (column >= 0) {
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                drop_kept(m_texts, column);
+            else if (role == Qt::DecorationRole)
+                drop_kept(m_pictures, column);
+            else if (role == ZQTreeWidgetQt::IdRole && column == 0)
+                m_id = QVariant();
+        }
         QTreeWidgetItem::setData(column, role, value);
     }
 
 private:
+    static const QVariant* kept_value(const std::vector<QVariant>& values, int column)
+    {
+        if (column >= static_cast<int>(values.size()) || !values[static_cast<size_t>(column)].isValid())
+            return nullptr;
+        return &values[static_cast<size_t>(column)];
+    }
+    static void drop_kept(std::vector<QVariant>& values, int column)
+    {
+        if (column < static_cast<int>(values.size()))
+            values[static_cast<size_t>(column)] = QVariant();
+    }
+
     QColor m_background;
     QColor m_foreground;
     unsigned m_rightColumns;
     std::vector<QVariant> m_texts;
+    std::vector<QVariant> m_pictures;
+    QVariant m_id;
 };
 
 } // namespace
@@ -238,7 +275,7 @@ int ZuvorTreeQt::fill_row(const ZuvorEntry& entry, QTreeWidgetItem* parent, Fill
     std::unique_ptr<EntryRow> row(new EntryRow(background, zq_text_colour_for(background), state.rightColumns,
                                                static_cast<int>(m_column.size())));
     const ZQId id = entry.make_id(-1);
-    row->setData(0, IdRole, QVariant(id.to_line()));
+    row->set_row_id(id.to_line());
     // The last column first: the row's cell lists then grow once, not once a column.
     std::string& rows = state.rows;
     for (int k = static_cast<int>(m_column.size()); k-- > 0;) {
@@ -249,13 +286,13 @@ int ZuvorTreeQt::fill_row(const ZuvorEntry& entry, QTreeWidgetItem* parent, Fill
         rows += '\x1f';
         if (kind == 3) {
             const std::string baseline = ZuvorDisplay::baseline_state_image(entry);
-            row->setIcon(k, data.icon_by_name(baseline));
+            row->set_cell_picture(k, data.icon_by_name(baseline));
             rows += baseline;
             rows += '\x1f';
         }
     }
     const QIcon picture = data.entry_icon(entry, true, false, false, data.user());
-    row->setIcon(0, picture);
+    row->set_cell_picture(0, picture);
     const qint64 pictureKey = picture.cacheKey();
     rows.append(reinterpret_cast<const char*>(&pictureKey), sizeof pictureKey);
     rows += &entry == state.session ? 'b' : 'n';

@@ -29,15 +29,6 @@ namespace ZQTarvel {
 
 namespace {
 
-QString tree_qstring(const std::string& text)
-{
-    // Most texts are plain ASCII, which Latin-1 reads alike and faster.
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) > 0x7F)
-            return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
-
 bool tree_is_picture(const std::string& text)
 {
     return !text.empty() && text[0] == ':' && text.find(".png") != std::string::npos;
@@ -90,6 +81,15 @@ bool tree_selectable(const QTreeWidgetItem* row)
 }
 
 } // namespace
+
+QString ZQTreeWidgetQt::cell_qstring(const std::string& text)
+{
+    // Most texts are plain ASCII, which Latin-1 reads alike and faster.
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
 
 ZQTreeWidgetQt::ZQTreeWidgetQt(QWidget* parent)
     : QTreeWidget(parent), ZQGestureHandlerQt(0, this), m_colSpec(0, -1)
@@ -273,7 +273,7 @@ void ZQTreeWidgetQt::put_text(QTreeWidgetItem* row, int column, const std::strin
     // A new row has no picture to take away.
     if (!fresh && !row->data(column, Qt::DecorationRole).isNull())
         row->setIcon(column, QIcon());
-    row->setText(column, tree_qstring(text));
+    row->setText(column, cell_qstring(text));
 }
 
 int ZQTreeWidgetQt::fill_list(const ZQIdString& names)

@@ -88,6 +88,8 @@ public:
     QTreeWidgetItem* find_item(const ZQId& id) const;
     // 0/0/0 for a row without an id.
     static ZQId item_id(const QTreeWidgetItem* row);
+    // A cell's text from UTF-8.
+    static QString cell_qstring(const std::string& text);
     ZQIdList top_level_ids() const;
     QList<QTreeWidgetItem*> all_items() const;
     // Applied by the next refill.

@@ -343,15 +343,19 @@ void TestZuvorTreeQt::cells_show_the_engine_texts()
     for (int r = 0; r < f.tree.topLevelItemCount(); ++r)
         for (int k = 0; k < 9; ++k)
             QCOMPARE(f.tree.model()->data(f.tree.model()->index(r, k)).toString(), f.tree.topLevelItem(r)->text(k));
-    // A text set afterwards is shown, and the view hears of it.
+    // A text or picture set afterwards is shown, and the view hears of it.
     QTreeWidgetItem* call = f.row(f.t.call);
+    QVERIFY(!call->icon(0).isNull());
     QSignalSpy changed(f.tree.model(), &QAbstractItemModel::dataChanged);
     call->setText(1, "later");
     call->setText(8, "last");
+    call->setIcon(0, QIcon());
     QCOMPARE(call->text(1), QString("later"));
     QCOMPARE(call->data(1, Qt::EditRole), QVariant(QString("later")));
     QCOMPARE(call->text(8), QString("last"));
-    QCOMPARE(changed.count(), 2);
+    QVERIFY(call->icon(0).isNull());
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(ZQTreeWidgetQt::item_id(call).m_id, f.t.call->id());
 }
 
 // Refills of the same rows keep their measures; any change of what is shown
