@@ -41,17 +41,20 @@ QString cell_text(const std::string& text)
 // One colour pair and one alignment rule for the whole row, answered for
 // every column: a row of nine cells then stores two colours, not eighteen
 // brushes and seven alignments, which at 20,000 rows is most of a refill.
-// The id, the pictures and the texts of all columns but the last are kept
-// here too, read as the item's own are; the last text is the item's, so
-// that the item counts every column.
+// The id, the pictures and the texts are kept here too, read as the
+// item's own are.
 class EntryRow : public QTreeWidgetItem
 {
 public:
     EntryRow(const QColor& background, const QColor& foreground, unsigned rightColumns, int columns)
         : QTreeWidgetItem(QTreeWidgetItem::UserType), m_background(background), m_foreground(foreground),
-          m_rightColumns(rightColumns), m_texts(static_cast<size_t>(std::max(columns - 1, 0))),
+          m_rightColumns(rightColumns), m_texts(static_cast<size_t>(std::max(columns, 1))),
           m_pictures(static_cast<size_t>(std::max(columns, 1)))
     {
+        // The item counts its columns by the values it holds: the last
+        // column holds the background that data() answers anyway.
+        if (columns > 0)
+            QTreeWidgetItem::setData(columns - 1, Qt::BackgroundRole, QBrush(background));
     }
 
     void set_cell_text(int column, const QString& text)

@@ -534,30 +534,33 @@ std::vector<int> ZQTreeWidgetQt::measure_key() const
     return key;
 }
 
+namespace {
+
+// The kept measure while measures are kept, else a new one (then kept).
+template <class F>
+int kept_measure(bool keeping, std::map<int, int>& kept, int key, F&& measure)
+{
+    if (keeping) {
+        const auto found = kept.find(key);
+        if (found != kept.end())
+            return found->second;
+    }
+    const int value = measure();
+    if (keeping)
+        kept[key] = value;
+    return value;
+}
+
+} // namespace
+
 int ZQTreeWidgetQt::measured_column_width(int column)
 {
-    if (m_measuring) {
-        const auto kept = m_columnWidths.find(column);
-        if (kept != m_columnWidths.end())
-            return kept->second;
-    }
-    const int width = sizeHintForColumn(column);
-    if (m_measuring)
-        m_columnWidths[column] = width;
-    return width;
+    return kept_measure(m_measuring, m_columnWidths, column, [&] { return sizeHintForColumn(column); });
 }
 
 int ZQTreeWidgetQt::measured_height_up_to(int limit)
 {
-    if (m_measuring) {
-        const auto kept = m_heightsUpTo.find(limit);
-        if (kept != m_heightsUpTo.end())
-            return kept->second;
-    }
-    const int height = content_height_up_to(limit);
-    if (m_measuring)
-        m_heightsUpTo[limit] = height;
-    return height;
+    return kept_measure(m_measuring, m_heightsUpTo, limit, [&] { return content_height_up_to(limit); });
 }
 
 int ZQTreeWidgetQt::update_size()
