@@ -246,19 +246,13 @@ bool date_codes_at_once(const ZQDate& date, const ZQDateDetails& d, const std::s
         }
         switch (text[i + 1]) {
         case 'a':
-            if (!put_name(out, locale->weekday_name(d.m_dayWeek, true)))
-                return false;
-            break;
         case 'A':
-            if (!put_name(out, locale->weekday_name(d.m_dayWeek, false)))
+            if (!put_name(out, locale->weekday_name(d.m_dayWeek, text[i + 1] == 'a')))
                 return false;
             break;
         case 'b':
-            if (!put_name(out, locale->month_name(d.m_month, true)))
-                return false;
-            break;
         case 'B':
-            if (!put_name(out, locale->month_name(d.m_month, false)))
+            if (!put_name(out, locale->month_name(d.m_month, text[i + 1] == 'b')))
                 return false;
             break;
         case 'd': put_zero_padded(out, d.m_dayMonth + 1, 2); break;
