@@ -3,11 +3,13 @@
 // people, due dates, durations and some finished work. Prints, in
 // wall-clock milliseconds (and the main thread's processor time):
 //   the first fill and the refills with every row open (19,991 rows shown),
-//   the refills of the top level alone (1,909 rows),
+//   the refills of the top level alone (1,909 rows), and those after one
+//   title changed each time (the column fitting then measures again),
 //   the user opening the project of 1,000 tasks: the expansion, the queued
 //   refresh and the refill it runs.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
-//   bench_zuvortree [refills] [top: the top-level refills alone, for a profiler]
+//   bench_zuvortree [refills] [top | open: the top-level or the every-row-open
+//   refills alone, for a profiler]
 #include "BenchTiming.h"
 #include "log/ZQErrCodes.h"
 #include "qt/ZuvorQtData.h"
@@ -95,6 +97,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int refills = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const bool topOnly = argc > 2 && std::string(argv[2]) == "top";
+    const bool openOnly = argc > 2 && std::string(argv[2]) == "open";
 
     ZuvorQtData data(0);
     Zuvor zuvor;
@@ -168,6 +171,10 @@ int main(int argc, char** argv)
         app.processEvents();
     }
 
+    if (openOnly) {
+        open.print("refill, every row open");
+        return 0;
+    }
     Stats openSizing;
     for (int i = 0; i < refills; ++i)
         timed(openSizing, [&] { tree.update_size(); });
@@ -187,7 +194,18 @@ int main(int argc, char** argv)
         app.processEvents();
     }
     const int topRows = count_rows();
-    // The column fitting that every refill ends with (the tree widget's).
+    // A refill after a change: the rows differ, so the fitting measures again.
+    Stats changed;
+    ZuvorEntry* retitled = zuvor.get_root_entry(0);
+    const std::string title = retitled->summary();
+    for (int i = 0; i < refills; ++i) {
+        retitled->set_summary(i % 2 ? title : title + " (changed)");
+        timed(changed, fill);
+        app.processEvents();
+    }
+    retitled->set_summary(title);
+    fill();
+    // The column fitting measured afresh, as a refill of changed rows does.
     Stats sizing;
     for (int i = 0; i < refills; ++i)
         timed(sizing, [&] { tree.update_size(); });
@@ -237,9 +255,10 @@ int main(int argc, char** argv)
                 expandedRows);
     first.print("first fill, every row open");
     open.print("refill, every row open");
-    openSizing.print("  of it the column fitting");
+    openSizing.print("  column fitting, measured afresh");
     top.print("refill, top level only");
-    sizing.print("  of it the column fitting");
+    sizing.print("  column fitting, measured afresh");
+    changed.print("refill, top level, a title changed");
     expand.print("opening a row of 1,000 children");
     texts.print("engine texts of 20,000, no rows");
     return 0;

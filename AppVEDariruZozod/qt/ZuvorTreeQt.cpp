@@ -15,7 +15,9 @@
 #include <QColor>
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -33,25 +35,61 @@ const ZQDateSlot& all_time()
 
 QString cell_text(const std::string& text)
 {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    return ZQTreeWidgetQt::cell_qstring(text);
 }
 
 // One colour pair and one alignment rule for the whole row, answered for
 // every column: a row of nine cells then stores two colours, not eighteen
 // brushes and seven alignments, which at 20,000 rows is most of a refill.
+// The id, the pictures and the texts are kept here too, read as the
+// item's own are.
 class EntryRow : public QTreeWidgetItem
 {
 public:
-    EntryRow(const QColor& background, const QColor& foreground, unsigned rightColumns)
+    EntryRow(const QColor& background, const QColor& foreground, unsigned rightColumns, int columns)
         : QTreeWidgetItem(QTreeWidgetItem::UserType), m_background(background), m_foreground(foreground),
-          m_rightColumns(rightColumns)
+          m_rightColumns(rightColumns), m_texts(static_cast<size_t>(std::max(columns, 1))),
+          m_pictures(static_cast<size_t>(std::max(columns, 1)))
     {
+        // The item counts its columns by the values it holds: the last
+        // column holds the background that data() answers anyway.
+        if (columns > 0)
+            QTreeWidgetItem::setData(columns - 1, Qt::BackgroundRole, QBrush(background));
     }
+
+    void set_cell_text(int column, const QString& text)
+    {
+        if (column < static_cast<int>(m_texts.size()))
+            m_texts[static_cast<size_t>(column)] = QVariant(text);
+        else
+            setText(column, text);
+    }
+    void set_cell_picture(int column, const QIcon& picture)
+    {
+        if (column < static_cast<int>(m_pictures.size()))
+            m_pictures[static_cast<size_t>(column)] = QVariant(picture);
+        else
+            setIcon(column, picture);
+    }
+    void set_row_id(const QLine& id) { m_id = QVariant(id); }
 
     QVariant data(int column, int role) const override
     {
         if (column >= 0) {
             switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                if (const QVariant* kept = kept_value(m_texts, column))
+                    return *kept;
+                break;
+            case Qt::DecorationRole:
+                if (const QVariant* kept = kept_value(m_pictures, column))
+                    return *kept;
+                break;
+            case ZQTreeWidgetQt::IdRole:
+                if (column == 0 && m_id.isValid())
+                    return m_id;
+                break;
             case Qt::BackgroundRole:
                 return QBrush(m_background);
             case Qt::ForegroundRole:
@@ -67,10 +105,39 @@ public:
         return QTreeWidgetItem::data(column, role);
     }
 
+    void setData(int column, int role, const QVariant& value) override
+    {
+        // A value set later is the item's own from then on.
+        if (column >= 0) {
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                drop_kept(m_texts, column);
+            else if (role == Qt::DecorationRole)
+                drop_kept(m_pictures, column);
+            else if (role == ZQTreeWidgetQt::IdRole && column == 0)
+                m_id = QVariant();
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
 private:
+    static const QVariant* kept_value(const std::vector<QVariant>& values, int column)
+    {
+        if (column >= static_cast<int>(values.size()) || !values[static_cast<size_t>(column)].isValid())
+            return nullptr;
+        return &values[static_cast<size_t>(column)];
+    }
+    static void drop_kept(std::vector<QVariant>& values, int column)
+    {
+        if (column < static_cast<int>(values.size()))
+            values[static_cast<size_t>(column)] = QVariant();
+    }
+
     QColor m_background;
     QColor m_foreground;
     unsigned m_rightColumns;
+    std::vector<QVariant> m_texts;
+    std::vector<QVariant> m_pictures;
+    QVariant m_id;
 };
 
 } // namespace
@@ -139,6 +206,7 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
     ZQ_CHECK(begin_refill());
     setup_columns();
     FillState state;
+    state.rows.reserve(m_lastRows.size());
     state.zuvor = &zuvor;
     state.data = &data;
     state.session = zuvor.get_session_entry();
@@ -155,15 +223,21 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
     try {
         status = add_rows(state);
     } catch (const ZQErrDetails& caught) {
+        m_lastRows.clear();
         end_refill();
         error_add_context(ZQ_HERE);
         error_rethrow(caught);
     }
     if (error_is_failure(status)) {
+        m_lastRows.clear();
         const int failed = error_add_context(ZQ_HERE);
         end_refill();
         return failed;
     }
+    // Ticks are the tree widget's own pictures: only rows without them are
+    // known to be the same as last time.
+    set_rows_unchanged(mode() == 0 && !state.rows.empty() && state.rows == m_lastRows);
+    m_lastRows.swap(state.rows);
     ZQ_CHECK(end_refill());
     if (m_scrollSelected && m_selected.size() > 0) {
         if (QTreeWidgetItem* row = find_item(m_selected.first()))
@@ -201,18 +275,30 @@ int ZuvorTreeQt::fill_row(const ZuvorEntry& entry, QTreeWidgetItem* parent, Fill
 {
     const ZuvorQtData& data = *state.data;
     const QColor background = ZuvorQtData::entry_colour(entry, false, ZQDateSlot());
-    std::unique_ptr<QTreeWidgetItem> row(
-        new EntryRow(background, zq_text_colour_for(background), state.rightColumns));
+    std::unique_ptr<EntryRow> row(new EntryRow(background, zq_text_colour_for(background), state.rightColumns,
+                                               static_cast<int>(m_column.size())));
     const ZQId id = entry.make_id(-1);
-    row->setData(0, IdRole, QVariant(id.to_line()));
+    row->set_row_id(id.to_line());
     // The last column first: the row's cell lists then grow once, not once a column.
+    std::string& rows = state.rows;
     for (int k = static_cast<int>(m_column.size()); k-- > 0;) {
         const int kind = m_column[static_cast<size_t>(k)];
-        row->setText(k, cell_text(ZuvorDisplay::entry_column_text(kind, entry)));
-        if (kind == 3)
-            row->setIcon(k, data.icon_by_name(ZuvorDisplay::baseline_state_image(entry)));
+        const std::string text = ZuvorDisplay::entry_column_text(kind, entry);
+        row->set_cell_text(k, cell_text(text));
+        rows += text;
+        rows += '\x1f';
+        if (kind == 3) {
+            const std::string baseline = ZuvorDisplay::baseline_state_image(entry);
+            row->set_cell_picture(k, data.icon_by_name(baseline));
+            rows += baseline;
+            rows += '\x1f';
+        }
     }
-    row->setIcon(0, data.entry_icon(entry, true, false, false, data.user()));
+    const QIcon picture = data.entry_icon(entry, true, false, false, data.user());
+    row->set_cell_picture(0, picture);
+    const qint64 pictureKey = picture.cacheKey();
+    rows.append(reinterpret_cast<const char*>(&pictureKey), sizeof pictureKey);
+    rows += &entry == state.session ? 'b' : 'n';
     if (&entry == state.session) {
         QFont bold = font();
         bold.setBold(true);
@@ -222,12 +308,16 @@ int ZuvorTreeQt::fill_row(const ZuvorEntry& entry, QTreeWidgetItem* parent, Fill
         ZQPtrArray<ZuvorEntry> children;
         children.set_manage_deletion(false);
         ZQ_CHECK(entry.collect_children(all_time(), children, ChildOrder, 0));
+        rows += '(';
         for (int i = 0; i < children.count(); ++i)
             ZQ_CHECK(fill_row(*children.get(i), row.get(), state, nullptr));
+        rows += ')';
         state.toExpand.push_back(row.get());
     } else if (entry.child_count() > 0) {
         row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        rows += '+';
     }
+    rows += '\x1e';
     const auto range = state.selectedIds.equal_range(id.m_id);
     for (auto it = range.first; it != range.second; ++it) {
         if (it->second.matches(id)) {

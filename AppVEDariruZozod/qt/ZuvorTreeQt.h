@@ -10,6 +10,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <string>
 #include <vector>
 
 namespace ZQTarvel {
@@ -61,6 +62,8 @@ private:
         std::unordered_multimap<int, ZQId> selectedIds;
         std::vector<QTreeWidgetItem*> toExpand;
         std::vector<QTreeWidgetItem*> toSelect;
+        // What the rows show that sizes them, in pre-order.
+        std::string rows;
     };
 
     // Builds the entry's row and, when it is open, its children's, apart
@@ -72,6 +75,8 @@ private:
     bool m_scrollSelected = false;
     ZQIdList m_systemExpanded;
     std::vector<int> m_column;
+    // The rows of the last refill as FillState::rows; empty after a failure.
+    std::string m_lastRows;
 };
 
 } // namespace ZQTarvel

@@ -19,6 +19,7 @@
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 
+#include <charconv>
 #include <cmath>
 #include <mutex>
 
@@ -91,6 +92,17 @@ bool has_appointments(const ZuvorEntry& e) { return e.has_kind_in_subtree('A'); 
 bool has_timed_kinds(const ZuvorEntry& e)
 {
     return has_tasks(e) || has_appointments(e) || e.has_kind_in_subtree('J');
+}
+
+// As printf's "%.0f", without a printf per cell.
+std::string whole_number_text(double value)
+{
+    char buffer[400]; // the longest double has 309 digits
+    const std::to_chars_result done =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+    if (done.ec != std::errc())
+        return text_format("%.0f", value);
+    return std::string(buffer, done.ptr);
 }
 
 std::string date_text(const ZQDate& date, const char* pattern)
@@ -314,13 +326,13 @@ std::string ZuvorDisplay::entry_priority_text(const ZuvorEntry& entry)
     if (priority <= 0)
         return std::string();
     if (has_tasks(entry)) {
-        const std::string value = text_format("%.0f", priority);
+        const std::string value = whole_number_text(priority);
         if (std::fabs(priority - entry.get_priority().get_priority_orig()) <= 0.5)
             return value;
         return "(" + value + ")";
     }
     if (has_appointments(entry))
-        return text_format("%.0f", priority);
+        return whole_number_text(priority);
     return std::string();
 }
 

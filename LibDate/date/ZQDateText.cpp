@@ -8,6 +8,7 @@
 #include "date/ZQLocale.h"
 #include "textstr/ZQText.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace ZQTarvel {
@@ -177,7 +178,184 @@ bool has_any(const std::string& text, std::initializer_list<const char*> codes)
     return false;
 }
 
+// Bit (c - '@') for each letter c that follows a '%' somewhere in text.
+std::uint64_t code_letters(const std::string& text)
+{
+    std::uint64_t mask = 0;
+    for (size_t i = text.find('%'); i != std::string::npos && i + 1 < text.size(); i = text.find('%', i + 1)) {
+        const unsigned char c = static_cast<unsigned char>(text[i + 1]);
+        if (c >= '@' && c < '@' + 64)
+            mask |= std::uint64_t(1) << (c - '@');
+    }
+    return mask;
+}
+
+bool has_code(std::uint64_t mask, char letter)
+{
+    return (mask >> (letter - '@')) & 1u;
+}
+
+// As printf's "%0<width>d".
+void put_zero_padded(std::string& out, long long value, int width)
+{
+    char buffer[24];
+    out.append(buffer, text_put_padded(buffer, value, width));
+}
+
+// As printf's "%2d" of a day or an hour (1 to 31).
+void put_space_padded(std::string& out, int value)
+{
+    if (value >= 0 && value < 10)
+        out += ' ';
+    put_zero_padded(out, value, 1);
+}
+
+// A name joins the text only when it brings no '%': the codes it would form
+// are read by the step-by-step replacement alone.
+bool put_name(std::string& out, const std::string& name)
+{
+    if (name.find('%') != std::string::npos)
+        return false;
+    out += name;
+    return true;
+}
+
 } // namespace
+
+bool date_codes_at_once(const ZQDate& date, const ZQDateDetails& d, const std::string& text, bool noZone,
+                        std::string& out)
+{
+    // "%%" could join a '%' to the text that a code leaves after it, which
+    // the steps would read again.
+    if (text.find("%%") != std::string::npos)
+        return false;
+    const ZQLocale* locale = ZQLocale::instance();
+    const int hour12 = d.m_hour % 12 == 0 ? 12 : d.m_hour % 12;
+    bool zoneKnown = false;
+    bool hideZone = false;
+    std::string zoneName;
+    // Where the last " %z" taken away ended: its space is not taken twice.
+    size_t zoneCut = 0;
+    out.clear();
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c != '%' || i + 1 == n) {
+            out += c;
+            continue;
+        }
+        switch (text[i + 1]) {
+        case 'a':
+        case 'A':
+            if (!put_name(out, locale->weekday_name(d.m_dayWeek, text[i + 1] == 'a')))
+                return false;
+            break;
+        case 'b':
+        case 'B':
+            if (!put_name(out, locale->month_name(d.m_month, text[i + 1] == 'b')))
+                return false;
+            break;
+        case 'd': put_zero_padded(out, d.m_dayMonth + 1, 2); break;
+        case 'e': put_space_padded(out, d.m_dayMonth + 1); break;
+        case 'H': put_zero_padded(out, d.m_hour, 2); break;
+        case 'I': put_zero_padded(out, hour12, 2); break;
+        case 'j': put_zero_padded(out, d.m_dayYear + 1, 3); break;
+        case 'k': put_zero_padded(out, d.m_hour, 2); break;
+        case 'l': put_space_padded(out, hour12); break;
+        case 'm': put_zero_padded(out, d.m_month + 1, 2); break;
+        case 'M': put_zero_padded(out, d.m_minute, 2); break;
+        case 'N': break;
+        case 'n': out += '\n'; break;
+        case 'p': out += d.m_hour < 12 ? "AM" : "PM"; break;
+        case 'P': out += d.m_hour < 12 ? "am" : "pm"; break;
+        case 's': put_zero_padded(out, date.to_time_t(), 1); break;
+        case 'S': put_zero_padded(out, d.m_second, 2); break;
+        case 'u': put_zero_padded(out, d.m_dayWeek == 0 ? 7 : d.m_dayWeek, 1); break;
+        case 'U':
+            put_zero_padded(out, d.m_second, 2);
+            out += '.';
+            put_zero_padded(out, d.m_micro, 6);
+            break;
+        case 'w': put_zero_padded(out, d.m_dayWeek, 1); break;
+        case 'W': put_zero_padded(out, d.m_weekYear, 3); break;
+        case 'y': put_zero_padded(out, d.m_year % 100, 2); break;
+        case 'Y': put_zero_padded(out, d.m_year, 4); break;
+        case 'z':
+        case 'Z':
+            if (!zoneKnown) {
+                zoneKnown = true;
+                zoneName = date_zone_name(date.zone_code(), ZONE_KEEP);
+                if (zoneName.find('%') != std::string::npos)
+                    return false;
+                hideZone = noZone || date.is_local_zone();
+            }
+            if (text[i + 1] == 'z') {
+                if (!hideZone) {
+                    out += zoneName;
+                } else if (out.size() > zoneCut && out.back() == ' ') {
+                    out.pop_back();
+                    zoneCut = out.size();
+                }
+            } else if (!hideZone || !noZone) {
+                out += zoneName;
+            } else {
+                out += "%Z";
+            }
+            break;
+        default:
+            // Not a code: the '%' stays and the next character is read as usual.
+            out += c;
+            continue;
+        }
+        ++i;
+    }
+    return true;
+}
+
+void date_codes_by_steps(const ZQDate& date, const ZQDateDetails& d, std::string& text, bool noZone)
+{
+    const ZQLocale* locale = ZQLocale::instance();
+    replace_with(text, "%a", [&] { return locale->weekday_name(d.m_dayWeek, true); });
+    replace_with(text, "%A", [&] { return locale->weekday_name(d.m_dayWeek, false); });
+    replace_with(text, "%b", [&] { return locale->month_name(d.m_month, true); });
+    replace_with(text, "%B", [&] { return locale->month_name(d.m_month, false); });
+    const int hour12 = d.m_hour % 12 == 0 ? 12 : d.m_hour % 12;
+    replace_int(text, "%d", "%02d", d.m_dayMonth + 1);
+    replace_int(text, "%e", "%2d", d.m_dayMonth + 1);
+    replace_int(text, "%H", "%02d", d.m_hour);
+    replace_int(text, "%I", "%02d", hour12);
+    replace_int(text, "%j", "%03d", d.m_dayYear + 1);
+    replace_int(text, "%k", "%02d", d.m_hour);
+    replace_int(text, "%l", "%2d", hour12);
+    replace_int(text, "%m", "%02d", d.m_month + 1);
+    replace_int(text, "%M", "%02d", d.m_minute);
+    date_replace_code(text, "%N", std::string());
+    date_replace_code(text, "%n", "\n");
+    replace_with(text, "%p", [&] { return std::string(d.m_hour < 12 ? "AM" : "PM"); });
+    replace_with(text, "%P", [&] { return std::string(d.m_hour < 12 ? "am" : "pm"); });
+    replace_with(text, "%s", [&] { return text_format("%lld", static_cast<long long>(date.to_time_t())); });
+    replace_int(text, "%S", "%02d", d.m_second);
+    replace_int(text, "%u", "%d", d.m_dayWeek == 0 ? 7 : d.m_dayWeek);
+    replace_with(text, "%U", [&] { return text_format("%02d.%06d", d.m_second, d.m_micro); });
+    replace_int(text, "%w", "%d", d.m_dayWeek);
+    replace_int(text, "%W", "%03d", d.m_weekYear);
+    replace_int(text, "%y", "%02d", d.m_year % 100);
+    replace_int(text, "%Y", "%04d", d.m_year);
+
+    if (has_any(text, {"%z", "%Z"})) {
+        const std::string name = date_zone_name(date.zone_code(), ZONE_KEEP);
+        // "%z" shows the zone only for dates outside the local zone; "%Z" always.
+        if (noZone || date.is_local_zone()) {
+            date_replace_code(text, " %z", std::string());
+            date_replace_code(text, "%z", std::string());
+            if (!noZone)
+                date_replace_code(text, "%Z", name);
+        } else {
+            date_replace_code(text, "%z", name);
+            date_replace_code(text, "%Z", name);
+        }
+    }
+}
 
 std::string ZQDate::format(const std::string& pattern) const
 {
@@ -186,13 +364,24 @@ std::string ZQDate::format(const std::string& pattern) const
     const ZQLocale* locale = ZQLocale::instance();
     const ZQDateDetails d(*this, ZONE_KEEP);
     std::string text = pattern.empty() ? locale->date_time_format() : pattern;
-    const bool noZone = text.find("%N") != std::string::npos;
+    // Which letters follow a '%': most patterns hold none of the forms below,
+    // and the mask says so without a search for each.
+    std::uint64_t codes = code_letters(text);
+    const bool noZone = has_code(codes, 'N');
+    auto put_form = [&](const char* code, const std::string& form) {
+        date_replace_code(text, code, form);
+        codes = code_letters(text);
+    };
 
-    replace_with(text, "%D", [&] { return locale->date_format(false); });
-    replace_with(text, "%E", [&] { return locale->date_format(false) + " " + locale->time_format(false); });
-    replace_with(text, "%T", [&] { return locale->time_format(false); });
+    if (has_code(codes, 'D'))
+        put_form("%D", locale->date_format(false));
+    if (has_code(codes, 'E'))
+        put_form("%E", locale->date_format(false) + " " + locale->time_format(false));
+    if (has_code(codes, 'T'))
+        put_form("%T", locale->time_format(false));
 
-    if (has_any(text, {"%F", "%C", "%t", "%c", "%O"})) {
+    if (has_code(codes, 'F') || has_code(codes, 'C') || has_code(codes, 't') || has_code(codes, 'c') ||
+        has_code(codes, 'O')) {
         // Relative forms: the nearer the current date, the shorter the text.
         const ZQDateDetails now(date_now(), ZONE_KEEP);
         const bool lateDecember = now.m_month == 11 && now.m_dayMonth >= 25;
@@ -224,53 +413,16 @@ std::string ZQDate::format(const std::string& pattern) const
         replace_with(text, "%i", [&] { return shortTime; });
         date_replace_code(text, "%c", c);
         date_replace_code(text, "%O", O);
-    } else {
-        replace_with(text, "%i", [&] { return locale->time_format(true); });
+    } else if (has_code(codes, 'i')) {
+        put_form("%i", locale->time_format(true));
     }
 
     if (text.find('%') == std::string::npos)
         return text;
-
-    replace_with(text, "%a", [&] { return locale->weekday_name(d.m_dayWeek, true); });
-    replace_with(text, "%A", [&] { return locale->weekday_name(d.m_dayWeek, false); });
-    replace_with(text, "%b", [&] { return locale->month_name(d.m_month, true); });
-    replace_with(text, "%B", [&] { return locale->month_name(d.m_month, false); });
-    const int hour12 = d.m_hour % 12 == 0 ? 12 : d.m_hour % 12;
-    replace_int(text, "%d", "%02d", d.m_dayMonth + 1);
-    replace_int(text, "%e", "%2d", d.m_dayMonth + 1);
-    replace_int(text, "%H", "%02d", d.m_hour);
-    replace_int(text, "%I", "%02d", hour12);
-    replace_int(text, "%j", "%03d", d.m_dayYear + 1);
-    replace_int(text, "%k", "%02d", d.m_hour);
-    replace_int(text, "%l", "%2d", hour12);
-    replace_int(text, "%m", "%02d", d.m_month + 1);
-    replace_int(text, "%M", "%02d", d.m_minute);
-    date_replace_code(text, "%N", std::string());
-    date_replace_code(text, "%n", "\n");
-    replace_with(text, "%p", [&] { return std::string(d.m_hour < 12 ? "AM" : "PM"); });
-    replace_with(text, "%P", [&] { return std::string(d.m_hour < 12 ? "am" : "pm"); });
-    replace_with(text, "%s", [&] { return text_format("%lld", static_cast<long long>(to_time_t())); });
-    replace_int(text, "%S", "%02d", d.m_second);
-    replace_int(text, "%u", "%d", d.m_dayWeek == 0 ? 7 : d.m_dayWeek);
-    replace_with(text, "%U", [&] { return text_format("%02d.%06d", d.m_second, d.m_micro); });
-    replace_int(text, "%w", "%d", d.m_dayWeek);
-    replace_int(text, "%W", "%03d", d.m_weekYear);
-    replace_int(text, "%y", "%02d", d.m_year % 100);
-    replace_int(text, "%Y", "%04d", d.m_year);
-
-    if (has_any(text, {"%z", "%Z"})) {
-        const std::string name = date_zone_name(m_timeZone, ZONE_KEEP);
-        // "%z" shows the zone only for dates outside the local zone; "%Z" always.
-        if (noZone || is_local_zone()) {
-            date_replace_code(text, " %z", std::string());
-            date_replace_code(text, "%z", std::string());
-            if (!noZone)
-                date_replace_code(text, "%Z", name);
-        } else {
-            date_replace_code(text, "%z", name);
-            date_replace_code(text, "%Z", name);
-        }
-    }
+    std::string out;
+    if (date_codes_at_once(*this, d, text, noZone, out))
+        return out;
+    date_codes_by_steps(*this, d, text, noZone);
     return text;
 }
 

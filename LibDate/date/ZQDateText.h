@@ -2,6 +2,7 @@
 // Helpers of the date text forms; the forms themselves are ZQDate::format,
 // ZQDate::parse, ZQDate::write_text and ZQDate::read_text.
 #include "date/ZQDate.h"
+#include "date/ZQDateDetails.h"
 
 #include <string>
 
@@ -14,6 +15,15 @@ int key_take_field(std::string& text, int n);
 // Replaces every occurrence of code, left to right; inserted text is not
 // scanned again for the same code.
 void date_replace_code(std::string& text, const std::string& code, const std::string& replacement);
+
+// The codes of ZQDate::format after its day, time and relative forms have
+// been put in (noZone: the pattern held "%N"). By steps: each code in turn,
+// every later code read again in what the earlier ones put in. At once: one
+// pass with the same result; false (out undefined) for a text where the two
+// could differ, which the steps then format.
+void date_codes_by_steps(const ZQDate& date, const ZQDateDetails& details, std::string& text, bool noZone);
+bool date_codes_at_once(const ZQDate& date, const ZQDateDetails& details, const std::string& text, bool noZone,
+                        std::string& out);
 
 // A new date set from a typed text (unset when it cannot be read).
 ZQDate date_from_text(const std::string& text, const ZQRepeatConfig* config = nullptr,

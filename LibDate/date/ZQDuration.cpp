@@ -239,16 +239,23 @@ void ZQDuration::read_text(std::istream& stream)
 
 namespace {
 
-std::string hms(int seconds, int micro, bool withSeconds)
+// As "%02lld:%02d", then ":%02d" when seconds are shown and ".%06d" when there
+// are microseconds; written directly: every list of entries shows several.
+std::string hms(long long hours, int minutes, int secs, int micro, bool withSeconds)
 {
-    const int hours = seconds / 3600;
-    const int minutes = (seconds % 3600) / 60;
-    const int secs = seconds % 3600 % 60;
-    if (!withSeconds && secs == 0 && micro == 0)
-        return text_format("%02d:%02d", hours, minutes);
-    if (micro == 0)
-        return text_format("%02d:%02d:%02d", hours, minutes, secs);
-    return text_format("%02d:%02d:%02d.%06d", hours, minutes, secs, micro);
+    char buffer[72];
+    char* at = text_put_padded(buffer, hours, 2);
+    *at++ = ':';
+    at = text_put_padded(at, minutes, 2);
+    if (withSeconds || secs != 0 || micro != 0) {
+        *at++ = ':';
+        at = text_put_padded(at, secs, 2);
+        if (micro != 0) {
+            *at++ = '.';
+            at = text_put_padded(at, micro, 6);
+        }
+    }
+    return std::string(buffer, at);
 }
 
 } // namespace
@@ -256,13 +263,7 @@ std::string hms(int seconds, int micro, bool withSeconds)
 std::string ZQDuration::to_hms_text(bool withSeconds) const
 {
     const std::int64_t hours = std::int64_t(m_days) * 24 + m_seconds / 3600;
-    const int minutes = (m_seconds % 3600) / 60;
-    const int secs = m_seconds % 3600 % 60;
-    if (!withSeconds && secs == 0 && m_micro == 0)
-        return text_format("%02lld:%02d", static_cast<long long>(hours), minutes);
-    if (m_micro == 0)
-        return text_format("%02lld:%02d:%02d", static_cast<long long>(hours), minutes, secs);
-    return text_format("%02lld:%02d:%02d.%06d", static_cast<long long>(hours), minutes, secs, int(m_micro));
+    return hms(hours, (m_seconds % 3600) / 60, m_seconds % 3600 % 60, int(m_micro), withSeconds);
 }
 
 std::string ZQDuration::to_day_text(bool withSeconds) const
@@ -272,7 +273,7 @@ std::string ZQDuration::to_day_text(bool withSeconds) const
         out = "1 day ";
     else if (m_days >= 2)
         out = text_format("%d days ", int(m_days));
-    return out + hms(m_seconds, m_micro, withSeconds);
+    return out + hms(m_seconds / 3600, (m_seconds % 3600) / 60, m_seconds % 3600 % 60, int(m_micro), withSeconds);
 }
 
 bool ZQDuration::parse(const std::string& text)

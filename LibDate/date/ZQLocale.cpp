@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -81,6 +82,36 @@ std::string c_format(const std::string& pattern, V value)
     if (n < 0)
         return std::string();
     return std::string(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
+}
+
+// "%.<digit>f" and a tail of plain text ("%%" for '%'), the form of most
+// figures, written without printf: the same characters (the same rounding)
+// cut at the same length as c_format; false for any other pattern.
+bool fixed_format(const std::string& pattern, double value, std::string& out)
+{
+    if (pattern.size() < 4 || pattern[0] != '%' || pattern[1] != '.' ||
+        !std::isdigit(static_cast<unsigned char>(pattern[2])) || pattern[3] != 'f' || !std::isfinite(value))
+        return false;
+    char buffer[400]; // the longest finite double with nine decimals
+    const std::to_chars_result done =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, pattern[2] - '0');
+    if (done.ec != std::errc())
+        return false;
+    std::string text(buffer, done.ptr);
+    for (size_t i = 4; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            text += pattern[i];
+        } else if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            text += '%';
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    if (text.size() > 127)
+        text.resize(127);
+    out.swap(text);
+    return true;
 }
 
 const char* const kWeekdayShort[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -475,7 +506,9 @@ std::string ZQLocale::format_number(double x, const std::string& pattern) const
 {
     if (pattern.find("$$$$") != std::string::npos)
         return format_money(x, text_replace_all(pattern, "$$$$", ""), std::string());
-    std::string out = c_format(pattern_ok(pattern, false) ? pattern : std::string("%f"), x);
+    std::string out;
+    if (!fixed_format(pattern, x, out))
+        out = c_format(pattern_ok(pattern, false) ? pattern : std::string("%f"), x);
     size_t dot = out.find('.');
     if (dot != std::string::npos) {
         out = text_replace_all(out, ".", m_decimal);

@@ -148,7 +148,7 @@ bool ZQTableWidgetQt::is_current(const ZQId& id, int column) const
 QTableWidgetItem* ZQTableWidgetQt::new_item(const ZQId& id, const std::string& text, bool readOnly,
                                             bool selectable) const
 {
-    TableItem* item = new TableItem(ZQTreeWidgetQt::item_qstring(text), id);
+    TableItem* item = new TableItem(ZQTreeWidgetQt::cell_qstring(text), id);
     Qt::ItemFlags flags = Qt::NoItemFlags;
     if (selectable)
         flags |= Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -276,7 +276,7 @@ void ZQTableWidgetQt::set_cell_text(int row, int column, const std::string& text
 {
     if (QTableWidgetItem* cell = item(row, column)) {
         if (cell != currentItem())
-            cell->setText(ZQTreeWidgetQt::item_qstring(text));
+            cell->setText(ZQTreeWidgetQt::cell_qstring(text));
         return;
     }
     if (ZQLineEditQt* edit = table_editor(*this, row, column))

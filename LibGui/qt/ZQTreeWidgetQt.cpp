@@ -29,7 +29,6 @@ namespace ZQTarvel {
 
 namespace {
 
-
 bool tree_is_picture(const std::string& text)
 {
     return !text.empty() && text[0] == ':' && text.find(".png") != std::string::npos;
@@ -82,6 +81,15 @@ bool tree_selectable(const QTreeWidgetItem* row)
 }
 
 } // namespace
+
+QString ZQTreeWidgetQt::cell_qstring(const std::string& text)
+{
+    // Most texts are plain ASCII, which Latin-1 reads alike and faster.
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
 
 ZQTreeWidgetQt::ZQTreeWidgetQt(QWidget* parent)
     : QTreeWidget(parent), ZQGestureHandlerQt(0, this), m_colSpec(0, -1)
@@ -265,7 +273,7 @@ void ZQTreeWidgetQt::put_text(QTreeWidgetItem* row, int column, const std::strin
     // A new row has no picture to take away.
     if (!fresh && !row->data(column, Qt::DecorationRole).isNull())
         row->setIcon(column, QIcon());
-    row->setText(column, item_qstring(text));
+    row->setText(column, cell_qstring(text));
 }
 
 int ZQTreeWidgetQt::fill_list(const ZQIdString& names)
@@ -326,13 +334,25 @@ int ZQTreeWidgetQt::end_refill()
         apply_pending_rows();
         sorting = m_sortingWas;
     }
+    // A refill keeps its measures for the next; they serve that one only
+    // when its rows are the same and so is the view.
+    const std::vector<int> key = measure_key();
+    if (!refilling || !m_rowsUnchanged || key != m_measureKey) {
+        m_columnWidths.clear();
+        m_heightsUpTo.clear();
+    }
+    m_measureKey = key;
+    m_measuring = refilling;
+    m_rowsUnchanged = false;
     try {
         const int status = update_size();
+        m_measuring = false;
         if (error_is_failure(status)) {
             finish_refill(refilling);
             return error_add_context(ZQ_HERE);
         }
     } catch (const ZQErrDetails& caught) {
+        m_measuring = false;
         finish_refill(refilling);
         error_add_context(ZQ_HERE);
         error_rethrow(caught);
@@ -492,7 +512,55 @@ void ZQTreeWidgetQt::fit_heights(int extra, int& minHeight, int& maxHeight, bool
     // The rules compare the contents with the list's height, or cut them at
     // their largest height: beyond that the rows need not be measured.
     const int limit = (m_colSpec.resizes_height() ? m_colSpec.max_height() : height()) - extra;
-    m_colSpec.fit_height(height(), content_height_up_to(std::max(limit, 0)), extra, minHeight, maxHeight, scroll);
+    m_colSpec.fit_height(height(), measured_height_up_to(std::max(limit, 0)), extra, minHeight, maxHeight, scroll);
+}
+
+std::vector<int> ZQTreeWidgetQt::measure_key() const
+{
+    std::vector<int> key = {columnCount(),
+                            isVisible() ? 1 : 0,
+                            header()->isHidden() ? 1 : 0,
+                            viewport()->width(),
+                            viewport()->height(),
+                            verticalScrollBar() ? verticalScrollBar()->value() : 0,
+                            static_cast<int>(qHash(font().key())),
+                            static_cast<int>(qHash(style()->objectName())),
+                            iconSize().width(),
+                            iconSize().height(),
+                            indentation(),
+                            uniformRowHeights() ? 1 : 0};
+    for (int i = 0; i < columnCount(); ++i)
+        key.push_back(isColumnHidden(i) ? 1 : 0);
+    return key;
+}
+
+namespace {
+
+// The kept measure while measures are kept, else a new one (then kept).
+template <class F>
+int kept_measure(bool keeping, std::map<int, int>& kept, int key, F&& measure)
+{
+    if (keeping) {
+        const auto found = kept.find(key);
+        if (found != kept.end())
+            return found->second;
+    }
+    const int value = measure();
+    if (keeping)
+        kept[key] = value;
+    return value;
+}
+
+} // namespace
+
+int ZQTreeWidgetQt::measured_column_width(int column)
+{
+    return kept_measure(m_measuring, m_columnWidths, column, [&] { return sizeHintForColumn(column); });
+}
+
+int ZQTreeWidgetQt::measured_height_up_to(int limit)
+{
+    return kept_measure(m_measuring, m_heightsUpTo, limit, [&] { return content_height_up_to(limit); });
 }
 
 int ZQTreeWidgetQt::update_size()
@@ -524,7 +592,7 @@ int ZQTreeWidgetQt::update_size()
         const bool resizes = rule ? (rule->m_resize && !rule->m_hidden) : m_colSpec.mode() == 1;
         if (!resizes)
             continue;
-        int want = sizeHintForColumn(i);
+        int want = measured_column_width(i);
         if (headerShown) {
             const QFontMetrics metrics(head->font(i));
             want = std::max(want, metrics.horizontalAdvance(head->text(i)) + 10);
@@ -881,15 +949,6 @@ int ZQTreeWidgetQt::item_depth(const QTreeWidgetItem* row)
     for (int i = 0; i < n; ++i)
         deepest = std::max(deepest, item_depth(row->child(i)));
     return 1 + deepest;
-}
-
-QString ZQTreeWidgetQt::item_qstring(const std::string& text)
-{
-    // Most texts are plain ASCII, which Latin-1 reads alike and faster.
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) > 0x7F)
-            return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
 }
 
 std::string ZQTreeWidgetQt::csv_field(const QString& text)

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <functional>
 #include <string>
+#include <map>
 #include <vector>
 
 class QFileDevice;
@@ -88,6 +89,8 @@ public:
     QTreeWidgetItem* find_item(const ZQId& id) const;
     // 0/0/0 for a row without an id.
     static ZQId item_id(const QTreeWidgetItem* row);
+    // A cell's text from UTF-8, plain ASCII (most texts) the fast way.
+    static QString cell_qstring(const std::string& text);
     ZQIdList top_level_ids() const;
     QList<QTreeWidgetItem*> all_items() const;
     // Applied by the next refill.
@@ -123,8 +126,6 @@ public:
     int export_csv();
     // The same for any widget with a slot confirm_export_csv(string).
     static int export_csv(QWidget* receiver);
-    // An item's text from UTF-8, plain ASCII (most texts) the fast way.
-    static QString item_qstring(const std::string& text);
     // The exports' field: the text in UTF-8, quoted, then a comma.
     static std::string csv_field(const QString& text);
     // The whole file or none: the writer puts its lines in through
@@ -193,6 +194,11 @@ public Q_SLOTS:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Said between begin_refill and end_refill by a subclass whose new rows
+    // are those of its last refill (texts, pictures, fonts, open rows): the
+    // column fitting of end_refill then reuses what it measured then, while
+    // the view's geometry is the same.
+    void set_rows_unchanged(bool unchanged) { m_rowsUnchanged = unchanged; }
 
 private:
     QTreeWidgetItem* add_row(QTreeWidgetItem* parent, const ZQId& id, bool selected, const std::string* texts[]);
@@ -216,6 +222,12 @@ private:
     void prune_ticks();
     // Stops adding once the sum is above the limit (a negative limit: none).
     int content_height_up_to(int limit);
+    // The two measures of the column fitting, kept from one refill for the
+    // next one whose rows are unchanged.
+    int measured_column_width(int column);
+    int measured_height_up_to(int limit);
+    // What the measures depend on besides the rows.
+    std::vector<int> measure_key() const;
 
     // Between begin_refill and end_refill nothing is drawn, sorting waits
     // and rows are selected and expanded only at the end: a selected or
@@ -227,6 +239,11 @@ private:
     std::vector<QTreeWidgetItem*> m_pendingSelected;
     std::vector<QTreeWidgetItem*> m_pendingExpanded;
     bool m_rowsRemoved = false;
+    bool m_rowsUnchanged = false;
+    bool m_measuring = false;
+    std::vector<int> m_measureKey;
+    std::map<int, int> m_columnWidths;
+    std::map<int, int> m_heightsUpTo;
     // The tick pictures of the mode they were made for.
     int m_pictureMode = -1;
     QIcon m_tickOn;

@@ -80,6 +80,8 @@ private slots:
     void running_session_title_is_bold();
     void column_alignment_data();
     void column_alignment();
+    void cells_show_the_engine_texts();
+    void columns_follow_changed_rows();
     void completion_carries_the_baseline_picture();
     void cells_take_the_entry_colour();
     void rows_show_the_entry_pictures();
@@ -312,6 +314,89 @@ void TestZuvorTreeQt::column_alignment()
         QVERIFY(!(alignment & Qt::AlignRight));
     QVERIFY(!(f.row(f.t.call)->textAlignment(1) & Qt::AlignRight));
     QCOMPARE(f.row(f.t.call)->text(0), qs(ZuvorDisplay::entry_column_text(kind, *f.t.call)));
+}
+
+void TestZuvorTreeQt::cells_show_the_engine_texts()
+{
+    TreeFixture f;
+    // Every row open, level by level.
+    for (int level = 0; level < 4; ++level) {
+        QCOMPARE(f.fill(), ZQErrC_ok);
+        for (QTreeWidgetItemIterator it(&f.tree); *it; ++it)
+            f.tree.set_expanded(ZQTreeWidgetQt::item_id(*it), true);
+    }
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(&f.tree); *it; ++it, ++rows) {
+        QTreeWidgetItem* row = *it;
+        const ZuvorEntry* e = f.t.zuvor.find_entry(ZQTreeWidgetQt::item_id(row).m_id);
+        QVERIFY(e);
+        // Every column counts, as the CSV export reads them.
+        QCOMPARE(row->columnCount(), 9);
+        for (int k = 0; k < 9; ++k) {
+            const QString text = qs(ZuvorDisplay::entry_column_text(k, *e));
+            QCOMPARE(row->text(k), text);
+        }
+    }
+    QVERIFY(rows > 3);
+    // The view reads the same through the model.
+    for (int r = 0; r < f.tree.topLevelItemCount(); ++r)
+        for (int k = 0; k < 9; ++k)
+            QCOMPARE(f.tree.model()->data(f.tree.model()->index(r, k)).toString(), f.tree.topLevelItem(r)->text(k));
+    // A text or picture set afterwards is shown, and the view hears of it.
+    QTreeWidgetItem* call = f.row(f.t.call);
+    QVERIFY(!call->icon(0).isNull());
+    QSignalSpy changed(f.tree.model(), &QAbstractItemModel::dataChanged);
+    call->setText(1, "later");
+    call->setText(8, "last");
+    call->setIcon(0, QIcon());
+    QCOMPARE(call->text(1), QString("later"));
+    QCOMPARE(call->data(1, Qt::EditRole), QVariant(QString("later")));
+    QCOMPARE(call->text(8), QString("last"));
+    QVERIFY(call->icon(0).isNull());
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(ZQTreeWidgetQt::item_id(call).m_id, f.t.call->id());
+}
+
+// Refills of the same rows keep their measures; any change of what is shown
+// measures again.
+void TestZuvorTreeQt::columns_follow_changed_rows()
+{
+    TreeFixture f;
+    for (int kind = 0; kind <= 8; ++kind)
+        f.tree.m_colSpec.add_column(true, kind == 0, 20, 600);
+    f.tree.resize(1200, 400);
+    f.tree.show();
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    const int first = f.tree.columnWidth(0);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.tree.columnWidth(0), first);
+
+    // A longer title of a shown row.
+    f.t.call->set_summary("Call the surveyor about the keel, the mast and the sails");
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    const int longer = f.tree.columnWidth(0);
+    QVERIFY(longer > first);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.tree.columnWidth(0), longer);
+
+    // A still longer title inside a closed row counts once the row opens.
+    f.t.ship->set_summary("Launch the boat from the northern slipway at the spring tide, weather permitting");
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.tree.columnWidth(0), longer);
+    f.tree.set_expanded(ZQId(f.t.project->id()), true);
+    f.tree.set_expanded(ZQId(f.t.later->id()), true);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QVERIFY(f.tree.columnWidth(0) > longer);
+
+    // The first rows again give the first width back.
+    f.tree.set_expanded(ZQId(f.t.project->id()), false);
+    f.tree.set_expanded(ZQId(f.t.later->id()), false);
+    f.t.ship->set_summary("Launch");
+    f.t.call->set_summary("Call the surveyor");
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    QCOMPARE(f.tree.columnWidth(0), first);
 }
 
 void TestZuvorTreeQt::completion_carries_the_baseline_picture()

@@ -207,6 +207,10 @@ void TestZuvorDisplay::priority_texts_data()
     QTest::newRow("zero") << 'T' << 0.0 << 0.0 << "";
     QTest::newRow("negative") << 'T' << -5.0 << -5.0 << "";
     QTest::newRow("appointment") << 'A' << 12.6 << 1.0 << "13";
+    QTest::newRow("half to even") << 'T' << 2.5 << 2.5 << "2";
+    QTest::newRow("half, rounded up to even") << 'T' << 3.5 << 3.5 << "4";
+    QTest::newRow("below one") << 'T' << 0.4 << 0.4 << "0";
+    QTest::newRow("large") << 'T' << 1e15 << 1e15 << "1000000000000000";
     QTest::newRow("person") << 'P' << 12.0 << 12.0 << "";
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
+#include <vector>
 
 using namespace ZQTarvel;
 
@@ -240,6 +241,96 @@ private Q_SLOTS:
         QFETCH(ZQDate, date);
         QFETCH(QString, pattern);
         QTEST(qs(date.format(pattern.toStdString())), "expected");
+    }
+
+    // The one-pass codes give what the step-by-step replacement gives, for
+    // every date, zone and locale form; the texts where they could differ
+    // are left to the steps.
+    void codes_at_once_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("numbers") << "%Y-%m-%d %H:%M:%S" << true;
+        QTest::newRow("names") << "%a %A %b %B" << true;
+        QTest::newRow("twelve hours") << "%e %l %I %p %P" << true;
+        QTest::newRow("counts") << "%j %u %w %W %y %s %U %k" << true;
+        QTest::newRow("line feed and %N") << "%k%n%N|" << true;
+        QTest::newRow("zone") << "%H:%M %z" << true;
+        QTest::newRow("both zones") << "%H:%M %z|%Z" << true;
+        QTest::newRow("zone first") << "%Z %z" << true;
+        QTest::newRow("space taken once") << "  %z%z" << true;
+        QTest::newRow("two spaced zones") << "  %z %z" << true;
+        QTest::newRow("zone twice") << "%z %z" << true;
+        QTest::newRow("zone alone") << " %z" << true;
+        QTest::newRow("zone after %N") << "a %N%z" << true;
+        QTest::newRow("%Z after %N") << "%Z%N" << true;
+        QTest::newRow("zone then letter") << "%zz" << true;
+        QTest::newRow("codes back to back") << "%d%d%d%Y%y" << true;
+        QTest::newRow("no codes") << "%q%x% 50" << true;
+        QTest::newRow("trailing %") << "%H%" << true;
+        QTest::newRow("space padded") << "%e|%l" << true;
+        QTest::newRow("%% before a code") << "%%d" << false;
+        QTest::newRow("%% before a name") << "%%Md" << false;
+        QTest::newRow("%% before %N") << "%%N%p" << false;
+        QTest::newRow("%% before a zone") << "% %%z" << false;
+    }
+    void codes_at_once()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, atOnce);
+        std::vector<ZQDate> dates = {utc(2024, 3, 4, 13, 5, 9, 42), utc(2024, 0, 0), utc(2024, 11, 30, 23, 59, 59),
+                                     utc(2007, 5, 9, 0, 30), utc(2026, 6, 14, 12, 0), ZQDate(ZQDate::StartOfTime)};
+        for (const int zone : {72000, 39600, -36001}) {
+            ZQDate other = utc(2024, 1, 28, 13, 30, 0, 7);
+            other.set_zone(zone);
+            dates.push_back(other);
+        }
+        for (const char* tz : {"UTC", "Europe/Berlin"}) {
+            set_tz(tz);
+            for (const bool twentyFour : {true, false}) {
+                ZQLocale::instance()->set_24_hour_clock(twentyFour);
+                for (const ZQDate& date : dates) {
+                    const ZQDateDetails details(date, ZONE_KEEP);
+                    for (const bool noZone : {false, true}) {
+                        std::string steps = text.toStdString();
+                        date_codes_by_steps(date, details, steps, noZone);
+                        std::string once;
+                        const bool done = date_codes_at_once(date, details, text.toStdString(), noZone, once);
+                        QCOMPARE(done, atOnce);
+                        if (done)
+                            QCOMPARE(qs(once), qs(steps));
+                    }
+                }
+            }
+        }
+    }
+
+    // Every date and time form of every date style, whole through format.
+    void locale_forms_at_once()
+    {
+        const ZQDate date = utc(2024, 3, 4, 9, 5, 9, 42);
+        ZQDate away = date;
+        away.set_zone(72000);
+        for (int style = 0; style < 12; ++style) {
+            ZQLocale* locale = ZQLocale::instance();
+            locale->set_date_style(style);
+            for (const bool twentyFour : {true, false}) {
+                locale->set_24_hour_clock(twentyFour);
+                const std::string forms[] = {locale->date_format(false), locale->date_format(true),
+                                             locale->time_format(false), locale->time_format(true),
+                                             locale->date_time_format()};
+                for (const std::string& form : forms) {
+                    for (const ZQDate& d : {date, away}) {
+                        const ZQDateDetails details(d, ZONE_KEEP);
+                        std::string steps = form;
+                        date_codes_by_steps(d, details, steps, false);
+                        std::string once;
+                        QVERIFY2(date_codes_at_once(d, details, form, false, once), form.c_str());
+                        QCOMPARE(qs(once), qs(steps));
+                    }
+                }
+            }
+        }
     }
 
     void shown_in_own_zone()

@@ -210,6 +210,9 @@ private Q_SLOTS:
         QTest::newRow("45 s") << 0 << 45 << 0 << false << "00:00:45" << "00:00:45";
         QTest::newRow("micro") << 0 << 61 << 5 << false << "00:01:01.000005" << "00:01:01.000005";
         QTest::newRow("negative") << 0 << -5400 << 0 << false << "-1:-30" << "-1:-30";
+        QTest::newRow("negative, seconds") << 0 << -5405 << 0 << true << "-1:-30:-5" << "-1:-30:-5";
+        QTest::newRow("thousands of hours") << 1000 << 59 << 0 << true << "24000:00:59" << "1000 days 00:00:59";
+        QTest::newRow("micro, seconds") << 0 << 3600 << 999999 << true << "01:00:00.999999" << "01:00:00.999999";
     }
     void texts()
     {

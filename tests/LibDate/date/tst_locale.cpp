@@ -9,6 +9,8 @@
 #include "param/ZQParamValueGroup.h"
 
 #include <QtTest/QtTest>
+#include <locale.h>
+#include <cmath>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
@@ -376,6 +378,33 @@ private Q_SLOTS:
         l.set_decimal(",");
         l.set_group_sep(".");
         QCOMPARE(qs(l.format_number(1234.5, "%.2f")), QString("1.234,50"));
+    }
+
+    // The plain fixed forms are written apart from printf; they give what
+    // printf gives, grouped the same way.
+    void fixed_forms_as_printf()
+    {
+        ZQLocale l = english_numbers();
+        l.set_group_sep("");
+        locale_t c = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+        QVERIFY(c);
+        const locale_t old = uselocale(c);
+        const double values[] = {0.0, -0.0, 0.05, 0.15, 0.25, 2.5, 3.5, -2.5, 99.95, 100.0, 12.345, -0.04,
+                                 1e15, 123456789.987654321, 1e300, -1e300, 5e-324, 0.1 + 0.2};
+        const char* patterns[] = {"%.0f", "%.1f", "%.1f%%", "%.2f h", "%.9f", "%.3f%%%%", "%.1f 50%% done"};
+        for (const char* pattern : patterns) {
+            for (const double v : values) {
+                char buffer[128];
+                const int n = std::snprintf(buffer, sizeof buffer, pattern, v);
+                const std::string expected(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
+                QCOMPARE(qs(l.format_number(v, pattern)), qs(expected));
+            }
+        }
+        uselocale(old);
+        freelocale(c);
+        // Not finite, or another form: printf itself.
+        QCOMPARE(qs(l.format_number(HUGE_VAL, "%.1f")), QString("inf"));
+        QCOMPARE(qs(l.format_number(2.5, "%5.1f")), QString("  2.5"));
     }
 
     void parse_numbers()
