@@ -19,6 +19,9 @@ QString ZQIconQt::theme_name(const QString& path)
         {":/LibGui/images/32/Home.png", "go-home"},
         {":/LibGui/images/32/Forward.png", "go-next"},
         {":/LibGui/images/32/Back.png", "go-previous"},
+        {":/LibGui/images/32/Warning.png", "dialog-warning"},
+        {":/LibGui/images/32/Grow.png", "go-down"},
+        {":/LibGui/images/32/Collapse.png", "go-up"},
     };
     return names.value(path);
 }

@@ -1,0 +1,199 @@
+#include "qt/ZQNotifyDialogQt.h"
+
+#include "application/ZQApplication.h"
+#include "log/ZQDump.h"
+#include "log/ZQErrCodes.h"
+#include "log/ZQError.h"
+#include "ui_ZQNotifyDialogQt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPixmap>
+
+namespace ZQTarvel {
+
+namespace {
+
+constexpr int LogoSide = 48;
+
+// Highest priority first; a newcomer goes after the equal ones held already.
+int after_by_priority(ZQNotifyItem* a, ZQNotifyItem* b)
+{
+    return a->priority() <= b->priority();
+}
+
+QString notify_qs(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+} // namespace
+
+ZQNotifyDialogQt::ZQNotifyDialogQt(QWidget* parent) : ZQDialogQt(parent), m_ui(new Ui::ZQNotifyDialogQt)
+{
+    m_ui->setupUi(this);
+    set_up_window();
+    load_logo();
+}
+
+ZQNotifyDialogQt::~ZQNotifyDialogQt() {}
+
+std::ostream& ZQNotifyDialogQt::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZQNotifyDialogQt", stream, indent);
+    for (int i = 0; i < m_notification.count(); ++i)
+        d.add("m_notification", zq_dump_object(*m_notification.get(i)), i);
+    d.section("Base Class");
+    ZQDialogQt::dump(d.stream(), d.indent() + 1);
+    return stream;
+}
+
+QLabel* ZQNotifyDialogQt::message_label() const
+{
+    return m_ui->notificationMessage;
+}
+
+QLabel* ZQNotifyDialogQt::logo_label() const
+{
+    return m_ui->logoLabel;
+}
+
+QPushButton* ZQNotifyDialogQt::close_all_button() const
+{
+    return m_ui->closeAllButton;
+}
+
+void ZQNotifyDialogQt::set_up_window()
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void ZQNotifyDialogQt::load_logo()
+{
+    const std::string& name = ZQApplication::instance()->logo();
+    if (name.empty()) {
+        m_ui->logoLabel->clear();
+        return;
+    }
+    const QPixmap logo(notify_qs(name));
+    m_ui->logoLabel->setPixmap(
+        logo.scaled(LogoSide, LogoSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void ZQNotifyDialogQt::prepare(bool setup)
+{
+    set_up_window();
+    if (setup)
+        setup_dialog();
+    load_logo();
+}
+
+int ZQNotifyDialogQt::add_notification(const ZQNotifyItem& item)
+{
+    m_notification.add(new ZQNotifyItem(item));
+    m_notification.sort(&after_by_priority);
+    ZQ_CHECK(refresh());
+    return ZQErrC_ok;
+}
+
+int ZQNotifyDialogQt::remove_notification(const ZQNotifyItem& item)
+{
+    for (int i = 0; i < m_notification.count(); ++i) {
+        if (*m_notification.get(i) == item) {
+            m_notification.remove_at(i);
+            break;
+        }
+    }
+    ZQ_CHECK(refresh());
+    return ZQErrC_ok;
+}
+
+bool ZQNotifyDialogQt::program_window_active() const
+{
+    const QWidget* active = QApplication::activeWindow();
+    return active && active != this;
+}
+
+int ZQNotifyDialogQt::refresh()
+{
+    if (!m_notification.empty())
+        m_ui->notificationMessage->setText(notify_qs(m_notification.get(0)->message()));
+    m_ui->closeAllButton->setVisible(m_notification.count() >= 2);
+    if (!program_window_active() && !m_notification.empty()) {
+        if (!isVisible())
+            ZQ_CHECK(show_dialog());
+        return ZQErrC_ok;
+    }
+    m_notification.clear();
+    if (isVisible())
+        ZQ_CHECK(hide_dialog());
+    return ZQErrC_ok;
+}
+
+void ZQNotifyDialogQt::hide_and_lower()
+{
+    const int status = hide_dialog();
+    if (error_is_failure(status))
+        error_show(error_add_context(ZQ_HERE), 2);
+    if (m_mainWindow)
+        m_mainWindow->lower();
+}
+
+void ZQNotifyDialogQt::close_single()
+{
+    if (!m_notification.empty())
+        m_notification.remove_at(0);
+    if (m_notification.empty()) {
+        hide_and_lower();
+        return;
+    }
+    m_ui->notificationMessage->setText(notify_qs(m_notification.get(0)->message()));
+}
+
+void ZQNotifyDialogQt::on_closeButton_pressed()
+{
+    close_single();
+}
+
+void ZQNotifyDialogQt::closeEvent(QCloseEvent* event)
+{
+    close_single();
+    event->ignore();
+}
+
+void ZQNotifyDialogQt::on_closeAllButton_pressed()
+{
+    m_notification.clear();
+    hide_and_lower();
+}
+
+void ZQNotifyDialogQt::restore_minimised(QWidget* window)
+{
+    if (!window || !window->isMinimized())
+        return;
+    window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void ZQNotifyDialogQt::on_goButton_pressed()
+{
+    restore_minimised(m_mainWindow);
+    if (!m_notification.empty())
+        emit selected(m_notification.get(0)->object_id());
+    m_notification.clear();
+    const int status = hide_dialog();
+    if (error_is_failure(status))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+void ZQNotifyDialogQt::on_optionsButton_pressed()
+{
+    if (m_notification.empty())
+        return;
+    emit context_menu(m_notification.get(0)->object_id(), mapToGlobal(m_ui->optionsButton->pos()));
+}
+
+} // namespace ZQTarvel

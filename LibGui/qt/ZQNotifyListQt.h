@@ -1,0 +1,100 @@
+#pragma once
+// The desktop face of a data file's notifications. At the end of every pass
+// it lists the notifications to be listed (one coloured row each), hands
+// alerts to the pop-up, shows tray balloons and shows, changes or hides the
+// tray icon; the user's answers (select, Go, Dismiss, Snooze, a balloon
+// click, a context request) come back as signals for the main window.
+#include "base/ZQNotifyList.h"
+#include "object/ZQId.h"
+#include "object/ZQIdList.h"
+#include "qt/ZQNotifyDialogQt.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <string>
+
+class QTreeWidgetItem;
+
+namespace ZQTarvel {
+
+class ZQTreeWidgetQt;
+
+class ZQNotifyListQt : public QObject, public ZQNotifyList
+{
+    Q_OBJECT
+public:
+    using string = std::string;
+    // The tray icon follows a pass this much later.
+    static constexpr int TrayDelayMs = 1000;
+    static constexpr int BalloonMs = 5000;
+
+    ZQNotifyListQt();
+    ~ZQNotifyListQt() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+    int update_notifications() override;
+
+    // With clear, the schemes and notifications go too.
+    void reset(bool clear);
+    // Neither is owned; the icon is the tray picture when no current
+    // notification's scheme brings its own.
+    int set_list_view(ZQTreeWidgetQt* view, QWidget* window, const std::string& icon);
+    int fill_list_view();
+    int set_selected(const ZQIdList& ids);
+
+    // The answers of the question about a listed notification.
+    static const std::string& go_spec();
+    static const std::string& dismiss_spec();
+    static const std::string& snooze_spec();
+    static const std::string& cancel_spec();
+
+    const ZQIdList& selected_ids() const { return m_selected; }
+    ZQNotifyDialogQt& dialog() { return m_dialog; }
+    QSystemTrayIcon& tray() { return m_tray; }
+    const QTimer& tray_timer() const { return m_trayTimer; }
+    // Where the pending show or hide will leave the icon.
+    bool tray_pending_shown() const { return m_trayShown; }
+    int message_id() const { return m_messageId; }
+
+Q_SIGNALS:
+    void select_list(ZQTarvel::ZQIdList selected);
+    void activate_item(ZQTarvel::ZQId id);
+    void context_required(QPoint point, ZQTarvel::ZQId id);
+    void updated();
+
+public Q_SLOTS:
+    void list_selection_changed();
+    void list_action_selected(const string& option, const string& message);
+    void list_activated(QTreeWidgetItem* item, int column);
+    void list_context(QPoint point);
+    void item_selected(ZQTarvel::ZQId id);
+    void item_context(ZQTarvel::ZQId id, QPoint point);
+    void message_clicked();
+    // Shows or hides the tray icon as the last pass decided.
+    void apply_tray_visibility();
+
+protected:
+    // The one place a balloon leaves; tests record it instead.
+    virtual void show_balloon(const QString& title, const QString& message, QSystemTrayIcon::MessageIcon icon,
+                              int milliseconds);
+
+private:
+    void present_new();
+    void present_removed();
+    void schedule_tray();
+    int snooze_selected(const std::string& message, const ZQDate& until);
+
+    QPointer<ZQTreeWidgetQt> m_listView;
+    QPointer<QWidget> m_mainWindow;
+    ZQIdList m_selected;
+    ZQNotifyDialogQt m_dialog;
+    QSystemTrayIcon m_tray;
+    int m_messageId = -1;
+    QTimer m_trayTimer;
+    bool m_trayShown = false;
+};
+
+} // namespace ZQTarvel

@@ -1,0 +1,236 @@
+#include "ZQScreenShot.h"
+#include "ZQTestHome.h"
+#include "ZQTestSupport.h"
+#include "base/ZQNotifyItem.h"
+#include "log/ZQErrCodes.h"
+#include "qt/ZQNotifyDialogQt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QtTest>
+#include <memory>
+
+using namespace ZQTarvel;
+
+namespace {
+
+ZQNotifyItem alert(const std::string& message, int id, double priority)
+{
+    return ZQNotifyItem(message, ZQId(id, 0, 0), 2, priority);
+}
+
+QPushButton* button(ZQNotifyDialogQt& dialog, const char* name)
+{
+    return dialog.findChild<QPushButton*>(name);
+}
+
+// The buttons act when the mouse button goes down.
+void press(ZQNotifyDialogQt& dialog, const char* name)
+{
+    QPushButton* b = button(dialog, name);
+    QVERIFY2(b, name);
+    QTest::mousePress(b, Qt::LeftButton);
+    QTest::mouseRelease(b, Qt::LeftButton);
+}
+
+// A window of the program that the user works in.
+std::unique_ptr<QWidget> active_window()
+{
+    std::unique_ptr<QWidget> window(new QWidget());
+    window->setWindowTitle("Planner");
+    window->resize(300, 200);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        return nullptr;
+    return window;
+}
+
+} // namespace
+
+class TestNotifyDialogQt : public QObject
+{
+    Q_OBJECT
+    TestHome m_home;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(test_install_settings_store("tst_notifydialogqt") != nullptr); }
+
+    void init() { QTRY_VERIFY(QApplication::activeWindow() == nullptr); }
+
+    void the_form_has_its_names_and_texts()
+    {
+        ZQNotifyDialogQt dialog;
+        QCOMPARE(dialog.windowTitle(), QString("Notification..."));
+        QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(dialog.testAttribute(Qt::WA_ShowWithoutActivating));
+        QCOMPARE(button(dialog, "closeButton")->text(), QString("Close"));
+        QCOMPARE(button(dialog, "closeAllButton")->text(), QString("Close All"));
+        QCOMPARE(button(dialog, "optionsButton")->text(), QString("Options"));
+        QCOMPARE(button(dialog, "goButton")->text(), QString("Go"));
+        QVERIFY(button(dialog, "goButton")->isDefault());
+        QCOMPARE(button(dialog, "goButton")->toolTip(), QString("Views the entry that triggered the notification."));
+        // The application has no logo: the picture's place stays empty.
+        QVERIFY(dialog.logo_label()->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(dialog.logo_label()->size(), QSize(48, 48));
+    }
+
+    void the_most_urgent_alert_shows_first_and_close_goes_on()
+    {
+        ZQNotifyDialogQt dialog;
+        QCOMPARE(dialog.add_notification(alert("Pay the rent", 11, 1)), int(ZQErrC_ok));
+        QCOMPARE(dialog.add_notification(alert("Dentist at 10:00", 12, 5)), int(ZQErrC_ok));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.message_label()->text(), QString("Dentist at 10:00"));
+        QVERIFY(dialog.close_all_button()->isVisible());
+        // Shown without taking the focus from the program the user works in.
+        QVERIFY(!dialog.isActiveWindow());
+        QVERIFY(QApplication::activeWindow() == nullptr);
+        zq_save_screen(&dialog, "notifydialogqt_two_alerts");
+
+        press(dialog, "closeButton");
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.message_label()->text(), QString("Pay the rent"));
+        press(dialog, "closeButton");
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.notifications().count(), 0);
+    }
+
+    void equal_priorities_keep_their_order()
+    {
+        ZQNotifyDialogQt dialog;
+        dialog.add_notification(alert("First", 1, 3));
+        dialog.add_notification(alert("Second", 2, 3));
+        dialog.add_notification(alert("Low", 3, 1));
+        QCOMPARE(dialog.message_label()->text(), QString("First"));
+        dialog.remove_notification(alert("First", 1, 3));
+        QCOMPARE(dialog.message_label()->text(), QString("Second"));
+        // A remove of what is not held changes nothing.
+        dialog.remove_notification(alert("Never added", 9, 3));
+        QCOMPARE(dialog.notifications().count(), 2);
+        QVERIFY(!dialog.close_all_button()->isHidden());
+        dialog.remove_notification(alert("Low", 3, 1));
+        QVERIFY(dialog.close_all_button()->isHidden());
+    }
+
+    void texts_of_entries_are_plain_text()
+    {
+        ZQNotifyDialogQt dialog;
+        const std::string title = "<b>Review</b> <a href=\"http://x\">budget</a> & plan";
+        dialog.add_notification(alert(title, 1, 1));
+        QCOMPARE(dialog.message_label()->text(), QString::fromStdString(title));
+        QCOMPARE(dialog.message_label()->textFormat(), Qt::PlainText);
+    }
+
+    void an_active_program_window_takes_precedence()
+    {
+        ZQNotifyDialogQt dialog;
+        dialog.add_notification(alert("Held", 1, 1));
+        QVERIFY(dialog.isVisible());
+        std::unique_ptr<QWidget> window = active_window();
+        QVERIFY(window);
+        dialog.add_notification(alert("While working", 2, 9));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.notifications().count(), 0);
+    }
+
+    void the_pop_up_itself_being_active_keeps_its_alerts()
+    {
+        ZQNotifyDialogQt dialog;
+        dialog.add_notification(alert("Held", 1, 1));
+        // The user clicked into the pop-up.
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.add_notification(alert("Next", 2, 9));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.notifications().count(), 2);
+        QCOMPARE(dialog.message_label()->text(), QString("Next"));
+    }
+
+    void close_all_hides_and_drops_every_alert()
+    {
+        ZQNotifyDialogQt dialog;
+        dialog.add_notification(alert("One", 1, 1));
+        dialog.add_notification(alert("Two", 2, 2));
+        press(dialog, "closeAllButton");
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.notifications().count(), 0);
+    }
+
+    void go_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("minimised main window") << true;
+        QTest::newRow("main window in view") << false;
+    }
+
+    void go()
+    {
+        QFETCH(bool, minimised);
+        QWidget main;
+        main.resize(400, 300);
+        if (minimised)
+            main.showMinimized();
+        else
+            main.show();
+        QApplication::processEvents();
+        // The user works in another program.
+        QApplication::setActiveWindow(nullptr);
+        QTRY_VERIFY(QApplication::activeWindow() == nullptr);
+        ZQNotifyDialogQt dialog;
+        dialog.set_main_window(&main);
+        dialog.add_notification(alert("Low", 21, 1));
+        dialog.add_notification(alert("Meeting", 42, 5));
+        QVERIFY(dialog.isVisible());
+        QList<ZQId> selected;
+        connect(&dialog, &ZQNotifyDialogQt::selected, [&selected](ZQId id) { selected << id; });
+        press(dialog, "goButton");
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first(), ZQId(42, 0, 0));
+        QVERIFY(!main.isMinimized());
+        QVERIFY(main.isVisible());
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.notifications().count(), 0);
+        if (minimised)
+            QTRY_VERIFY(main.isActiveWindow());
+    }
+
+    void options_asks_for_the_first_entry_menu()
+    {
+        ZQNotifyDialogQt dialog;
+        QList<ZQId> asked;
+        QPoint where;
+        connect(&dialog, &ZQNotifyDialogQt::context_menu, [&](ZQId id, QPoint p) {
+            asked << id;
+            where = p;
+        });
+        press(dialog, "optionsButton");
+        QVERIFY(asked.isEmpty());
+        dialog.add_notification(alert("Meeting", 42, 5));
+        press(dialog, "optionsButton");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first(), ZQId(42, 0, 0));
+        QCOMPARE(where, dialog.mapToGlobal(button(dialog, "optionsButton")->pos()));
+        QVERIFY(dialog.isVisible());
+    }
+
+    void the_frame_close_closes_one_at_a_time()
+    {
+        ZQNotifyDialogQt dialog;
+        dialog.add_notification(alert("High", 1, 9));
+        dialog.add_notification(alert("Middle", 2, 5));
+        dialog.add_notification(alert("Low", 3, 1));
+        QVERIFY(!dialog.close());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.message_label()->text(), QString("Middle"));
+        QVERIFY(!dialog.close());
+        QVERIFY(!dialog.close());
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.notifications().count(), 0);
+    }
+};
+
+QTEST_MAIN(TestNotifyDialogQt)
+#include "tst_notifydialogqt.moc"
