@@ -5,11 +5,15 @@
 #include "WelcomeTestRun.h"
 #include "ZQTestSupport.h"
 #include "help/ZQHelpViewerQt.h"
+#include "qt/PropertiesQt.h"
 #include "qt/ZQTextBrowserQt.h"
+#include "zuvor/ZuvorSettings.h"
 #include "zuvor/Resource.h"
 #include "zuvor/Zuvor.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
@@ -50,6 +54,21 @@ private Q_SLOTS:
         ZQHelpViewerQt* viewer = parent.findChild<ZQHelpViewerQt*>();
         QVERIFY(viewer);
         QCOMPARE(QFileInfo(viewer->browser()->source().path()).fileName(), QString("project_intro.html"));
+    }
+
+    // A new project file plans for several people.
+    void properties_of_a_fresh_file_tick_every_feature()
+    {
+        PlannerTestZuvor db;
+        QVERIFY(db.open_file());
+        QCOMPARE(db.zuvor.get_settings().features(), 7u);
+        PropertiesQt tab;
+        tab.set(&db.zuvor);
+        tab.do_update_display();
+        QVERIFY(tab.task_check()->isChecked());
+        QVERIFY(tab.multi_check()->isChecked());
+        QVERIFY(tab.journal_check()->isChecked());
+        QCOMPARE(tab.work_hours_field()->text(), QString("24.0"));
     }
 };
 
