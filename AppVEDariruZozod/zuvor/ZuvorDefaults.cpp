@@ -48,6 +48,8 @@ int Zuvor::after_load(bool lenient)
     }
     if (!get_calendar().default_created())
         ZQ_CHECK(ensure_defaults());
+    // A new file has read no features: it gets those a read would give it.
+    get_settings().set_default_features();
     // A recalculation copy reads the same hours from the same text; the
     // locale is the main thread's.
     if (!is_recalc_copy())

@@ -307,6 +307,12 @@ void ZuvorSettings::set_is_set_up(bool on)
 }
 
 // The features are stored with the file, so a change must be saved like any other.
+void ZuvorSettings::set_default_features()
+{
+    if (m_features == 0)
+        set_feature(default_features(), true);
+}
+
 void ZuvorSettings::set_feature(std::uint32_t mask, bool on)
 {
     const std::uint32_t features = on ? (m_features | mask) : (m_features & ~mask);

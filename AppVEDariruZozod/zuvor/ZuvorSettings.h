@@ -61,6 +61,8 @@ public:
     // The planning page's period.
     ZQDateSlot plan_slot() const;
 
+    // As typed; empty means a year.
+    const std::string& lookahead() const { return m_lookahead; }
     double work_hours() const { return m_workHours; }
     int sort_order() const { return m_sortOrder; }
     int day_sort_order() const { return m_daySortOrder; }
@@ -89,6 +91,8 @@ public:
     void set_plan_date(const ZQDate& date);
     void set_is_set_up(bool on);
     void set_feature(std::uint32_t mask, bool on);
+    // A file that names no features (a new one) gets the variant's, as reading does.
+    void set_default_features();
 
 private:
     void copy_settings(const ZuvorSettings& other);

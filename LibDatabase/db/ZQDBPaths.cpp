@@ -80,6 +80,17 @@ std::string zq_working_stem(const std::string& path)
     return stem_in(cache_folder(), path);
 }
 
+bool zq_is_data_file_path(const std::string& dataFile, const std::string& path)
+{
+    if (dataFile.empty() || path.empty())
+        return false;
+    const std::string target = zq_canonical_path(path);
+    const std::string data = zq_canonical_path(dataFile);
+    auto starts = [&target](const std::string& stem) { return target.compare(0, stem.size(), stem) == 0; };
+    return target == data || starts(data + ".") || starts(zq_canonical_path(zq_scratch_stem(dataFile)))
+           || starts(zq_canonical_path(zq_working_stem(dataFile)));
+}
+
 std::string zq_path_initials(const std::string& path)
 {
     std::string initials;

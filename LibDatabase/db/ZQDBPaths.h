@@ -16,6 +16,10 @@ std::string zq_path_tag(const std::string& path);
 // folders never share them.
 std::string zq_scratch_stem(const std::string& path);
 std::string zq_working_stem(const std::string& path);
+// Whether writing the path would overwrite the data file or one of its own
+// working files: the file itself, its saving and version copies beside it,
+// and everything under its scratch and working stems.
+bool zq_is_data_file_path(const std::string& dataFile, const std::string& path);
 
 // The earlier naming, kept to find files written under it. Plain text
 // operations on the path as given: nothing is created and separators are not
