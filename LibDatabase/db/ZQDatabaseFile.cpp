@@ -116,8 +116,17 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
         ZQ_CHECK(zq_write_tagged_format(TransactionKey, o, "%s", label.c_str()));
     }
     const int version = d.m_appFileVersion;
-    if (since == 0 || is_newer_than(since))
+    // A session is read with the version of the last database record in it,
+    // so an append under another version (a new file's first save moves it
+    // on) carries that record too, or its objects would be read in the old
+    // form and their changes lost on the next rebuild.
+    if (sessionStart)
+        d.m_sessionVersion = -1;
+    const bool versionMoved = since > 0 && d.m_sessionVersion != version;
+    if (since == 0 || is_newer_than(since) || versionMoved)
         ZQ_CHECK(write_object(*this, version));
+    if (since > 0)
+        d.m_sessionVersion = version;
     // A commit writes what changed; the list of stamped objects names them.
     std::vector<ZQDBObject*> changed;
     const bool listed = since > 0 && objects_changed_since(since, changed);

@@ -63,6 +63,9 @@ struct ZQDatabase::Impl {
     int m_databaseFileVersion = 0;
     std::string m_comment;
     int m_appFileVersion = 0;
+    // The version the session file's readers are at after its last append:
+    // that of the last database record in it (-1 before the first append).
+    int m_sessionVersion = -1;
     int m_featureCount = 0;
     std::string m_appRelease;
     ZQDBIndex m_dbIndex;
