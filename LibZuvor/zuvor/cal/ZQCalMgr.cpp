@@ -3,6 +3,8 @@
 #include "log/ZQDump.h"
 #include "maths/ZQUnits.h"
 #include "zuvor/ZQZuvor.h"
+#include "date/ZQDateNow.h"
+#include "zuvor/cal/ZQCalCalc.h"
 #include "zuvor/cal/ZQCalData.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDCalValue.h"
@@ -103,6 +105,53 @@ double ZQCalMgr::target_measurement_at(const ZQDate& when, int targetId) const
     if (before)
         return before->value();
     return after ? after->value() : 0.0;
+}
+
+double ZQCalMgr::measured_value(const ZQDate& when, int valueKind) const
+{
+    const ZQDCalTarget* last = nullptr;
+    for (int i = 0; i < target_count(); ++i) {
+        const ZQDCalTarget* t = target_at(i);
+        if (t && t->value_kind() == valueKind && !t->food() && !t->exercise())
+            last = t;
+    }
+    return last ? target_measurement_at(when, last->id()) : 0.0;
+}
+
+double ZQCalMgr::resting_energy(const ZQDate& when, int seconds) const
+{
+    double height = measured_value(when, 101);
+    if (height <= 0)
+        height = ZQUnits::units_to_base(160, 301);
+    double weight = measured_value(when, 100);
+    if (weight <= 0)
+        weight = ZQUnits::units_to_base(50, 103);
+    return ZQCalCalc::cal_energy_need(male(), height, weight, age_at(when), measured_value(when, 102), 0, 0,
+                                      seconds, bmr_method());
+}
+
+int ZQCalMgr::pregnancy_stage() const
+{
+    const ZQDate& due = pregnant_due();
+    if (!due.is_valid())
+        return 0;
+    // Whole days from the due date to today.
+    const std::int64_t d = date_now().days_since_epoch() - due.days_since_epoch();
+    if (d >= -280 && d <= -189)
+        return 1;
+    if (d >= -189 && d <= -98)
+        return 2;
+    if (d >= -98 && d <= 0)
+        return 3;
+    if (d >= 0 && d < 182)
+        return 4;
+    return 0;
+}
+
+double ZQCalMgr::weight_change_energy(double massChange)
+{
+    static const double perMass = ZQUnits::units_to_base(7000, 0) / ZQUnits::units_to_base(1, 103);
+    return perMass * massChange;
 }
 
 ZQIdString ZQCalMgr::bmr_method_names()

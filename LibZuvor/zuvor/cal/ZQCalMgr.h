@@ -53,6 +53,16 @@ public:
     // else the earliest after it; 0 without one.
     double target_measurement_at(const ZQDate& when, int targetId) const;
 
+    // The in-force value of the last measurement target of the value kind; 0 without one.
+    double measured_value(const ZQDate& when, int valueKind) const;
+    // The profile's resting energy (kJ) over the seconds, from the measurements
+    // at the date, with 160 cm and 50 kg standing in for missing ones.
+    double resting_energy(const ZQDate& when, int seconds) const;
+    // 0 none, 1 to 3 the trimester, 4 breastfeeding, from the due date and today.
+    int pregnancy_stage() const;
+    // The energy of a body-mass change (both in base units).
+    static double weight_change_energy(double massChange);
+
     static ZQIdString bmr_method_names();
     // The age in years at the date; 0 without a birth date.
     double age_at(const ZQDate& when) const;
