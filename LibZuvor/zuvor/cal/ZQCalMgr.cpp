@@ -4,6 +4,7 @@
 #include "maths/ZQUnits.h"
 #include "zuvor/ZQZuvor.h"
 #include "date/ZQDateNow.h"
+#include "date/ZQDateZone.h"
 #include "zuvor/cal/ZQCalCalc.h"
 #include "zuvor/cal/ZQCalData.h"
 #include "zuvor/cal/ZQDCalTarget.h"
@@ -14,6 +15,7 @@
 #include "zuvor/cal/ZQDRecord.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace ZQTarvel {
@@ -152,6 +154,83 @@ double ZQCalMgr::weight_change_energy(double massChange)
 {
     static const double perMass = ZQUnits::units_to_base(7000, 0) / ZQUnits::units_to_base(1, 103);
     return perMass * massChange;
+}
+
+double ZQCalMgr::record_value(const ZQDRecord& record, int targetId, bool signedValue, bool subtractResting) const
+{
+    const ZQDCalTarget* target = find_target(targetId);
+    if (!target)
+        return 0.0;
+    const ZQDInput* input = record.one_off_input();
+    if (!input)
+        input = find_input(record.input_id());
+    if (!input)
+        return 0.0;
+    const double quantity = record.quantity();
+    double v = input->target_total(targetId) * quantity;
+    if (target->value_kind() == 0) {
+        if (v <= 0) {
+            const ZQDCalTarget* own = target_by_kind(input->food() ? 145 : 150);
+            if (own)
+                v = input->target_total(own->id()) * quantity;
+        }
+        const ZQDCalTarget* time = subtractResting ? target_by_kind(130) : nullptr;
+        if (!input->food() && v > 0 && input->include_bmr() && time) {
+            // A stored duration can be anything: keep the seconds within an int.
+            const double t = std::min(input->target_amount(time->id()) * quantity, double(INT_MAX));
+            if (t > 0) {
+                const double r = resting_energy(record.time_slot().start(), int(t));
+                if (v > r)
+                    v -= r;
+            }
+        }
+    }
+    if (v <= 0)
+        return 0.0;
+    if (signedValue && !input->food() && target->applies_to(true, true, std::string()))
+        return -v;
+    return v;
+}
+
+double ZQCalMgr::target_total(const ZQDateSlot& slot, bool countPositive, bool countNegative, int mealId,
+                              int targetId, bool includePlanned) const
+{
+    const ZQDCalTarget* target = find_target(targetId);
+    if (!target)
+        return 0.0;
+    ZQDateSlot wall = slot;
+    wall.to_wall_clock();
+    const ZQDBContainer<ZQDRecord>& all = m_calData->records();
+    double sum = 0;
+    int counted = 0;
+    for (int i = 0; i < all.count(); ++i) {
+        const ZQDRecord* r = all.get(i);
+        if (!r || r->state() == 'D' || (r->is_planned() && !includePlanned))
+            continue;
+        const ZQDate start = date_to_wall_clock(r->time_slot().start());
+        if (!(wall.start() <= start && start <= wall.end()))
+            continue;
+        if (mealId >= 0) {
+            if (r->meal_id() != mealId)
+                continue;
+            const double v = record_value(*r, targetId, false, true);
+            if (v != 0) {
+                sum += v;
+                ++counted;
+            }
+            continue;
+        }
+        if (mealId == -99 && (r->meal_id() == day_meal_id() || r->meal_id() == daily_meal_id()))
+            continue;
+        const double v = record_value(*r, targetId, true, true);
+        if ((v > 0 && countPositive) || (v < 0 && countNegative)) {
+            sum += v;
+            ++counted;
+        }
+    }
+    if (target->value_kind() == 120)
+        return counted > 0 ? sum / counted : 0.0;
+    return sum;
 }
 
 ZQIdString ZQCalMgr::bmr_method_names()

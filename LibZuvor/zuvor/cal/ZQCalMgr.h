@@ -4,6 +4,7 @@
 // defaults and passes join.
 #include "container/ZQIdString.h"
 #include "date/ZQDate.h"
+#include "date/ZQDateSlot.h"
 #include "date/ZQDuration.h"
 #include "zuvor/ZQZuvorMgr.h"
 
@@ -62,6 +63,16 @@ public:
     int pregnancy_stage() const;
     // The energy of a body-mass change (both in base units).
     static double weight_change_energy(double massChange);
+
+    // What the record adds to the target, never below 0 (in base units);
+    // signed makes exercises negative for targets of food and exercise both.
+    double record_value(const ZQDRecord& record, int targetId, bool signedValue, bool subtractResting) const;
+    // The sum over the records whose wall-clock start lies in the slot (the
+    // mean of the counted ones for Speed). A meal id of 0 or more counts that
+    // slot's records unsigned; -1 every slot, -99 all but the two whole-day
+    // ones, with the signs chosen by the flags.
+    double target_total(const ZQDateSlot& slot, bool countPositive, bool countNegative, int mealId, int targetId,
+                        bool includePlanned) const;
 
     static ZQIdString bmr_method_names();
     // The age in years at the date; 0 without a birth date.
