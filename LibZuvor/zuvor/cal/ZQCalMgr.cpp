@@ -233,6 +233,79 @@ double ZQCalMgr::target_total(const ZQDateSlot& slot, bool countPositive, bool c
     return sum;
 }
 
+void ZQCalMgr::sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const
+{
+    out.clear();
+    out.set_manage_deletion(false);
+    for (int i = 0; i < target_count(); ++i) {
+        ZQDCalTarget* t = target_at(i);
+        if (!t)
+            continue;
+        t->order();
+        out.add(t);
+    }
+    out.sort(ZQDCalTarget::target_order_after);
+}
+
+void ZQCalMgr::meal_slots(ZQPtrArray<ZQDMeal>& out, bool meals, bool exercise, bool wholeDay, bool measurement) const
+{
+    out.clear();
+    out.set_manage_deletion(false);
+    for (int i = 0; i < meal_count(); ++i) {
+        ZQDMeal* m = meal_at(i);
+        if (!m)
+            continue;
+        const int kind = m->measurement_id();
+        if ((kind == -2 && meals) || (kind == -3 && exercise)) {
+            if ((m->id() == daily_meal_id() || m->id() == day_meal_id()) && !wholeDay)
+                continue;
+            out.add(m);
+        } else if (kind >= 0 && measurement) {
+            out.add(m);
+        }
+    }
+    out.sort(ZQDMeal::time_after);
+}
+
+void ZQCalMgr::records_in_range(ZQPtrArray<ZQDRecord>& out, const ZQDateSlot& slot, int mealId) const
+{
+    out.clear();
+    out.set_manage_deletion(false);
+    ZQDateSlot wall = slot;
+    wall.to_wall_clock();
+    const ZQDBContainer<ZQDRecord>& all = m_calData->records();
+    for (int i = 0; i < all.count(); ++i) {
+        ZQDRecord* r = all.get(i);
+        if (!r || r->state() == 'D' || !r->time_slot().is_valid() || (mealId >= 0 && r->meal_id() != mealId))
+            continue;
+        const ZQDate& start = r->time_slot().start();
+        if (slot.is_valid()) {
+            const bool kept = start.zone_code() == slot.start().zone_code() ? slot.contains(start)
+                                                                             : wall.contains(date_to_wall_clock(start));
+            if (!kept)
+                continue;
+        }
+        out.add(r);
+    }
+    out.sort(ZQDMeasurement::time_after<ZQDRecord>);
+}
+
+void ZQCalMgr::measurements_in_range(ZQPtrArray<ZQDMeasurement>& out, const ZQDateSlot& slot, int targetId) const
+{
+    out.clear();
+    out.set_manage_deletion(false);
+    const ZQDBContainer<ZQDMeasurement>& all = m_calData->measurements();
+    for (int i = 0; i < all.count(); ++i) {
+        ZQDMeasurement* m = all.get(i);
+        if (!m || m->state() == 'D' || (targetId >= 0 && m->target_id() != targetId))
+            continue;
+        if (slot.is_valid() && !slot.contains(m->time_slot().start()))
+            continue;
+        out.add(m);
+    }
+    out.sort(ZQDMeasurement::time_after<ZQDMeasurement>);
+}
+
 ZQIdString ZQCalMgr::bmr_method_names()
 {
     ZQIdString names;

@@ -6,6 +6,7 @@
 #include "date/ZQDate.h"
 #include "date/ZQDateSlot.h"
 #include "date/ZQDuration.h"
+#include "ptrarray/ZQPtrArray.h"
 #include "zuvor/ZQZuvorMgr.h"
 
 #include <memory>
@@ -73,6 +74,18 @@ public:
     // ones, with the signs chosen by the flags.
     double target_total(const ZQDateSlot& slot, bool countPositive, bool countNegative, int mealId, int targetId,
                         bool includePlanned) const;
+
+    // Lists filled into out, which is emptied and made not to own its elements.
+    // Every target by display order; a target without an order takes its id.
+    void sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const;
+    // The chosen kinds of slot by time of day; the two whole-day slots only with wholeDay.
+    void meal_slots(ZQPtrArray<ZQDMeal>& out, bool meals, bool exercise, bool wholeDay, bool measurement) const;
+    // Records of the meal slot (all when negative) with a valid time in the
+    // slot (all when it is not valid), by time; a record in another zone than
+    // the slot is compared by wall-clock readings.
+    void records_in_range(ZQPtrArray<ZQDRecord>& out, const ZQDateSlot& slot, int mealId) const;
+    // Measurements of the target (all when negative) starting in the slot, by time.
+    void measurements_in_range(ZQPtrArray<ZQDMeasurement>& out, const ZQDateSlot& slot, int targetId) const;
 
     static ZQIdString bmr_method_names();
     // The age in years at the date; 0 without a birth date.

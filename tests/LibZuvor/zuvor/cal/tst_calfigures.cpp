@@ -5,6 +5,7 @@
 #include "zuvor/cal/ZQCalCalc.h"
 #include "date/ZQDateZone.h"
 #include "zuvor/cal/ZQCalData.h"
+#include "zuvor/cal/ZQDMeal.h"
 #include "zuvor/cal/ZQDRecord.h"
 
 #include <QtTest/QtTest>
@@ -288,6 +289,95 @@ private slots:
         QVERIFY(z.record(food, late, 5));
         QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, z.energy->id(), false), 600.0);
         QCOMPARE(z.mgr().target_total(day(2024, 2, 10), true, true, -1, z.energy->id(), false), 0.0);
+    }
+
+    void targets_without_orders_sort_by_id()
+    {
+        CalTestZuvor z;
+        QVERIFY(open(z, "orders"));
+        ZQDCalTarget* a = z.target(0, true, true, "A");
+        ZQDCalTarget* b = z.target(1, true, false, "B");
+        ZQDCalTarget* c = z.target(100, false, false, "C");
+        QVERIFY(a && b && c);
+        for (ZQDCalTarget* t : {a, b, c})
+            t->set_order(-1);
+        ZQPtrArray<ZQDCalTarget> list;
+        z.mgr().sorted_targets(list);
+        QCOMPARE(list.count(), 3);
+        QVERIFY(list.get(0) == a && list.get(1) == b && list.get(2) == c);
+        for (ZQDCalTarget* t : {a, b, c})
+            QCOMPARE(t->order(), t->id());
+        // An explicit order wins over the id.
+        a->set_order(c->id() + 10);
+        z.mgr().sorted_targets(list);
+        QVERIFY(list.get(0) == b && list.get(1) == c && list.get(2) == a);
+    }
+
+    void meal_slots_by_kind_and_time()
+    {
+        CalTestZuvor z;
+        QVERIFY(open(z, "slots"));
+        auto slot = [&](int kind, int hour) {
+            ZQDMeal* m = nullptr;
+            if (error_is_failure(z.mgr().add_meal(m)))
+                return static_cast<ZQDMeal*>(nullptr);
+            m->set_measurement_id(kind);
+            m->set_time(ZQDuration(hour * 3600));
+            return m;
+        };
+        ZQDMeal* dinner = slot(-2, 19);
+        ZQDMeal* breakfast = slot(-2, 7);
+        ZQDMeal* run = slot(-3, 6);
+        ZQDMeal* weigh = slot(4, 5);
+        ZQDMeal* whole = slot(-2, 23);
+        QVERIFY(dinner && breakfast && run && weigh && whole);
+        z.mgr().cal_data().set_day_meal(whole->id());
+        ZQPtrArray<ZQDMeal> list;
+        z.mgr().meal_slots(list, true, false, false, false);
+        QCOMPARE(list.count(), 2);
+        QVERIFY(list.get(0) == breakfast && list.get(1) == dinner);
+        z.mgr().meal_slots(list, true, true, true, true);
+        QCOMPARE(list.count(), 5);
+        QVERIFY(list.get(0) == weigh && list.get(1) == run && list.get(4) == whole);
+        z.mgr().meal_slots(list, false, false, true, true);
+        QCOMPARE(list.count(), 1);
+        QVERIFY(list.get(0) == weigh);
+    }
+
+    void records_and_measurements_in_range()
+    {
+        RecordZuvor z;
+        QVERIFY(open(z, "ranges"));
+        QVERIFY(z.build());
+        ZQDInput* food = z.with_amounts(true, {{z.energy, 100}});
+        ZQDRecord* late = z.record(food, at(2024, 2, 9, 20), 1, 1);
+        ZQDRecord* early = z.record(food, at(2024, 2, 9, 8), 1, 2);
+        ZQDRecord* next = z.record(food, at(2024, 2, 10, 8), 1, 1);
+        const int zone = date_make_zone_code(-5 * 3600, true, false);
+        ZQDRecord* away = z.record(food, ZQDate(2024, 1, 8, 23, 30, 0, 0, zone), 1, 1);
+        QVERIFY(late && early && next && away);
+        ZQPtrArray<ZQDRecord> records;
+        z.mgr().records_in_range(records, day(2024, 2, 9), -1);
+        QCOMPARE(records.count(), 3);
+        QVERIFY(records.get(0) == early && records.get(1) == late && records.get(2) == away);
+        z.mgr().records_in_range(records, day(2024, 2, 9), 2);
+        QCOMPARE(records.count(), 1);
+        z.mgr().records_in_range(records, ZQDateSlot(), 1);
+        QCOMPARE(records.count(), 3);
+
+        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDMeasurement* m2 = z.measure(weight->id(), 2, at(2024, 2, 9, 9));
+        ZQDMeasurement* m1 = z.measure(weight->id(), 1, at(2024, 2, 9, 7));
+        QVERIFY(z.measure(weight->id(), 3, at(2024, 2, 10, 9)));
+        QVERIFY(z.measure(z.time->id(), 4, at(2024, 2, 9, 9)));
+        ZQPtrArray<ZQDMeasurement> measured;
+        z.mgr().measurements_in_range(measured, day(2024, 2, 9), weight->id());
+        QCOMPARE(measured.count(), 2);
+        QVERIFY(measured.get(0) == m1 && measured.get(1) == m2);
+        z.mgr().measurements_in_range(measured, day(2024, 2, 9), -1);
+        QCOMPARE(measured.count(), 3);
+        z.mgr().measurements_in_range(measured, ZQDateSlot(), weight->id());
+        QCOMPARE(measured.count(), 3);
     }
 
     void weight_change_energy_is_7000_kcal_per_kg()
