@@ -3,6 +3,9 @@
 #include "log/ZQDump.h"
 #include "maths/ZQUnits.h"
 #include "zuvor/ZQZuvor.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDateZone.h"
+#include "zuvor/cal/ZQCalCalc.h"
 #include "zuvor/cal/ZQCalData.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDCalValue.h"
@@ -12,6 +15,7 @@
 #include "zuvor/cal/ZQDRecord.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace ZQTarvel {
@@ -103,6 +107,203 @@ double ZQCalMgr::target_measurement_at(const ZQDate& when, int targetId) const
     if (before)
         return before->value();
     return after ? after->value() : 0.0;
+}
+
+double ZQCalMgr::measured_value(const ZQDate& when, int valueKind) const
+{
+    const ZQDCalTarget* last = nullptr;
+    for (int i = 0; i < target_count(); ++i) {
+        const ZQDCalTarget* t = target_at(i);
+        if (t && t->value_kind() == valueKind && !t->food() && !t->exercise())
+            last = t;
+    }
+    return last ? target_measurement_at(when, last->id()) : 0.0;
+}
+
+double ZQCalMgr::resting_energy(const ZQDate& when, int seconds) const
+{
+    double height = measured_value(when, 101);
+    if (height <= 0)
+        height = ZQUnits::units_to_base(160, 301);
+    double weight = measured_value(when, 100);
+    if (weight <= 0)
+        weight = ZQUnits::units_to_base(50, 103);
+    return ZQCalCalc::cal_energy_need(male(), height, weight, age_at(when), measured_value(when, 102), 0, 0,
+                                      seconds, bmr_method());
+}
+
+int ZQCalMgr::pregnancy_stage() const
+{
+    const ZQDate& due = pregnant_due();
+    if (!due.is_valid())
+        return 0;
+    // Whole days from the due date to today.
+    const std::int64_t d = date_now().days_since_epoch() - due.days_since_epoch();
+    if (d >= -280 && d <= -189)
+        return 1;
+    if (d >= -189 && d <= -98)
+        return 2;
+    if (d >= -98 && d <= 0)
+        return 3;
+    if (d >= 0 && d < 182)
+        return 4;
+    return 0;
+}
+
+double ZQCalMgr::weight_change_energy(double massChange)
+{
+    static const double perMass = ZQUnits::units_to_base(7000, 0) / ZQUnits::units_to_base(1, 103);
+    return perMass * massChange;
+}
+
+double ZQCalMgr::record_value(const ZQDRecord& record, int targetId, bool signedValue, bool subtractResting) const
+{
+    const ZQDCalTarget* target = find_target(targetId);
+    if (!target)
+        return 0.0;
+    const ZQDInput* input = record.one_off_input();
+    if (!input)
+        input = find_input(record.input_id());
+    if (!input)
+        return 0.0;
+    const double quantity = record.quantity();
+    double v = input->target_total(targetId) * quantity;
+    if (target->value_kind() == 0) {
+        if (v <= 0) {
+            const ZQDCalTarget* own = target_by_kind(input->food() ? 145 : 150);
+            if (own)
+                v = input->target_total(own->id()) * quantity;
+        }
+        const ZQDCalTarget* time = subtractResting ? target_by_kind(130) : nullptr;
+        if (!input->food() && v > 0 && input->include_bmr() && time) {
+            // A stored duration can be anything: keep the seconds within an int.
+            const double t = std::min(input->target_amount(time->id()) * quantity, double(INT_MAX));
+            if (t > 0) {
+                const double r = resting_energy(record.time_slot().start(), int(t));
+                if (v > r)
+                    v -= r;
+            }
+        }
+    }
+    if (v <= 0)
+        return 0.0;
+    if (signedValue && !input->food() && target->applies_to(true, true, std::string()))
+        return -v;
+    return v;
+}
+
+double ZQCalMgr::target_total(const ZQDateSlot& slot, bool countPositive, bool countNegative, int mealId,
+                              int targetId, bool includePlanned) const
+{
+    const ZQDCalTarget* target = find_target(targetId);
+    if (!target)
+        return 0.0;
+    ZQDateSlot wall = slot;
+    wall.to_wall_clock();
+    const ZQDBContainer<ZQDRecord>& all = m_calData->records();
+    double sum = 0;
+    int counted = 0;
+    for (int i = 0; i < all.count(); ++i) {
+        const ZQDRecord* r = all.get(i);
+        if (!r || r->state() == 'D' || (r->is_planned() && !includePlanned))
+            continue;
+        const ZQDate start = date_to_wall_clock(r->time_slot().start());
+        if (!(wall.start() <= start && start <= wall.end()))
+            continue;
+        if (mealId >= 0) {
+            if (r->meal_id() != mealId)
+                continue;
+            const double v = record_value(*r, targetId, false, true);
+            if (v != 0) {
+                sum += v;
+                ++counted;
+            }
+            continue;
+        }
+        if (mealId == -99 && (r->meal_id() == day_meal_id() || r->meal_id() == daily_meal_id()))
+            continue;
+        const double v = record_value(*r, targetId, true, true);
+        if ((v > 0 && countPositive) || (v < 0 && countNegative)) {
+            sum += v;
+            ++counted;
+        }
+    }
+    if (target->value_kind() == 120)
+        return counted > 0 ? sum / counted : 0.0;
+    return sum;
+}
+
+void ZQCalMgr::sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const
+{
+    out.clear();
+    out.set_manage_deletion(false);
+    for (int i = 0; i < target_count(); ++i) {
+        ZQDCalTarget* t = target_at(i);
+        if (!t)
+            continue;
+        t->order();
+        out.add(t);
+    }
+    out.sort(ZQDCalTarget::target_order_after);
+}
+
+void ZQCalMgr::meal_slots(ZQPtrArray<ZQDMeal>& out, bool meals, bool exercise, bool wholeDay, bool measurement) const
+{
+    out.clear();
+    out.set_manage_deletion(false);
+    for (int i = 0; i < meal_count(); ++i) {
+        ZQDMeal* m = meal_at(i);
+        if (!m)
+            continue;
+        const int kind = m->measurement_id();
+        if ((kind == -2 && meals) || (kind == -3 && exercise)) {
+            if ((m->id() == daily_meal_id() || m->id() == day_meal_id()) && !wholeDay)
+                continue;
+            out.add(m);
+        } else if (kind >= 0 && measurement) {
+            out.add(m);
+        }
+    }
+    out.sort(ZQDMeal::time_after);
+}
+
+void ZQCalMgr::records_in_range(ZQPtrArray<ZQDRecord>& out, const ZQDateSlot& slot, int mealId) const
+{
+    out.clear();
+    out.set_manage_deletion(false);
+    ZQDateSlot wall = slot;
+    wall.to_wall_clock();
+    const ZQDBContainer<ZQDRecord>& all = m_calData->records();
+    for (int i = 0; i < all.count(); ++i) {
+        ZQDRecord* r = all.get(i);
+        if (!r || r->state() == 'D' || !r->time_slot().is_valid() || (mealId >= 0 && r->meal_id() != mealId))
+            continue;
+        const ZQDate& start = r->time_slot().start();
+        if (slot.is_valid()) {
+            const bool kept = start.zone_code() == slot.start().zone_code() ? slot.contains(start)
+                                                                             : wall.contains(date_to_wall_clock(start));
+            if (!kept)
+                continue;
+        }
+        out.add(r);
+    }
+    out.sort(ZQDMeasurement::time_after<ZQDRecord>);
+}
+
+void ZQCalMgr::measurements_in_range(ZQPtrArray<ZQDMeasurement>& out, const ZQDateSlot& slot, int targetId) const
+{
+    out.clear();
+    out.set_manage_deletion(false);
+    const ZQDBContainer<ZQDMeasurement>& all = m_calData->measurements();
+    for (int i = 0; i < all.count(); ++i) {
+        ZQDMeasurement* m = all.get(i);
+        if (!m || m->state() == 'D' || (targetId >= 0 && m->target_id() != targetId))
+            continue;
+        if (slot.is_valid() && !slot.contains(m->time_slot().start()))
+            continue;
+        out.add(m);
+    }
+    out.sort(ZQDMeasurement::time_after<ZQDMeasurement>);
 }
 
 ZQIdString ZQCalMgr::bmr_method_names()

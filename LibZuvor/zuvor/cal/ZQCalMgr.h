@@ -4,7 +4,9 @@
 // defaults and passes join.
 #include "container/ZQIdString.h"
 #include "date/ZQDate.h"
+#include "date/ZQDateSlot.h"
 #include "date/ZQDuration.h"
+#include "ptrarray/ZQPtrArray.h"
 #include "zuvor/ZQZuvorMgr.h"
 
 #include <memory>
@@ -52,6 +54,38 @@ public:
     // The target's value at the date: the latest measurement at or before it,
     // else the earliest after it; 0 without one.
     double target_measurement_at(const ZQDate& when, int targetId) const;
+
+    // The in-force value of the last measurement target of the value kind; 0 without one.
+    double measured_value(const ZQDate& when, int valueKind) const;
+    // The profile's resting energy (kJ) over the seconds, from the measurements
+    // at the date, with 160 cm and 50 kg standing in for missing ones.
+    double resting_energy(const ZQDate& when, int seconds) const;
+    // 0 none, 1 to 3 the trimester, 4 breastfeeding, from the due date and today.
+    int pregnancy_stage() const;
+    // The energy of a body-mass change (both in base units).
+    static double weight_change_energy(double massChange);
+
+    // What the record adds to the target, never below 0 (in base units);
+    // signed makes exercises negative for targets of food and exercise both.
+    double record_value(const ZQDRecord& record, int targetId, bool signedValue, bool subtractResting) const;
+    // The sum over the records whose wall-clock start lies in the slot (the
+    // mean of the counted ones for Speed). A meal id of 0 or more counts that
+    // slot's records unsigned; -1 every slot, -99 all but the two whole-day
+    // ones, with the signs chosen by the flags.
+    double target_total(const ZQDateSlot& slot, bool countPositive, bool countNegative, int mealId, int targetId,
+                        bool includePlanned) const;
+
+    // Lists filled into out, which is emptied and made not to own its elements.
+    // Every target by display order; a target without an order takes its id.
+    void sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const;
+    // The chosen kinds of slot by time of day; the two whole-day slots only with wholeDay.
+    void meal_slots(ZQPtrArray<ZQDMeal>& out, bool meals, bool exercise, bool wholeDay, bool measurement) const;
+    // Records of the meal slot (all when negative) with a valid time in the
+    // slot (all when it is not valid), by time; a record in another zone than
+    // the slot is compared by wall-clock readings.
+    void records_in_range(ZQPtrArray<ZQDRecord>& out, const ZQDateSlot& slot, int mealId) const;
+    // Measurements of the target (all when negative) starting in the slot, by time.
+    void measurements_in_range(ZQPtrArray<ZQDMeasurement>& out, const ZQDateSlot& slot, int targetId) const;
 
     static ZQIdString bmr_method_names();
     // The age in years at the date; 0 without a birth date.

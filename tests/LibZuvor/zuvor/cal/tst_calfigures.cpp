@@ -1,0 +1,391 @@
+#include "CalTestZuvor.h"
+#include "ZQTestHome.h"
+#include "ZQTestSupport.h"
+#include "date/ZQDateNow.h"
+#include "zuvor/cal/ZQCalCalc.h"
+#include "date/ZQDateZone.h"
+#include "zuvor/cal/ZQCalData.h"
+#include "zuvor/cal/ZQDMeal.h"
+#include "zuvor/cal/ZQDRecord.h"
+
+#include <QtTest/QtTest>
+#include <cmath>
+#include <memory>
+
+using namespace ZQTarvel;
+
+namespace {
+
+const double Kcal = 4.1858;
+
+// Energy for food and exercise, its food and exercise parts, and Time.
+struct RecordZuvor : CalTestZuvor {
+    ZQDCalTarget* energy = nullptr;
+    ZQDCalTarget* foodEnergy = nullptr;
+    ZQDCalTarget* exerciseEnergy = nullptr;
+    ZQDCalTarget* time = nullptr;
+
+    bool build()
+    {
+        energy = target(0, true, true, "Energy");
+        foodEnergy = target(145, true, false, "Energy (Food)");
+        exerciseEnergy = target(150, false, true, "Energy (Exercise)");
+        time = target(130, false, true, "Time");
+        return energy && foodEnergy && exerciseEnergy && time;
+    }
+    ZQDInput* with_amounts(bool food, std::initializer_list<std::pair<ZQDCalTarget*, double>> amounts)
+    {
+        ZQDInput* i = input(food);
+        if (!i)
+            return nullptr;
+        for (const auto& a : amounts)
+            i->set_target_amount(a.first->id(), a.second, mgr(), false);
+        i->recalculate_totals(mgr(), 0);
+        return i;
+    }
+    ZQDRecord* record(const ZQDInput* in, const ZQDate& when, double quantity = 1, int meal = 1,
+                      bool planned = false)
+    {
+        std::unique_ptr<ZQDBObject> o(new ZQDRecord());
+        ZQDRecord* r = static_cast<ZQDRecord*>(o.get());
+        if (error_is_failure(db->add_object(o, db.get(), "x", "", -1, "")))
+            return nullptr;
+        r->set_time_slot(ZQDateSlot(when));
+        r->set_input_id(in->id());
+        r->set_quantity(quantity);
+        r->set_meal_id(meal);
+        r->set_planned(planned);
+        return r;
+    }
+};
+
+ZQDateSlot day(int y, int m, int d)
+{
+    return ZQDateSlot(at(y, m, d), at(y, m, d, 23, 59, 59), true);
+}
+
+} // namespace
+
+class TestCalFigures : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestHome> m_home;
+
+    bool open(CalTestZuvor& z, const char* name)
+    {
+        return z.open(m_home->path(QString("calfigures/") + name + ".zqd").toStdString());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_home.reset(new TestHome);
+        QVERIFY(m_home->is_valid());
+        QVERIFY(test_install_settings_store("tst_calfigures", ".zqd"));
+        date_set_clock(test_clock);
+    }
+    void cleanupTestCase() { date_set_clock(nullptr); }
+    void init() { set_now(at(2024, 2, 10, 12)); }
+    void cleanup() { ZQError::instance()->clear(); }
+
+    // Food and exercise targets of the same kind are not measurements; the
+    // last measurement target of the kind answers.
+    void measured_value_takes_the_last_measurement_target()
+    {
+        CalTestZuvor z;
+        QVERIFY(open(z, "measured"));
+        ZQDCalTarget* food = z.target(100, true, false, "Food weight");
+        ZQDCalTarget* first = z.target(100, false, false, "Weight");
+        ZQDCalTarget* last = z.target(100, false, false, "Weight again");
+        QCOMPARE(z.mgr().measured_value(at(2024, 2, 1), 100), 0.0);
+        QVERIFY(z.measure(food->id(), 1, at(2024, 1, 1)));
+        QVERIFY(z.measure(first->id(), 70000, at(2024, 1, 1)));
+        QCOMPARE(z.mgr().measured_value(at(2024, 2, 1), 100), 0.0);
+        QVERIFY(z.measure(last->id(), 65000, at(2024, 1, 5)));
+        QCOMPARE(z.mgr().measured_value(at(2024, 2, 1), 100), 65000.0);
+        QCOMPARE(z.mgr().measured_value(at(2024, 2, 1), 101), 0.0);
+    }
+
+    void resting_energy_uses_measurements_or_defaults()
+    {
+        CalTestZuvor z;
+        QVERIFY(open(z, "resting"));
+        ZQCalData& data = z.mgr().cal_data();
+        data.set_male(true);
+        data.set_birth_date(at(1989, 2, 10));
+        data.set_bmr_method(1);
+        data.set_activity(3); // resting energy never uses it
+        const ZQDate when = at(2024, 2, 10, 12);
+        const double age = z.mgr().age_at(when);
+        QCOMPARE(z.mgr().resting_energy(when, 86400),
+                 ZQCalCalc::cal_energy_need(true, 1.6, 50000, age, 0, 0, 0, 86400, 1));
+        ZQDCalTarget* height = z.target(101, false, false, "Height");
+        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDCalTarget* fat = z.target(102, false, false, "Body Fat");
+        QVERIFY(z.measure(height->id(), 1.75, at(2024, 1, 1)));
+        QVERIFY(z.measure(weight->id(), 70000, at(2024, 1, 1)));
+        QVERIFY(z.measure(fat->id(), 20, at(2024, 1, 1)));
+        data.set_bmr_method(4);
+        const double e = z.mgr().resting_energy(when, 1800);
+        QVERIFY(std::fabs(e - (370 + 21.6 * 70 * 0.8) * 4.1858 * 1800 / 86400) < 1e-9);
+        // A weight of 0 falls back to the 50 kg default.
+        QVERIFY(z.measure(weight->id(), 0, at(2024, 2, 1)));
+        QCOMPARE(z.mgr().resting_energy(when, 86400),
+                 ZQCalCalc::cal_energy_need(true, 1.75, 50000, age, 20, 0, 0, 86400, 4));
+    }
+
+    void pregnancy_stage_from_the_due_date_data()
+    {
+        QTest::addColumn<int>("daysToDue"); // due date minus today
+        QTest::addColumn<int>("stage");
+        QTest::newRow("281 before") << 281 << 0;
+        QTest::newRow("280 before") << 280 << 1;
+        QTest::newRow("189 before") << 189 << 1;
+        QTest::newRow("188 before") << 188 << 2;
+        QTest::newRow("98 before") << 98 << 2;
+        QTest::newRow("97 before") << 97 << 3;
+        QTest::newRow("due date") << 0 << 3;
+        QTest::newRow("1 after") << -1 << 4;
+        QTest::newRow("181 after") << -181 << 4;
+        QTest::newRow("182 after") << -182 << 0;
+    }
+
+    void pregnancy_stage_from_the_due_date()
+    {
+        QFETCH(int, daysToDue);
+        QFETCH(int, stage);
+        CalTestZuvor z;
+        QVERIFY(open(z, (QByteArray("pregnancy ") + QTest::currentDataTag()).constData()));
+        QCOMPARE(z.mgr().pregnancy_stage(), 0);
+        // Due at midnight, now at noon: whole days count.
+        ZQDate due = at(2024, 2, 10);
+        due.add(daysToDue, 0, 0);
+        z.mgr().cal_data().set_pregnant_due(due);
+        QCOMPARE(z.mgr().pregnancy_stage(), stage);
+    }
+
+    void food_energy_falls_back_to_its_own_target()
+    {
+        RecordZuvor z;
+        QVERIFY(open(z, "fallback"));
+        QVERIFY(z.build());
+        ZQDInput* only = z.with_amounts(true, {{z.foodEnergy, 800}});
+        ZQDInput* none = z.with_amounts(true, {});
+        ZQDInput* both = z.with_amounts(true, {{z.energy, 500}, {z.foodEnergy, 800}});
+        ZQDRecord* r1 = z.record(only, at(2024, 2, 9, 8), 2);
+        ZQDRecord* r2 = z.record(none, at(2024, 2, 9, 9), 3);
+        ZQDRecord* r3 = z.record(both, at(2024, 2, 9, 10));
+        QVERIFY(r1 && r2 && r3);
+        QCOMPARE(z.mgr().record_value(*r1, z.energy->id(), true, true), 1600.0);
+        QCOMPARE(z.mgr().record_value(*r2, z.energy->id(), true, true), 0.0);
+        QCOMPARE(z.mgr().record_value(*r3, z.energy->id(), true, true), 500.0);
+        QCOMPARE(z.mgr().record_value(*r1, 9999, true, true), 0.0);
+    }
+
+    void exercise_subtracts_the_resting_energy_of_its_time()
+    {
+        RecordZuvor z;
+        QVERIFY(open(z, "resting subtraction"));
+        QVERIFY(z.build());
+        z.mgr().cal_data().set_male(true);
+        z.mgr().cal_data().set_bmr_method(1);
+        ZQDInput* run = z.with_amounts(false, {{z.energy, 300 * Kcal}, {z.time, 900}});
+        run->set_include_bmr(true);
+        ZQDRecord* r = z.record(run, at(2024, 2, 9, 7), 2); // 1800 seconds
+        QVERIFY(r);
+        const double rest = z.mgr().resting_energy(at(2024, 2, 9, 7), 1800);
+        QVERIFY(rest > 0 && rest < 600 * Kcal);
+        QVERIFY(std::fabs(z.mgr().record_value(*r, z.energy->id(), false, true) - (600 * Kcal - rest)) < 1e-9);
+        QCOMPARE(z.mgr().record_value(*r, z.energy->id(), false, false), 600 * Kcal);
+        // Resting energy at or above the exercise's energy leaves it whole.
+        ZQDInput* walk = z.with_amounts(false, {{z.energy, 1}, {z.time, 1800}});
+        walk->set_include_bmr(true);
+        ZQDRecord* w = z.record(walk, at(2024, 2, 9, 8));
+        QCOMPARE(z.mgr().record_value(*w, z.energy->id(), false, true), 1.0);
+        // A duration beyond an int of seconds still subtracts, and runs nothing away.
+        ZQDInput* endless = z.with_amounts(false, {{z.energy, 1e12}, {z.time, 1e15}});
+        endless->set_include_bmr(true);
+        ZQDRecord* f = z.record(endless, at(2024, 2, 9, 9));
+        const double v = z.mgr().record_value(*f, z.energy->id(), false, true);
+        QVERIFY(v > 0 && v < 1e12);
+    }
+
+    void signs_and_meal_slots_data()
+    {
+        QTest::addColumn<bool>("positive");
+        QTest::addColumn<bool>("negative");
+        QTest::addColumn<int>("meal");
+        QTest::addColumn<bool>("exerciseTarget"); // total the Energy (Exercise) target
+        QTest::addColumn<double>("expected");
+        QTest::newRow("net") << true << true << -1 << false << 400.0;
+        QTest::newRow("food only") << true << false << -1 << false << 1000.0;
+        QTest::newRow("exercise only") << false << true << -1 << false << -600.0;
+        QTest::newRow("neither") << false << false << -1 << false << 0.0;
+        QTest::newRow("meal ignores the flags") << false << false << 2 << false << 300.0;
+        QTest::newRow("meal 0 counts positive") << false << true << 0 << false << 1000.0;
+        QTest::newRow("without whole-day slots") << true << true << -99 << false << 700.0;
+        QTest::newRow("exercise-only target positive") << true << false << -1 << true << 600.0;
+    }
+
+    void signs_and_meal_slots()
+    {
+        QFETCH(bool, positive);
+        QFETCH(bool, negative);
+        QFETCH(int, meal);
+        QFETCH(bool, exerciseTarget);
+        QFETCH(double, expected);
+        RecordZuvor z;
+        QVERIFY(open(z, (QByteArray("signs ") + QTest::currentDataTag()).constData()));
+        QVERIFY(z.build());
+        ZQDMeal* whole = nullptr;
+        QVERIFY(!error_is_failure(z.mgr().add_meal(whole)));
+        z.mgr().cal_data().set_daily_meal(whole->id());
+        ZQDInput* food = z.with_amounts(true, {{z.energy, 1000}});
+        ZQDInput* sport = z.with_amounts(false, {{z.energy, 300}, {z.exerciseEnergy, 300}});
+        QVERIFY(z.record(food, at(2024, 2, 9, 8), 1, 0));
+        QVERIFY(z.record(sport, at(2024, 2, 9, 18), 1, 2));
+        QVERIFY(z.record(sport, at(2024, 2, 9, 23), 0, 2)); // nothing to count
+        QVERIFY(z.record(food, at(2024, 2, 10, 8), 1, 0)); // another day
+        const int id = exerciseTarget ? z.exerciseEnergy->id() : z.energy->id();
+        // The whole-day slot's record counts unless -99 leaves it out.
+        QVERIFY(z.record(sport, at(2024, 2, 9, 23, 59), 1, whole->id()));
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), positive, negative, meal, id, true), expected);
+    }
+
+    void speed_is_the_mean_of_counted_records()
+    {
+        RecordZuvor z;
+        QVERIFY(open(z, "speed"));
+        ZQDCalTarget* speed = z.target(120, true, true, "Speed");
+        QVERIFY(speed);
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, speed->id(), true), 0.0);
+        const double speeds[] = {10, 0, 20};
+        for (double s : speeds) {
+            ZQDInput* i = z.input(true);
+            i->set_target_amount(speed->id(), s, z.mgr(), false);
+            i->recalculate_totals(z.mgr(), 0);
+            ZQDRecord* r = z.record(i, at(2024, 2, 9, 8));
+            QVERIFY(r);
+        }
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, speed->id(), true), 15.0);
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, 9999, true), 0.0);
+    }
+
+    void planned_records_and_wall_clock_days()
+    {
+        RecordZuvor z;
+        QVERIFY(open(z, "planned"));
+        QVERIFY(z.build());
+        ZQDInput* food = z.with_amounts(true, {{z.energy, 100}});
+        QVERIFY(z.record(food, at(2024, 2, 9, 8)));
+        QVERIFY(z.record(food, at(2024, 2, 9, 9), 1, 1, true));
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, z.energy->id(), false), 100.0);
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, z.energy->id(), true), 200.0);
+        // 23:30 on the 9th in a zone five hours behind UTC with daylight
+        // saving is already the 10th as an instant; its reading places it.
+        const int zone = date_make_zone_code(-5 * 3600, true, false);
+        const ZQDate late(2024, 1, 8, 23, 30, 0, 0, zone);
+        QVERIFY(late.to_time_t() >= at(2024, 2, 10).to_time_t());
+        QVERIFY(z.record(food, late, 5));
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, z.energy->id(), false), 600.0);
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 10), true, true, -1, z.energy->id(), false), 0.0);
+    }
+
+    void targets_without_orders_sort_by_id()
+    {
+        CalTestZuvor z;
+        QVERIFY(open(z, "orders"));
+        ZQDCalTarget* a = z.target(0, true, true, "A");
+        ZQDCalTarget* b = z.target(1, true, false, "B");
+        ZQDCalTarget* c = z.target(100, false, false, "C");
+        QVERIFY(a && b && c);
+        for (ZQDCalTarget* t : {a, b, c})
+            t->set_order(-1);
+        ZQPtrArray<ZQDCalTarget> list;
+        z.mgr().sorted_targets(list);
+        QCOMPARE(list.count(), 3);
+        QVERIFY(list.get(0) == a && list.get(1) == b && list.get(2) == c);
+        for (ZQDCalTarget* t : {a, b, c})
+            QCOMPARE(t->order(), t->id());
+        // An explicit order wins over the id.
+        a->set_order(c->id() + 10);
+        z.mgr().sorted_targets(list);
+        QVERIFY(list.get(0) == b && list.get(1) == c && list.get(2) == a);
+    }
+
+    void meal_slots_by_kind_and_time()
+    {
+        CalTestZuvor z;
+        QVERIFY(open(z, "slots"));
+        auto slot = [&](int kind, int hour) {
+            ZQDMeal* m = nullptr;
+            if (error_is_failure(z.mgr().add_meal(m)))
+                return static_cast<ZQDMeal*>(nullptr);
+            m->set_measurement_id(kind);
+            m->set_time(ZQDuration(hour * 3600));
+            return m;
+        };
+        ZQDMeal* dinner = slot(-2, 19);
+        ZQDMeal* breakfast = slot(-2, 7);
+        ZQDMeal* run = slot(-3, 6);
+        ZQDMeal* weigh = slot(4, 5);
+        ZQDMeal* whole = slot(-2, 23);
+        QVERIFY(dinner && breakfast && run && weigh && whole);
+        z.mgr().cal_data().set_day_meal(whole->id());
+        ZQPtrArray<ZQDMeal> list;
+        z.mgr().meal_slots(list, true, false, false, false);
+        QCOMPARE(list.count(), 2);
+        QVERIFY(list.get(0) == breakfast && list.get(1) == dinner);
+        z.mgr().meal_slots(list, true, true, true, true);
+        QCOMPARE(list.count(), 5);
+        QVERIFY(list.get(0) == weigh && list.get(1) == run && list.get(4) == whole);
+        z.mgr().meal_slots(list, false, false, true, true);
+        QCOMPARE(list.count(), 1);
+        QVERIFY(list.get(0) == weigh);
+    }
+
+    void records_and_measurements_in_range()
+    {
+        RecordZuvor z;
+        QVERIFY(open(z, "ranges"));
+        QVERIFY(z.build());
+        ZQDInput* food = z.with_amounts(true, {{z.energy, 100}});
+        ZQDRecord* late = z.record(food, at(2024, 2, 9, 20), 1, 1);
+        ZQDRecord* early = z.record(food, at(2024, 2, 9, 8), 1, 2);
+        ZQDRecord* next = z.record(food, at(2024, 2, 10, 8), 1, 1);
+        const int zone = date_make_zone_code(-5 * 3600, true, false);
+        ZQDRecord* away = z.record(food, ZQDate(2024, 1, 8, 23, 30, 0, 0, zone), 1, 1);
+        QVERIFY(late && early && next && away);
+        ZQPtrArray<ZQDRecord> records;
+        z.mgr().records_in_range(records, day(2024, 2, 9), -1);
+        QCOMPARE(records.count(), 3);
+        QVERIFY(records.get(0) == early && records.get(1) == late && records.get(2) == away);
+        z.mgr().records_in_range(records, day(2024, 2, 9), 2);
+        QCOMPARE(records.count(), 1);
+        z.mgr().records_in_range(records, ZQDateSlot(), 1);
+        QCOMPARE(records.count(), 3);
+
+        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDMeasurement* m2 = z.measure(weight->id(), 2, at(2024, 2, 9, 9));
+        ZQDMeasurement* m1 = z.measure(weight->id(), 1, at(2024, 2, 9, 7));
+        QVERIFY(z.measure(weight->id(), 3, at(2024, 2, 10, 9)));
+        QVERIFY(z.measure(z.time->id(), 4, at(2024, 2, 9, 9)));
+        ZQPtrArray<ZQDMeasurement> measured;
+        z.mgr().measurements_in_range(measured, day(2024, 2, 9), weight->id());
+        QCOMPARE(measured.count(), 2);
+        QVERIFY(measured.get(0) == m1 && measured.get(1) == m2);
+        z.mgr().measurements_in_range(measured, day(2024, 2, 9), -1);
+        QCOMPARE(measured.count(), 3);
+        z.mgr().measurements_in_range(measured, ZQDateSlot(), weight->id());
+        QCOMPARE(measured.count(), 3);
+    }
+
+    void weight_change_energy_is_7000_kcal_per_kg()
+    {
+        QVERIFY(std::fabs(ZQCalMgr::weight_change_energy(1000) - 7000 * 4.1858) < 1e-9);
+        QVERIFY(std::fabs(ZQCalMgr::weight_change_energy(-250) + 1750 * 4.1858) < 1e-9);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalFigures)
+#include "tst_calfigures.moc"
