@@ -116,18 +116,21 @@ int main(int argc, char** argv)
         if (!project)
             return 1;
         parents.push_back(project->id());
-        for (int t = 0; t < TasksEach; ++t)
-            if (!add_entry(zuvor, project, "Task " + std::to_string(p) + "." + std::to_string(t), 'T',
-                           (n % 3 ? ann : bob)->id(), n++))
+        for (int t = 0; t < TasksEach; ++t) {
+            const int owner = (n % 3 ? ann : bob)->id();
+            if (!add_entry(zuvor, project, "Task " + std::to_string(p) + "." + std::to_string(t), 'T', owner, n++))
                 return 1;
+        }
     }
     ZuvorEntry* big = add_entry(zuvor, &zuvor, "The big project", 'O', -1, n++);
     if (!big)
         return 1;
     parents.push_back(big->id());
-    for (int t = 0; t < BigTasks; ++t)
-        if (!add_entry(zuvor, big, "Big task " + std::to_string(t), 'T', (n % 3 ? ann : bob)->id(), n++))
+    for (int t = 0; t < BigTasks; ++t) {
+        const int owner = (n % 3 ? ann : bob)->id();
+        if (!add_entry(zuvor, big, "Big task " + std::to_string(t), 'T', owner, n++))
             return 1;
+    }
     for (int t = 0; t < Loose; ++t)
         if (!add_entry(zuvor, &zuvor, "Loose task " + std::to_string(t), 'T', ann->id(), n++))
             return 1;
