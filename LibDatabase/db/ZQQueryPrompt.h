@@ -25,6 +25,8 @@ public:
     const std::string& value() const { return m_value; }
     // An answer: sets the value and the supplied mark.
     void set_value(const std::string& value);
+    // A value typed where the prompt is asked: the mark stays as it is.
+    void set_value_only(const std::string& value) { m_value = value; }
     // Whether an answer was given since the last call; clears the mark.
     bool take_supplied();
     // The text the query's text uses for this prompt.

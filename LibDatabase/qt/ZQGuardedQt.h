@@ -5,6 +5,8 @@
 #include "log/ZQErrCodes.h"
 #include "log/ZQErrDetails.h"
 
+#include <string>
+
 namespace ZQTarvel {
 
 template <class Body>
@@ -15,6 +17,15 @@ int zq_guarded(Body body)
     } catch (const ZQErrDetails&) {
         return error_current_code();
     }
+}
+
+// A failing step's status with this place added to its report.
+inline int zq_with_context(int status, const std::string& location)
+{
+    if (!error_is_failure(status))
+        return status;
+    const int code = error_add_context(location);
+    return code != 0 ? code : status;
 }
 
 } // namespace ZQTarvel

@@ -10,6 +10,7 @@
 #include "log/ZQError.h"
 #include "qt/ZQButtonBoxQt.h"
 #include "qt/ZQFileSelectQt.h"
+#include "qt/ZQGuardedQt.h"
 #include "qt/ZQMessageBoxQt.h"
 #include "qt/ZQQueryEditQt.h"
 #include "qt/ZQSpecEditQt.h"
@@ -35,26 +36,6 @@ const char* const SpecAnswer = "Object Spec";
 const char* const QueryAnswer = "Query";
 const char* const FileFilter = "*.zqo";
 
-// Runs a slot's step: a thrown report becomes its status.
-template <class Body>
-int guarded(Body body)
-{
-    try {
-        return body();
-    } catch (const ZQErrDetails&) {
-        return error_current_code();
-    }
-}
-
-// A failing step's status with this place added to its report.
-int with_context(int status, const std::string& location)
-{
-    if (!error_is_failure(status))
-        return status;
-    const int code = error_add_context(location);
-    return code != 0 ? code : status;
-}
-
 } // namespace
 
 int ZQSpecListQt::open_dialog(ZQDatabase* database, int specId, ZQSlotQt slot, QWidget* parent)
@@ -65,13 +46,13 @@ int ZQSpecListQt::open_dialog(ZQDatabase* database, int specId, ZQSlotQt slot, Q
     const int connected = slot.connect(dialog, SIGNAL(finished_closing(int)));
     if (error_is_failure(connected)) {
         delete dialog;
-        return with_context(connected, ZQ_HERE);
+        return zq_with_context(connected, ZQ_HERE);
     }
     dialog->list_script_errors(specId);
     bool closed = false;
     connect(dialog, &ZQDialogQt::finished_closing, [&closed](int) { closed = true; });
     const int shown = ZQDialogQt::open_dialog(dialog);
-    return closed ? ZQErrC_ok : with_context(shown, ZQ_HERE);
+    return closed ? ZQErrC_ok : zq_with_context(shown, ZQ_HERE);
 }
 
 ZQSpecListQt::ZQSpecListQt(ZQDatabase* database, QWidget* parent)
@@ -217,7 +198,7 @@ void ZQSpecListQt::list_script_errors(int specId)
 
 void ZQSpecListQt::selection_changed()
 {
-    if (error_show(guarded([this] { return show_details(); }), 2) < 2)
+    if (error_show(zq_guarded([this] { return show_details(); }), 2) < 2)
         arrange_panels();
 }
 
@@ -247,9 +228,9 @@ int ZQSpecListQt::build_all()
             continue;
         spec->set_source(std::string(), -1);
         int line = -1;
-        status = guarded([&] { return m_database->resolve_spec(spec, &line); });
+        status = zq_guarded([&] { return m_database->resolve_spec(spec, &line); });
         if (error_is_severe(status))
-            return with_context(status, ZQ_HERE);
+            return zq_with_context(status, ZQ_HERE);
         if (error_is_failure(status))
             failedId = spec->id();
     }
@@ -258,9 +239,9 @@ int ZQSpecListQt::build_all()
         if (!query)
             continue;
         int line = -1;
-        status = guarded([&] { return query->compile(false, &line); });
+        status = zq_guarded([&] { return query->compile(false, &line); });
         if (error_is_severe(status))
-            return with_context(status, ZQ_HERE);
+            return zq_with_context(status, ZQ_HERE);
         if (error_is_failure(status))
             failedId = query->id();
     }
@@ -279,9 +260,9 @@ int ZQSpecListQt::build_all()
 void ZQSpecListQt::build_pressed()
 {
     m_latestCompile = PassedText;
-    if (error_show(guarded([this] { return build_all(); }), 3) >= 3)
+    if (error_show(zq_guarded([this] { return build_all(); }), 3) >= 3)
         return;
-    if (error_show(guarded([this] { return do_update_display(); }), 3) >= 3)
+    if (error_show(zq_guarded([this] { return do_update_display(); }), 3) >= 3)
         return;
     m_ui->specList->setFocus(Qt::OtherFocusReason);
     m_ui->buildBox->show();
@@ -307,7 +288,7 @@ int ZQSpecListQt::apply()
 
 void ZQSpecListQt::apple_pressed()
 {
-    if (error_show(guarded([this] { return apply(); }), 2) >= 2)
+    if (error_show(zq_guarded([this] { return apply(); }), 2) >= 2)
         return;
     emit specs_applied();
     m_ui->buildBox->show();
@@ -338,7 +319,7 @@ void ZQSpecListQt::confirm_apply(string option)
     }
     if (option != ZQMessageBox::YES)
         return;
-    const int status = guarded([this] { return apply(); });
+    const int status = zq_guarded([this] { return apply(); });
     // A failed build keeps the dialog open on its results.
     if (error_show(status, 2) < 2 && !m_needApply)
         close_dialog(ZQErrC_ok);
@@ -378,10 +359,10 @@ void ZQSpecListQt::confirm_add(string option)
 int ZQSpecListQt::open_editor(bool spec, int id, int sourceId)
 {
     const ZQSlotQt answer(this, "1edit_completed(int)");
-    return guarded([&] {
+    return zq_guarded([&] {
         const int status = spec ? ZQSpecEditQt::open_dialog(m_database, id, sourceId, answer, this)
                                 : ZQQueryEditQt::open_dialog(m_database, id, sourceId, answer, this);
-        return with_context(status, ZQ_HERE);
+        return zq_with_context(status, ZQ_HERE);
     });
 }
 
@@ -389,7 +370,7 @@ void ZQSpecListQt::after_editor(int status)
 {
     if (error_show(status, 2) >= 2)
         return;
-    error_show(guarded([this] { return do_update_display(); }), 2);
+    error_show(zq_guarded([this] { return do_update_display(); }), 2);
 }
 
 void ZQSpecListQt::add_spec_pressed()
@@ -441,7 +422,7 @@ void ZQSpecListQt::edit_completed(int id)
         if (width() > NarrowWidth)
             select_only(id);
     }
-    error_show(guarded([this] { return do_update_display(); }), 2);
+    error_show(zq_guarded([this] { return do_update_display(); }), 2);
 }
 
 void ZQSpecListQt::delete_pressed()
@@ -450,7 +431,7 @@ void ZQSpecListQt::delete_pressed()
     const int id = selected_id();
     if (m_ui->specList->m_selected.size() == 0) {
         ZQMessageBoxQt::show_message(DeleteTitle, "Please select a spec to delete.", this);
-        if (error_show(guarded([this] { return do_update_display(); }), 2) < 2)
+        if (error_show(zq_guarded([this] { return do_update_display(); }), 2) < 2)
             m_ui->specList->m_selected.clear();
         return;
     }
@@ -495,7 +476,7 @@ void ZQSpecListQt::delete_pressed()
         question += "\"" + query->name() + "\"";
     } else {
         // A stale id: said so, and no question about nothing.
-        guarded([id] {
+        zq_guarded([id] {
             return error_report_and_handle(ZQErrC_NullPointer, ZQ_HERE, "Could not locate spec ID %d in the database.",
                                            id);
         });
@@ -533,12 +514,12 @@ bool ZQSpecListQt::delete_listed(const ZQIdList& ids)
         const int id = entry.m_id;
         int status = ZQErrC_ok;
         if (m_database->find_spec(id))
-            status = guarded([&] { return m_database->delete_spec(id); });
+            status = zq_guarded([&] { return m_database->delete_spec(id); });
         else if (m_database->find_query(id))
-            status = guarded([&] { return m_database->delete_query(id); });
+            status = zq_guarded([&] { return m_database->delete_query(id); });
         else
             continue;
-        if (error_show(with_context(status, ZQ_HERE), 2) >= 2)
+        if (error_show(zq_with_context(status, ZQ_HERE), 2) >= 2)
             return false;
     }
     return true;
@@ -546,10 +527,10 @@ bool ZQSpecListQt::delete_listed(const ZQIdList& ids)
 
 void ZQSpecListQt::finish_delete()
 {
-    const int written = guarded([this] { return m_database->write_session(DeleteOperation); });
-    if (error_show(with_context(written, ZQ_HERE), 2) >= 2)
+    const int written = zq_guarded([this] { return m_database->write_session(DeleteOperation); });
+    if (error_show(zq_with_context(written, ZQ_HERE), 2) >= 2)
         return;
-    error_show(guarded([this] { return do_update_display(); }), 2);
+    error_show(zq_guarded([this] { return do_update_display(); }), 2);
 }
 
 void ZQSpecListQt::confirm_delete(string option, ZQIdList id)
@@ -560,7 +541,7 @@ void ZQSpecListQt::confirm_delete(string option, ZQIdList id)
         finish_delete();
         return;
     }
-    error_show(guarded([this] { return do_update_display(); }), 2);
+    error_show(zq_guarded([this] { return do_update_display(); }), 2);
 }
 
 void ZQSpecListQt::confirm_merge(string option, ZQIdList ids)
@@ -569,17 +550,17 @@ void ZQSpecListQt::confirm_merge(string option, ZQIdList ids)
         const int from = ids.at(0).m_id;
         const int to = ids.at(1).m_id;
         // The database object's own spec is a reference too.
-        const int moved = guarded([&] {
+        const int moved = zq_guarded([&] {
             ZQ_CHECK(m_database->replace_id_everywhere(from, to));
             ZQ_CHECK(m_database->replace_id(from, to));
             return ZQErrC_ok;
         });
-        if (error_show(with_context(moved, ZQ_HERE), 2) > 1)
+        if (error_show(zq_with_context(moved, ZQ_HERE), 2) > 1)
             return;
         // The moves are the merge's own step: the delete commits under a
         // name of its own, which would otherwise take them in.
-        const int written = guarded([this] { return m_database->write_session(DeleteOperation); });
-        if (error_show(with_context(written, ZQ_HERE), 2) >= 2)
+        const int written = zq_guarded([this] { return m_database->write_session(DeleteOperation); });
+        if (error_show(zq_with_context(written, ZQ_HERE), 2) >= 2)
             return;
         ZQIdList first;
         first.add(ids.at(0));
@@ -588,7 +569,7 @@ void ZQSpecListQt::confirm_merge(string option, ZQIdList ids)
         finish_delete();
         return;
     }
-    error_show(guarded([this] { return do_update_display(); }), 2);
+    error_show(zq_guarded([this] { return do_update_display(); }), 2);
 }
 
 void ZQSpecListQt::export_pressed()
@@ -596,14 +577,14 @@ void ZQSpecListQt::export_pressed()
     const int status = ZQFileSelectQt::select_save_file("Export Spec", ZQApplication::instance()->documents_dir(),
                                                         FileFilter, false,
                                                         ZQSlotQt(this, "1confirm_export(string)"), this);
-    error_show(with_context(status, ZQ_HERE), 2);
+    error_show(zq_with_context(status, ZQ_HERE), 2);
 }
 
 void ZQSpecListQt::confirm_export(string fileName)
 {
     if (fileName.empty())
         return;
-    error_show(guarded([&] { return with_context(m_database->export_definitions(fileName), ZQ_HERE); }), 2);
+    error_show(zq_guarded([&] { return zq_with_context(m_database->export_definitions(fileName), ZQ_HERE); }), 2);
 }
 
 void ZQSpecListQt::import_pressed()
@@ -611,7 +592,7 @@ void ZQSpecListQt::import_pressed()
     const int status = ZQFileSelectQt::select_file("Import Spec", ZQApplication::instance()->documents_dir(),
                                                    FileFilter, false, false,
                                                    ZQSlotQt(this, "1confirm_import(string)"), this);
-    error_show(with_context(status, ZQ_HERE), 2);
+    error_show(zq_with_context(status, ZQ_HERE), 2);
 }
 
 void ZQSpecListQt::confirm_import(string fileName)
@@ -619,7 +600,7 @@ void ZQSpecListQt::confirm_import(string fileName)
     if (fileName.empty())
         return;
     const std::string scriptsBefore = ZQScriptTrust::script_hash(*m_database);
-    const int status = guarded([&] {
+    const int status = zq_guarded([&] {
         ZQ_CHECK(m_database->import_definitions(fileName));
         // Built at once, so that scripts the file brought are known as
         // theirs, never taken for the user's own edits.
@@ -627,10 +608,10 @@ void ZQSpecListQt::confirm_import(string fileName)
         return ZQErrC_ok;
     });
     ZQScriptTrust::scripts_arrived(*m_database, scriptsBefore);
-    if (error_show(with_context(status, ZQ_HERE), 2) >= 2)
+    if (error_show(zq_with_context(status, ZQ_HERE), 2) >= 2)
         return;
     m_needApply = true;
-    error_show(guarded([this] { return do_update_display(); }), 2);
+    error_show(zq_guarded([this] { return do_update_display(); }), 2);
 }
 
 } // namespace ZQTarvel

@@ -16,6 +16,7 @@ QString ZQIconQt::theme_name(const QString& path)
         {":/LibGui/images/32/Delete.png", "edit-delete"},
         {":/LibGui/images/32/Menu.png", "open-menu"},
         {":/LibGui/images/32/Find.png", "edit-find"},
+        {":/images/32/Find.png", "edit-find"},
         {":/LibGui/images/32/Home.png", "go-home"},
         {":/LibGui/images/32/Forward.png", "go-next"},
         {":/LibGui/images/32/Back.png", "go-previous"},
