@@ -11,6 +11,8 @@
 
 #include "ui_ZQQueryResultQt.h"
 
+#include <QHeaderView>
+
 namespace ZQTarvel {
 
 namespace {
@@ -58,6 +60,8 @@ int ZQQueryResultQt::refresh_table()
 {
     // fill selects every cell of the rows named (row index, -1, -1) and fits the columns.
     const int status = zq_guarded([this] { return m_ui->table->fill(*this, m_rowSelected, true, true); });
+    // Rows without headers would show an empty strip beside the cells.
+    m_ui->table->verticalHeader()->setVisible(use_row_headers());
     return zq_with_context(status, ZQ_HERE);
 }
 
