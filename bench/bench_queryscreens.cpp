@@ -6,9 +6,8 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 //   bench_queryscreens [repeats]
 #include "BenchTiming.h"
+#include "ZQTestDbObjects.h"
 #include "base/ZQTableEntry.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQDBContainerBase.h"
 #include "db/ZQDatabase.h"
 #include "db/ZQObjectSpec.h"
 #include "db/ZQQueryId.h"
@@ -57,12 +56,7 @@ void fill_result(ZQQueryResult& result)
 void add_objects(ZQDatabase& db, int specId)
 {
     for (int i = 0; i < Objects; ++i) {
-        ZQDBObject* o = new ZQDBObject;
-        o->set_id(db.next_unique_id(), date_now(), true);
-        o->attach(&db, "e", "", &db);
-        if (ZQDBContainerBase* c = static_cast<ZQDBObject&>(db).container("e"))
-            c->add(o);
-        db.enter_object(o);
+        ZQDBObject* o = zq_test_enter_object(db, "e", {});
         o->set_spec_id(specId);
         // One object in a hundred is planned; one in three open.
         o->set_variable("Title", (i % 100 ? "Task " : "Plan ") + std::to_string(i));
@@ -128,12 +122,7 @@ int main(int argc, char** argv)
     print("ZQQueryResultQt::refresh_table, 20,000 rows", refills);
 
     ZQDatabase db;
-    ZQObjectSpec* spec = new ZQObjectSpec("Task");
-    spec->set_id(db.next_unique_id(), date_now(), true);
-    spec->attach(&db, "OS", "", &db);
-    if (ZQDBContainerBase* c = static_cast<ZQDBObject&>(db).container("OS"))
-        c->add(spec);
-    db.enter_object(spec);
+    ZQObjectSpec* spec = zq_test_enter(db, new ZQObjectSpec("Task"), "OS");
     add_objects(db, spec->id());
     ZQSearchFieldQt bar;
     bar.show();

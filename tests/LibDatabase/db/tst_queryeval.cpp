@@ -1,4 +1,5 @@
 #include "ZQTestMetaTypes.h"
+#include "ZQTestDbObjects.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "db/ZQDBContainerBase.h"
@@ -19,23 +20,12 @@ namespace {
 template <class T>
 T* add(ZQDatabase& db, T* object, const std::string& containerTag)
 {
-    object->set_id(db.next_unique_id(), date_now(), true);
-    object->attach(&db, containerTag, "", &db);
-    if (ZQDBContainerBase* c = static_cast<ZQDBObject&>(db).container(containerTag))
-        c->add(object);
-    db.enter_object(object);
-    return object;
+    return zq_test_enter(db, object, containerTag);
 }
 
-// A stored object under a container tag with "Name=value" variables.
 ZQDBObject* add_object(ZQDatabase& db, const std::string& tag, const std::vector<std::string>& variables)
 {
-    ZQDBObject* o = add(db, new ZQDBObject, tag);
-    for (const std::string& v : variables) {
-        const std::size_t eq = v.find('=');
-        o->set_variable(v.substr(0, eq), v.substr(eq + 1));
-    }
-    return o;
+    return zq_test_enter_object(db, tag, variables);
 }
 
 // Runs a query text; rows come back as "ids:cells" with the ids and the

@@ -17,6 +17,7 @@
 #include "param/ZQParamValue.h"
 #include "param/ZQParamValueGroup.h"
 #include "qt/ZQButtonBoxQt.h"
+#include "qt/ZQFileSelectQt.h"
 #include "qt/ZQLineEditQt.h"
 #include "qt/ZQMessageBoxQt.h"
 #include "qt/ZQSlotQt.h"
@@ -144,6 +145,32 @@ struct EditorData {
     int spec_id(const std::string& name) const { return spec(name) ? spec(name)->id() : -1; }
     int query_id(const std::string& name) const { return query(name) ? query(name)->id() : -1; }
 };
+
+// The file chooser's standard dialog: keeps what it was asked and answers
+// the path the test gives.
+struct ChooserStandIn {
+    std::vector<ZQFileSelectQt::StandardRequest> asked;
+    std::string answer;
+    void install()
+    {
+        ZQFileSelectQt::set_standard_dialog([this](const ZQFileSelectQt::StandardRequest& request) {
+            asked.push_back(request);
+            return answer;
+        });
+    }
+};
+
+// Makes a folder of the home the user's documents folder (as the desktop
+// names it in "user-dirs.dirs"); answers its path, empty when it failed.
+inline QString use_documents_folder(TestHome& home)
+{
+    const QString documents = home.path("Dokumente");
+    if (!QDir().mkpath(documents)
+        || !test_write_file(home.path("config/user-dirs.dirs"),
+                            ("XDG_DOCUMENTS_DIR=\"" + documents + "\"\n").toUtf8()))
+        return QString();
+    return documents;
+}
 
 // The stand-in editor: a script that logs each argument on a line of its
 // own, then the mode and text of the file it was given (its last argument),

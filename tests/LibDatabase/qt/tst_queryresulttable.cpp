@@ -83,19 +83,6 @@ void click_cell(ZQTableWidgetQt* table, int row, int column, Qt::KeyboardModifie
     QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, cell.center());
 }
 
-// Stands in for the platform's file chooser.
-struct ChooserStandIn {
-    std::vector<ZQFileSelectQt::StandardRequest> asked;
-    std::string answer;
-    void install()
-    {
-        ZQFileSelectQt::set_standard_dialog([this](const ZQFileSelectQt::StandardRequest& request) {
-            asked.push_back(request);
-            return answer;
-        });
-    }
-};
-
 } // namespace
 
 class TestQueryResult : public QObject
@@ -109,10 +96,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_fx.start("tst_queryresulttable"));
-        m_documents = m_fx.home.path("Dokumente");
-        QVERIFY(QDir().mkpath(m_documents));
-        QVERIFY(test_write_file(m_fx.home.path("config/user-dirs.dirs"),
-                                ("XDG_DOCUMENTS_DIR=\"" + m_documents + "\"\n").toUtf8()));
+        m_documents = use_documents_folder(m_fx.home);
+        QVERIFY(!m_documents.isEmpty());
     }
     void init()
     {

@@ -1,9 +1,7 @@
 #include "ZQEditorTestSupport.h"
+#include "ZQTestDbObjects.h"
 #include "ZQTestMetaTypes.h"
-#include "db/ZQDBContainerBase.h"
-#include "db/ZQDBObject.h"
 #include "db/ZQQueryId.h"
-#include "date/ZQDateNow.h"
 #include "qt/ZQSearchFieldQt.h"
 
 #include <QCheckBox>
@@ -43,20 +41,9 @@ class TestSearchField : public QObject
     // An object under the tag "e" of the spec, with "Name=value" variables.
     int add_object(const std::string& spec, const std::vector<std::string>& variables)
     {
-        ZQDatabase& db = *m_data.db;
-        ZQDBObject* o = new ZQDBObject;
-        o->set_id(db.next_unique_id(), date_now(), true);
-        o->attach(&db, "e", "", &db);
-        if (ZQDBContainerBase* c = static_cast<ZQDBObject&>(db).container("e"))
-            c->add(o);
-        db.enter_object(o);
+        ZQDBObject* o = zq_test_enter_object(*m_data.db, "e", variables);
         o->set_spec_id(m_data.spec_id(spec));
-        for (const std::string& v : variables) {
-            const std::size_t eq = v.find('=');
-            o->set_variable(v.substr(0, eq), v.substr(eq + 1));
-            if (v.compare(0, eq, "Title") == 0)
-                m_titleOf[o->id()] = v.substr(eq + 1);
-        }
+        o->variable_value("Title", m_titleOf[o->id()]);
         return o->id();
     }
 

@@ -7,20 +7,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-// The file chooser's standard dialog: keeps what it was asked and answers
-// the path the test gives.
-struct ChooserStandIn {
-    std::vector<ZQFileSelectQt::StandardRequest> asked;
-    std::string answer;
-    void install()
-    {
-        ZQFileSelectQt::set_standard_dialog([this](const ZQFileSelectQt::StandardRequest& request) {
-            asked.push_back(request);
-            return answer;
-        });
-    }
-};
-
 // Answers no to every trust question and counts them.
 class CountingAsker : public ZQScriptTrustAsker
 {
@@ -66,10 +52,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_fx.start("tst_speclistexchange"));
-        m_documents = m_fx.home.path("Dokumente");
-        QVERIFY(QDir().mkpath(m_documents));
-        QVERIFY(test_write_file(m_fx.home.path("config/user-dirs.dirs"),
-                                ("XDG_DOCUMENTS_DIR=\"" + m_documents + "\"\n").toUtf8()));
+        m_documents = use_documents_folder(m_fx.home);
+        QVERIFY(!m_documents.isEmpty());
     }
     void init()
     {
