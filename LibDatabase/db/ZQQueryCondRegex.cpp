@@ -68,25 +68,38 @@ std::ostream& ZQQueryCondRegex::dump(std::ostream& stream, int indent) const
     return stream;
 }
 
-bool ZQQueryCondRegex::match_whole(const std::string& pattern, const std::string& text)
+QRegularExpression ZQQueryCondRegex::compile(const std::string& pattern)
 {
     const QString qpattern = QString::fromUtf8(pattern.data(), static_cast<int>(pattern.size()));
     if (qpattern.size() > MaxPatternLength)
-        return false;
+        return QRegularExpression(QStringLiteral("("));
     // The backtracking engine has a match limit: a hostile pattern ends in an
     // error (no match) instead of running for ever.
-    const QRegularExpression rx(QRegularExpression::anchoredPattern(qpattern),
-                                QRegularExpression::CaseInsensitiveOption);
+    return QRegularExpression(QRegularExpression::anchoredPattern(qpattern), QRegularExpression::CaseInsensitiveOption);
+}
+
+bool ZQQueryCondRegex::matches(const QRegularExpression& rx, const std::string& text)
+{
     if (!rx.isValid())
         return false;
     const QRegularExpressionMatch m = rx.match(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
     return m.hasMatch();
 }
 
+bool ZQQueryCondRegex::match_whole(const std::string& pattern, const std::string& text)
+{
+    return matches(compile(pattern), text);
+}
+
 bool ZQQueryCondRegex::test(const std::string& value, const ZQDatabase* db) const
 {
     (void)db;
-    return match_whole(m_text, value);
+    if (!m_isCompiled || m_compiledFrom != m_text) {
+        m_compiled = compile(m_text);
+        m_compiledFrom = m_text;
+        m_isCompiled = true;
+    }
+    return matches(m_compiled, value);
 }
 
 } // namespace ZQTarvel

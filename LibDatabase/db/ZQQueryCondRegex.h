@@ -2,6 +2,8 @@
 // Passes a value text that the regular expression matches as a whole, in any case.
 #include "db/ZQQueryCond.h"
 
+#include <QRegularExpression>
+
 namespace ZQTarvel {
 
 class ZQQueryCondRegex : public ZQQueryCond
@@ -29,7 +31,16 @@ public:
     static bool match_whole(const std::string& pattern, const std::string& text);
 
 private:
+    // Invalid for a pattern that is too long or does not compile.
+    static QRegularExpression compile(const std::string& pattern);
+    static bool matches(const QRegularExpression& rx, const std::string& text);
+
     std::string m_text;
+    // The pattern compiled at the first test, again when the text changed:
+    // a search tests every object. Never copied.
+    mutable QRegularExpression m_compiled;
+    mutable std::string m_compiledFrom;
+    mutable bool m_isCompiled = false;
 };
 
 } // namespace ZQTarvel

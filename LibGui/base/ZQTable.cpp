@@ -101,6 +101,8 @@ void ZQTable::set_size(int columns, int rows)
 {
     const size_t nc = static_cast<size_t>(std::max(columns, 0));
     const size_t nr = static_cast<size_t>(std::max(rows, 0));
+    const size_t oldColumns = m_columnHeader.size();
+    const size_t oldRows = m_rows.size();
     while (m_columnHeader.size() > nc) {
         m_columnHeader.pop_back();
         if (!m_columnHandler.empty())
@@ -120,8 +122,12 @@ void ZQTable::set_size(int columns, int rows)
         m_rowHandler.add(new ZQDataHandler());
     }
     m_rows.resize(nr);
-    for (auto& row : m_rows)
-        row.resize(nc);
+    // Rows are added one at a time as a result fills: with the columns
+    // unchanged only the new rows need cells, else each row added would
+    // walk the whole table.
+    const size_t first = nc == oldColumns ? std::min(oldRows, nr) : 0;
+    for (size_t r = first; r < nr; ++r)
+        m_rows[r].resize(nc);
 }
 
 void ZQTable::remove_all_rows()

@@ -112,6 +112,22 @@ private slots:
         QFETCH(bool, passes);
         ZQQueryCondRegex cond("e", "*", pattern, "");
         QCOMPARE(cond.test(value, nullptr), passes);
+        // Again, with the pattern the first test compiled.
+        QCOMPARE(cond.test(value, nullptr), passes);
+    }
+
+    // A condition given another pattern tests that one, not the one it
+    // compiled before; a copy tests its own.
+    void regex_pattern_changed_after_a_test()
+    {
+        ZQQueryCondRegex cond("e", "*", "a.*", "");
+        QVERIFY(cond.test("abc", nullptr));
+        cond = ZQQueryCondRegex("e", "*", "b.*", "");
+        QVERIFY(!cond.test("abc", nullptr));
+        QVERIFY(cond.test("bcd", nullptr));
+        ZQQueryCondRegex copy(cond);
+        QVERIFY(copy.test("bcd", nullptr));
+        QVERIFY(!copy.test("abc", nullptr));
     }
 
     void regex_hostile_pattern_ends()

@@ -160,6 +160,26 @@ private Q_SLOTS:
         QVERIFY(is_default_cell(t.cell(2, 5)));
     }
 
+    // Rows added one at a time, then a column, then more rows: every row,
+    // old and new, has a cell in every column.
+    void rows_and_columns_grown_in_turns()
+    {
+        ZQTable t;
+        for (int row = 0; row < 4; ++row)
+            t.set_cell(ZQTableEntry("r" + std::to_string(row)), 0, row);
+        t.set_cell(ZQTableEntry("wide"), 2, 1);
+        t.set_cell(ZQTableEntry("last"), 2, 3);
+        t.set_cell(ZQTableEntry("new"), 1, 5);
+        QCOMPARE(t.column_count(), 3);
+        QCOMPARE(t.row_count(), 6);
+        QCOMPARE(qs(t.cell(2, 3).text() + t.cell(0, 3).text() + t.cell(1, 5).text()), QString("lastr3new"));
+        std::ostringstream csv;
+        QCOMPARE(t.write_csv(csv), 0);
+        QCOMPARE(QString::fromStdString(csv.str()).count('\n'), 7);
+        for (const QString& line : QString::fromStdString(csv.str()).split('\n', Qt::SkipEmptyParts))
+            QVERIFY2(line.count(',') == 4, qPrintable(line));
+    }
+
     void resize_limits_and_shrinking()
     {
         ZQTable t;
