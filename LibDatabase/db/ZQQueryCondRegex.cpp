@@ -74,8 +74,11 @@ QRegularExpression ZQQueryCondRegex::compile(const std::string& pattern)
     if (qpattern.size() > MaxPatternLength)
         return QRegularExpression(QStringLiteral("("));
     // The backtracking engine has a match limit: a hostile pattern ends in an
-    // error (no match) instead of running for ever.
-    return QRegularExpression(QRegularExpression::anchoredPattern(qpattern), QRegularExpression::CaseInsensitiveOption);
+    // error (no match) instead of running for ever. A dot matches a line end
+    // too, so a pattern reaches past the first line of a value of many lines.
+    return QRegularExpression(QRegularExpression::anchoredPattern(qpattern),
+                              QRegularExpression::CaseInsensitiveOption
+                                  | QRegularExpression::DotMatchesEverythingOption);
 }
 
 bool ZQQueryCondRegex::matches(const QRegularExpression& rx, const std::string& text)

@@ -99,6 +99,8 @@ private slots:
         QTest::newRow("empty value, plain pattern") << std::string("abc") << std::string() << false;
         QTest::newRow("empty value, optional pattern") << std::string(".*") << std::string() << true;
         QTest::newRow("utf8 case") << std::string("\xc3\xa4pfel") << std::string("\xc3\x84PFEL") << true;
+        QTest::newRow("dot over a line end") << std::string(".*plan.*") << std::string("first line\nthe plan\n")
+                                             << true;
         QTest::newRow("bad pattern") << std::string("(abc") << std::string("(abc") << false;
         QTest::newRow("over the length cap") << std::string(ZQQueryCondRegex::MaxPatternLength + 1, 'a')
                                              << std::string(ZQQueryCondRegex::MaxPatternLength + 1, 'a') << false;

@@ -83,6 +83,7 @@ private Q_SLOTS:
         add_object("Note", {"Title=abc", "Status=Closed"});
         add_object("Note", {"Title=see $<Spec>=Task", "Status=Done"});
         add_object("Note", {"Title=lower", "spec=Task"});
+        add_object("Note", {"Title=minutes", "Text=First line\nnext steps: the Zeta draft"});
         m_bar.reset(new ZQSearchFieldQt);
         m_seen = Emitted();
         connect(m_bar.get(), &ZQSearchFieldQt::select_id, [this](ZQId id) { m_seen.ids.push_back(id.m_id); });
@@ -111,6 +112,7 @@ private Q_SLOTS:
                                                       << std::vector<std::string>{"see $<Spec>=Task"};
         QTest::newRow("small s: a variable named spec") << QString("$<spec>=Task") << std::vector<std::string>{"lower"};
         QTest::newRow("exact value") << QString("$<Status>=Open") << std::vector<std::string>{"Plan the week"};
+        QTest::newRow("past a line end") << QString("zeta") << std::vector<std::string>{"minutes"};
         QTest::newRow("nothing matches") << QString("zzz") << std::vector<std::string>{};
         QTest::newRow("invalid pattern") << QString("(") << std::vector<std::string>{};
     }
