@@ -85,6 +85,9 @@ int ZQQueryFormQt::do_update_display()
         }
         item->set_value(prompt->value());
     }
+    // The form picks labels beside or above the fields by its width, which
+    // it has only once the dialog's layout has placed it.
+    layout()->activate();
     ZQ_CHECK(form->layout_items());
     return ZQErrC_ok;
 }
