@@ -110,6 +110,7 @@ private Q_SLOTS:
         QTest::newRow("spec, no heir") << QString("$<Spec>=Other") << std::vector<std::string>{"PLAN B"};
         QTest::newRow("spec prefix not at the start") << QString("\\$<Spec>=Task")
                                                       << std::vector<std::string>{"see $<Spec>=Task"};
+        QTest::newRow("spec prefix after a blank") << QString(" $<Spec>=Task") << std::vector<std::string>{};
         QTest::newRow("small s: a variable named spec") << QString("$<spec>=Task") << std::vector<std::string>{"lower"};
         QTest::newRow("exact value") << QString("$<Status>=Open") << std::vector<std::string>{"Plan the week"};
         QTest::newRow("past a line end") << QString("zeta") << std::vector<std::string>{"minutes"};
