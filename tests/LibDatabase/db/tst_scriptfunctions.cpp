@@ -1,3 +1,4 @@
+#include "ZQTestDbObjects.h"
 #include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "date/ZQDateText.h"
@@ -105,12 +106,7 @@ bool record_url(const std::string& url)
 template <class T>
 T* put(ZQDatabase& db, T* object, const std::string& containerTag)
 {
-    object->set_id(db.next_unique_id(), date_now(), true);
-    object->attach(&db, containerTag, "", &db);
-    if (ZQDBContainerBase* c = static_cast<ZQDBObject&>(db).container(containerTag))
-        c->add(object);
-    db.enter_object(object);
-    return object;
+    return zq_test_enter(db, object, containerTag);
 }
 
 // A database with a spec "Task", three objects of it (one deleted) and one
