@@ -3,7 +3,9 @@
 #include "log/ZQDump.h"
 #include "maths/ZQUnits.h"
 #include "zuvor/ZQZuvor.h"
+#include "date/ZQDateCalendar.h"
 #include "date/ZQDateNow.h"
+#include "date/ZQDateTable.h"
 #include "date/ZQDateZone.h"
 #include "zuvor/cal/ZQCalCalc.h"
 #include "zuvor/cal/ZQCalData.h"
@@ -19,6 +21,46 @@
 #include <memory>
 
 namespace ZQTarvel {
+
+namespace {
+
+bool is_measurement_target(const ZQDCalTarget& t) { return !t.food() && !t.exercise(); }
+
+// The periods of the kind that cover the slot, both ends in wall-clock time.
+std::vector<ZQDateSlot> wall_clock_periods(const ZQDateSlot& slot, int kind)
+{
+    std::vector<ZQDateSlot> out;
+    for (const auto& p : date_split_range(slot.start(), slot.end(), kind))
+        out.emplace_back(date_to_wall_clock(p.first), date_to_wall_clock(p.second), false);
+    return out;
+}
+
+// Days of 0 or less between two measured days step evenly from the value
+// before to the value after; days after the last measured one keep it.
+void fill_gaps(std::vector<double>& days)
+{
+    const size_t n = days.size();
+    double last = 0;
+    size_t k = 0;
+    while (k < n) {
+        if (days[k] > 0) {
+            last = days[k++];
+            continue;
+        }
+        size_t l = k + 1;
+        while (l < n && days[l] <= 0)
+            ++l;
+        const double step = l < n ? (days[l] - last) / double(l - k + 1) : 0.0;
+        for (size_t j = k; j < l; ++j)
+            days[j] = last + double(j - k + 1) * step;
+        if (l >= n)
+            break;
+        last = days[l];
+        k = l + 1;
+    }
+}
+
+} // namespace
 
 ZQCalMgr::ZQCalMgr(ZQZuvor& zuvor, ZQCalData& calData) : ZQZuvorMgr(zuvor), m_calData(&calData) {}
 
@@ -233,6 +275,52 @@ double ZQCalMgr::target_total(const ZQDateSlot& slot, bool countPositive, bool c
     return sum;
 }
 
+std::string ZQCalMgr::record_name(const ZQDRecord& record, bool withServing) const
+{
+    // The stored input names the record first; the one-off copy only stands in.
+    const ZQDInput* input = find_input(record.input_id());
+    if (!input)
+        input = record.one_off_input();
+    std::string name;
+    if (input) {
+        name = input->name();
+        if (withServing && !input->serving_name().empty())
+            name += " (" + input->serving_name() + ")";
+    }
+    const ZQDateSlot& slot = record.time_slot();
+    const ZQDMeal* meal = find_meal(record.meal_id());
+    if (meal && slot.is_valid() && slot.start() - date_start_of_day(slot.start()) != meal->time())
+        name += slot.format(" %i");
+    return name;
+}
+
+std::pair<double, double> ZQCalMgr::suggested_energy_range(double dailyChange) const
+{
+    const ZQDCalTarget* energy = target_by_kind(0);
+    if (!energy)
+        return std::make_pair(0.0, 0.0);
+    const ZQDate now = date_now();
+    const double age = age_at(now);
+    double height = measured_value(now, 101);
+    if (height <= 0)
+        height = ZQUnits::units_to_base(160, 301);
+    double weight = measured_value(now, 100);
+    if (weight <= 0)
+        weight = ZQUnits::units_to_base(50, 103);
+    const double fat = measured_value(now, 102);
+    const ZQDCalTarget* w = target_by_kind(100);
+    const double wMin = w ? w->minimum() : -1.0;
+    const double wMax = w ? w->maximum() : -1.0;
+    const double e = weight_change_energy(dailyChange);
+    const int stage = pregnancy_stage();
+    const double lo = ZQCalCalc::cal_intake_minimum(energy->value_kind(), age, male(), stage, activity(), height,
+                                                    weight, wMin, wMax, fat, -1, -1, e, bmr_method());
+    const double hi = ZQCalCalc::cal_intake_maximum(energy->value_kind(), age, male(), stage, activity(), height,
+                                                    weight, wMin, wMax, fat, -1, -1, e, bmr_method());
+    return std::make_pair(ZQUnits::units_round(lo, energy->units(), 3, false),
+                          ZQUnits::units_round(hi, energy->units(), 3, false));
+}
+
 void ZQCalMgr::sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const
 {
     out.clear();
@@ -304,6 +392,165 @@ void ZQCalMgr::measurements_in_range(ZQPtrArray<ZQDMeasurement>& out, const ZQDa
         out.add(m);
     }
     out.sort(ZQDMeasurement::time_after<ZQDMeasurement>);
+}
+
+void ZQCalMgr::measurement_series(ZQPtrArray<ZQDMeasurement>& out, const ZQDateSlot& slot, int periodKind,
+                                  int valueKind) const
+{
+    out.clear();
+    out.set_manage_deletion(true);
+    std::vector<int> ids;
+    if (valueKind >= 0) {
+        const ZQDCalTarget* t = target_by_kind(valueKind);
+        if (t && is_measurement_target(*t))
+            ids.push_back(t->id());
+    } else {
+        for (int i = 0; i < target_count(); ++i) {
+            const ZQDCalTarget* t = target_at(i);
+            if (t && t->state() != 'D' && is_measurement_target(*t))
+                ids.push_back(t->id());
+        }
+    }
+    const std::vector<ZQDateSlot> days = wall_clock_periods(slot, DateRangeDays);
+    if (ids.empty() || days.empty())
+        return;
+    ZQDateTable table;
+    table.setup(days, ids);
+    for (size_t r = 0; r < ids.size(); ++r)
+        table.set_value(0, int(r), target_measurement_at(days.front().start(), ids[r]));
+    ZQDateSlot wall = slot;
+    wall.to_wall_clock();
+    const ZQDBContainer<ZQDMeasurement>& all = m_calData->measurements();
+    for (int i = 0; i < all.count(); ++i) {
+        const ZQDMeasurement* m = all.get(i);
+        if (!m || m->state() == 'D')
+            continue;
+        const ZQDate start = date_to_wall_clock(m->time_slot().start());
+        if (wall.contains(start))
+            table.set_value_for_id(start, m->target_id(), m->value());
+    }
+
+    // Each day's value goes to the period that holds its first second.
+    const std::vector<std::pair<ZQDate, ZQDate>> periods = date_split_range(slot.start(), slot.end(), periodKind);
+    const std::vector<ZQDateSlot> wallPeriods = wall_clock_periods(slot, periodKind);
+    std::vector<int> periodOfDay(days.size(), -1);
+    size_t p = 0;
+    for (size_t d = 0; d < days.size(); ++d) {
+        ZQDate key = days[d].start();
+        key.add(0, 1, 0);
+        while (p < wallPeriods.size() && wallPeriods[p].end() < key)
+            ++p;
+        if (p < wallPeriods.size() && wallPeriods[p].contains(key))
+            periodOfDay[d] = int(p);
+    }
+
+    std::vector<double> values(days.size());
+    for (size_t r = 0; r < ids.size(); ++r) {
+        for (size_t d = 0; d < days.size(); ++d)
+            values[d] = table.value(int(d), int(r));
+        fill_gaps(values);
+        std::vector<double> sum(periods.size(), 0.0);
+        std::vector<int> count(periods.size(), 0);
+        for (size_t d = 0; d < days.size(); ++d) {
+            if (periodOfDay[d] < 0)
+                continue;
+            sum[size_t(periodOfDay[d])] += values[d];
+            ++count[size_t(periodOfDay[d])];
+        }
+        for (size_t q = 0; q < periods.size(); ++q) {
+            ZQDMeasurement* m = new ZQDMeasurement();
+            m->set_target_id(ids[r]);
+            m->set_time_slot(ZQDateSlot(periods[q].second));
+            m->set_value(sum[q] / std::max(1, count[q]));
+            out.add(m);
+        }
+    }
+}
+
+bool ZQCalMgr::table_range(const ZQDateTable& table, ZQDateSlot& range)
+{
+    if (table.column_count() == 0)
+        return false;
+    range = ZQDateSlot(date_to_wall_clock(table.header(0).start()),
+                       date_to_wall_clock(table.header(table.column_count() - 1).end()), false);
+    return true;
+}
+
+std::vector<const ZQDRecord*> ZQCalMgr::records_starting_in(const ZQDateSlot& range) const
+{
+    std::vector<const ZQDRecord*> out;
+    const ZQDBContainer<ZQDRecord>& all = m_calData->records();
+    for (int i = 0; i < all.count(); ++i) {
+        const ZQDRecord* r = all.get(i);
+        if (r && r->state() != 'D' && r->time_slot().is_valid() && range.contains(r->time_slot().start()))
+            out.push_back(r);
+    }
+    return out;
+}
+
+int ZQCalMgr::fill_totals_table(ZQDateTable& table, int periodKind) const
+{
+    ZQDateSlot range;
+    if (!table_range(table, range))
+        return ZQErrC_ok;
+    std::vector<double> values(size_t(table.row_count()));
+    for (const ZQDRecord* r : records_starting_in(range)) {
+        for (int row = 0; row < table.row_count(); ++row)
+            values[size_t(row)] = record_value(*r, table.row_id(row), true, true);
+        if (error_is_failure(table.add_values(date_to_wall_clock(r->time_slot().start()), values)))
+            return error_add_context(ZQ_HERE);
+    }
+    ZQPtrArray<ZQDMeasurement> series;
+    measurement_series(series, range, periodKind, -1);
+    for (int i = 0; i < series.count(); ++i) {
+        const ZQDMeasurement* m = series.get(i);
+        table.set_value_for_id(date_to_wall_clock(m->time_slot().start()), m->target_id(), m->value());
+    }
+    return ZQErrC_ok;
+}
+
+int ZQCalMgr::fill_day_counts_table(ZQDateTable& table) const
+{
+    ZQDateSlot range;
+    if (!table_range(table, range))
+        return ZQErrC_ok;
+    const std::vector<const ZQDRecord*> records = records_starting_in(range);
+    // The columns of the days that have any record, found once for every row that counts days.
+    std::vector<double> recordedDays(size_t(table.column_count()), 0.0);
+    bool daysCounted = false;
+    for (int row = 0; row < table.row_count(); ++row) {
+        const ZQDCalTarget* target = find_target(table.row_id(row));
+        if (!target)
+            continue;
+        const int kind = target->value_kind();
+        if (kind == 110 || kind == 130 || kind == 140) {
+            for (int c = 0; c < table.column_count(); ++c) {
+                const ZQDateSlot span = table.header(c);
+                table.set_value(c, row, (span.end() - span.start()).in_days());
+            }
+        } else if (kind == 120) {
+            for (const ZQDRecord* r : records)
+                if (record_value(*r, target->id(), false, false) > 0)
+                    table.add_value(date_to_wall_clock(r->time_slot().start()), row, 1);
+        } else {
+            if (!daysCounted) {
+                const std::vector<ZQDateSlot> days = wall_clock_periods(range, DateRangeDays);
+                ZQDateTable marks;
+                marks.setup(days, std::vector<int>(1, 0));
+                for (const ZQDRecord* r : records)
+                    marks.set_value_at(date_to_wall_clock(r->time_slot().start()), 0, 1);
+                for (size_t d = 0; d < days.size(); ++d) {
+                    const int c = table.column_of(days[d].start());
+                    if (c >= 0)
+                        recordedDays[size_t(c)] += marks.value(int(d), 0);
+                }
+                daysCounted = true;
+            }
+            for (int c = 0; c < table.column_count(); ++c)
+                table.set_value(c, row, recordedDays[size_t(c)]);
+        }
+    }
+    return ZQErrC_ok;
 }
 
 ZQIdString ZQCalMgr::bmr_method_names()
