@@ -158,6 +158,26 @@ private:
     T* find_as(int id) const;
     int add_new(std::unique_ptr<ZQDBObject>& object, const std::string& tag);
     // The range of the table's columns in wall-clock time; false without columns.
+    // The first targets of the kinds that a record's Energy value falls back on or subtracts by.
+    struct ValueTargets {
+        const ZQDCalTarget* foodEnergy;
+        const ZQDCalTarget* exerciseEnergy;
+        const ZQDCalTarget* time;
+    };
+    ValueTargets value_targets() const;
+    // The record's one-off input, else its stored one.
+    const ZQDInput* record_input(const ZQDRecord& record) const;
+    // record_value with the target, the input and the kinds looked up.
+    double input_value(const ZQDRecord& record, const ZQDInput& input, const ZQDCalTarget& target,
+                       const ValueTargets& kinds, bool signedValue, bool subtractResting) const;
+    // The values in force at the date of count targets, in one pass over the
+    // measurements; 0 for a target without one and for a negative id.
+    void values_in_force(const ZQDate& when, const int* ids, double* values, int count) const;
+    // The last measurement target of the value kind; -1 without one.
+    int measurement_target_id(int valueKind) const;
+    // Height and weight at the date, 160 cm and 50 kg standing in for
+    // missing ones, and body fat.
+    void body_measures(const ZQDate& when, double& height, double& weight, double& bodyFat) const;
     static bool table_range(const ZQDateTable& table, ZQDateSlot& range);
     // The records, in container order, with a valid time whose stored start lies in the range.
     std::vector<const ZQDRecord*> records_starting_in(const ZQDateSlot& range) const;

@@ -267,6 +267,27 @@ private slots:
         QCOMPARE(z.mgr().target_total(day(2024, 2, 10), true, true, -1, z.energy->id(), false), 0.0);
     }
 
+    void wall_clock_readings_across_a_year_end()
+    {
+        RecordZuvor z;
+        QVERIFY(open(z, "year end"));
+        QVERIFY(z.build());
+        ZQDInput* food = z.with_amounts(true, {{z.energy, 1}});
+        const int ahead = date_make_zone_code(5 * 3600, false, false);
+        const int behind = date_make_zone_code(-5 * 3600, true, false);
+        // 03:00 on 1 January five hours ahead is still the old year in UTC.
+        QVERIFY(z.record(food, ZQDate(2025, 0, 0, 3, 0, 0, 0, ahead), 1));
+        QVERIFY(z.record(food, ZQDate(2025, 0, 0, 23, 30, 0, 0, behind), 10));
+        QVERIFY(z.record(food, ZQDate(2024, 11, 30, 23, 30, 0, 0, behind), 100)); // 1 January as an instant
+        QVERIFY(z.record(food, at(2025, 1, 3, 1), 1000));
+        QCOMPARE(z.mgr().target_total(day(2025, 1, 1), true, true, -1, z.energy->id(), false), 11.0);
+        QCOMPARE(z.mgr().target_total(day(2024, 12, 31), true, true, -1, z.energy->id(), false), 100.0);
+        // An open end counts everything from the start.
+        QCOMPARE(z.mgr().target_total(ZQDateSlot(at(2025, 1, 1), ZQDate(), false), true, true, -1, z.energy->id(),
+                                      false),
+                 1011.0);
+    }
+
     void targets_without_orders_sort_by_id()
     {
         CalTestZuvor z;
