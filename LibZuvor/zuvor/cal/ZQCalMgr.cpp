@@ -653,6 +653,8 @@ const ZQDate& ZQCalMgr::birth_date() const { return m_calData->birth_date(); }
 const ZQDate& ZQCalMgr::pregnant_due() const { return m_calData->pregnant_due(); }
 int ZQCalMgr::activity() const { return m_calData->activity(); }
 int ZQCalMgr::bmr_method() const { return m_calData->bmr_method(); }
+const ZQDTracker& ZQCalMgr::tracker() const { return m_calData->tracker(); }
+const ZQDWeightGoal& ZQCalMgr::weight_goal() const { return m_calData->goal(); }
 const ZQDuration& ZQCalMgr::day_period() const { return m_calData->day_period(); }
 int ZQCalMgr::home_days() const { return m_calData->home_days(); }
 int ZQCalMgr::main_home() const { return m_calData->main_home(); }

@@ -24,6 +24,8 @@ class ZQDInput;
 class ZQDMeal;
 class ZQDMeasurement;
 class ZQDRecord;
+class ZQDTracker;
+class ZQDWeightGoal;
 
 class ZQCalMgr : public ZQZuvorMgr
 {
@@ -126,6 +128,9 @@ public:
     const ZQDate& pregnant_due() const;
     int activity() const;
     int bmr_method() const;
+    // The holder's own objects.
+    const ZQDTracker& tracker() const;
+    const ZQDWeightGoal& weight_goal() const;
     const ZQDuration& day_period() const;
     int home_days() const;
     int main_home() const;
