@@ -6,6 +6,7 @@
 #include "object/ZQSerialisation.h"
 #include "object/ZQSerialisationEntry.h"
 #include "object/ZQSrlMembers.h"
+#include "object/ZQSrlObject.h"
 #include "object/ZQSrlValue.h"
 #include "zuvor/ZQAdoptPlain.h"
 
@@ -15,10 +16,8 @@ namespace ZQTarvel {
 
 namespace {
 
-// Until their classes are built, a fresh holder writes the embedded objects
-// as empty blocks of their classes: the blocks of objects at their defaults.
-const char* const FreshTracker = "{ZQDTracker\n}\n";
-const char* const FreshGoal = "{ZQDWeightGoal\n}\n";
+// Until its class is built, a fresh holder writes the fasting plan as an
+// empty block of its class: the block of a plan at its defaults.
 const char* const FreshFast = "{ZQDCalFast\n}\n";
 
 // Takes the owner's object entries of the tag out of its retained entries:
@@ -183,8 +182,8 @@ void ZQCalData::reset(bool)
     m_pregnantDue = ZQDate::END_OF_TIME;
     m_activity = 0;
     m_bmrMethod = 0;
-    m_tracker = FreshTracker;
-    m_goal = FreshGoal;
+    m_tracker.reset(true);
+    m_goal.reset(true);
     m_fast = FreshFast;
     m_achievements.clear();
     m_setUp = false;
@@ -211,7 +210,8 @@ void ZQCalData::build_value_kinds(bool metric)
 }
 
 // Every key is written every time; a key missing on reading leaves its member as it was.
-int ZQCalData::serialise(ZQObject& owner, std::istream* in, std::ostream* out, const std::string& prefix, int)
+int ZQCalData::serialise(ZQObject& owner, std::istream* in, std::ostream* out, const std::string& prefix,
+                         int version)
 {
     ZQ_CHECK(zq_srl_value(owner, in, out, prefix, "metric", ZQSrlValue<bool>(m_metric)));
     ZQ_CHECK(zq_srl_string(owner, in, out, prefix, "name", m_name, false));
@@ -220,8 +220,8 @@ int ZQCalData::serialise(ZQObject& owner, std::istream* in, std::ostream* out, c
     ZQ_CHECK(zq_srl_value(owner, in, out, prefix, "pregnantDue", ZQSrlValue<ZQDate>(m_pregnantDue)));
     ZQ_CHECK(zq_srl_value(owner, in, out, prefix, "activity", ZQSrlValue<int>(m_activity)));
     ZQ_CHECK(zq_srl_value(owner, in, out, prefix, "bmrMethod", ZQSrlValue<int>(m_bmrMethod)));
-    ZQ_CHECK(serialise_block(owner, in, out, prefix, "Tracker", m_tracker));
-    ZQ_CHECK(serialise_block(owner, in, out, prefix, "Goal", m_goal));
+    ZQ_CHECK(zq_srl_object(owner, in, out, prefix, "Tracker", ZQSrlObject<ZQDTracker>(m_tracker, version)));
+    ZQ_CHECK(zq_srl_object(owner, in, out, prefix, "Goal", ZQSrlObject<ZQDWeightGoal>(m_goal, version)));
     ZQ_CHECK(serialise_block(owner, in, out, prefix, "Fast", m_fast));
     const std::string achievement = zq_member_tag(prefix, "Achievement");
     if (in)
@@ -256,8 +256,8 @@ std::ostream& ZQCalData::dump(std::ostream& stream, int indent) const
     d.add_value("m_pregnantDue", m_pregnantDue);
     d.add_value("m_activity", m_activity);
     d.add_value("m_bmrMethod", m_bmrMethod);
-    d.add("m_tracker", m_tracker);
-    d.add("m_goal", m_goal);
+    m_tracker.dump(d.section("m_tracker"), indent + 1);
+    m_goal.dump(d.section("m_goal"), indent + 1);
     d.add("m_fast", m_fast);
     d.add_value("m_setUp", m_setUp);
     d.add_value("m_dailyMeal", m_dailyMeal);

@@ -14,6 +14,8 @@
 #include "zuvor/cal/ZQDMeal.h"
 #include "zuvor/cal/ZQDMeasurement.h"
 #include "zuvor/cal/ZQDRecord.h"
+#include "zuvor/cal/ZQDTracker.h"
+#include "zuvor/cal/ZQDWeightGoal.h"
 
 #include <istream>
 #include <memory>
@@ -97,10 +99,12 @@ public:
     const std::string& external() const { return m_external; }
     void set_external(const std::string& path) { m_external = path; }
 
-    // The tracker settings, weight goal, fasting plan and waiting achievements
-    // are kept as the blocks they were read as (their text after the "@" line).
-    const std::string& tracker_block() const { return m_tracker; }
-    const std::string& goal_block() const { return m_goal; }
+    ZQDTracker& tracker() { return m_tracker; }
+    const ZQDTracker& tracker() const { return m_tracker; }
+    ZQDWeightGoal& goal() { return m_goal; }
+    const ZQDWeightGoal& goal() const { return m_goal; }
+    // The fasting plan and waiting achievements are kept as the blocks they
+    // were read as (their text after the "@" line).
     const std::string& fast_block() const { return m_fast; }
     const std::vector<std::string>& achievement_blocks() const { return m_achievements; }
 
@@ -117,8 +121,8 @@ private:
     ZQDate m_pregnantDue;
     int m_activity;
     int m_bmrMethod;
-    std::string m_tracker;
-    std::string m_goal;
+    ZQDTracker m_tracker;
+    ZQDWeightGoal m_goal;
     std::string m_fast;
     ZQPtrArray<ZQDCalValue> m_value;
     std::vector<std::string> m_achievements;

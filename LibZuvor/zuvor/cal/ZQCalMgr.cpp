@@ -3,7 +3,9 @@
 #include "log/ZQDump.h"
 #include "maths/ZQUnits.h"
 #include "zuvor/ZQZuvor.h"
+#include "date/ZQDateCalendar.h"
 #include "date/ZQDateNow.h"
+#include "date/ZQDateTable.h"
 #include "date/ZQDateZone.h"
 #include "zuvor/cal/ZQCalCalc.h"
 #include "zuvor/cal/ZQCalData.h"
@@ -16,9 +18,53 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
 
 namespace ZQTarvel {
+
+namespace {
+
+// Orders the UTC days of real dates; special dates come after them all.
+inline std::int64_t utc_day_key(const ZQDate& d) { return std::int64_t(d.year()) * 400 + d.day_of_year(); }
+
+bool is_measurement_target(const ZQDCalTarget& t) { return !t.food() && !t.exercise(); }
+
+// The periods of the kind that cover the slot, both ends in wall-clock time.
+std::vector<ZQDateSlot> wall_clock_periods(const ZQDateSlot& slot, int kind)
+{
+    std::vector<ZQDateSlot> out;
+    for (const auto& p : date_split_range(slot.start(), slot.end(), kind))
+        out.emplace_back(date_to_wall_clock(p.first), date_to_wall_clock(p.second), false);
+    return out;
+}
+
+// Days of 0 or less between two measured days step evenly from the value
+// before to the value after; days after the last measured one keep it.
+void fill_gaps(std::vector<double>& days)
+{
+    const size_t n = days.size();
+    double last = 0;
+    size_t k = 0;
+    while (k < n) {
+        if (days[k] > 0) {
+            last = days[k++];
+            continue;
+        }
+        size_t l = k + 1;
+        while (l < n && days[l] <= 0)
+            ++l;
+        const double step = l < n ? (days[l] - last) / double(l - k + 1) : 0.0;
+        for (size_t j = k; j < l; ++j)
+            days[j] = last + double(j - k + 1) * step;
+        if (l >= n)
+            break;
+        last = days[l];
+        k = l + 1;
+    }
+}
+
+} // namespace
 
 ZQCalMgr::ZQCalMgr(ZQZuvor& zuvor, ZQCalData& calData) : ZQZuvorMgr(zuvor), m_calData(&calData) {}
 
@@ -88,28 +134,42 @@ std::vector<int> ZQCalMgr::target_ids_applying(bool food, bool exercise, const s
 
 double ZQCalMgr::target_measurement_at(const ZQDate& when, int targetId) const
 {
+    double value = 0;
+    values_in_force(when, &targetId, &value, 1);
+    return value;
+}
+
+void ZQCalMgr::values_in_force(const ZQDate& when, const int* ids, double* values, int count) const
+{
+    std::vector<const ZQDMeasurement*> before(size_t(count), nullptr);
+    std::vector<const ZQDMeasurement*> after(size_t(count), nullptr);
     const ZQDBContainer<ZQDMeasurement>& all = m_calData->measurements();
-    const ZQDMeasurement* before = nullptr;
-    const ZQDMeasurement* after = nullptr;
     for (int i = 0; i < all.count(); ++i) {
         const ZQDMeasurement* m = all.get(i);
-        if (!m || m->state() == 'D' || m->target_id() != targetId)
+        if (!m)
+            continue;
+        // The target first: the state lives apart from the object and costs a fetch.
+        int k = 0;
+        while (k < count && (ids[k] < 0 || ids[k] != m->target_id()))
+            ++k;
+        if (k == count || m->state() == 'D')
             continue;
         const ZQDateSlot& slot = m->time_slot();
         if (slot.start() <= when) {
             // Equal slots: the first in container order stays.
-            if (!before || slot > before->time_slot())
-                before = m;
-        } else if (!after || slot < after->time_slot()) {
-            after = m;
+            if (!before[size_t(k)] || slot > before[size_t(k)]->time_slot())
+                before[size_t(k)] = m;
+        } else if (!after[size_t(k)] || slot < after[size_t(k)]->time_slot()) {
+            after[size_t(k)] = m;
         }
     }
-    if (before)
-        return before->value();
-    return after ? after->value() : 0.0;
+    for (size_t k = 0; k < size_t(count); ++k) {
+        const ZQDMeasurement* m = before[k] ? before[k] : after[k];
+        values[k] = m ? m->value() : 0.0;
+    }
 }
 
-double ZQCalMgr::measured_value(const ZQDate& when, int valueKind) const
+int ZQCalMgr::measurement_target_id(int valueKind) const
 {
     const ZQDCalTarget* last = nullptr;
     for (int i = 0; i < target_count(); ++i) {
@@ -117,19 +177,30 @@ double ZQCalMgr::measured_value(const ZQDate& when, int valueKind) const
         if (t && t->value_kind() == valueKind && !t->food() && !t->exercise())
             last = t;
     }
-    return last ? target_measurement_at(when, last->id()) : 0.0;
+    return last ? last->id() : -1;
+}
+
+double ZQCalMgr::measured_value(const ZQDate& when, int valueKind) const
+{
+    const int id = measurement_target_id(valueKind);
+    return id >= 0 ? target_measurement_at(when, id) : 0.0;
+}
+
+void ZQCalMgr::body_measures(const ZQDate& when, double& height, double& weight, double& bodyFat) const
+{
+    const int ids[3] = {measurement_target_id(101), measurement_target_id(100), measurement_target_id(102)};
+    double values[3];
+    values_in_force(when, ids, values, 3);
+    height = values[0] > 0 ? values[0] : ZQUnits::units_to_base(160, 301);
+    weight = values[1] > 0 ? values[1] : ZQUnits::units_to_base(50, 103);
+    bodyFat = values[2];
 }
 
 double ZQCalMgr::resting_energy(const ZQDate& when, int seconds) const
 {
-    double height = measured_value(when, 101);
-    if (height <= 0)
-        height = ZQUnits::units_to_base(160, 301);
-    double weight = measured_value(when, 100);
-    if (weight <= 0)
-        weight = ZQUnits::units_to_base(50, 103);
-    return ZQCalCalc::cal_energy_need(male(), height, weight, age_at(when), measured_value(when, 102), 0, 0,
-                                      seconds, bmr_method());
+    double height, weight, fat;
+    body_measures(when, height, weight, fat);
+    return ZQCalCalc::cal_energy_need(male(), height, weight, age_at(when), fat, 0, 0, seconds, bmr_method());
 }
 
 int ZQCalMgr::pregnancy_stage() const
@@ -156,28 +227,45 @@ double ZQCalMgr::weight_change_energy(double massChange)
     return perMass * massChange;
 }
 
+ZQCalMgr::ValueTargets ZQCalMgr::value_targets() const
+{
+    ValueTargets kinds;
+    kinds.foodEnergy = target_by_kind(145);
+    kinds.exerciseEnergy = target_by_kind(150);
+    kinds.time = target_by_kind(130);
+    return kinds;
+}
+
+const ZQDInput* ZQCalMgr::record_input(const ZQDRecord& record) const
+{
+    const ZQDInput* input = record.one_off_input();
+    return input ? input : find_input(record.input_id());
+}
+
 double ZQCalMgr::record_value(const ZQDRecord& record, int targetId, bool signedValue, bool subtractResting) const
 {
     const ZQDCalTarget* target = find_target(targetId);
-    if (!target)
-        return 0.0;
-    const ZQDInput* input = record.one_off_input();
-    if (!input)
-        input = find_input(record.input_id());
+    const ZQDInput* input = target ? record_input(record) : nullptr;
     if (!input)
         return 0.0;
+    return input_value(record, *input, *target, value_targets(), signedValue, subtractResting);
+}
+
+double ZQCalMgr::input_value(const ZQDRecord& record, const ZQDInput& input, const ZQDCalTarget& target,
+                             const ValueTargets& kinds, bool signedValue, bool subtractResting) const
+{
     const double quantity = record.quantity();
-    double v = input->target_total(targetId) * quantity;
-    if (target->value_kind() == 0) {
+    double v = input.target_total(target.id()) * quantity;
+    if (target.value_kind() == 0) {
         if (v <= 0) {
-            const ZQDCalTarget* own = target_by_kind(input->food() ? 145 : 150);
+            const ZQDCalTarget* own = input.food() ? kinds.foodEnergy : kinds.exerciseEnergy;
             if (own)
-                v = input->target_total(own->id()) * quantity;
+                v = input.target_total(own->id()) * quantity;
         }
-        const ZQDCalTarget* time = subtractResting ? target_by_kind(130) : nullptr;
-        if (!input->food() && v > 0 && input->include_bmr() && time) {
+        const ZQDCalTarget* time = subtractResting ? kinds.time : nullptr;
+        if (!input.food() && v > 0 && input.include_bmr() && time) {
             // A stored duration can be anything: keep the seconds within an int.
-            const double t = std::min(input->target_amount(time->id()) * quantity, double(INT_MAX));
+            const double t = std::min(input.target_amount(time->id()) * quantity, double(INT_MAX));
             if (t > 0) {
                 const double r = resting_energy(record.time_slot().start(), int(t));
                 if (v > r)
@@ -187,7 +275,7 @@ double ZQCalMgr::record_value(const ZQDRecord& record, int targetId, bool signed
     }
     if (v <= 0)
         return 0.0;
-    if (signedValue && !input->food() && target->applies_to(true, true, std::string()))
+    if (signedValue && !input.food() && target.applies_to(true, true, std::string()))
         return -v;
     return v;
 }
@@ -198,32 +286,48 @@ double ZQCalMgr::target_total(const ZQDateSlot& slot, bool countPositive, bool c
     const ZQDCalTarget* target = find_target(targetId);
     if (!target)
         return 0.0;
+    const ValueTargets kinds = value_targets();
     ZQDateSlot wall = slot;
     wall.to_wall_clock();
+    // No zone moves a reading a day or more from its instant, so records
+    // two UTC days or more outside are passed over before their reading is
+    // worked out. The day is compared as (year, day) inline: it runs for
+    // every record.
+    std::int64_t nearDay = INT64_MIN;
+    std::int64_t farDay = INT64_MAX;
+    if (wall.is_valid()) {
+        ZQDate near = wall.start();
+        near.add(-2, 0, 0);
+        ZQDate far = wall.end();
+        far.add(2, 0, 0);
+        nearDay = utc_day_key(near);
+        farDay = utc_day_key(far);
+    }
     const ZQDBContainer<ZQDRecord>& all = m_calData->records();
     double sum = 0;
     int counted = 0;
     for (int i = 0; i < all.count(); ++i) {
         const ZQDRecord* r = all.get(i);
-        if (!r || r->state() == 'D' || (r->is_planned() && !includePlanned))
+        if (!r)
             continue;
-        const ZQDate start = date_to_wall_clock(r->time_slot().start());
+        const ZQDate& stored = r->time_slot().start();
+        const std::int64_t storedDay = utc_day_key(stored);
+        if (storedDay < nearDay || storedDay > farDay)
+            continue;
+        const ZQDate start = date_to_wall_clock(stored);
         if (!(wall.start() <= start && start <= wall.end()))
             continue;
-        if (mealId >= 0) {
-            if (r->meal_id() != mealId)
-                continue;
-            const double v = record_value(*r, targetId, false, true);
-            if (v != 0) {
-                sum += v;
-                ++counted;
-            }
+        if (r->state() == 'D' || (r->is_planned() && !includePlanned))
             continue;
-        }
-        if (mealId == -99 && (r->meal_id() == day_meal_id() || r->meal_id() == daily_meal_id()))
+        if (mealId >= 0 ? r->meal_id() != mealId
+                        : mealId == -99 && (r->meal_id() == day_meal_id() || r->meal_id() == daily_meal_id()))
             continue;
-        const double v = record_value(*r, targetId, true, true);
-        if ((v > 0 && countPositive) || (v < 0 && countNegative)) {
+        const ZQDInput* input = record_input(*r);
+        if (!input)
+            continue;
+        // A meal slot's total counts every value as it is, whatever the signs asked for.
+        const double v = input_value(*r, *input, *target, kinds, mealId < 0, true);
+        if (mealId >= 0 ? v != 0 : (v > 0 && countPositive) || (v < 0 && countNegative)) {
             sum += v;
             ++counted;
         }
@@ -231,6 +335,47 @@ double ZQCalMgr::target_total(const ZQDateSlot& slot, bool countPositive, bool c
     if (target->value_kind() == 120)
         return counted > 0 ? sum / counted : 0.0;
     return sum;
+}
+
+std::string ZQCalMgr::record_name(const ZQDRecord& record, bool withServing) const
+{
+    // The stored input names the record first; the one-off copy only stands in.
+    const ZQDInput* input = find_input(record.input_id());
+    if (!input)
+        input = record.one_off_input();
+    std::string name;
+    if (input) {
+        name = input->name();
+        if (withServing && !input->serving_name().empty())
+            name += " (" + input->serving_name() + ")";
+    }
+    const ZQDateSlot& slot = record.time_slot();
+    const ZQDMeal* meal = find_meal(record.meal_id());
+    if (meal && slot.is_valid() && slot.start() - date_start_of_day(slot.start()) != meal->time())
+        name += slot.format(" %i");
+    return name;
+}
+
+std::pair<double, double> ZQCalMgr::suggested_energy_range(double dailyChange) const
+{
+    const ZQDCalTarget* energy = target_by_kind(0);
+    if (!energy)
+        return std::make_pair(0.0, 0.0);
+    const ZQDate now = date_now();
+    const double age = age_at(now);
+    double height, weight, fat;
+    body_measures(now, height, weight, fat);
+    const ZQDCalTarget* w = target_by_kind(100);
+    const double wMin = w ? w->minimum() : -1.0;
+    const double wMax = w ? w->maximum() : -1.0;
+    const double e = weight_change_energy(dailyChange);
+    const int stage = pregnancy_stage();
+    const double lo = ZQCalCalc::cal_intake_minimum(energy->value_kind(), age, male(), stage, activity(), height,
+                                                    weight, wMin, wMax, fat, -1, -1, e, bmr_method());
+    const double hi = ZQCalCalc::cal_intake_maximum(energy->value_kind(), age, male(), stage, activity(), height,
+                                                    weight, wMin, wMax, fat, -1, -1, e, bmr_method());
+    return std::make_pair(ZQUnits::units_round(lo, energy->units(), 3, false),
+                          ZQUnits::units_round(hi, energy->units(), 3, false));
 }
 
 void ZQCalMgr::sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const
@@ -306,6 +451,175 @@ void ZQCalMgr::measurements_in_range(ZQPtrArray<ZQDMeasurement>& out, const ZQDa
     out.sort(ZQDMeasurement::time_after<ZQDMeasurement>);
 }
 
+void ZQCalMgr::measurement_series(ZQPtrArray<ZQDMeasurement>& out, const ZQDateSlot& slot, int periodKind,
+                                  int valueKind) const
+{
+    out.clear();
+    out.set_manage_deletion(true);
+    std::vector<int> ids;
+    if (valueKind >= 0) {
+        const ZQDCalTarget* t = target_by_kind(valueKind);
+        if (t && is_measurement_target(*t))
+            ids.push_back(t->id());
+    } else {
+        for (int i = 0; i < target_count(); ++i) {
+            const ZQDCalTarget* t = target_at(i);
+            if (t && t->state() != 'D' && is_measurement_target(*t))
+                ids.push_back(t->id());
+        }
+    }
+    const std::vector<ZQDateSlot> days = wall_clock_periods(slot, DateRangeDays);
+    if (ids.empty() || days.empty())
+        return;
+    ZQDateTable table;
+    table.setup(days, ids);
+    for (size_t r = 0; r < ids.size(); ++r)
+        table.set_value(0, int(r), target_measurement_at(days.front().start(), ids[r]));
+    ZQDateSlot wall = slot;
+    wall.to_wall_clock();
+    const ZQDBContainer<ZQDMeasurement>& all = m_calData->measurements();
+    for (int i = 0; i < all.count(); ++i) {
+        const ZQDMeasurement* m = all.get(i);
+        if (!m || m->state() == 'D')
+            continue;
+        const ZQDate start = date_to_wall_clock(m->time_slot().start());
+        if (wall.contains(start))
+            table.set_value_for_id(start, m->target_id(), m->value());
+    }
+
+    // Each day's value goes to the period that holds its first second.
+    const std::vector<std::pair<ZQDate, ZQDate>> periods = date_split_range(slot.start(), slot.end(), periodKind);
+    const std::vector<ZQDateSlot> wallPeriods = wall_clock_periods(slot, periodKind);
+    std::vector<int> periodOfDay(days.size(), -1);
+    size_t p = 0;
+    for (size_t d = 0; d < days.size(); ++d) {
+        ZQDate key = days[d].start();
+        key.add(0, 1, 0);
+        while (p < wallPeriods.size() && wallPeriods[p].end() < key)
+            ++p;
+        if (p < wallPeriods.size() && wallPeriods[p].contains(key))
+            periodOfDay[d] = int(p);
+    }
+
+    std::vector<double> values(days.size());
+    for (size_t r = 0; r < ids.size(); ++r) {
+        for (size_t d = 0; d < days.size(); ++d)
+            values[d] = table.value(int(d), int(r));
+        fill_gaps(values);
+        std::vector<double> sum(periods.size(), 0.0);
+        std::vector<int> count(periods.size(), 0);
+        for (size_t d = 0; d < days.size(); ++d) {
+            if (periodOfDay[d] < 0)
+                continue;
+            sum[size_t(periodOfDay[d])] += values[d];
+            ++count[size_t(periodOfDay[d])];
+        }
+        for (size_t q = 0; q < periods.size(); ++q) {
+            ZQDMeasurement* m = new ZQDMeasurement();
+            m->set_target_id(ids[r]);
+            m->set_time_slot(ZQDateSlot(periods[q].second));
+            m->set_value(sum[q] / std::max(1, count[q]));
+            out.add(m);
+        }
+    }
+}
+
+bool ZQCalMgr::table_range(const ZQDateTable& table, ZQDateSlot& range)
+{
+    if (table.column_count() == 0)
+        return false;
+    range = ZQDateSlot(date_to_wall_clock(table.header(0).start()),
+                       date_to_wall_clock(table.header(table.column_count() - 1).end()), false);
+    return true;
+}
+
+std::vector<const ZQDRecord*> ZQCalMgr::records_starting_in(const ZQDateSlot& range) const
+{
+    std::vector<const ZQDRecord*> out;
+    const ZQDBContainer<ZQDRecord>& all = m_calData->records();
+    for (int i = 0; i < all.count(); ++i) {
+        const ZQDRecord* r = all.get(i);
+        if (r && r->state() != 'D' && r->time_slot().is_valid() && range.contains(r->time_slot().start()))
+            out.push_back(r);
+    }
+    return out;
+}
+
+int ZQCalMgr::fill_totals_table(ZQDateTable& table, int periodKind) const
+{
+    ZQDateSlot range;
+    if (!table_range(table, range))
+        return ZQErrC_ok;
+    std::vector<const ZQDCalTarget*> rows;
+    for (int row = 0; row < table.row_count(); ++row)
+        rows.push_back(find_target(table.row_id(row)));
+    const ValueTargets kinds = value_targets();
+    std::vector<double> values(rows.size());
+    for (const ZQDRecord* r : records_starting_in(range)) {
+        const ZQDInput* input = record_input(*r);
+        if (!input)
+            continue;
+        for (size_t row = 0; row < rows.size(); ++row)
+            values[row] = rows[row] ? input_value(*r, *input, *rows[row], kinds, true, true) : 0.0;
+        if (error_is_failure(table.add_values(date_to_wall_clock(r->time_slot().start()), values)))
+            return error_add_context(ZQ_HERE);
+    }
+    ZQPtrArray<ZQDMeasurement> series;
+    measurement_series(series, range, periodKind, -1);
+    for (int i = 0; i < series.count(); ++i) {
+        const ZQDMeasurement* m = series.get(i);
+        table.set_value_for_id(date_to_wall_clock(m->time_slot().start()), m->target_id(), m->value());
+    }
+    return ZQErrC_ok;
+}
+
+int ZQCalMgr::fill_day_counts_table(ZQDateTable& table) const
+{
+    ZQDateSlot range;
+    if (!table_range(table, range))
+        return ZQErrC_ok;
+    const std::vector<const ZQDRecord*> records = records_starting_in(range);
+    // The columns of the days that have any record, found once for every row that counts days.
+    std::vector<double> recordedDays(size_t(table.column_count()), 0.0);
+    bool daysCounted = false;
+    for (int row = 0; row < table.row_count(); ++row) {
+        const ZQDCalTarget* target = find_target(table.row_id(row));
+        if (!target)
+            continue;
+        const int kind = target->value_kind();
+        if (kind == 110 || kind == 130 || kind == 140) {
+            for (int c = 0; c < table.column_count(); ++c) {
+                const ZQDateSlot span = table.header(c);
+                table.set_value(c, row, (span.end() - span.start()).in_days());
+            }
+        } else if (kind == 120) {
+            const ValueTargets kinds = value_targets();
+            for (const ZQDRecord* r : records) {
+                const ZQDInput* input = record_input(*r);
+                if (input && input_value(*r, *input, *target, kinds, false, false) > 0)
+                    table.add_value(date_to_wall_clock(r->time_slot().start()), row, 1);
+            }
+        } else {
+            if (!daysCounted) {
+                const std::vector<ZQDateSlot> days = wall_clock_periods(range, DateRangeDays);
+                ZQDateTable marks;
+                marks.setup(days, std::vector<int>(1, 0));
+                for (const ZQDRecord* r : records)
+                    marks.set_value_at(date_to_wall_clock(r->time_slot().start()), 0, 1);
+                for (size_t d = 0; d < days.size(); ++d) {
+                    const int c = table.column_of(days[d].start());
+                    if (c >= 0)
+                        recordedDays[size_t(c)] += marks.value(int(d), 0);
+                }
+                daysCounted = true;
+            }
+            for (int c = 0; c < table.column_count(); ++c)
+                table.set_value(c, row, recordedDays[size_t(c)]);
+        }
+    }
+    return ZQErrC_ok;
+}
+
 ZQIdString ZQCalMgr::bmr_method_names()
 {
     ZQIdString names;
@@ -339,6 +653,8 @@ const ZQDate& ZQCalMgr::birth_date() const { return m_calData->birth_date(); }
 const ZQDate& ZQCalMgr::pregnant_due() const { return m_calData->pregnant_due(); }
 int ZQCalMgr::activity() const { return m_calData->activity(); }
 int ZQCalMgr::bmr_method() const { return m_calData->bmr_method(); }
+const ZQDTracker& ZQCalMgr::tracker() const { return m_calData->tracker(); }
+const ZQDWeightGoal& ZQCalMgr::weight_goal() const { return m_calData->goal(); }
 const ZQDuration& ZQCalMgr::day_period() const { return m_calData->day_period(); }
 int ZQCalMgr::home_days() const { return m_calData->home_days(); }
 int ZQCalMgr::main_home() const { return m_calData->main_home(); }

@@ -11,10 +11,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZQTarvel {
 
+class ZQDateTable;
 class ZQCalData;
 class ZQDCalTarget;
 class ZQDCalValue;
@@ -22,6 +24,8 @@ class ZQDInput;
 class ZQDMeal;
 class ZQDMeasurement;
 class ZQDRecord;
+class ZQDTracker;
+class ZQDWeightGoal;
 
 class ZQCalMgr : public ZQZuvorMgr
 {
@@ -74,6 +78,13 @@ public:
     // ones, with the signs chosen by the flags.
     double target_total(const ZQDateSlot& slot, bool countPositive, bool countNegative, int mealId, int targetId,
                         bool includePlanned) const;
+    // The record's input name (the stored input before the one-off one), the
+    // serving name in brackets when asked, and the record's time when it is
+    // not its meal slot's time of day. A record whose slot is gone shows no time.
+    std::string record_name(const ZQDRecord& record, bool withServing) const;
+    // The Energy target's minimum and maximum, rounded in its units, for a
+    // daily body-mass change from now; (0, 0) without an Energy target.
+    std::pair<double, double> suggested_energy_range(double dailyChange) const;
 
     // Lists filled into out, which is emptied and made not to own its elements.
     // Every target by display order; a target without an order takes its id.
@@ -86,6 +97,22 @@ public:
     void records_in_range(ZQPtrArray<ZQDRecord>& out, const ZQDateSlot& slot, int mealId) const;
     // Measurements of the target (all when negative) starting in the slot, by time.
     void measurements_in_range(ZQPtrArray<ZQDMeasurement>& out, const ZQDateSlot& slot, int targetId) const;
+
+    // New measurements, owned by out and never stored: per measurement target
+    // of the value kind (every one when negative) and per period of the kind
+    // (0 days, 1 weeks, 2 months), the mean over its days of the measured
+    // value, the days between measurements filled by even steps. Each is
+    // dated at its period's end.
+    void measurement_series(ZQPtrArray<ZQDMeasurement>& out, const ZQDateSlot& slot, int periodKind,
+                            int valueKind) const;
+    // Adds every record's value for each row's target into the table (by its
+    // wall-clock start; the stored start must lie in the table's range), then
+    // sets the measurement targets' rows to their measurement series.
+    int fill_totals_table(ZQDateTable& table, int periodKind) const;
+    // The divisor of each cell of a totals table: the column's length in days
+    // for Distance, Time and Count, the records with a value for Speed, and
+    // the days with any record for the other targets.
+    int fill_day_counts_table(ZQDateTable& table) const;
 
     static ZQIdString bmr_method_names();
     // The age in years at the date; 0 without a birth date.
@@ -101,6 +128,9 @@ public:
     const ZQDate& pregnant_due() const;
     int activity() const;
     int bmr_method() const;
+    // The holder's own objects.
+    const ZQDTracker& tracker() const;
+    const ZQDWeightGoal& weight_goal() const;
     const ZQDuration& day_period() const;
     int home_days() const;
     int main_home() const;
@@ -132,6 +162,30 @@ private:
     template <class T>
     T* find_as(int id) const;
     int add_new(std::unique_ptr<ZQDBObject>& object, const std::string& tag);
+    // The range of the table's columns in wall-clock time; false without columns.
+    // The first targets of the kinds that a record's Energy value falls back on or subtracts by.
+    struct ValueTargets {
+        const ZQDCalTarget* foodEnergy;
+        const ZQDCalTarget* exerciseEnergy;
+        const ZQDCalTarget* time;
+    };
+    ValueTargets value_targets() const;
+    // The record's one-off input, else its stored one.
+    const ZQDInput* record_input(const ZQDRecord& record) const;
+    // record_value with the target, the input and the kinds looked up.
+    double input_value(const ZQDRecord& record, const ZQDInput& input, const ZQDCalTarget& target,
+                       const ValueTargets& kinds, bool signedValue, bool subtractResting) const;
+    // The values in force at the date of count targets, in one pass over the
+    // measurements; 0 for a target without one and for a negative id.
+    void values_in_force(const ZQDate& when, const int* ids, double* values, int count) const;
+    // The last measurement target of the value kind; -1 without one.
+    int measurement_target_id(int valueKind) const;
+    // Height and weight at the date, 160 cm and 50 kg standing in for
+    // missing ones, and body fat.
+    void body_measures(const ZQDate& when, double& height, double& weight, double& bodyFat) const;
+    static bool table_range(const ZQDateTable& table, ZQDateSlot& range);
+    // The records, in container order, with a valid time whose stored start lies in the range.
+    std::vector<const ZQDRecord*> records_starting_in(const ZQDateSlot& range) const;
 
     ZQCalData* m_calData;
 };

@@ -6,9 +6,12 @@
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDInput.h"
 #include "zuvor/cal/ZQDMeasurement.h"
+#include "zuvor/cal/ZQDRecord.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace ZQTarvel {
 
@@ -45,6 +48,31 @@ struct CalTestZuvor : ZuvorTestDb {
         m->set_value(value);
         m->set_time_slot(ZQDateSlot(when));
         return m;
+    }
+    // An input with amounts per serving for the targets, totals worked out.
+    ZQDInput* with_amounts(bool food, std::initializer_list<std::pair<ZQDCalTarget*, double>> amounts)
+    {
+        ZQDInput* i = input(food);
+        if (!i)
+            return nullptr;
+        for (const auto& a : amounts)
+            i->set_target_amount(a.first->id(), a.second, mgr(), false);
+        i->recalculate_totals(mgr(), 0);
+        return i;
+    }
+    ZQDRecord* record(const ZQDInput* in, const ZQDate& when, double quantity = 1, int meal = 1,
+                      bool planned = false)
+    {
+        std::unique_ptr<ZQDBObject> o(new ZQDRecord());
+        ZQDRecord* r = static_cast<ZQDRecord*>(o.get());
+        if (error_is_failure(db->add_object(o, db.get(), "x", "", -1, "")))
+            return nullptr;
+        r->set_time_slot(ZQDateSlot(when));
+        r->set_input_id(in->id());
+        r->set_quantity(quantity);
+        r->set_meal_id(meal);
+        r->set_planned(planned);
+        return r;
     }
 };
 

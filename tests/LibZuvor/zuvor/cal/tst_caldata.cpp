@@ -82,7 +82,10 @@ std::string insert_after(const std::string& text, const std::string& start, cons
     return text.substr(0, end + 1) + entries + text.substr(end + 1);
 }
 
-const std::string FreshBlocks = "@Tracker\n{ZQDTracker\n}\n@Goal\n{ZQDWeightGoal\n}\n@Fast\n{ZQDCalFast\n}\n";
+// A new tracker writes its name only; a new goal every scalar and no steps.
+const std::string FreshBlocks = "@Tracker\n{ZQDTracker\n!n!\n}\n"
+                                "@Goal\n{ZQDWeightGoal\n!e!0\n!u!-1\n!t!71.4286\n!m!142.857\n!f!0\n!r!3\n}\n"
+                                "@Fast\n{ZQDCalFast\n}\n";
 
 std::string fresh_entries()
 {
@@ -101,8 +104,10 @@ std::string stored_entries()
     return "!metric!0\n!name!Ann Smith\n!male!0\n!birthDate!" + stored_text(at(1980, 5, 17)) + "\n!pregnantDue!" +
            stored_text(at(2025, 1, 2)) +
            "\n!activity!3\n!bmrMethod!2\n"
-           "@Tracker\n{ZQDTracker\n!st!2\n}\n"
-           "@Goal\n{ZQDWeightGoal\n!gw!70000\n@plan\n{ZQDWeightGoal\n!gw!1\n}\n}\n"
+           "@Tracker\n{ZQDTracker\n!ut!1\n!c!3\n!n!Band\n!a!1\n!rt!1\n!st!2\n}\n"
+           "@Goal\n{ZQDWeightGoal\n!e!1\n!d!" +
+           stored_text(at(2024, 1, 1)) + "\n!d!" + stored_text(at(2024, 1, 8)) +
+           "\n!w!80000\n!w!79500.5\n!u!103\n!t!50\n!m!100\n!f!75000\n!r!2\n@plan\n{ZQDWeightGoal\n!gw!1\n}\n}\n"
            "@Fast\n{ZQDCalFast\n!fd!1\n!fd!4\n}\n"
            "@Achievement\n{ZQDCalAchievement\n!t!5\n}\n"
            "@Achievement\n{ZQDCalAchievement\n!t!6\n}\n"
@@ -144,7 +149,21 @@ void check_stored(const ZQCalData& d)
     QVERIFY(d.pregnant_due() == at(2025, 1, 2));
     QCOMPARE(d.activity(), 3);
     QCOMPARE(d.bmr_method(), 2);
-    QCOMPARE(d.tracker_block(), std::string("{ZQDTracker\n!st!2\n}\n"));
+    const ZQDTracker& t = d.tracker();
+    QVERIFY(t.use_tracker() && t.all_day() && t.record_total() && !t.record_active());
+    QCOMPARE(t.calc(), 3);
+    QCOMPARE(t.name(), std::string("Band"));
+    QCOMPARE(t.entry_count(), 1); // the key of another build is kept
+    const ZQDWeightGoal& g = d.goal();
+    QVERIFY(g.enabled());
+    QCOMPARE(g.step_count(), 2);
+    QVERIFY(g.step_date(1) == at(2024, 1, 8));
+    QCOMPARE(g.step_weight(1), 79500.5);
+    QCOMPARE(g.unit(), 103);
+    QCOMPARE(g.target_rate(), 50.0);
+    QCOMPARE(g.max_rate(), 100.0);
+    QCOMPARE(g.final_weight(), 75000.0);
+    QCOMPARE(g.reaction(), 2.0);
     QCOMPARE(d.fast_block(), std::string("{ZQDCalFast\n!fd!1\n!fd!4\n}\n"));
     QCOMPARE(int(d.achievement_blocks().size()), 2);
     QVERIFY(d.is_set_up());
@@ -290,7 +309,8 @@ private slots:
         QCOMPARE(zuvor.cal_data().targets().add(&held), ZQErrC_ok);
         zuvor.cal_data().reset(true);
         check_defaults(zuvor.cal_data());
-        QCOMPARE(zuvor.cal_data().tracker_block(), std::string("{ZQDTracker\n}\n"));
+        QVERIFY(zuvor.cal_data().tracker() == ZQDTracker());
+        QVERIFY(zuvor.cal_data().goal() == ZQDWeightGoal());
         QCOMPARE(zuvor.cal_data().targets().count(), 1);
         QCOMPARE(qs(calorie_of(record(zuvor, 15))), qs(fresh_entries()));
     }

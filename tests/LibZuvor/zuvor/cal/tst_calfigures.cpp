@@ -33,30 +33,6 @@ struct RecordZuvor : CalTestZuvor {
         time = target(130, false, true, "Time");
         return energy && foodEnergy && exerciseEnergy && time;
     }
-    ZQDInput* with_amounts(bool food, std::initializer_list<std::pair<ZQDCalTarget*, double>> amounts)
-    {
-        ZQDInput* i = input(food);
-        if (!i)
-            return nullptr;
-        for (const auto& a : amounts)
-            i->set_target_amount(a.first->id(), a.second, mgr(), false);
-        i->recalculate_totals(mgr(), 0);
-        return i;
-    }
-    ZQDRecord* record(const ZQDInput* in, const ZQDate& when, double quantity = 1, int meal = 1,
-                      bool planned = false)
-    {
-        std::unique_ptr<ZQDBObject> o(new ZQDRecord());
-        ZQDRecord* r = static_cast<ZQDRecord*>(o.get());
-        if (error_is_failure(db->add_object(o, db.get(), "x", "", -1, "")))
-            return nullptr;
-        r->set_time_slot(ZQDateSlot(when));
-        r->set_input_id(in->id());
-        r->set_quantity(quantity);
-        r->set_meal_id(meal);
-        r->set_planned(planned);
-        return r;
-    }
 };
 
 ZQDateSlot day(int y, int m, int d)
@@ -291,6 +267,27 @@ private slots:
         QCOMPARE(z.mgr().target_total(day(2024, 2, 10), true, true, -1, z.energy->id(), false), 0.0);
     }
 
+    void wall_clock_readings_across_a_year_end()
+    {
+        RecordZuvor z;
+        QVERIFY(open(z, "year end"));
+        QVERIFY(z.build());
+        ZQDInput* food = z.with_amounts(true, {{z.energy, 1}});
+        const int ahead = date_make_zone_code(5 * 3600, false, false);
+        const int behind = date_make_zone_code(-5 * 3600, true, false);
+        // 03:00 on 1 January five hours ahead is still the old year in UTC.
+        QVERIFY(z.record(food, ZQDate(2025, 0, 0, 3, 0, 0, 0, ahead), 1));
+        QVERIFY(z.record(food, ZQDate(2025, 0, 0, 23, 30, 0, 0, behind), 10));
+        QVERIFY(z.record(food, ZQDate(2024, 11, 30, 23, 30, 0, 0, behind), 100)); // 1 January as an instant
+        QVERIFY(z.record(food, at(2025, 1, 3, 1), 1000));
+        QCOMPARE(z.mgr().target_total(day(2025, 1, 1), true, true, -1, z.energy->id(), false), 11.0);
+        QCOMPARE(z.mgr().target_total(day(2024, 12, 31), true, true, -1, z.energy->id(), false), 100.0);
+        // An open end counts everything from the start.
+        QCOMPARE(z.mgr().target_total(ZQDateSlot(at(2025, 1, 1), ZQDate(), false), true, true, -1, z.energy->id(),
+                                      false),
+                 1011.0);
+    }
+
     void targets_without_orders_sort_by_id()
     {
         CalTestZuvor z;
@@ -378,6 +375,110 @@ private slots:
         QCOMPARE(measured.count(), 3);
         z.mgr().measurements_in_range(measured, ZQDateSlot(), weight->id());
         QCOMPARE(measured.count(), 3);
+    }
+
+    void record_name_data()
+    {
+        QTest::addColumn<bool>("oneOff");     // the record keeps a copy of its own instead of the stored input
+        QTest::addColumn<bool>("withServing");
+        QTest::addColumn<QString>("serving"); // the stored input's serving name
+        QTest::addColumn<int>("minutes");     // past the meal slot's 08:00
+        QTest::addColumn<bool>("mealExists");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("timed");
+        QTest::newRow("at the slot's time") << false << true << "slice" << 0 << true << "Toast (slice)" << false;
+        QTest::newRow("without the serving") << false << false << "slice" << 0 << true << "Toast" << false;
+        QTest::newRow("off the slot's time") << false << true << "slice" << 15 << true << "Toast (slice)" << true;
+        QTest::newRow("slot gone") << false << true << "slice" << 15 << false << "Toast (slice)" << false;
+        QTest::newRow("no serving name") << false << true << "" << 0 << true << "Toast" << false;
+        QTest::newRow("one-off input") << true << true << "slice" << 0 << true << "Own toast (half)" << false;
+    }
+
+    void record_name()
+    {
+        QFETCH(bool, oneOff);
+        QFETCH(bool, withServing);
+        QFETCH(QString, serving);
+        QFETCH(int, minutes);
+        QFETCH(bool, mealExists);
+        QFETCH(QString, name);
+        QFETCH(bool, timed);
+        CalTestZuvor z;
+        QVERIFY(open(z, (QByteArray("name ") + QTest::currentDataTag()).constData()));
+        ZQDMeal* breakfast = nullptr;
+        QVERIFY(!error_is_failure(z.mgr().add_meal(breakfast)));
+        breakfast->set_time(ZQDuration(8 * 3600));
+        ZQDInput* toast = z.input(true, "Toast");
+        toast->set_serving_name(serving.toStdString());
+        ZQDRecord* r = z.record(toast, at(2024, 2, 9, 8, minutes), 1, mealExists ? breakfast->id() : 9999);
+        QVERIFY(r);
+        if (oneOff) {
+            ZQDInput own(*toast);
+            own.set_name("Own toast");
+            own.set_serving_name("half");
+            r->set_one_off_input(own);
+            QCOMPARE(r->input_id(), -1);
+        }
+        const std::string expected = name.toStdString() + (timed ? r->time_slot().format(" %i") : std::string());
+        QVERIFY(r->time_slot().format(" %i").size() > 1);
+        QCOMPARE(z.mgr().record_name(*r, withServing), expected);
+    }
+
+    void suggested_energy_range_data()
+    {
+        QTest::addColumn<int>("units");
+        QTest::addColumn<double>("dailyChange"); // grams a day
+        QTest::addColumn<double>("minimum");      // in the units
+        QTest::addColumn<double>("maximum");
+        // E is 2293.8 kcal (9601.5 kJ): maintaining is E -/+ 250 kcal,
+        // 100 g a day is 700 kcal, and a loss takes 500 kcal more below.
+        QTest::newRow("maintain, kcal") << 0 << 0.0 << 2044.0 << 2544.0;
+        QTest::newRow("gain, kcal") << 0 << 100.0 << 2994.0 << 3494.0;
+        QTest::newRow("lose, kcal") << 0 << -100.0 << 1094.0 << 1594.0;
+        QTest::newRow("maintain, kJ") << 1 << 0.0 << 8555.0 << 10648.0;
+    }
+
+    void suggested_energy_range()
+    {
+        QFETCH(int, units);
+        QFETCH(double, dailyChange);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        CalTestZuvor z;
+        QVERIFY(open(z, (QByteArray("suggested ") + QTest::currentDataTag()).constData()));
+        ZQCalData& data = z.mgr().cal_data();
+        data.set_male(true);
+        data.set_birth_date(at(1989, 1, 1));
+        data.set_activity(2);
+        data.set_bmr_method(1);
+        set_now(at(2024, 1, 1, 12)); // 35 years old
+        QCOMPARE(z.mgr().age_at(date_now()), 35.0);
+        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDCalTarget* height = z.target(101, false, false, "Height");
+        QVERIFY(z.measure(weight->id(), 70000, at(2023, 12, 1)));
+        QVERIFY(z.measure(height->id(), 1.75, at(2023, 12, 1)));
+        QVERIFY(z.mgr().suggested_energy_range(dailyChange) == std::make_pair(0.0, 0.0));
+        ZQDCalTarget* energy = z.target(0, true, true, "Energy");
+        energy->set_units(units);
+        const std::pair<double, double> range = z.mgr().suggested_energy_range(dailyChange);
+        const double factor = units == 0 ? Kcal : 1.0;
+        QVERIFY2(std::fabs(range.first - minimum * factor) < 1e-6, QByteArray::number(range.first / factor));
+        QVERIFY2(std::fabs(range.second - maximum * factor) < 1e-6, QByteArray::number(range.second / factor));
+    }
+
+    void suggested_energy_range_without_measurements_uses_the_defaults()
+    {
+        CalTestZuvor z;
+        QVERIFY(open(z, "suggested defaults"));
+        z.mgr().cal_data().set_male(false);
+        z.mgr().cal_data().set_activity(1);
+        z.mgr().cal_data().set_bmr_method(3);
+        ZQDCalTarget* energy = z.target(0, true, true, "Energy");
+        energy->set_units(1);
+        const double e = ZQCalCalc::cal_energy_need(false, 1.6, 50000, 0, 0, 1, 0, 86400, 3);
+        const std::pair<double, double> range = z.mgr().suggested_energy_range(0);
+        QCOMPARE(range.first, std::round(e - 250 * Kcal));
+        QCOMPARE(range.second, std::round(e + 250 * Kcal));
     }
 
     void weight_change_energy_is_7000_kcal_per_kg()
