@@ -6,8 +6,21 @@
 #include "date/ZQDateRepeat.h"
 #include "date/ZQRepeatConfig.h"
 
+#include "qt/ZQComboBoxQt.h"
+#include "qt/ZQDateRepeatFormQt.h"
+#include "qt/ZQLineEditQt.h"
+#include "qt/ZQTreeWidgetQt.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 namespace ZQTarvel {
 
@@ -95,6 +108,94 @@ inline void test_type_over(QLineEdit* field, const QString& text)
         QTest::keyClick(field, Qt::Key_Backspace);
     else
         QTest::keyClicks(field, text);
+}
+
+// A repeat form of its designed size, shown, found into by object name.
+struct TestRepeatForm {
+    std::unique_ptr<ZQDateRepeatFormQt> form{new ZQDateRepeatFormQt};
+
+    TestRepeatForm()
+    {
+        form->resize(468, 504);
+        form->show();
+    }
+    template <class T = QWidget>
+    T* find(const char* name) const
+    {
+        T* w = form->findChild<T*>(name);
+        if (!w)
+            qWarning("no widget %s", name);
+        return w;
+    }
+    ZQLineEditQt* field(const char* name) const { return find<ZQLineEditQt>(name); }
+    QString text(const char* name) const { return field(name)->text(); }
+    // The labels of the summary rows that show, top to bottom.
+    QString rows() const
+    {
+        static const char* const labels[] = {"repeatLabel", "everyLabel",    "onLabel",       "atLabel",
+                                             "forLabel",    "openLabel",     "repStartLabel", "repDueLabel",
+                                             "startRepLabel", "endRepLabel", "excludeLabel"};
+        QStringList shown;
+        for (const char* name : labels)
+            if (find<QLabel>(name)->isVisibleTo(form.get()))
+                shown << find<QLabel>(name)->text();
+        return shown.join("|");
+    }
+    // The type chosen as a user chooses it in the list.
+    void choose_type(const QString& name)
+    {
+        ZQComboBoxQt* combo = find<ZQComboBoxQt>("repeatCombo");
+        const int index = combo->findText(name);
+        QVERIFY2(index >= 0, qPrintable(name));
+        combo->setCurrentIndex(index);
+    }
+    QWidget* page() const { return find<QStackedWidget>("stackedWidget")->currentWidget(); }
+    // Presses the inline button of a summary field, as a user does.
+    void press_inline(const char* name) const
+    {
+        ZQLineEditQt* edit = field(name);
+        QVERIFY2(edit->icon_button() && edit->icon_button()->isVisibleTo(form.get()), name);
+        QTest::mouseClick(edit->icon_button(), Qt::LeftButton);
+    }
+    void click(const char* name) const
+    {
+        QAbstractButton* b = find<QAbstractButton>(name);
+        QVERIFY2(b && b->isVisibleTo(form.get()), name);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void load(const ZQDateRepeat& rule, const ZQRepeatConfig* owner, const ZQDateSlot& slot = ZQDateSlot(),
+              bool sequence = true)
+    {
+        QCOMPARE(form->set_repeat(rule, owner, slot, sequence), int(ZQErrC_ok));
+    }
+};
+
+// The row of the tree whose last column reads the text, or null.
+inline QTreeWidgetItem* test_row(QTreeWidget* tree, const QString& text)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(tree->columnCount() - 1) == text)
+            return tree->topLevelItem(i);
+    return nullptr;
+}
+
+// A press on the row's tick (column 0), or on its text.
+inline void test_press_row(QTreeWidget* tree, QTreeWidgetItem* row, int column = 0)
+{
+    QVERIFY(row);
+    tree->scrollToItem(row);
+    const QRect r = tree->visualItemRect(row);
+    const int x = tree->header()->sectionViewportPosition(column) + 4;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, r.center().y()));
+}
+
+// The last column's texts of the tree's rows.
+inline QStringList test_rows(const QTreeWidget* tree)
+{
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        out << tree->topLevelItem(i)->text(tree->columnCount() - 1);
+    return out;
 }
 
 } // namespace ZQTarvel

@@ -21,51 +21,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-struct Form {
-    std::unique_ptr<ZQDateRepeatFormQt> form{new ZQDateRepeatFormQt};
-
-    Form()
-    {
-        form->resize(468, 504);
-        form->show();
-    }
-    template <class T = QWidget>
-    T* find(const char* name) const
-    {
-        T* w = form->findChild<T*>(name);
-        if (!w)
-            qWarning("no widget %s", name);
-        return w;
-    }
-    ZQLineEditQt* field(const char* name) const { return find<ZQLineEditQt>(name); }
-    QString text(const char* name) const { return field(name)->text(); }
-    // The labels of the summary rows that show, top to bottom.
-    QString rows() const
-    {
-        static const char* const labels[] = {"repeatLabel", "everyLabel",    "onLabel",       "atLabel",
-                                             "forLabel",    "openLabel",     "repStartLabel", "repDueLabel",
-                                             "startRepLabel", "endRepLabel", "excludeLabel"};
-        QStringList shown;
-        for (const char* name : labels)
-            if (find<QLabel>(name)->isVisibleTo(form.get()))
-                shown << find<QLabel>(name)->text();
-        return shown.join("|");
-    }
-    // The type chosen as a user chooses it in the list.
-    void choose_type(const QString& name)
-    {
-        ZQComboBoxQt* combo = find<ZQComboBoxQt>("repeatCombo");
-        const int index = combo->findText(name);
-        QVERIFY2(index >= 0, qPrintable(name));
-        combo->setCurrentIndex(index);
-    }
-    void load(const ZQDateRepeat& rule, const ZQRepeatConfig* owner, const ZQDateSlot& slot = ZQDateSlot(),
-              bool sequence = true)
-    {
-        QCOMPARE(form->set_repeat(rule, owner, slot, sequence), int(ZQErrC_ok));
-    }
-};
-
 // A task due on Friday 18 December 2026 at 17:00, to start after 9:00 that day.
 ZQDateSlot task_slot()
 {
@@ -101,7 +56,7 @@ private Q_SLOTS:
 
     void before_loading_nothing_is_filled()
     {
-        Form f;
+        TestRepeatForm f;
         QCOMPARE(f.find<ZQComboBoxQt>("repeatCombo")->count(), 0);
         QVERIFY(f.find("sequenceButton")->isVisibleTo(f.form.get()));
         QCOMPARE(f.find<QStackedWidget>("stackedWidget")->currentWidget(), f.find("summaryPage"));
@@ -145,7 +100,7 @@ private Q_SLOTS:
         QFETCH(int, type);
         QFETCH(QString, owner);
         QFETCH(QString, rows);
-        Form f;
+        TestRepeatForm f;
         const ZQRepeatConfig* o = test_owner(owner);
         f.load(test_rule(type, o), o, task_slot());
         QCOMPARE(f.rows(), rows);
@@ -155,7 +110,7 @@ private Q_SLOTS:
 
     void an_offset_expression_shows_its_row()
     {
-        Form f;
+        TestRepeatForm f;
         ZQDateRepeat rule = test_rule(ZQDateRepeat::Days, &test_task_owner());
         rule.use_offset_expression("due - 2 days");
         f.load(rule, &test_task_owner(), task_slot());
@@ -180,7 +135,7 @@ private Q_SLOTS:
         QFETCH(int, type);
         QFETCH(int, interval);
         QFETCH(QString, unit);
-        Form f;
+        TestRepeatForm f;
         f.load(test_rule(type, &test_task_owner(), interval), &test_task_owner(), task_slot());
         QCOMPARE(f.find<QLabel>("everyLabel")->text(), QString("Every"));
         QCOMPARE(f.text("everyField"), QString::number(interval));
@@ -209,7 +164,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(int, interval);
         QFETCH(QString, unit);
-        Form f;
+        TestRepeatForm f;
         f.load(test_rule(ZQDateRepeat::Weeks, &test_task_owner(), 4), &test_task_owner(), task_slot());
         test_type_over(f.field("everyField"), "");
         QTest::keyClicks(f.field("everyField"), typed);
@@ -220,7 +175,7 @@ private Q_SLOTS:
 
     void hms_interval_is_a_duration()
     {
-        Form f;
+        TestRepeatForm f;
         ZQDateRepeat rule = test_rule(ZQDateRepeat::HMS, &test_task_owner());
         rule.set_interval(5400);
         f.load(rule, &test_task_owner(), task_slot());
@@ -253,7 +208,7 @@ private Q_SLOTS:
         QFETCH(QString, owner);
         QFETCH(QString, expField);
         QFETCH(QString, offsetField);
-        Form f;
+        TestRepeatForm f;
         const ZQRepeatConfig* o = test_owner(owner);
         ZQDateRepeat rule = test_rule(ZQDateRepeat::NotRepeating, o);
         rule.set_expression("next monday", false);
@@ -289,7 +244,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, fixedBegin);
         QFETCH(bool, fixedEnd);
-        Form f;
+        TestRepeatForm f;
         ZQDateRepeat rule = weeks_task_rule();
         // Days of this week show as a weekday and a time, which read back
         // as a date expression name another day.
@@ -313,7 +268,7 @@ private Q_SLOTS:
 
     void typed_range_dates_are_written()
     {
-        Form f;
+        TestRepeatForm f;
         f.load(weeks_task_rule(), &test_task_owner(), task_slot());
         const ZQDate end = f.form->get_repeat().end();
         const QString typed = qs(test_day(2027, 1, 10).format("%C"));
@@ -356,7 +311,7 @@ private Q_SLOTS:
         QFETCH(bool, range);
         QFETCH(int, exclusions);
         QFETCH(QString, rows);
-        Form f;
+        TestRepeatForm f;
         f.load(weeks_task_rule(), &test_task_owner(), task_slot());
         f.choose_type(to);
         const ZQDateRepeat& rule = f.form->get_repeat();
@@ -375,7 +330,7 @@ private Q_SLOTS:
 
     void a_switch_fits_a_single_time_to_the_item()
     {
-        Form f;
+        TestRepeatForm f;
         ZQDateRepeat rule = test_rule(ZQDateRepeat::Weeks, &test_task_owner());
         rule.set_times({test_hm(9)});
         f.load(rule, &test_task_owner(), task_slot());
@@ -387,7 +342,7 @@ private Q_SLOTS:
 
     void a_fixed_type_cannot_be_switched()
     {
-        Form f;
+        TestRepeatForm f;
         ZQDateRepeat rule;
         rule.set_config(&test_task_owner());
         rule.set_fixed(true);
@@ -397,7 +352,7 @@ private Q_SLOTS:
 
     void summary_texts_of_a_weeks_task_rule()
     {
-        Form f;
+        TestRepeatForm f;
         f.load(weeks_task_rule(), &test_task_owner(), task_slot());
         const ZQDateRepeat& rule = f.form->get_repeat();
         QCOMPARE(f.text("onField"), qs(rule.days_text()));
@@ -416,7 +371,7 @@ private Q_SLOTS:
 
     void reload_and_set_slot_keep_owner_and_flag()
     {
-        Form f;
+        TestRepeatForm f;
         f.load(weeks_task_rule(), &test_task_owner(), task_slot(), false);
         QCOMPARE(f.form->reload_repeat(test_rule(ZQDateRepeat::Days, &test_task_owner(), 5)), int(ZQErrC_ok));
         QCOMPARE(f.text("everyField"), QString("5"));
@@ -430,7 +385,7 @@ private Q_SLOTS:
 
     void the_hosts_rule_is_never_written()
     {
-        Form f;
+        TestRepeatForm f;
         const ZQDateRepeat original = weeks_task_rule();
         ZQDateRepeat host = original;
         f.load(host, &test_task_owner(), task_slot());
