@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace ZQTarvel {
@@ -180,6 +181,14 @@ std::vector<ZQTreeWidgetQt*> ZQDateRepeatFormQt::day_lists() const
 void ZQDateRepeatFormQt::leave_summary()
 {
     emit show_hide_toolbar_sig(false);
+}
+
+void ZQDateRepeatFormQt::enter_page(const std::function<int()>& fill, QWidget* page)
+{
+    leave_summary();
+    if (zq_show_failure(fill, ZQ_HERE) >= 2)
+        return;
+    m_ui->stackedWidget->setCurrentWidget(page);
 }
 
 void ZQDateRepeatFormQt::back_to_summary()
@@ -355,6 +364,13 @@ void ZQDateRepeatFormQt::field_changed()
     zq_show_failure([this] { return update_labels(); }, ZQ_HERE);
 }
 
+int ZQDateRepeatFormQt::list_occurrences(const ZQDateSlot& item, const ZQDate& from, std::vector<ZQDateSlot>& out)
+{
+    ZQ_CHECK(m_rule.occurrences(item, ZQDateSlot(from, from + ZQDuration(OccurrenceRangeDays, 0, 0), true),
+                                MaxOccurrences, m_owner, out));
+    return ZQErrC_ok;
+}
+
 ZQDate ZQDateRepeatFormQt::reference_date() const
 {
     const ZQDate& date = m_rule.work_mode() == 2 ? m_slot.start() : m_slot.end();
@@ -365,14 +381,8 @@ void ZQDateRepeatFormQt::type_changed(ZQId repeatType)
 {
     // Listing brings the compiled expressions up to the current rule, so
     // that a switch to Expression starts from their texts.
-    const ZQDate from = reference_date();
     std::vector<ZQDateSlot> discarded;
-    if (zq_show_failure(
-            [&] {
-                return m_rule.occurrences(m_slot, ZQDateSlot(from, from + ZQDuration(OccurrenceRangeDays, 0, 0), true),
-                                          MaxOccurrences, m_owner, discarded);
-            },
-            ZQ_HERE) >= 2)
+    if (zq_show_failure([&] { return list_occurrences(m_slot, reference_date(), discarded); }, ZQ_HERE) >= 2)
         return;
     m_rule.set_type_checked(repeatType.m_id);
     m_rule.apply_offset(m_slot, false);
@@ -773,10 +783,7 @@ int ZQDateRepeatFormQt::fill_exclude_page()
 
 void ZQDateRepeatFormQt::exclude_browsed()
 {
-    leave_summary();
-    if (zq_show_failure([this] { return fill_exclude_page(); }, ZQ_HERE) >= 2)
-        return;
-    m_ui->stackedWidget->setCurrentWidget(m_ui->excludePage);
+    enter_page([this] { return fill_exclude_page(); }, m_ui->excludePage);
 }
 
 void ZQDateRepeatFormQt::exclude_day()
@@ -878,8 +885,7 @@ int ZQDateRepeatFormQt::fill_details_page()
     m_rule.clear_slots();
     const ZQDate from = m_slot.start().is_valid() ? m_slot.start() : date_start_of_day(date_now());
     std::vector<ZQDateSlot> listed;
-    ZQ_CHECK(m_rule.occurrences(ZQDateSlot(), ZQDateSlot(from, from + ZQDuration(OccurrenceRangeDays, 0, 0), true),
-                                MaxOccurrences, m_owner, listed));
+    ZQ_CHECK(list_occurrences(ZQDateSlot(), from, listed));
     const int mode = m_rule.work_mode();
     std::string expression = m_rule.expression_text();
     std::string words = m_rule.describe(m_owner);
@@ -913,10 +919,7 @@ int ZQDateRepeatFormQt::fill_details_page()
 
 void ZQDateRepeatFormQt::details_pressed()
 {
-    leave_summary();
-    if (zq_show_failure([this] { return fill_details_page(); }, ZQ_HERE) >= 2)
-        return;
-    m_ui->stackedWidget->setCurrentWidget(m_ui->listPage);
+    enter_page([this] { return fill_details_page(); }, m_ui->listPage);
 }
 
 void ZQDateRepeatFormQt::done_list_pressed()
@@ -931,13 +934,7 @@ void ZQDateRepeatFormQt::create_sequence()
         m_rule.clear_slots();
         const ZQDate from = m_rule.work_mode() == 2 ? m_slot.start() : m_slot.end();
         std::vector<ZQDateSlot> listed;
-        if (zq_show_failure(
-                [&] {
-                    return m_rule.occurrences(ZQDateSlot(),
-                                              ZQDateSlot(from, from + ZQDuration(OccurrenceRangeDays, 0, 0), true),
-                                              MaxOccurrences, m_owner, listed);
-                },
-                ZQ_HERE) >= 2)
+        if (zq_show_failure([&] { return list_occurrences(ZQDateSlot(), from, listed); }, ZQ_HERE) >= 2)
             return;
         count = static_cast<int>(listed.size());
     }

@@ -9,6 +9,7 @@
 #include "qt/ZQWidgetQt.h"
 
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,10 +121,14 @@ private:
     void add_inline_expand_button(ZQLineEditQt* field, M member);
     // Leaving the summary for a detail page, and coming back to it.
     void leave_summary();
+    // For the pages that are filled before they show.
+    void enter_page(const std::function<int()>& fill, QWidget* page);
     void back_to_summary();
     template <class M>
     void open_picker(M member, bool withTime, const ZQDate& date);
     std::vector<ZQTreeWidgetQt*> day_lists() const;
+    // From the date over the form's range, at most its count.
+    int list_occurrences(const ZQDateSlot& item, const ZQDate& from, std::vector<ZQDateSlot>& out);
     // The item's date that occurrences are counted from.
     ZQDate reference_date() const;
     void forget_range_edits();

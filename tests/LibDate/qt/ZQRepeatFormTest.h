@@ -94,6 +94,12 @@ inline ZQDateRepeat test_rule(int type, const ZQRepeatConfig* owner, int interva
     return rule;
 }
 
+// A task due on Friday 18 December 2026 at 17:00, to start after 9:00 that day.
+inline ZQDateSlot test_task_slot()
+{
+    return ZQDateSlot(test_day(2026, 12, 18, 9), test_day(2026, 12, 18, 17), true);
+}
+
 inline ZQDuration test_hm(int hour, int minute = 0)
 {
     return ZQDuration(hour * 3600 + minute * 60);

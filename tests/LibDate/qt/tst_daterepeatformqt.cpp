@@ -21,12 +21,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-// A task due on Friday 18 December 2026 at 17:00, to start after 9:00 that day.
-ZQDateSlot task_slot()
-{
-    return ZQDateSlot(test_day(2026, 12, 18, 9), test_day(2026, 12, 18, 17), true);
-}
-
 ZQDateRepeat weeks_task_rule()
 {
     ZQDateRepeat rule = test_rule(ZQDateRepeat::Weeks, &test_task_owner(), 2);
@@ -62,11 +56,11 @@ private Q_SLOTS:
         QCOMPARE(f.find<QStackedWidget>("stackedWidget")->currentWidget(), f.find("summaryPage"));
         QCOMPARE(f.form->get_repeat().type(), int(ZQDateRepeat::NotRepeating));
 
-        f.load(test_rule(ZQDateRepeat::Days, &test_task_owner()), &test_task_owner(), task_slot(), false);
+        f.load(test_rule(ZQDateRepeat::Days, &test_task_owner()), &test_task_owner(), test_task_slot(), false);
         QVERIFY(!f.find("sequenceButton")->isVisibleTo(f.form.get()));
         QCOMPARE(f.find<ZQComboBoxQt>("repeatCombo")->count(), 9);
         QCOMPARE(f.find<ZQComboBoxQt>("repeatCombo")->currentText(), QString("Days"));
-        f.load(test_rule(ZQDateRepeat::Days, &test_task_owner()), &test_task_owner(), task_slot(), true);
+        f.load(test_rule(ZQDateRepeat::Days, &test_task_owner()), &test_task_owner(), test_task_slot(), true);
         QVERIFY(f.find("sequenceButton")->isVisibleTo(f.form.get()));
     }
 
@@ -102,7 +96,7 @@ private Q_SLOTS:
         QFETCH(QString, rows);
         TestRepeatForm f;
         const ZQRepeatConfig* o = test_owner(owner);
-        f.load(test_rule(type, o), o, task_slot());
+        f.load(test_rule(type, o), o, test_task_slot());
         QCOMPARE(f.rows(), rows);
         QCOMPARE(f.find<ZQComboBoxQt>("repeatCombo")->current_id().m_id, type);
         QVERIFY(f.find("sequenceButton")->isVisibleTo(f.form.get()));
@@ -113,7 +107,7 @@ private Q_SLOTS:
         TestRepeatForm f;
         ZQDateRepeat rule = test_rule(ZQDateRepeat::Days, &test_task_owner());
         rule.use_offset_expression("due - 2 days");
-        f.load(rule, &test_task_owner(), task_slot());
+        f.load(rule, &test_task_owner(), test_task_slot());
         QCOMPARE(f.rows(), QString("Repeat|Every|At|Only For|Open|Repeat Start|Start Repeating|Repeat Until|"
                                    "Exclude Dates"));
         QCOMPARE(f.text("repStartField"), QString("due - 2 days"));
@@ -136,7 +130,7 @@ private Q_SLOTS:
         QFETCH(int, interval);
         QFETCH(QString, unit);
         TestRepeatForm f;
-        f.load(test_rule(type, &test_task_owner(), interval), &test_task_owner(), task_slot());
+        f.load(test_rule(type, &test_task_owner(), interval), &test_task_owner(), test_task_slot());
         QCOMPARE(f.find<QLabel>("everyLabel")->text(), QString("Every"));
         QCOMPARE(f.text("everyField"), QString::number(interval));
         QCOMPARE(f.find<QLabel>("everyUnit")->text(), unit);
@@ -165,7 +159,7 @@ private Q_SLOTS:
         QFETCH(int, interval);
         QFETCH(QString, unit);
         TestRepeatForm f;
-        f.load(test_rule(ZQDateRepeat::Weeks, &test_task_owner(), 4), &test_task_owner(), task_slot());
+        f.load(test_rule(ZQDateRepeat::Weeks, &test_task_owner(), 4), &test_task_owner(), test_task_slot());
         test_type_over(f.field("everyField"), "");
         QTest::keyClicks(f.field("everyField"), typed);
         QCOMPARE(f.text("everyField"), shown);
@@ -178,7 +172,7 @@ private Q_SLOTS:
         TestRepeatForm f;
         ZQDateRepeat rule = test_rule(ZQDateRepeat::HMS, &test_task_owner());
         rule.set_interval(5400);
-        f.load(rule, &test_task_owner(), task_slot());
+        f.load(rule, &test_task_owner(), test_task_slot());
         ZQDurationQt* hms = f.find<ZQDurationQt>("hmsField");
         QVERIFY(hms->isVisibleTo(f.form.get()));
         QVERIFY(!f.field("everyField")->isVisibleTo(f.form.get()));
@@ -213,7 +207,7 @@ private Q_SLOTS:
         ZQDateRepeat rule = test_rule(ZQDateRepeat::NotRepeating, o);
         rule.set_expression("next monday", false);
         rule.set_offset_expression("+ 1 hour", false);
-        f.load(rule, o, task_slot());
+        f.load(rule, o, test_task_slot());
         ZQLineEditQt* exp = f.field(qPrintable(expField));
         QVERIFY(exp->isVisibleTo(f.form.get()));
         QCOMPARE(exp->text(), QString("next monday"));
@@ -252,7 +246,7 @@ private Q_SLOTS:
         const ZQDate end = test_day(2026, 12, 17, 18, 0, 7);
         rule.set_begin(begin, fixedBegin);
         rule.set_end(end, fixedEnd);
-        f.load(rule, &test_task_owner(), task_slot());
+        f.load(rule, &test_task_owner(), test_task_slot());
         QCOMPARE(f.field("startRepField")->isEnabled(), !fixedBegin);
         QCOMPARE(f.field("endRepField")->isEnabled(), !fixedEnd);
 
@@ -269,7 +263,7 @@ private Q_SLOTS:
     void typed_range_dates_are_written()
     {
         TestRepeatForm f;
-        f.load(weeks_task_rule(), &test_task_owner(), task_slot());
+        f.load(weeks_task_rule(), &test_task_owner(), test_task_slot());
         const ZQDate end = f.form->get_repeat().end();
         const QString typed = qs(test_day(2027, 1, 10).format("%C"));
         test_type_over(f.field("startRepField"), typed);
@@ -312,7 +306,7 @@ private Q_SLOTS:
         QFETCH(int, exclusions);
         QFETCH(QString, rows);
         TestRepeatForm f;
-        f.load(weeks_task_rule(), &test_task_owner(), task_slot());
+        f.load(weeks_task_rule(), &test_task_owner(), test_task_slot());
         f.choose_type(to);
         const ZQDateRepeat& rule = f.form->get_repeat();
         QCOMPARE(rule.type(), type);
@@ -333,7 +327,7 @@ private Q_SLOTS:
         TestRepeatForm f;
         ZQDateRepeat rule = test_rule(ZQDateRepeat::Weeks, &test_task_owner());
         rule.set_times({test_hm(9)});
-        f.load(rule, &test_task_owner(), task_slot());
+        f.load(rule, &test_task_owner(), test_task_slot());
         f.choose_type("Days");
         // The task's due time of day becomes the rule's only time.
         QCOMPARE(f.form->get_repeat().times(), std::vector<ZQDuration>({test_hm(17)}));
@@ -346,14 +340,14 @@ private Q_SLOTS:
         ZQDateRepeat rule;
         rule.set_config(&test_task_owner());
         rule.set_fixed(true);
-        f.load(rule, &test_task_owner(), task_slot());
+        f.load(rule, &test_task_owner(), test_task_slot());
         QVERIFY(!f.find("repeatCombo")->isEnabled());
     }
 
     void summary_texts_of_a_weeks_task_rule()
     {
         TestRepeatForm f;
-        f.load(weeks_task_rule(), &test_task_owner(), task_slot());
+        f.load(weeks_task_rule(), &test_task_owner(), test_task_slot());
         const ZQDateRepeat& rule = f.form->get_repeat();
         QCOMPARE(f.text("onField"), qs(rule.days_text()));
         QCOMPARE(f.text("atField"), QString("09:00, 17:30"));
@@ -372,7 +366,7 @@ private Q_SLOTS:
     void reload_and_set_slot_keep_owner_and_flag()
     {
         TestRepeatForm f;
-        f.load(weeks_task_rule(), &test_task_owner(), task_slot(), false);
+        f.load(weeks_task_rule(), &test_task_owner(), test_task_slot(), false);
         QCOMPARE(f.form->reload_repeat(test_rule(ZQDateRepeat::Days, &test_task_owner(), 5)), int(ZQErrC_ok));
         QCOMPARE(f.text("everyField"), QString("5"));
         QCOMPARE(f.form->owner(), &test_task_owner());
@@ -388,7 +382,7 @@ private Q_SLOTS:
         TestRepeatForm f;
         const ZQDateRepeat original = weeks_task_rule();
         ZQDateRepeat host = original;
-        f.load(host, &test_task_owner(), task_slot());
+        f.load(host, &test_task_owner(), test_task_slot());
         test_type_over(f.field("everyField"), "6");
         f.choose_type("Months");
         QCOMPARE(host.to_text(), original.to_text());

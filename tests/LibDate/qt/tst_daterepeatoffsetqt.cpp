@@ -18,11 +18,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-ZQDateSlot task_slot()
-{
-    return ZQDateSlot(test_day(2026, 12, 18, 9), test_day(2026, 12, 18, 17), true);
-}
-
 QRadioButton* radio(const TestRepeatForm& f, const char* name)
 {
     return f.find<QRadioButton>(name);
@@ -90,7 +85,7 @@ private Q_SLOTS:
         TestRepeatForm f;
         ZQDateRepeat rule = test_rule(ZQDateRepeat::Days, &test_task_owner());
         rule.set_offset_duration(ZQDuration(3600));
-        f.load(rule, &test_task_owner(), task_slot());
+        f.load(rule, &test_task_owner(), test_task_slot());
         QSignalSpy toolbar(f.form.get(), &ZQDateRepeatFormQt::show_hide_toolbar_sig);
         f.press_inline("openField");
         QCOMPARE(f.page(), f.find("offsetPage"));
@@ -116,7 +111,7 @@ private Q_SLOTS:
         ZQDateRepeat rule = test_rule(ZQDateRepeat::Days, &test_task_owner());
         rule.set_offset_days_at(ZQDuration(32400), 2);
         QCOMPARE(rule.offset_code(), -(2 * 100000 + 32400 + 10));
-        f.load(rule, &test_task_owner(), task_slot());
+        f.load(rule, &test_task_owner(), test_task_slot());
         QCOMPARE(f.text("openField"), QString("2 days before at 09:00"));
         f.press_inline("openField");
         QVERIFY(radio(f, "radioDays")->isChecked());
@@ -137,7 +132,7 @@ private Q_SLOTS:
         rule.set_config(&test_appointment_owner());
         rule.clear_offset();
         QCOMPARE(rule.offset_code(), 0);
-        f.load(rule, &test_appointment_owner(), task_slot());
+        f.load(rule, &test_appointment_owner(), test_task_slot());
         QCOMPARE(f.find<QLabel>("openLabel")->text(), QString("End"));
         f.press_inline("openField");
         QCOMPARE(f.form->get_repeat().offset_code(), 3610);
@@ -180,7 +175,7 @@ private Q_SLOTS:
         const ZQRepeatConfig* o = test_owner(owner);
         ZQDateRepeat rule = test_rule(ZQDateRepeat::Weeks, o);
         rule.set_offset_duration(ZQDuration(3600));
-        f.load(rule, o, task_slot());
+        f.load(rule, o, test_task_slot());
         f.press_inline("openField");
         for (const QString& t : typed) {
             const QString name = t.section('=', 0, 0);
@@ -202,7 +197,7 @@ private Q_SLOTS:
     void excluded_days_and_ranges()
     {
         TestRepeatForm f;
-        f.load(test_rule(ZQDateRepeat::Days, &test_task_owner()), &test_task_owner(), task_slot());
+        f.load(test_rule(ZQDateRepeat::Days, &test_task_owner()), &test_task_owner(), test_task_slot());
         QSignalSpy toolbar(f.form.get(), &ZQDateRepeatFormQt::show_hide_toolbar_sig);
         f.press_inline("excludeField");
         QCOMPARE(f.page(), f.find("excludePage"));
@@ -252,7 +247,7 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(bool, rangeStartReset);
         TestRepeatForm f;
-        f.load(test_rule(ZQDateRepeat::Days, &test_task_owner()), &test_task_owner(), task_slot());
+        f.load(test_rule(ZQDateRepeat::Days, &test_task_owner()), &test_task_owner(), test_task_slot());
         f.press_inline("excludeField");
         ZQDateRepeatFormQt::repeat_range_start() = test_day(2027, 1, 1);
         bool secondOpened = false;
@@ -285,7 +280,7 @@ private Q_SLOTS:
         set.insert(ZQDateSlot(test_day(2026, 10, 1), test_day(2026, 10, 2, 23, 59, 59), true), 0);
         set.insert(ZQDateSlot(test_day(2026, 11, 30), test_day(2026, 11, 30, 23, 59, 59), true), 0);
         rule.set_exclusions(set);
-        f.load(rule, &test_task_owner(), task_slot());
+        f.load(rule, &test_task_owner(), test_task_slot());
         QCOMPARE(exclusion_count(f), 2);
         if (by == "exclude") {
             f.press_inline("excludeField");
@@ -306,7 +301,7 @@ private Q_SLOTS:
     void range_pickers_write_begin_and_end()
     {
         TestRepeatForm f;
-        f.load(test_rule(ZQDateRepeat::Days, &test_task_owner()), &test_task_owner(), task_slot());
+        f.load(test_rule(ZQDateRepeat::Days, &test_task_owner()), &test_task_owner(), test_task_slot());
         answer_picker("day", QDate(2027, 1, 4));
         f.press_inline("startRepField");
         QTRY_VERIFY(f.form->get_repeat().begin().is_valid());
@@ -348,7 +343,7 @@ private Q_SLOTS:
         ZQDateRepeat rule = test_rule(type, o);
         if (type == ZQDateRepeat::Weeks)
             rule.set_days({1, 3});
-        f.load(rule, o, task_slot());
+        f.load(rule, o, test_task_slot());
         QSignalSpy toolbar(f.form.get(), &ZQDateRepeatFormQt::show_hide_toolbar_sig);
         f.click("infoButton");
         QCOMPARE(f.page(), f.find("listPage"));
@@ -396,7 +391,7 @@ private Q_SLOTS:
         ZQDateRepeat rule = test_rule(ZQDateRepeat::Days, o);
         rule.set_times({owner == "task" ? test_hm(17) : test_hm(9)});
         rule.set_end(end, false);
-        f.load(rule, o, task_slot());
+        f.load(rule, o, test_task_slot());
         QSignalSpy sequence(f.form.get(), &ZQDateRepeatFormQt::create_sequence_sig);
         f.click("sequenceButton");
         QCOMPARE(sequence.count(), 1);

@@ -15,11 +15,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-ZQDateSlot task_slot()
-{
-    return ZQDateSlot(test_day(2026, 12, 18, 9), test_day(2026, 12, 18, 17), true);
-}
-
 ZQTreeWidgetQt* day_list(const TestRepeatForm& f, int n)
 {
     return f.find<ZQTreeWidgetQt>(qPrintable(QString("onDaysList%1").arg(n)));
@@ -59,7 +54,7 @@ private Q_SLOTS:
     void weekdays_list_from_the_first_day_of_the_week()
     {
         TestRepeatForm f;
-        f.load(test_rule(ZQDateRepeat::Weeks, &test_task_owner()), &test_task_owner(), task_slot());
+        f.load(test_rule(ZQDateRepeat::Weeks, &test_task_owner()), &test_task_owner(), test_task_slot());
         QSignalSpy toolbar(f.form.get(), &ZQDateRepeatFormQt::show_hide_toolbar_sig);
         f.press_inline("onField");
         QCOMPARE(f.page(), f.find("onDaysPage"));
@@ -84,7 +79,7 @@ private Q_SLOTS:
         TestRepeatForm f;
         ZQDateRepeat rule = test_rule(ZQDateRepeat::Months, &test_task_owner());
         rule.set_days({0, 30, -1});
-        f.load(rule, &test_task_owner(), task_slot());
+        f.load(rule, &test_task_owner(), test_task_slot());
         f.press_inline("onField");
         ZQTreeWidgetQt* first = day_list(f, 1);
         QCOMPARE(first->topLevelItemCount(), 25);
@@ -104,7 +99,7 @@ private Q_SLOTS:
     void year_days_are_added_by_month_and_by_week()
     {
         TestRepeatForm f;
-        f.load(test_rule(ZQDateRepeat::Years, &test_task_owner()), &test_task_owner(), task_slot());
+        f.load(test_rule(ZQDateRepeat::Years, &test_task_owner()), &test_task_owner(), test_task_slot());
         QSignalSpy toolbar(f.form.get(), &ZQDateRepeatFormQt::show_hide_toolbar_sig);
         f.press_inline("onField");
         QVERIFY(f.find("addMonthDay")->isVisibleTo(f.form.get()));
@@ -146,7 +141,7 @@ private Q_SLOTS:
         TestRepeatForm f;
         ZQDateRepeat rule = test_rule(ZQDateRepeat::Days, &test_task_owner());
         rule.set_times({test_hm(9), test_hm(17, 30)});
-        f.load(rule, &test_task_owner(), task_slot());
+        f.load(rule, &test_task_owner(), test_task_slot());
         f.press_inline("atField");
         QCOMPARE(f.page(), f.find("atPage"));
         ZQSelectListQt* list = f.find<ZQSelectListQt>("atSelectList");
@@ -183,7 +178,7 @@ private Q_SLOTS:
         rule.set_dates({test_day(2027, 1, 8, 17)});
         rule.set_work_rule(1, -1);
         rule.set_offset_duration(ZQDuration(7200));
-        f.load(rule, &test_task_owner(), task_slot());
+        f.load(rule, &test_task_owner(), test_task_slot());
         f.press_inline("onField");
         QCOMPARE(f.find<QLabel>("onDaysLabel")->text(), QString("Use '+' to add extra dates for the repeat"));
         QVERIFY(!f.find("addMonthDay")->isVisibleTo(f.form.get()));
@@ -232,7 +227,7 @@ private Q_SLOTS:
         ZQDateRepeat rule = test_rule(ZQDateRepeat::Days, &test_task_owner());
         // Any earlier rule is replaced.
         rule.set_work_rule(3, 12);
-        f.load(rule, &test_task_owner(), task_slot());
+        f.load(rule, &test_task_owner(), test_task_slot());
         f.press_inline("forField");
         QCOMPARE(f.page(), f.find("workdaysPage"));
         ZQTreeWidgetQt* list = f.find<ZQTreeWidgetQt>("timeTypeList");
@@ -264,7 +259,7 @@ private Q_SLOTS:
         QFETCH(QString, radio);
         TestRepeatForm f;
         const ZQRepeatConfig* o = test_owner(owner);
-        f.load(test_rule(ZQDateRepeat::Weeks, o), o, task_slot());
+        f.load(test_rule(ZQDateRepeat::Weeks, o), o, test_task_slot());
         f.press_inline("forField");
         QVERIFY(f.find<QRadioButton>("workdayAnyRadio")->isChecked());
         QCOMPARE(f.find<ZQTreeWidgetQt>("timeTypeList")->selectedItems().size(), 0);
