@@ -12,6 +12,7 @@
 #include "qt/ZQDateRepeatFormQt.h"
 
 #include <QApplication>
+#include <QTreeWidget>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -58,8 +59,19 @@ ZQDateRepeat rule_of(int type)
             dates.push_back(item.end() + ZQDuration(i + 1, 0, 0));
         rule.set_dates(dates);
     }
+    // Four days a year, so that the cap comes before the range's end.
+    if (type == ZQDateRepeat::Years)
+        rule.set_days({date_repeat_month_code(0, 0), date_repeat_month_code(0, 3), date_repeat_month_code(0, 6),
+                       date_repeat_month_code(0, 9)});
     rule.set_end(farEnd, false);
     return rule;
+}
+
+// The step's result, to show that it reached the cap: the occurrences
+// listed or counted (-1 for none).
+int listed_rows(ZQDateRepeatFormQt& form)
+{
+    return form.findChild<QTreeWidget*>("slotList")->topLevelItemCount();
 }
 
 void measure(const char* what, int type, const std::function<void(ZQDateRepeatFormQt&)>& prepare,
@@ -67,10 +79,12 @@ void measure(const char* what, int type, const std::function<void(ZQDateRepeatFo
 {
     std::vector<double> wall;
     std::vector<double> cpu;
+    int result = -1;
     for (int r = 0; r < Rounds; ++r) {
         ZQDateRepeatFormQt form;
         form.resize(468, 504);
         form.show();
+        QObject::connect(&form, &ZQDateRepeatFormQt::create_sequence_sig, [&result](int count) { result = count; });
         prepare(form);
         QCoreApplication::processEvents();
         const double c0 = bench_cpu_ms();
@@ -79,13 +93,15 @@ void measure(const char* what, int type, const std::function<void(ZQDateRepeatFo
         QCoreApplication::processEvents();
         wall.push_back(bench_ms_since(t0));
         cpu.push_back(bench_cpu_ms() - c0);
+        if (result < 0 && listed_rows(form) > 0)
+            result = listed_rows(form);
     }
     double worst = 0;
     for (double w : wall)
         worst = std::max(worst, w);
     const double median = bench_median(wall);
-    std::printf("%-16s %-14s median %7.1f ms (cpu %7.1f ms), worst %7.1f ms%s\n", what,
-                ZQDateRepeat::type_name().name_at(type).c_str(), median, bench_median(cpu), worst,
+    std::printf("%-16s %-14s median %7.1f ms (cpu %7.1f ms), worst %7.1f ms, %3d occurrences%s\n", what,
+                ZQDateRepeat::type_name().name_at(type).c_str(), median, bench_median(cpu), worst, result,
                 median > TargetMs ? "  OVER 50 ms" : "");
 }
 
