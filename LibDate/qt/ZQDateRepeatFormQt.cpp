@@ -2,15 +2,16 @@
 
 #include "date/ZQDateCalendar.h"
 #include "date/ZQDateText.h"
+#include "date/ZQLocale.h"
 #include "date/ZQRepeatConfig.h"
+#include "dateset/ZQDateSetEntry.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
 #include "qt/ZQCalendarMgrQt.h"
-#include "date/ZQLocale.h"
-#include "dateset/ZQDateSetEntry.h"
 #include "qt/ZQComboBoxQt.h"
 #include "qt/ZQDateTimeSelectQt.h"
 #include "qt/ZQDurationQt.h"
+#include "qt/ZQIconQt.h"
 #include "qt/ZQLineEditQt.h"
 #include "qt/ZQSelectListQt.h"
 #include "qt/ZQTextBrowserQt.h"
@@ -19,9 +20,9 @@
 #include "ui_ZQDateRepeatFormQt.h"
 
 #include <QPushButton>
-#include <QTextDocument>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <climits>
@@ -91,6 +92,10 @@ ZQDateRepeatFormQt::ZQDateRepeatFormQt(QWidget* parent) : ZQWidgetQt(parent), m_
     m_ui->atField->set_read_only(true);
     m_ui->forField->set_read_only(true);
     m_ui->openField->set_read_only(true);
+    // The theme's pictures first, as everywhere.
+    m_ui->infoButton->setIcon(ZQIconQt::icon(QStringLiteral(":/LibGui/images/32/Expand.png")));
+    m_ui->atAddButton->setIcon(ZQIconQt::icon(QStringLiteral(":/LibGui/images/32/Add.png")));
+    m_ui->onAddButton->setIcon(ZQIconQt::icon(QStringLiteral(":/LibGui/images/32/Add.png")));
     add_inline_expand_button(m_ui->onField, &ZQDateRepeatFormQt::expand_on_pressed);
     add_inline_expand_button(m_ui->atField, &ZQDateRepeatFormQt::expand_at_pressed);
     add_inline_expand_button(m_ui->forField, &ZQDateRepeatFormQt::expand_for_pressed);
@@ -388,10 +393,6 @@ void ZQDateRepeatFormQt::type_changed(ZQId repeatType)
     m_rule.apply_offset(m_slot, false);
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }
-
-} // namespace ZQTarvel
-
-namespace ZQTarvel {
 
 // ---- times of day ----------------------------------------------------------------
 
