@@ -8,7 +8,7 @@
 //   and the plan builder alone on the same range;
 //   the summary tab's update_page, and the summary builder alone.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
-//   bench_planningpages [runs]
+//   bench_planningpages [runs] [list: the task list alone, for a profiler]
 #include "BenchTiming.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateSlot.h"
@@ -106,6 +106,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const bool listOnly = argc > 2 && std::string(argv[2]) == "list";
     date_set_clock(&pinned_clock);
 
     ZuvorQtData data(0);
@@ -176,6 +177,10 @@ int main(int argc, char** argv)
         }))
         return 1;
     const int listRows = count_rows(*list.tree());
+    if (listOnly) {
+        showSet.print("show_set, 20,000 lines");
+        return 0;
+    }
 
     // The planning tab over the period and over the calendar's day.
     ZQCalendarMgrQt calendar;

@@ -19,15 +19,19 @@
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QTreeWidgetItem>
+#include <array>
+#include <map>
+#include <utility>
 #include <unordered_set>
 
 namespace ZQTarvel {
 
 namespace {
 
-// A line's row answers its two colour pairs (columns 0 to 2, and the
-// duration column) for its cells instead of storing eight brushes: at
-// 20,000 lines that is most of a refill.
+// A line's row keeps its texts, picture, id and two colour pairs (columns
+// 0 to 2, and the duration column) itself and answers them for its cells:
+// the item's own storage allocates per column and role, which at 20,000
+// lines was most of a refill. A value set later is the item's own.
 class LineRow : public QTreeWidgetItem
 {
 public:
@@ -36,18 +40,54 @@ public:
           m_foreground(zq_text_colour_for(background)), m_durationBackground(durationBackground),
           m_durationForeground(zq_text_colour_for(durationBackground))
     {
+        // The item counts its columns by the values it holds.
+        QTreeWidgetItem::setData(TaskListQt::ColumnCount - 1, Qt::DisplayRole, QString());
     }
+
+    void keep_text(int column, const QString& text) { m_texts[static_cast<std::size_t>(column)] = text; }
+    void keep_picture(const QIcon& picture) { m_picture = picture; }
+    void keep_id(const QLine& id) { m_id = id; }
 
     QVariant data(int column, int role) const override
     {
         if (column >= 0 && column <= TaskListQt::DurationColumn) {
             const bool duration = column == TaskListQt::DurationColumn;
-            if (role == Qt::BackgroundRole)
+            switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                if (m_texts[static_cast<std::size_t>(column)].isValid())
+                    return m_texts[static_cast<std::size_t>(column)];
+                break;
+            case Qt::DecorationRole:
+                if (column == TaskListQt::TitleColumn && m_picture.isValid())
+                    return m_picture;
+                break;
+            case ZQTreeWidgetQt::IdRole:
+                if (column == 0 && m_id.isValid())
+                    return m_id;
+                break;
+            case Qt::BackgroundRole:
                 return QBrush(duration ? m_durationBackground : m_background);
-            if (role == Qt::ForegroundRole)
+            case Qt::ForegroundRole:
                 return QBrush(duration ? m_durationForeground : m_foreground);
+            default:
+                break;
+            }
         }
         return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (column >= 0 && column <= TaskListQt::DurationColumn) {
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                m_texts[static_cast<std::size_t>(column)] = QVariant();
+            else if (role == Qt::DecorationRole && column == TaskListQt::TitleColumn)
+                m_picture = QVariant();
+            else if (role == ZQTreeWidgetQt::IdRole && column == 0)
+                m_id = QVariant();
+        }
+        QTreeWidgetItem::setData(column, role, value);
     }
 
 private:
@@ -55,6 +95,9 @@ private:
     QColor m_foreground;
     QColor m_durationBackground;
     QColor m_durationForeground;
+    std::array<QVariant, TaskListQt::DurationColumn + 1> m_texts;
+    QVariant m_picture;
+    QVariant m_id;
 };
 
 QString cell_text(const std::string& text)
@@ -74,6 +117,17 @@ struct TaskListQt::Fill
     QList<QTreeWidgetItem*> tops;
     std::vector<QTreeWidgetItem*> toExpand;
     std::vector<QTreeWidgetItem*> toSelect;
+    // Lines share few dates: each is formatted once (per zone, which the text shows).
+    std::map<std::pair<int, ZQDate>, QString> dates;
+
+    const QString& date_text(const ZQDate& date)
+    {
+        const std::pair<int, ZQDate> key(date.zone_code(), date);
+        auto found = dates.find(key);
+        if (found == dates.end())
+            found = dates.emplace(key, cell_text(date.format("%C"))).first;
+        return found->second;
+    }
 };
 
 TaskListQt::TaskListQt(QWidget* parent) : QWidget(parent), m_ui(new Ui::TaskListQt)
@@ -157,35 +211,39 @@ int TaskListQt::show_set(Zuvor& db, const ZuvorQtData& data, const EntrySet& set
 void TaskListQt::add_set_rows(const EntrySet& set, QTreeWidgetItem* parent, Fill& fill)
 {
     const ZuvorQtData& data = *fill.data;
-    auto attach = [&](QTreeWidgetItem* row) {
+    // A parent takes its rows in one insertion, not one a row.
+    auto attach = [&](const QList<QTreeWidgetItem*>& rows) {
         if (parent)
-            parent->addChild(row);
+            parent->addChildren(rows);
         else
-            fill.tops.append(row);
+            fill.tops += rows;
     };
     if (!set.m_title.empty()) {
         QTreeWidgetItem* title = new QTreeWidgetItem();
         title->setData(0, ZQTreeWidgetQt::IdRole, QVariant(ZQId(-1, -1, -1).to_line()));
         title->setText(TitleColumn, cell_text(set.m_title));
         title->setFont(TitleColumn, parent ? fill.nestedFont : fill.topFont);
-        attach(title);
+        attach({title});
         parent = title;
     }
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(set.line_count());
     for (const EntrySetLine& line : set.m_entry) {
         if (!line.m_zuvorEntry)
             continue;
         const ZuvorEntry& entry = *line.m_zuvorEntry;
         LineRow* row = new LineRow(zq_qcolour_from(line.m_statusColour), zq_qcolour_from(line.m_totalColour));
-        row->setData(0, ZQTreeWidgetQt::IdRole, QVariant(entry.make_id(-1).to_line()));
-        row->setText(TitleColumn, cell_text(entry.summary()));
-        row->setText(DueColumn, cell_text(line.m_date.format("%C")));
-        row->setText(PriorityColumn, cell_text(ZuvorDisplay::entry_priority_text(entry)));
-        row->setText(DurationColumn, cell_text(duration_text(line.m_duration)));
-        row->setIcon(TitleColumn, data.entry_icon(entry, true, false, !line.m_canStart, data.user()));
-        attach(row);
+        row->keep_id(entry.make_id(-1).to_line());
+        row->keep_text(TitleColumn, cell_text(entry.summary()));
+        row->keep_text(DueColumn, fill.date_text(line.m_date));
+        row->keep_text(PriorityColumn, cell_text(ZuvorDisplay::entry_priority_text(entry)));
+        row->keep_text(DurationColumn, cell_text(duration_text(line.m_duration)));
+        row->keep_picture(data.entry_icon(entry, true, false, !line.m_canStart, data.user()));
+        rows.append(row);
         if (fill.selectedIds.count(entry.id()))
             fill.toSelect.push_back(row);
     }
+    attach(rows);
     for (const EntrySet& nested : set.m_subSet)
         add_set_rows(nested, parent, fill);
     if (!parent)
