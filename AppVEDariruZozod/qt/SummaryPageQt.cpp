@@ -54,11 +54,7 @@ int SummaryPageQt::setup(Zuvor* db, ZQCalendarMgrQt* calendar)
     m_calendar = calendar;
     TaskListQt* list = m_ui->todayTaskList;
     list->set_title("Zuvor");
-    connect(list, &TaskListQt::selected, this, &SummaryPageQt::list_selection, Qt::UniqueConnection);
-    connect(list, &TaskListQt::display_selected, this, &SummaryPageQt::display_selected, Qt::UniqueConnection);
-    connect(list, &TaskListQt::context_menu, this, &SummaryPageQt::context_requested, Qt::UniqueConnection);
-    connect(list, &TaskListQt::edit, this, &SummaryPageQt::edit_item, Qt::UniqueConnection);
-    connect(list, &TaskListQt::refresh, this, &SummaryPageQt::do_refresh, Qt::UniqueConnection);
+    list->connect_page(this);
     return ZQErrC_ok;
 }
 

@@ -53,6 +53,19 @@ public:
     const ZQIdList& selection() const { return m_selected; }
     ZQTreeWidgetQt* tree() const;
 
+    // The owning page hears the list: its slots list_selection,
+    // context_requested, edit_item and do_refresh and its own signal
+    // display_selected; connected once however often this runs.
+    template <class Page>
+    void connect_page(Page* page)
+    {
+        connect(this, &TaskListQt::selected, page, &Page::list_selection, Qt::UniqueConnection);
+        connect(this, &TaskListQt::display_selected, page, &Page::display_selected, Qt::UniqueConnection);
+        connect(this, &TaskListQt::context_menu, page, &Page::context_requested, Qt::UniqueConnection);
+        connect(this, &TaskListQt::edit, page, &Page::edit_item, Qt::UniqueConnection);
+        connect(this, &TaskListQt::refresh, page, &Page::do_refresh, Qt::UniqueConnection);
+    }
+
     // Total hours, minutes and seconds ("26:00:00"), microseconds only when there are some.
     static std::string duration_text(const ZQDuration& duration);
 

@@ -73,11 +73,7 @@ int ZQDPlanningPageQt::setup(Zuvor* db, ZQCalendarMgrQt* calendar)
     m_calendar = calendar;
     TaskListQt* list = m_ui->todayTaskList;
     list->set_title("Zuvor");
-    connect(list, &TaskListQt::selected, this, &ZQDPlanningPageQt::list_selection, Qt::UniqueConnection);
-    connect(list, &TaskListQt::display_selected, this, &ZQDPlanningPageQt::display_selected, Qt::UniqueConnection);
-    connect(list, &TaskListQt::context_menu, this, &ZQDPlanningPageQt::context_requested, Qt::UniqueConnection);
-    connect(list, &TaskListQt::edit, this, &ZQDPlanningPageQt::edit_item, Qt::UniqueConnection);
-    connect(list, &TaskListQt::refresh, this, &ZQDPlanningPageQt::do_refresh, Qt::UniqueConnection);
+    list->connect_page(this);
 
     ZQButtonBoxQt* plan = m_ui->planButtonBox;
     ZQButtonBoxQt* dates = m_ui->dateButtonBox;
@@ -236,32 +232,30 @@ void ZQDPlanningPageQt::dayN_pressed()
     emit refresh();
 }
 
-void ZQDPlanningPageQt::next_pressed()
+void ZQDPlanningPageQt::step_range(bool forward)
 {
     if (ready()) {
         if (m_multiDay) {
+            // The period's length is its days less a second: two hours on
+            // from there is the next day (or, back, P days before the start).
             const ZQDateSlot period = m_db->get_settings().plan_slot();
             const ZQDuration length = period.end() - period.start();
-            move_period(date_start_of_day(period.start() + length + DayMargin));
+            move_period(date_start_of_day((forward ? period.start() + length : period.start() - length) + DayMargin));
         } else {
-            error_show(m_calendar->next_day(), 2);
+            error_show(forward ? m_calendar->next_day() : m_calendar->prev_day(), 2);
         }
     }
     emit refresh();
 }
 
+void ZQDPlanningPageQt::next_pressed()
+{
+    step_range(true);
+}
+
 void ZQDPlanningPageQt::prev_pressed()
 {
-    if (ready()) {
-        if (m_multiDay) {
-            const ZQDateSlot period = m_db->get_settings().plan_slot();
-            const ZQDuration length = period.end() - period.start();
-            move_period(date_start_of_day(period.start() - length + DayMargin));
-        } else {
-            error_show(m_calendar->prev_day(), 2);
-        }
-    }
-    emit refresh();
+    step_range(false);
 }
 
 void ZQDPlanningPageQt::today_pressed()

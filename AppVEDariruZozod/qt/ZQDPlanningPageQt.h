@@ -93,6 +93,8 @@ public Q_SLOTS:
 
 private:
     bool ready() const { return m_db && m_calendar; }
+    // The next or previous period, or day in single-day mode.
+    void step_range(bool forward);
     // Sets the plan date and commits it (in period mode only).
     void move_period(const ZQDate& planDate);
     void mark_dates(int mode);
