@@ -141,6 +141,11 @@ public:
     ZQMarkupParagraph build_related_tasks(int entryId) const;
     ZQMarkupParagraph build_breakdown(int entryId) const;
 
+    // A reported project's rows at the end of the table: its title in
+    // column 0 (linked "Id=" and its id when links are wanted), then the
+    // figures of fill_person_time_table.
+    static int add_project_rows(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& project, bool links);
+
     // The calendar feed (ZuvorDisplayCalendar.cpp): the person's items of
     // every live entry, the planned sessions and the calendars' exceptions,
     // sorted; the time reports when the user shows planned time. Items of
@@ -160,7 +165,9 @@ private:
 int collect_person_times(const Zuvor& zuvor, const ZuvorEntry& entry, std::vector<PersonTimeRow>& rows,
                          PersonTimeRow& total, int level);
 // Appends the entry's due, predicted, total, spent and baseline lines, and
-// with several people those of each person, after the table's lines.
-int fill_person_time_table(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& entry, bool withTitle);
+// with several people those of each person, after the table's lines. With
+// the title in column 0, linked to the entry unless titleLink is off.
+int fill_person_time_table(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& entry, bool withTitle,
+                           bool titleLink = true);
 
 } // namespace ZQTarvel

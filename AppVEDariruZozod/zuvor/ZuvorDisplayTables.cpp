@@ -341,7 +341,8 @@ int collect_person_times(const Zuvor& zuvor, const ZuvorEntry& entry, std::vecto
     return 0;
 }
 
-int fill_person_time_table(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& entry, bool withTitle)
+int fill_person_time_table(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& entry, bool withTitle,
+                           bool titleLink)
 {
     std::vector<PersonTimeRow> rows;
     PersonTimeRow total;
@@ -358,10 +359,11 @@ int fill_person_time_table(ZQMarkupTable& table, const Zuvor& zuvor, const Zuvor
     };
     auto late = [&](const ZQDate& finish) { return due.is_valid() && finish > due; };
 
-    if (withTitle)
-        table.set_cell(ZuvorDisplay::page_text(entry.summary()), 0, line)
-            ->paragraph()
-            .set_link(std::string(ZuvorDisplay::EntryLinkPrefix) + "=" + std::to_string(entry.id()));
+    if (withTitle) {
+        ZQMarkupTableCell* title = table.set_cell(ZuvorDisplay::page_text(entry.summary()), 0, line);
+        if (titleLink)
+            title->paragraph().set_link(std::string(ZuvorDisplay::EntryLinkPrefix) + "=" + std::to_string(entry.id()));
+    }
     if (several)
         table.set_cell("Overall", personColumn, line);
     if (due.is_valid())
@@ -400,6 +402,11 @@ int fill_person_time_table(ZQMarkupTable& table, const Zuvor& zuvor, const Zuvor
             cell->set_background_colour(ZQColour(100, 100, 70).to_hex());
     }
     return 0;
+}
+
+int ZuvorDisplay::add_project_rows(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& project, bool links)
+{
+    return fill_person_time_table(table, zuvor, project, true, links);
 }
 
 } // namespace ZQTarvel

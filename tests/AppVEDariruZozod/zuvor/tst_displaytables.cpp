@@ -58,6 +58,7 @@ private slots:
     void related_tasks_of_finished_work_are_empty();
     void breakdown();
     void person_times();
+    void project_rows_link_the_title_when_asked();
 };
 
 void TestDisplayTables::slot_table_counts_data()
@@ -361,6 +362,36 @@ void TestDisplayTables::person_times()
     QCOMPARE(table.cell(3, 8)->background_colour(), colour);
     QCOMPARE(table.cell(3, 10)->background_colour(), std::string("#FFFFB2"));
     QCOMPARE(table.cell(3, 7)->background_colour(), std::string());
+}
+
+// Two projects one after the other in one table: each starts on a row of
+// its own below the rows already there, and only the linked one links.
+void TestDisplayTables::project_rows_link_the_title_when_asked()
+{
+    DisplayTestZuvor t;
+    Resource* ann = t.person("Ann");
+    ZuvorEntry* hull = t.entry("Hull", 'T', nullptr, ann->id());
+    ZuvorEntry* sails = t.entry("Sails", 'T', nullptr, ann->id());
+    set_work(*hull, 3);
+    set_work(*sails, 1);
+    QVERIFY(t.recalculate());
+    hull->due_pair().calc = day2026(6, 15);
+
+    ZQMarkupTable table;
+    table.set_header("Project", 0);
+    QCOMPARE(ZuvorDisplay::add_project_rows(table, t.zuvor, *hull, true), 0);
+    const int sailsRow = table.row_count();
+    QCOMPARE(ZuvorDisplay::add_project_rows(table, t.zuvor, *sails, false), 0);
+    const QStringList lines = table_lines(table);
+    QCOMPARE(lines.first(), QString("Project||"));
+    QVERIFY2(lines.at(1).startsWith("Hull|Due|"), qPrintable(lines.join("\n")));
+    QCOMPARE(lines.at(1 + sailsRow), QString("Sails|Total|01:00 (01:00 remaining)"));
+    // Without several people there is no "Overall" column and no per-person lines.
+    QVERIFY(!lines.join("\n").contains("Overall"));
+    QCOMPARE(table.cell(0, 0)->paragraph().link(), "Id=" + std::to_string(hull->id()));
+    QCOMPARE(table.cell(0, sailsRow)->paragraph().link(), std::string());
+    for (int r = 1; r < sailsRow; ++r)
+        QCOMPARE(table.cell(0, r)->paragraph().plain_text(), std::string());
 }
 
 QTEST_GUILESS_MAIN(TestDisplayTables)
