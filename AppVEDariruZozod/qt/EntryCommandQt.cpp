@@ -23,6 +23,8 @@ const char* const TickPicture = ":/LibGui/images/32/Tick.png";
 EntryCommandQt::EntryCommandQt(QWidget* parent) : ZQWidgetQt(parent), m_ui(new Ui::EntryCommandQt)
 {
     m_ui->setupUi(this);
+    // No taller than its rows and buttons: the page above takes the rest.
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
     connect(m_ui->commandList, &ZQTreeWidgetQt::idSelected, this, &EntryCommandQt::command_selected);
     hide();
 }
@@ -112,6 +114,8 @@ int EntryCommandQt::do_update_display()
     }
     ZQ_CHECK(list->end_refill());
     list->setMaximumHeight(std::min(MaxListHeight, std::max(MinListHeight, list->content_height())));
+    // The pane's layout keeps the strip's old height until told.
+    updateGeometry();
     ZQ_CHECK(m_ui->buttonBox->update_layout());
 
     if (allRun && m_entryId != m_shownFor)

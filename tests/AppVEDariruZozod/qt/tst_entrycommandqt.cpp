@@ -21,7 +21,7 @@ struct StripFixture
     {
         window.resize(600, 200);
         strip = new EntryCommandQt(&window);
-        strip->resize(600, 120);
+        strip->resize(600, 80);
         window.show();
     }
     int show(ZuvorEntry* e)
@@ -102,7 +102,8 @@ private slots:
         QCOMPARE(f.strip->selected_commands().size(), 1);
         QCOMPARE(f.strip->selected_commands().first_id(), 1);
         QVERIFY(f.list()->topLevelItem(1)->isSelected());
-        QVERIFY(save_screen(&f.window, "entrycommand_strip"));
+        QCoreApplication::processEvents();
+        QVERIFY(save_screen(f.strip, "entrycommand_strip"));
 
         // A click on the third row makes it the command to work on, and asks for a redraw.
         QSignalSpy redraw(f.strip, &EntryCommandQt::update_display_needed);

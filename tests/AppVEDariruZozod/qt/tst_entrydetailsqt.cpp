@@ -10,6 +10,7 @@
 #include "qt/ZQIconQt.h"
 #include "qt/ZQPageIntroQt.h"
 #include "qt/ZQTextBrowserQt.h"
+#include "qt/ZQTreeWidgetQt.h"
 #include "qt/ZuvorQtData.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntrySpent.h"
@@ -18,6 +19,7 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -305,6 +307,8 @@ private slots:
     void date_link_shows_the_day()
     {
         PaneFixture f;
+        f.t.design->get_plan().edit_planned().insert(ZQDateSlot(day2026(6, 11, 9), day2026(6, 11, 12), false),
+                                                     f.t.ann->id());
         QCOMPARE(f.select(f.t.design), ZQErrC_ok);
         QStringList order;
         ZQDate shown;
@@ -313,8 +317,11 @@ private slots:
             shown = d;
         });
         connect(f.pane, &EntryDetailsQt::update_display_needed, [&]() { order << "redraw"; });
+        // The plan table's day links to the day.
         const ZQDate day = day2026(6, 11);
-        f.follow(QString::fromStdString(ZQDayViewQt::date_link(day)));
+        const QString link = QString::fromStdString(ZQDayViewQt::date_link(day));
+        QVERIFY2(f.links().contains(link), qPrintable(f.links().join(",")));
+        QVERIFY(f.click(link));
         QCOMPARE(order, QStringList({"date", "redraw"}));
         QCOMPARE(shown.format("%D"), day.format("%D"));
         QVERIFY(f.selections.isEmpty());
@@ -452,10 +459,15 @@ private slots:
         e.set_text("Lines and offsets first, then the frames.");
         f.pane->command_button_box()->add_button("Run", "Run the command.", false, false, f.pane,
                                                  &EntryDetailsQt::close_toolbars);
+        // Tall enough for the plan and session tables.
+        f.window.resize(560, 1100);
+        f.pane->resize(560, 1100);
         QCOMPARE(f.select(&e), ZQErrC_ok);
         f.follow("Show Related");
         QVERIFY(f.links().contains("Hide Related"));
         QVERIFY(f.pane->command_strip()->isVisible());
+        // Layouts settle as the event loop would let them.
+        QCoreApplication::processEvents();
         QVERIFY(save_screen(&f.window, "entrydetails_task"));
     }
 };
