@@ -102,7 +102,6 @@ int DayViewQt::fill(Zuvor* zuvor, ZQCalendarMgrQt* calendarMgr, ZQIdList selecti
         m_shownRange = range;
         m_lastChange = zuvor->max_change_counter();
         m_lastRecalc = recalcCount;
-        ++m_queryCount;
         ZQ_CHECK(zuvor->fill_resource_calendar(range, m_calendar, userId));
     } else {
         const ZQDateSlot now(date_now());

@@ -37,8 +37,6 @@ public:
 
     const ZQCalendar& calendar() const { return m_calendar; }
     bool skips_next_fill() const { return m_skipFill; }
-    // How many times fill asked the zuvor for the day's items.
-    int query_count() const { return m_queryCount; }
 
     // The summary as the rich-text cell shows it verbatim.
     static QString summary_cell(const std::string& summary);
@@ -59,7 +57,6 @@ private:
     std::int64_t m_lastChange = -1;
     int m_lastRecalc = 0;
     bool m_skipFill = false;
-    int m_queryCount = 0;
 };
 
 } // namespace ZQTarvel
