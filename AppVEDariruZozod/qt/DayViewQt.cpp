@@ -17,6 +17,7 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTextDocument>
 
 namespace ZQTarvel {
 
@@ -51,6 +52,10 @@ DayViewQt::DayViewQt(QWidget* parent) : ZQTreeWidgetQt(parent)
 {
     setColumnCount(2);
     setHeaderLabels({" ", "Details"});
+    // A flat list: no room kept for branches.
+    setRootIsDecorated(false);
+    // The time column follows its texts.
+    m_colSpec.set_mode(1);
     set_arrow_selects(true);
     connect(this, &ZQTreeWidgetQt::idSelected, this, &DayViewQt::selection_changed);
     connect(this, &QTreeWidget::itemActivated, this, &DayViewQt::item_triggered);
@@ -73,12 +78,11 @@ std::ostream& DayViewQt::dump(std::ostream& stream, int indent) const
 QString DayViewQt::summary_cell(const std::string& summary)
 {
     const QString text = QString::fromStdString(summary);
-    const QString escaped = text.toHtmlEscaped();
-    if (escaped == text)
+    // The delegate reads a cell as rich text by the same test; a summary it
+    // would read so is escaped and marked up, so that it shows as typed.
+    if (!Qt::mightBeRichText(text))
         return text;
-    // The delegate draws rich text only when it sees some; a text that
-    // needed escaping is rich from then on, so that it shows as typed.
-    return "<span>" + escaped + "</span>";
+    return "<span>" + text.toHtmlEscaped() + "</span>";
 }
 
 int DayViewQt::fill(Zuvor* zuvor, ZQCalendarMgrQt* calendarMgr, ZQIdList selection, ZuvorQtData* data, int userId)
