@@ -7,6 +7,7 @@
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_plannerpanes [runs]
 #include "BenchTiming.h"
+#include "BenchZuvor.h"
 #include "date/ZQDateNow.h"
 #include "log/ZQErrCodes.h"
 #include "qt/DayViewQt.h"
@@ -37,19 +38,9 @@ constexpr int Tasks = 200;
 constexpr int SessionsEach = 10;
 constexpr int DetailSessions = 500;
 
-template <class T>
-T* add_object(Zuvor& zuvor, ZQDBObject* parent, const char* tag)
-{
-    std::unique_ptr<ZQDBObject> object(new T);
-    T* made = static_cast<T*>(object.get());
-    if (error_is_failure(zuvor.add_object(object, parent, tag, "", -1, "", -1)))
-        return nullptr;
-    return made;
-}
-
 ZuvorEntry* add_task(Zuvor& zuvor, const std::string& title, int person)
 {
-    ZuvorEntry* e = add_object<ZuvorEntry>(zuvor, &zuvor, ZuvorEntryTag);
+    ZuvorEntry* e = bench_add_object<ZuvorEntry>(zuvor, &zuvor, ZuvorEntryTag);
     if (!e)
         return nullptr;
     e->set_summary(title);
@@ -59,28 +50,6 @@ ZuvorEntry* add_task(Zuvor& zuvor, const std::string& title, int person)
     e->person_pair().calc = person;
     e->duration_pair().orig.set_duration(ZQDuration(3600));
     return e;
-}
-
-struct Stats
-{
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    void print(const char* what) const
-    {
-        std::printf("%-40s %7.2f ms median, %7.2f min, %7.2f max; processor %7.2f ms median (%d runs)\n", what,
-                    bench_median(wall), *std::min_element(wall.begin(), wall.end()),
-                    *std::max_element(wall.begin(), wall.end()), bench_median(cpu), static_cast<int>(wall.size()));
-    }
-};
-
-template <class F>
-void timed(Stats& stats, F&& work)
-{
-    const auto start = BenchClock::now();
-    const double cpu = bench_cpu_ms();
-    work();
-    stats.cpu.push_back(bench_cpu_ms() - cpu);
-    stats.wall.push_back(bench_ms_since(start));
 }
 
 void must(int status, const char* what)
@@ -99,7 +68,7 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     ZuvorQtData data(0);
     Zuvor zuvor;
-    Resource* ann = add_object<Resource>(zuvor, &zuvor, ZuvorResourceTag);
+    Resource* ann = bench_add_object<Resource>(zuvor, &zuvor, ZuvorResourceTag);
     if (!ann)
         return 1;
     ann->set_user_name("Ann");
@@ -132,12 +101,12 @@ int main(int argc, char** argv)
     fill();
     app.processEvents();
     std::printf("day tab rows: %d\n", view.topLevelItemCount());
-    Stats query, refill;
+    BenchStats query, refill;
     for (int i = 0; i < runs; ++i) {
         tasks[static_cast<size_t>(i) % tasks.size()]->mark_modified(std::string(), true);
-        timed(query, fill);
+        bench_timed(query, fill);
         app.processEvents();
-        timed(refill, fill);
+        bench_timed(refill, fill);
         app.processEvents();
     }
     query.print("day tab fill, zuvor queried");
@@ -160,9 +129,9 @@ int main(int argc, char** argv)
     pane.set_entry(&zuvor, &display, busy->id());
     must(pane.do_update_display(), "details page");
     app.processEvents();
-    Stats page;
+    BenchStats page;
     for (int i = 0; i < runs; ++i) {
-        timed(page, [&] { must(pane.do_update_display(), "details page"); });
+        bench_timed(page, [&] { must(pane.do_update_display(), "details page"); });
         app.processEvents();
     }
     page.print("details pane, 500 sessions");
