@@ -1,9 +1,11 @@
 // The day tab and the entry details pane. Prints, in wall-clock milliseconds
 // (and the main thread's processor time):
 //   the day tab's fill of 2,000 calendar items (200 tasks of ten planned
-//   sessions each, today), with the zuvor queried again, and its refill from
-//   the kept items (only the current-time row moves);
-//   the details pane's redraw of a task with 500 recorded sessions.
+//   sessions each, today; every summary needs escaping, so every cell is
+//   rich text), with the zuvor queried again, and its refill from the kept
+//   items (only the current-time row moves), and the column fitting alone;
+//   the details pane's redraw of a task with 500 recorded sessions, as it
+//   opens and with every link and detail shown.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_plannerpanes [runs]
 #include "BenchTiming.h"
@@ -13,6 +15,7 @@
 #include "qt/DayViewQt.h"
 #include "qt/EntryDetailsQt.h"
 #include "qt/ZQCalendarMgrQt.h"
+#include "qt/ZQTextBrowserQt.h"
 #include "qt/ZuvorQtData.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntrySpent.h"
@@ -109,6 +112,10 @@ int main(int argc, char** argv)
         bench_timed(refill, fill);
         app.processEvents();
     }
+    BenchStats sizing;
+    for (int i = 0; i < runs; ++i)
+        bench_timed(sizing, [&] { must(view.update_size(), "sizing"); });
+    sizing.print("day tab column fitting alone");
     query.print("day tab fill, zuvor queried");
     refill.print("day tab refill, kept items");
 
@@ -129,11 +136,23 @@ int main(int argc, char** argv)
     pane.set_entry(&zuvor, &display, busy->id());
     must(pane.do_update_display(), "details page");
     app.processEvents();
+    std::printf("details page: %d characters\n", pane.details_field()->toPlainText().size());
     BenchStats page;
     for (int i = 0; i < runs; ++i) {
         bench_timed(page, [&] { must(pane.do_update_display(), "details page"); });
         app.processEvents();
     }
     page.print("details pane, 500 sessions");
+    // Every link and row of the page, as the page's switches give them.
+    pane.anchor_clicked(QUrl("Show All Links"));
+    pane.anchor_clicked(QUrl("Show Details"));
+    app.processEvents();
+    std::printf("details page, all shown: %d characters\n", pane.details_field()->toPlainText().size());
+    BenchStats full;
+    for (int i = 0; i < runs; ++i) {
+        bench_timed(full, [&] { must(pane.do_update_display(), "details page"); });
+        app.processEvents();
+    }
+    full.print("details pane, 500 sessions, all shown");
     return 0;
 }

@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTextDocument>
 
+#include <vector>
+
 namespace ZQTarvel {
 
 namespace {
@@ -117,26 +119,31 @@ int DayViewQt::fill(Zuvor* zuvor, ZQCalendarMgrQt* calendarMgr, ZQIdList selecti
 
     ZQ_CHECK(begin_refill());
     m_calendar.sort();
-    int status = ZQErrC_ok;
+    // The rows are made apart and join the tree at once: a row in the tree
+    // tells the view of every value set on it.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(m_calendar.count());
     auto add = [&](const ZQCalendarEntry* entry) {
-        if (entry && !error_is_failure(status))
-            status = fill_row(*zuvor, data, *entry);
+        if (entry)
+            rows.append(make_row(*zuvor, data, *entry));
     };
     if (zuvor->get_settings().day_sort_order() == TimeSortOrder) {
         for (int i = 0; i < m_calendar.count(); ++i)
             add(m_calendar.entry(i));
     } else {
-        for (int group = FirstGroup; group <= LastGroup; ++group)
-            for (int i = 0; i < m_calendar.count(); ++i)
-                if (const ZQCalendarEntry* entry = m_calendar.entry(i))
-                    if (entry->grouping() == group)
-                        add(entry);
+        std::vector<std::vector<const ZQCalendarEntry*>> groups(LastGroup - FirstGroup + 1);
+        for (int i = 0; i < m_calendar.count(); ++i)
+            if (const ZQCalendarEntry* entry = m_calendar.entry(i))
+                if (entry->grouping() >= FirstGroup && entry->grouping() <= LastGroup)
+                    groups[static_cast<size_t>(entry->grouping() - FirstGroup)].push_back(entry);
+        for (const std::vector<const ZQCalendarEntry*>& group : groups)
+            for (const ZQCalendarEntry* entry : group)
+                add(entry);
     }
-    if (error_is_failure(status)) {
-        error_add_context(ZQ_HERE);
-        end_refill();
-        return status;
-    }
+    addTopLevelItems(rows);
+    for (QTreeWidgetItem* row : rows)
+        if (m_selected.contains(item_id(row)))
+            row->setSelected(true);
     ZQ_CHECK(end_refill());
     if (!sameRange)
         verticalScrollBar()->setValue(0);
@@ -144,7 +151,7 @@ int DayViewQt::fill(Zuvor* zuvor, ZQCalendarMgrQt* calendarMgr, ZQIdList selecti
     return ZQErrC_ok;
 }
 
-int DayViewQt::fill_row(const Zuvor& zuvor, const ZuvorQtData* data, const ZQCalendarEntry& entry)
+QTreeWidgetItem* DayViewQt::make_row(const Zuvor& zuvor, const ZuvorQtData* data, const ZQCalendarEntry& entry) const
 {
     ZQDate start = entry.time().start();
     ZQDate end = entry.time().end();
@@ -155,7 +162,9 @@ int DayViewQt::fill_row(const Zuvor& zuvor, const ZuvorQtData* data, const ZQCal
         time += end <= m_shownRange.end() ? end.format(" - %t") : std::string("...");
 
     const ZQId& id = entry.id();
-    QTreeWidgetItem* row = add_item(id, time);
+    QTreeWidgetItem* row = new QTreeWidgetItem;
+    row->setData(0, IdRole, QVariant(id.to_line()));
+    row->setText(0, cell_qstring(time));
     row->setText(1, summary_cell(entry.summary()));
     if (data)
         row->setIcon(0, data->icon_by_name(entry.image()));
@@ -169,7 +178,7 @@ int DayViewQt::fill_row(const Zuvor& zuvor, const ZuvorQtData* data, const ZQCal
         row->setBackground(column, background);
         row->setForeground(column, foreground);
     }
-    return ZQErrC_ok;
+    return row;
 }
 
 void DayViewQt::select_ids(ZQIdList list)

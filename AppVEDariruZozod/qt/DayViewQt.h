@@ -50,7 +50,8 @@ public Q_SLOTS:
     void item_triggered(QTreeWidgetItem* item, int column);
 
 private:
-    int fill_row(const Zuvor& zuvor, const ZuvorQtData* data, const ZQCalendarEntry& entry);
+    // The row of one item, not yet in the tree.
+    QTreeWidgetItem* make_row(const Zuvor& zuvor, const ZuvorQtData* data, const ZQCalendarEntry& entry) const;
 
     ZQCalendar m_calendar;
     ZQDateSlot m_shownRange;
