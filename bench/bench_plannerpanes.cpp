@@ -134,25 +134,21 @@ int main(int argc, char** argv)
     pane.resize(520, 700);
     pane.show();
     pane.set_entry(&zuvor, &display, busy->id());
-    must(pane.do_update_display(), "details page");
-    app.processEvents();
-    std::printf("details page: %d characters\n", pane.details_field()->toPlainText().size());
-    BenchStats page;
-    for (int i = 0; i < runs; ++i) {
-        bench_timed(page, [&] { must(pane.do_update_display(), "details page"); });
+    auto measure_page = [&](const char* what) {
+        must(pane.do_update_display(), "details page");
         app.processEvents();
-    }
-    page.print("details pane, 500 sessions");
+        std::printf("%s: %d characters\n", what, pane.details_field()->toPlainText().size());
+        BenchStats page;
+        for (int i = 0; i < runs; ++i) {
+            bench_timed(page, [&] { must(pane.do_update_display(), "details page"); });
+            app.processEvents();
+        }
+        page.print(what);
+    };
+    measure_page("details pane, 500 sessions");
     // Every link and row of the page, as the page's switches give them.
     pane.anchor_clicked(QUrl("Show All Links"));
     pane.anchor_clicked(QUrl("Show Details"));
-    app.processEvents();
-    std::printf("details page, all shown: %d characters\n", pane.details_field()->toPlainText().size());
-    BenchStats full;
-    for (int i = 0; i < runs; ++i) {
-        bench_timed(full, [&] { must(pane.do_update_display(), "details page"); });
-        app.processEvents();
-    }
-    full.print("details pane, 500 sessions, all shown");
+    measure_page("details pane, 500 sessions, all shown");
     return 0;
 }
