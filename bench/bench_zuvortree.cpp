@@ -11,6 +11,7 @@
 //   bench_zuvortree [refills] [top | open: the top-level or the every-row-open
 //   refills alone, for a profiler]
 #include "BenchTiming.h"
+#include "BenchZuvor.h"
 #include "log/ZQErrCodes.h"
 #include "qt/ZuvorQtData.h"
 #include "qt/ZuvorTreeQt.h"
@@ -41,19 +42,9 @@ constexpr int TasksEach = 9;
 constexpr int BigTasks = 1000;
 constexpr int Loose = 9;
 
-template <class T>
-T* add_object(Zuvor& zuvor, ZQDBObject* parent, const char* tag)
-{
-    std::unique_ptr<ZQDBObject> object(new T);
-    T* made = static_cast<T*>(object.get());
-    if (error_is_failure(zuvor.add_object(object, parent, tag, "", -1, "", -1)))
-        return nullptr;
-    return made;
-}
-
 ZuvorEntry* add_entry(Zuvor& zuvor, ZQDBObject* parent, const std::string& title, char kind, int person, int i)
 {
-    ZuvorEntry* e = add_object<ZuvorEntry>(zuvor, parent, ZuvorEntryTag);
+    ZuvorEntry* e = bench_add_object<ZuvorEntry>(zuvor, parent, ZuvorEntryTag);
     if (!e)
         return nullptr;
     e->set_summary(title);
@@ -68,28 +59,6 @@ ZuvorEntry* add_entry(Zuvor& zuvor, ZQDBObject* parent, const std::string& title
     return e;
 }
 
-struct Stats
-{
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    void print(const char* what) const
-    {
-        std::printf("%-34s %7.1f ms median, %7.1f min, %7.1f max; processor %7.1f ms median (%d runs)\n", what,
-                    bench_median(wall), *std::min_element(wall.begin(), wall.end()),
-                    *std::max_element(wall.begin(), wall.end()), bench_median(cpu), static_cast<int>(wall.size()));
-    }
-};
-
-template <class F>
-void timed(Stats& stats, F&& work)
-{
-    const auto start = BenchClock::now();
-    const double cpu = bench_cpu_ms();
-    work();
-    stats.cpu.push_back(bench_cpu_ms() - cpu);
-    stats.wall.push_back(bench_ms_since(start));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,8 +70,8 @@ int main(int argc, char** argv)
 
     ZuvorQtData data(0);
     Zuvor zuvor;
-    Resource* ann = add_object<Resource>(zuvor, &zuvor, ZuvorResourceTag);
-    Resource* bob = add_object<Resource>(zuvor, &zuvor, ZuvorResourceTag);
+    Resource* ann = bench_add_object<Resource>(zuvor, &zuvor, ZuvorResourceTag);
+    Resource* bob = bench_add_object<Resource>(zuvor, &zuvor, ZuvorResourceTag);
     if (!ann || !bob)
         return 1;
     ann->set_user_name("Ann");
@@ -164,13 +133,13 @@ int main(int argc, char** argv)
         tree.set_expanded(ZQId(id), true);
     if (topOnly)
         tree.m_expanded.clear();
-    Stats first;
-    timed(first, fill);
+    BenchStats first;
+    bench_timed(first, fill);
     app.processEvents();
     const int allRows = count_rows();
-    Stats open;
+    BenchStats open;
     for (int i = 0; i < refills; ++i) {
-        timed(open, fill);
+        bench_timed(open, fill);
         app.processEvents();
     }
 
@@ -178,52 +147,52 @@ int main(int argc, char** argv)
         open.print("refill, every row open");
         return 0;
     }
-    Stats openSizing;
+    BenchStats openSizing;
     for (int i = 0; i < refills; ++i)
-        timed(openSizing, [&] { tree.update_size(); });
+        bench_timed(openSizing, [&] { tree.update_size(); });
 
     tree.m_expanded.clear();
-    Stats top;
+    BenchStats top;
     if (topOnly) {
         for (int i = 0; i < refills; ++i) {
-            timed(top, fill);
+            bench_timed(top, fill);
             app.processEvents();
         }
         top.print("refill, top level only");
         return 0;
     }
     for (int i = 0; i < refills; ++i) {
-        timed(top, fill);
+        bench_timed(top, fill);
         app.processEvents();
     }
     const int topRows = count_rows();
     // A refill after a change: the rows differ, so the fitting measures again.
-    Stats changed;
+    BenchStats changed;
     ZuvorEntry* retitled = zuvor.get_root_entry(0);
     const std::string title = retitled->summary();
     for (int i = 0; i < refills; ++i) {
         retitled->set_summary(i % 2 ? title : title + " (changed)");
-        timed(changed, fill);
+        bench_timed(changed, fill);
         app.processEvents();
     }
     retitled->set_summary(title);
     fill();
     // The column fitting measured afresh, as a refill of changed rows does.
-    Stats sizing;
+    BenchStats sizing;
     for (int i = 0; i < refills; ++i)
-        timed(sizing, [&] { tree.update_size(); });
+        bench_timed(sizing, [&] { tree.update_size(); });
 
     // The user opens the big project: the tree's own expansion, the queued
     // refresh, and the refill that adds the children.
     QObject::connect(&tree, &ZuvorTreeQt::refreshDisplay, fill);
-    Stats expand;
+    BenchStats expand;
     int expandedRows = 0;
     for (int i = 0; i < refills; ++i) {
         tree.m_expanded.clear();
         fill();
         app.processEvents();
         QTreeWidgetItem* row = tree.find_item(ZQId(big->id()));
-        timed(expand, [&] {
+        bench_timed(expand, [&] {
             row->setExpanded(true);
             app.processEvents();
         });
@@ -231,9 +200,9 @@ int main(int argc, char** argv)
     }
 
     // What the engine's texts, pictures and colours cost without any row.
-    Stats texts;
+    BenchStats texts;
     for (int i = 0; i < refills; ++i) {
-        timed(texts, [&] {
+        bench_timed(texts, [&] {
             std::size_t length = 0;
             std::vector<ZuvorEntry*> all;
             for (int r = 0; r < zuvor.root_entry_count(); ++r) {

@@ -2,8 +2,12 @@
 
 #include "log/ZQDump.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QPainter>
+#include <QStyle>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace ZQTarvel {
 
@@ -25,11 +29,27 @@ void ZQHtmlDelegateQt::paint(QPainter* painter, const QStyleOptionViewItem& opti
         return;
     }
     painter->save();
-    painter->translate(option.rect.topLeft());
-    painter->setBrush(option.backgroundBrush);
+    // The row's colours, as the standard delegate would paint a plain cell.
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (background.canConvert<QBrush>())
+        painter->fillRect(option.rect, qvariant_cast<QBrush>(background));
     QTextDocument document;
+    document.setDefaultFont(option.font);
+    document.setDocumentMargin(0);
     document.setHtml(text);
-    document.drawContents(painter, QRectF(0, 0, option.rect.width(), option.rect.height()));
+    // Placed where the standard delegate puts a plain text: after the
+    // style's text margin, centred in the row.
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    const int top = (option.rect.height() - static_cast<int>(document.size().height())) / 2;
+    painter->translate(option.rect.left() + margin, option.rect.top() + std::max(0, top));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, 0, option.rect.width() - margin, option.rect.height() - std::max(0, top));
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    if (foreground.canConvert<QBrush>())
+        context.palette.setColor(QPalette::Text, qvariant_cast<QBrush>(foreground).color());
+    painter->setClipRect(context.clip);
+    document.documentLayout()->draw(painter, context);
     painter->restore();
 }
 
