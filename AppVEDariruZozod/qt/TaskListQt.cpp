@@ -100,11 +100,6 @@ private:
     QVariant m_id;
 };
 
-QString cell_text(const std::string& text)
-{
-    return ZQTreeWidgetQt::cell_qstring(text);
-}
-
 } // namespace
 
 // One refill's lookups and what waits for the rows to be in the tree.
@@ -125,7 +120,7 @@ struct TaskListQt::Fill
         const std::pair<int, ZQDate> key(date.zone_code(), date);
         auto found = dates.find(key);
         if (found == dates.end())
-            found = dates.emplace(key, cell_text(date.format("%C"))).first;
+            found = dates.emplace(key, ZQTreeWidgetQt::cell_qstring(date.format("%C"))).first;
         return found->second;
     }
 };
@@ -204,7 +199,7 @@ int TaskListQt::show_set(Zuvor& db, const ZuvorQtData& data, const EntrySet& set
         rule->m_hidden = !showDurations;
     ZQ_CHECK(list->end_refill());
     list->setColumnHidden(DurationColumn, !showDurations);
-    list->headerItem()->setText(TitleColumn, cell_text(m_title));
+    list->headerItem()->setText(TitleColumn, ZQTreeWidgetQt::cell_qstring(m_title));
     return ZQErrC_ok;
 }
 
@@ -221,7 +216,7 @@ void TaskListQt::add_set_rows(const EntrySet& set, QTreeWidgetItem* parent, Fill
     if (!set.m_title.empty()) {
         QTreeWidgetItem* title = new QTreeWidgetItem();
         title->setData(0, ZQTreeWidgetQt::IdRole, QVariant(ZQId(-1, -1, -1).to_line()));
-        title->setText(TitleColumn, cell_text(set.m_title));
+        title->setText(TitleColumn, ZQTreeWidgetQt::cell_qstring(set.m_title));
         title->setFont(TitleColumn, parent ? fill.nestedFont : fill.topFont);
         attach({title});
         parent = title;
@@ -234,10 +229,10 @@ void TaskListQt::add_set_rows(const EntrySet& set, QTreeWidgetItem* parent, Fill
         const ZuvorEntry& entry = *line.m_zuvorEntry;
         LineRow* row = new LineRow(zq_qcolour_from(line.m_statusColour), zq_qcolour_from(line.m_totalColour));
         row->keep_id(entry.make_id(-1).to_line());
-        row->keep_text(TitleColumn, cell_text(entry.summary()));
+        row->keep_text(TitleColumn, ZQTreeWidgetQt::cell_qstring(entry.summary()));
         row->keep_text(DueColumn, fill.date_text(line.m_date));
-        row->keep_text(PriorityColumn, cell_text(ZuvorDisplay::entry_priority_text(entry)));
-        row->keep_text(DurationColumn, cell_text(duration_text(line.m_duration)));
+        row->keep_text(PriorityColumn, ZQTreeWidgetQt::cell_qstring(ZuvorDisplay::entry_priority_text(entry)));
+        row->keep_text(DurationColumn, ZQTreeWidgetQt::cell_qstring(duration_text(line.m_duration)));
         row->keep_picture(data.entry_icon(entry, true, false, !line.m_canStart, data.user()));
         rows.append(row);
         if (fill.selectedIds.count(entry.id()))
@@ -251,7 +246,7 @@ void TaskListQt::add_set_rows(const EntrySet& set, QTreeWidgetItem* parent, Fill
     fill.toExpand.push_back(parent);
     if (set.m_duration >= ZQDuration()) {
         const QColor background = zq_qcolour_from(set.m_durColour);
-        parent->setText(DurationColumn, cell_text(duration_text(set.m_duration)));
+        parent->setText(DurationColumn, ZQTreeWidgetQt::cell_qstring(duration_text(set.m_duration)));
         parent->setBackground(DurationColumn, background);
         parent->setForeground(DurationColumn, zq_text_colour_for(background));
     }
