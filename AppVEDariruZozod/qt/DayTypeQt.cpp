@@ -32,13 +32,11 @@ const char* const NoSpec = "No#Escape#Shortcut:n";
 } // namespace
 
 DayTypeQt::DayTypeQt(Zuvor* zuvor, ResourceCalendar* calendar, const ZQId& target, QWidget* parent)
-    : ZQDialogQt(parent), m_ui(new Ui::DayTypeQt), m_zuvor(zuvor), m_calendar(calendar), m_target(target)
+    : OkCancelDialogQt(parent), m_ui(new Ui::DayTypeQt), m_zuvor(zuvor), m_calendar(calendar), m_target(target)
 {
     m_ui->setupUi(this);
-    m_ui->mButtonBox->hide();
     ZQButtonBoxQt* bar = m_ui->buttonBox;
-    bar->set_alternate_box(m_ui->mButtonBox);
-    bar->add_ok_cancel(this, &DayTypeQt::ok_pressed, this, &DayTypeQt::cancel_pressed);
+    setup_ok_cancel(bar, m_ui->mButtonBox);
     bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected entry.", true, false, this,
                     &DayTypeQt::delete_pressed, "Del");
     bar->add_button(":/LibGui/images/32/Import.png", "Import the time from another day type", true, false, this,
@@ -49,8 +47,6 @@ DayTypeQt::DayTypeQt(Zuvor* zuvor, ResourceCalendar* calendar, const ZQId& targe
                     "Ctrl+I");
     bar->set_help(this, "zuvor_workhours.html",
                   "This dialog lets you add or edit a new type of day to use in the calendar.");
-    connect(this, &ZQDialogQt::accept_dialog, this, &DayTypeQt::ok_pressed);
-    connect(this, &ZQDialogQt::reject_dialog, this, &DayTypeQt::cancel_pressed);
     connect(m_ui->timeList, &ZQTreeWidgetQt::idActivated, this, &DayTypeQt::item_activated);
     connect(m_ui->linkCheckbox, &QCheckBox::toggled, this, &DayTypeQt::link_changed);
     for (int weekday = 0; weekday < kWeekDays; ++weekday)
@@ -272,24 +268,6 @@ void DayTypeQt::link_combo_changed(ZQId id)
             m_dayType.set_link(weekday, id.m_id);
             return;
         }
-}
-
-void DayTypeQt::ok_pressed()
-{
-    if (m_closing)
-        return;
-    const int status = save_changes(true);
-    if (error_show(status, 2) >= 2)
-        return;
-    if (status == ZQErrC_ok)
-        close_dialog(ZQErrC_ok);
-}
-
-void DayTypeQt::cancel_pressed()
-{
-    if (m_closing)
-        return;
-    close_dialog(ZQErrC_okCancel);
 }
 
 } // namespace ZQTarvel

@@ -4,7 +4,7 @@
 // day type; "Ok" checks the slices for overlaps and writes the copy into the
 // calendar the opener handed over.
 #include "object/ZQId.h"
-#include "qt/ZQDialogQt.h"
+#include "qt/OkCancelDialogQt.h"
 #include "zuvor/DayType.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ class ResourceCalendar;
 class ZQComboBoxQt;
 class Zuvor;
 
-class DayTypeQt : public ZQDialogQt
+class DayTypeQt : public OkCancelDialogQt
 {
     Q_OBJECT
 public:
@@ -53,8 +53,6 @@ public Q_SLOTS:
     void import_selected(string name);
     void link_changed(bool enabled);
     void link_combo_changed(ZQId id);
-    void ok_pressed();
-    void cancel_pressed();
 
 private:
     void fill_link_combo(ZQComboBoxQt* combo, int weekday);

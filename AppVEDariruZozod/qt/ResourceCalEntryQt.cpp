@@ -19,16 +19,12 @@
 namespace ZQTarvel {
 
 ResourceCalEntryQt::ResourceCalEntryQt(Zuvor* zuvor, ResourceCalendar* calendar, int index, QWidget* parent)
-    : ZQDialogQt(parent), m_ui(new Ui::ResourceCalEntryQt), m_zuvor(zuvor), m_calendar(calendar), m_index(index)
+    : OkCancelDialogQt(parent), m_ui(new Ui::ResourceCalEntryQt), m_zuvor(zuvor), m_calendar(calendar), m_index(index)
 {
     m_ui->setupUi(this);
-    m_ui->mButtonBox->hide();
-    m_ui->buttonBox->set_alternate_box(m_ui->mButtonBox);
-    m_ui->buttonBox->add_ok_cancel(this, &ResourceCalEntryQt::ok_pressed, this, &ResourceCalEntryQt::cancel_pressed);
+    setup_ok_cancel(m_ui->buttonBox, m_ui->mButtonBox);
     m_ui->buttonBox->set_help(this, "zuvor_workhours.html",
                               "This dialog lets you edit a specific event in your calendar.");
-    connect(this, &ZQDialogQt::reject_dialog, this, &ResourceCalEntryQt::cancel_pressed);
-    connect(this, &ZQDialogQt::accept_dialog, this, &ResourceCalEntryQt::ok_pressed);
     m_ui->startField->set_select_on_focus(true);
     m_ui->endField->set_select_on_focus(true);
     m_ui->commentField->set_select_on_focus(true);
@@ -138,24 +134,6 @@ int ResourceCalEntryQt::save_changes(bool closing)
     else
         *m_calendar->get_entry(m_index) = m_event;
     return ZQErrC_ok;
-}
-
-void ResourceCalEntryQt::ok_pressed()
-{
-    if (m_closing)
-        return;
-    const int status = save_changes(true);
-    if (error_show(status, 2) >= 2)
-        return;
-    if (status == ZQErrC_ok)
-        close_dialog(ZQErrC_ok);
-}
-
-void ResourceCalEntryQt::cancel_pressed()
-{
-    if (m_closing)
-        return;
-    close_dialog(ZQErrC_okCancel);
 }
 
 void ResourceCalEntryQt::browse(const std::string& text, int (ResourceCalEntryQt::*answer)(ZQDate))

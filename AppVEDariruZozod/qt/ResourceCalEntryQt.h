@@ -4,7 +4,7 @@
 // of the event; "Ok" adds it to the calendar the opener handed over or puts
 // it in place of the edited one.
 #include "date/ZQDate.h"
-#include "qt/ZQDialogQt.h"
+#include "qt/OkCancelDialogQt.h"
 #include "zuvor/ResourceCalEntry.h"
 
 #include <memory>
@@ -19,7 +19,7 @@ namespace ZQTarvel {
 class ResourceCalendar;
 class Zuvor;
 
-class ResourceCalEntryQt : public ZQDialogQt
+class ResourceCalEntryQt : public OkCancelDialogQt
 {
     Q_OBJECT
 public:
@@ -37,8 +37,6 @@ public:
     const ResourceCalEntry& event() const { return m_event; }
 
 public Q_SLOTS:
-    void ok_pressed();
-    void cancel_pressed();
     void browse_start();
     int start_browsed(ZQDate picked);
     void browse_end();

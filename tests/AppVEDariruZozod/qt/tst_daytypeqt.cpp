@@ -152,15 +152,6 @@ QString combo_current(QWidget* dialog, const char* name)
     return combo ? combo->currentText() : QString("(no %1)").arg(name);
 }
 
-void type_into(QWidget* dialog, const char* name, const QString& text)
-{
-    ZQLineEditQt* f = dialog->findChild<ZQLineEditQt*>(name);
-    QVERIFY(f);
-    f->setFocus();
-    f->selectAll();
-    QTest::keyClicks(f, text);
-}
-
 // A click on the box itself: the widget spans the form, its text does not.
 void click_link(QWidget* dialog)
 {

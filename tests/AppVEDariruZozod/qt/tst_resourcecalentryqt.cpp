@@ -81,18 +81,6 @@ ZQLineEditQt* field(QWidget* dialog, const char* name)
     return dialog->findChild<ZQLineEditQt*>(name);
 }
 
-void type_into(QWidget* dialog, const char* name, const QString& text)
-{
-    ZQLineEditQt* f = field(dialog, name);
-    QVERIFY(f);
-    f->setFocus();
-    f->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(f, Qt::Key_Delete);
-    else
-        QTest::keyClicks(f, text);
-}
-
 // Clicks the tick column of the weekday's row.
 void click_tick(ResourceCalEntryQt* dialog, int row)
 {
