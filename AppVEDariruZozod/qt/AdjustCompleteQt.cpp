@@ -6,6 +6,7 @@
 #include "db/ZQVariable.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
+#include "log/ZQErrDetails.h"
 #include "qt/ZQButtonBoxQt.h"
 #include "qt/ZQLineEditQt.h"
 #include "qt/ZQMessageBoxQt.h"
@@ -201,9 +202,14 @@ void AdjustCompleteQt::on_percentageField_textEdited(QString)
 
 int AdjustCompleteQt::store_and_finish(double percent, const ZQDuration& total)
 {
-    ZQ_CHECK(m_entry->set_progress(percent, false));
-    m_entry->get_due().set_duration(total);
-    ZQ_CHECK(m_db->finish_edit(m_entry->id(), "Adjust Completion"));
+    try {
+        ZQ_CHECK(m_entry->set_progress(percent, false));
+        m_entry->get_due().set_duration(total);
+        ZQ_CHECK(m_db->finish_edit(m_entry->id(), "Adjust Completion"));
+    } catch (const ZQErrDetails& caught) {
+        error_add_context(ZQ_HERE);
+        return caught.full_code();
+    }
     return ZQErrC_ok;
 }
 
@@ -241,7 +247,14 @@ void AdjustCompleteQt::cancel_pressed()
 {
     if (m_closing)
         return;
-    if (error_show(m_db->cancel_edit(m_entry->id()), 2) < 2)
+    int status = ZQErrC_ok;
+    try {
+        status = m_db->cancel_edit(m_entry->id());
+    } catch (const ZQErrDetails& caught) {
+        error_add_context(ZQ_HERE);
+        status = caught.full_code();
+    }
+    if (error_show(status, 2) < 2)
         close_dialog(ZQErrC_okCancel);
 }
 
