@@ -297,8 +297,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("which");
         QTest::addColumn<QString>("result");
         // A predicted session moves its whole entry.
-        QTest::newRow("predicted") << "A#r0" << "2026-06-13 09:00:00 / 2026-06-20 17:00:00|11 09:00-10:00";
-        QTest::newRow("planned") << "A#p0" << "2026-06-12 09:00:00 / 2026-06-19 17:00:00|12 09:00-10:00";
+        QTest::newRow("predicted") << "A#r0" << "2026-06-13 09:00:00 / 2026-06-20 17:00:00|11 09:00-10:00|11 08:00-08:30";
+        QTest::newRow("planned") << "A#p0" << "2026-06-12 09:00:00 / 2026-06-19 17:00:00|12 09:00-10:00|11 08:00-08:30";
+        QTest::newRow("recorded") << "A#s0" << "2026-06-12 09:00:00 / 2026-06-19 17:00:00|11 09:00-10:00|12 08:00-08:30";
     }
     void sessions()
     {
@@ -311,13 +312,16 @@ private Q_SLOTS:
         predicted.insert(june_hours(11, 9, 10), 1);
         a->get_plan().add_prediction(june(11, 9), june(11, 9), predicted, june(11, 9), -1, june(20), -1, ZQDuration());
         a->get_plan().edit_planned().insert(june_hours(11, 9, 10), 1);
+        a->get_spent().edit_sessions().insert(ZQDateSlot(june(11, 8), june(11, 8, 30), false), 1);
         QVERIFY(f.commit());
         zq_when_modal_shown<ZQDPostponeQt>([&](ZQDPostponeQt* d) {
             press(d, "dayButton");
             click_bar_button(d, "Ok");
         });
         f.open({which});
-        QCOMPARE(f.of("A") + "|" + slots_text(f.task("A")->get_plan().get_planned()), result);
+        QCOMPARE(f.of("A") + "|" + slots_text(f.task("A")->get_plan().get_planned()) + "|" +
+                     slots_text(f.task("A")->get_spent().get_sessions()),
+                 result);
     }
 
     void cancel_after_steps_changes_nothing()
