@@ -19,16 +19,12 @@
 namespace ZQTarvel {
 
 DayTypeEntryQt::DayTypeEntryQt(Zuvor* zuvor, DayType* dayType, int index, QWidget* parent)
-    : ZQDialogQt(parent), m_ui(new Ui::DayTypeEntryQt), m_zuvor(zuvor), m_dayType(dayType), m_index(index)
+    : OkCancelDialogQt(parent), m_ui(new Ui::DayTypeEntryQt), m_zuvor(zuvor), m_dayType(dayType), m_index(index)
 {
     m_ui->setupUi(this);
-    m_ui->mButtonBox->hide();
-    m_ui->buttonBox->set_alternate_box(m_ui->mButtonBox);
-    m_ui->buttonBox->add_ok_cancel(this, &DayTypeEntryQt::ok_pressed, this, &DayTypeEntryQt::cancel_pressed);
+    setup_ok_cancel(m_ui->buttonBox, m_ui->mButtonBox);
     m_ui->buttonBox->set_help(this, "zuvor_workhours.html",
                               "This dialog lets you add or edit a new time slice for a day type for your calendar.");
-    connect(this, &ZQDialogQt::accept_dialog, this, &DayTypeEntryQt::ok_pressed);
-    connect(this, &ZQDialogQt::reject_dialog, this, &DayTypeEntryQt::cancel_pressed);
     m_ui->commentField->set_select_on_focus(true);
     m_ui->startField->set_select_on_focus(true);
     m_ui->endField->set_select_on_focus(true);
@@ -115,24 +111,6 @@ int DayTypeEntryQt::save_changes(bool closing)
     else
         *m_dayType->get_entry(m_index) = m_slice;
     return m_dayType->sort_entries();
-}
-
-void DayTypeEntryQt::ok_pressed()
-{
-    if (m_closing)
-        return;
-    const int status = save_changes(true);
-    if (error_show(status, 2) >= 2)
-        return;
-    if (status == ZQErrC_ok)
-        close_dialog(ZQErrC_ok);
-}
-
-void DayTypeEntryQt::cancel_pressed()
-{
-    if (m_closing)
-        return;
-    close_dialog(ZQErrC_okCancel);
 }
 
 } // namespace ZQTarvel

@@ -2,7 +2,7 @@
 // One time slice of a day type: its start, end, time type and comment. Works
 // on a copy of the slice; "Ok" writes it into the day type the opener handed
 // over (its own working copy), which keeps its slices sorted by start.
-#include "qt/ZQDialogQt.h"
+#include "qt/OkCancelDialogQt.h"
 #include "zuvor/DayTypeEntry.h"
 
 #include <memory>
@@ -16,7 +16,7 @@ namespace ZQTarvel {
 class DayType;
 class Zuvor;
 
-class DayTypeEntryQt : public ZQDialogQt
+class DayTypeEntryQt : public OkCancelDialogQt
 {
     Q_OBJECT
 public:
@@ -32,10 +32,6 @@ public:
     static int open_dialog(Zuvor* zuvor, DayType* dayType, int index, QWidget* parent);
 
     const DayTypeEntry& slice() const { return m_slice; }
-
-public Q_SLOTS:
-    void ok_pressed();
-    void cancel_pressed();
 
 private:
     std::unique_ptr<Ui::DayTypeEntryQt> m_ui;

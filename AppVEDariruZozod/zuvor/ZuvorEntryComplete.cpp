@@ -17,6 +17,7 @@
 #include "zuvor/EntryRepeat.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
+#include "zuvor/ZuvorPostpone.h"
 
 #include <climits>
 #include <vector>
@@ -152,6 +153,35 @@ int ZuvorEntry::run_command(const std::string& tag)
     return ZQErrC_ok;
 }
 
+bool zuvor_postponed_dates(const ZuvorEntry& entry, const std::string& startText, const std::string& endText,
+                           int subItem, ZQDate& start, ZQDate& end, std::string* unreadable)
+{
+    const int kind = subItem > 0 ? zuvor_sub_item_kind(subItem) : 0;
+    const int index = subItem > 0 ? zuvor_sub_item_index(subItem) : -1;
+    start = ZQDate(ZQDate::StartOfTime);
+    end = ZQDate(ZQDate::StartOfTime);
+    const ZQDateSet* sessions = kind == PlannedKind    ? &entry.get_plan().get_planned()
+                                : kind == RecordedKind ? &entry.get_spent().get_sessions()
+                                                       : nullptr;
+    if (subItem <= 0) {
+        if (entry.kinds_are('J') || entry.kinds_are('A')) {
+            start = entry.time_pair().orig.start();
+            end = entry.time_pair().orig.end();
+        } else if (entry.kinds_are('T')) {
+            start = entry.get_due().get_start_after_orig();
+            end = entry.get_due().get_due_orig();
+        }
+    } else if (sessions && index < sessions->count()) {
+        start = sessions->entry(index)->start();
+        end = sessions->entry(index)->end();
+    }
+    const bool startRead = date_from_postpone_text(startText, false, &entry, start);
+    const bool endRead = startRead && date_from_postpone_text(endText, true, &entry, end);
+    if (unreadable && !endRead)
+        *unreadable = startRead ? endText : startText;
+    return endRead;
+}
+
 int ZuvorEntry::postpone(const std::string& startText, const std::string& endText, int subItem)
 {
     const int kind = subItem > 0 ? zuvor_sub_item_kind(subItem) : 0;
@@ -159,31 +189,12 @@ int ZuvorEntry::postpone(const std::string& startText, const std::string& endTex
     const bool slotKind = kinds_are('J') || kinds_are('A');
     const bool task = kinds_are('T');
 
-    ZQDate start(ZQDate::StartOfTime);
-    ZQDate end(ZQDate::StartOfTime);
-    const ZQDateSet* sessions = kind == PlannedKind    ? &get_plan().get_planned()
-                                : kind == RecordedKind ? &get_spent().get_sessions()
-                                                       : nullptr;
-    if (subItem <= 0) {
-        if (slotKind) {
-            start = time_pair().orig.start();
-            end = time_pair().orig.end();
-        } else if (task) {
-            start = get_due().get_start_after_orig();
-            end = get_due().get_due_orig();
-        }
-    } else if (sessions && index < sessions->count()) {
-        start = sessions->entry(index)->start();
-        end = sessions->entry(index)->end();
-    }
-
     // An unreadable text would otherwise store the unset date in place of the user's.
-    if (!date_from_postpone_text(startText, false, this, start))
+    ZQDate start, end;
+    std::string unreadable;
+    if (!zuvor_postponed_dates(*this, startText, endText, subItem, start, end, &unreadable))
         return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "Postpone: Invalid date value: %s",
-                                 startText.c_str());
-    if (!date_from_postpone_text(endText, true, this, end))
-        return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "Postpone: Invalid date value: %s",
-                                 endText.c_str());
+                                 unreadable.c_str());
 
     if (subItem <= 0) {
         if (slotKind) {

@@ -7,6 +7,7 @@
 #include "qt/ZQMessageBoxQt.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <functional>
@@ -41,6 +42,26 @@ inline void click_bar_button(QWidget* dialog, const QString& text)
     QPushButton* button = zq_bar_button(dialog, text);
     QVERIFY2(button, qPrintable(text));
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The text of the dialog's line edit of that name.
+inline QString field_text(QWidget* dialog, const char* name)
+{
+    QLineEdit* f = dialog->findChild<QLineEdit*>(name);
+    return f ? f->text() : QString("(no %1)").arg(name);
+}
+
+// Types over what the field holds; an empty text empties it.
+inline void type_into(QWidget* dialog, const char* name, const QString& text)
+{
+    QLineEdit* f = dialog->findChild<QLineEdit*>(name);
+    QVERIFY2(f, name);
+    f->setFocus();
+    f->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(f, Qt::Key_Delete);
+    else
+        QTest::keyClicks(f, text);
 }
 
 inline void start_calendar_dialog_tests(const char* program)

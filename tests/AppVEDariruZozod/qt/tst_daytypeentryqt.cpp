@@ -27,21 +27,6 @@ struct EntryFixture
     DayType day;
 };
 
-QString field_text(QWidget* dialog, const char* name)
-{
-    ZQLineEditQt* f = dialog->findChild<ZQLineEditQt*>(name);
-    return f ? f->text() : QString("(no %1)").arg(name);
-}
-
-void type_into(QWidget* dialog, const char* name, const QString& text)
-{
-    ZQLineEditQt* f = dialog->findChild<ZQLineEditQt*>(name);
-    QVERIFY(f);
-    f->setFocus();
-    f->selectAll();
-    QTest::keyClicks(f, text);
-}
-
 QStringList slices(const DayType& day)
 {
     QStringList out;
