@@ -292,9 +292,12 @@ void ZQDPostponeQt::ok_pressed()
         error_add_context(ZQ_HERE);
         status = caught.full_code();
     }
-    // A change that is not stored is no success: the dialog stays.
+    // A change that is not stored is no success: the dialog stays, and the
+    // entries already moved go back to what the file holds, so nothing is
+    // left changed in memory without a commit.
     if (error_is_failure(status)) {
         error_show(status, 2);
+        m_db->discard_changes();
         return;
     }
     close_dialog(ZQErrC_ok);

@@ -410,6 +410,8 @@ private Q_SLOTS:
         QVERIFY(reopened);
         QCOMPARE(f.recorder.results, QList<int>{ZQErrC_okCancel});
         QVERIFY(others <= 1);
+        // The move that was not stored is gone from memory too.
+        QCOMPARE(f.of("A"), QString("2026-06-12 09:00:00 / 2026-06-19 17:00:00"));
     }
 };
 
