@@ -287,10 +287,13 @@ private Q_SLOTS:
 
         TestWindow& w = *m_window;
         w.set_intervals(10000, 300000, 15);
-        // Asking first lets the service follow the copies, as the frequent timer does.
-        (void)db().linked_has_news();
         QVERIFY(QFile::exists(share.path() + "/alpha@plan.zqd"));
-        QCOMPARE(w.update_step(), ZQErrC_ok);
+        // Nothing but the copy's news asks for this step.
+        QVERIFY(!w.update_wanted());
+        for (int i = 0; i < 100 && db().modes.empty(); ++i) {
+            w.frequent_timer_expired();
+            QTest::qWait(10);
+        }
         QCOMPARE(db().sync_result(), 2);
         QCOMPARE(db().modes, std::vector<int>{0});
         QVERIFY(w.full_update_requested());

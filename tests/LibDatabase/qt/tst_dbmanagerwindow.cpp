@@ -2,6 +2,7 @@
 #include "param/ZQParam.h"
 #include "textstr/ZQTagValue.h"
 #include "db/ZQDBNote.h"
+#include "help/ZQHelpViewerQt.h"
 #include "qt/ZQDialogQt.h"
 #include "qt/ZQNotesToolbarQt.h"
 
@@ -363,6 +364,15 @@ private Q_SLOTS:
         QVERIFY(!opens([&] { base->about_selected(); }).isEmpty());
         QVERIFY(!opens([&] { base->features_selected(); }).isEmpty());
         QVERIFY(!opens([&] { base->feedback_selected(); }).isEmpty());
+        // The manual's viewer opens over the window without waiting.
+        ZQErrorGuiHooks hooks;
+        hooks.open_error_dialog = [](const ZQErrDetails&, int) { return ZQErrC_ok; };
+        ZQError::set_gui_hooks(hooks);
+        base->manual_selected();
+        ZQError::set_gui_hooks(ZQErrorGuiHooks());
+        ZQHelpViewerQt* viewer = m_window->findChild<ZQHelpViewerQt*>();
+        QVERIFY(viewer);
+        viewer->close();
     }
 };
 
