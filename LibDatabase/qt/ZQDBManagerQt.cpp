@@ -19,15 +19,24 @@
 #include "qt/ZQAboutBoxQt.h"
 #include "qt/ZQApplicationQt.h"
 #include "qt/ZQDBClipboardQt.h"
+#include "qt/ZQDBUnloadQt.h"
 #include "qt/ZQFeedbackQt.h"
+#include "qt/ZQFileSelectQt.h"
+#include "qt/ZQMessageBoxQt.h"
 #include "qt/ZQNotesToolbarQt.h"
 #include "qt/ZQNotifyListQt.h"
 #include "qt/ZQPageIntroQt.h"
 #include "qt/ZQReleaseNoteQt.h"
+#include "qt/ZQSetCursorQt.h"
+#include "qt/ZQSlotQt.h"
 #include "web/ZQGoogleService.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -39,6 +48,8 @@ const char* const ZQDBManagerQt::RecalculatingText = "Recalculating...";
 const char* const ZQDBManagerQt::SpecErrorsText = "Object spec errors";
 const char* const ZQDBManagerQt::QueryErrorsText = "Query errors";
 const char* const ZQDBManagerQt::ScriptErrorsText = "Script errors in ";
+const char* const ZQDBManagerQt::YesOption = "Yes#Default#Shortcut:y";
+const char* const ZQDBManagerQt::NoOption = "No#Escape#Shortcut:n";
 
 namespace {
 // The status strip shows only when a step takes longer than this.
@@ -632,6 +643,252 @@ bool ZQDBManagerQt::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return ZQMainWindowQt::eventFilter(watched, event);
+}
+
+// The data-file commands.
+
+std::string ZQDBManagerQt::with_extension(const std::string& name)
+{
+    const std::string& ext = ZQApplication::instance()->extension();
+    return file_extension(file_name_part(name)) == ext ? name : name + ext;
+}
+
+int ZQDBManagerQt::lock_file(const std::string& fileName, bool force)
+{
+    const int status = m_impl->m_lockFile.lock(fileName, force);
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    return status == ZQErrC_ok ? ZQErrC_ok : ZQErrC_FileOpen;
+}
+
+int ZQDBManagerQt::release_lock()
+{
+    ZQ_CHECK(m_impl->m_lockFile.unlock());
+    return ZQErrC_ok;
+}
+
+bool ZQDBManagerQt::holds_lock() const
+{
+    return m_impl->m_lockFile.is_locked();
+}
+
+int ZQDBManagerQt::save_now(bool push)
+{
+    ZQDatabase* db = database();
+    if (!db || !db->is_loaded()) {
+        ZQMessageBoxQt::show_message("Save", "There is no database file loaded.", this);
+        return ZQErrC_ok;
+    }
+    repaint();
+    QCoreApplication::processEvents();
+    {
+        ZQSetCursorQt cursor(Qt::WaitCursor);
+        ZQ_CHECK(db->save(true, push, true));
+    }
+    emit push_state_changed();
+    return ZQErrC_ok;
+}
+
+int ZQDBManagerQt::select_saveas_file()
+{
+    ZQApplication* app = ZQApplication::instance();
+    const std::string start = app->documents_dir() + "/" + file_name_part(file_name());
+    ZQ_CHECK(ZQFileSelectQt::select_save_file("New File Name", start, "*" + app->extension(), false,
+                                              ZQSlotQt(this, SLOT(file_saveas_selected(string))), this));
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::file_saveas_selected(const string& fileName)
+{
+    if (fileName.empty() || !database())
+        return;
+    const std::string name = with_extension(fileName);
+    if (error_show(ZQApplication::instance()->add_recent_file(name, -1), 2) >= 2)
+        return;
+    repaint();
+    QCoreApplication::processEvents();
+    ZQSetCursorQt cursor(Qt::WaitCursor);
+    error_show(database()->save_as(name, false), 2);
+}
+
+int ZQDBManagerQt::export_file(const std::string& extension, const std::string&)
+{
+    ZQ_CHECK(ZQFileSelectQt::select_save_file("Export As", ZQApplication::instance()->documents_dir(),
+                                              "*" + extension, false, ZQSlotQt(this, SLOT(db_export(string))),
+                                              this));
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::db_export(const string& fileName)
+{
+    if (fileName.empty() || QFileInfo(QString::fromStdString(fileName)).isDir() || !database()) {
+        ZQMessageBoxQt::show_message("Export", "Please enter a file name to export to.", this);
+        return;
+    }
+    repaint();
+    QCoreApplication::processEvents();
+    ZQSetCursorQt cursor(Qt::WaitCursor);
+    error_show(database()->export_file(fileName, nullptr, false), 2);
+}
+
+void ZQDBManagerQt::db_failed()
+{
+    QCoreApplication::exit(ZQErrC_okShutdown);
+}
+
+int ZQDBManagerQt::unload_file(bool waitForSync, const ZQSlotQt& complete, const ZQSlotQt& cancel)
+{
+    ZQDatabase* db = database();
+    if (!db || !db->is_loaded()) {
+        ZQ_CHECK(release_lock());
+        return ZQErrC_ok;
+    }
+    const bool unsaved = db->has_unsaved_changes();
+    if ((!unsaved || db->auto_save()) && !db->linked_busy()) {
+        // The save writes the linked copies too: only what it leaves due needs the overlay.
+        if (unsaved)
+            ZQ_CHECK(db->save(true, true, true));
+        if (!db->linked_busy() && !db->sync_due()) {
+            ZQ_CHECK(close_file());
+            return ZQErrC_ok;
+        }
+    }
+    auto* unload = new ZQDBUnloadQt(db, this, waitForSync);
+    ZQ_CHECK(complete.connect(unload, SIGNAL(unload_complete())));
+    ZQ_CHECK(cancel.connect(unload, SIGNAL(unload_cancelled())));
+    ZQ_CHECK(cancel.connect(unload, SIGNAL(unload_failed())));
+    unload->step1();
+    return ZQErrC_okCancel;
+}
+
+int ZQDBManagerQt::close_file()
+{
+    ZQDatabase* db = database();
+    if (db && db->is_loaded()) {
+        ZQ_CHECK(ZQApplication::instance()->add_recent_file(db->file_name(), -1));
+        ZQ_CHECK(db->stop_background());
+        ZQ_CHECK(db->close());
+    }
+    ZQ_CHECK(release_lock());
+    return ZQErrC_ok;
+}
+
+int ZQDBManagerQt::file_close(bool closeWindow, bool waitForSync)
+{
+    const ZQSlotQt complete(this, closeWindow ? SLOT(db_close_window()) : SLOT(db_close_file()));
+    const int status = unload_file(waitForSync, complete, ZQSlotQt(this, SLOT(db_cancelled())));
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    if (status != ZQErrC_ok)
+        return ZQErrC_okCancel;
+    ZQApplicationQt* app = ZQApplicationQt::current();
+    if (closeWindow || (app && app->db_manager_count() > 1))
+        close();
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::db_close_file()
+{
+    error_show(file_close(false, false), 2);
+}
+
+void ZQDBManagerQt::db_close_window()
+{
+    error_show(file_close(true, false), 2);
+}
+
+void ZQDBManagerQt::closeEvent(QCloseEvent* event)
+{
+    const int status =
+        unload_file(false, ZQSlotQt(this, SLOT(db_close_window())), ZQSlotQt(this, SLOT(db_cancelled())));
+    const int shown = error_show(status, 2);
+    if (shown >= 2 || status == ZQErrC_ok) {
+        ZQMainWindowQt::closeEvent(event);
+        return;
+    }
+    event->ignore();
+}
+
+int ZQDBManagerQt::quit_all(ZQDBManagerQt* receiver, bool waitForSync)
+{
+    ZQApplicationQt* app = ZQApplicationQt::current();
+    if (!app)
+        return ZQErrC_ok;
+    ZQDBManagerQt* target = receiver ? receiver : this;
+    app->save_session(app->db_manager_count(), false);
+    for (int i = app->db_manager_count() - 1; i >= 0; --i) {
+        auto* window = dynamic_cast<ZQDBManagerQt*>(app->db_manager(i));
+        if (!window)
+            continue;
+        const int status = window->unload_file(waitForSync, ZQSlotQt(target, SLOT(db_close_window())),
+                                               ZQSlotQt(target, SLOT(db_cancelled())));
+        if (error_is_failure(status))
+            return error_add_context(ZQ_HERE);
+        if (status != ZQErrC_ok)
+            return ZQErrC_okCancel;
+        window->close();
+    }
+    if (ZQGoogleService* drive = ZQGoogleService::instance())
+        drive->stop();
+    QCoreApplication::exit(0);
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::db_quit()
+{
+    error_show(quit_all(this, false), 2);
+}
+
+int ZQDBManagerQt::fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot)
+{
+    if (!menu)
+        return ZQErrC_ok;
+    ZQApplication* app = ZQApplication::instance();
+    ZQ_CHECK(app->load_recent_files());
+    if (app->m_recentFile.size() < 2) {
+        menu->menuAction()->setVisible(false);
+        return ZQErrC_ok;
+    }
+    menu->menuAction()->setVisible(true);
+    for (const std::string& file : app->m_recentFile) {
+        QAction* action = menu->addAction(QString::fromStdString(file));
+        QObject::connect(action, SIGNAL(triggered()), receiver, slot);
+    }
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::undo_selected()
+{
+    const std::string label = database() ? database()->undo_label() : std::string();
+    ZQMessageBoxQt::ask_question(this, &ZQDBManagerQt::confirm_undo, "Undo", "Undo " + label + "?", YesOption,
+                                 NoOption, this);
+}
+
+void ZQDBManagerQt::redo_selected()
+{
+    const std::string label = database() ? database()->redo_label() : std::string();
+    ZQMessageBoxQt::ask_question(this, &ZQDBManagerQt::confirm_redo, "Redo", "Redo " + label + "?", YesOption,
+                                 NoOption, this);
+}
+
+void ZQDBManagerQt::confirm_step(const std::string& option, bool back)
+{
+    ZQDatabase* db = database();
+    if (option != YesOption || !db)
+        return;
+    if (error_show(back ? db->undo() : db->redo(), 2) >= 2)
+        return;
+    error_show(do_update_display(), 2);
+}
+
+void ZQDBManagerQt::confirm_undo(string option, ZQId)
+{
+    confirm_step(option, true);
+}
+
+void ZQDBManagerQt::confirm_redo(string option, ZQId)
+{
+    confirm_step(option, false);
 }
 
 } // namespace ZQTarvel

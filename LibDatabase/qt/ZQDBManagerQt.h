@@ -17,6 +17,7 @@
 
 class QAbstractButton;
 class QAction;
+class QMenu;
 class QTimer;
 
 namespace ZQTarvel {
@@ -25,6 +26,7 @@ class ZQDBClipboardQt;
 class ZQNotesToolbarQt;
 class ZQNotifyList;
 class ZQNotifyListQt;
+class ZQSlotQt;
 
 class ZQDBManagerQt : public ZQMainWindowQt, public ZQDBManager
 {
@@ -43,6 +45,9 @@ public:
     static const char* const SpecErrorsText;     // "Object spec errors"
     static const char* const QueryErrorsText;    // "Query errors"
     static const char* const ScriptErrorsText;   // "Script errors in "
+    // The options of the yes-or-no questions.
+    static const char* const YesOption; // "Yes#Default#Shortcut:y"
+    static const char* const NoOption;  // "No#Escape#Shortcut:n"
 
     ZQDBManagerQt(ZQDatabase* database, QWidget* parent = nullptr);
     ~ZQDBManagerQt() override;
@@ -109,6 +114,29 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The data-file commands.
+    // The lock of the window's file: ZQErrC_FileOpen (no report) when
+    // another writer holds it.
+    int lock_file(const std::string& fileName, bool force);
+    int release_lock();
+    bool holds_lock() const;
+    int save_now(bool push);
+    int file_save() { return save_now(false); }
+    int push_to_cloud() { return save_now(true); }
+    int select_saveas_file();
+    // The export chooser for files ending in the extension.
+    int export_file(const std::string& extension, const std::string& name);
+    // Closes the file at once (success) or through the unloading overlay
+    // (ZQErrC_okCancel), which then calls one of the two slots.
+    int unload_file(bool waitForSync, const ZQSlotQt& complete, const ZQSlotQt& cancel);
+    int close_file();
+    int file_close(bool closeWindow, bool waitForSync);
+    // Closes every database window from the last; stops at the first that
+    // has to ask, and ends the program once all are closed.
+    int quit_all(ZQDBManagerQt* receiver, bool waitForSync);
+    // The recent files as actions of the menu, hidden with fewer than two.
+    int fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot);
+
 Q_SIGNALS:
     void push_state_changed();
     void schema_changed();
@@ -126,9 +154,20 @@ public Q_SLOTS:
     void refresh_data();
     void db_cancelled() {}
     void db_imported() {}
+    void db_failed();
+    void db_export(const string& fileName);
+    void db_close_file();
+    void db_close_window();
+    void db_quit();
+    void file_saveas_selected(const string& fileName);
+    void undo_selected();
+    void confirm_undo(string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
+    void redo_selected();
+    void confirm_redo(string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
     void quick_note();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     // This window's input was noted: every database window restarts its interaction timer.
     void note_interaction();
 
@@ -163,6 +202,10 @@ private:
     int reopen_session(const std::string& loadFileName);
     void show_icon(const QIcon& icon);
     void restart_periodic();
+    // The database's undo or redo after the exact yes.
+    void confirm_step(const std::string& option, bool back);
+    // With the application's extension unless it ends in it already (case counts).
+    static std::string with_extension(const std::string& name);
 };
 
 } // namespace ZQTarvel
