@@ -71,6 +71,8 @@ int main(int argc, char** argv)
     }
     zuvor.set_auto_save(false);
     ZQDBManagerQt window(&zuvor);
+    // The offscreen platform's activation changes would ask for full passes.
+    QObject::disconnect(qApp, &QGuiApplication::applicationStateChanged, &window, nullptr);
     window.set_intervals(60000, 300000, 15000);
     window.resize(800, 600);
     window.show();
@@ -87,8 +89,13 @@ int main(int argc, char** argv)
     StepFigures figures[2];
     for (int mode : {0, 1}) {
         for (int r = 0; r < runs; ++r) {
-            if (mode == 1 && !entries.empty())
+            // Mode 1 runs while the user works (a change stops the quiet
+            // timer; idle, the next step would be the full pass).
+            if (mode == 1 && !entries.empty()) {
                 entries[static_cast<size_t>(r) % entries.size()]->mark_modified(ZQ_HERE, true);
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+                QApplication::sendEvent(&window, &key);
+            }
             zuvor.updateMs = 0.0;
             const auto start = BenchClock::now();
             if (error_is_failure(window.update_step()))
