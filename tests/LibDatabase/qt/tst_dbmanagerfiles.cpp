@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QStandardPaths>
 
 using namespace ZQTarvel;
@@ -454,6 +455,41 @@ private Q_SLOTS:
     }
 
     // Another holder of the lock gives the bare outcome, with no report.
+    // The save and the sync questions over a window with its file.
+    void pictures()
+    {
+        TestWindow& w = open_window(false);
+        w.setWindowTitle(QFileInfo(qs(db().file_name())).fileName());
+        w.resize(640, 400);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto shoot = [&w](const QString& name, const QString& button) {
+            zq_when_modal_shown<ZQMessageBoxQt>([&w, name, button](ZQMessageBoxQt* box) {
+                QPixmap picture = w.grab();
+                QPainter painter(&picture);
+                const QPixmap shown = box->grab();
+                painter.drawPixmap((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2,
+                                   shown);
+                painter.end();
+                const QString dir = QCoreApplication::applicationDirPath() + "/../screens";
+                QDir().mkpath(dir);
+                picture.save(dir + "/" + name + ".png");
+                QTest::mouseClick(zq_bar_button(box, button), Qt::LeftButton);
+            });
+        };
+        change();
+        shoot("dbunloadqt_save_question", "Cancel");
+        QCOMPARE(unload(w, false), ZQErrC_okCancel);
+        QTRY_COMPARE(m_answers.cancelled, 1);
+        auto* link = new HeldLink;
+        QCOMPARE(db().adopt_external(link), ZQErrC_ok);
+        QCOMPARE(db().save(false, false, false), ZQErrC_ok);
+        shoot("dbunloadqt_sync_question", "No");
+        QCOMPARE(unload(w, false), ZQErrC_okCancel);
+        QTRY_COMPARE(m_answers.cancelled, 2);
+        QVERIFY(db().is_loaded());
+    }
+
     void lock_held_elsewhere()
     {
         TestWindow& w = open_window();
