@@ -18,6 +18,7 @@
 #include "qt/ZQNotifyListQt.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QtTest/QtTest>
 #include <atomic>
 #include <memory>
@@ -119,6 +120,19 @@ struct MessageLog {
     }
 };
 
+// A picture of the box over the middle of the window, as the desktop shows it.
+inline bool save_box_over(QWidget* window, QWidget* box, const QString& name)
+{
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    const QPixmap shown = box->grab();
+    painter.drawPixmap((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2, shown);
+    painter.end();
+    const QString dir = QCoreApplication::applicationDirPath() + "/../screens";
+    QDir().mkpath(dir);
+    return picture.save(dir + "/" + name + ".png");
+}
+
 // The application, a settings store and a fixed clock, once per program.
 inline bool start_manager_tests(const char* program)
 {
@@ -165,10 +179,39 @@ struct ManagerData {
             return -1;
         return added->id();
     }
+    // A change of the object a second later.
+    void touch(int id)
+    {
+        TestClock::advance(1);
+        db->find_object(id)->mark_modified(ZQ_HERE, true);
+    }
     bool alive(int id) const
     {
         const ZQDBObject* o = db->find_object(id);
         return o && o->state() != 'D';
+    }
+};
+
+// A fresh data file and a window on it for each test.
+struct WindowFixture {
+    ManagerData data;
+    std::unique_ptr<TestWindow> window;
+    QTemporaryDir dir;
+    int fileNo = 0;
+
+    bool next(const QString& stem)
+    {
+        if (!data.make(dir.path() + QString("/%1%2/plan.zqd").arg(stem).arg(++fileNo)))
+            return false;
+        window.reset(new TestWindow(data.db.get()));
+        ZQError::instance()->clear();
+        return true;
+    }
+    void end()
+    {
+        window.reset();
+        data.db.reset();
+        ZQError::instance()->clear();
     }
 };
 

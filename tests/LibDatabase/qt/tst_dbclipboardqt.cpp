@@ -3,7 +3,6 @@
 #include "db/ZQDBTransaction.h"
 #include "qt/ZQDBClipboardQt.h"
 
-#include <QPainter>
 
 using namespace ZQTarvel;
 
@@ -156,15 +155,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool saved = false;
         zq_when_modal_shown<ZQMessageBoxQt>([&](ZQMessageBoxQt* box) {
-            QPixmap picture = window.grab();
-            QPainter painter(&picture);
-            // The box over the middle of the window, as the desktop shows it.
-            const QPixmap shown = box->grab();
-            painter.drawPixmap((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2, shown);
-            painter.end();
-            const QString dir = QCoreApplication::applicationDirPath() + "/../screens";
-            QDir().mkpath(dir);
-            saved = picture.save(dir + "/dbclipboardqt_cut_refused.png");
+            saved = save_box_over(&window, box, "dbclipboardqt_cut_refused");
             box->close();
         });
         QCOMPARE(window.clipboard()->cut(list({m_data.lead}), false), ZQErrC_ok);

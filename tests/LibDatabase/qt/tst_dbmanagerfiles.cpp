@@ -10,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QStandardPaths>
 
 using namespace ZQTarvel;
@@ -67,9 +66,8 @@ class TestDBManagerFiles : public QObject
     ManagerData& data(int i = 0) { return *m_files[static_cast<size_t>(i)]; }
     void change(int i = 0)
     {
-        TestClock::advance(1);
         ManagerData& d = data(i);
-        d.db->find_object(d.a)->mark_modified(ZQ_HERE, true);
+        d.touch(d.a);
         QCOMPARE(d.db->write_session("Change"), ZQErrC_ok);
     }
     int unload(TestWindow& w, bool wait)
@@ -465,15 +463,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto shoot = [&w](const QString& name, const QString& button) {
             zq_when_modal_shown<ZQMessageBoxQt>([&w, name, button](ZQMessageBoxQt* box) {
-                QPixmap picture = w.grab();
-                QPainter painter(&picture);
-                const QPixmap shown = box->grab();
-                painter.drawPixmap((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2,
-                                   shown);
-                painter.end();
-                const QString dir = QCoreApplication::applicationDirPath() + "/../screens";
-                QDir().mkpath(dir);
-                picture.save(dir + "/" + name + ".png");
+                QVERIFY(save_box_over(&w, box, name));
                 QTest::mouseClick(zq_bar_button(box, button), Qt::LeftButton);
             });
         };

@@ -13,17 +13,12 @@ using namespace ZQTarvel;
 class TestDBManagerStep : public QObject
 {
     Q_OBJECT
-    ManagerData m_data;
-    std::unique_ptr<TestWindow> m_window;
-    QTemporaryDir m_dir;
-    int m_fileNo = 0;
+    WindowFixture m_fx;
+    ManagerData& m_data = m_fx.data;
+    QTemporaryDir& m_dir = m_fx.dir;
 
     RecordingDB& db() { return *m_data.db; }
-    void touch(int id)
-    {
-        TestClock::advance(1);
-        db().find_object(id)->mark_modified(ZQ_HERE, true);
-    }
+    void touch(int id) { m_data.touch(id); }
     // A step that the test counts by the database's update calls.
     bool stepped(const std::function<void()>& run)
     {
@@ -34,18 +29,8 @@ class TestDBManagerStep : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(start_manager_tests("tst_dbmanagerstep")); }
-    void init()
-    {
-        QVERIFY(m_data.make(m_dir.path() + QString("/step%1/plan.zqd").arg(++m_fileNo)));
-        m_window.reset(new TestWindow(m_data.db.get()));
-        ZQError::instance()->clear();
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        m_data.db.reset();
-        ZQError::instance()->clear();
-    }
+    void init() { QVERIFY(m_fx.next("step")); }
+    void cleanup() { m_fx.end(); }
 
     // Without a file nothing is stepped; update_now clears the notifications and redraws.
     void no_file()
@@ -68,7 +53,7 @@ private Q_SLOTS:
     // runs; a change: mode 1, the quiet timer stops; nothing new: 0.
     void modes()
     {
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         w.set_intervals(10000, 300000, 15);
         QCOMPARE(w.update_step(), ZQErrC_ok);
         QCOMPARE(db().modes, std::vector<int>{2});
@@ -95,7 +80,7 @@ private Q_SLOTS:
     // The full pass saves verified; nothing saves while the user interacts.
     void saving()
     {
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         w.set_intervals(10000, 300000, 60000);
         QCOMPARE(w.update_step(), ZQErrC_ok);
         touch(m_data.a);
@@ -127,7 +112,7 @@ private Q_SLOTS:
     void skipped_until_forced()
     {
         QFETCH(bool, minimised);
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         QCOMPARE(w.update_step(), ZQErrC_ok);
         if (minimised) {
             w.show();
@@ -147,7 +132,7 @@ private Q_SLOTS:
 
     void nested_call_returns()
     {
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         int inner = -1;
         size_t innerModes = 0;
         // The redraw of the step runs the inner call.
@@ -176,7 +161,7 @@ private Q_SLOTS:
     // 150 findings give 100 notifications; the definition checks post theirs.
     void notifications()
     {
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         std::vector<int> ids;
         for (int i = 0; i < 150; ++i)
             ids.push_back(m_data.add(db().find_object(m_data.b), "Tasks", "Task"));
@@ -234,7 +219,7 @@ private Q_SLOTS:
     {
         QFETCH(int, failure);
         QFETCH(bool, keepsRunning);
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         ZQErrorGuiHooks hooks;
         hooks.open_error_dialog = [](const ZQErrDetails&, int) { return ZQErrC_ok; };
         ZQError::set_gui_hooks(hooks);
@@ -285,7 +270,7 @@ private Q_SLOTS:
         ZQParam::instance()->set_system("Hostname", "beta");
         ZQLocalService::instance()->reset();
 
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         w.set_intervals(10000, 300000, 15);
         QVERIFY(QFile::exists(share.path() + "/alpha@plan.zqd"));
         // Nothing but the copy's news asks for this step.

@@ -33,36 +33,21 @@ const int CtrlShiftJ = Qt::Key_J | Qt::ControlModifier | Qt::ShiftModifier;
 class TestDBManagerWindow : public QObject
 {
     Q_OBJECT
-    ManagerData m_data;
-    std::unique_ptr<TestWindow> m_window;
-    QTemporaryDir m_dir;
-    int m_fileNo = 0;
+    WindowFixture m_fx;
+    ManagerData& m_data = m_fx.data;
+    QTemporaryDir& m_dir = m_fx.dir;
 
     RecordingDB& db() { return *m_data.db; }
-    void touch(int id)
-    {
-        TestClock::advance(1);
-        db().find_object(id)->mark_modified(ZQ_HERE, true);
-    }
+    void touch(int id) { m_data.touch(id); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(start_manager_tests("tst_dbmanagerwindow")); }
-    void init()
-    {
-        QVERIFY(m_data.make(m_dir.path() + QString("/win%1/plan.zqd").arg(++m_fileNo)));
-        m_window.reset(new TestWindow(m_data.db.get()));
-        ZQError::instance()->clear();
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        m_data.db.reset();
-        ZQError::instance()->clear();
-    }
+    void init() { QVERIFY(m_fx.next("win")); }
+    void cleanup() { m_fx.end(); }
 
     void active_after_long_away()
     {
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         TestWindow other(m_data.db.get());
         w.set_intervals(10000, 300000, 15000);
         QCOMPARE(w.update_step(), ZQErrC_ok);
@@ -98,7 +83,7 @@ private Q_SLOTS:
     {
         QFETCH(int, state);
         QFETCH(bool, fullUpdate);
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         touch(m_data.a);
         w.set_updates_suspended(true);
         w.app_state_changed(Qt::ApplicationState(state));
@@ -110,7 +95,7 @@ private Q_SLOTS:
     // Suspended: no steps, the changes saved, and the session ended on disk.
     void suspended()
     {
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         touch(m_data.a);
         QCOMPARE(db().write_session("Change"), ZQErrC_ok);
         QVERIFY(db().session_exists(std::string()));
@@ -132,7 +117,7 @@ private Q_SLOTS:
     // A save that fails keeps the session file: it is the only record.
     void suspended_save_fails()
     {
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         touch(m_data.a);
         QCOMPARE(db().write_session("Change"), ZQErrC_ok);
         // A folder in the way of the save's new file.
@@ -168,7 +153,7 @@ private Q_SLOTS:
     void input_restarts_interaction()
     {
         QFETCH(QString, kind);
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         TestWindow other(m_data.db.get());
         other.set_intervals(10000, 300000, 40000);
         w.set_intervals(10000, 300000, 20000);
@@ -205,7 +190,7 @@ private Q_SLOTS:
     // entry and is taken; with no bar it is taken too; Ctrl+Shift+J passes.
     void ctrl_j()
     {
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -268,7 +253,7 @@ private Q_SLOTS:
     // data slot runs the step.
     void refresh_slots()
     {
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         int redraws = w.redraws;
         w.refresh_display();
         QCOMPARE(w.redraws, redraws + 1);
@@ -281,7 +266,7 @@ private Q_SLOTS:
     // the only window reopens the second and third recent files.
     void db_loaded_reopens_session()
     {
-        TestWindow& w = *m_window;
+        TestWindow& w = *m_fx.window;
         w.newWindows = true;
         ZQParam* store = ZQParam::instance();
         QCOMPARE(store->set_system("LastSession", ""), ZQErrC_ok);
@@ -327,18 +312,18 @@ private Q_SLOTS:
         QCOMPARE(ZQParam::instance()->set_system("AutoSave", ""), ZQErrC_ok);
         db().set_auto_save(false);
         ZQParam::instance()->set_system("AutoSave", "");
-        m_window->db_loaded(std::string());
+        m_fx.window->db_loaded(std::string());
         QVERIFY(db().auto_save());
         QCOMPARE(qs(ZQParam::instance()->get_system("AutoSave", "")), QString("1"));
         db().set_auto_save(false);
-        m_window->db_loaded(std::string());
+        m_fx.window->db_loaded(std::string());
         QVERIFY(!db().auto_save());
     }
 
     // What the toolkit calls through the base class reaches the window.
     void base_class_hooks()
     {
-        ZQDBManager* base = m_window.get();
+        ZQDBManager* base = m_fx.window.get();
         touch(m_data.a);
         const size_t steps = db().modes.size();
         QCOMPARE(base->update_now(), ZQErrC_ok);
@@ -370,7 +355,7 @@ private Q_SLOTS:
         ZQError::set_gui_hooks(hooks);
         base->manual_selected();
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
-        ZQHelpViewerQt* viewer = m_window->findChild<ZQHelpViewerQt*>();
+        ZQHelpViewerQt* viewer = m_fx.window->findChild<ZQHelpViewerQt*>();
         QVERIFY(viewer);
         viewer->close();
     }
