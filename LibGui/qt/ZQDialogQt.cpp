@@ -164,12 +164,14 @@ int ZQDialogQt::open_page()
     if (!isSignalConnected(QMetaMethod::fromSignal(&ZQDialogQt::swipe_right)))
         connect(this, &ZQDialogQt::swipe_right, this, &ZQDialogQt::swipe_close);
     emit finish_opening();
+    m_openingPending = true;
     QTimer::singleShot(UpdateDelayMs, this, &ZQDialogQt::finished_opening_100);
     return ZQErrC_ok;
 }
 
 void ZQDialogQt::finished_opening_100()
 {
+    m_openingPending = false;
     update_display(true);
     emit finish_opening100();
 }

@@ -39,6 +39,8 @@ public:
     int close_dialog(int result, bool immediate = false);
     void set_restore_geometry(bool on) { m_restoreGeometry = on; }
     bool restores_geometry() const { return m_restoreGeometry; }
+    // True between opening and the redraw that follows it a moment later.
+    bool opening_pending() const { return m_openingPending; }
     void set_background(const std::string& path);
     void apply_delete_on_close();
     int result_status() const { return m_result; }
@@ -91,6 +93,7 @@ private:
 
     int m_result;
     bool m_restoreGeometry = true;
+    bool m_openingPending = false;
     // Set while accept_changes is done, so that its done(0) is no cancel.
     bool m_accepting = false;
     QTimer m_updateTimer;

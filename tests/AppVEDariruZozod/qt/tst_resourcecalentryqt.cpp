@@ -93,6 +93,17 @@ void click_tick(ResourceCalEntryQt* dialog, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, rowRect.center().y()));
 }
 
+// Runs the step once the dialog shows and has made the redraw it makes a
+// moment after opening; a step typing or picking before that redraw would
+// see its input overwritten, which a loaded machine makes likely.
+void when_open(std::function<void(ResourceCalEntryQt*)> step)
+{
+    zq_when_modal_shown<ResourceCalEntryQt>([step](ResourceCalEntryQt* d) {
+        QTRY_VERIFY_WITH_TIMEOUT(!d->opening_pending(), 10000);
+        step(d);
+    });
+}
+
 // Opens the field's picker, moves its day by the keys' count of days and takes it.
 void pick_days_later(ResourceCalEntryQt* dialog, const char* fieldName, int days,
                      std::function<void(ResourceCalEntryQt*)> then)
@@ -168,7 +179,7 @@ private Q_SLOTS:
         QStringList days;
         int ticked = 0;
         QString type;
-        zq_when_modal_shown<ResourceCalEntryQt>([&](ResourceCalEntryQt* d) {
+        when_open([&](ResourceCalEntryQt* d) {
             ZQTreeWidgetQt* list = d->findChild<ZQTreeWidgetQt*>("applicableList");
             for (int i = 0; i < list->topLevelItemCount(); ++i)
                 days << list->topLevelItem(i)->text(1);
@@ -202,7 +213,7 @@ private Q_SLOTS:
         QFETCH(QString, end);
         QFETCH(QString, stored);
         EventFixture f;
-        zq_when_modal_shown<ResourceCalEntryQt>([&](ResourceCalEntryQt* d) {
+        when_open([&](ResourceCalEntryQt* d) {
             type_into(d, "startField", start);
             type_into(d, "endField", end);
             click_bar_button(d, "Ok");
@@ -216,7 +227,7 @@ private Q_SLOTS:
     void ok_adds_in_start_order_and_replaces_in_place()
     {
         EventFixture f;
-        zq_when_modal_shown<ResourceCalEntryQt>([&](ResourceCalEntryQt* d) {
+        when_open([&](ResourceCalEntryQt* d) {
             type_into(d, "commentField", "course");
             type_into(d, "startField", qs(day2026(6, 10).format("%D")));
             type_into(d, "endField", qs(day2026(6, 12).format("%D")));
@@ -234,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(events(f.calendar), three);
 
         // Edited in place: a later start does not move it past the next event.
-        zq_when_modal_shown<ResourceCalEntryQt>([&](ResourceCalEntryQt* d) {
+        when_open([&](ResourceCalEntryQt* d) {
             type_into(d, "startField", qs(day2026(6, 25).format("%D")));
             type_into(d, "endField", qs(day2026(6, 26).format("%D")));
             click_bar_button(d, "Ok");
@@ -248,7 +259,7 @@ private Q_SLOTS:
     void unticked_weekend_clears_weekdays_6_and_0()
     {
         EventFixture f;
-        zq_when_modal_shown<ResourceCalEntryQt>([&](ResourceCalEntryQt* d) {
+        when_open([&](ResourceCalEntryQt* d) {
             click_tick(d, 6);
             click_tick(d, 0);
             click_bar_button(d, "Ok");
@@ -274,7 +285,7 @@ private Q_SLOTS:
         EventFixture f;
         f.calendar.get_entry(0)->set_date(ZQDateSlot(day2026(6, 1), day2026(6, endDay), true));
         QString start, end;
-        zq_when_modal_shown<ResourceCalEntryQt>([&](ResourceCalEntryQt* d) {
+        when_open([&](ResourceCalEntryQt* d) {
             pick_days_later(d, "startField", 3, [&](ResourceCalEntryQt* d2) {
                 start = field(d2, "startField")->text();
                 end = field(d2, "endField")->text();
@@ -294,7 +305,7 @@ private Q_SLOTS:
     {
         EventFixture f;
         QString end;
-        zq_when_modal_shown<ResourceCalEntryQt>([&](ResourceCalEntryQt* d) {
+        when_open([&](ResourceCalEntryQt* d) {
             pick_days_later(d, "endField", 2, [&](ResourceCalEntryQt* d2) {
                 end = field(d2, "endField")->text();
                 click_bar_button(d2, "Ok");
@@ -310,7 +321,7 @@ private Q_SLOTS:
         EventFixture f;
         const QStringList before = events(f.calendar);
         bool browsed = false;
-        zq_when_modal_shown<ResourceCalEntryQt>([&](ResourceCalEntryQt* d) {
+        when_open([&](ResourceCalEntryQt* d) {
             type_into(d, "commentField", "changed");
             pick_days_later(d, "startField", 5, [&](ResourceCalEntryQt* d2) {
                 browsed = d2->event().date().start() == day2026(6, 6) && d2->event().comment() == "changed";
@@ -326,7 +337,7 @@ private Q_SLOTS:
     {
         EventFixture f(false);
         int count = -1;
-        zq_when_modal_shown<ResourceCalEntryQt>([&](ResourceCalEntryQt* d) {
+        when_open([&](ResourceCalEntryQt* d) {
             count = d->findChild<ZQComboBoxQt*>("dayTypeCombo")->count();
             type_into(d, "startField", qs(day2026(6, 9).format("%D")));
             click_bar_button(d, "Ok");
@@ -355,7 +366,7 @@ private Q_SLOTS:
         const QStringList before = events(f.calendar);
         BoxSeen box;
         QString kept;
-        zq_when_modal_shown<ResourceCalEntryQt>([&](ResourceCalEntryQt* d) {
+        when_open([&](ResourceCalEntryQt* d) {
             type_into(d, "startField", start);
             type_into(d, "endField", end);
             answer_box<ResourceCalEntryQt>(box, [&](ResourceCalEntryQt* d2) {
