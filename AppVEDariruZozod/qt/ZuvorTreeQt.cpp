@@ -98,6 +98,8 @@ public:
         m_rightColumns = rightColumns;
     }
     void set_row_id(const QLine& id) { m_id = QVariant(id); }
+    // The view measures the row again.
+    void resized() { emitDataChanged(); }
 
     // Set from outside: a picture (the widget's ticks) is given back by
     // forget_outside_pictures; anything else makes the row one that only a
@@ -382,18 +384,31 @@ QTreeWidgetItem* ZuvorTreeQt::fill_row(QTreeWidgetItem* parent, FillState& state
 bool ZuvorTreeQt::refill_rows(FillState& state, const std::vector<QTreeWidgetItem*>& rows)
 {
     bool changed = false;
+    bool relayout = false;
+    std::vector<EntryRow*> resized;
     for (size_t i = 0; i < rows.size(); ++i) {
         EntryRow& row = *static_cast<EntryRow*>(rows[i]);
-        changed = show_entry(row, i, state) || changed;
+        if (show_entry(row, i, state))
+            resized.push_back(&row);
         // Open exactly as a new row would be: the user may have closed a
         // row without children, or the view closed them all.
         const bool open = state.plan[i].second;
         if (row.isExpanded() != open) {
+            // Laid out once at the end, however many open or close.
+            if (!relayout)
+                scheduleDelayedItemsLayout();
+            relayout = true;
             row.setExpanded(open);
             changed = true;
         }
     }
-    return changed;
+    // The view keeps every row's height: only the rows that changed are
+    // measured again, unless so many changed that laying out all is cheaper.
+    if (!relayout && resized.size() * 4 > rows.size())
+        scheduleDelayedItemsLayout();
+    for (EntryRow* row : resized)
+        row->resized();
+    return changed || !resized.empty();
 }
 
 bool ZuvorTreeQt::show_entry(EntryRow& row, size_t at, FillState& state)

@@ -373,8 +373,6 @@ int ZQTreeWidgetQt::start_refill(bool clearRows)
         if (m_sortingWas)
             setSortingEnabled(false);
     }
-    // Laid out once at the end, however many rows open, close or change.
-    scheduleDelayedItemsLayout();
     return ZQErrC_ok;
 }
 

@@ -217,8 +217,8 @@ protected:
     bool rows_of_shape(const std::vector<RowShape>& shape, std::vector<QTreeWidgetItem*>& rows) const;
     // begin_refill that keeps the rows, for a subclass that then gives every
     // row what a new one would get: nothing is selected and no row is
-    // current, as after begin_refill; opening and closing rows is the
-    // subclass's part.
+    // current, as after begin_refill; opening and closing rows, and telling
+    // the view of rows whose size may have changed, is the subclass's part.
     int begin_refill_in_place();
 
 private:

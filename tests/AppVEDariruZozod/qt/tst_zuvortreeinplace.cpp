@@ -60,6 +60,8 @@ QStringList snapshot(ZuvorTreeQt& tree)
                          .arg(row->font(k).bold() ? "bold" : "plain")
                          .prepend(name);
         }
+        const QRect place = tree.visualItemRect(row);
+        cells << QString("at %1 height %2").arg(place.top()).arg(place.height()).prepend(name);
         cells << QString("open %1 selected %2 hidden %3 indicator %4 children %5 columns %6 flags %7")
                      .arg(row->isExpanded())
                      .arg(row->isSelected())
@@ -160,6 +162,7 @@ void TestZuvorTreeInPlace::refill_in_place_ends_as_a_new_refill_data()
     // The same entries in the same places: the rows are kept.
     QTest::newRow("nothing") << "nothing" << true;
     QTest::newRow("a title") << "title" << true;
+    QTest::newRow("a title of two lines") << "two lines" << true;
     QTest::newRow("a session starts") << "session starts" << true;
     QTest::newRow("the session stops") << "session stops" << true;
     QTest::newRow("another user") << "user" << true;
@@ -218,6 +221,8 @@ void TestZuvorTreeInPlace::refill_in_place_ends_as_a_new_refill()
     // The change, alike in both trees.
     if (change == "title") {
         t.call->set_summary("Call the surveyor about the keel");
+    } else if (change == "two lines") {
+        t.office->set_summary("Yard office\nat the north gate");
     } else if (change == "session starts") {
         QCOMPARE(t.zuvor.start_session(t.design->id(), t.ann->id()), 0);
     } else if (change == "session stops") {
