@@ -2,6 +2,7 @@
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateSlot.h"
+#include "zuvor/EntryDue.h"
 #include "zuvor/EntryPriority.h"
 
 #include <QtTest/QtTest>
@@ -403,6 +404,59 @@ private slots:
                                                     "t6", "t2", "a1", "t4", "p0"};
         f.collect(collected);
         const QString expected = f.sorted(code);
+        std::vector<ZuvorEntry*> list;
+        for (const std::string& t : collected)
+            list.push_back(f.db[t]);
+        zuvor_entry_sort_list(list, code);
+        QStringList out;
+        for (const ZuvorEntry* e : list)
+            out << QString::fromStdString(e->summary());
+        QCOMPARE(out.join(" "), expected);
+    }
+
+    // The sorts that read each entry once answer as the comparators do,
+    // display orders numbered for some entries and tied for the rest.
+    void keyed_sorts_match_the_comparators_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("default") << 0 << false;
+        QTest::newRow("display, all tied") << 3 << false;
+        QTest::newRow("display, some numbered") << 3 << true;
+    }
+    void keyed_sorts_match_the_comparators()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, numbered);
+        Fixture f;
+        f.add("t1");
+        complete(f.add("t2"));
+        f.add("t3")->start_pair().calc = day(20);
+        f.add("t4", 'T', 70.0);
+        f.add("t5", 'T', std::numeric_limits<double>::quiet_NaN());
+        f.add("t6")->due_pair().calc = day(12);
+        f.add("t7")->due_pair().calc = day(12);
+        f.add("t8")->get_due().set_start_after(day(25));
+        f.add("t9")->get_due().set_start_after(day(22));
+        set_start(f.add("a1", 'A'), day(11, 9), day(11, 10));
+        complete(f.add("a2", 'A'));
+        set_start(f.add("a3", 'A'), day(8, 9), day(8, 10));
+        set_start(f.add("j1", 'J'), day(9), day(9));
+        set_start(f.add("j2", 'J'), day(7), day(7));
+        f.add("p1", 'P');
+        f.add("p0", 'P');
+        f.add("o1", 'O');
+        if (numbered) {
+            QCOMPARE(EntryPriority::number_display_orders(f.db, 5), 0);
+            for (const char* t : {"t1", "t4", "a2", "j1", "p0"})
+                f.db[t]->get_priority().clear_display_order();
+        }
+        const std::vector<std::string> collected = {"t7", "a2", "t3", "p1", "t9", "t1", "j1", "o1", "t5",
+                                                    "a3", "t6", "t2", "j2", "a1", "t8", "t4", "p0"};
+        f.collect(collected);
+        const QString expected = f.sorted(zuvor_entry_order_for_code(code));
+        f.collect(collected);
+        QCOMPARE(f.sorted(code), expected);
         std::vector<ZuvorEntry*> list;
         for (const std::string& t : collected)
             list.push_back(f.db[t]);
