@@ -100,10 +100,17 @@ QString ZQTreeWidgetQt::cell_qstring(const std::string& text)
 
 bool ZQTreeWidgetQt::cell_text_is(const QString& shown, const std::string& text)
 {
-    if (!tree_is_ascii(text))
-        return shown == QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-    return shown.size() == static_cast<int>(text.size())
-           && shown == QLatin1String(text.data(), static_cast<int>(text.size()));
+    // Up to the first byte above 0x7F, UTF-8 and the shown text go one for one.
+    const int n = static_cast<int>(text.size());
+    const QChar* chars = shown.constData();
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+        if (c > 0x7F)
+            return shown == QString::fromUtf8(text.data(), n);
+        if (i >= shown.size() || chars[i].unicode() != c)
+            return false;
+    }
+    return shown.size() == n;
 }
 
 ZQTreeWidgetQt::ZQTreeWidgetQt(QWidget* parent)

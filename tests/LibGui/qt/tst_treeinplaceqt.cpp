@@ -103,6 +103,35 @@ private slots:
         }
     }
 
+    void cell_text_is_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("both empty") << QString() << QByteArray() << true;
+        QTest::newRow("the same") << "Harbour" << QByteArray("Harbour") << true;
+        QTest::newRow("one letter differs") << "Harbour" << QByteArray("Harbout") << false;
+        QTest::newRow("the text longer") << "Harb" << QByteArray("Harbour") << false;
+        QTest::newRow("the text shorter") << "Harbour" << QByteArray("Harb") << false;
+        const char* const cologne = "K\xc3\xb6ln 4 \xe2\x82\xac";
+        QTest::newRow("the same, accented") << QString::fromUtf8(cologne) << QByteArray(cologne) << true;
+        QTest::newRow("differs after an accent")
+            << QString::fromUtf8("Caf\xc3\xa9 noir") << QByteArray("Caf\xc3\xa9 au lait") << false;
+        QTest::newRow("an accent for a plain letter") << "Cafe" << QByteArray("Caf\xc3\xa9") << false;
+        QTest::newRow("a plain letter for an accent") << QString::fromUtf8("Caf\xc3\xa9") << QByteArray("Cafe") << false;
+        QTest::newRow("Latin-1 is not UTF-8") << QString::fromLatin1("Caf\xe9") << QByteArray("Caf\xe9") << false;
+        QTest::newRow("a broken byte reads as its replacement") << QString(QChar(0xFFFD)) << QByteArray("\xff") << true;
+    }
+    void cell_text_is()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, same);
+        QCOMPARE(ZQTreeWidgetQt::cell_text_is(shown, text.toStdString()), same);
+        // The text a cell is made from is one it takes as the same.
+        QVERIFY(ZQTreeWidgetQt::cell_text_is(ZQTreeWidgetQt::cell_qstring(text.toStdString()), text.toStdString()));
+    }
+
     void an_empty_tree_has_the_empty_shape()
     {
         KeepingTree tree;
