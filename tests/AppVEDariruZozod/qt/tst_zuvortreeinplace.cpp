@@ -41,8 +41,11 @@ int row_depth(const QTreeWidgetItem* row)
     return depth;
 }
 
-// Everything a refill decides, row by row in pre-order, then the view's own state.
-QStringList snapshot(ZuvorTreeQt& tree)
+// Everything a refill decides, row by row in pre-order, then the view's own
+// state; with the fitting, the column widths and size limits too, which Qt
+// settles only once the event loop has run (the last column stretches to a
+// width that follows the scroll bars).
+QStringList snapshot(ZuvorTreeQt& tree, bool withFitting)
 {
     QStringList out;
     for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
@@ -79,11 +82,13 @@ QStringList snapshot(ZuvorTreeQt& tree)
     for (const ZQId& id : tree.m_ticked)
         ticked << QString::number(id.m_id);
     out << "ticked " + ticked.join(",");
+    out << QString("scroll %1 %2").arg(tree.verticalScrollBar()->value()).arg(tree.horizontalScrollBar()->value());
+    if (!withFitting)
+        return out;
     QStringList widths;
     for (int k = 0; k < tree.columnCount(); ++k)
         widths << QString::number(tree.isColumnHidden(k) ? -1 : tree.columnWidth(k));
     out << "widths " + widths.join(",");
-    out << QString("scroll %1 %2").arg(tree.verticalScrollBar()->value()).arg(tree.horizontalScrollBar()->value());
     out << QString("limits %1 %2 %3 %4")
                .arg(tree.minimumWidth())
                .arg(tree.maximumWidth())
@@ -216,7 +221,7 @@ void TestZuvorTreeInPlace::refill_in_place_ends_as_a_new_refill()
     select.add_id(t.harbour->id());
     f.fill_both(&select);
     f.fill_both();
-    QCOMPARE(snapshot(f.kept), snapshot(f.made));
+    QCOMPARE(snapshot(f.kept, false), snapshot(f.made, false));
 
     // The change, alike in both trees.
     if (change == "title") {
@@ -313,11 +318,15 @@ void TestZuvorTreeInPlace::refill_in_place_ends_as_a_new_refill()
     const std::vector<QTreeWidgetItem*> after = rows_of(f.kept);
     QCOMPARE(after == keptRows, inPlace);
     QVERIFY(rows_of(f.made) != madeRows);
-    const QStringList kept = snapshot(f.kept);
-    const QStringList made = snapshot(f.made);
-    for (int i = 0; i < std::min(kept.size(), made.size()); ++i)
-        QCOMPARE(kept.at(i), made.at(i));
-    QCOMPARE(kept.size(), made.size());
+    for (const bool withFitting : {false, true}) {
+        if (withFitting)
+            QCoreApplication::processEvents();
+        const QStringList kept = snapshot(f.kept, withFitting);
+        const QStringList made = snapshot(f.made, withFitting);
+        for (int i = 0; i < std::min(kept.size(), made.size()); ++i)
+            QCOMPARE(kept.at(i), made.at(i));
+        QCOMPARE(kept.size(), made.size());
+    }
     if (change == "reparented") {
         QCOMPARE(f.row(f.made, last)->parent(), f.row(f.made, t.project));
         QVERIFY(row_ids(f.made) == keptIds);
