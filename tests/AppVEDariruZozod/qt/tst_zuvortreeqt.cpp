@@ -317,8 +317,10 @@ void TestZuvorTreeQt::cells_show_the_engine_texts()
 void TestZuvorTreeQt::columns_follow_changed_rows()
 {
     TreeFixture f;
+    // The title column follows its texts alone: the spare width goes to the
+    // last column, whatever the locale makes of the dates.
     for (int kind = 0; kind <= 8; ++kind)
-        f.tree.m_colSpec.add_column(true, kind == 0, 20, 600);
+        f.tree.m_colSpec.add_column(true, kind == 8, 20, 600);
     f.tree.resize(1200, 400);
     f.tree.show();
     QCOMPARE(f.fill(), ZQErrC_ok);
