@@ -38,40 +38,83 @@ QString cell_text(const std::string& text)
     return ZQTreeWidgetQt::cell_qstring(text);
 }
 
-// One colour pair and one alignment rule for the whole row, answered for
-// every column: a row of nine cells then stores two colours, not eighteen
-// brushes and seven alignments, which at 20,000 rows is most of a refill.
-// The id, the pictures and the texts are kept here too, read as the
-// item's own are.
-class EntryRow : public QTreeWidgetItem
+} // namespace
+
+// One colour pair, one alignment rule and one font for the whole row,
+// answered for every column: a row of nine cells then stores two colours,
+// not eighteen brushes and seven alignments, which at 20,000 rows is most of
+// a refill. The id, the pictures and the texts are kept here too, read as
+// the item's own are, and told whether a new value differs, so that a
+// refill in place changes only what changed.
+class ZuvorTreeQt::EntryRow : public QTreeWidgetItem
 {
 public:
-    EntryRow(const QColor& background, const QColor& foreground, unsigned rightColumns, int columns)
-        : QTreeWidgetItem(QTreeWidgetItem::UserType), m_background(background), m_foreground(foreground),
-          m_rightColumns(rightColumns), m_texts(static_cast<size_t>(std::max(columns, 1))),
+    explicit EntryRow(int columns)
+        : QTreeWidgetItem(QTreeWidgetItem::UserType), m_texts(static_cast<size_t>(std::max(columns, 1))),
           m_pictures(static_cast<size_t>(std::max(columns, 1)))
     {
         // The item counts its columns by the values it holds: the last
-        // column holds the background that data() answers anyway.
+        // column holds one that data() never reads.
         if (columns > 0)
-            QTreeWidgetItem::setData(columns - 1, Qt::BackgroundRole, QBrush(background));
+            QTreeWidgetItem::setData(columns - 1, Qt::BackgroundRole, QVariant());
     }
 
-    void set_cell_text(int column, const QString& text)
+    // True when the value differs from the one shown.
+    bool set_cell_text(int column, const std::string& text)
     {
-        if (column < static_cast<int>(m_texts.size()))
-            m_texts[static_cast<size_t>(column)] = QVariant(text);
-        else
-            setText(column, text);
+        QVariant& kept = m_texts[static_cast<size_t>(column)];
+        if (kept.userType() == QMetaType::QString
+            && ZQTreeWidgetQt::cell_text_is(*static_cast<const QString*>(kept.constData()), text))
+            return false;
+        kept = QVariant(cell_text(text));
+        return true;
     }
-    void set_cell_picture(int column, const QIcon& picture)
+    bool set_cell_picture(int column, const QIcon& picture)
     {
-        if (column < static_cast<int>(m_pictures.size()))
-            m_pictures[static_cast<size_t>(column)] = QVariant(picture);
-        else
-            setIcon(column, picture);
+        QVariant& kept = m_pictures[static_cast<size_t>(column)];
+        if (kept.userType() == QMetaType::QIcon
+            && static_cast<const QIcon*>(kept.constData())->cacheKey() == picture.cacheKey())
+            return false;
+        kept = QVariant(picture);
+        return true;
+    }
+    // Column 0 in the given font, or in the tree's own (none).
+    bool set_title_font(const QFont* font)
+    {
+        if (!font) {
+            const bool had = m_titleFont.isValid();
+            m_titleFont = QVariant();
+            return had;
+        }
+        if (m_titleFont.userType() == QMetaType::QFont && *static_cast<const QFont*>(m_titleFont.constData()) == *font)
+            return false;
+        m_titleFont = QVariant(*font);
+        return true;
+    }
+    void set_colours(const QColor& background, const QColor& foreground, unsigned rightColumns)
+    {
+        m_background = background;
+        m_foreground = foreground;
+        m_rightColumns = rightColumns;
     }
     void set_row_id(const QLine& id) { m_id = QVariant(id); }
+    // The view measures the row again.
+    void resized() { emitDataChanged(); }
+
+    // Set from outside: a picture (the widget's ticks) is given back by
+    // forget_outside_pictures; anything else makes the row one that only a
+    // new row can replace.
+    bool touched() const { return m_touched; }
+    bool forget_outside_pictures()
+    {
+        if (m_outsidePictures == 0)
+            return false;
+        for (int column = 0; column < 32; ++column)
+            if ((m_outsidePictures >> column) & 1u)
+                QTreeWidgetItem::setData(column, Qt::DecorationRole, QVariant());
+        m_outsidePictures = 0;
+        return true;
+    }
 
     QVariant data(int column, int role) const override
     {
@@ -85,6 +128,10 @@ public:
             case Qt::DecorationRole:
                 if (const QVariant* kept = kept_value(m_pictures, column))
                     return *kept;
+                break;
+            case Qt::FontRole:
+                if (column == 0 && m_titleFont.isValid())
+                    return m_titleFont;
                 break;
             case ZQTreeWidgetQt::IdRole:
                 if (column == 0 && m_id.isValid())
@@ -109,12 +156,20 @@ public:
     {
         // A value set later is the item's own from then on.
         if (column >= 0) {
-            if (role == Qt::DisplayRole || role == Qt::EditRole)
-                drop_kept(m_texts, column);
-            else if (role == Qt::DecorationRole)
+            if (role == Qt::DecorationRole && column < 32 && column < static_cast<int>(m_pictures.size())) {
                 drop_kept(m_pictures, column);
-            else if (role == ZQTreeWidgetQt::IdRole && column == 0)
-                m_id = QVariant();
+                m_outsidePictures |= 1u << column;
+            } else {
+                m_touched = true;
+                if (role == Qt::DisplayRole || role == Qt::EditRole)
+                    drop_kept(m_texts, column);
+                else if (role == Qt::DecorationRole)
+                    drop_kept(m_pictures, column);
+                else if (role == ZQTreeWidgetQt::IdRole && column == 0)
+                    m_id = QVariant();
+                else if (role == Qt::FontRole && column == 0)
+                    m_titleFont = QVariant();
+            }
         }
         QTreeWidgetItem::setData(column, role, value);
     }
@@ -134,13 +189,14 @@ private:
 
     QColor m_background;
     QColor m_foreground;
-    unsigned m_rightColumns;
+    unsigned m_rightColumns = 0;
     std::vector<QVariant> m_texts;
     std::vector<QVariant> m_pictures;
+    QVariant m_titleFont;
     QVariant m_id;
+    unsigned m_outsidePictures = 0;
+    bool m_touched = false;
 };
-
-} // namespace
 
 ZuvorTreeQt::ZuvorTreeQt(QWidget* parent) : ZQTreeWidgetQt(parent)
 {
@@ -203,13 +259,12 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
 {
     if (select)
         m_selected = *select;
-    ZQ_CHECK(begin_refill());
-    setup_columns();
     FillState state;
-    state.rows.reserve(m_lastRows.size());
     state.zuvor = &zuvor;
     state.data = &data;
     state.session = zuvor.get_session_entry();
+    state.bold = font();
+    state.bold.setBold(true);
     for (const ZQId& id : m_expanded)
         state.expandedIds.insert(id.m_id);
     for (const ZQId& id : m_selected)
@@ -218,26 +273,44 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
     for (size_t k = 0; k < m_column.size() && k < 32; ++k)
         if (m_column[k] != 0 && m_column[k] != 8)
             state.rightColumns |= 1u << k;
-    // The refill ends whatever happens, so the tree never stays silent and frozen.
+    // The engine's part first, so that the rows in the tree can be compared
+    // with it; a failure leaves the tree empty, never silent and frozen.
     int status = ZQErrC_ok;
     try {
-        status = add_rows(state);
+        status = plan_rows(state);
     } catch (const ZQErrDetails& caught) {
-        m_lastRows.clear();
-        end_refill();
+        empty_refill();
         error_add_context(ZQ_HERE);
         error_rethrow(caught);
     }
     if (error_is_failure(status)) {
-        m_lastRows.clear();
         const int failed = error_add_context(ZQ_HERE);
-        end_refill();
+        empty_refill();
         return failed;
     }
+    // The same entries in the same places: the rows stay and take the new
+    // texts, which spares making and deleting thousands of them.
+    std::vector<QTreeWidgetItem*> kept;
+    bool inPlace = m_rowColumns == m_column && rows_of_shape(state.shape, kept);
+    for (size_t i = 0; inPlace && i < kept.size(); ++i) {
+        const EntryRow* row = dynamic_cast<const EntryRow*>(kept[i]);
+        inPlace = row && !row->touched();
+    }
+    bool changed = true;
+    if (inPlace) {
+        ZQ_CHECK(begin_refill_in_place());
+        setup_columns();
+        changed = refill_rows(state, kept);
+    } else {
+        ZQ_CHECK(begin_refill());
+        setup_columns();
+        add_rows(state);
+    }
+    m_rowColumns = m_column;
+    show_rows_state(state);
     // Ticks are the tree widget's own pictures: only rows without them are
     // known to be the same as last time.
-    set_rows_unchanged(mode() == 0 && !state.rows.empty() && state.rows == m_lastRows);
-    m_lastRows.swap(state.rows);
+    set_rows_unchanged(mode() == 0 && !changed);
     ZQ_CHECK(end_refill());
     if (m_scrollSelected && m_selected.size() > 0) {
         if (QTreeWidgetItem* row = find_item(m_selected.first()))
@@ -247,90 +320,131 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
     return ZQErrC_ok;
 }
 
-int ZuvorTreeQt::add_rows(FillState& state)
+void ZuvorTreeQt::empty_refill()
+{
+    m_rowColumns.clear();
+    begin_refill();
+    setup_columns();
+    end_refill();
+}
+
+int ZuvorTreeQt::plan_rows(FillState& state)
 {
     ZQPtrArray<ZuvorEntry> roots;
     roots.set_manage_deletion(false);
     ZQ_CHECK(state.zuvor->collect_entries(all_time(), roots, ChildOrder, 0));
-    // Built apart and added at once: one insertion for the tree's model
-    // instead of one per row.
-    QList<QTreeWidgetItem*> tops;
-    tops.reserve(roots.count());
-    for (int i = 0; i < roots.count(); ++i) {
-        QTreeWidgetItem* row = nullptr;
-        const int status = fill_row(*roots.get(i), nullptr, state, &row);
-        if (error_is_failure(status)) {
-            qDeleteAll(tops);
-            return error_add_context(ZQ_HERE);
-        }
-        tops.append(row);
-    }
-    addTopLevelItems(tops);
-    show_rows_state(state);
+    for (int i = 0; i < roots.count(); ++i)
+        ZQ_CHECK(plan_row(*roots.get(i), state));
     return ZQErrC_ok;
 }
 
-int ZuvorTreeQt::fill_row(const ZuvorEntry& entry, QTreeWidgetItem* parent, FillState& state,
-                          QTreeWidgetItem** out)
+int ZuvorTreeQt::plan_row(const ZuvorEntry& entry, FillState& state)
 {
-    const ZuvorQtData& data = *state.data;
-    const QColor background = ZuvorQtData::entry_colour(entry, false, ZQDateSlot());
-    std::unique_ptr<EntryRow> row(new EntryRow(background, zq_text_colour_for(background), state.rightColumns,
-                                               static_cast<int>(m_column.size())));
-    const ZQId id = entry.make_id(-1);
-    row->set_row_id(id.to_line());
-    // The last column first: the row's cell lists then grow once, not once a column.
-    std::string& rows = state.rows;
-    for (int k = static_cast<int>(m_column.size()); k-- > 0;) {
-        const int kind = m_column[static_cast<size_t>(k)];
-        const std::string text = ZuvorDisplay::entry_column_text(kind, entry);
-        row->set_cell_text(k, cell_text(text));
-        rows += text;
-        rows += '\x1f';
-        if (kind == 3) {
-            const std::string baseline = ZuvorDisplay::baseline_state_image(entry);
-            row->set_cell_picture(k, data.icon_by_name(baseline));
-            rows += baseline;
-            rows += '\x1f';
+    const size_t at = state.plan.size();
+    state.plan.emplace_back(&entry, false);
+    state.shape.push_back(RowShape{entry.make_id(-1), 0});
+    if (!state.expandedIds.count(entry.id()))
+        return ZQErrC_ok;
+    ZQPtrArray<ZuvorEntry> children;
+    children.set_manage_deletion(false);
+    ZQ_CHECK(entry.collect_children(all_time(), children, ChildOrder, 0));
+    state.plan[at].second = true;
+    state.shape[at].children = children.count();
+    for (int i = 0; i < children.count(); ++i)
+        ZQ_CHECK(plan_row(*children.get(i), state));
+    return ZQErrC_ok;
+}
+
+void ZuvorTreeQt::add_rows(FillState& state)
+{
+    // Built apart and added at once: one insertion for the tree's model
+    // instead of one per row.
+    QList<QTreeWidgetItem*> tops;
+    state.next = 0;
+    while (state.next < state.plan.size())
+        tops.append(fill_row(nullptr, state));
+    addTopLevelItems(tops);
+}
+
+QTreeWidgetItem* ZuvorTreeQt::fill_row(QTreeWidgetItem* parent, FillState& state)
+{
+    const size_t at = state.next++;
+    EntryRow* row = new EntryRow(static_cast<int>(m_column.size()));
+    row->set_row_id(state.shape[at].id.to_line());
+    show_entry(*row, at, state);
+    for (int i = 0; i < state.shape[at].children; ++i)
+        fill_row(row, state);
+    if (state.plan[at].second)
+        state.toExpand.push_back(row);
+    if (parent)
+        parent->addChild(row);
+    return row;
+}
+
+bool ZuvorTreeQt::refill_rows(FillState& state, const std::vector<QTreeWidgetItem*>& rows)
+{
+    bool changed = false;
+    bool relayout = false;
+    std::vector<EntryRow*> resized;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EntryRow& row = *static_cast<EntryRow*>(rows[i]);
+        if (show_entry(row, i, state))
+            resized.push_back(&row);
+        // Open exactly as a new row would be: the user may have closed a
+        // row without children, or the view closed them all.
+        const bool open = state.plan[i].second;
+        if (row.isExpanded() != open) {
+            // Laid out once at the end, however many open or close.
+            if (!relayout)
+                scheduleDelayedItemsLayout();
+            relayout = true;
+            row.setExpanded(open);
+            changed = true;
         }
     }
-    const QIcon picture = data.entry_icon(entry, true, false, false, data.user());
-    row->set_cell_picture(0, picture);
-    const qint64 pictureKey = picture.cacheKey();
-    rows.append(reinterpret_cast<const char*>(&pictureKey), sizeof pictureKey);
-    rows += &entry == state.session ? 'b' : 'n';
-    if (&entry == state.session) {
-        QFont bold = font();
-        bold.setBold(true);
-        row->setFont(0, bold);
+    // The view keeps every row's height: only the rows that changed are
+    // measured again, unless so many changed that laying out all is cheaper.
+    if (!relayout && resized.size() * 4 > rows.size())
+        scheduleDelayedItemsLayout();
+    for (EntryRow* row : resized)
+        row->resized();
+    return changed || !resized.empty();
+}
+
+bool ZuvorTreeQt::show_entry(EntryRow& row, size_t at, FillState& state)
+{
+    const ZuvorEntry& entry = *state.plan[at].first;
+    const ZuvorQtData& data = *state.data;
+    bool changed = row.forget_outside_pictures();
+    const QColor background = ZuvorQtData::entry_colour(entry, false, ZQDateSlot());
+    row.set_colours(background, zq_text_colour_for(background), state.rightColumns);
+    for (size_t k = 0; k < m_column.size(); ++k) {
+        const int kind = m_column[k];
+        const int column = static_cast<int>(k);
+        changed = row.set_cell_text(column, ZuvorDisplay::entry_column_text(kind, entry)) || changed;
+        // Column 0 shows the entry's own picture whatever its kind.
+        if (kind == 3 && column != 0)
+            changed = row.set_cell_picture(column, data.icon_by_name(ZuvorDisplay::baseline_state_image(entry)))
+                      || changed;
     }
-    if (state.expandedIds.count(entry.id())) {
-        ZQPtrArray<ZuvorEntry> children;
-        children.set_manage_deletion(false);
-        ZQ_CHECK(entry.collect_children(all_time(), children, ChildOrder, 0));
-        rows += '(';
-        for (int i = 0; i < children.count(); ++i)
-            ZQ_CHECK(fill_row(*children.get(i), row.get(), state, nullptr));
-        rows += ')';
-        state.toExpand.push_back(row.get());
-    } else if (entry.child_count() > 0) {
-        row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        rows += '+';
+    changed = row.set_cell_picture(0, data.entry_icon(entry, true, false, false, data.user())) || changed;
+    changed = row.set_title_font(&entry == state.session ? &state.bold : nullptr) || changed;
+    QTreeWidgetItem::ChildIndicatorPolicy policy = QTreeWidgetItem::DontShowIndicatorWhenChildless;
+    if (!state.plan[at].second && entry.child_count() > 0)
+        policy = QTreeWidgetItem::ShowIndicator;
+    if (row.childIndicatorPolicy() != policy) {
+        row.setChildIndicatorPolicy(policy);
+        changed = true;
     }
-    rows += '\x1e';
+    const ZQId& id = state.shape[at].id;
     const auto range = state.selectedIds.equal_range(id.m_id);
     for (auto it = range.first; it != range.second; ++it) {
         if (it->second.matches(id)) {
-            state.toSelect.push_back(row.get());
+            state.toSelect.push_back(&row);
             break;
         }
     }
-    QTreeWidgetItem* made = row.release();
-    if (parent)
-        parent->addChild(made);
-    if (out)
-        *out = made;
-    return ZQErrC_ok;
+    return changed;
 }
 
 void ZuvorTreeQt::show_rows_state(FillState& state)

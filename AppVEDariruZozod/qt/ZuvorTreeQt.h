@@ -3,14 +3,18 @@
 // entry with its picture and colour. Only expanded rows get their children,
 // so a large zuvor refills fast; a collapsed row with children shows an
 // expander, and expanding it asks the owner for a refill that fills it.
+// A refill that shows the same entries in the same places as the last one
+// brings those rows up to date instead of making them again.
 // Rows that the program opened to show a selected entry are remembered
 // apart from the user's, so that the program can fold its own away again.
 #include "object/ZQIdList.h"
 #include "qt/ZQTreeWidgetQt.h"
 
+#include <QFont>
+
 #include <unordered_map>
 #include <unordered_set>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace ZQTarvel {
@@ -51,32 +55,51 @@ Q_SIGNALS:
     void refreshDisplay();
 
 private:
-    // One refill's view of the id lists and what waits for the rows to be in the tree.
+    class EntryRow;
+
+    // One refill's view of the id lists, the rows it shows and what waits
+    // for the rows to be in the tree.
     struct FillState
     {
         const Zuvor* zuvor = nullptr;
         const ZuvorQtData* data = nullptr;
         const ZuvorEntry* session = nullptr;
         unsigned rightColumns = 0;
+        QFont bold;
         std::unordered_set<int> expandedIds;
         std::unordered_multimap<int, ZQId> selectedIds;
+        // The rows to show in pre-order: the entry, whether it is open, and
+        // (in shape) its id and number of child rows.
+        std::vector<std::pair<const ZuvorEntry*, bool>> plan;
+        std::vector<RowShape> shape;
+        size_t next = 0;
         std::vector<QTreeWidgetItem*> toExpand;
         std::vector<QTreeWidgetItem*> toSelect;
-        // What the rows show that sizes them, in pre-order.
-        std::string rows;
     };
 
-    // Builds the entry's row and, when it is open, its children's, apart
-    // from the tree; a parent row takes it as its last child.
-    int fill_row(const ZuvorEntry& entry, QTreeWidgetItem* parent, FillState& state, QTreeWidgetItem** out);
-    int add_rows(FillState& state);
+    // The rows to show, from the zuvor alone: the top-level entries and the
+    // children of open rows.
+    int plan_rows(FillState& state);
+    int plan_row(const ZuvorEntry& entry, FillState& state);
+    // Fills a new row with the next planned entry, and with its own rows
+    // the children it has open; a parent row takes it as its last child.
+    QTreeWidgetItem* fill_row(QTreeWidgetItem* parent, FillState& state);
+    void add_rows(FillState& state);
+    // Brings the rows of the last refill, which have the plan's shape, up
+    // to date; true when anything that sizes them changed.
+    bool refill_rows(FillState& state, const std::vector<QTreeWidgetItem*>& rows);
+    // The planned entry's texts, pictures, colours and font on its row;
+    // true when anything that sizes the row changed.
+    bool show_entry(EntryRow& row, size_t at, FillState& state);
     void show_rows_state(FillState& state);
+    // An empty tree, as a refill that failed leaves it.
+    void empty_refill();
 
     bool m_scrollSelected = false;
     ZQIdList m_systemExpanded;
     std::vector<int> m_column;
-    // The rows of the last refill as FillState::rows; empty after a failure.
-    std::string m_lastRows;
+    // The column kinds the rows in the tree were made for.
+    std::vector<int> m_rowColumns;
 };
 
 } // namespace ZQTarvel

@@ -8,6 +8,7 @@
 #include "zuvor/EntryPriority.h"
 #include "zuvor/EntryTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -28,49 +29,123 @@ int compare_summary(const ZuvorEntry* a, const ZuvorEntry* b)
 
 bool not_a_number(double a, double b) { return std::isnan(a) || std::isnan(b); }
 
-// The default order given the kinds and, for two tasks, the priorities
-// already read; the rest is read only where those tie.
-int order_default(ZuvorEntry* a, ZuvorEntry* b, char kindA, char kindB, double pa, double pb)
+// What the default order reads of an entry beyond its kind and priority:
+// from the entry when asked, or all read once for a sort of many.
+struct LiveFacts
 {
-    if (kindA != kindB) {
+    ZuvorEntry* entry;
+    char kind;
+    double priority;
+    bool complete() const { return entry->is_complete(); }
+    bool startable() const { return entry->is_startable(); }
+    ZQDate start() const { return calc_start(entry); }
+    ZQDate end() const { return calc_end(entry); }
+    ZQDate due() const { return entry->get_due().get_due(); }
+    ZQDate start_after() const { return entry->get_due().get_start_after(); }
+    int id() const { return entry->id(); }
+    const std::string& summary() const { return entry->summary(); }
+};
+
+struct KeptFacts
+{
+    explicit KeptFacts(ZuvorEntry* e)
+        : entry(e), display(e->get_priority().get_display_order()), kind(e->get_entry_type()),
+          priority(kind == 'T' ? ZQTarvel::priority(e) : 0.0), isComplete(e->is_complete()),
+          isStartable(e->is_startable()), startDate(calc_start(e)), endDate(calc_end(e)),
+          dueDate(e->get_due().get_due()), startAfter(e->get_due().get_start_after()), number(e->id()),
+          title(&e->summary())
+    {
+    }
+    bool complete() const { return isComplete; }
+    bool startable() const { return isStartable; }
+    const ZQDate& start() const { return startDate; }
+    const ZQDate& end() const { return endDate; }
+    const ZQDate& due() const { return dueDate; }
+    const ZQDate& start_after() const { return startAfter; }
+    int id() const { return number; }
+    const std::string& summary() const { return *title; }
+
+    ZuvorEntry* entry;
+    int display;
+    char kind;
+    double priority;
+    bool isComplete;
+    bool isStartable;
+    ZQDate startDate;
+    ZQDate endDate;
+    ZQDate dueDate;
+    ZQDate startAfter;
+    int number;
+    const std::string* title;
+};
+
+// The default order; for two tasks the priorities are given (0 otherwise).
+template <class Facts>
+int order_default(const Facts& a, const Facts& b)
+{
+    if (a.kind != b.kind) {
         // Appointments, tasks, addresses, people, places, journal entries, then the rest.
         for (const char* k = "ATDPLJ"; *k; ++k) {
-            if (*k == kindA)
+            if (*k == a.kind)
                 return 0;
-            if (*k == kindB)
+            if (*k == b.kind)
                 return 1;
         }
         return 0;
     }
-    switch (kindA) {
+    switch (a.kind) {
     case 'A': {
-        const bool doneA = a->is_complete();
-        const bool doneB = b->is_complete();
+        const bool doneA = a.complete();
+        const bool doneB = b.complete();
         if (doneA != doneB)
             return doneA ? 1 : 0;
-        return calc_start(a) < calc_start(b) ? 0 : 1;
+        return a.start() < b.start() ? 0 : 1;
     }
     case 'T': {
-        if (not_a_number(pa, pb) || pa < pb)
+        if (not_a_number(a.priority, b.priority) || a.priority < b.priority)
             return 1;
-        if (pa > pb)
+        if (a.priority > b.priority)
             return 0;
-        if (b->is_complete())
-            return calc_end(a) < calc_end(b) ? 1 : 0;
-        if (b->is_startable()) {
-            const ZQDate dueA = a->get_due().get_due();
-            const ZQDate dueB = b->get_due().get_due();
+        if (b.complete())
+            return a.end() < b.end() ? 1 : 0;
+        if (b.startable()) {
+            const ZQDate dueA = a.due();
+            const ZQDate dueB = b.due();
             if (dueA == dueB)
-                return a->id() > b->id() ? 1 : 0;
+                return a.id() > b.id() ? 1 : 0;
             return dueA < dueB ? 0 : 1;
         }
-        return a->get_due().get_start_after() <= b->get_due().get_start_after() ? 0 : 1;
+        return a.start_after() <= b.start_after() ? 0 : 1;
     }
     case 'J':
-        return calc_start(a) < calc_start(b) ? 1 : 0;
+        return a.start() < b.start() ? 1 : 0;
     default:
-        return compare_summary(b, a) < 0 ? 1 : 0;
+        return b.summary().compare(a.summary()) < 0 ? 1 : 0;
     }
+}
+
+int order_display(const KeptFacts& a, const KeptFacts& b)
+{
+    if (a.display == b.display)
+        return order_default(a, b);
+    return a.display > b.display ? 1 : 0;
+}
+
+// The same merge over the same answers, each entry read once instead of at
+// every comparison.
+void sort_by_facts(std::vector<ZuvorEntry*>& list, int (*after)(const KeptFacts&, const KeptFacts&))
+{
+    std::vector<KeptFacts> facts;
+    facts.reserve(list.size());
+    for (ZuvorEntry* entry : list)
+        facts.emplace_back(entry);
+    std::vector<KeptFacts*> order;
+    order.reserve(facts.size());
+    for (KeptFacts& f : facts)
+        order.push_back(&f);
+    zq_sort_as_insertion(order, 0, order.size(), [after](KeptFacts* a, KeptFacts* b) { return after(*a, *b); });
+    for (std::size_t i = 0; i < order.size(); ++i)
+        list[i] = order[i]->entry;
 }
 
 } // namespace
@@ -80,7 +155,8 @@ int zuvor_entry_order_default(ZuvorEntry* a, ZuvorEntry* b)
     const char kindA = a->get_entry_type();
     const char kindB = b->get_entry_type();
     const bool tasks = kindA == 'T' && kindB == 'T';
-    return order_default(a, b, kindA, kindB, tasks ? priority(a) : 0.0, tasks ? priority(b) : 0.0);
+    return order_default(LiveFacts{a, kindA, tasks ? priority(a) : 0.0},
+                         LiveFacts{b, kindB, tasks ? priority(b) : 0.0});
 }
 
 int zuvor_entry_order_summary(ZuvorEntry* a, ZuvorEntry* b)
@@ -173,6 +249,20 @@ int zuvor_entry_sort(ZQPtrArray<ZuvorEntry>& list, int code)
     ZQPtrArray<ZuvorEntry>::Comparator order = zuvor_entry_order_for_code(code);
     if (!order)
         return ZQErrC_ok;
+    // The display order of a whole level is asked at every refill of the
+    // entry tree; an array that owns its entries keeps them in their slots.
+    if ((code == 0 || code == 3) && !list.manage_deletion() && list.count() > 1) {
+        std::vector<ZuvorEntry*> entries;
+        entries.reserve(static_cast<std::size_t>(list.count()));
+        for (int i = 0; i < list.count(); ++i)
+            entries.push_back(list.get(i));
+        if (std::find(entries.begin(), entries.end(), nullptr) != entries.end())
+            return list.sort(order);
+        zuvor_entry_sort_list(entries, code);
+        for (int i = 0; i < list.count(); ++i)
+            ZQ_CHECK(list.replace_at(i, entries[static_cast<std::size_t>(i)]));
+        return ZQErrC_ok;
+    }
     ZQ_CHECK(list.sort(order));
     return ZQErrC_ok;
 }
@@ -181,33 +271,16 @@ void zuvor_entry_sort_list(std::vector<ZuvorEntry*>& list, int code)
 {
     if (list.size() < 2)
         return;
-    if (code != 0) {
-        if (ZQPtrArray<ZuvorEntry>::Comparator order = zuvor_entry_order_for_code(code))
-            zq_sort_as_insertion(list, 0, list.size(), order);
+    if (code == 0) {
+        sort_by_facts(list, [](const KeptFacts& a, const KeptFacts& b) { return order_default(a, b); });
         return;
     }
-    // The same merge over the same answers, with each entry's kind and
-    // priority read once instead of at every comparison.
-    struct Keyed {
-        ZuvorEntry* entry;
-        char kind;
-        double priority;
-    };
-    std::vector<Keyed> keys;
-    keys.reserve(list.size());
-    for (ZuvorEntry* entry : list) {
-        const char kind = entry->get_entry_type();
-        keys.push_back(Keyed{entry, kind, kind == 'T' ? priority(entry) : 0.0});
+    if (code == 3) {
+        sort_by_facts(list, &order_display);
+        return;
     }
-    std::vector<Keyed*> order;
-    order.reserve(keys.size());
-    for (Keyed& key : keys)
-        order.push_back(&key);
-    zq_sort_as_insertion(order, 0, order.size(), [](Keyed* a, Keyed* b) {
-        return order_default(a->entry, b->entry, a->kind, b->kind, a->priority, b->priority);
-    });
-    for (std::size_t i = 0; i < order.size(); ++i)
-        list[i] = order[i]->entry;
+    if (ZQPtrArray<ZuvorEntry>::Comparator order = zuvor_entry_order_for_code(code))
+        zq_sort_as_insertion(list, 0, list.size(), order);
 }
 
 } // namespace ZQTarvel

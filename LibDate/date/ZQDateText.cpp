@@ -369,7 +369,11 @@ std::string ZQDate::format(const std::string& pattern) const
     std::uint64_t codes = code_letters(text);
     const bool noZone = has_code(codes, 'N');
     auto put_form = [&](const char* code, const std::string& form) {
-        date_replace_code(text, code, form);
+        // Most patterns are the form's code alone.
+        if (text == code)
+            text = form;
+        else
+            date_replace_code(text, code, form);
         codes = code_letters(text);
     };
 

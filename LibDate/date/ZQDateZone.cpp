@@ -55,13 +55,15 @@ bool date_is_dst(int mday, int month, int year)
         cache.hasZone = tz != nullptr;
         cache.zone = tz ? tz : "";
     }
-    if (cache.years.size() >= MaxCachedYears && cache.years.find(year) == cache.years.end())
-        cache.years.clear();
-    auto inserted = cache.years.emplace(year, std::array<signed char, 12 * 31>());
-    std::array<signed char, 12 * 31>& days = inserted.first->second;
-    if (inserted.second)
-        days.fill(-1);
-    signed char& known = days[static_cast<std::size_t>(month * 31 + mday)];
+    // Looked up before anything is made: an emplace makes its node first.
+    auto found = cache.years.find(year);
+    if (found == cache.years.end()) {
+        if (cache.years.size() >= MaxCachedYears)
+            cache.years.clear();
+        found = cache.years.emplace(year, std::array<signed char, 12 * 31>()).first;
+        found->second.fill(-1);
+    }
+    signed char& known = found->second[static_cast<std::size_t>(month * 31 + mday)];
     if (known < 0)
         known = mktime_is_dst(mday, month, year) ? 1 : 0;
     return known > 0;

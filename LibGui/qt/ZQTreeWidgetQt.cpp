@@ -80,15 +80,37 @@ bool tree_selectable(const QTreeWidgetItem* row)
     return row && (row->flags() & Qt::ItemIsSelectable);
 }
 
+// Most texts are plain ASCII, which Latin-1 reads alike and faster.
+bool tree_is_ascii(const std::string& text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return false;
+    return true;
+}
+
 } // namespace
 
 QString ZQTreeWidgetQt::cell_qstring(const std::string& text)
 {
-    // Most texts are plain ASCII, which Latin-1 reads alike and faster.
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) > 0x7F)
-            return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    if (!tree_is_ascii(text))
+        return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
     return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
+
+bool ZQTreeWidgetQt::cell_text_is(const QString& shown, const std::string& text)
+{
+    // Up to the first byte above 0x7F, UTF-8 and the shown text go one for one.
+    const int n = static_cast<int>(text.size());
+    const QChar* chars = shown.constData();
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+        if (c > 0x7F)
+            return shown == QString::fromUtf8(text.data(), n);
+        if (i >= shown.size() || chars[i].unicode() != c)
+            return false;
+    }
+    return shown.size() == n;
 }
 
 ZQTreeWidgetQt::ZQTreeWidgetQt(QWidget* parent)
@@ -293,6 +315,36 @@ int ZQTreeWidgetQt::fill_list(const ZQIdString& names)
 
 int ZQTreeWidgetQt::begin_refill()
 {
+    return start_refill(true);
+}
+
+int ZQTreeWidgetQt::begin_refill_in_place()
+{
+    return start_refill(false);
+}
+
+bool ZQTreeWidgetQt::rows_of_shape(const std::vector<RowShape>& shape, std::vector<QTreeWidgetItem*>& rows) const
+{
+    rows.clear();
+    rows.reserve(shape.size());
+    static const Qt::ItemFlags freshFlags = QTreeWidgetItem().flags();
+    // Ids and child counts in pre-order fix the whole tree.
+    size_t next = 0;
+    for (QTreeWidgetItemIterator it(const_cast<ZQTreeWidgetQt*>(this)); *it; ++it) {
+        QTreeWidgetItem* row = *it;
+        if (next >= shape.size())
+            return false;
+        const RowShape& wanted = shape[next++];
+        if (row->childCount() != wanted.children || item_id(row) != wanted.id || row->flags() != freshFlags
+            || row->isHidden())
+            return false;
+        rows.push_back(row);
+    }
+    return next == shape.size();
+}
+
+int ZQTreeWidgetQt::start_refill(bool clearRows)
+{
     blockSignals(true);
     if (horizontalScrollBar())
         m_hScroll = horizontalScrollBar()->value();
@@ -308,7 +360,13 @@ int ZQTreeWidgetQt::begin_refill()
     if (last >= 0)
         header()->setSectionResizeMode(last, QHeaderView::Stretch);
     updateGeometry();
-    clear();
+    if (clearRows)
+        clear();
+    else
+        // As clear() leaves them. Not reset(): the rows learn that they are
+        // no longer selected only from the model's signals (the tree's own
+        // stay blocked).
+        selectionModel()->clear();
     m_lastTicked = nullptr;
     m_prevTicked = nullptr;
     m_pendingSelected.clear();

@@ -4,8 +4,11 @@
 // selection, the expanded rows and the ticked rows are kept as ids, so that a
 // screen can throw all rows away and add them again (begin_refill, the rows,
 // end_refill) while the user keeps the scroll position, the sort order, the
-// selection, the open branches and the ticks. After a refill the columns and
-// the widget's own size limits follow the column rules (m_colSpec).
+// selection, the open branches and the ticks. A subclass whose new rows have
+// the shape of those in the tree may instead bring them up to date where they
+// are (begin_refill_in_place), which ends as the other would. After a refill
+// the columns and the widget's own size limits follow the column rules
+// (m_colSpec).
 #include "base/ZQColumnSpec.h"
 #include "object/ZQId.h"
 #include "object/ZQIdList.h"
@@ -91,6 +94,8 @@ public:
     static ZQId item_id(const QTreeWidgetItem* row);
     // A cell's text from UTF-8, plain ASCII (most texts) the fast way.
     static QString cell_qstring(const std::string& text);
+    // Whether a cell showing that text needs no new one.
+    static bool cell_text_is(const QString& shown, const std::string& text);
     ZQIdList top_level_ids() const;
     QList<QTreeWidgetItem*> all_items() const;
     // Applied by the next refill.
@@ -200,7 +205,24 @@ protected:
     // the view's geometry is the same.
     void set_rows_unchanged(bool unchanged) { m_rowsUnchanged = unchanged; }
 
+    // One row of a refill in pre-order: its id and how many child rows it has.
+    struct RowShape
+    {
+        ZQId id;
+        int children = 0;
+    };
+    // The tree's rows in pre-order, when they are exactly the shape's rows
+    // (the same ids, each with as many children) and each shown with the
+    // flags of a new row; else false.
+    bool rows_of_shape(const std::vector<RowShape>& shape, std::vector<QTreeWidgetItem*>& rows) const;
+    // begin_refill that keeps the rows, for a subclass that then gives every
+    // row what a new one would get: nothing is selected and no row is
+    // current, as after begin_refill; opening and closing rows, and telling
+    // the view of rows whose size may have changed, is the subclass's part.
+    int begin_refill_in_place();
+
 private:
+    int start_refill(bool clearRows);
     QTreeWidgetItem* add_row(QTreeWidgetItem* parent, const ZQId& id, bool selected, const std::string* texts[]);
     void setup_row(QTreeWidgetItem* parent, QTreeWidgetItem* row, const ZQId& id, bool selected,
                    const std::string* texts[]);

@@ -1,4 +1,4 @@
-#include "ScreenTestZuvor.h"
+#include "ZuvorTreeFixture.h"
 #include "ZQTestSupport.h"
 #include "qt/ZuvorColourQt.h"
 #include "qt/ZuvorQtData.h"
@@ -17,52 +17,6 @@
 #include <sstream>
 
 using namespace ZQTarvel;
-
-namespace {
-
-// The tree as the main window shows it: the nine columns, the user Ann.
-struct TreeFixture
-{
-    explicit TreeFixture(bool withEntries = true) : t(withEntries), data(0)
-    {
-        data.set_user(t.ann->id());
-        for (int kind = 0; kind <= 8; ++kind)
-            tree.add_column(kind, kind == 0);
-        tree.setup_columns();
-        tree.resize(900, 400);
-    }
-    int fill(const ZQIdList* select = nullptr) { return tree.fill(t.zuvor, data, select); }
-    QTreeWidgetItem* row(const ZuvorEntry* e) const { return tree.find_item(ZQId(e->id())); }
-    // The rows' titles in pre-order, children indented by two spaces.
-    QStringList titles() const
-    {
-        QStringList out;
-        for (QTreeWidgetItemIterator it(const_cast<ZuvorTreeQt*>(&tree)); *it; ++it)
-            out << QString(2 * (ZQTreeWidgetQt::item_depth(*it) - 1), ' ') + (*it)->text(0);
-        return out;
-    }
-    // Sixty more top-level tasks in a view of a few rows, shown and filled.
-    void fill_past_the_view()
-    {
-        for (int i = 0; i < 60; ++i)
-            t.task("Filler " + std::to_string(i), t.ann);
-        tree.resize(600, 200);
-        tree.show();
-        QCOMPARE(fill(), ZQErrC_ok);
-    }
-    QTreeWidgetItem* last_top_row() const { return tree.topLevelItem(tree.topLevelItemCount() - 1); }
-    void user_expands(const ZuvorEntry* e)
-    {
-        tree.setCurrentItem(row(e));
-        QTest::keyClick(&tree, Qt::Key_Right);
-    }
-
-    ScreenTestZuvor t;
-    ZuvorQtData data;
-    ZuvorTreeQt tree;
-};
-
-} // namespace
 
 class TestZuvorTreeQt : public QObject
 {
@@ -363,8 +317,10 @@ void TestZuvorTreeQt::cells_show_the_engine_texts()
 void TestZuvorTreeQt::columns_follow_changed_rows()
 {
     TreeFixture f;
+    // The title column follows its texts alone: the spare width goes to the
+    // last column, whatever the locale makes of the dates.
     for (int kind = 0; kind <= 8; ++kind)
-        f.tree.m_colSpec.add_column(true, kind == 0, 20, 600);
+        f.tree.m_colSpec.add_column(true, kind == 8, 20, 600);
     f.tree.resize(1200, 400);
     f.tree.show();
     QCOMPARE(f.fill(), ZQErrC_ok);

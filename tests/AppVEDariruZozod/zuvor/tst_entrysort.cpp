@@ -2,11 +2,14 @@
 #include "ZQTestSupport.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateSlot.h"
+#include "zuvor/EntryDue.h"
 #include "zuvor/EntryPriority.h"
 
 #include <QtTest/QtTest>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace ZQTarvel;
 
@@ -67,6 +70,38 @@ void set_start(ZuvorEntry* e, const ZQDate& start, const ZQDate& end)
 void complete(ZuvorEntry* e)
 {
     e->duration_pair().orig.set_percent(100.0);
+}
+
+// Mixed kinds, tied and missing priorities and every tie-break, in the
+// order they are listed for a sort.
+std::vector<std::string> add_mixed_entries(Fixture& f)
+{
+    f.add("t1");
+    complete(f.add("t2"));
+    f.add("t3")->start_pair().calc = day(20);
+    f.add("t4", 'T', 70.0);
+    f.add("t5", 'T', std::numeric_limits<double>::quiet_NaN());
+    f.add("t6")->due_pair().calc = day(12);
+    f.add("t7")->due_pair().calc = day(12);
+    set_start(f.add("a1", 'A'), day(11, 9), day(11, 10));
+    complete(f.add("a2", 'A'));
+    set_start(f.add("j1", 'J'), day(9), day(9));
+    f.add("p1", 'P');
+    f.add("p0", 'P');
+    return {"t7", "a2", "t3", "p1", "t1", "j1", "t5", "t6", "t2", "a1", "t4", "p0"};
+}
+
+// The titles of the list after zuvor_entry_sort_list.
+QString list_sorted(Fixture& f, const std::vector<std::string>& titles, int code)
+{
+    std::vector<ZuvorEntry*> list;
+    for (const std::string& t : titles)
+        list.push_back(f.db[t]);
+    zuvor_entry_sort_list(list, code);
+    QStringList out;
+    for (const ZuvorEntry* e : list)
+        out << QString::fromStdString(e->summary());
+    return out.join(" ");
 }
 
 } // namespace
@@ -387,30 +422,45 @@ private slots:
     {
         QFETCH(int, code);
         Fixture f;
-        f.add("t1");
-        complete(f.add("t2"));
-        f.add("t3")->start_pair().calc = day(20);
-        f.add("t4", 'T', 70.0);
-        f.add("t5", 'T', std::numeric_limits<double>::quiet_NaN());
-        f.add("t6")->due_pair().calc = day(12);
-        f.add("t7")->due_pair().calc = day(12);
-        set_start(f.add("a1", 'A'), day(11, 9), day(11, 10));
-        complete(f.add("a2", 'A'));
-        set_start(f.add("j1", 'J'), day(9), day(9));
-        f.add("p1", 'P');
-        f.add("p0", 'P');
-        const std::vector<std::string> collected = {"t7", "a2", "t3", "p1", "t1", "j1", "t5",
-                                                    "t6", "t2", "a1", "t4", "p0"};
+        const std::vector<std::string> collected = add_mixed_entries(f);
         f.collect(collected);
         const QString expected = f.sorted(code);
-        std::vector<ZuvorEntry*> list;
-        for (const std::string& t : collected)
-            list.push_back(f.db[t]);
-        zuvor_entry_sort_list(list, code);
-        QStringList out;
-        for (const ZuvorEntry* e : list)
-            out << QString::fromStdString(e->summary());
-        QCOMPARE(out.join(" "), expected);
+        QCOMPARE(list_sorted(f, collected, code), expected);
+    }
+
+    // The sorts that read each entry once answer as the comparators do,
+    // display orders numbered for some entries and tied for the rest.
+    void keyed_sorts_match_the_comparators_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("default") << 0 << false;
+        QTest::newRow("display, all tied") << 3 << false;
+        QTest::newRow("display, some numbered") << 3 << true;
+    }
+    void keyed_sorts_match_the_comparators()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, numbered);
+        Fixture f;
+        std::vector<std::string> collected = add_mixed_entries(f);
+        f.add("t8")->get_due().set_start_after(day(25));
+        f.add("t9")->get_due().set_start_after(day(22));
+        set_start(f.add("a3", 'A'), day(8, 9), day(8, 10));
+        set_start(f.add("j2", 'J'), day(7), day(7));
+        f.add("o1", 'O');
+        for (const char* t : {"t9", "o1", "a3", "j2", "t8"})
+            collected.insert(collected.begin() + static_cast<long>(collected.size() / 2), t);
+        if (numbered) {
+            QCOMPARE(EntryPriority::number_display_orders(f.db, 5), 0);
+            for (const char* t : {"t1", "t4", "a2", "j1", "p0"})
+                f.db[t]->get_priority().clear_display_order();
+        }
+        f.collect(collected);
+        const QString expected = f.sorted(zuvor_entry_order_for_code(code));
+        f.collect(collected);
+        QCOMPARE(f.sorted(code), expected);
+        QCOMPARE(list_sorted(f, collected, code), expected);
     }
 
     void sort_codes_data()
