@@ -9,15 +9,18 @@
 #include "date/ZQDateZone.h"
 #include "zuvor/cal/ZQCalCalc.h"
 #include "zuvor/cal/ZQCalData.h"
+#include "zuvor/cal/ZQDCalFast.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDCalValue.h"
 #include "zuvor/cal/ZQDInput.h"
 #include "zuvor/cal/ZQDMeal.h"
 #include "zuvor/cal/ZQDMeasurement.h"
 #include "zuvor/cal/ZQDRecord.h"
+#include "zuvor/cal/ZQDWeightGoal.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -378,6 +381,240 @@ std::pair<double, double> ZQCalMgr::suggested_energy_range(double dailyChange) c
                           ZQUnits::units_round(hi, energy->units(), 3, false));
 }
 
+// Day figures.
+
+namespace {
+bool is_balanced(int period)
+{
+    return period == ZQDCalTarget::DailyBalancedWeekly || period == ZQDCalTarget::DailyBalancedMonthly ||
+           period == ZQDCalTarget::DailyBalancedYearly;
+}
+
+double slot_days(const ZQDateSlot& slot) { return (slot.end() - slot.start()).in_days(); }
+} // namespace
+
+double ZQCalMgr::planned_weight_change() const
+{
+    const ZQDate now = date_now();
+    const double measured = measured_value(now, 100);
+    const ZQDWeightGoal& goal = weight_goal();
+    if (goal.enabled()) {
+        const double rate = goal.required_rate(measured);
+        return goal.is_gaining() ? rate : -rate;
+    }
+    const double weight = measured > 0 ? measured : ZQUnits::units_to_base(50, 103);
+    const ZQDCalTarget* band = target_by_kind(100);
+    if (!band || band->minimum() <= 0 || band->maximum() <= 0)
+        return 0.0;
+    const double step = ZQUnits::units_to_base(250, 100) / 7;
+    if (weight < band->minimum())
+        return step;
+    if (weight > band->maximum())
+        return -step;
+    return 0.0;
+}
+
+void ZQCalMgr::calculate_bounds(ZQDCalTarget& target, const BodyFigures& body, const ZQDCalTarget* weightTarget,
+                                const ZQDCalTarget* foodTarget) const
+{
+    if (!target.calculated())
+        return;
+    const double wMin = weightTarget ? weightTarget->minimum() : -1.0;
+    const double wMax = weightTarget ? weightTarget->maximum() : -1.0;
+    const double fMin = foodTarget ? foodTarget->minimum() : -1.0;
+    const double fMax = foodTarget ? foodTarget->maximum() : -1.0;
+    const int kind = target.value_kind();
+    const double lo = ZQCalCalc::cal_intake_minimum(kind, body.age, male(), body.stage, activity(), body.height,
+                                                    body.weight, wMin, wMax, body.bodyFat, fMin, fMax,
+                                                    body.changeEnergy, bmr_method());
+    const double hi = ZQCalCalc::cal_intake_maximum(kind, body.age, male(), body.stage, activity(), body.height,
+                                                    body.weight, wMin, wMax, body.bodyFat, fMin, fMax,
+                                                    body.changeEnergy, bmr_method());
+    target.set_minimum(ZQUnits::units_round(lo, target.units(), 3, false));
+    target.set_maximum(ZQUnits::units_round(hi, target.units(), 3, false));
+}
+
+int ZQCalMgr::update_day_figures(const ZQDate& date)
+{
+    BodyFigures body;
+    body.age = age_at(date);
+    body_measures(date, body.height, body.weight, body.bodyFat);
+    body.stage = pregnancy_stage();
+    body.changeEnergy = weight_change_energy(planned_weight_change());
+
+    ZQDCalTarget* weight = target_by_kind(100);
+    ZQDCalTarget* food = target_by_kind(145);
+    if (weight)
+        calculate_bounds(*weight, body, nullptr, nullptr);
+    if (food)
+        calculate_bounds(*food, body, weight, nullptr);
+    for (int i = 0; i < target_count(); ++i)
+        if (ZQDCalTarget* t = target_at(i))
+            if (t->state() != 'D')
+                calculate_bounds(*t, body, weight, food);
+
+    if (error_is_failure(m_calData->fast().update_ratios(*this, date)))
+        return error_add_context(ZQ_HERE);
+
+    for (int i = 0; i < target_count(); ++i) {
+        ZQDCalTarget* t = target_at(i);
+        if (!t || t->state() == 'D')
+            continue;
+        const int period = t->period();
+        t->set_period(ZQDCalTarget::Weekly, true);
+        std::pair<double, double> week = day_allowance(date, *t, true);
+        t->set_week_figures(period_total_to_date(date, *t), week.first, week.second, expected_so_far(*t, date));
+        t->set_period(period, true);
+        const std::pair<double, double> day = day_allowance(date, *t, true);
+        t->set_day_figures(period_total_to_date(date, *t), day.first, day.second, expected_so_far(*t, date));
+    }
+
+    ZQDCalTarget* e = target_by_kind(0);
+    if (!e)
+        return ZQErrC_ok;
+    ZQDCalTarget* x = target_by_kind(150);
+    ZQDCalTarget* f = target_by_kind(145);
+    if (x && e->day_total() > e->day_maximum()) {
+        const double need = e->day_total() - e->day_maximum() + x->day_total();
+        if (need > x->day_minimum())
+            x->set_day_minimum(need);
+    }
+    if (f && x) {
+        f->set_day_minimum(f->day_minimum() + x->day_total());
+        const double raised = std::max(x->day_total(), x->day_minimum()) + e->day_maximum();
+        if (raised > f->day_maximum())
+            f->set_day_maximum(raised);
+        if (e->day_minimum() > f->day_minimum())
+            f->set_day_minimum(e->day_minimum());
+    }
+    return ZQErrC_ok;
+}
+
+std::pair<double, double> ZQCalMgr::day_allowance(const ZQDate& date, const ZQDCalTarget& target,
+                                                  bool applyFasting) const
+{
+    const double pmin = target.minimum_for_period();
+    const double pmax = target.maximum_for_period();
+    if (!is_balanced(target.period()))
+        return std::make_pair(pmin, pmax);
+    const ZQDateSlot slot = target.period_slot(date);
+    const double days = slot_days(slot);
+    const double all = target_total(slot, true, true, -1, target.id(), true);
+    const ZQDate now = date_now();
+    double lo, hi;
+    if (now < slot.start()) {
+        lo = target.minimum();
+        hi = target.maximum();
+        if (all != 0 && days > 0) {
+            const double perDay = all / days;
+            if (lo > 0)
+                lo = std::max(0.0, target.minimum() - perDay);
+            if (perDay > hi)
+                hi = std::max(0.0, 2 * target.maximum() - perDay);
+        }
+    } else {
+        ZQDateSlot day = ZQDateSlot::for_day(date);
+        bool ahead = false;
+        if (now < day.start()) {
+            day = ZQDateSlot::for_day(now);
+            ahead = true;
+        }
+        ZQDate lastBefore = day.start();
+        lastBefore.add(0, -1, 0);
+        const double before = target_total(ZQDateSlot(slot.start(), lastBefore, false), true, true, -1,
+                                           target.id(), true);
+        const double left = std::max(1.0, (slot.end() - day.start()).in_days());
+        lo = -1;
+        if (pmin > all && pmin > 0)
+            lo = ((ahead ? pmin - all : pmin - before)) / left;
+        if (pmax < 0)
+            hi = -1;
+        else if (before > pmax)
+            hi = -999;
+        else
+            hi = (pmax - before) / left;
+    }
+    if (applyFasting)
+        m_calData->fast().adjust_limits(target, lo, hi, date);
+    return std::make_pair(lo, hi);
+}
+
+double ZQCalMgr::meal_progress(const ZQDate& date, const ZQDCalTarget& target) const
+{
+    ZQPtrArray<ZQDMeal> meals;
+    meal_slots(meals, true, false, false, false);
+    const int n = meals.count();
+    if (target.is_whole_period()) {
+        // Without a meal slot the day counts as one slot.
+        const double per = std::max(1, n);
+        const ZQDateSlot whole = target.whole_period_slot(date);
+        const double elapsed = (date_start_of_day(date) - whole.start()).in_days();
+        const double length = slot_days(whole);
+        if (length <= 0)
+            return 1.0;
+        return std::min(1.0, std::max(1.0, elapsed * per) / (length * per));
+    }
+    if (n == 0)
+        return 0.0;
+    ZQPtrArray<ZQDRecord> records;
+    records_in_range(records, ZQDateSlot::for_day(date), -1);
+    int k = -1;
+    for (int i = 0; i < records.count(); ++i) {
+        const int meal = records.get(i)->meal_id();
+        for (int j = n - 1; j > k; --j)
+            if (meals.get(j)->id() == meal) {
+                k = j;
+                break;
+            }
+    }
+    return k < 0 ? 0.0 : double(k + 1) / n;
+}
+
+double ZQCalMgr::expected_so_far(const ZQDCalTarget& target, const ZQDate& date) const
+{
+    const double total = period_total_to_date(date, target);
+    const std::pair<double, double> allowed = day_allowance(date, target, true);
+    const double lo = allowed.first;
+    const double hi = allowed.second;
+    const bool whole = target.is_whole_period();
+    const double e = meal_progress(date, target);
+    if (!(e > 0))
+        return hi >= 0 ? hi : lo > 0 ? lo : total;
+    const double g = total / e;
+    const double h = whole ? g : g * std::pow(3.0, 1 - e);
+    if (e < 0.4 && !whole && lo > h)
+        return lo;
+    if (hi < 0 || !(g > hi)) {
+        if (lo >= 0 && lo > h)
+            return h;
+        if (hi >= 0)
+            return hi;
+        if (lo >= 0)
+            return lo;
+    }
+    return g;
+}
+
+double ZQCalMgr::period_total_to_date(const ZQDate& date, const ZQDCalTarget& target) const
+{
+    return target_total(target.period_to_date_slot(date), true, true, -1, target.id(), true);
+}
+
+double ZQCalMgr::average_measurement(const ZQDateSlot& slot, int valueKind) const
+{
+    if (slot.end() - slot.start() > ZQDuration(0)) {
+        ZQPtrArray<ZQDMeasurement> series;
+        measurement_series(series, slot, 0, valueKind);
+        if (series.count() > 0) {
+            double sum = 0;
+            for (int i = 0; i < series.count(); ++i)
+                sum += series.get(i)->value();
+            return sum / series.count();
+        }
+    }
+    return target_measurement_at(slot.start(), target_id_by_kind(valueKind));
+}
+
 void ZQCalMgr::sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const
 {
     out.clear();
@@ -655,6 +892,7 @@ int ZQCalMgr::activity() const { return m_calData->activity(); }
 int ZQCalMgr::bmr_method() const { return m_calData->bmr_method(); }
 const ZQDTracker& ZQCalMgr::tracker() const { return m_calData->tracker(); }
 const ZQDWeightGoal& ZQCalMgr::weight_goal() const { return m_calData->goal(); }
+const ZQDCalFast& ZQCalMgr::fast() const { return m_calData->fast(); }
 const ZQDuration& ZQCalMgr::day_period() const { return m_calData->day_period(); }
 int ZQCalMgr::home_days() const { return m_calData->home_days(); }
 int ZQCalMgr::main_home() const { return m_calData->main_home(); }

@@ -19,6 +19,7 @@ namespace ZQTarvel {
 class ZQDateTable;
 class ZQCalData;
 class ZQDCalTarget;
+class ZQDCalFast;
 class ZQDCalValue;
 class ZQDInput;
 class ZQDMeal;
@@ -86,6 +87,28 @@ public:
     // daily body-mass change from now; (0, 0) without an Energy target.
     std::pair<double, double> suggested_energy_range(double dailyChange) const;
 
+    // Day figures. The pass over a date recomputes the calculated bounds and
+    // the day and week figures of every target; it fails only when the
+    // fasting plan's factors cannot be worked out.
+    int update_day_figures(const ZQDate& date);
+    // The day's (minimum, maximum) of the target: for a balanced period what
+    // is left of the period's bounds spread over its days left, -1 for no
+    // bound and -999 for a maximum already exceeded.
+    std::pair<double, double> day_allowance(const ZQDate& date, const ZQDCalTarget& target, bool applyFasting) const;
+    // How far the date's day has gone, between 0 and 1, by the meal slots
+    // with records (whole periods by their days).
+    double meal_progress(const ZQDate& date, const ZQDCalTarget& target) const;
+    // The total the target is likely to reach by the period's end at the day's pace.
+    double expected_so_far(const ZQDCalTarget& target, const ZQDate& date) const;
+    // From the start of the target's period to the end of the date's day, planned records included.
+    double period_total_to_date(const ZQDate& date, const ZQDCalTarget& target) const;
+    // The mean over the slot's days of the measured value kind; the value in
+    // force at its start for an empty slot or one without measurements.
+    double average_measurement(const ZQDateSlot& slot, int valueKind) const;
+    // The planned daily body-mass change now (base units): the goal's
+    // required rate when it is on, else back towards the weight target's band.
+    double planned_weight_change() const;
+
     // Lists filled into out, which is emptied and made not to own its elements.
     // Every target by display order; a target without an order takes its id.
     void sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const;
@@ -131,6 +154,7 @@ public:
     // The holder's own objects.
     const ZQDTracker& tracker() const;
     const ZQDWeightGoal& weight_goal() const;
+    const ZQDCalFast& fast() const;
     const ZQDuration& day_period() const;
     int home_days() const;
     int main_home() const;
@@ -183,6 +207,13 @@ private:
     // Height and weight at the date, 160 cm and 50 kg standing in for
     // missing ones, and body fat.
     void body_measures(const ZQDate& when, double& height, double& weight, double& bodyFat) const;
+    // Sets the calculated bounds of the target from the profile figures.
+    struct BodyFigures {
+        double age, height, weight, bodyFat, changeEnergy;
+        int stage;
+    };
+    void calculate_bounds(ZQDCalTarget& target, const BodyFigures& body, const ZQDCalTarget* weightTarget,
+                          const ZQDCalTarget* foodTarget) const;
     static bool table_range(const ZQDateTable& table, ZQDateSlot& range);
     // The records, in container order, with a valid time whose stored start lies in the range.
     std::vector<const ZQDRecord*> records_starting_in(const ZQDateSlot& range) const;
