@@ -635,7 +635,7 @@ void ZQCalMgr::meal_slots(ZQPtrArray<ZQDMeal>& out, bool meals, bool exercise, b
     out.set_manage_deletion(false);
     for (int i = 0; i < meal_count(); ++i) {
         ZQDMeal* m = meal_at(i);
-        if (!m)
+        if (!m || m->state() == 'D')
             continue;
         const int kind = m->measurement_id();
         if ((kind == -2 && meals) || (kind == -3 && exercise)) {
@@ -979,6 +979,306 @@ void ZQCalMgr::set_bmr_method(int code)
         return;
     m_calData->set_bmr_method(code);
     m_zuvor->mark_modified(ZQ_HERE, true);
+}
+
+// Default data.
+
+namespace {
+struct DefaultExercise {
+    const char* name;
+    double mets;
+};
+
+const DefaultExercise DefaultExercises[] = {
+    {"Aerobics", 8},
+    {"Bicycling (< 15 km/h)", 4},
+    {"Bicycling (15-20 km/h)", 8},
+    {"Bicycling (> 20 km/h)", 10},
+    {"Dancing (Slow)", 4},
+    {"Dancing (Fast)", 5},
+    {"Dancing (Vigorous)", 7},
+    {"Gardening (Light)", 2},
+    {"Gardening (Moderate)", 4},
+    {"Gardening (Heavy)", 5},
+    {"Gardening (Digging)", 6},
+    {"Golf", 3.5},
+    {"Gym Workout", 8},
+    {"Jogging (< 7 km/h)", 6},
+    {"Jogging (7-8 km/h)", 8},
+    {"Kayaking (Light)", 3.5},
+    {"Kayaking (Vigorous)", 7},
+    {"Hiking", 7},
+    {"Housework (Light)", 2.5},
+    {"Housework (Moderate)", 3},
+    {"Office Work (Light)", 2},
+    {"Physical Work (Light)", 3},
+    {"Physical Work (Moderate)", 4},
+    {"Physical Work (Heavy)", 5},
+    {"Physical Work (Very Heavy)", 6},
+    {"Resting", 1},
+    {"Rowing", 7},
+    {"Running (8-10 km/h)", 10},
+    {"Running (10-13 km/h)", 13.5},
+    {"Running (13-15 km/h)", 16},
+    {"Skating", 6},
+    {"Skiing", 8},
+    {"Squash", 8},
+    {"Stair Climbing", 4},
+    {"Studying", 1.8},
+    {"Swimming (slow)", 4.5},
+    {"Swimming (Laps)", 8},
+    {"Tennis (Doubles)", 5},
+    {"Tennis (Singles)", 8},
+    {"Walking (< 3 km/h)", 2},
+    {"Walking (3-4 km/h)", 2.8},
+    {"Walking (4-5 km/h)", 3.5},
+    {"Walking (5-6 km/h)", 4},
+    {"Weight Lifting", 3.5},
+    {"Walking (fast >6 km/h)", 5},
+};
+
+struct DefaultTarget {
+    const char* name;
+    bool food;
+    int kind;
+    int units;
+    bool exclude;
+};
+
+const DefaultTarget StageTwoTargets[] = {
+    {"Food Energy", true, 145, 0, false},  {"Exercise Energy", false, 150, 0, false},
+    {"Total Energy", false, 152, 0, true}, {"Active Energy", false, 151, 0, true},
+    {"Steps", false, 180, 600, true},      {"Sleep", false, 160, 404, true},
+    {"Resting HR", false, 170, 600, true}, {"Floors", false, 190, 600, true},
+    {"Active Time", false, 200, 404, true},
+};
+
+const char* const Calculated = "Calculated";
+const char* const DailyName = "Daily";
+const char* const DaySoFarName = "Day so far";
+
+int place_of(const ZQPtrArray<ZQDCalTarget>& sorted, const ZQDCalTarget* t)
+{
+    for (int i = 0; t && i < sorted.count(); ++i)
+        if (sorted.get(i) == t)
+            return i;
+    return -1;
+}
+} // namespace
+
+void ZQCalMgr::holder_changed() { m_zuvor->mark_modified(ZQ_HERE, true); }
+
+int ZQCalMgr::add_default_target(const std::string& name, bool food, int valueKind, int units,
+                                 const std::string& category, bool exclude)
+{
+    if (target_by_kind(valueKind))
+        return ZQErrC_ok;
+    ZQDCalTarget* t = nullptr;
+    if (error_is_failure(add_target(t)))
+        return error_add_context(ZQ_HERE);
+    t->set_name(name);
+    t->set_value_kind(valueKind);
+    t->set_units(units);
+    t->set_calculated(true);
+    t->set_food(food);
+    t->set_exercise(!food);
+    if (!category.empty())
+        t->set_categories(std::vector<std::string>(1, category));
+    t->set_exclude(exclude);
+    return ZQErrC_ok;
+}
+
+int ZQCalMgr::add_exercise(const std::string& name, double mets)
+{
+    ZQDInput* input = nullptr;
+    if (error_is_failure(add_input(input, false)))
+        return error_add_context(ZQ_HERE);
+    input->set_mets(mets);
+    input->set_name(name);
+    input->set_category(Calculated);
+    input->set_serving_name("Session");
+    input->set_edit_mode(1);
+    return ZQErrC_ok;
+}
+
+void ZQCalMgr::defaults_stage_one()
+{
+    ZQDCalTarget* energy = target_by_kind(0);
+    ZQDCalTarget* time = target_by_kind(130);
+    if (energy && time) {
+        for (ZQDCalTarget* t : {energy, time}) {
+            std::vector<std::string> list = t->categories();
+            if (!list.empty() && std::find(list.begin(), list.end(), Calculated) == list.end()) {
+                list.push_back(Calculated);
+                t->set_categories(list);
+            }
+        }
+    }
+    // Failures were reported where they happened; the rest still comes.
+    for (const DefaultExercise& e : DefaultExercises)
+        add_exercise(e.name, e.mets);
+}
+
+void ZQCalMgr::defaults_stage_two()
+{
+    for (const DefaultTarget& d : StageTwoTargets)
+        add_default_target(d.name, d.food, d.kind, d.units, std::string(), d.exclude);
+    for (int i = 0; i < target_count(); ++i) {
+        ZQDCalTarget* t = target_at(i);
+        if (!t || t->state() == 'D')
+            continue;
+        if (t->applies_to(false, true, DailyName))
+            t->exclude_category(DailyName);
+        if (t->applies_to(false, true, DaySoFarName))
+            t->exclude_category(DaySoFarName);
+    }
+
+    const ZQDCalTarget* energy = target_by_kind(0);
+    const ZQDCalTarget* exercise = target_by_kind(150);
+    const ZQDCalTarget* food = target_by_kind(145);
+    if (energy && exercise && food) {
+        auto move = [&](ZQDInput& input) {
+            if (!input.target_entry(energy->id()))
+                return false;
+            input.replace_target_id(energy->id(), input.food() ? food->id() : exercise->id());
+            return true;
+        };
+        const ZQDBContainer<ZQDInput>& inputs = m_calData->inputs();
+        for (int i = 0; i < inputs.count(); ++i)
+            if (ZQDInput* input = inputs.get(i))
+                if (move(*input))
+                    input->mark_modified(ZQ_HERE, true);
+        const ZQDBContainer<ZQDRecord>& records = m_calData->records();
+        for (int i = 0; i < records.count(); ++i)
+            if (ZQDRecord* r = records.get(i))
+                if (ZQDInput* oneOff = r->one_off_input())
+                    if (move(*oneOff))
+                        r->mark_modified(ZQ_HERE, true);
+    }
+
+    // Energy, then Food Energy, then Exercise Energy. Each move takes one
+    // step up, so twice the targets bound the loop; equal orders in a
+    // hand-edited file swap to no effect and would otherwise never end.
+    const ZQDCalTarget* head = target_by_kind(0);
+    const int bound = 2 * target_count() + 2;
+    for (int step = 0; head && step < bound; ++step) {
+        ZQPtrArray<ZQDCalTarget> sorted;
+        sorted_targets(sorted);
+        const int e = place_of(sorted, head);
+        const int f = place_of(sorted, food);
+        const int x = place_of(sorted, exercise);
+        if (f >= 0 && f > e + 1)
+            move_target(food->id(), true);
+        else if (x >= 0 && x > e + 2)
+            move_target(exercise->id(), true);
+        else
+            break;
+    }
+
+    if (m_calData->is_set_up()) {
+        m_calData->set_set_up(false);
+        holder_changed();
+    }
+}
+
+ZQDInput* ZQCalMgr::special_input(int id, bool food, const std::string& name, const std::string& category,
+                                  int editMode)
+{
+    if (ZQDInput* held = find_input(id))
+        return held;
+    ZQDInput* input = nullptr;
+    if (error_is_failure(add_input(input, food)))
+        return nullptr; // reported; the id stays unset and the next load tries again
+    input->set_name(name);
+    input->set_category(category);
+    input->set_edit_mode(editMode);
+    input->set_mets(0);
+    input->fill_unknown_amounts(*this);
+    return input;
+}
+
+ZQDMeal* ZQCalMgr::special_meal(int id, const std::string& name, int seconds, bool timeNow)
+{
+    if (ZQDMeal* held = find_meal(id))
+        return held;
+    ZQDMeal* meal = nullptr;
+    if (error_is_failure(add_meal(meal)))
+        return nullptr;
+    meal->set_name(name);
+    meal->set_measurement_id(-3);
+    meal->set_time(ZQDuration(seconds));
+    meal->set_reminder(ZQDuration(seconds));
+    meal->set_check(true);
+    meal->set_time_now(timeNow);
+    return meal;
+}
+
+void ZQCalMgr::defaults_special_objects()
+{
+    ZQCalData& d = *m_calData;
+    const bool steps = d.tracker().record_steps();
+    if (!find_meal(d.daily_meal()))
+        if (ZQDMeal* m = special_meal(d.daily_meal(), DailyName, 86399, true)) {
+            d.set_daily_meal(m->id());
+            holder_changed();
+        }
+    if (!find_input(d.daily_input()))
+        if (ZQDInput* i = special_input(d.daily_input(), false, DailyName, DailyName, 2)) {
+            d.set_daily_input(i->id());
+            holder_changed();
+            for (int k = 0; steps && k < target_count(); ++k)
+                if (ZQDCalTarget* t = target_at(k))
+                    if (t->value_kind() == 180)
+                        t->include_category(DailyName);
+        }
+    if (!find_meal(d.day_meal()))
+        if (ZQDMeal* m = special_meal(d.day_meal(), DaySoFarName, 0, false)) {
+            d.set_day_meal(m->id());
+            holder_changed();
+        }
+    if (!find_input(d.day_input()))
+        if (ZQDInput* i = special_input(d.day_input(), false, DaySoFarName, DaySoFarName, 2)) {
+            d.set_day_input(i->id());
+            holder_changed();
+            for (int k = 0; k < target_count(); ++k) {
+                ZQDCalTarget* t = target_at(k);
+                if (!t)
+                    continue;
+                if (t->value_kind() == 180) {
+                    if (steps)
+                        t->include_category(DaySoFarName);
+                } else if (t->applies_to(false, true, DaySoFarName)) {
+                    t->exclude_category(DaySoFarName);
+                }
+            }
+        }
+    if (!find_input(d.zero_food()))
+        if (ZQDInput* i = special_input(d.zero_food(), true, "Nothing", "Blank Value", 0)) {
+            d.set_zero_food(i->id());
+            holder_changed();
+        }
+    if (d.bmr_method() == 0) {
+        bool anyRecord = false;
+        for (int k = 0; !anyRecord && k < d.records().count(); ++k) {
+            const ZQDRecord* r = d.records().get(k);
+            anyRecord = r && r->state() != 'D';
+        }
+        set_bmr_method(anyRecord ? 1 : 3);
+    }
+}
+
+int ZQCalMgr::init_defaults(int level)
+{
+    if (level < 1)
+        defaults_stage_one();
+    if (level < 2)
+        defaults_stage_two();
+    if (level < 3) {
+        add_default_target("VO2 Max", false, 105, 202, std::string(), true);
+        add_default_target("Blood Oxygenation", false, 107, 700, std::string(), true);
+    }
+    defaults_special_objects();
+    return level < 3 ? 3 : level;
 }
 
 const ZQDCalValue* ZQCalMgr::value_kind(int code) const

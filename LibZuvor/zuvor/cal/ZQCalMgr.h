@@ -175,6 +175,16 @@ public:
     // Marks the zuvor only on a change.
     void set_bmr_method(int code);
 
+    // The module's default objects by the file's defaults version (3 is
+    // current): exercises, targets, and on every call the special slots and
+    // inputs whose ids are unset or name no live object of their class.
+    int init_defaults(int level) override;
+    // A target of the value kind unless one exists; the category only when not empty.
+    int add_default_target(const std::string& name, bool food, int valueKind, int units,
+                           const std::string& category, bool exclude);
+    // A calculated exercise of the METs, served by the session.
+    int add_exercise(const std::string& name, double mets);
+
     // The value kind of the code; none for a code the table does not hold.
     const ZQDCalValue* value_kind(int code) const;
     // "---" under the unset id, then every kind (code, name) in table order.
@@ -214,6 +224,14 @@ private:
     };
     void calculate_bounds(ZQDCalTarget& target, const BodyFigures& body, const ZQDCalTarget* weightTarget,
                           const ZQDCalTarget* foodTarget) const;
+    void defaults_stage_one();
+    void defaults_stage_two();
+    void defaults_special_objects();
+    // The special input of the id, made anew when the id names none.
+    ZQDInput* special_input(int id, bool food, const std::string& name, const std::string& category, int editMode);
+    ZQDMeal* special_meal(int id, const std::string& name, int seconds, bool timeNow);
+    // Marks the zuvor's own part: the holder is no stored object.
+    void holder_changed();
     static bool table_range(const ZQDateTable& table, ZQDateSlot& range);
     // The records, in container order, with a valid time whose stored start lies in the range.
     std::vector<const ZQDRecord*> records_starting_in(const ZQDateSlot& range) const;

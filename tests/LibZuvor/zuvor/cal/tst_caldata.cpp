@@ -367,6 +367,7 @@ private slots:
         const std::string path = m_home->path("cal/plan.zqd").toStdString();
         std::string stored;
         int id = -1;
+        int fresh = -1;
         {
             ZuvorTestDb s;
             QVERIFY(s.open(path));
@@ -383,7 +384,8 @@ private slots:
             target->set_categories({"Breakfast"});
             id = target->id();
             QVERIFY(id >= 0);
-            QCOMPARE(data.targets().count(), 1);
+            fresh = data.targets().count() - 1; // the default targets
+            QCOMPARE(data.targets().lookup(id), target);
             QCOMPARE(s.db->write_session("Edit target"), ZQErrC_ok);
             s.db->mark_modified(ZQ_HERE, true);
             QCOMPARE(s.db->save(true, false, true), ZQErrC_ok);
@@ -394,7 +396,7 @@ private slots:
         QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
         QCOMPARE(back.cal_data().name(), std::string("Ann Smith"));
         QCOMPARE(back.cal_data().home_days(), 21);
-        QCOMPARE(back.cal_data().targets().count(), 1);
+        QCOMPARE(back.cal_data().targets().count(), fresh + 1);
         const ZQDCalTarget* target = back.cal_data().targets().lookup(id);
         QVERIFY(target);
         QCOMPARE(target->name(), std::string("Fibre"));
