@@ -1057,6 +1057,19 @@ const char* const Calculated = "Calculated";
 const char* const DailyName = "Daily";
 const char* const DaySoFarName = "Day so far";
 
+// The category edits assign directly: the default pass stamps what they change.
+void edit_categories(ZQDCalTarget& t, bool include, const std::string& name)
+{
+    const std::vector<std::string> list = t.categories();
+    const bool exclude = t.exclude();
+    if (include)
+        t.include_category(name);
+    else
+        t.exclude_category(name);
+    if (t.categories() != list || t.exclude() != exclude)
+        t.mark_modified(ZQ_HERE, true);
+}
+
 int place_of(const ZQPtrArray<ZQDCalTarget>& sorted, const ZQDCalTarget* t)
 {
     for (int i = 0; t && i < sorted.count(); ++i)
@@ -1128,9 +1141,9 @@ void ZQCalMgr::defaults_stage_two()
         if (!t || t->state() == 'D')
             continue;
         if (t->applies_to(false, true, DailyName))
-            t->exclude_category(DailyName);
+            edit_categories(*t, false, DailyName);
         if (t->applies_to(false, true, DaySoFarName))
-            t->exclude_category(DaySoFarName);
+            edit_categories(*t, false, DaySoFarName);
     }
 
     const ZQDCalTarget* energy = target_by_kind(0);
@@ -1229,7 +1242,7 @@ void ZQCalMgr::defaults_special_objects()
             for (int k = 0; steps && k < target_count(); ++k)
                 if (ZQDCalTarget* t = target_at(k))
                     if (t->value_kind() == 180)
-                        t->include_category(DailyName);
+                        edit_categories(*t, true, DailyName);
         }
     if (!find_meal(d.day_meal()))
         if (ZQDMeal* m = special_meal(d.day_meal(), DaySoFarName, 0, false)) {
@@ -1246,9 +1259,9 @@ void ZQCalMgr::defaults_special_objects()
                     continue;
                 if (t->value_kind() == 180) {
                     if (steps)
-                        t->include_category(DaySoFarName);
+                        edit_categories(*t, true, DaySoFarName);
                 } else if (t->applies_to(false, true, DaySoFarName)) {
-                    t->exclude_category(DaySoFarName);
+                    edit_categories(*t, false, DaySoFarName);
                 }
             }
         }

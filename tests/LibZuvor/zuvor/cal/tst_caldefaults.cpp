@@ -178,6 +178,7 @@ private slots:
         QVERIFY(delete_targets(z, {180}));
         ZQDCalTarget* energy = z.target(0, true, true, "Energy");
         QVERIFY(energy);
+        ZQDCalTarget* distance = z.target(110, false, true, "Distance"); // every exercise, Daily too
         ZQDInput* bread = z.with_amounts(true, {{energy, 900}});
         ZQDInput* run = z.with_amounts(false, {{energy, 300}});
         ZQDInput oneOff(true);
@@ -193,7 +194,7 @@ private slots:
 
         QCOMPARE(mgr.init_defaults(1), 3);
         const std::map<std::string, int> names = target_names(mgr);
-        QCOMPARE(int(names.size()), 12); // Energy, the kept Steps, eight new and stage 3's two
+        QCOMPARE(int(names.size()), 13); // Energy, Distance, the kept Steps, eight new and stage 3's two
         QCOMPARE(names.at("Steps"), 1);
         QVERIFY(names.count("VO2 Max") && names.count("Blood Oxygenation"));
         QCOMPARE(mgr.cal_data().inputs().count(), inputs); // no exercises
@@ -207,6 +208,10 @@ private slots:
         QVERIFY(bread->modify_time() != before);
         QVERIFY(soup->modify_time() == at(2024, 3, 1, 13));
         QVERIFY(!mgr.cal_data().is_set_up());
+        QVERIFY(distance->applies_to(false, true, "Run"));
+        QVERIFY(!distance->applies_to(false, true, "Daily"));
+        QVERIFY(!distance->applies_to(false, true, "Day so far"));
+        QVERIFY(distance->modify_time() == at(2024, 3, 1, 13));
 
         ZQPtrArray<ZQDCalTarget> sorted;
         mgr.sorted_targets(sorted);
