@@ -1,7 +1,7 @@
 #pragma once
-// The calorie module's manager. It keeps the calorie holder and answers the
-// module's look-ups; its stages are the base's until the calorie module's
-// defaults and passes join.
+// The calorie module's manager. It keeps the calorie holder, answers the
+// module's look-ups and figures, and makes the module's default objects at
+// the defaults stage; its other stages are still the base's.
 #include "container/ZQIdString.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateSlot.h"
