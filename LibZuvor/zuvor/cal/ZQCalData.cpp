@@ -7,6 +7,7 @@
 #include "object/ZQSerialisationEntry.h"
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlObject.h"
+#include "object/ZQSrlObjectArray.h"
 #include "object/ZQSrlValue.h"
 #include "zuvor/ZQAdoptPlain.h"
 
@@ -15,51 +16,6 @@
 namespace ZQTarvel {
 
 namespace {
-
-// Until its class is built, a fresh holder writes the fasting plan as an
-// empty block of its class: the block of a plan at its defaults.
-const char* const FreshFast = "{ZQDCalFast\n}\n";
-
-// Takes the owner's object entries of the tag out of its retained entries:
-// the first one, or with all every one in file order.
-std::vector<std::string> take_blocks(ZQObject& owner, const std::string& tag, bool all)
-{
-    std::vector<std::string> blocks;
-    ZQPtrArray<ZQSerialisationEntry>& entries = owner.retained_entries();
-    for (int i = 0; i < entries.count();) {
-        ZQSerialisationEntry* e = entries.get(i);
-        if (!e || e->type() != ZQSerialisationEntry::TaggedObject || e->tag() != tag) {
-            ++i;
-            continue;
-        }
-        blocks.push_back(std::move(e->value_text()));
-        entries.remove_at(i);
-        if (!all)
-            break;
-    }
-    return blocks;
-}
-
-int write_block(std::ostream& out, const std::string& tag, const std::string& block)
-{
-    ZQ_CHECK(ZQSerialisationEntry(ZQSerialisationEntry::TaggedObject, tag, block).write(out));
-    return ZQErrC_ok;
-}
-
-// One embedded object's block: a missing entry leaves the block as it was.
-int serialise_block(ZQObject& owner, std::istream* in, std::ostream* out, const std::string& prefix,
-                    const char* tag, std::string& block)
-{
-    const std::string full = zq_member_tag(prefix, tag);
-    if (in) {
-        std::vector<std::string> found = take_blocks(owner, full, false);
-        if (!found.empty())
-            block.swap(found.front());
-    } else if (out) {
-        ZQ_CHECK(write_block(*out, full, block));
-    }
-    return ZQErrC_ok;
-}
 
 struct ValueKindRow {
     int code;
@@ -136,6 +92,7 @@ int ZQCalData::adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int
 ZQCalData::ZQCalData() : m_targets("q"), m_meals("m"), m_inputs("i"), m_records("x"), m_measurements("v")
 {
     m_value.set_manage_deletion(true);
+    m_achievements.set_manage_deletion(true);
     reset(false);
 }
 
@@ -184,7 +141,7 @@ void ZQCalData::reset(bool)
     m_bmrMethod = 0;
     m_tracker.reset(true);
     m_goal.reset(true);
-    m_fast = FreshFast;
+    m_fast.reset(true);
     m_achievements.clear();
     m_setUp = false;
     m_dailyMeal = -1;
@@ -222,13 +179,9 @@ int ZQCalData::serialise(ZQObject& owner, std::istream* in, std::ostream* out, c
     ZQ_CHECK(zq_srl_value(owner, in, out, prefix, "bmrMethod", ZQSrlValue<int>(m_bmrMethod)));
     ZQ_CHECK(zq_srl_object(owner, in, out, prefix, "Tracker", ZQSrlObject<ZQDTracker>(m_tracker, version)));
     ZQ_CHECK(zq_srl_object(owner, in, out, prefix, "Goal", ZQSrlObject<ZQDWeightGoal>(m_goal, version)));
-    ZQ_CHECK(serialise_block(owner, in, out, prefix, "Fast", m_fast));
-    const std::string achievement = zq_member_tag(prefix, "Achievement");
-    if (in)
-        m_achievements = take_blocks(owner, achievement, true);
-    else if (out)
-        for (const std::string& block : m_achievements)
-            ZQ_CHECK(write_block(*out, achievement, block));
+    ZQ_CHECK(zq_srl_object(owner, in, out, prefix, "Fast", ZQSrlObject<ZQDCalFast>(m_fast, version)));
+    ZQ_CHECK(zq_srl_object(owner, in, out, prefix, "Achievement",
+                           ZQSrlObjectArray<ZQDCalAchievement>(m_achievements, version)));
     ZQ_CHECK(zq_srl_value(owner, in, out, prefix, "setUp", ZQSrlValue<bool>(m_setUp)));
     ZQ_CHECK(zq_srl_value(owner, in, out, prefix, "dailyMeal", ZQSrlValue<int>(m_dailyMeal)));
     ZQ_CHECK(zq_srl_value(owner, in, out, prefix, "dailyInput", ZQSrlValue<int>(m_dailyInput)));
@@ -258,7 +211,10 @@ std::ostream& ZQCalData::dump(std::ostream& stream, int indent) const
     d.add_value("m_bmrMethod", m_bmrMethod);
     m_tracker.dump(d.section("m_tracker"), indent + 1);
     m_goal.dump(d.section("m_goal"), indent + 1);
-    d.add("m_fast", m_fast);
+    m_fast.dump(d.section("m_fast"), indent + 1);
+    for (int i = 0; i < m_achievements.count(); ++i)
+        if (const ZQDCalAchievement* a = m_achievements.get(i))
+            a->dump(d.section("m_achievements", i), indent + 1);
     d.add_value("m_setUp", m_setUp);
     d.add_value("m_dailyMeal", m_dailyMeal);
     d.add_value("m_dailyInput", m_dailyInput);

@@ -8,6 +8,8 @@
 #include "date/ZQDuration.h"
 #include "db/ZQDBContainer.h"
 #include "ptrarray/ZQPtrArray.h"
+#include "zuvor/cal/ZQDCalAchievement.h"
+#include "zuvor/cal/ZQDCalFast.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDCalValue.h"
 #include "zuvor/cal/ZQDInput.h"
@@ -103,10 +105,11 @@ public:
     const ZQDTracker& tracker() const { return m_tracker; }
     ZQDWeightGoal& goal() { return m_goal; }
     const ZQDWeightGoal& goal() const { return m_goal; }
-    // The fasting plan and waiting achievements are kept as the blocks they
-    // were read as (their text after the "@" line).
-    const std::string& fast_block() const { return m_fast; }
-    const std::vector<std::string>& achievement_blocks() const { return m_achievements; }
+    ZQDCalFast& fast() { return m_fast; }
+    const ZQDCalFast& fast() const { return m_fast; }
+    // Waiting until the manager applies them.
+    ZQPtrArray<ZQDCalAchievement>& achievements() { return m_achievements; }
+    const ZQPtrArray<ZQDCalAchievement>& achievements() const { return m_achievements; }
 
 private:
     ZQDBContainer<ZQDCalTarget> m_targets;
@@ -123,9 +126,9 @@ private:
     int m_bmrMethod;
     ZQDTracker m_tracker;
     ZQDWeightGoal m_goal;
-    std::string m_fast;
+    ZQDCalFast m_fast;
     ZQPtrArray<ZQDCalValue> m_value;
-    std::vector<std::string> m_achievements;
+    ZQPtrArray<ZQDCalAchievement> m_achievements;
     bool m_setUp;
     int m_dailyMeal;
     int m_dailyInput;

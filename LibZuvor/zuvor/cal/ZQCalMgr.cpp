@@ -9,15 +9,18 @@
 #include "date/ZQDateZone.h"
 #include "zuvor/cal/ZQCalCalc.h"
 #include "zuvor/cal/ZQCalData.h"
+#include "zuvor/cal/ZQDCalFast.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDCalValue.h"
 #include "zuvor/cal/ZQDInput.h"
 #include "zuvor/cal/ZQDMeal.h"
 #include "zuvor/cal/ZQDMeasurement.h"
 #include "zuvor/cal/ZQDRecord.h"
+#include "zuvor/cal/ZQDWeightGoal.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -378,6 +381,240 @@ std::pair<double, double> ZQCalMgr::suggested_energy_range(double dailyChange) c
                           ZQUnits::units_round(hi, energy->units(), 3, false));
 }
 
+// Day figures.
+
+namespace {
+bool is_balanced(int period)
+{
+    return period == ZQDCalTarget::DailyBalancedWeekly || period == ZQDCalTarget::DailyBalancedMonthly ||
+           period == ZQDCalTarget::DailyBalancedYearly;
+}
+
+double slot_days(const ZQDateSlot& slot) { return (slot.end() - slot.start()).in_days(); }
+} // namespace
+
+double ZQCalMgr::planned_weight_change() const
+{
+    const ZQDate now = date_now();
+    const double measured = measured_value(now, 100);
+    const ZQDWeightGoal& goal = weight_goal();
+    if (goal.enabled()) {
+        const double rate = goal.required_rate(measured);
+        return goal.is_gaining() ? rate : -rate;
+    }
+    const double weight = measured > 0 ? measured : ZQUnits::units_to_base(50, 103);
+    const ZQDCalTarget* band = target_by_kind(100);
+    if (!band || band->minimum() <= 0 || band->maximum() <= 0)
+        return 0.0;
+    const double step = ZQUnits::units_to_base(250, 100) / 7;
+    if (weight < band->minimum())
+        return step;
+    if (weight > band->maximum())
+        return -step;
+    return 0.0;
+}
+
+void ZQCalMgr::calculate_bounds(ZQDCalTarget& target, const BodyFigures& body, const ZQDCalTarget* weightTarget,
+                                const ZQDCalTarget* foodTarget) const
+{
+    if (!target.calculated())
+        return;
+    const double wMin = weightTarget ? weightTarget->minimum() : -1.0;
+    const double wMax = weightTarget ? weightTarget->maximum() : -1.0;
+    const double fMin = foodTarget ? foodTarget->minimum() : -1.0;
+    const double fMax = foodTarget ? foodTarget->maximum() : -1.0;
+    const int kind = target.value_kind();
+    const double lo = ZQCalCalc::cal_intake_minimum(kind, body.age, male(), body.stage, activity(), body.height,
+                                                    body.weight, wMin, wMax, body.bodyFat, fMin, fMax,
+                                                    body.changeEnergy, bmr_method());
+    const double hi = ZQCalCalc::cal_intake_maximum(kind, body.age, male(), body.stage, activity(), body.height,
+                                                    body.weight, wMin, wMax, body.bodyFat, fMin, fMax,
+                                                    body.changeEnergy, bmr_method());
+    target.set_minimum(ZQUnits::units_round(lo, target.units(), 3, false));
+    target.set_maximum(ZQUnits::units_round(hi, target.units(), 3, false));
+}
+
+int ZQCalMgr::update_day_figures(const ZQDate& date)
+{
+    BodyFigures body;
+    body.age = age_at(date);
+    body_measures(date, body.height, body.weight, body.bodyFat);
+    body.stage = pregnancy_stage();
+    body.changeEnergy = weight_change_energy(planned_weight_change());
+
+    ZQDCalTarget* weight = target_by_kind(100);
+    ZQDCalTarget* food = target_by_kind(145);
+    if (weight)
+        calculate_bounds(*weight, body, nullptr, nullptr);
+    if (food)
+        calculate_bounds(*food, body, weight, nullptr);
+    for (int i = 0; i < target_count(); ++i)
+        if (ZQDCalTarget* t = target_at(i))
+            if (t->state() != 'D')
+                calculate_bounds(*t, body, weight, food);
+
+    if (error_is_failure(m_calData->fast().update_ratios(*this, date)))
+        return error_add_context(ZQ_HERE);
+
+    for (int i = 0; i < target_count(); ++i) {
+        ZQDCalTarget* t = target_at(i);
+        if (!t || t->state() == 'D')
+            continue;
+        const int period = t->period();
+        t->set_period(ZQDCalTarget::Weekly, true);
+        std::pair<double, double> week = day_allowance(date, *t, true);
+        t->set_week_figures(period_total_to_date(date, *t), week.first, week.second, expected_so_far(*t, date));
+        t->set_period(period, true);
+        const std::pair<double, double> day = day_allowance(date, *t, true);
+        t->set_day_figures(period_total_to_date(date, *t), day.first, day.second, expected_so_far(*t, date));
+    }
+
+    ZQDCalTarget* e = target_by_kind(0);
+    if (!e)
+        return ZQErrC_ok;
+    ZQDCalTarget* x = target_by_kind(150);
+    ZQDCalTarget* f = target_by_kind(145);
+    if (x && e->day_total() > e->day_maximum()) {
+        const double need = e->day_total() - e->day_maximum() + x->day_total();
+        if (need > x->day_minimum())
+            x->set_day_minimum(need);
+    }
+    if (f && x) {
+        f->set_day_minimum(f->day_minimum() + x->day_total());
+        const double raised = std::max(x->day_total(), x->day_minimum()) + e->day_maximum();
+        if (raised > f->day_maximum())
+            f->set_day_maximum(raised);
+        if (e->day_minimum() > f->day_minimum())
+            f->set_day_minimum(e->day_minimum());
+    }
+    return ZQErrC_ok;
+}
+
+std::pair<double, double> ZQCalMgr::day_allowance(const ZQDate& date, const ZQDCalTarget& target,
+                                                  bool applyFasting) const
+{
+    const double pmin = target.minimum_for_period();
+    const double pmax = target.maximum_for_period();
+    if (!is_balanced(target.period()))
+        return std::make_pair(pmin, pmax);
+    const ZQDateSlot slot = target.period_slot(date);
+    const double days = slot_days(slot);
+    const double all = target_total(slot, true, true, -1, target.id(), true);
+    const ZQDate now = date_now();
+    double lo, hi;
+    if (now < slot.start()) {
+        lo = target.minimum();
+        hi = target.maximum();
+        if (all != 0 && days > 0) {
+            const double perDay = all / days;
+            if (lo > 0)
+                lo = std::max(0.0, target.minimum() - perDay);
+            if (perDay > hi)
+                hi = std::max(0.0, 2 * target.maximum() - perDay);
+        }
+    } else {
+        ZQDateSlot day = ZQDateSlot::for_day(date);
+        bool ahead = false;
+        if (now < day.start()) {
+            day = ZQDateSlot::for_day(now);
+            ahead = true;
+        }
+        ZQDate lastBefore = day.start();
+        lastBefore.add(0, -1, 0);
+        const double before = target_total(ZQDateSlot(slot.start(), lastBefore, false), true, true, -1,
+                                           target.id(), true);
+        const double left = std::max(1.0, (slot.end() - day.start()).in_days());
+        lo = -1;
+        if (pmin > all && pmin > 0)
+            lo = ((ahead ? pmin - all : pmin - before)) / left;
+        if (pmax < 0)
+            hi = -1;
+        else if (before > pmax)
+            hi = -999;
+        else
+            hi = (pmax - before) / left;
+    }
+    if (applyFasting)
+        m_calData->fast().adjust_limits(target, lo, hi, date);
+    return std::make_pair(lo, hi);
+}
+
+double ZQCalMgr::meal_progress(const ZQDate& date, const ZQDCalTarget& target) const
+{
+    ZQPtrArray<ZQDMeal> meals;
+    meal_slots(meals, true, false, false, false);
+    const int n = meals.count();
+    if (target.is_whole_period()) {
+        // Without a meal slot the day counts as one slot.
+        const double per = std::max(1, n);
+        const ZQDateSlot whole = target.whole_period_slot(date);
+        const double elapsed = (date_start_of_day(date) - whole.start()).in_days();
+        const double length = slot_days(whole);
+        if (length <= 0)
+            return 1.0;
+        return std::min(1.0, std::max(1.0, elapsed * per) / (length * per));
+    }
+    if (n == 0)
+        return 0.0;
+    ZQPtrArray<ZQDRecord> records;
+    records_in_range(records, ZQDateSlot::for_day(date), -1);
+    int k = -1;
+    for (int i = 0; i < records.count(); ++i) {
+        const int meal = records.get(i)->meal_id();
+        for (int j = n - 1; j > k; --j)
+            if (meals.get(j)->id() == meal) {
+                k = j;
+                break;
+            }
+    }
+    return k < 0 ? 0.0 : double(k + 1) / n;
+}
+
+double ZQCalMgr::expected_so_far(const ZQDCalTarget& target, const ZQDate& date) const
+{
+    const double total = period_total_to_date(date, target);
+    const std::pair<double, double> allowed = day_allowance(date, target, true);
+    const double lo = allowed.first;
+    const double hi = allowed.second;
+    const bool whole = target.is_whole_period();
+    const double e = meal_progress(date, target);
+    if (!(e > 0))
+        return hi >= 0 ? hi : lo > 0 ? lo : total;
+    const double g = total / e;
+    const double h = whole ? g : g * std::pow(3.0, 1 - e);
+    if (e < 0.4 && !whole && lo > h)
+        return lo;
+    if (hi < 0 || !(g > hi)) {
+        if (lo >= 0 && lo > h)
+            return h;
+        if (hi >= 0)
+            return hi;
+        if (lo >= 0)
+            return lo;
+    }
+    return g;
+}
+
+double ZQCalMgr::period_total_to_date(const ZQDate& date, const ZQDCalTarget& target) const
+{
+    return target_total(target.period_to_date_slot(date), true, true, -1, target.id(), true);
+}
+
+double ZQCalMgr::average_measurement(const ZQDateSlot& slot, int valueKind) const
+{
+    if (slot.end() - slot.start() > ZQDuration(0)) {
+        ZQPtrArray<ZQDMeasurement> series;
+        measurement_series(series, slot, 0, valueKind);
+        if (series.count() > 0) {
+            double sum = 0;
+            for (int i = 0; i < series.count(); ++i)
+                sum += series.get(i)->value();
+            return sum / series.count();
+        }
+    }
+    return target_measurement_at(slot.start(), target_id_by_kind(valueKind));
+}
+
 void ZQCalMgr::sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const
 {
     out.clear();
@@ -398,7 +635,7 @@ void ZQCalMgr::meal_slots(ZQPtrArray<ZQDMeal>& out, bool meals, bool exercise, b
     out.set_manage_deletion(false);
     for (int i = 0; i < meal_count(); ++i) {
         ZQDMeal* m = meal_at(i);
-        if (!m)
+        if (!m || m->state() == 'D')
             continue;
         const int kind = m->measurement_id();
         if ((kind == -2 && meals) || (kind == -3 && exercise)) {
@@ -655,6 +892,7 @@ int ZQCalMgr::activity() const { return m_calData->activity(); }
 int ZQCalMgr::bmr_method() const { return m_calData->bmr_method(); }
 const ZQDTracker& ZQCalMgr::tracker() const { return m_calData->tracker(); }
 const ZQDWeightGoal& ZQCalMgr::weight_goal() const { return m_calData->goal(); }
+const ZQDCalFast& ZQCalMgr::fast() const { return m_calData->fast(); }
 const ZQDuration& ZQCalMgr::day_period() const { return m_calData->day_period(); }
 int ZQCalMgr::home_days() const { return m_calData->home_days(); }
 int ZQCalMgr::main_home() const { return m_calData->main_home(); }
@@ -741,6 +979,319 @@ void ZQCalMgr::set_bmr_method(int code)
         return;
     m_calData->set_bmr_method(code);
     m_zuvor->mark_modified(ZQ_HERE, true);
+}
+
+// Default data.
+
+namespace {
+struct DefaultExercise {
+    const char* name;
+    double mets;
+};
+
+const DefaultExercise DefaultExercises[] = {
+    {"Aerobics", 8},
+    {"Bicycling (< 15 km/h)", 4},
+    {"Bicycling (15-20 km/h)", 8},
+    {"Bicycling (> 20 km/h)", 10},
+    {"Dancing (Slow)", 4},
+    {"Dancing (Fast)", 5},
+    {"Dancing (Vigorous)", 7},
+    {"Gardening (Light)", 2},
+    {"Gardening (Moderate)", 4},
+    {"Gardening (Heavy)", 5},
+    {"Gardening (Digging)", 6},
+    {"Golf", 3.5},
+    {"Gym Workout", 8},
+    {"Jogging (< 7 km/h)", 6},
+    {"Jogging (7-8 km/h)", 8},
+    {"Kayaking (Light)", 3.5},
+    {"Kayaking (Vigorous)", 7},
+    {"Hiking", 7},
+    {"Housework (Light)", 2.5},
+    {"Housework (Moderate)", 3},
+    {"Office Work (Light)", 2},
+    {"Physical Work (Light)", 3},
+    {"Physical Work (Moderate)", 4},
+    {"Physical Work (Heavy)", 5},
+    {"Physical Work (Very Heavy)", 6},
+    {"Resting", 1},
+    {"Rowing", 7},
+    {"Running (8-10 km/h)", 10},
+    {"Running (10-13 km/h)", 13.5},
+    {"Running (13-15 km/h)", 16},
+    {"Skating", 6},
+    {"Skiing", 8},
+    {"Squash", 8},
+    {"Stair Climbing", 4},
+    {"Studying", 1.8},
+    {"Swimming (slow)", 4.5},
+    {"Swimming (Laps)", 8},
+    {"Tennis (Doubles)", 5},
+    {"Tennis (Singles)", 8},
+    {"Walking (< 3 km/h)", 2},
+    {"Walking (3-4 km/h)", 2.8},
+    {"Walking (4-5 km/h)", 3.5},
+    {"Walking (5-6 km/h)", 4},
+    {"Weight Lifting", 3.5},
+    {"Walking (fast >6 km/h)", 5},
+};
+
+struct DefaultTarget {
+    const char* name;
+    bool food;
+    int kind;
+    int units;
+    bool exclude;
+};
+
+const DefaultTarget StageTwoTargets[] = {
+    {"Food Energy", true, 145, 0, false},  {"Exercise Energy", false, 150, 0, false},
+    {"Total Energy", false, 152, 0, true}, {"Active Energy", false, 151, 0, true},
+    {"Steps", false, 180, 600, true},      {"Sleep", false, 160, 404, true},
+    {"Resting HR", false, 170, 600, true}, {"Floors", false, 190, 600, true},
+    {"Active Time", false, 200, 404, true},
+};
+
+const char* const Calculated = "Calculated";
+const char* const DailyName = "Daily";
+const char* const DaySoFarName = "Day so far";
+
+// The category edits assign directly: the default pass stamps what they change.
+void edit_categories(ZQDCalTarget& t, bool include, const std::string& name)
+{
+    const std::vector<std::string> list = t.categories();
+    const bool exclude = t.exclude();
+    if (include)
+        t.include_category(name);
+    else
+        t.exclude_category(name);
+    if (t.categories() != list || t.exclude() != exclude)
+        t.mark_modified(ZQ_HERE, true);
+}
+
+int place_of(const ZQPtrArray<ZQDCalTarget>& sorted, const ZQDCalTarget* t)
+{
+    for (int i = 0; t && i < sorted.count(); ++i)
+        if (sorted.get(i) == t)
+            return i;
+    return -1;
+}
+} // namespace
+
+void ZQCalMgr::holder_changed() { m_zuvor->mark_modified(ZQ_HERE, true); }
+
+int ZQCalMgr::add_default_target(const std::string& name, bool food, int valueKind, int units,
+                                 const std::string& category, bool exclude)
+{
+    if (target_by_kind(valueKind))
+        return ZQErrC_ok;
+    ZQDCalTarget* t = nullptr;
+    if (error_is_failure(add_target(t)))
+        return error_add_context(ZQ_HERE);
+    t->set_name(name);
+    t->set_value_kind(valueKind);
+    t->set_units(units);
+    t->set_calculated(true);
+    t->set_food(food);
+    t->set_exercise(!food);
+    if (!category.empty())
+        t->set_categories(std::vector<std::string>(1, category));
+    t->set_exclude(exclude);
+    return ZQErrC_ok;
+}
+
+int ZQCalMgr::add_exercise(const std::string& name, double mets)
+{
+    ZQDInput* input = nullptr;
+    if (error_is_failure(add_input(input, false)))
+        return error_add_context(ZQ_HERE);
+    input->set_mets(mets);
+    input->set_name(name);
+    input->set_category(Calculated);
+    input->set_serving_name("Session");
+    input->set_edit_mode(1);
+    return ZQErrC_ok;
+}
+
+void ZQCalMgr::defaults_stage_one()
+{
+    ZQDCalTarget* energy = target_by_kind(0);
+    ZQDCalTarget* time = target_by_kind(130);
+    if (energy && time) {
+        for (ZQDCalTarget* t : {energy, time}) {
+            std::vector<std::string> list = t->categories();
+            if (!list.empty() && std::find(list.begin(), list.end(), Calculated) == list.end()) {
+                list.push_back(Calculated);
+                t->set_categories(list);
+            }
+        }
+    }
+    // Failures were reported where they happened; the rest still comes.
+    for (const DefaultExercise& e : DefaultExercises)
+        add_exercise(e.name, e.mets);
+}
+
+void ZQCalMgr::defaults_stage_two()
+{
+    for (const DefaultTarget& d : StageTwoTargets)
+        add_default_target(d.name, d.food, d.kind, d.units, std::string(), d.exclude);
+    for (int i = 0; i < target_count(); ++i) {
+        ZQDCalTarget* t = target_at(i);
+        if (!t || t->state() == 'D')
+            continue;
+        if (t->applies_to(false, true, DailyName))
+            edit_categories(*t, false, DailyName);
+        if (t->applies_to(false, true, DaySoFarName))
+            edit_categories(*t, false, DaySoFarName);
+    }
+
+    const ZQDCalTarget* energy = target_by_kind(0);
+    const ZQDCalTarget* exercise = target_by_kind(150);
+    const ZQDCalTarget* food = target_by_kind(145);
+    if (energy && exercise && food) {
+        auto move = [&](ZQDInput& input) {
+            if (!input.target_entry(energy->id()))
+                return false;
+            input.replace_target_id(energy->id(), input.food() ? food->id() : exercise->id());
+            return true;
+        };
+        const ZQDBContainer<ZQDInput>& inputs = m_calData->inputs();
+        for (int i = 0; i < inputs.count(); ++i)
+            if (ZQDInput* input = inputs.get(i))
+                if (move(*input))
+                    input->mark_modified(ZQ_HERE, true);
+        const ZQDBContainer<ZQDRecord>& records = m_calData->records();
+        for (int i = 0; i < records.count(); ++i)
+            if (ZQDRecord* r = records.get(i))
+                if (ZQDInput* oneOff = r->one_off_input())
+                    if (move(*oneOff))
+                        r->mark_modified(ZQ_HERE, true);
+    }
+
+    // Energy, then Food Energy, then Exercise Energy. Each move takes one
+    // step up, so twice the targets bound the loop; equal orders in a
+    // hand-edited file swap to no effect and would otherwise never end.
+    const ZQDCalTarget* head = target_by_kind(0);
+    const int bound = 2 * target_count() + 2;
+    for (int step = 0; head && step < bound; ++step) {
+        ZQPtrArray<ZQDCalTarget> sorted;
+        sorted_targets(sorted);
+        const int e = place_of(sorted, head);
+        const int f = place_of(sorted, food);
+        const int x = place_of(sorted, exercise);
+        if (f >= 0 && f > e + 1)
+            move_target(food->id(), true);
+        else if (x >= 0 && x > e + 2)
+            move_target(exercise->id(), true);
+        else
+            break;
+    }
+
+    if (m_calData->is_set_up()) {
+        m_calData->set_set_up(false);
+        holder_changed();
+    }
+}
+
+ZQDInput* ZQCalMgr::special_input(int id, bool food, const std::string& name, const std::string& category,
+                                  int editMode)
+{
+    if (ZQDInput* held = find_input(id))
+        return held;
+    ZQDInput* input = nullptr;
+    if (error_is_failure(add_input(input, food)))
+        return nullptr; // reported; the id stays unset and the next load tries again
+    input->set_name(name);
+    input->set_category(category);
+    input->set_edit_mode(editMode);
+    input->set_mets(0);
+    input->fill_unknown_amounts(*this);
+    return input;
+}
+
+ZQDMeal* ZQCalMgr::special_meal(int id, const std::string& name, int seconds, bool timeNow)
+{
+    if (ZQDMeal* held = find_meal(id))
+        return held;
+    ZQDMeal* meal = nullptr;
+    if (error_is_failure(add_meal(meal)))
+        return nullptr;
+    meal->set_name(name);
+    meal->set_measurement_id(-3);
+    meal->set_time(ZQDuration(seconds));
+    meal->set_reminder(ZQDuration(seconds));
+    meal->set_check(true);
+    meal->set_time_now(timeNow);
+    return meal;
+}
+
+void ZQCalMgr::defaults_special_objects()
+{
+    ZQCalData& d = *m_calData;
+    const bool steps = d.tracker().record_steps();
+    if (!find_meal(d.daily_meal()))
+        if (ZQDMeal* m = special_meal(d.daily_meal(), DailyName, 86399, true)) {
+            d.set_daily_meal(m->id());
+            holder_changed();
+        }
+    if (!find_input(d.daily_input()))
+        if (ZQDInput* i = special_input(d.daily_input(), false, DailyName, DailyName, 2)) {
+            d.set_daily_input(i->id());
+            holder_changed();
+            for (int k = 0; steps && k < target_count(); ++k)
+                if (ZQDCalTarget* t = target_at(k))
+                    if (t->value_kind() == 180)
+                        edit_categories(*t, true, DailyName);
+        }
+    if (!find_meal(d.day_meal()))
+        if (ZQDMeal* m = special_meal(d.day_meal(), DaySoFarName, 0, false)) {
+            d.set_day_meal(m->id());
+            holder_changed();
+        }
+    if (!find_input(d.day_input()))
+        if (ZQDInput* i = special_input(d.day_input(), false, DaySoFarName, DaySoFarName, 2)) {
+            d.set_day_input(i->id());
+            holder_changed();
+            for (int k = 0; k < target_count(); ++k) {
+                ZQDCalTarget* t = target_at(k);
+                if (!t)
+                    continue;
+                if (t->value_kind() == 180) {
+                    if (steps)
+                        edit_categories(*t, true, DaySoFarName);
+                } else if (t->applies_to(false, true, DaySoFarName)) {
+                    edit_categories(*t, false, DaySoFarName);
+                }
+            }
+        }
+    if (!find_input(d.zero_food()))
+        if (ZQDInput* i = special_input(d.zero_food(), true, "Nothing", "Blank Value", 0)) {
+            d.set_zero_food(i->id());
+            holder_changed();
+        }
+    if (d.bmr_method() == 0) {
+        bool anyRecord = false;
+        for (int k = 0; !anyRecord && k < d.records().count(); ++k) {
+            const ZQDRecord* r = d.records().get(k);
+            anyRecord = r && r->state() != 'D';
+        }
+        set_bmr_method(anyRecord ? 1 : 3);
+    }
+}
+
+int ZQCalMgr::init_defaults(int level)
+{
+    if (level < 1)
+        defaults_stage_one();
+    if (level < 2)
+        defaults_stage_two();
+    if (level < 3) {
+        add_default_target("VO2 Max", false, 105, 202, std::string(), true);
+        add_default_target("Blood Oxygenation", false, 107, 700, std::string(), true);
+    }
+    defaults_special_objects();
+    return level < 3 ? 3 : level;
 }
 
 const ZQDCalValue* ZQCalMgr::value_kind(int code) const

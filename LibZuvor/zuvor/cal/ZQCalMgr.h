@@ -1,7 +1,7 @@
 #pragma once
-// The calorie module's manager. It keeps the calorie holder and answers the
-// module's look-ups; its stages are the base's until the calorie module's
-// defaults and passes join.
+// The calorie module's manager. It keeps the calorie holder, answers the
+// module's look-ups and figures, and makes the module's default objects at
+// the defaults stage; its other stages are still the base's.
 #include "container/ZQIdString.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateSlot.h"
@@ -19,6 +19,7 @@ namespace ZQTarvel {
 class ZQDateTable;
 class ZQCalData;
 class ZQDCalTarget;
+class ZQDCalFast;
 class ZQDCalValue;
 class ZQDInput;
 class ZQDMeal;
@@ -86,6 +87,28 @@ public:
     // daily body-mass change from now; (0, 0) without an Energy target.
     std::pair<double, double> suggested_energy_range(double dailyChange) const;
 
+    // Day figures. The pass over a date recomputes the calculated bounds and
+    // the day and week figures of every target; it fails only when the
+    // fasting plan's factors cannot be worked out.
+    int update_day_figures(const ZQDate& date);
+    // The day's (minimum, maximum) of the target: for a balanced period what
+    // is left of the period's bounds spread over its days left, -1 for no
+    // bound and -999 for a maximum already exceeded.
+    std::pair<double, double> day_allowance(const ZQDate& date, const ZQDCalTarget& target, bool applyFasting) const;
+    // How far the date's day has gone, between 0 and 1, by the meal slots
+    // with records (whole periods by their days).
+    double meal_progress(const ZQDate& date, const ZQDCalTarget& target) const;
+    // The total the target is likely to reach by the period's end at the day's pace.
+    double expected_so_far(const ZQDCalTarget& target, const ZQDate& date) const;
+    // From the start of the target's period to the end of the date's day, planned records included.
+    double period_total_to_date(const ZQDate& date, const ZQDCalTarget& target) const;
+    // The mean over the slot's days of the measured value kind; the value in
+    // force at its start for an empty slot or one without measurements.
+    double average_measurement(const ZQDateSlot& slot, int valueKind) const;
+    // The planned daily body-mass change now (base units): the goal's
+    // required rate when it is on, else back towards the weight target's band.
+    double planned_weight_change() const;
+
     // Lists filled into out, which is emptied and made not to own its elements.
     // Every target by display order; a target without an order takes its id.
     void sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const;
@@ -131,6 +154,7 @@ public:
     // The holder's own objects.
     const ZQDTracker& tracker() const;
     const ZQDWeightGoal& weight_goal() const;
+    const ZQDCalFast& fast() const;
     const ZQDuration& day_period() const;
     int home_days() const;
     int main_home() const;
@@ -150,6 +174,16 @@ public:
     int move_target(int id, bool up);
     // Marks the zuvor only on a change.
     void set_bmr_method(int code);
+
+    // The module's default objects by the file's defaults version (3 is
+    // current): exercises, targets, and on every call the special slots and
+    // inputs whose ids are unset or name no live object of their class.
+    int init_defaults(int level) override;
+    // A target of the value kind unless one exists; the category only when not empty.
+    int add_default_target(const std::string& name, bool food, int valueKind, int units,
+                           const std::string& category, bool exclude);
+    // A calculated exercise of the METs, served by the session.
+    int add_exercise(const std::string& name, double mets);
 
     // The value kind of the code; none for a code the table does not hold.
     const ZQDCalValue* value_kind(int code) const;
@@ -183,6 +217,21 @@ private:
     // Height and weight at the date, 160 cm and 50 kg standing in for
     // missing ones, and body fat.
     void body_measures(const ZQDate& when, double& height, double& weight, double& bodyFat) const;
+    // Sets the calculated bounds of the target from the profile figures.
+    struct BodyFigures {
+        double age, height, weight, bodyFat, changeEnergy;
+        int stage;
+    };
+    void calculate_bounds(ZQDCalTarget& target, const BodyFigures& body, const ZQDCalTarget* weightTarget,
+                          const ZQDCalTarget* foodTarget) const;
+    void defaults_stage_one();
+    void defaults_stage_two();
+    void defaults_special_objects();
+    // The special input of the id, made anew when the id names none.
+    ZQDInput* special_input(int id, bool food, const std::string& name, const std::string& category, int editMode);
+    ZQDMeal* special_meal(int id, const std::string& name, int seconds, bool timeNow);
+    // Marks the zuvor's own part: the holder is no stored object.
+    void holder_changed();
     static bool table_range(const ZQDateTable& table, ZQDateSlot& range);
     // The records, in container order, with a valid time whose stored start lies in the range.
     std::vector<const ZQDRecord*> records_starting_in(const ZQDateSlot& range) const;

@@ -76,6 +76,30 @@ void ZQDCalTarget::copy_members(const ZQDCalTarget& other)
     m_showGraph = other.m_showGraph;
     m_ranking = other.m_ranking;
     m_dismiss = other.m_dismiss;
+    m_dayTotal = other.m_dayTotal;
+    m_dayMinimum = other.m_dayMinimum;
+    m_dayMaximum = other.m_dayMaximum;
+    m_dayExpected = other.m_dayExpected;
+    m_weekTotal = other.m_weekTotal;
+    m_weekMinimum = other.m_weekMinimum;
+    m_weekMaximum = other.m_weekMaximum;
+    m_weekExpected = other.m_weekExpected;
+}
+
+void ZQDCalTarget::set_day_figures(double total, double minimum, double maximum, double expected)
+{
+    m_dayTotal = total;
+    m_dayMinimum = minimum;
+    m_dayMaximum = maximum;
+    m_dayExpected = expected;
+}
+
+void ZQDCalTarget::set_week_figures(double total, double minimum, double maximum, double expected)
+{
+    m_weekTotal = total;
+    m_weekMinimum = minimum;
+    m_weekMaximum = maximum;
+    m_weekExpected = expected;
 }
 
 void ZQDCalTarget::reset(bool full)
@@ -99,6 +123,8 @@ void ZQDCalTarget::reset(bool full)
     m_showGraph = false;
     m_ranking = 0;
     m_dismiss = ZQDate::END_OF_TIME;
+    set_day_figures(0, -1, -1, 0);
+    set_week_figures(0, -1, -1, 0);
     register_class();
 }
 

@@ -87,6 +87,23 @@ public:
     void set_ranking(int ranking);
     void set_dismiss(const ZQDate& when);
 
+    // The day figures of the last pass over a date, never stored: the total
+    // from the period's start to the day's end, the day's allowance (-1 no
+    // bound, -999 the maximum already exceeded) and the total expected by
+    // the day's end; the week figures are the same worked out as Weekly.
+    double day_total() const { return m_dayTotal; }
+    double day_minimum() const { return m_dayMinimum; }
+    double day_maximum() const { return m_dayMaximum; }
+    double day_expected() const { return m_dayExpected; }
+    double week_total() const { return m_weekTotal; }
+    double week_minimum() const { return m_weekMinimum; }
+    double week_maximum() const { return m_weekMaximum; }
+    double week_expected() const { return m_weekExpected; }
+    void set_day_figures(double total, double minimum, double maximum, double expected);
+    void set_week_figures(double total, double minimum, double maximum, double expected);
+    void set_day_minimum(double value) { m_dayMinimum = value; }
+    void set_day_maximum(double value) { m_dayMaximum = value; }
+
     // The place in the list; a target without one takes its id, once.
     int order();
     // Sorting the list of targets: non-zero when a goes after b.
@@ -138,6 +155,14 @@ private:
     bool m_showGraph;
     int m_ranking;
     ZQDate m_dismiss;
+    double m_dayTotal;
+    double m_dayMinimum;
+    double m_dayMaximum;
+    double m_dayExpected;
+    double m_weekTotal;
+    double m_weekMinimum;
+    double m_weekMaximum;
+    double m_weekExpected;
 };
 
 } // namespace ZQTarvel

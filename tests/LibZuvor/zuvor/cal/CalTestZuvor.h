@@ -30,6 +30,21 @@ struct CalTestZuvor : ZuvorTestDb {
         t->set_name(name);
         return t;
     }
+    // The zuvor's first target of the kind (a default one), else a new one;
+    // either way counting as asked.
+    ZQDCalTarget* target_of_kind(int kind, bool food, bool exercise, const std::string& name = std::string())
+    {
+        ZQDCalTarget* t = mgr().target_by_kind(kind);
+        if (!t)
+            return target(kind, food, exercise, name);
+        t->set_food(food);
+        t->set_exercise(exercise);
+        t->set_exclude(false);
+        t->set_categories({});
+        return t;
+    }
+    // The objects every zuvor starts with.
+    int fresh_targets() const { return mgr().target_count(); }
     ZQDInput* input(bool food, const std::string& name = std::string())
     {
         ZQDInput* i = nullptr;

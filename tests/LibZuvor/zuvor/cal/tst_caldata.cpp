@@ -108,9 +108,11 @@ std::string stored_entries()
            "@Goal\n{ZQDWeightGoal\n!e!1\n!d!" +
            stored_text(at(2024, 1, 1)) + "\n!d!" + stored_text(at(2024, 1, 8)) +
            "\n!w!80000\n!w!79500.5\n!u!103\n!t!50\n!m!100\n!f!75000\n!r!2\n@plan\n{ZQDWeightGoal\n!gw!1\n}\n}\n"
-           "@Fast\n{ZQDCalFast\n!fd!1\n!fd!4\n}\n"
-           "@Achievement\n{ZQDCalAchievement\n!t!5\n}\n"
-           "@Achievement\n{ZQDCalAchievement\n!t!6\n}\n"
+           "@Fast\n{ZQDCalFast\n!d!1\n!d!4\n!e!2092.9\n!m!1\n!r!" +
+           stored_text(at(2024, 2, 5, 9)) +
+           "\n}\n"
+           "@Achievement\n{ZQDCalAchievement\n!T!5\n!I!-7\n!Y!2\n}\n"
+           "@Achievement\n{ZQDCalAchievement\n!T!6\n!I!0\n!Y!0\n}\n"
            "!setUp!1\n!dailyMeal!21\n!dailyInput!22\n!dayMeal!23\n!dayInput!24\n!dayPeriod!" +
            stored_text(ZQDuration(7200)) +
            "\n!zeroFood!25\n!homeDays!14\n!mainHome!30\n!targetGoals!0\n!suggestCount!3\n";
@@ -125,7 +127,8 @@ void check_defaults(const ZQCalData& d)
     QVERIFY(d.pregnant_due().is_end_of_time());
     QCOMPARE(d.activity(), 0);
     QCOMPARE(d.bmr_method(), 0);
-    QVERIFY(d.achievement_blocks().empty());
+    QVERIFY(d.achievements().count() == 0);
+    QVERIFY(d.fast() == ZQDCalFast());
     QVERIFY(!d.is_set_up());
     QCOMPARE(d.daily_meal(), -1);
     QCOMPARE(d.daily_input(), -1);
@@ -164,8 +167,17 @@ void check_stored(const ZQCalData& d)
     QCOMPARE(g.max_rate(), 100.0);
     QCOMPARE(g.final_weight(), 75000.0);
     QCOMPARE(g.reaction(), 2.0);
-    QCOMPARE(d.fast_block(), std::string("{ZQDCalFast\n!fd!1\n!fd!4\n}\n"));
-    QCOMPARE(int(d.achievement_blocks().size()), 2);
+    const ZQDCalFast& f = d.fast();
+    QVERIFY(f.days() == std::vector<int>({1, 4}));
+    QCOMPARE(f.energy(), 2092.9);
+    QVERIFY(f.do_review());
+    QVERIFY(f.review() == at(2024, 2, 5, 9));
+    QCOMPARE(d.achievements().count(), 2);
+    const ZQDCalAchievement* a = d.achievements().get(0);
+    QVERIFY(a);
+    QCOMPARE(a->rank_target(), 5);
+    QCOMPARE(a->i_value(), -7);
+    QCOMPARE(a->rank_value(), 2);
     QVERIFY(d.is_set_up());
     QCOMPARE(d.daily_meal(), 21);
     QCOMPARE(d.daily_input(), 22);
@@ -253,22 +265,24 @@ private slots:
     {
         ZQZuvor source(ZQZuvor::TypeName);
         const std::string bare = without_calorie(record(source, ZQZuvor::DataVersion));
-        const std::string one = "@Achievement\n{ZQDCalAchievement\n!t!1\n}\n";
-        const std::string two = "@Achievement\n{ZQDCalAchievement\n!t!2\n}\n";
-        const std::string three = "@Achievement\n{ZQDCalAchievement\n!t!3\n}\n";
+        const std::string one = "@Achievement\n{ZQDCalAchievement\n!T!1\n!I!11\n!Y!4\n}\n";
+        const std::string two = "@Achievement\n{ZQDCalAchievement\n!T!2\n!I!0\n!Y!0\n}\n";
+        const std::string three = "@Achievement\n{ZQDCalAchievement\n!T!3\n!I!-5\n!Y!1\n}\n";
         ZQZuvor zuvor(std::string{});
         QCOMPARE(zq_read_object_text(insert_after(bare, "!budgetBreakdown!", one + two + three), zuvor, 15), ZQErrC_ok);
-        QCOMPARE(int(zuvor.cal_data().achievement_blocks().size()), 3);
+        QCOMPARE(zuvor.cal_data().achievements().count(), 3);
+        QVERIFY(record(zuvor, 15).find(one + two + three + "!setUp!") != std::string::npos);
 
         QCOMPARE(zq_read_object_text(insert_after(bare, "!budgetBreakdown!", three + one), zuvor, 15), ZQErrC_ok);
-        const std::vector<std::string>& held = zuvor.cal_data().achievement_blocks();
-        QCOMPARE(int(held.size()), 2);
-        QCOMPARE(held[0], three.substr(13));
-        QCOMPARE(held[1], one.substr(13));
+        const ZQPtrArray<ZQDCalAchievement>& held = zuvor.cal_data().achievements();
+        QCOMPARE(held.count(), 2);
+        QCOMPARE(held.get(0)->rank_target(), 3);
+        QCOMPARE(held.get(0)->i_value(), -5);
+        QCOMPARE(held.get(1)->rank_target(), 1);
         QVERIFY(record(zuvor, 15).find(three + one + "!setUp!") != std::string::npos);
 
         QCOMPARE(zq_read_object_text(bare, zuvor, 15), ZQErrC_ok);
-        QVERIFY(zuvor.cal_data().achievement_blocks().empty());
+        QCOMPARE(zuvor.cal_data().achievements().count(), 0);
     }
 
     void a_copy_carries_the_settings_and_keeps_its_own_containers()
@@ -353,6 +367,7 @@ private slots:
         const std::string path = m_home->path("cal/plan.zqd").toStdString();
         std::string stored;
         int id = -1;
+        int fresh = -1;
         {
             ZuvorTestDb s;
             QVERIFY(s.open(path));
@@ -369,7 +384,8 @@ private slots:
             target->set_categories({"Breakfast"});
             id = target->id();
             QVERIFY(id >= 0);
-            QCOMPARE(data.targets().count(), 1);
+            fresh = data.targets().count() - 1; // the default targets
+            QCOMPARE(data.targets().lookup(id), target);
             QCOMPARE(s.db->write_session("Edit target"), ZQErrC_ok);
             s.db->mark_modified(ZQ_HERE, true);
             QCOMPARE(s.db->save(true, false, true), ZQErrC_ok);
@@ -380,7 +396,7 @@ private slots:
         QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
         QCOMPARE(back.cal_data().name(), std::string("Ann Smith"));
         QCOMPARE(back.cal_data().home_days(), 21);
-        QCOMPARE(back.cal_data().targets().count(), 1);
+        QCOMPARE(back.cal_data().targets().count(), fresh + 1);
         const ZQDCalTarget* target = back.cal_data().targets().lookup(id);
         QVERIFY(target);
         QCOMPARE(target->name(), std::string("Fibre"));

@@ -28,8 +28,8 @@ struct RecordZuvor : CalTestZuvor {
     bool build()
     {
         energy = target(0, true, true, "Energy");
-        foodEnergy = target(145, true, false, "Energy (Food)");
-        exerciseEnergy = target(150, false, true, "Energy (Exercise)");
+        foodEnergy = target_of_kind(145, true, false, "Energy (Food)");
+        exerciseEnergy = target_of_kind(150, false, true, "Energy (Exercise)");
         time = target(130, false, true, "Time");
         return energy && foodEnergy && exerciseEnergy && time;
     }
@@ -292,6 +292,7 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "orders"));
+        const int fresh = z.fresh_targets();
         ZQDCalTarget* a = z.target(0, true, true, "A");
         ZQDCalTarget* b = z.target(1, true, false, "B");
         ZQDCalTarget* c = z.target(100, false, false, "C");
@@ -300,20 +301,24 @@ private slots:
             t->set_order(-1);
         ZQPtrArray<ZQDCalTarget> list;
         z.mgr().sorted_targets(list);
-        QCOMPARE(list.count(), 3);
-        QVERIFY(list.get(0) == a && list.get(1) == b && list.get(2) == c);
+        // The defaults come first: their ids are lower.
+        QCOMPARE(list.count(), fresh + 3);
+        QVERIFY(list.get(fresh) == a && list.get(fresh + 1) == b && list.get(fresh + 2) == c);
         for (ZQDCalTarget* t : {a, b, c})
             QCOMPARE(t->order(), t->id());
         // An explicit order wins over the id.
         a->set_order(c->id() + 10);
         z.mgr().sorted_targets(list);
-        QVERIFY(list.get(0) == b && list.get(1) == c && list.get(2) == a);
+        QVERIFY(list.get(fresh) == b && list.get(fresh + 1) == c && list.get(fresh + 2) == a);
     }
 
     void meal_slots_by_kind_and_time()
     {
         CalTestZuvor z;
         QVERIFY(open(z, "slots"));
+        // Without the two whole-day slots of the defaults; deleted slots are never listed.
+        QCOMPARE(z.db->delete_object(z.mgr().daily_meal_id(), ""), ZQErrC_ok);
+        QCOMPARE(z.db->delete_object(z.mgr().day_meal_id(), ""), ZQErrC_ok);
         auto slot = [&](int kind, int hour) {
             ZQDMeal* m = nullptr;
             if (error_is_failure(z.mgr().add_meal(m)))

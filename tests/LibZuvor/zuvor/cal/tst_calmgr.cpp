@@ -39,14 +39,15 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "lookups"));
         ZQCalMgr& mgr = z.mgr();
+        const int freshMeals = mgr.meal_count();
         ZQDMeal* meal = nullptr;
         QCOMPARE(mgr.add_meal(meal), ZQErrC_ok);
         ZQDCalTarget* target = z.target(100, false, false, "Weight");
         target->set_units(103);
         ZQDInput* bread = z.input(true, "Bread");
         QVERIFY(meal && target && bread);
-        QCOMPARE(mgr.meal_count(), 1);
-        QCOMPARE(mgr.meal_at(0), meal);
+        QCOMPARE(mgr.meal_count(), freshMeals + 1);
+        QCOMPARE(mgr.meal_at(freshMeals), meal);
         QCOMPARE(mgr.find_meal(meal->id()), meal);
         QVERIFY(!mgr.find_target(meal->id()));
         QVERIFY(!mgr.find_target(9999));
@@ -64,6 +65,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "kinds"));
         ZQCalMgr& mgr = z.mgr();
+        const int fresh = z.fresh_targets();
         ZQDCalTarget* first = z.target(0, true, false, "Energy");
         ZQDCalTarget* second = z.target(0, true, false, "Energy too");
         first->set_order(20);
@@ -72,10 +74,10 @@ private slots:
         QCOMPARE(mgr.target_id_by_kind(0), first->id());
         QVERIFY(!mgr.target_by_kind(130));
         QCOMPARE(mgr.target_id_by_kind(130), -1);
-        QCOMPARE(mgr.target_count(), 2);
-        QCOMPARE(mgr.target_at(1), second);
+        QCOMPARE(mgr.target_count(), fresh + 2);
+        QCOMPARE(mgr.target_at(fresh + 1), second);
         QVERIFY(!mgr.target_at(-1));
-        QVERIFY(!mgr.target_at(2));
+        QVERIFY(!mgr.target_at(fresh + 2));
     }
 
     void age_counts_years_from_the_birth_date_data()
@@ -112,22 +114,28 @@ private slots:
         ZQDCalTarget* a = z.target(0, true, false, "A");
         ZQDCalTarget* b = z.target(20, true, false, "B");
         ZQDCalTarget* c = z.target(40, true, false, "C");
-        a->set_order(1);
-        b->set_order(2);
-        c->set_order(3);
-        QCOMPARE(mgr.move_target(a->id(), true), ZQErrC_ok);
-        QCOMPARE(a->order(), 1);
+        // Behind the default targets, whose orders are their ids.
+        const int fresh = mgr.target_count() - 3;
+        a->set_order(100001);
+        b->set_order(100002);
+        c->set_order(100003);
+        ZQPtrArray<ZQDCalTarget> sorted;
+        mgr.sorted_targets(sorted);
+        ZQDCalTarget* top = sorted.get(0);
+        const int topOrder = top->order();
+        QCOMPARE(mgr.move_target(top->id(), true), ZQErrC_ok);
+        QCOMPARE(top->order(), topOrder);
         QCOMPARE(mgr.move_target(c->id(), false), ZQErrC_ok);
-        QCOMPARE(c->order(), 3);
+        QCOMPARE(c->order(), 100003);
         QCOMPARE(mgr.move_target(9999, true), ZQErrC_ok);
         QCOMPARE(mgr.move_target(c->id(), true), ZQErrC_ok);
-        QCOMPARE(c->order(), 2);
-        QCOMPARE(b->order(), 3);
+        QCOMPARE(c->order(), 100002);
+        QCOMPARE(b->order(), 100003);
         QCOMPARE(mgr.move_target(a->id(), false), ZQErrC_ok);
-        QCOMPARE(a->order(), 2);
-        QCOMPARE(c->order(), 1);
+        QCOMPARE(a->order(), 100002);
+        QCOMPARE(c->order(), 100001);
         // Moving never deleted the zuvor's targets.
-        QCOMPARE(mgr.target_count(), 3);
+        QCOMPARE(mgr.target_count(), fresh + 3);
         QCOMPARE(a->name(), std::string("A"));
     }
 
@@ -141,7 +149,9 @@ private slots:
         ZQDInput* run = z.input(false, "Run");
         // A new input starts at 0 for what applies to it.
         QCOMPARE(bread->target_amount(energy->id()), 0.0);
-        QCOMPARE(run->target_count(), 0);
+        // A food-only target gives an exercise no entry; the default Exercise Energy does.
+        QVERIFY(!run->target_entry(energy->id()));
+        QVERIFY(run->target_entry(mgr.target_id_by_kind(150)));
 
         ZQDInput* own = new ZQDInput();
         own->set_name("Own");
@@ -165,7 +175,8 @@ private slots:
         QVERIFY(!bread->target_entry(fibre->id()));
         QVERIFY(run->target_entry(fibre->id()));
         QVERIFY(!eaten->one_off_input()->target_entry(fibre->id()));
-        QCOMPARE(mgr.target_ids_applying(false, true, std::string()), std::vector<int>({fibre->id()}));
+        QCOMPARE(mgr.target_ids_applying(false, true, std::string()),
+                 std::vector<int>({mgr.target_id_by_kind(150), fibre->id()}));
     }
 
     void measurements_in_force_at_a_date()

@@ -262,7 +262,7 @@ private slots:
         QVERIFY(open(z, "mets"));
         ZQDCalTarget* weight = z.target(100, false, false, "Weight");
         ZQDCalTarget* time = z.target(130, false, true, "Time");
-        ZQDCalTarget* energy = z.target(150, false, true, "Energy (Exercise)");
+        ZQDCalTarget* energy = z.target_of_kind(150, false, true, "Energy (Exercise)");
         QVERIFY(weight && time && energy);
         QVERIFY(z.measure(weight->id(), 70000, at(2024, 2, 1)));
         ZQDInput* run = z.input(false, "Run");

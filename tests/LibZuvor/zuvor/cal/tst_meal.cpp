@@ -334,7 +334,8 @@ private slots:
         ZQDMeal* slot = static_cast<ZQDMeal*>(o.get());
         QCOMPARE(s.db->add_object(o, s.db.get(), "m", "", -1, "Add meal"), ZQErrC_ok);
         slot->set_measurement_id(weight->id());
-        QCOMPARE(s.db->cal_data().meals().count(), 1);
+        // Behind the two whole-day slots of the defaults.
+        QCOMPARE(s.db->cal_data().meals().count(), 3);
         QCOMPARE(s.db->cal_data().meals().lookup(slot->id()), slot);
 
         const int goneId = gone->id();
@@ -386,7 +387,7 @@ private slots:
         QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
         const ZQDMeal* slot = back.cal_data().meals().lookup(slotId);
         QVERIFY(slot);
-        QCOMPARE(back.cal_data().meals().count(), 1);
+        QCOMPARE(back.cal_data().meals().count(), 3);
         QCOMPARE(slot->name(), std::string("Lunch"));
         QCOMPARE(slot->category(), std::string("Mains"));
         QVERIFY(slot->last_update_date() == at(2024, 2, 9, 23, 59, 59));
