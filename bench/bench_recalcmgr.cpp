@@ -73,15 +73,12 @@ int main(int argc, char** argv)
     {
         std::vector<double> took;
         for (int i = 0; i < 9; ++i) {
-            // A fresh string each time, with the room the update reserves.
-            const std::size_t room = text.size() + text.size() / 8;
+            // Into the storage of the last text, as the update writes into
+            // what the worker handed back.
             const auto t = Clock::now();
-            std::string written;
-            written.reserve(room);
-            if (error_is_failure(zuvor.write_complete(written)))
+            if (error_is_failure(zuvor.write_complete(text)))
                 return 1;
             took.push_back(seconds_since(t));
-            text.swap(written);
         }
         std::sort(took.begin(), took.end());
         serialise = took[took.size() / 2];
