@@ -2,7 +2,8 @@
 // one by one (serialising the zuvor, reading the copy, the copy's load-time
 // step and recalculation with its planning pass, adopting its plans), then
 // the real cycle on the zuvor's database thread with the time the main
-// thread spends in each of its update steps meanwhile (target under 50 ms).
+// thread spends in each of its update steps meanwhile, with edits arriving
+// (targets: median under 50 ms, longest under 80 ms).
 #include "BenchOpenTasks.h"
 #include "ZQTestHome.h"
 #include "date/ZQDate.h"
@@ -72,15 +73,12 @@ int main(int argc, char** argv)
     {
         std::vector<double> took;
         for (int i = 0; i < 9; ++i) {
-            // A fresh string each time, with the room the update reserves.
-            const std::size_t room = text.size() + text.size() / 8;
+            // Into the storage of the last text, as the update writes into
+            // what the worker handed back.
             const auto t = Clock::now();
-            std::string written;
-            written.reserve(room);
-            if (error_is_failure(zuvor.write_complete(written)))
+            if (error_is_failure(zuvor.write_complete(text)))
                 return 1;
             took.push_back(seconds_since(t));
-            text.swap(written);
         }
         std::sort(took.begin(), took.end());
         serialise = took[took.size() / 2];
@@ -115,18 +113,25 @@ int main(int argc, char** argv)
     if (error_is_failure(zuvor.refresh(0)))
         return 1;
     const double start = seconds_since(t0);
-    // The database manager's frequent update goes on while the worker runs;
-    // the update after the copy was parked adopts its plans.
+    // The database manager's frequent update goes on while the worker runs,
+    // with an edit arriving before each; the update after the copy was
+    // parked adopts its plans. Every update of the cycle counts, the one
+    // that wrote the text and the adopting one included.
     const int before = manager.recalc_count();
     double longestIdle = 0;
     double adopting = 0;
     int updates = 0;
+    std::vector<double> cycleUpdates{start};
+    std::mt19937 pick(7);
     while (manager.recalc_count() == before) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (ZuvorEntry* edited = zuvor.get_root_entry(static_cast<int>(pick() % zuvor.root_entry_count())))
+            edited->set_summary("Edited " + std::to_string(updates));
         t0 = Clock::now();
         if (error_is_failure(zuvor.refresh(0)))
             return 1;
         const double took = seconds_since(t0);
+        cycleUpdates.push_back(took);
         if (manager.recalc_count() == before)
             longestIdle = std::max(longestIdle, took);
         else
@@ -155,6 +160,10 @@ int main(int argc, char** argv)
                 "%.1f ms per update while the worker ran (%d updates), the update that adopted %.1f ms (adopting "
                 "alone %.1f ms); every update runs the entry passes over the tree\n",
                 start * 1000, serialise * 1000, longestIdle * 1000, updates, adopting * 1000, adoptOnly * 1000);
+    std::sort(cycleUpdates.begin(), cycleUpdates.end());
+    std::printf("  every update of the cycle (%zu, with an edit before each): median %.1f ms, longest %.1f ms "
+                "(targets 50 and 80 ms)\n",
+                cycleUpdates.size(), cycleUpdates[cycleUpdates.size() / 2] * 1000, cycleUpdates.back() * 1000);
     zuvor.stop_background();
     zuvor.close();
     return 0;

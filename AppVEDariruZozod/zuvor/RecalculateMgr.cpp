@@ -246,7 +246,13 @@ int RecalculateMgr::recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& wi
     pending->startCounter = m_startCounter;
     pending->startStructure = zuvor.last_structure_change();
     pending->userValues = zuvor.get_settings().user_values();
-    // Room for the last text and some growth: the text is written in place.
+    // The storage of the last text, which the worker handed back: its pages
+    // are mapped already. Room for the last text and some growth: the text
+    // is written in place.
+    {
+        ZQMutexLocker lock(&m_textMutex);
+        pending->text.swap(m_spareText);
+    }
     pending->text.reserve(m_lastTextSize + m_lastTextSize / 8);
     ZQ_CHECK(zuvor.write_complete(pending->text));
     m_lastTextSize = pending->text.size();
@@ -320,6 +326,13 @@ int RecalculateMgr::recalculate_copy(Pending& pending, ZQThread& thread, std::un
     {
         std::istringstream in(pending.text);
         ZQ_CHECK(copy->read_file(in, false, false));
+    }
+    // The text's storage goes back for the next hand-over to write into.
+    pending.text.clear();
+    {
+        ZQMutexLocker lock(&m_textMutex);
+        if (pending.text.capacity() > m_spareText.capacity())
+            m_spareText.swap(pending.text);
     }
     std::string().swap(pending.text);
     if (thread.stop_requested()) {

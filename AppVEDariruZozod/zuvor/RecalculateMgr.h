@@ -7,8 +7,8 @@
 //
 // Two threads use the manager of the zuvor the user works with: the main
 // thread (every operation but run_worker) and the database thread
-// (run_worker). They share only the pending text, the parked result and the
-// busy mark, each under its own mutex, and the checkers, which lock
+// (run_worker). They share only the pending text (and the spare storage for
+// the next one), the parked result and the busy mark, each under its own mutex, and the checkers, which lock
 // themselves; no two of these locks are ever held at once. The manager of a
 // copy belongs to the worker alone.
 #include "db/ZQUpdateChecker.h"
@@ -125,6 +125,7 @@ private:
     ZQUpdateChecker m_needsCalendar;
     ZQUpdateChecker m_needsDisplay;
     std::unique_ptr<Pending> m_pendingText;
+    std::string m_spareText;
     ZQMutex m_textMutex;
     std::unique_ptr<Result> m_result;
     // Under the result mutex too: it is the parked copy once adopted.

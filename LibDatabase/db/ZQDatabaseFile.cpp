@@ -15,13 +15,79 @@
 #include "object/ZQStringOStream.h"
 #include "object/ZQSrlValue.h"
 
+#include <QThread>
+
 #include <deque>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace ZQTarvel {
+
+namespace {
+
+// The object blocks of a complete text, in order. With several parts the
+// list is cut into runs of equal length: the caller writes the first straight
+// on, each other run is written on a thread of its own into a text of its
+// own (kept in spare for the next time, so its pages are mapped already), and
+// those texts follow in order: the same bytes as one writer. The caller waits
+// for the threads, so nothing changes the objects meanwhile; what serialising
+// reads of the shared tables is read only, and its buffers are per thread.
+int write_object_blocks(const std::vector<ZQDBObject*>& objects, std::ostream& o, int version, int parts,
+                        std::vector<std::string>& spare)
+{
+    const std::size_t count = objects.size();
+    const std::size_t minimum = 256;
+    parts = std::max(1, std::min<int>(parts, static_cast<int>(count / minimum)));
+    auto run_end = [count, parts](int k) {
+        return count * static_cast<std::size_t>(k) / static_cast<std::size_t>(parts);
+    };
+    struct Run {
+        std::size_t first = 0;
+        std::size_t end = 0;
+        ZQStringOStream text;
+        int status = ZQErrC_ok;
+    };
+    std::vector<std::unique_ptr<Run>> runs;
+    spare.resize(std::max<std::size_t>(spare.size(), static_cast<std::size_t>(parts)));
+    for (int k = 1; k < parts; ++k) {
+        std::unique_ptr<Run> run(new Run);
+        run->first = run_end(k);
+        run->end = run_end(k + 1);
+        run->text.text().swap(spare[k]);
+        run->text.text().clear();
+        runs.push_back(std::move(run));
+    }
+    auto write_run = [&objects, version](Run& run) {
+        for (std::size_t i = run.first; i < run.end && !error_is_failure(run.status); ++i)
+            run.status = zq_write_tagged_object("O:", *objects[i], run.text, version);
+    };
+    std::vector<std::thread> helpers;
+    for (std::unique_ptr<Run>& run : runs)
+        helpers.emplace_back(write_run, std::ref(*run));
+    int status = ZQErrC_ok;
+    for (std::size_t i = 0; i < run_end(1) && !error_is_failure(status); ++i)
+        status = zq_write_tagged_object("O:", *objects[i], o, version);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (std::size_t k = 0; k < runs.size() && !error_is_failure(status); ++k) {
+        // A helper's own report stays on its thread; this one says where.
+        if (error_is_failure(runs[k]->status))
+            return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
+        const std::string& text = runs[k]->text.text();
+        o.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!o.good())
+            return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
+        runs[k]->text.text().swap(spare[k + 1]);
+    }
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+} // namespace
 
 // The data file.
 
@@ -76,6 +142,16 @@ int ZQDatabase::write_complete(std::string& text)
     ZQStringOStream out;
     text.clear();
     out.text().swap(text);
+    // Nobody else writes or reads this text while it is made: the object
+    // blocks are written by as many threads as there are processors, a few at most.
+    struct Parts {
+        Impl& d;
+        ~Parts()
+        {
+            d.m_writeParts = 1;
+        }
+    } parts{*impl};
+    impl->m_writeParts = std::max(1, std::min(4, QThread::idealThreadCount()));
     const int status = write_file(out, 0, false, std::string());
     text.swap(out.text());
     if (error_is_failure(status)) {
@@ -134,6 +210,7 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
         ZQ_CHECK(write_object(*changed[k], version));
     // A deleted object stays in the file for a week after its deletion.
     const ZQDate cutOff = date_from_text("now +-1 Week");
+    std::vector<ZQDBObject*> written;
     for (int i = 0; !listed && i < d.m_object.count(); ++i) {
         ZQDBObject* obj = d.m_object.get(i);
         if (!obj)
@@ -144,8 +221,10 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
         } else if (since > 0 && !obj->is_newer_than(since)) {
             continue;
         }
-        ZQ_CHECK(write_object(*obj, version));
+        written.push_back(obj);
     }
+    ZQ_CHECK(write_object_blocks(written, o, version, since == 0 ? d.m_writeParts : 1, d.m_writeSpare));
+    blocks += static_cast<int>(written.size());
     ZQ_CHECK(zq_write_tagged_format(ClosingKey, o, "%s", closing_value(blocks, summing.crc_so_far()).c_str()));
     o.flush();
     if (!o.good() || !out.good())

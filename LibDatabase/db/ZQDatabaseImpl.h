@@ -75,6 +75,10 @@ struct ZQDatabase::Impl {
     std::string m_writeHost;
     ZQDate m_newestWriteTime;
     int m_syncResult = 0;
+    // How many threads write the object blocks of a complete text; only the
+    // in-memory text for the recalculation copy uses more than one.
+    int m_writeParts = 1;
+    std::vector<std::string> m_writeSpare;
     std::string m_noteURL;
     ZQCondVar m_wakeCondition;
     bool m_updatePending = false;

@@ -244,6 +244,35 @@ private slots:
         QVERIFY(!f.manager().has_result());
     }
 
+    // The text handed to the worker is written by several threads at once;
+    // it must be byte for byte what one writer gives, for recalculated
+    // entries, children and a recently deleted entry, and again when it is
+    // written a second time into the storage of the first.
+    void the_text_for_the_worker_is_the_text_of_one_writer()
+    {
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        add_tasks(f, 1200);
+        ZuvorEntry* parent = f.task("Parent", 2);
+        QVERIFY(parent);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(f.task("Child " + std::to_string(i), 1 + i, parent));
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.manager().recalc_count(), 1);
+        ZuvorEntry* gone = f.zuvor.get_root_entry(7);
+        QVERIFY(gone);
+        QCOMPARE(f.zuvor.delete_object(gone->id(), "Delete"), 0);
+
+        std::ostringstream one;
+        QCOMPARE(f.zuvor.write_file(one, 0, false, std::string()), 0);
+        std::string text;
+        QCOMPARE(f.zuvor.write_complete(text), 0);
+        QCOMPARE(text.size(), one.str().size());
+        QVERIFY(text == one.str());
+        QCOMPARE(f.zuvor.write_complete(text), 0);
+        QVERIFY(text == one.str());
+    }
+
     // The adopted copy goes to the worker to be deleted (the update that
     // adopts it does not wait for that) and does not linger; without a
     // running thread it goes at once.
