@@ -1,6 +1,7 @@
 #include "ZQDBManagerTestSupport.h"
 #include "ZQMemorySecretStore.h"
 #include "ZQTestDriveServer.h"
+#include "ZQTestDriveSignIn.h"
 #include "cloud/ZQCloudService.h"
 #include "cloud/ZQGCloudService.h"
 #include "cloud/ZQLocalService.h"
@@ -124,19 +125,7 @@ private Q_SLOTS:
         server.set_client(ClientId, ClientSecret);
         server.accept_token("access-ok");
         server.add_file("alpha@plan.zqd", "text\n", QDateTime::fromSecsSinceEpoch(1772445600, Qt::UTC));
-        const std::string base = server.base_url().toStdString();
-        p->set_system(ZQGoogleService::AuthHostKey, base);
-        p->set_system(ZQGoogleService::TokenHostKey, base);
-        p->set_system(ZQGoogleService::DriveHostKey, base);
-        p->set_system(ZQGoogleService::LastSyncKey, "");
-        ZQDate expiry = date_now();
-        expiry.add(0, 3600, 0);
-        p->set_system(ZQGoogleService::ExpiresKey, expiry.format("%D %T"));
-        auto secrets = std::make_shared<ZQMemorySecretStore::Values>();
-        (*secrets)[ZQGoogleService::AccessTokenKey] = "access-ok";
-        (*secrets)[ZQGoogleService::RefreshTokenKey] = "refresh-ok";
-        ZQGoogleService* client = ZQGoogleService::instance();
-        client->set_secret_store(std::unique_ptr<ZQSecretStore>(new ZQMemorySecretStore(secrets)));
+        ZQGoogleService* client = test_sign_in_drive_client(server, "access-ok", "refresh-ok");
         client->set_browser_opener([](const QUrl&) {});
         QCOMPARE(zq_cloud_setup(ClientId, ClientSecret), ZQErrC_ok);
         emit client->state_changed();
