@@ -24,11 +24,14 @@
 #include "qt/ZQFileSelectQt.h"
 #include "qt/ZQMessageBoxQt.h"
 #include "qt/ZQNotesToolbarQt.h"
+#include "qt/ZQNotifyBarQt.h"
 #include "qt/ZQNotifyListQt.h"
 #include "qt/ZQPageIntroQt.h"
 #include "qt/ZQReleaseNoteQt.h"
 #include "qt/ZQSetCursorQt.h"
+#include "qt/ZQScriptEditQt.h"
 #include "qt/ZQSlotQt.h"
+#include "qt/ZQSpecListQt.h"
 #include "web/ZQGoogleService.h"
 
 #include <QAbstractButton>
@@ -889,6 +892,190 @@ void ZQDBManagerQt::confirm_undo(string option, ZQId)
 void ZQDBManagerQt::confirm_redo(string option, ZQId)
 {
     confirm_step(option, false);
+}
+
+// Notifications, schema edits and help entries.
+
+const char* const ZQDBManagerQt::SpecEditTitle = "Spec Edit";
+const char* const ZQDBManagerQt::SpecEditQuestion =
+    "Do you want to save a copy of your data before you modify the specs?";
+
+namespace {
+// Dropped from a selection before it reaches the derived window.
+const int ReservedNotifyId = -100;
+const int NoteNotifyId = -ZQDBManagerQt::NotesScheme;
+} // namespace
+
+int ZQDBManagerQt::attach_notify_list(ZQTreeWidgetQt* view, const std::string& trayIcon,
+                                      const std::string& schemeIcon)
+{
+    ZQNotifyListQt& list = m_impl->m_notifyList;
+    ZQ_CHECK(list.set_list_view(view, this, trayIcon));
+    connect(&list, &ZQNotifyListQt::select_list, this, &ZQDBManagerQt::notify_selected, Qt::UniqueConnection);
+    connect(&list, &ZQNotifyListQt::activate_item, this, &ZQDBManagerQt::notify_triggered, Qt::UniqueConnection);
+    connect(&list, &ZQNotifyListQt::context_required, this, &ZQDBManagerQt::notify_context, Qt::UniqueConnection);
+    // A second attach keeps the kinds the user's choices were applied to.
+    if (!list.find_scheme(ErrorScheme))
+        ZQ_CHECK(list.add_scheme(new ZQNotifyScheme(ErrorScheme, "Database error", ZQNotifyAlert, schemeIcon, true,
+                                                    ZQColour(100, 50, 50, 100))));
+    if (!list.find_scheme(NotesScheme))
+        ZQ_CHECK(list.add_scheme(new ZQNotifyScheme(NotesScheme, "Notes", ZQNotifyListRequest, schemeIcon, true,
+                                                    ZQColour(0, 100, 0, 100))));
+    return ZQErrC_ok;
+}
+
+int ZQDBManagerQt::set_notify_bar(ZQNotifyBarQt* bar, const std::string& trayIcon, const std::string& schemeIcon)
+{
+    if (!bar)
+        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: bar != nullptr");
+    ZQ_CHECK(attach_notify_list(bar->list_widget(), trayIcon, schemeIcon));
+    connect(&m_impl->m_notifyList, &ZQNotifyListQt::updated, bar, &ZQNotifyBarQt::update_display,
+            Qt::UniqueConnection);
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::show_note(int index)
+{
+    if (ZQNotesToolbarQt* bar = m_impl->m_notesToolbar)
+        bar->show_note(index);
+}
+
+int ZQDBManagerQt::open_schema(int specId)
+{
+    ZQ_CHECK(ZQSpecListQt::open_dialog(database(), specId, ZQSlotQt(this, SIGNAL(schema_changed())), this));
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::notify_selected(ZQIdList selected)
+{
+    ZQIdList ids;
+    bool scriptErrors = false;
+    bool notes = false;
+    for (const ZQId& id : selected) {
+        if (id.m_id == ReservedNotifyId || id.m_id == DefinitionErrorId)
+            continue;
+        if (id.m_id == ScriptErrorId) {
+            scriptErrors = true;
+            continue;
+        }
+        notes = notes || id.m_id == NoteNotifyId;
+        ids.append(id);
+    }
+    ZQDatabase* db = database();
+    if (scriptErrors && db) {
+        int objectId = -1;
+        int specId = -1;
+        if (db->next_script_error(nullptr, objectId, specId)) {
+            if (specId <= 0 && objectId >= 0)
+                ids.add_id(objectId);
+            else if (specId > 0 && error_show(open_schema(specId), 2) >= 2)
+                return;
+        }
+    } else if (notes) {
+        for (const ZQId& id : ids)
+            if (id.m_id == NoteNotifyId)
+                show_note(id.m_seq);
+    }
+    error_show(notify_ids_selected(ids), 2);
+}
+
+void ZQDBManagerQt::notify_triggered(ZQId id)
+{
+    ZQDatabase* db = database();
+    if (id.m_id == DefinitionErrorId) {
+        error_show(confirm_spec_edit(), 2);
+        return;
+    }
+    if (id.m_id == ScriptErrorId) {
+        int objectId = -1;
+        int specId = -1;
+        ZQDBScript* script = db ? db->next_script_error(nullptr, objectId, specId) : nullptr;
+        if (!script)
+            return;
+        if (specId > 0) {
+            m_impl->m_checkSpecs = true;
+            m_impl->m_checkQueries = true;
+            error_show(open_schema(specId), 2);
+            return;
+        }
+        ZQDBObject* object = objectId == 0 ? db : db->find_object(objectId);
+        if (!object)
+            return;
+        ZQIdList one;
+        one.add_id(objectId);
+        if (error_show(notify_ids_selected(one), 2) >= 2)
+            return;
+        int index = -1;
+        for (int i = 0; i < object->script_count() && index < 0; ++i)
+            if (object->script_at(i) == script)
+                index = i;
+        error_show(ZQScriptEditQt::open_dialog(db, object, index, true, this), 2);
+        return;
+    }
+    if (id.m_id == NoteNotifyId) {
+        show_note(id.m_seq);
+        return;
+    }
+    error_show(edit_object(id.m_id), 2);
+}
+
+void ZQDBManagerQt::notify_context(QPoint point, ZQId id)
+{
+    error_show(notify_context_menu(point, id), 2);
+}
+
+int ZQDBManagerQt::confirm_spec_edit()
+{
+    ZQDatabase* db = database();
+    if (db && db->has_unsaved_changes()) {
+        ZQMessageBoxQt::ask_question(this, &ZQDBManagerQt::start_spec_confirm, SpecEditTitle, SpecEditQuestion,
+                                     YesOption, NoOption, this);
+        return ZQErrC_ok;
+    }
+    start_spec_confirm(NoOption);
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::start_spec_confirm(string option, ZQId)
+{
+    if (option == YesOption && error_show(file_save(), 2) >= 2)
+        return;
+    m_impl->m_checkSpecs = true;
+    m_impl->m_checkQueries = true;
+    error_show(open_schema(-1), 2);
+}
+
+void ZQDBManagerQt::object_specs_applied()
+{
+    error_show(update_step(), 2);
+}
+
+void ZQDBManagerQt::add_help_actions(ZQDBManagerQt* receiver, QMenu* helpMenu)
+{
+    if (!receiver || !helpMenu)
+        return;
+    const std::string& name = ZQApplication::instance()->application();
+    struct Entry {
+        const char* text;
+        const char* tip;
+        void (ZQDBManagerQt::*slot)();
+    };
+    const Entry entries[] = {{"User Manual", "Open the user manual for ", &ZQDBManagerQt::manual_selected},
+                             {"New Features", "List new features in ", &ZQDBManagerQt::features_selected},
+                             {"Feedback", "Supply feedback for ", &ZQDBManagerQt::feedback_selected}};
+    helpMenu->addSeparator();
+    for (const Entry& e : entries) {
+        auto* action = new QAction(QString::fromUtf8(e.text), receiver);
+        const QString tip = QString::fromStdString(e.tip + name);
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+        if (e.slot == &ZQDBManagerQt::manual_selected)
+            action->setShortcut(QKeySequence(Qt::Key_F1));
+        const auto slot = e.slot;
+        // Through the pointer: a derived window's answer is the one that runs.
+        connect(action, &QAction::triggered, receiver, [receiver, slot] { (receiver->*slot)(); });
+        helpMenu->addAction(action);
+    }
 }
 
 } // namespace ZQTarvel

@@ -11,6 +11,7 @@
 #include "qt/ZQMainWindowQt.h"
 
 #include <QIcon>
+#include <QPoint>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,9 +25,11 @@ namespace ZQTarvel {
 
 class ZQDBClipboardQt;
 class ZQNotesToolbarQt;
+class ZQNotifyBarQt;
 class ZQNotifyList;
 class ZQNotifyListQt;
 class ZQSlotQt;
+class ZQTreeWidgetQt;
 
 class ZQDBManagerQt : public ZQMainWindowQt, public ZQDBManager
 {
@@ -206,6 +209,34 @@ private:
     void confirm_step(const std::string& option, bool back);
     // With the application's extension unless it ends in it already (case counts).
     static std::string with_extension(const std::string& name);
+
+    // Notifications, schema edits and help entries.
+public:
+    // The notification kind of quick notes; a note's notification has the
+    // negative of it as object id and the note's index as sequence.
+    static constexpr int NotesScheme = 1001;
+    static const char* const SpecEditTitle;    // "Spec Edit"
+    static const char* const SpecEditQuestion; // "Do you want to save a copy of your data before ..."
+
+    // Lists the window's notifications in the bar, which redraws with them.
+    int set_notify_bar(ZQNotifyBarQt* bar, const std::string& trayIcon, const std::string& schemeIcon);
+    int attach_notify_list(ZQTreeWidgetQt* view, const std::string& trayIcon, const std::string& schemeIcon);
+    // Asks whether to save first when there are unsaved changes, then opens the schema dialog.
+    int confirm_spec_edit();
+    // A separator and the manual, new-features and feedback entries, answered by the receiver.
+    void add_help_actions(ZQDBManagerQt* receiver, QMenu* helpMenu);
+
+public Q_SLOTS:
+    void notify_selected(ZQTarvel::ZQIdList selected);
+    void notify_triggered(ZQTarvel::ZQId id);
+    void notify_context(QPoint point, ZQTarvel::ZQId id);
+    void start_spec_confirm(string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
+    void object_specs_applied();
+
+private:
+    // The schema dialog on that spec (-1: none chosen); its closing is relayed as schema_changed.
+    int open_schema(int specId);
+    void show_note(int index);
 };
 
 } // namespace ZQTarvel

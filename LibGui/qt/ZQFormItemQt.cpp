@@ -42,6 +42,8 @@ struct ZQFormItemQt::Impl {
     int m_fieldWidth = 100;
     int m_fieldHeight = -1;
     bool m_signalFinalEdit = false;
+    // Kept for the field of a later build; the kinds' setters may replace the field.
+    std::string m_toolTip;
     // Guarded: the form may go before the item, taking its children with it.
     QPointer<QLabel> m_labelWidget;
     QPointer<ZQLineEditQt> m_lineEdit;
@@ -319,6 +321,7 @@ void ZQFormItemQt::set_signal_final_edit(bool on)
 
 void ZQFormItemQt::set_tool_tip(const std::string& tip)
 {
+    impl->m_toolTip = tip;
     if (QWidget* w = shown_field())
         w->setToolTip(form_qs(tip));
 }
@@ -433,6 +436,9 @@ int ZQFormItemQt::build(QWidget* parent, QWidget* owner, QGridLayout* grid, int 
     }
     if (wants_browse_button(kind))
         build_browse_button();
+    if (!impl->m_toolTip.empty())
+        if (QWidget* w = shown_field())
+            w->setToolTip(form_qs(impl->m_toolTip));
     impl->m_owner = owner;
     return ZQErrC_ok;
 }

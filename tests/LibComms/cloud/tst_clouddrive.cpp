@@ -1,6 +1,7 @@
 #include "ZQMemorySecretStore.h"
 #include "ZQTestCloudIndex.h"
 #include "ZQTestDriveServer.h"
+#include "ZQTestDriveSignIn.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "cloud/ZQCloudService.h"
@@ -183,20 +184,7 @@ private Q_SLOTS:
         server.add_file("beta@data.zqd", "beta's text\n", remote);
         server.add_file("alpha@data.zqd", "alpha's old text\n", remote);
 
-        ZQParam* p = ZQParam::instance();
-        const std::string base = server.base_url().toStdString();
-        p->set_system(ZQGoogleService::AuthHostKey, base);
-        p->set_system(ZQGoogleService::TokenHostKey, base);
-        p->set_system(ZQGoogleService::DriveHostKey, base);
-        p->set_system(ZQGoogleService::LastSyncKey, "");
-        ZQDate expiry = date_now();
-        expiry.add(0, 3600, 0);
-        p->set_system(ZQGoogleService::ExpiresKey, expiry.format("%D %T"));
-        auto secrets = std::make_shared<ZQMemorySecretStore::Values>();
-        (*secrets)[ZQGoogleService::AccessTokenKey] = "access-ok";
-        (*secrets)[ZQGoogleService::RefreshTokenKey] = "refresh-ok";
-        ZQGoogleService* client = ZQGoogleService::instance();
-        client->set_secret_store(std::unique_ptr<ZQSecretStore>(new ZQMemorySecretStore(secrets)));
+        ZQGoogleService* client = test_sign_in_drive_client(server, "access-ok", "refresh-ok");
         client->set_browser_opener([](const QUrl&) { QFAIL("no browser with a valid token"); });
         QCOMPARE(zq_cloud_setup(ClientId, ClientSecret), ZQErrC_ok);
 

@@ -1,0 +1,30 @@
+#pragma once
+// The variables of a stored object as inputs of a form, and a typed value
+// written back: each constraint code has its input kind and the text form
+// that the store keeps. The entry editors call these; they need no window.
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+class ZQDatabase;
+class ZQDBObject;
+class ZQFormQt;
+
+// Adds the object's variable of that name (or updates its item); a hidden
+// variable only with showHidden. Derived and system variables, and every
+// variable with readOnly, show as plain text.
+int add_variable_to_form(ZQDatabase* database, ZQDBObject* object, bool includeParents, const std::string& name,
+                         const std::string& tip, bool showHidden, ZQFormQt* form, bool readOnly,
+                         bool noSuggestions);
+// Every variable of the object, system values only with showSystemValues.
+int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, bool includeParents, bool showSystemValues,
+                          bool showHidden, ZQFormQt* form);
+// Checks the typed text, converts it by the variable's constraint and sets
+// it; ZQErrC_InvalidValue with the reason in error when a check fails.
+int set_variable_from_form(const std::string& name, const std::string& text, ZQDBObject* object,
+                           bool includeParents, std::string& error);
+// The first column of the rows that the query text selects on the database.
+int run_variable_query(const ZQDatabase& database, const std::string& queryText, std::vector<std::string>& values);
+
+} // namespace ZQTarvel

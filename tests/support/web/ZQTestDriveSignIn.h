@@ -1,0 +1,37 @@
+#pragma once
+// Points the program's own cloud-drive client at the stand-in drive, as
+// signed in before: the drive's addresses in the settings, an access token
+// valid for an hour and a refresh token, both kept in memory.
+#include "ZQMemorySecretStore.h"
+#include "ZQTestDriveServer.h"
+#include "date/ZQDate.h"
+#include "date/ZQDateNow.h"
+#include "param/ZQParam.h"
+#include "web/ZQGoogleService.h"
+
+#include <memory>
+#include <string>
+
+namespace ZQTarvel {
+
+inline ZQGoogleService* test_sign_in_drive_client(const ZQTestDriveServer& server, const std::string& access,
+                                                  const std::string& refresh)
+{
+    ZQParam* p = ZQParam::instance();
+    const std::string base = server.base_url().toStdString();
+    p->set_system(ZQGoogleService::AuthHostKey, base);
+    p->set_system(ZQGoogleService::TokenHostKey, base);
+    p->set_system(ZQGoogleService::DriveHostKey, base);
+    p->set_system(ZQGoogleService::LastSyncKey, "");
+    ZQDate expiry = date_now();
+    expiry.add(0, 3600, 0);
+    p->set_system(ZQGoogleService::ExpiresKey, expiry.format("%D %T"));
+    auto secrets = std::make_shared<ZQMemorySecretStore::Values>();
+    (*secrets)[ZQGoogleService::AccessTokenKey] = access;
+    (*secrets)[ZQGoogleService::RefreshTokenKey] = refresh;
+    ZQGoogleService* client = ZQGoogleService::instance();
+    client->set_secret_store(std::unique_ptr<ZQSecretStore>(new ZQMemorySecretStore(secrets)));
+    return client;
+}
+
+} // namespace ZQTarvel
