@@ -493,6 +493,28 @@ private Q_SLOTS:
         QCOMPARE(w.lock_file(other, false), ZQErrC_ok);
         QCOMPARE(w.release_lock(), ZQErrC_ok);
     }
+
+    // Last: when every window closes at once, the loop ends with 0.
+    void quit_all_ends_the_loop()
+    {
+        TestWindow& first = open_window(true);
+        TestWindow& second = open_window(true);
+        first.show();
+        second.show();
+        change(0);
+        change(1);
+        int quitStatus = -1;
+        QTimer::singleShot(0, &first, [&] { quitStatus = first.quit_all(&first, true); });
+        // The application's own loop: it ends with the code and is ready to run again.
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(quitStatus, ZQErrC_ok);
+        QCOMPARE(qs(ZQParam::instance()->get_system("NumLastFiles", "")), QString("2"));
+        QVERIFY(!first.isVisible() && !second.isVisible());
+        QVERIFY(!db(0).is_loaded() && !db(1).is_loaded());
+        RecordingDB again;
+        QCOMPARE(again.open_read_only(data(1).path, false, false), ZQErrC_ok);
+        QVERIFY(!again.session_exists(std::string()));
+    }
 };
 
 QTEST_MAIN(TestDBManagerFiles)
