@@ -5,6 +5,7 @@
 #include "fileutils/ZQFileUtils.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "qt/ZQDBLoadQt.h"
 #include "qt/ZQDBManagerQt.h"
 #include "qt/ZQFileSelectQt.h"
 #include "qt/ZQMessageBoxQt.h"
@@ -53,11 +54,7 @@ int ZQDBImportQt::import_file(ZQDatabase* database, const std::string& title, co
     ZQ_CHECK(complete.connect(page, SIGNAL(load_complete(string))));
     ZQ_CHECK(failed.connect(page, SIGNAL(load_failed())));
     ZQ_CHECK(cancelled.connect(page, SIGNAL(load_cancelled())));
-    QRect area = manager->window()->geometry();
-    area.moveTo(0, 0);
-    page->setGeometry(area);
-    page->show();
-    page->raise();
+    ZQDBLoadQt::cover(page, manager);
     page->db_import1();
     return ZQErrC_ok;
 }

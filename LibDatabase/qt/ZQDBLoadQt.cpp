@@ -99,8 +99,7 @@ std::string ZQDBLoadQt::template_dir()
     return template_folder().empty() ? ZQApplication::instance()->program_dir() : template_folder();
 }
 
-namespace {
-void cover(QWidget* page, ZQDBManagerQt* manager)
+void ZQDBLoadQt::cover(QWidget* page, QWidget* manager)
 {
     QRect area = manager->window()->geometry();
     area.moveTo(0, 0);
@@ -108,7 +107,6 @@ void cover(QWidget* page, ZQDBManagerQt* manager)
     page->show();
     page->raise();
 }
-} // namespace
 
 int ZQDBLoadQt::load_or_create(ZQDatabase* database, const std::string& fileName,
                                const std::string& fallbackFileName, bool createIfMissing, bool unloadFirst,
@@ -570,37 +568,54 @@ bool ZQDBLoadQt::set_aside(const std::string& path)
     return true;
 }
 
-void ZQDBLoadQt::handle_partial(string option, ZQId)
+bool ZQDBLoadQt::confirmed(const std::string& option, const char* wanted)
 {
     if (!answered())
+        return false;
+    if (option == wanted)
+        return true;
+    pass_report_on();
+    failed();
+    return false;
+}
+
+bool ZQDBLoadQt::close_for_recovery()
+{
+    ZQError::instance()->clear();
+    reset_database();
+    return shown(m_manager->close_file()) < 2;
+}
+
+void ZQDBLoadQt::load_and_end(bool create, bool cleanUp)
+{
+    const int status = guarded(
+        [&] { return m_db->load(m_loadFileName, false, create, m_baseFileName, true, false, cleanUp, false); });
+    if (shown(status) >= 2)
         return;
-    if (option != DeleteOption) {
-        pass_report_on();
+    // A load that failed is no completion, even when its report was only a message.
+    if (error_is_failure(status)) {
         failed();
         return;
     }
-    ZQError::instance()->clear();
+    complete();
+}
+
+void ZQDBLoadQt::handle_partial(string option, ZQId)
+{
+    if (!confirmed(option, DeleteOption))
+        return;
     // The files are set aside, never deleted: they may hold the only copy of the last changes.
     for (const std::string& path : {session_path(m_loadFileName), m_loadFileName + ".new", m_loadFileName + ".old"})
         if (!set_aside(path))
             return;
-    reset_database();
-    if (shown(m_manager->close_file()) >= 2)
+    if (!close_for_recovery())
         return;
     // A save stopped between its two renames: the previous file is the data.
     const std::string old = m_loadFileName + ".old.bak";
     if (!file_exists(m_loadFileName) && m_notice.find(" was kept as " + old + ".") != std::string::npos
         && shown(file_copy(old, m_loadFileName, false, false)) >= 2)
         return;
-    const int status = guarded(
-        [&] { return m_db->load(m_loadFileName, false, m_create, m_baseFileName, true, false, true, false); });
-    if (shown(status) >= 2)
-        return;
-    if (error_is_failure(status)) {
-        failed();
-        return;
-    }
-    complete();
+    load_and_end(m_create, true);
 }
 
 void ZQDBLoadQt::handle_load_fail(string option, ZQId)
@@ -614,9 +629,7 @@ void ZQDBLoadQt::handle_load_fail(string option, ZQId)
         return;
     }
     if (option == AutoSavedOption) {
-        ZQError::instance()->clear();
-        reset_database();
-        if (shown(m_manager->close_file()) >= 2)
+        if (!close_for_recovery())
             return;
         const std::string stem = zq_scratch_stem(file);
         std::string copy = stem + ".lkg";
@@ -636,15 +649,7 @@ void ZQDBLoadQt::handle_load_fail(string option, ZQId)
             return;
         if (shown(file_copy(copy, file, false, true)) >= 2)
             return;
-        const int status =
-            guarded([&] { return m_db->load(file, false, m_create, m_baseFileName, true, false, false, false); });
-        if (shown(status) >= 2)
-            return;
-        if (error_is_failure(status)) {
-            failed();
-            return;
-        }
-        complete();
+        load_and_end(m_create, false);
         return;
     }
     ZQError* err = ZQError::instance();
@@ -655,16 +660,7 @@ void ZQDBLoadQt::handle_load_fail(string option, ZQId)
 
 void ZQDBLoadQt::handle_delete_corrupt(string option, ZQId)
 {
-    if (!answered())
-        return;
-    if (option != OkOption) {
-        pass_report_on();
-        failed();
-        return;
-    }
-    ZQError::instance()->clear();
-    reset_database();
-    if (shown(m_manager->close_file()) >= 2)
+    if (!confirmed(option, OkOption) || !close_for_recovery())
         return;
     // The session belongs to the damaged file: it must not replay over the new one.
     if (!set_aside(session_path(m_loadFileName)) || !set_aside(m_loadFileName))
@@ -736,15 +732,7 @@ void ZQDBLoadQt::create_step3()
 {
     if (m_ended)
         return;
-    const int status = guarded(
-        [&] { return m_db->load(m_loadFileName, false, true, m_baseFileName, true, false, true, false); });
-    if (shown(status) >= 2)
-        return;
-    if (error_is_failure(status)) {
-        failed();
-        return;
-    }
-    complete();
+    load_and_end(true, true);
 }
 
 } // namespace ZQTarvel

@@ -56,6 +56,8 @@ public:
                       bool unloadFirst, ZQDBManagerQt* manager, const ZQSlotQt& complete, const ZQSlotQt& failed,
                       const ZQSlotQt& cancelled);
 
+    // Shows the page over the whole of the window.
+    static void cover(QWidget* page, QWidget* manager);
     // Where the templates are looked for; empty (the default) is the program's folder.
     static void set_template_dir(const std::string& folder);
     static std::string template_dir();
@@ -116,6 +118,13 @@ private:
     // Sets the file aside under a free ".bak" name, noted for the user;
     // false (the chain ended) when the move failed.
     bool set_aside(const std::string& path);
+    // The recovery answer is the one wanted; else the refused load's report
+    // goes to the handlers and the chain fails.
+    bool confirmed(const std::string& option, const char* wanted);
+    // The refused load answered: its report goes, and the window lets the file go.
+    bool close_for_recovery();
+    // The load of a recovery or a creation, without replay; then the ending.
+    void load_and_end(bool create, bool cleanUp);
     // Reports still pending from a refused load go to the handlers only.
     static void pass_report_on();
     void note(const std::string& text);

@@ -152,4 +152,39 @@ struct LockHolder {
     }
 };
 
+// The state each overlay test starts from: a folder of its own, a window on
+// a database with nothing loaded, and a receiver of the endings.
+class OverlayTest : public QObject
+{
+protected:
+    QTemporaryDir m_dir;
+    std::unique_ptr<RecordingDB> m_db;
+    std::unique_ptr<TestWindow> m_window;
+    std::unique_ptr<LoadAnswers> m_answers;
+    int m_fileNo = 0;
+
+    QString path(const QString& name) { return m_dir.path() + QString("/t%1/").arg(m_fileNo) + name; }
+    RecordingDB& db() { return *m_db; }
+    void start_test()
+    {
+        ++m_fileNo;
+        QDir().mkpath(path(QString()));
+        m_db.reset(new RecordingDB);
+        m_window.reset(new TestWindow(m_db.get()));
+        m_window->show();
+        m_answers.reset(new LoadAnswers);
+        m_answers->window = m_window.get();
+        ZQError::instance()->clear();
+    }
+    void end_test()
+    {
+        m_window.reset();
+        if (m_db->is_loaded())
+            m_db->close();
+        m_db.reset();
+        m_answers.reset();
+        ZQError::instance()->clear();
+    }
+};
+
 } // namespace ZQTarvel

@@ -7,20 +7,13 @@
 
 using namespace ZQTarvel;
 
-class TestDBImport : public QObject
+class TestDBImport : public OverlayTest
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<RecordingDB> m_db;
-    std::unique_ptr<TestWindow> m_window;
-    std::unique_ptr<LoadAnswers> m_answers;
-    int m_fileNo = 0;
     QString m_chosen;
     QStringList m_chooserTitles;
 
-    QString path(const QString& name) { return m_dir.path() + QString("/t%1/").arg(m_fileNo) + name; }
-    RecordingDB& db() { return *m_db; }
 
     // The open data file holds two objects; the import file three.
     void open_data()
@@ -46,12 +39,7 @@ private slots:
     }
     void init()
     {
-        ++m_fileNo;
-        QDir().mkpath(path(QString()));
-        m_db.reset(new RecordingDB);
-        m_window.reset(new TestWindow(m_db.get()));
-        m_window->show();
-        m_answers.reset(new LoadAnswers);
+        start_test();
         m_chosen = path("import.zqd");
         m_chooserTitles.clear();
         QVERIFY(make_data_file(m_chosen, 3));
@@ -72,12 +60,7 @@ private slots:
     {
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQFileSelectQt::set_standard_dialog({});
-        m_window.reset();
-        if (m_db->is_loaded())
-            m_db->close();
-        m_db.reset();
-        m_answers.reset();
-        ZQError::instance()->clear();
+        end_test();
     }
 
     // Asked: each answer does its own import and reports its own name.

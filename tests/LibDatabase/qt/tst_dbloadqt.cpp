@@ -11,18 +11,11 @@
 
 using namespace ZQTarvel;
 
-class TestDBLoad : public QObject
+class TestDBLoad : public OverlayTest
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<RecordingDB> m_db;
-    std::unique_ptr<TestWindow> m_window;
-    std::unique_ptr<LoadAnswers> m_answers;
-    int m_fileNo = 0;
 
-    QString path(const QString& name) { return m_dir.path() + QString("/t%1/").arg(m_fileNo) + name; }
-    RecordingDB& db() { return *m_db; }
     std::vector<std::string>& recent() { return ZQApplication::instance()->m_recentFile; }
 
     void load(const QString& file, const QString& fallback = QString(), bool createIfMissing = false,
@@ -55,13 +48,7 @@ private slots:
     }
     void init()
     {
-        ++m_fileNo;
-        QDir().mkpath(path(QString()));
-        m_db.reset(new RecordingDB);
-        m_window.reset(new TestWindow(m_db.get()));
-        m_window->show();
-        m_answers.reset(new LoadAnswers);
-        m_answers->window = m_window.get();
+        start_test();
         recent().clear();
         ZQDBLoadQt::set_template_dir(path("program").toStdString());
         QDir().mkpath(path("program"));
@@ -70,12 +57,7 @@ private slots:
     }
     void cleanup()
     {
-        m_window.reset();
-        if (m_db->is_loaded())
-            m_db->close();
-        m_db.reset();
-        m_answers.reset();
-        ZQError::instance()->clear();
+        end_test();
     }
 
     // No recent file and no default file: the wizard opens; its "new" closes
@@ -497,7 +479,9 @@ private slots:
         ModalDriver driver;
         bool saved = false;
         driver.then([this, &saved](QWidget* box) {
-            saved = save_box_over(m_window.get(), box, "dbloadqt_lock_question");
+            const QString dir = QCoreApplication::applicationDirPath() + "/../screens";
+            saved = m_window->grab().save(dir + "/dbloadqt_overlay.png")
+                    && save_box_over(m_window.get(), box, "dbloadqt_lock_question");
             QTest::mouseClick(zq_bar_button(box, "Quit"), Qt::LeftButton);
         });
         load(file);
@@ -507,6 +491,7 @@ private slots:
         for (int i = 1; i <= 2; ++i)
             QVERIFY(make_data_file(path(QString("program/base%1.Clip").arg(i))));
         m_answers.reset(new LoadAnswers);
+        m_window->resize(800, 600);
         ModalDriver list;
         list.press("Create New");
         list.then([this, &saved](QWidget* box) {
