@@ -19,6 +19,8 @@
 #include "qt/ZQAboutBoxQt.h"
 #include "qt/ZQApplicationQt.h"
 #include "qt/ZQDBClipboardQt.h"
+#include "qt/ZQDBImportQt.h"
+#include "qt/ZQDBLoadQt.h"
 #include "qt/ZQDBUnloadQt.h"
 #include "qt/ZQFeedbackQt.h"
 #include "qt/ZQFileSelectQt.h"
@@ -1076,6 +1078,40 @@ void ZQDBManagerQt::add_help_actions(ZQDBManagerQt* receiver, QMenu* helpMenu)
         connect(action, &QAction::triggered, receiver, [receiver, slot] { (receiver->*slot)(); });
         helpMenu->addAction(action);
     }
+// Opening, creating and importing.
+
+int ZQDBManagerQt::load_file(const std::string& fileName, const std::string& fallbackFileName, bool createIfMissing,
+                             bool unloadFirst)
+{
+    ZQ_CHECK(ZQDBLoadQt::load_or_create(database(), fileName, fallbackFileName, createIfMissing, unloadFirst, this,
+                                        ZQSlotQt(this, SLOT(db_loaded(string))),
+                                        ZQSlotQt(this, SLOT(db_create(string))), ZQSlotQt(this, SLOT(db_failed())),
+                                        ZQSlotQt(this, SLOT(db_cancelled()))));
+    return ZQErrC_ok;
+}
+
+int ZQDBManagerQt::create_file(const std::string& fileName)
+{
+    ZQDatabase* db = database();
+    if (!db || db->is_loaded() || fileName.empty())
+        return ZQErrC_ok;
+    ZQ_CHECK(ZQDBLoadQt::create(db, fileName, std::string(), false, this, ZQSlotQt(this, SLOT(db_loaded(string))),
+                                ZQSlotQt(this, SLOT(db_failed())), ZQSlotQt(this, SLOT(db_cancelled()))));
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::db_create(const string& fileName)
+{
+    error_show(create_file(fileName), 2);
+}
+
+int ZQDBManagerQt::import_file(const std::string& title, const std::string& filter, const std::string& copyTarget,
+                               bool ask, bool replaceWhenLoaded)
+{
+    const ZQSlotQt cancel(this, SLOT(db_cancelled()));
+    ZQ_CHECK(ZQDBImportQt::import_file(database(), title, filter, copyTarget, ask, replaceWhenLoaded, this,
+                                       ZQSlotQt(this, SLOT(db_imported())), cancel, cancel));
+    return ZQErrC_ok;
 }
 
 } // namespace ZQTarvel

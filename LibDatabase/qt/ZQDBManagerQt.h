@@ -237,6 +237,18 @@ private:
     // The schema dialog on that spec (-1: none chosen); its closing is relayed as schema_changed.
     int open_schema(int specId);
     void show_note(int index);
+    // Opening, creating and importing through the loading and import overlays.
+public:
+    // The result arrives in db_loaded, db_create, db_failed or db_cancelled.
+    int load_file(const std::string& fileName, const std::string& fallbackFileName, bool createIfMissing,
+                  bool unloadFirst);
+    // Only while no file is loaded and with a name.
+    int create_file(const std::string& fileName);
+    int import_file(const std::string& title, const std::string& filter, const std::string& copyTarget, bool ask,
+                    bool replaceWhenLoaded) override;
+
+public Q_SLOTS:
+    void db_create(const string& fileName);
 };
 
 } // namespace ZQTarvel

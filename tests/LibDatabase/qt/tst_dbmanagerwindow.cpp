@@ -1,4 +1,5 @@
 #include "ZQDBManagerTestSupport.h"
+#include "qt/ZQFileSelectQt.h"
 #include "param/ZQParam.h"
 #include "textstr/ZQTagValue.h"
 #include "db/ZQDBNote.h"
@@ -333,8 +334,11 @@ private Q_SLOTS:
         {
             ZQErrorCapture capture;
             QVERIFY(error_is_failure(base->take_cloud_copy(m_dir.path().toStdString() + "/missing.zqd")));
-            QVERIFY(error_is_failure(base->import_file("Import", "*.zqd", m_data.path, false, true)));
         }
+        // The window imports through its overlay: a chooser closed without a file ends it.
+        ZQFileSelectQt::set_standard_dialog([](const ZQFileSelectQt::StandardRequest&) { return std::string(); });
+        QCOMPARE(base->import_file("Import", "*.zqd", m_data.path, false, true), ZQErrC_ok);
+        ZQFileSelectQt::set_standard_dialog({});
         // The application menu's commands open their dialogs over the window.
         auto opens = [&](std::function<void()> call) {
             QString title;

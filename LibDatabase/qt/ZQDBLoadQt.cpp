@@ -1,0 +1,738 @@
+#include "qt/ZQDBLoadQt.h"
+#include "ui_ZQDBLoadQt.h"
+
+#include "application/ZQApplication.h"
+#include "db/ZQDBErrCodes.h"
+#include "db/ZQDBPaths.h"
+#include "db/ZQDatabase.h"
+#include "fileutils/ZQFileUtils.h"
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+#include "qt/ZQDBManagerQt.h"
+#include "qt/ZQDBUnloadQt.h"
+#include "qt/ZQFileSelectQt.h"
+#include "qt/ZQMessageBoxQt.h"
+#include "qt/ZQPremiumLoadQt.h"
+#include "qt/ZQSelectBoxQt.h"
+#include "qt/ZQSlotQt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+#include <fstream>
+
+namespace ZQTarvel {
+
+const char* const ZQDBLoadQt::YesOption = "Yes#Default#Shortcut:y";
+const char* const ZQDBLoadQt::NoOption = "No#Escape#Shortcut:n";
+const char* const ZQDBLoadQt::QuitOption = "Quit#Shortcut:q";
+const char* const ZQDBLoadQt::FindOption = "Find It";
+const char* const ZQDBLoadQt::CreateOption = "Create New";
+const char* const ZQDBLoadQt::PreviousOption = "Previous";
+const char* const ZQDBLoadQt::OpenAnywayOption = "Open Anyway";
+const char* const ZQDBLoadQt::TryAgainOption = "Try Again";
+const char* const ZQDBLoadQt::DeleteOption = "Delete#Shortcut:d";
+const char* const ZQDBLoadQt::OkOption = "Ok#Default";
+const char* const ZQDBLoadQt::AutoSavedOption = "Auto-Saved";
+const char* const ZQDBLoadQt::CancelOption = "Cancel#Escape";
+
+namespace {
+std::string& template_folder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// A thrown report counts as the status it carries.
+template <class Step>
+int guarded(Step step)
+{
+    try {
+        return step();
+    } catch (const ZQErrDetails& caught) {
+        return caught.full_code();
+    }
+}
+
+// The error dialog on a failure, at quit level 2; its severity.
+int shown(int status)
+{
+    return error_show(status, 2);
+}
+
+std::string session_path(const std::string& fileName)
+{
+    return zq_scratch_stem(fileName) + ".bpu";
+}
+
+// Free names never reach this far; past it the move is refused.
+const int MaxAsideNames = 100;
+} // namespace
+
+ZQDBLoadQt::ZQDBLoadQt(ZQDatabase* database, ZQDBManagerQt* manager, const std::string& loadFileName,
+                       const std::string& fallbackFileName, bool createMode, bool createIfMissing, bool unloadFirst)
+    : ZQWidgetQt(manager), m_ui(new Ui::ZQDBLoadQt), m_db(database), m_manager(manager),
+      m_loadFileName(loadFileName), m_fallbackFileName(fallbackFileName), m_createMode(createMode),
+      m_createIfMissing(createIfMissing), m_unloadFirst(unloadFirst)
+{
+    m_ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+ZQDBLoadQt::~ZQDBLoadQt() {}
+
+std::ostream& ZQDBLoadQt::dump(std::ostream& stream, int indent) const
+{
+    ZQDump o("ZQDBLoadQt", stream, indent);
+    ZQWidgetQt::dump(o.section("Base Class"), indent + 1);
+    return stream;
+}
+
+void ZQDBLoadQt::set_template_dir(const std::string& folder)
+{
+    template_folder() = folder;
+}
+
+std::string ZQDBLoadQt::template_dir()
+{
+    return template_folder().empty() ? ZQApplication::instance()->program_dir() : template_folder();
+}
+
+void ZQDBLoadQt::cover(QWidget* page, QWidget* manager)
+{
+    QRect area = manager->window()->geometry();
+    area.moveTo(0, 0);
+    page->setGeometry(area);
+    page->show();
+    page->raise();
+}
+
+int ZQDBLoadQt::load_or_create(ZQDatabase* database, const std::string& fileName,
+                               const std::string& fallbackFileName, bool createIfMissing, bool unloadFirst,
+                               ZQDBManagerQt* manager, const ZQSlotQt& complete, const ZQSlotQt& create,
+                               const ZQSlotQt& failed, const ZQSlotQt& cancelled)
+{
+    qRegisterMetaType<std::string>("string");
+    auto* page = new ZQDBLoadQt(database, manager, fileName, fallbackFileName, false, createIfMissing, unloadFirst);
+    ZQ_CHECK(complete.connect(page, SIGNAL(load_complete(string))));
+    ZQ_CHECK(create.connect(page, SIGNAL(do_create(string)), Qt::QueuedConnection));
+    ZQ_CHECK(failed.connect(page, SIGNAL(load_failed())));
+    ZQ_CHECK(cancelled.connect(page, SIGNAL(load_cancelled())));
+    cover(page, manager);
+    QTimer::singleShot(StartDelayMs, page, &ZQDBLoadQt::load_step1);
+    return ZQErrC_ok;
+}
+
+int ZQDBLoadQt::create(ZQDatabase* database, const std::string& fileName, const std::string& fallbackFileName,
+                       bool unloadFirst, ZQDBManagerQt* manager, const ZQSlotQt& complete, const ZQSlotQt& failed,
+                       const ZQSlotQt& cancelled)
+{
+    qRegisterMetaType<std::string>("string");
+    auto* page = new ZQDBLoadQt(database, manager, fileName, fallbackFileName, true, true, unloadFirst);
+    ZQ_CHECK(complete.connect(page, SIGNAL(load_complete(string))));
+    ZQ_CHECK(failed.connect(page, SIGNAL(load_failed())));
+    ZQ_CHECK(cancelled.connect(page, SIGNAL(load_cancelled())));
+    cover(page, manager);
+    QTimer::singleShot(StartDelayMs, page, &ZQDBLoadQt::create_step1);
+    return ZQErrC_ok;
+}
+
+// Endings.
+
+void ZQDBLoadQt::end_chain(Ending ending, const std::string& name)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    const std::string notice = m_notice;
+    QPointer<ZQDBManagerQt> manager(m_manager);
+    close();
+    switch (ending) {
+    case Completed:
+        emit load_complete(name);
+        break;
+    case Creating:
+        emit do_create(name);
+        break;
+    case Failed:
+        emit load_failed();
+        break;
+    case Cancelled:
+        emit load_cancelled();
+        break;
+    }
+    if (!notice.empty())
+        ZQMessageBoxQt::show_message("Load File", notice, manager.data());
+    // A load that went on past a notice (a session set aside) says so once.
+    ZQError* err = ZQError::instance();
+    if (ending == Completed && err->has_error())
+        shown(err->top()->full_code());
+}
+
+void ZQDBLoadQt::complete()
+{
+    end_chain(Completed, m_loadFileName);
+}
+
+void ZQDBLoadQt::failed()
+{
+    if (!m_fallbackFileName.empty()) {
+        reload();
+        return;
+    }
+    end_chain(Failed, std::string());
+}
+
+void ZQDBLoadQt::cancelled()
+{
+    if (!m_fallbackFileName.empty()) {
+        reload();
+        return;
+    }
+    end_chain(Cancelled, std::string());
+}
+
+void ZQDBLoadQt::reload()
+{
+    if (m_fallbackFileName.empty())
+        return;
+    m_loadFileName = m_fallbackFileName;
+    m_fallbackFileName.clear();
+    load_step4();
+}
+
+// Questions and choosers.
+
+template <class M>
+void ZQDBLoadQt::ask(M member, const std::string& title, const std::string& text, const std::string& o1,
+                     const std::string& o2, const std::string& o3, const std::string& o4)
+{
+    const int question = ++m_question;
+    ZQMessageBoxQt::show_question_box(ZQId(), this, member, title, text, std::string(), o1, o2, o3, o4,
+                                      ZQMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion, m_manager),
+                                      m_manager);
+    // The answer is queued ahead of this check; a box closed without one leaves the chain nowhere to go.
+    QMetaObject::invokeMethod(this, [this, question] { unanswered(question); }, Qt::QueuedConnection);
+}
+
+bool ZQDBLoadQt::answered()
+{
+    m_answeredQuestion = m_question;
+    return !m_ended;
+}
+
+void ZQDBLoadQt::unanswered(int question)
+{
+    if (m_ended || m_answeredQuestion >= question)
+        return;
+    pass_report_on();
+    m_fallbackFileName.clear();
+    failed();
+}
+
+void ZQDBLoadQt::end_unless_answered()
+{
+    if (!m_answered && !m_ended)
+        failed();
+}
+
+void ZQDBLoadQt::pass_report_on()
+{
+    ZQError* err = ZQError::instance();
+    if (!err->has_error())
+        return;
+    err->run_handlers(false, true);
+    err->clear();
+}
+
+void ZQDBLoadQt::note(const std::string& text)
+{
+    m_notice += (m_notice.empty() ? "" : "\n") + text;
+}
+
+// The opening chain.
+
+void ZQDBLoadQt::load_step1()
+{
+    ZQApplication* app = ZQApplication::instance();
+    if (!app->m_recentFile.empty()) {
+        load_step2(ZQErrC_ok);
+        return;
+    }
+    const std::string path = ZQDBManager::default_database_path(app->application());
+    if (file_exists(path)) {
+        if (shown(app->add_recent_file(path, 0)) >= 2)
+            return;
+        load_step2(ZQErrC_ok);
+        return;
+    }
+    auto* wizard = new ZQPremiumLoadQt(m_manager, m_loadFileName, 0, m_manager);
+    wizard->set_restore_geometry(false);
+    connect(wizard, &ZQDialogQt::finished_closing, this, &ZQDBLoadQt::load_step2);
+    shown(ZQDialogQt::open_dialog(wizard));
+}
+
+void ZQDBLoadQt::load_step2(int result)
+{
+    if (m_ended)
+        return;
+    if (result == ZQErrC_okCreate) {
+        end_chain(Creating, m_loadFileName);
+        return;
+    }
+    if (result != ZQErrC_ok) {
+        failed();
+        return;
+    }
+    if (m_loadFileName.empty()) {
+        end_chain(Completed, std::string());
+        return;
+    }
+    if (m_db->is_loaded() && m_db->file_name() == m_loadFileName) {
+        complete();
+        return;
+    }
+    if (m_db->is_loaded() && m_unloadFirst) {
+        auto* unload = new ZQDBUnloadQt(m_db, m_manager, true);
+        connect(unload, &ZQDBUnloadQt::unload_cancelled, this, &ZQDBLoadQt::cancelled);
+        connect(unload, &ZQDBUnloadQt::unload_failed, this, &ZQDBLoadQt::failed);
+        connect(unload, &ZQDBUnloadQt::unload_complete, this, &ZQDBLoadQt::load_step3);
+        for (auto signal : {&ZQDBUnloadQt::unload_cancelled, &ZQDBUnloadQt::unload_failed,
+                            &ZQDBUnloadQt::unload_complete})
+            connect(unload, signal, unload, &QObject::deleteLater);
+        unload->step1();
+        return;
+    }
+    if (m_db->is_loaded()) {
+        complete();
+        return;
+    }
+    load_step3();
+}
+
+void ZQDBLoadQt::load_step3()
+{
+    if (std::ifstream(m_loadFileName).good() && !QFileInfo(QString::fromStdString(m_loadFileName)).isDir()) {
+        load_step4();
+        return;
+    }
+    if (m_createIfMissing) {
+        m_create = true;
+        find_base(true);
+        return;
+    }
+    const bool previous = ZQApplication::instance()->m_recentFile.size() >= 2;
+    ask(&ZQDBLoadQt::file_create_choice, "Load File",
+        "Could not find or access " + m_loadFileName + ". Do you want to:", FindOption, CreateOption,
+        previous ? PreviousOption : "", QuitOption);
+}
+
+void ZQDBLoadQt::file_create_choice(string option, ZQId)
+{
+    if (!answered())
+        return;
+    ZQApplication* app = ZQApplication::instance();
+    if (option == FindOption) {
+        m_answered = false;
+        const int status = ZQFileSelectQt::select_file("Load File", app->data_dir(), "*" + app->extension(), false,
+                                                       false, ZQSlotQt(this, SLOT(load_file_selected(string))),
+                                                       m_manager);
+        if (shown(status) >= 2)
+            return;
+        end_unless_answered();
+        return;
+    }
+    if (option == CreateOption) {
+        m_create = true;
+        find_base(false);
+        return;
+    }
+    if (option == PreviousOption) {
+        if (app->m_recentFile.size() >= 2)
+            m_loadFileName = app->m_recentFile[1];
+        load_step4();
+        return;
+    }
+    failed();
+}
+
+void ZQDBLoadQt::load_file_selected(string fileName)
+{
+    m_answered = true;
+    if (fileName.empty()) {
+        failed();
+        return;
+    }
+    m_loadFileName = fileName;
+    load_step4();
+}
+
+void ZQDBLoadQt::find_base(bool useFirst)
+{
+    m_baseFileName.clear();
+    const QString folder = QString::fromStdString(template_dir());
+    const QString pattern = "*." + QString::fromStdString(m_db->app_type());
+    QStringList files;
+    if (!m_db->app_type().empty())
+        files = QDir(folder).entryList({pattern}, QDir::Files | QDir::Readable, QDir::Name);
+    if (files.size() < 2 || useFirst) {
+        if (!files.isEmpty())
+            m_baseFileName = QDir(folder).filePath(files.first()).toStdString();
+        if (m_createMode)
+            create_step3();
+        else
+            load_step4();
+        return;
+    }
+    m_bases.clear();
+    std::vector<std::string> labels;
+    for (const QString& file : files) {
+        const std::string path = QDir(folder).filePath(file).toStdString();
+        std::unique_ptr<ZQDatabase> probe(m_db->create(m_db->app_type()));
+        if (!probe)
+            continue;
+        if (shown(guarded([&] { return probe->open_read_only(path, true, true); })) >= 2)
+            return;
+        const std::string label = QFileInfo(file).completeBaseName().toStdString() + " - " + probe->comment();
+        labels.push_back(label);
+        m_bases.emplace_back(label, path);
+    }
+    m_answered = false;
+    int status = ZQErrC_ok;
+    if (m_createMode)
+        status = ZQSelectBoxQt::select_from_list(this, &ZQDBLoadQt::create_base_selected, "Create",
+                                                 "Select a template to use", labels, false, m_manager);
+    else
+        status = ZQSelectBoxQt::select_from_list(this, &ZQDBLoadQt::load_base_selected, "Load",
+                                                 "Select a template to use", labels, false, m_manager);
+    if (shown(status) >= 2)
+        return;
+    end_unless_answered();
+}
+
+namespace {
+std::string base_for(const std::vector<std::pair<std::string, std::string>>& bases, const std::string& label)
+{
+    for (const auto& base : bases)
+        if (base.first == label)
+            return base.second;
+    return std::string();
+}
+} // namespace
+
+void ZQDBLoadQt::load_base_selected(const string& fileName)
+{
+    m_answered = true;
+    if (!fileName.empty())
+        m_baseFileName = base_for(m_bases, fileName);
+    // The list answers inside its own handler: the chain goes on once it has closed.
+    QMetaObject::invokeMethod(this, &ZQDBLoadQt::load_step4, Qt::QueuedConnection);
+}
+
+void ZQDBLoadQt::create_base_selected(const string& fileName)
+{
+    m_answered = true;
+    if (!fileName.empty())
+        m_baseFileName = base_for(m_bases, fileName);
+    QMetaObject::invokeMethod(this, &ZQDBLoadQt::create_step3, Qt::QueuedConnection);
+}
+
+void ZQDBLoadQt::reset_database()
+{
+    if (m_db->is_loaded() || m_db->file_name().empty())
+        return;
+    // Dropping the lock first keeps the close from clearing the working
+    // files of a file that did not load: they may be all that is left of it.
+    m_db->lock_file(std::string(), false);
+    shown(guarded([&] { return m_db->close(); }));
+}
+
+bool ZQDBLoadQt::take_lock(bool force)
+{
+    reset_database();
+    const int status = guarded([&] { return m_db->lock_file(m_loadFileName, force); });
+    ZQError* err = ZQError::instance();
+    if (!force && error_is_failure(status) && err->top_code() == ZQErrC_DatabaseLocked) {
+        // Another writer holds the file: a question, not an error.
+        err->pop();
+        ask(&ZQDBLoadQt::lock_choice, "Load File",
+            m_loadFileName + " is locked by another user.  Do you want to:", QuitOption, OpenAnywayOption,
+            TryAgainOption, "");
+        return false;
+    }
+    if (shown(status) >= 2)
+        return false;
+    if (error_is_failure(status)) {
+        failed();
+        return false;
+    }
+    return true;
+}
+
+void ZQDBLoadQt::load_step4()
+{
+    m_inCreate = false;
+    if (take_lock(false))
+        load_step5();
+}
+
+void ZQDBLoadQt::lock_choice(string option, ZQId)
+{
+    if (!answered())
+        return;
+    if (option == QuitOption) {
+        failed();
+        return;
+    }
+    if (option == OpenAnywayOption) {
+        if (!take_lock(true))
+            return;
+        if (m_inCreate)
+            create_step2();
+        else
+            load_step5();
+        return;
+    }
+    if (m_inCreate)
+        create_step2();
+    else
+        load_step4();
+}
+
+void ZQDBLoadQt::load_step5()
+{
+    if (m_db->is_loaded()) {
+        complete();
+        return;
+    }
+    const bool replay = m_db->session_exists(m_loadFileName);
+    const int status = guarded(
+        [&] { return m_db->load(m_loadFileName, false, m_create, m_baseFileName, true, replay, false, false); });
+    if (!error_is_failure(status)) {
+        complete();
+        return;
+    }
+    const std::string& file = m_loadFileName;
+    const int code = ZQError::instance()->top_code();
+    if (code == ZQErrC_CorruptPartial) {
+        ask(&ZQDBLoadQt::handle_partial, "Partial Save",
+            "A partially saved version of " + file + " has been located, but is corrupt.\n"
+                + "The application may not have been shut down cleanly last time is was run.  You can delete the "
+                  "file, or just quit.",
+            DeleteOption, QuitOption, "", "");
+        return;
+    }
+    if (code == ZQErrC_Intermediate) {
+        ask(&ZQDBLoadQt::handle_partial, "Temp Files",
+            "Some temporary files from " + file + " have been located.\n"
+                + "The application may not have been shut down cleanly last time is was run.  You can delete "
+                  "these files, or just quit.",
+            DeleteOption, QuitOption, "", "");
+        return;
+    }
+    ask(&ZQDBLoadQt::handle_load_fail, "Corrupt File",
+        "There was a problem opening " + file + ".  Press OK to view the error details.\n"
+            + "If the file is corrupt, then you can delete it, and restore from a backup or open the Auto-Saved "
+              "file.",
+        OkOption, DeleteOption, AutoSavedOption, "");
+}
+
+bool ZQDBLoadQt::set_aside(const std::string& path)
+{
+    bool exists = false;
+    int status = file_probe(path, exists);
+    if (!error_is_failure(status) && !exists)
+        return true;
+    std::string aside;
+    for (int n = 0; !error_is_failure(status) && n < MaxAsideNames && aside.empty(); ++n) {
+        const std::string candidate = path + ".bak" + (n == 0 ? std::string() : std::to_string(n));
+        bool taken = false;
+        status = file_probe(candidate, taken);
+        if (!error_is_failure(status) && !taken)
+            aside = candidate;
+    }
+    if (!error_is_failure(status) && aside.empty())
+        status = error_report_user(ZQErrC_FileRename, ZQ_HERE, "Could not set %s aside", path.c_str());
+    if (!error_is_failure(status))
+        status = file_rename(path, aside, false, false);
+    if (error_is_failure(status)) {
+        // Nothing may be written over the file it could not move.
+        if (shown(status) < 2) {
+            m_fallbackFileName.clear();
+            failed();
+        }
+        return false;
+    }
+    note(path + " was kept as " + aside + ".");
+    return true;
+}
+
+bool ZQDBLoadQt::confirmed(const std::string& option, const char* wanted)
+{
+    if (!answered())
+        return false;
+    if (option == wanted)
+        return true;
+    pass_report_on();
+    failed();
+    return false;
+}
+
+bool ZQDBLoadQt::close_for_recovery()
+{
+    ZQError::instance()->clear();
+    reset_database();
+    return shown(m_manager->close_file()) < 2;
+}
+
+void ZQDBLoadQt::load_and_end(bool create, bool cleanUp)
+{
+    const int status = guarded(
+        [&] { return m_db->load(m_loadFileName, false, create, m_baseFileName, true, false, cleanUp, false); });
+    if (shown(status) >= 2)
+        return;
+    // A load that failed is no completion, even when its report was only a message.
+    if (error_is_failure(status)) {
+        failed();
+        return;
+    }
+    complete();
+}
+
+void ZQDBLoadQt::handle_partial(string option, ZQId)
+{
+    if (!confirmed(option, DeleteOption))
+        return;
+    // The files are set aside, never deleted: they may hold the only copy of the last changes.
+    for (const std::string& path : {session_path(m_loadFileName), m_loadFileName + ".new", m_loadFileName + ".old"})
+        if (!set_aside(path))
+            return;
+    if (!close_for_recovery())
+        return;
+    // A save stopped between its two renames: the previous file is the data.
+    const std::string old = m_loadFileName + ".old.bak";
+    if (!file_exists(m_loadFileName) && m_notice.find(" was kept as " + old + ".") != std::string::npos
+        && shown(file_copy(old, m_loadFileName, false, false)) >= 2)
+        return;
+    load_and_end(m_create, true);
+}
+
+void ZQDBLoadQt::handle_load_fail(string option, ZQId)
+{
+    if (!answered())
+        return;
+    const std::string& file = m_loadFileName;
+    if (option == DeleteOption) {
+        ask(&ZQDBLoadQt::handle_delete_corrupt, "Corrupt File", "Are you sure you want to delete " + file, OkOption,
+            CancelOption, "", "");
+        return;
+    }
+    if (option == AutoSavedOption) {
+        if (!close_for_recovery())
+            return;
+        const std::string stem = zq_scratch_stem(file);
+        std::string copy = stem + ".lkg";
+        if (!file_exists(copy))
+            copy = stem + ".bk0";
+        if (!file_exists(copy)) {
+            m_notice.clear();
+            ZQMessageBoxQt::show_message("Corrupt File",
+                                         "Neither an auto-saved copy (" + stem + ".lkg) nor a backup (" + stem
+                                             + ".bk0) of " + file + " was found.",
+                                         m_manager);
+            m_fallbackFileName.clear();
+            failed();
+            return;
+        }
+        if (!set_aside(session_path(file)) || !set_aside(file))
+            return;
+        if (shown(file_copy(copy, file, false, true)) >= 2)
+            return;
+        load_and_end(m_create, false);
+        return;
+    }
+    ZQError* err = ZQError::instance();
+    if (err->has_error())
+        error_show(err->top()->full_code(), 4);
+    failed();
+}
+
+void ZQDBLoadQt::handle_delete_corrupt(string option, ZQId)
+{
+    if (!confirmed(option, OkOption) || !close_for_recovery())
+        return;
+    // The session belongs to the damaged file: it must not replay over the new one.
+    if (!set_aside(session_path(m_loadFileName)) || !set_aside(m_loadFileName))
+        return;
+    // The name is free now: a new file takes it.
+    m_create = true;
+    create_step1();
+}
+
+// The create chain.
+
+void ZQDBLoadQt::create_step1()
+{
+    m_inCreate = true;
+    m_overwrite = false;
+    if (m_db->is_loaded()) {
+        // The window creates only while no file is open; the page does not stay.
+        end_chain(Cancelled, std::string());
+        return;
+    }
+    if (m_loadFileName.empty()) {
+        end_chain(Completed, std::string());
+        return;
+    }
+    const std::string& file = m_loadFileName;
+    if (file_exists(file)) {
+        ask(&ZQDBLoadQt::create_choice, "Overrwrite File",
+            "The file " + file + " already exists.\nDo you want to overwrite it?\nNOTE: All data in " + file
+                + " will be lost.",
+            YesOption, NoOption, QuitOption, "");
+        return;
+    }
+    create_step2();
+}
+
+void ZQDBLoadQt::create_choice(string option, ZQId)
+{
+    if (!answered())
+        return;
+    if (option == YesOption) {
+        m_overwrite = true;
+        create_step2();
+        return;
+    }
+    if (option == QuitOption) {
+        failed();
+        return;
+    }
+    complete();
+}
+
+void ZQDBLoadQt::create_step2()
+{
+    m_inCreate = true;
+    // Another instance may be writing the file: nothing goes before the lock is ours.
+    if (!take_lock(false))
+        return;
+    if (m_overwrite) {
+        m_overwrite = false;
+        if (shown(m_db->discard_session_file(m_loadFileName)) >= 2)
+            return;
+        if (shown(file_delete(m_loadFileName, false)) >= 2)
+            return;
+    }
+    find_base(false);
+}
+
+void ZQDBLoadQt::create_step3()
+{
+    if (m_ended)
+        return;
+    load_and_end(true, true);
+}
+
+} // namespace ZQTarvel

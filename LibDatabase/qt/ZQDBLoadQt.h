@@ -1,0 +1,155 @@
+#pragma once
+// The translucent page that covers a database window while it opens or
+// creates its data file. It walks the file through its steps (first run,
+// existence, template, lock, load, recovery), asking the user where a step
+// needs an answer, and ends with one of its four signals after it closed.
+#include "object/ZQId.h"
+#include "qt/ZQWidgetQt.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Ui {
+class ZQDBLoadQt;
+}
+
+namespace ZQTarvel {
+
+class ZQDatabase;
+class ZQDBManagerQt;
+class ZQSlotQt;
+
+class ZQDBLoadQt : public ZQWidgetQt
+{
+    Q_OBJECT
+public:
+    using string = std::string;
+
+    static constexpr int StartDelayMs = 200;
+    static const char* const YesOption;       // "Yes#Default#Shortcut:y"
+    static const char* const NoOption;        // "No#Escape#Shortcut:n"
+    static const char* const QuitOption;      // "Quit#Shortcut:q"
+    static const char* const FindOption;      // "Find It"
+    static const char* const CreateOption;    // "Create New"
+    static const char* const PreviousOption;  // "Previous"
+    static const char* const OpenAnywayOption; // "Open Anyway"
+    static const char* const TryAgainOption;  // "Try Again"
+    static const char* const DeleteOption;    // "Delete#Shortcut:d"
+    static const char* const OkOption;        // "Ok#Default"
+    static const char* const AutoSavedOption; // "Auto-Saved"
+    static const char* const CancelOption;    // "Cancel#Escape"
+
+    ZQDBLoadQt(ZQDatabase* database, ZQDBManagerQt* manager, const std::string& loadFileName,
+               const std::string& fallbackFileName, bool createMode, bool createIfMissing, bool unloadFirst);
+    ~ZQDBLoadQt() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    // Both return at once; the outcome reaches the receivers later.
+    static int load_or_create(ZQDatabase* database, const std::string& fileName, const std::string& fallbackFileName,
+                              bool createIfMissing, bool unloadFirst, ZQDBManagerQt* manager,
+                              const ZQSlotQt& complete, const ZQSlotQt& create, const ZQSlotQt& failed,
+                              const ZQSlotQt& cancelled);
+    static int create(ZQDatabase* database, const std::string& fileName, const std::string& fallbackFileName,
+                      bool unloadFirst, ZQDBManagerQt* manager, const ZQSlotQt& complete, const ZQSlotQt& failed,
+                      const ZQSlotQt& cancelled);
+
+    // Shows the page over the whole of the window.
+    static void cover(QWidget* page, QWidget* manager);
+    // Where the templates are looked for; empty (the default) is the program's folder.
+    static void set_template_dir(const std::string& folder);
+    static std::string template_dir();
+
+    const std::string& load_file_name() const { return m_loadFileName; }
+    const std::string& fallback_file_name() const { return m_fallbackFileName; }
+    const std::string& base_file_name() const { return m_baseFileName; }
+    bool create_flag() const { return m_create; }
+
+Q_SIGNALS:
+    void load_complete(string loadFileName);
+    void do_create(string loadFileName);
+    void load_failed();
+    void load_cancelled();
+
+public Q_SLOTS:
+    void load_step1();
+    void load_step2(int result);
+    void load_step3();
+    void file_create_choice(string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
+    void find_base(bool useFirst);
+    void load_base_selected(const string& fileName);
+    void load_file_selected(string fileName);
+    void load_step4();
+    void lock_choice(string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
+    void load_step5();
+    void handle_partial(string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
+    void handle_load_fail(string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
+    void handle_delete_corrupt(string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
+    void create_step1();
+    void create_choice(string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
+    void create_base_selected(const string& fileName);
+    void create_step2();
+    void create_step3();
+    void complete();
+    void cancelled();
+    void failed();
+    void reload();
+
+private:
+    enum Ending { Completed, Creating, Failed, Cancelled };
+    // Closes the page, then emits; after a completion the notices and a
+    // report the load left pending are shown once.
+    void end_chain(Ending ending, const std::string& name);
+    // Puts up a question; one closed without an answer fails the chain.
+    template <class M>
+    void ask(M member, const std::string& title, const std::string& text, const std::string& o1,
+             const std::string& o2, const std::string& o3, const std::string& o4);
+    void unanswered(int question);
+    bool answered();
+    // The chooser's answer came while it was open; else the chain fails.
+    void end_unless_answered();
+    // Takes the lock; false when the chain stopped or went on to the lock question.
+    bool take_lock(bool force);
+    // After a refused load: the objects read so far go, and the lock is let
+    // go without the working files being cleaned up.
+    void reset_database();
+    // Sets the file aside under a free ".bak" name, noted for the user;
+    // false (the chain ended) when the move failed.
+    bool set_aside(const std::string& path);
+    // The recovery answer is the one wanted; else the refused load's report
+    // goes to the handlers and the chain fails.
+    bool confirmed(const std::string& option, const char* wanted);
+    // The refused load answered: its report goes, and the window lets the file go.
+    bool close_for_recovery();
+    // The load of a recovery or a creation, without replay; then the ending.
+    void load_and_end(bool create, bool cleanUp);
+    // Reports still pending from a refused load go to the handlers only.
+    static void pass_report_on();
+    void note(const std::string& text);
+
+    std::unique_ptr<Ui::ZQDBLoadQt> m_ui;
+    ZQDatabase* m_db;
+    ZQDBManagerQt* m_manager;
+    std::string m_loadFileName;
+    std::string m_fallbackFileName;
+    std::string m_baseFileName;
+    std::vector<std::pair<std::string, std::string>> m_bases;
+    bool m_createMode;
+    bool m_createIfMissing;
+    bool m_create = false;
+    bool m_unloadFirst;
+    // The create steps run (also inside a load chain, after a confirmed delete).
+    bool m_inCreate = false;
+    // "Yes" to the overwrite question: the old file goes once the lock is held.
+    bool m_overwrite = false;
+    bool m_answered = false;
+    int m_question = 0;
+    int m_answeredQuestion = 0;
+    bool m_ended = false;
+    // What was set aside, told after the chain.
+    std::string m_notice;
+};
+
+} // namespace ZQTarvel
