@@ -30,6 +30,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTranslator>
+#include <QSet>
 #include <QtTest/QtTest>
 #include <memory>
 
@@ -113,6 +115,23 @@ public Q_SLOTS:
     void on_dayViewTree_customContextMenuRequested(QPoint pos)
     {
         calls << QString("on_dayViewTree_customContextMenuRequested %1,%2").arg(pos.x()).arg(pos.y());
+    }
+};
+
+// Answers one text of the window's context and notes every context asked.
+class OneEntryTranslator : public QTranslator
+{
+public:
+    // Source text to the contexts it was asked in.
+    mutable QHash<QString, QSet<QString>> asked;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation = nullptr,
+                      int n = -1) const override
+    {
+        asked[QString(source)].insert(QString(context));
+        if (QString(context) == "ZuvorMainQt" && QString(source) == "Next Day")
+            return "Naechster Tag";
+        return QString();
     }
 };
 
@@ -770,6 +789,28 @@ private Q_SLOTS:
         emit form.dayViewTree->customContextMenuRequested(QPoint(6, 7));
         QCOMPARE(host.calls, (QStringList{"on_mainTab_currentChanged 3", "on_treeView_customContextMenuRequested 4,5",
                                           "on_dayViewTree_customContextMenuRequested 6,7"}));
+    }
+
+    // The texts come through the window's context; a missing entry keeps the table's text.
+    void translation_context()
+    {
+        OneEntryTranslator translator;
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        m_window->retranslate_ui(m_window.get());
+        QCoreApplication::removeTranslator(&translator);
+        const QString translated = action("actionCalNextDay")->text();
+        const QString kept = action("actionCalPrevDay")->text();
+        const QString title = m_window->windowTitle();
+        m_window->retranslate_ui(m_window.get());
+        QCOMPARE(translated, QString("Naechster Tag"));
+        QCOMPARE(kept, QString("Previous Day"));
+        QCOMPARE(title, QString("ZQZuvor"));
+        // Title, action, shortcut, header, tip and menu texts alike.
+        for (const QString& source : {"ZQZuvor", "Next Day", "Shift+N, D", "Title", "Details", "&File",
+                                      "Go to the next day.", "Sort Summary By"})
+            QCOMPARE(translator.asked.value(source), QSet<QString>{"ZuvorMainQt"});
+        QCOMPARE(action("actionCalNextDay")->text(), QString("Next Day"));
+        QCOMPARE(action("actionCalNextDay")->shortcut(), QKeySequence("Shift+N, D"));
     }
 
     void pictures_of_the_open_menus_data()
