@@ -161,6 +161,14 @@ class TestZuvorMainForm : public QObject
                 list << a;
         return list;
     }
+    // Notes the name of every form action that fires, until the links are cut.
+    QList<QMetaObject::Connection> record_triggers(QStringList& fired)
+    {
+        QList<QMetaObject::Connection> links;
+        for (QAction* a : form_actions())
+            links << connect(a, &QAction::triggered, this, [&fired, a] { fired << a->objectName(); });
+        return links;
+    }
     // The form's table of action texts, tips and shortcuts.
     static void row(const char* name, const char* text, const char* iconText, const char* shortcut,
                     const char* icon, const char* toolTip, const char* statusTip, const char* whatsThis)
@@ -721,9 +729,7 @@ private Q_SLOTS:
         m_window->treeView->setFocus();
         QTRY_VERIFY(m_window->treeView->hasFocus());
         QStringList fired;
-        QList<QMetaObject::Connection> links;
-        for (QAction* a : form_actions())
-            links << connect(a, &QAction::triggered, this, [&fired, a] { fired << a->objectName(); });
+        const QList<QMetaObject::Connection> links = record_triggers(fired);
         for (const Stroke& s : strokes)
             QTest::keyClick(m_window->treeView, static_cast<Qt::Key>(s.key), s.modifiers);
         for (const auto& link : links)
@@ -744,9 +750,7 @@ private Q_SLOTS:
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
         QStringList fired;
-        QList<QMetaObject::Connection> links;
-        for (QAction* a : form_actions())
-            links << connect(a, &QAction::triggered, this, [&fired, a] { fired << a->objectName(); });
+        const QList<QMetaObject::Connection> links = record_triggers(fired);
         QTest::keyClick(field, Qt::Key_L);
         QTest::keyClick(field, Qt::Key_Space);
         QTest::keyClick(field, Qt::Key_J);
