@@ -90,6 +90,10 @@ public:
     // database may put an object stored in a plainer form into its own class.
     virtual int adopt_loaded(std::unique_ptr<ZQDBObject>& object, int version) { return 0; }
     virtual int background_work() { return 0; }
+    // The window's update pass: 0 nothing new, 1 objects changed since the
+    // last pass, 2 the full pass. The base recalculates the derived
+    // variables of every object in mode 2.
+    virtual int update(int mode);
     // False for a scratch copy of a database that a worker thread computes
     // on: its objects' scripts never start, whatever the file's trust.
     virtual bool runs_stored_scripts() const { return true; }
@@ -203,6 +207,11 @@ public:
     // Deletes the working files, empties the database, forgets its file and
     // releases its lock.
     int close();
+    // Ends the editing session on disk once the data file holds everything:
+    // without keep the session file, journal and base go (undo starts
+    // afresh), with clean the save-time leftovers too. Refused while changes
+    // are unsaved, as the session file is then their only record.
+    int close_session(bool keepSession, bool clean);
     // Puts every live object into its parent's containers; orphans become deleted.
     int relink();
 

@@ -471,6 +471,13 @@ bool ZQDatabase::is_descendant(int id, int ancestorId) const
     return false;
 }
 
+int ZQDatabase::update(int mode)
+{
+    if (mode == 2)
+        ZQ_CHECK(recalculate_variables(-1, true));
+    return ZQErrC_ok;
+}
+
 int ZQDatabase::recalculate_variables(int id, bool notify)
 {
     Impl& d = *impl;

@@ -401,6 +401,21 @@ int ZQDatabase::close()
     return ZQErrC_ok;
 }
 
+int ZQDatabase::close_session(bool keepSession, bool clean)
+{
+    Impl& d = *impl;
+    if (!d.m_isLoaded || d.m_readOnly || d.m_completeFile.empty())
+        return ZQErrC_ok;
+    if (!keepSession && has_unsaved_changes())
+        return error_report_serious(ZQErrC_InvalidState, ZQ_HERE,
+                                    "%s has unsaved changes: its session file is kept.", d.m_completeFile.c_str());
+    ZQ_CHECK(check_leftovers(keepSession, clean));
+    // The next commit starts a new session file with its header.
+    if (!keepSession)
+        d.m_firstPartialWrite = true;
+    return ZQErrC_ok;
+}
+
 int ZQDatabase::close_keeping_lock()
 {
     Impl& d = *impl;

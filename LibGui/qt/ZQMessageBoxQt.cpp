@@ -4,7 +4,10 @@
 #include "log/ZQErrCodes.h"
 #include "textstr/ZQText.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -45,6 +48,12 @@ ZQMessageBoxQt::ZQMessageBoxQt(const ZQIdList& ids, const std::string& key, cons
     for (int i = 0; i < 4; ++i)
         setup_button(m_button[i], m_group[i], m_spec[i]);
     m_iconLabel->setPixmap(icon.pixmap(m_iconLabel->size(), QIcon::Normal, QIcon::Off));
+    // A wrapped label would ask only for a narrow column, too short for its
+    // lines: a short message stays on one line, a long one wraps at about
+    // 45 characters.
+    const QFontMetrics metrics(m_messageField->font());
+    const int oneLine = metrics.horizontalAdvance(m_messageField->text()) + metrics.averageCharWidth();
+    m_messageField->setMinimumWidth(std::min(oneLine, metrics.averageCharWidth() * 45));
     resize(minimumSizeHint());
 }
 

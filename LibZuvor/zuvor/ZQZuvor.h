@@ -60,6 +60,8 @@ public:
     // Adds the built-in variables of every zuvor object spec.
     virtual int object_spec(ZQObjectSpec& spec);
     virtual int refresh(int level);
+    // The window's update pass is the refresh pass of that level.
+    int update(int mode) override { return refresh(mode); }
     int after_link() override;
     int adopt_loaded(std::unique_ptr<ZQDBObject>& object, int version) override;
     ZQDatabase* create(const std::string& appType) const override;

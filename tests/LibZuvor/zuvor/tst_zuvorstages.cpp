@@ -222,6 +222,17 @@ private slots:
         QCOMPARE(zuvor.calls(stage.toStdString()), order);
     }
 
+    // The database window's update pass is the zuvor's refresh pass.
+    void update_pass_is_the_refresh_pass()
+    {
+        StagedZuvor zuvor;
+        QCOMPARE(zuvor.create_file(fresh_path(), false), ZQErrC_ok);
+        zuvor.log.clear();
+        ZQDatabase& db = zuvor;
+        QCOMPARE(db.update(1), ZQErrC_ok);
+        QCOMPARE(zuvor.calls("refresh"), PrayerFirst);
+    }
+
     // The failing manager is the last one called; its status comes back with
     // the zuvor's location added, returned or thrown on as it was made.
     void a_stage_stops_at_the_first_failure_data()

@@ -1,0 +1,894 @@
+#include "qt/ZQDBManagerQt.h"
+
+#include "application/ZQAppStatusSetter.h"
+#include "application/ZQApplication.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDuration.h"
+#include "db/ZQDBCheckItem.h"
+#include "db/ZQDBChecker.h"
+#include "db/ZQDBScript.h"
+#include "db/ZQDatabase.h"
+#include "db/ZQExternalDB.h"
+#include "db/ZQLockFile.h"
+#include "fileutils/ZQFileUtils.h"
+#include "help/ZQHelp.h"
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+#include "param/ZQParam.h"
+#include "ptrarray/ZQScopeGuard.h"
+#include "qt/ZQAboutBoxQt.h"
+#include "qt/ZQApplicationQt.h"
+#include "qt/ZQDBClipboardQt.h"
+#include "qt/ZQDBUnloadQt.h"
+#include "qt/ZQFeedbackQt.h"
+#include "qt/ZQFileSelectQt.h"
+#include "qt/ZQMessageBoxQt.h"
+#include "qt/ZQNotesToolbarQt.h"
+#include "qt/ZQNotifyListQt.h"
+#include "qt/ZQPageIntroQt.h"
+#include "qt/ZQReleaseNoteQt.h"
+#include "qt/ZQSetCursorQt.h"
+#include "qt/ZQSlotQt.h"
+#include "web/ZQGoogleService.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace ZQTarvel {
+
+const char* const ZQDBManagerQt::RecalculatingText = "Recalculating...";
+const char* const ZQDBManagerQt::SpecErrorsText = "Object spec errors";
+const char* const ZQDBManagerQt::QueryErrorsText = "Query errors";
+const char* const ZQDBManagerQt::ScriptErrorsText = "Script errors in ";
+const char* const ZQDBManagerQt::YesOption = "Yes#Default#Shortcut:y";
+const char* const ZQDBManagerQt::NoOption = "No#Escape#Shortcut:n";
+
+namespace {
+// The status strip shows only when a step takes longer than this.
+const int StatusDelayMicro = 1000000;
+// The notification ids of the definition checks.
+const int DefinitionErrorId = -101;
+const int ScriptErrorId = -102;
+
+bool is_input(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::Gesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int post_error(ZQNotifyList& list, const std::string& message, const ZQId& id)
+{
+    return list.post(ZQNotifyItem(message, id, ZQDBManagerQt::ErrorScheme, ZQDBManagerQt::ErrorPriority,
+                                  ZQDate::END_OF_TIME));
+}
+} // namespace
+
+struct ZQDBManagerQt::Impl {
+    explicit Impl(ZQDatabase* database) : m_clipboard(database) {}
+
+    ZQDBClipboardQt m_clipboard;
+    ZQLockFile m_lockFile;
+    bool m_updatesSuspended = false;
+    bool m_inUpdate = false;
+    QTimer m_periodicTimer;
+    QTimer m_frequentTimer;
+    QTimer m_quietTimer;
+    QTimer m_interactTimer;
+    ZQNotifyListQt m_notifyList;
+    ZQNotesToolbarQt* m_notesToolbar = nullptr;
+    bool m_checkSpecs = true;
+    bool m_specErrors = false;
+    bool m_checkQueries = true;
+    bool m_queryErrors = false;
+};
+
+ZQDBManagerQt::ZQDBManagerQt(ZQDatabase* database, QWidget* parent)
+    : ZQMainWindowQt(parent), ZQDBManager(database), m_impl(new Impl(database))
+{
+    connect_timers();
+    if (ZQApplicationQt* app = ZQApplicationQt::current()) {
+        app->add_db_manager(this);
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, &ZQDBManagerQt::app_state_changed);
+    }
+}
+
+ZQDBManagerQt::~ZQDBManagerQt()
+{
+    if (ZQApplicationQt* app = ZQApplicationQt::current()) {
+        qApp->removeEventFilter(this);
+        app->remove_db_manager(this);
+    }
+}
+
+void ZQDBManagerQt::connect_timers()
+{
+    Impl& d = *m_impl;
+    d.m_checkSpecs = true;
+    d.m_checkQueries = true;
+    d.m_specErrors = false;
+    d.m_queryErrors = false;
+    d.m_updatesSuspended = false;
+    d.m_inUpdate = false;
+    d.m_periodicTimer.setTimerType(Qt::CoarseTimer);
+    d.m_frequentTimer.setTimerType(Qt::CoarseTimer);
+    d.m_quietTimer.setTimerType(Qt::CoarseTimer);
+    d.m_frequentTimer.setSingleShot(true);
+    d.m_quietTimer.setSingleShot(true);
+    d.m_interactTimer.setSingleShot(true);
+    connect(&d.m_periodicTimer, &QTimer::timeout, this, &ZQDBManagerQt::periodic_timer_expired, Qt::QueuedConnection);
+    connect(&d.m_frequentTimer, &QTimer::timeout, this, &ZQDBManagerQt::frequent_timer_expired, Qt::QueuedConnection);
+    connect(&d.m_interactTimer, &QTimer::timeout, this, &ZQDBManagerQt::interact_timer_expired, Qt::QueuedConnection);
+}
+
+std::ostream& ZQDBManagerQt::dump(std::ostream& stream, int indent) const
+{
+    ZQDump o("ZQDBManagerQt", stream, indent);
+    o.add_value("m_id", m_id);
+    ZQMainWindowQt::dump(o.section("Base Class"), indent + 1);
+    return stream;
+}
+
+int ZQDBManagerQt::new_main_window(const std::string&, int, ZQDBManagerQt** window)
+{
+    if (window)
+        *window = nullptr;
+    return ZQErrC_okCancel;
+}
+
+void ZQDBManagerQt::set_intervals(int periodicMs, int quietMs, int interactMs)
+{
+    m_periodicInterval = periodicMs;
+    m_quietInterval = quietMs;
+    m_interactInterval = interactMs;
+}
+
+void ZQDBManagerQt::set_updates_suspended(bool on)
+{
+    m_impl->m_updatesSuspended = on;
+}
+
+bool ZQDBManagerQt::updates_suspended() const
+{
+    return m_impl->m_updatesSuspended;
+}
+
+ZQDBClipboardQt* ZQDBManagerQt::clipboard() const { return &m_impl->m_clipboard; }
+ZQNotifyList& ZQDBManagerQt::get_notify_list() { return m_impl->m_notifyList; }
+ZQNotifyListQt* ZQDBManagerQt::get_notify_list_qt() const { return &m_impl->m_notifyList; }
+ZQNotesToolbarQt* ZQDBManagerQt::get_notes_toolbar() const { return m_impl->m_notesToolbar; }
+const QTimer& ZQDBManagerQt::periodic_timer() const { return m_impl->m_periodicTimer; }
+const QTimer& ZQDBManagerQt::frequent_timer() const { return m_impl->m_frequentTimer; }
+const QTimer& ZQDBManagerQt::quiet_timer() const { return m_impl->m_quietTimer; }
+const QTimer& ZQDBManagerQt::interact_timer() const { return m_impl->m_interactTimer; }
+
+int ZQDBManagerQt::set_notes_toolbar(ZQNotesToolbarQt* toolbar)
+{
+    Impl& d = *m_impl;
+    if (d.m_notesToolbar)
+        disconnect(d.m_notesToolbar, &ZQNotesToolbarQt::notes_changed, this, &ZQDBManagerQt::refresh_display);
+    d.m_notesToolbar = toolbar;
+    if (!toolbar)
+        return ZQErrC_ok;
+    ZQ_CHECK(toolbar->set_database(database()));
+    connect(toolbar, &ZQNotesToolbarQt::notes_changed, this, &ZQDBManagerQt::refresh_display, Qt::UniqueConnection);
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::set_update_indicator(QAction* action, QAbstractButton* button, const QIcon& idle,
+                                         const QIcon& pending, const QIcon& busy)
+{
+    m_updateAction = action;
+    m_updateButton = button;
+    m_idleIcon = idle;
+    m_pendingIcon = pending;
+    m_busyIcon = busy;
+}
+
+void ZQDBManagerQt::show_icon(const QIcon& icon)
+{
+    if (!m_updateAction || !m_updateButton)
+        return;
+    m_updateAction->setIcon(icon);
+    m_updateButton->setIcon(icon);
+    m_updateButton->repaint();
+}
+
+void ZQDBManagerQt::set_update_icon(int kind)
+{
+    switch (kind) {
+    case 0:
+        show_icon(!m_impl->m_quietTimer.isActive() || m_fullUpdateRequested ? m_pendingIcon : m_idleIcon);
+        break;
+    case 1:
+        show_icon(m_pendingIcon);
+        break;
+    case 2:
+        show_icon(m_busyIcon);
+        break;
+    default:
+        break;
+    }
+}
+
+// The window interface.
+
+bool ZQDBManagerQt::needs_update()
+{
+    ZQDatabase* db = database();
+    if (!db || !db->report_changes(m_shownChangeCount))
+        return false;
+    m_shownChangeCount = db->max_change_counter();
+    return true;
+}
+
+int ZQDBManagerQt::do_update_data()
+{
+    ZQ_CHECK(update_now());
+    return ZQErrC_ok;
+}
+
+int ZQDBManagerQt::do_update_display()
+{
+    ZQ_CHECK(m_impl->m_notifyList.fill_list_view());
+    return ZQErrC_ok;
+}
+
+int ZQDBManagerQt::do_update_level3()
+{
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::refresh_display()
+{
+    error_show(update_display(true), 2);
+}
+
+void ZQDBManagerQt::refresh_data()
+{
+    error_show(update_data(true), 2);
+}
+
+// The application menu's commands.
+
+void ZQDBManagerQt::about_selected()
+{
+    error_show(ZQAboutBoxQt::show_about(this), 2);
+}
+
+void ZQDBManagerQt::manual_selected()
+{
+    error_show(ZQHelp::instance()->show_help(std::string(), this), 2);
+}
+
+void ZQDBManagerQt::features_selected()
+{
+    error_show(ZQReleaseNoteQt::open_dialog(this), 2);
+}
+
+void ZQDBManagerQt::feedback_selected()
+{
+    error_show(ZQFeedbackQt::show_feedback(this), 2);
+}
+
+void ZQDBManagerQt::quick_note()
+{
+    if (ZQNotesToolbarQt* bar = m_impl->m_notesToolbar)
+        error_show(bar->add_note(this), 2);
+}
+
+// Timers.
+
+void ZQDBManagerQt::restart_periodic()
+{
+    QTimer& timer = m_impl->m_periodicTimer;
+    if (timer.isActive())
+        timer.start();
+}
+
+void ZQDBManagerQt::periodic_timer_expired()
+{
+    m_updateWanted = true;
+}
+
+void ZQDBManagerQt::interact_timer_expired()
+{
+    m_updateWanted = true;
+    restart_periodic();
+}
+
+void ZQDBManagerQt::frequent_timer_expired()
+{
+    ZQDatabase* db = database();
+    // take_update clears the background work's request, so it is asked in any case.
+    const bool requested = db && db->take_update();
+    const bool news = db && db->linked_has_news();
+    if (news || requested || m_updateWanted) {
+        // A step that fails seriously stops this window's automatic steps.
+        if (error_show(update_step(), 2) >= 2) {
+            m_impl->m_frequentTimer.stop();
+            return;
+        }
+    }
+    m_impl->m_frequentTimer.start(FrequentMs);
+}
+
+void ZQDBManagerQt::gui_started()
+{
+    error_show(after_gui_started(), 2);
+}
+
+void ZQDBManagerQt::force_recalculate()
+{
+    show_icon(m_busyIcon);
+    m_fullUpdateRequested = true;
+    QCoreApplication::processEvents();
+    error_show(update_step(), 2);
+}
+
+// The update step.
+
+int ZQDBManagerQt::choose_mode(bool interacting, bool takenIn)
+{
+    ZQDatabase* db = database();
+    QTimer& quiet = m_impl->m_quietTimer;
+    if ((!quiet.isActive() && !interacting) || m_fullUpdateRequested) {
+        // What a linked copy brought is recalculated fully on the next step.
+        if (takenIn) {
+            m_fullUpdateRequested = true;
+            return 0;
+        }
+        quiet.start(m_quietInterval);
+        m_fullUpdateRequested = false;
+        return 2;
+    }
+    if (db->report_changes(m_lastChangeCount)) {
+        m_lastChangeCount = db->max_change_counter();
+        quiet.stop();
+        return 1;
+    }
+    return 0;
+}
+
+bool ZQDBManagerQt::check_failed(int status, int& severe)
+{
+    if (!error_is_failure(status))
+        return false;
+    if (error_is_severe(status)) {
+        severe = error_add_context(ZQ_HERE);
+        return true;
+    }
+    // The notification tells of it; the report is not left pending.
+    ZQError::instance()->pop();
+    return true;
+}
+
+int ZQDBManagerQt::post_checks()
+{
+    Impl& d = *m_impl;
+    ZQDatabase* db = database();
+    int severe = ZQErrC_ok;
+    if (d.m_checkSpecs) {
+        d.m_specErrors = check_failed(db->resolve_specs(false), severe);
+        if (error_is_failure(severe))
+            return severe;
+        d.m_checkSpecs = false;
+    }
+    if (d.m_checkQueries) {
+        d.m_queryErrors = check_failed(db->compile_queries(false), severe);
+        if (error_is_failure(severe))
+            return severe;
+        d.m_checkQueries = false;
+    }
+    const ZQId definitionId(DefinitionErrorId, -1, -1);
+    if (d.m_specErrors)
+        ZQ_CHECK(post_error(d.m_notifyList, SpecErrorsText, definitionId));
+    if (d.m_queryErrors)
+        ZQ_CHECK(post_error(d.m_notifyList, QueryErrorsText, definitionId));
+    int objectId = -1;
+    int specId = -1;
+    if (const ZQDBScript* script = db->next_script_error(nullptr, objectId, specId)) {
+        const std::string text = ScriptErrorsText + script->name() + ":" + std::to_string(script->error_line()) + ": "
+                                 + script->error_text();
+        ZQ_CHECK(post_error(d.m_notifyList, text, ZQId(ScriptErrorId, -1, -1)));
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDBManagerQt::update_step()
+{
+    Impl& d = *m_impl;
+    if (d.m_updatesSuspended || d.m_inUpdate)
+        return ZQErrC_ok;
+    ZQScopeGuard guard(d.m_inUpdate);
+    ZQDatabase* db = database();
+    if (!db || !db->is_loaded())
+        return ZQErrC_ok;
+
+    const ZQDate now = date_now();
+    const bool forced = !m_lastUpdate.is_valid() || (now - m_lastUpdate).total_seconds() > ForceAfterSeconds;
+    const bool interacting = d.m_interactTimer.isActive();
+    if (!interacting)
+        m_deferWhileInteracting = false;
+    else if (m_deferWhileInteracting)
+        return ZQErrC_ok;
+    if (!forced && (db->any_object_locked() || (windowState() & Qt::WindowMinimized)))
+        return ZQErrC_ok;
+
+    show_icon(m_busyIcon);
+    ZQAppStatusSetter status(RecalculatingText, true, StatusDelayMicro);
+    const int flushed = error_flush_handlers(true);
+    if (error_is_severe(flushed))
+        quit_application(flushed);
+    else if (flushed == ZQErrC_okHandled)
+        return ZQErrC_ok;
+
+    ZQ_CHECK(db->sync_linked_databases(!db->has_unsaved_changes()));
+    const bool takenIn = db->sync_result() >= 2;
+    const int mode = choose_mode(interacting, takenIn);
+    ZQ_CHECK(db->update(mode));
+    ZQ_CHECK(update_calendar());
+    (void)needs_update();
+
+    d.m_notifyList.begin_update();
+    ZQDBChecker& checker = db->checker();
+    ZQ_CHECK(checker.run(1, true));
+    const int items = std::min(checker.item_count(), MaxCheckerNotifications);
+    for (int i = 0; i < items; ++i)
+        if (const ZQDBCheckItem* item = checker.item_at(i))
+            ZQ_CHECK(post_error(d.m_notifyList, item->short_message(), ZQId(item->id(), -1, -1)));
+    ZQ_CHECK(add_notifications(d.m_notifyList));
+    ZQ_CHECK(post_checks());
+
+    if (!interacting)
+        ZQ_CHECK(save_if_changed(mode == 2));
+    set_update_icon(0);
+    ZQ_CHECK(update_display(true));
+    ZQPageIntroQt::set_database(db);
+    emit push_state_changed();
+    m_lastUpdate = date_now();
+    m_updateWanted = false;
+    // What the step itself changed (recalculation, a merge, the save) is no
+    // change for the next step to react to.
+    m_lastChangeCount = db->max_change_counter();
+    if (takenIn)
+        QTimer::singleShot(FrequentMs, this, &ZQDBManagerQt::periodic_timer_expired);
+    else
+        restart_periodic();
+    return ZQErrC_ok;
+}
+
+int ZQDBManagerQt::update_now()
+{
+    ZQDatabase* db = database();
+    if (db && db->is_loaded()) {
+        ZQ_CHECK(update_step());
+        return ZQErrC_ok;
+    }
+    m_impl->m_notifyList.begin_update();
+    ZQ_CHECK(do_update_display());
+    return ZQErrC_ok;
+}
+
+// The first load.
+
+void ZQDBManagerQt::db_loaded(const string& loadFileName)
+{
+    ZQDatabase* db = database();
+    if (!db)
+        return;
+    if (ZQParam::instance()->get_system(ZQDatabase::AutoSaveSetting, std::string()).empty())
+        db->set_auto_save(true);
+    ZQApplication* app = ZQApplication::instance();
+    ZQApplicationQt* gui = ZQApplicationQt::current();
+    const int windows = gui ? gui->db_manager_count() : 1;
+    if (!loadFileName.empty() && error_show(app->add_recent_file(loadFileName, windows - 1), 2) >= 2)
+        return;
+    const int started = start_gui();
+    if (error_show(started, 2) >= 2)
+        return;
+    if (started == ZQErrC_okShutdown)
+        QCoreApplication::exit(ZQErrC_okShutdown);
+    if (error_show(update_step(), 2) >= 2)
+        return;
+    if (m_periodicInterval > 0) {
+        m_impl->m_periodicTimer.start(m_periodicInterval);
+        m_impl->m_frequentTimer.start(FrequentMs);
+    }
+    QTimer::singleShot(100, this, &ZQDBManagerQt::gui_started);
+    const int kindDrive = 'g';
+    if (db->find_external(kindDrive)) {
+        ZQGoogleService* drive = ZQGoogleService::instance();
+        if (drive && drive->has_client() && error_show(drive->start(), 2) >= 2)
+            return;
+    }
+    m_started = true;
+    if (gui && error_show(gui->handle_pending_url(), 2) >= 2)
+        return;
+    error_show(reopen_session(loadFileName), 2);
+}
+
+int ZQDBManagerQt::reopen_session(const std::string& loadFileName)
+{
+    ZQApplicationQt* gui = ZQApplicationQt::current();
+    if (!gui || gui->db_manager_count() != 1 || !can_open_in_new_window())
+        return ZQErrC_ok;
+    ZQApplication* app = ZQApplication::instance();
+    std::vector<std::string> candidates = app->m_session;
+    if (candidates.empty()) {
+        candidates = app->m_recentFile;
+        const size_t count = static_cast<size_t>(std::max(app->m_recentWindows, 0));
+        if (candidates.size() > count)
+            candidates.resize(count);
+    }
+    const std::string loadedName = file_name_part(loadFileName);
+    for (const std::string& candidate : candidates) {
+        if (file_name_part(candidate) == loadedName)
+            continue;
+        ZQDBManagerQt* window = nullptr;
+        const int opened = new_main_window(candidate, m_mode, &window);
+        if (error_is_failure(opened))
+            return error_add_context(ZQ_HERE);
+    }
+    if (!candidates.empty())
+        raise();
+    return ZQErrC_ok;
+}
+
+// The application's state.
+
+void ZQDBManagerQt::app_state_changed(Qt::ApplicationState state)
+{
+    Impl& d = *m_impl;
+    ZQDatabase* db = database();
+    switch (state) {
+    case Qt::ApplicationActive: {
+        const ZQDate now = date_now();
+        const bool longAway = !m_lastInteraction.is_valid()
+                              || (now - m_lastInteraction).total_seconds() > ForceAfterSeconds;
+        note_interaction();
+        d.m_updatesSuspended = false;
+        if (longAway)
+            error_show(after_gui_started(), 2);
+        d.m_quietTimer.stop();
+        m_lastUpdate = now;
+        break;
+    }
+    case Qt::ApplicationHidden:
+        if (error_show(save_if_changed(false), 3) < 3)
+            d.m_updatesSuspended = false;
+        break;
+    case Qt::ApplicationInactive:
+        if (error_show(save_if_changed(false), 3) < 3) {
+            d.m_updatesSuspended = false;
+            m_fullUpdateRequested = true;
+        }
+        break;
+    case Qt::ApplicationSuspended: {
+        d.m_updatesSuspended = true;
+        if (!db || !db->is_loaded())
+            break;
+        int saved = ZQErrC_ok;
+        if (db->has_unsaved_changes())
+            saved = db->save(false, false, false);
+        const int shown = error_show(saved, 3);
+        // The session file is the only record of changes the save did not keep.
+        if (shown >= 1)
+            break;
+        error_show(db->close_session(false, true), 3);
+        break;
+    }
+    }
+}
+
+// Input.
+
+void ZQDBManagerQt::note_interaction()
+{
+    const ZQDate now = date_now();
+    ZQApplicationQt* app = ZQApplicationQt::current();
+    const int count = app ? app->db_manager_count() : 0;
+    if (count == 0) {
+        m_lastInteraction = now;
+        m_impl->m_interactTimer.start(m_interactInterval);
+        return;
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        auto* window = dynamic_cast<ZQDBManagerQt*>(app->db_manager(i));
+        if (!window)
+            continue;
+        window->m_lastInteraction = now;
+        window->m_impl->m_interactTimer.start(m_interactInterval);
+    }
+}
+
+bool ZQDBManagerQt::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (!is_input(type))
+        return ZQMainWindowQt::eventFilter(watched, event);
+    note_interaction();
+    if (type != QEvent::KeyPress)
+        return ZQMainWindowQt::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_J || key->modifiers() != Qt::ControlModifier)
+        return ZQMainWindowQt::eventFilter(watched, event);
+    // This window, or a dialog or window that it owns, has the keyboard.
+    QWidget* active = QApplication::activeWindow();
+    if (!active && watched->isWidgetType())
+        active = static_cast<QWidget*>(watched)->window();
+    for (QWidget* w = active; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (w != this)
+            continue;
+        // Queued: the entry waits for its answer, which must not happen inside the key's delivery.
+        if (m_impl->m_notesToolbar)
+            QMetaObject::invokeMethod(this, &ZQDBManagerQt::quick_note, Qt::QueuedConnection);
+        return true;
+    }
+    return ZQMainWindowQt::eventFilter(watched, event);
+}
+
+// The data-file commands.
+
+std::string ZQDBManagerQt::with_extension(const std::string& name)
+{
+    const std::string& ext = ZQApplication::instance()->extension();
+    return file_extension(file_name_part(name)) == ext ? name : name + ext;
+}
+
+int ZQDBManagerQt::lock_file(const std::string& fileName, bool force)
+{
+    const int status = m_impl->m_lockFile.lock(fileName, force);
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    return status == ZQErrC_ok ? ZQErrC_ok : ZQErrC_FileOpen;
+}
+
+int ZQDBManagerQt::release_lock()
+{
+    ZQ_CHECK(m_impl->m_lockFile.unlock());
+    return ZQErrC_ok;
+}
+
+bool ZQDBManagerQt::holds_lock() const
+{
+    return m_impl->m_lockFile.is_locked();
+}
+
+int ZQDBManagerQt::save_now(bool push)
+{
+    ZQDatabase* db = database();
+    if (!db || !db->is_loaded()) {
+        ZQMessageBoxQt::show_message("Save", "There is no database file loaded.", this);
+        return ZQErrC_ok;
+    }
+    repaint();
+    QCoreApplication::processEvents();
+    {
+        ZQSetCursorQt cursor(Qt::WaitCursor);
+        ZQ_CHECK(db->save(true, push, true));
+    }
+    emit push_state_changed();
+    return ZQErrC_ok;
+}
+
+int ZQDBManagerQt::select_saveas_file()
+{
+    ZQApplication* app = ZQApplication::instance();
+    const std::string start = app->documents_dir() + "/" + file_name_part(file_name());
+    ZQ_CHECK(ZQFileSelectQt::select_save_file("New File Name", start, "*" + app->extension(), false,
+                                              ZQSlotQt(this, SLOT(file_saveas_selected(string))), this));
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::file_saveas_selected(const string& fileName)
+{
+    if (fileName.empty() || !database())
+        return;
+    const std::string name = with_extension(fileName);
+    if (error_show(ZQApplication::instance()->add_recent_file(name, -1), 2) >= 2)
+        return;
+    repaint();
+    QCoreApplication::processEvents();
+    ZQSetCursorQt cursor(Qt::WaitCursor);
+    error_show(database()->save_as(name, false), 2);
+}
+
+int ZQDBManagerQt::export_file(const std::string& extension, const std::string&)
+{
+    ZQ_CHECK(ZQFileSelectQt::select_save_file("Export As", ZQApplication::instance()->documents_dir(),
+                                              "*" + extension, false, ZQSlotQt(this, SLOT(db_export(string))),
+                                              this));
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::db_export(const string& fileName)
+{
+    if (fileName.empty() || QFileInfo(QString::fromStdString(fileName)).isDir() || !database()) {
+        ZQMessageBoxQt::show_message("Export", "Please enter a file name to export to.", this);
+        return;
+    }
+    repaint();
+    QCoreApplication::processEvents();
+    ZQSetCursorQt cursor(Qt::WaitCursor);
+    error_show(database()->export_file(fileName, nullptr, false), 2);
+}
+
+void ZQDBManagerQt::db_failed()
+{
+    QCoreApplication::exit(ZQErrC_okShutdown);
+}
+
+int ZQDBManagerQt::unload_file(bool waitForSync, const ZQSlotQt& complete, const ZQSlotQt& cancel)
+{
+    ZQDatabase* db = database();
+    if (!db || !db->is_loaded()) {
+        ZQ_CHECK(release_lock());
+        return ZQErrC_ok;
+    }
+    const bool unsaved = db->has_unsaved_changes();
+    if ((!unsaved || db->auto_save()) && !db->linked_busy()) {
+        // The save writes the linked copies too: only what it leaves due needs the overlay.
+        if (unsaved)
+            ZQ_CHECK(db->save(true, true, true));
+        if (!db->linked_busy() && !db->sync_due()) {
+            ZQ_CHECK(close_file());
+            return ZQErrC_ok;
+        }
+    }
+    auto* unload = new ZQDBUnloadQt(db, this, waitForSync);
+    ZQ_CHECK(complete.connect(unload, SIGNAL(unload_complete())));
+    ZQ_CHECK(cancel.connect(unload, SIGNAL(unload_cancelled())));
+    ZQ_CHECK(cancel.connect(unload, SIGNAL(unload_failed())));
+    unload->step1();
+    return ZQErrC_okCancel;
+}
+
+int ZQDBManagerQt::close_file()
+{
+    ZQDatabase* db = database();
+    if (db && db->is_loaded()) {
+        ZQ_CHECK(ZQApplication::instance()->add_recent_file(db->file_name(), -1));
+        ZQ_CHECK(db->stop_background());
+        ZQ_CHECK(db->close());
+    }
+    ZQ_CHECK(release_lock());
+    return ZQErrC_ok;
+}
+
+int ZQDBManagerQt::file_close(bool closeWindow, bool waitForSync)
+{
+    const ZQSlotQt complete(this, closeWindow ? SLOT(db_close_window()) : SLOT(db_close_file()));
+    const int status = unload_file(waitForSync, complete, ZQSlotQt(this, SLOT(db_cancelled())));
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    if (status != ZQErrC_ok)
+        return ZQErrC_okCancel;
+    ZQApplicationQt* app = ZQApplicationQt::current();
+    if (closeWindow || (app && app->db_manager_count() > 1))
+        close();
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::db_close_file()
+{
+    error_show(file_close(false, false), 2);
+}
+
+void ZQDBManagerQt::db_close_window()
+{
+    error_show(file_close(true, false), 2);
+}
+
+void ZQDBManagerQt::closeEvent(QCloseEvent* event)
+{
+    const int status =
+        unload_file(false, ZQSlotQt(this, SLOT(db_close_window())), ZQSlotQt(this, SLOT(db_cancelled())));
+    const int shown = error_show(status, 2);
+    if (shown >= 2 || status == ZQErrC_ok) {
+        ZQMainWindowQt::closeEvent(event);
+        return;
+    }
+    event->ignore();
+}
+
+int ZQDBManagerQt::quit_all(ZQDBManagerQt* receiver, bool waitForSync)
+{
+    ZQApplicationQt* app = ZQApplicationQt::current();
+    if (!app)
+        return ZQErrC_ok;
+    ZQDBManagerQt* target = receiver ? receiver : this;
+    app->save_session(app->db_manager_count(), false);
+    for (int i = app->db_manager_count() - 1; i >= 0; --i) {
+        auto* window = dynamic_cast<ZQDBManagerQt*>(app->db_manager(i));
+        if (!window)
+            continue;
+        const int status = window->unload_file(waitForSync, ZQSlotQt(target, SLOT(db_close_window())),
+                                               ZQSlotQt(target, SLOT(db_cancelled())));
+        if (error_is_failure(status))
+            return error_add_context(ZQ_HERE);
+        if (status != ZQErrC_ok)
+            return ZQErrC_okCancel;
+        window->close();
+    }
+    if (ZQGoogleService* drive = ZQGoogleService::instance())
+        drive->stop();
+    QCoreApplication::exit(0);
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::db_quit()
+{
+    error_show(quit_all(this, false), 2);
+}
+
+int ZQDBManagerQt::fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot)
+{
+    if (!menu)
+        return ZQErrC_ok;
+    ZQApplication* app = ZQApplication::instance();
+    ZQ_CHECK(app->load_recent_files());
+    if (app->m_recentFile.size() < 2) {
+        menu->menuAction()->setVisible(false);
+        return ZQErrC_ok;
+    }
+    menu->menuAction()->setVisible(true);
+    for (const std::string& file : app->m_recentFile) {
+        QAction* action = menu->addAction(QString::fromStdString(file));
+        QObject::connect(action, SIGNAL(triggered()), receiver, slot);
+    }
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::undo_selected()
+{
+    const std::string label = database() ? database()->undo_label() : std::string();
+    ZQMessageBoxQt::ask_question(this, &ZQDBManagerQt::confirm_undo, "Undo", "Undo " + label + "?", YesOption,
+                                 NoOption, this);
+}
+
+void ZQDBManagerQt::redo_selected()
+{
+    const std::string label = database() ? database()->redo_label() : std::string();
+    ZQMessageBoxQt::ask_question(this, &ZQDBManagerQt::confirm_redo, "Redo", "Redo " + label + "?", YesOption,
+                                 NoOption, this);
+}
+
+void ZQDBManagerQt::confirm_step(const std::string& option, bool back)
+{
+    ZQDatabase* db = database();
+    if (option != YesOption || !db)
+        return;
+    if (error_show(back ? db->undo() : db->redo(), 2) >= 2)
+        return;
+    error_show(do_update_display(), 2);
+}
+
+void ZQDBManagerQt::confirm_undo(string option, ZQId)
+{
+    confirm_step(option, true);
+}
+
+void ZQDBManagerQt::confirm_redo(string option, ZQId)
+{
+    confirm_step(option, false);
+}
+
+} // namespace ZQTarvel

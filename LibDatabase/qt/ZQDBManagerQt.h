@@ -1,0 +1,211 @@
+#pragma once
+// The main-window base of every window that shows one open data file. It
+// keeps the data up to date with four timers and the update step
+// (recalculation through the database, the consistency checks and their
+// notifications, automatic saving with the push to linked copies, the
+// redraw), follows the application's activation state, and notes every
+// input of the application so that nothing saves while the user works.
+#include "date/ZQDate.h"
+#include "db/ZQDBManager.h"
+#include "object/ZQIdList.h"
+#include "qt/ZQMainWindowQt.h"
+
+#include <QIcon>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QAbstractButton;
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace ZQTarvel {
+
+class ZQDBClipboardQt;
+class ZQNotesToolbarQt;
+class ZQNotifyList;
+class ZQNotifyListQt;
+class ZQSlotQt;
+
+class ZQDBManagerQt : public ZQMainWindowQt, public ZQDBManager
+{
+    Q_OBJECT
+public:
+    using string = std::string;
+
+    // The notification kind of the data file's own errors.
+    static constexpr int ErrorScheme = 1000;
+    static constexpr double ErrorPriority = 300.0;
+    static constexpr int MaxCheckerNotifications = 100;
+    // A step skipped while minimised or editing runs anyway after this long.
+    static constexpr int ForceAfterSeconds = 600;
+    static constexpr int FrequentMs = 1000;
+    static const char* const RecalculatingText;  // "Recalculating..."
+    static const char* const SpecErrorsText;     // "Object spec errors"
+    static const char* const QueryErrorsText;    // "Query errors"
+    static const char* const ScriptErrorsText;   // "Script errors in "
+    // The options of the yes-or-no questions.
+    static const char* const YesOption; // "Yes#Default#Shortcut:y"
+    static const char* const NoOption;  // "No#Escape#Shortcut:n"
+
+    ZQDBManagerQt(ZQDatabase* database, QWidget* parent = nullptr);
+    ~ZQDBManagerQt() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    // The hooks of derived windows, with the base behaviour.
+    virtual bool can_open_in_new_window() { return false; }
+    // Another window on the file; the base opens none (ZQErrC_okCancel).
+    virtual int new_main_window(const std::string& fileName, int mode, ZQDBManagerQt** window);
+    virtual int update_calendar() { return 0; }
+    virtual int add_notifications(ZQNotifyList& list) { return 0; }
+    virtual int edit_object(int objectId) { return 0; }
+    virtual int notify_ids_selected(const ZQIdList& ids) { return 0; }
+    virtual int notify_context_menu(const QPoint& point, const ZQId& id) { return 0; }
+    virtual int after_gui_started() { return 0; }
+
+    // ZQWindowQt.
+    bool needs_update() override;
+    int do_update_data() override;
+    int do_update_display() override;
+    int do_update_level3() override;
+
+    // ZQDBManager.
+    int update_now() override;
+    void about_selected() override;
+    void features_selected() override;
+    void feedback_selected() override;
+    void manual_selected() override;
+
+    // One pass of the update loop.
+    int update_step();
+    void request_full_update() { m_fullUpdateRequested = true; }
+    void set_defer_while_interacting(bool on) { m_deferWhileInteracting = on; }
+    void set_updates_suspended(bool on);
+    // 0 by the state, 1 pending, 2 busy.
+    void set_update_icon(int kind);
+    void set_update_indicator(QAction* action, QAbstractButton* button, const QIcon& idle, const QIcon& pending,
+                              const QIcon& busy);
+    // The window's intervals; the live timers start in db_loaded.
+    void set_intervals(int periodicMs, int quietMs, int interactMs);
+
+    ZQDBClipboardQt* clipboard() const;
+    ZQNotifyList& get_notify_list();
+    ZQNotifyListQt* get_notify_list_qt() const;
+    // The bar gets the database; its changes of notes redraw the window.
+    int set_notes_toolbar(ZQNotesToolbarQt* toolbar);
+    ZQNotesToolbarQt* get_notes_toolbar() const;
+
+    // State that derived windows and tests read.
+    int mode() const { return m_mode; }
+    void set_mode(int mode) { m_mode = static_cast<std::int8_t>(mode); }
+    bool started() const { return m_started; }
+    bool update_wanted() const { return m_updateWanted; }
+    bool full_update_requested() const { return m_fullUpdateRequested; }
+    bool updates_suspended() const;
+    const ZQDate& last_update() const { return m_lastUpdate; }
+    const ZQDate& last_interaction() const { return m_lastInteraction; }
+    int interact_interval() const { return m_interactInterval; }
+    const QTimer& periodic_timer() const;
+    const QTimer& frequent_timer() const;
+    const QTimer& quiet_timer() const;
+    const QTimer& interact_timer() const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The data-file commands.
+    // The lock of the window's file: ZQErrC_FileOpen (no report) when
+    // another writer holds it.
+    int lock_file(const std::string& fileName, bool force);
+    int release_lock();
+    bool holds_lock() const;
+    int save_now(bool push);
+    int file_save() { return save_now(false); }
+    int push_to_cloud() { return save_now(true); }
+    int select_saveas_file();
+    // The export chooser for files ending in the extension.
+    int export_file(const std::string& extension, const std::string& name);
+    // Closes the file at once (success) or through the unloading overlay
+    // (ZQErrC_okCancel), which then calls one of the two slots.
+    int unload_file(bool waitForSync, const ZQSlotQt& complete, const ZQSlotQt& cancel);
+    int close_file();
+    int file_close(bool closeWindow, bool waitForSync);
+    // Closes every database window from the last; stops at the first that
+    // has to ask, and ends the program once all are closed.
+    int quit_all(ZQDBManagerQt* receiver, bool waitForSync);
+    // The recent files as actions of the menu, hidden with fewer than two.
+    int fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot);
+
+Q_SIGNALS:
+    void push_state_changed();
+    void schema_changed();
+
+public Q_SLOTS:
+    void app_state_changed(Qt::ApplicationState state);
+    void interact_timer_expired();
+    void periodic_timer_expired();
+    void frequent_timer_expired();
+    void gui_started();
+    void db_loaded(const string& loadFileName);
+    void force_recalculate();
+    // The window interface's refreshes, forced, a failure shown.
+    void refresh_display();
+    void refresh_data();
+    void db_cancelled() {}
+    void db_imported() {}
+    void db_failed();
+    void db_export(const string& fileName);
+    void db_close_file();
+    void db_close_window();
+    void db_quit();
+    void file_saveas_selected(const string& fileName);
+    void undo_selected();
+    void confirm_undo(string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
+    void redo_selected();
+    void confirm_redo(string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
+    void quick_note();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // This window's input was noted: every database window restarts its interaction timer.
+    void note_interaction();
+
+    std::int8_t m_mode = 1;
+    bool m_started = false;
+    int m_id = -1;
+    int m_periodicInterval = 10000;
+    int m_quietInterval = 300000;
+    int m_interactInterval = 15;
+    bool m_deferWhileInteracting = false;
+    bool m_fullUpdateRequested = false;
+    bool m_updateWanted = false;
+    ZQDate m_lastUpdate;
+    ZQDate m_lastInteraction;
+    std::int64_t m_lastChangeCount = -1;
+    std::int64_t m_shownChangeCount = -1;
+    QAction* m_updateAction = nullptr;
+    QAbstractButton* m_updateButton = nullptr;
+    QIcon m_idleIcon;
+    QIcon m_pendingIcon;
+    QIcon m_busyIcon;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+
+    void connect_timers();
+    int choose_mode(bool interacting, bool takenIn);
+    int post_checks();
+    // Runs a definition check; true when it failed short of a severe failure.
+    static bool check_failed(int status, int& severe);
+    int reopen_session(const std::string& loadFileName);
+    void show_icon(const QIcon& icon);
+    void restart_periodic();
+    // The database's undo or redo after the exact yes.
+    void confirm_step(const std::string& option, bool back);
+    // With the application's extension unless it ends in it already (case counts).
+    static std::string with_extension(const std::string& name);
+};
+
+} // namespace ZQTarvel

@@ -1,0 +1,218 @@
+#pragma once
+// Fixtures of the database window's tests: a fixed clock, a tree database
+// that records its update passes, a window that records its hooks, and a
+// data file with the specs Task, Note and Project (whose Lead is required).
+#include "../../LibGui/qt/ZQModalStep.h"
+#include "../../LibGui/qt/ZQScreenShot.h"
+#include "../db/TestTreeDb.h"
+#include "ZQTestHome.h"
+#include "ZQTestSupport.h"
+#include "date/ZQDateNow.h"
+#include "db/ZQDBChecker.h"
+#include "db/ZQDatabase.h"
+#include "db/ZQObjectSpec.h"
+#include "log/ZQError.h"
+#include "qt/ZQApplicationQt.h"
+#include "qt/ZQDBManagerQt.h"
+#include "qt/ZQMessageBoxQt.h"
+#include "qt/ZQNotifyListQt.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QtTest/QtTest>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+// The fixed clock: seconds are moved on by the tests.
+struct TestClock {
+    static std::atomic<std::int64_t>& now()
+    {
+        static std::atomic<std::int64_t> value{std::int64_t(1800000000) * 1000000};
+        return value;
+    }
+    static std::int64_t read() { return now().load(); }
+    static void install() { date_set_clock(&TestClock::read); }
+    static void advance(std::int64_t seconds) { now() += seconds * 1000000; }
+};
+
+class RecordingDB : public TestTreeDB
+{
+public:
+    RecordingDB() : TestTreeDB("Clip", "CH") {}
+    std::vector<int> modes;
+    // The severity that the next passes fail with; 0 succeeds.
+    int failSeverity = 0;
+    int update(int mode) override
+    {
+        modes.push_back(mode);
+        if (failSeverity)
+            return error_push_report(ZQErrC_InvalidValue, failSeverity, ZQ_HERE, "The update failed.");
+        return TestTreeDB::update(mode);
+    }
+};
+
+// Records the window's hooks.
+class TestWindow : public ZQDBManagerQt
+{
+public:
+    explicit TestWindow(ZQDatabase* db) : ZQDBManagerQt(db) { resize(480, 320); }
+    int redraws = 0;
+    int guiStarts = 0;
+    bool newWindows = false;
+    std::vector<std::string> opened;
+    int do_update_display() override
+    {
+        ++redraws;
+        return ZQDBManagerQt::do_update_display();
+    }
+    int after_gui_started() override
+    {
+        ++guiStarts;
+        return ZQErrC_ok;
+    }
+    bool can_open_in_new_window() override { return newWindows; }
+    int new_main_window(const std::string& fileName, int mode, ZQDBManagerQt** window) override
+    {
+        opened.push_back(fileName);
+        return ZQDBManagerQt::new_main_window(fileName, mode, window);
+    }
+    // The notifications of the last step with the data file's own kind.
+    QStringList error_messages()
+    {
+        QStringList texts;
+        for (const ZQNotifyItem* item : get_notify_list().notifications())
+            if (item && item->scheme() == ErrorScheme)
+                texts << qs(item->message());
+        return texts;
+    }
+    int count_with_id(int id)
+    {
+        int n = 0;
+        for (const ZQNotifyItem* item : get_notify_list().notifications())
+            n += item && item->object_id().m_id == id;
+        return n;
+    }
+};
+
+// Message boxes shown while the test drives: each is answered with Ok.
+struct MessageLog {
+    QStringList titles;
+    QStringList texts;
+    // Answers every box that comes within the looks, keeping its title and text.
+    void answer_boxes(int boxes)
+    {
+        for (int i = 0; i < boxes; ++i)
+            zq_when_modal_shown<ZQMessageBoxQt>([this](ZQMessageBoxQt* box) {
+                titles << box->windowTitle();
+                for (QLabel* l : box->findChildren<QLabel*>())
+                    if (!l->text().isEmpty())
+                        texts << l->text();
+                QPushButton* ok = zq_bar_button(box, "Ok");
+                if (ok)
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                else
+                    box->close();
+            });
+    }
+};
+
+// A picture of the box over the middle of the window, as the desktop shows it.
+inline bool save_box_over(QWidget* window, QWidget* box, const QString& name)
+{
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    const QPixmap shown = box->grab();
+    painter.drawPixmap((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2, shown);
+    painter.end();
+    const QString dir = QCoreApplication::applicationDirPath() + "/../screens";
+    QDir().mkpath(dir);
+    return picture.save(dir + "/" + name + ".png");
+}
+
+// The application, a settings store and a fixed clock, once per program.
+inline bool start_manager_tests(const char* program)
+{
+    static TestHome home;
+    if (!home.is_valid() || !zq_start_dialog_tests(program))
+        return false;
+    TestClock::install();
+    return true;
+}
+
+// A data file with the fixture's specs and objects: A (with child A1), B and
+// the Project T with its required Lead L.
+struct ManagerData {
+    std::unique_ptr<RecordingDB> db;
+    std::string path;
+    int a = -1, a1 = -1, b = -1, t = -1, lead = -1;
+
+    bool make(const QString& file)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        path = file.toStdString();
+        db.reset(new RecordingDB);
+        if (db->create_file(path, true) != ZQErrC_ok)
+            return false;
+        if (db->define_spec("Task", "$<Title> = init(\"\");\n$[Tasks] = ${Task}[];\n", true) != ZQErrC_ok
+            || db->define_spec("Note", "$<Title> = init(\"\");\n", true) != ZQErrC_ok
+            || db->define_spec("Project", "$<Title> = init(\"\");\n$[Tasks] = ${Task}[];\n$[Lead] = ${Task};\n", true)
+                   != ZQErrC_ok)
+            return false;
+        a = add(db.get(), "Item", "Task");
+        a1 = add(db->find_object(a), "Tasks", "Task");
+        b = add(db.get(), "Item", "Task");
+        t = add(db.get(), "Item", "Project");
+        lead = add(db->find_object(t), "Lead", "Task");
+        return lead > 0 && db->reapply_specs() == ZQErrC_ok && db->write_session("Fixture") == ZQErrC_ok
+               && db->save(true, false, false) == ZQErrC_ok;
+    }
+    int add(ZQDBObject* parent, const std::string& member, const std::string& spec)
+    {
+        std::unique_ptr<ZQDBObject> node(new TestNode);
+        ZQDBObject* added = node.get();
+        const ZQObjectSpec* s = db->find_spec_by_name(spec);
+        if (!parent || !s || db->add_object(node, parent, "CH", member, s->id(), "Add object") != ZQErrC_ok)
+            return -1;
+        return added->id();
+    }
+    // A change of the object a second later.
+    void touch(int id)
+    {
+        TestClock::advance(1);
+        db->find_object(id)->mark_modified(ZQ_HERE, true);
+    }
+    bool alive(int id) const
+    {
+        const ZQDBObject* o = db->find_object(id);
+        return o && o->state() != 'D';
+    }
+};
+
+// A fresh data file and a window on it for each test.
+struct WindowFixture {
+    ManagerData data;
+    std::unique_ptr<TestWindow> window;
+    QTemporaryDir dir;
+    int fileNo = 0;
+
+    bool next(const QString& stem)
+    {
+        if (!data.make(dir.path() + QString("/%1%2/plan.zqd").arg(stem).arg(++fileNo)))
+            return false;
+        window.reset(new TestWindow(data.db.get()));
+        ZQError::instance()->clear();
+        return true;
+    }
+    void end()
+    {
+        window.reset();
+        data.db.reset();
+        ZQError::instance()->clear();
+    }
+};
+
+} // namespace ZQTarvel

@@ -1,0 +1,521 @@
+#include "ZQDBManagerTestSupport.h"
+#include "cloud/ZQLocalService.h"
+#include "db/ZQExternalDB.h"
+#include "db/ZQLockFile.h"
+#include "param/ZQParam.h"
+#include "qt/ZQDBClipboardQt.h"
+#include "qt/ZQDBUnloadQt.h"
+#include "qt/ZQFileSelectQt.h"
+#include "qt/ZQSlotQt.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QStandardPaths>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// A linked copy whose transfer the test holds and lets go.
+class HeldLink : public ZQExternalDB
+{
+public:
+    HeldLink() : ZQExternalDB('l', "held.zqd") {}
+    bool held = true;
+    bool is_transferring() const override { return held; }
+};
+
+const QString Yes = "Yes#Default#Shortcut:y";
+
+} // namespace
+
+// Which of the unloading's two answers came.
+class UnloadAnswers : public QObject
+{
+    Q_OBJECT
+public:
+    int completed = 0;
+    int cancelled = 0;
+public Q_SLOTS:
+    void complete() { ++completed; }
+    void cancel() { ++cancelled; }
+};
+
+// The window's file commands: save, save as, export, undo and redo, and
+// closing a file, a window or all of them, at once or through the overlay.
+class TestDBManagerFiles : public QObject
+{
+    Q_OBJECT
+    std::vector<std::unique_ptr<ManagerData>> m_files;
+    std::vector<std::unique_ptr<TestWindow>> m_windows;
+    QTemporaryDir m_dir;
+    int m_fileNo = 0;
+    UnloadAnswers m_answers;
+
+    TestWindow& open_window(bool autoSave = true)
+    {
+        m_files.emplace_back(new ManagerData);
+        ManagerData& data = *m_files.back();
+        if (!data.make(m_dir.path() + QString("/f%1/plan%1.zqd").arg(++m_fileNo)))
+            qFatal("the data file could not be made");
+        data.db->set_auto_save(autoSave);
+        m_windows.emplace_back(new TestWindow(data.db.get()));
+        return *m_windows.back();
+    }
+    RecordingDB& db(int i = 0) { return *m_files[static_cast<size_t>(i)]->db; }
+    ManagerData& data(int i = 0) { return *m_files[static_cast<size_t>(i)]; }
+    void change(int i = 0)
+    {
+        ManagerData& d = data(i);
+        d.touch(d.a);
+        QCOMPARE(d.db->write_session("Change"), ZQErrC_ok);
+    }
+    int unload(TestWindow& w, bool wait)
+    {
+        return w.unload_file(wait, ZQSlotQt(&m_answers, SLOT(complete())), ZQSlotQt(&m_answers, SLOT(cancel())));
+    }
+    // Answers the next question with the option whose label is given, keeping its text.
+    void answer(const QString& label, QStringList* texts = nullptr, QStringList* buttons = nullptr)
+    {
+        zq_when_modal_shown<ZQMessageBoxQt>([label, texts, buttons](ZQMessageBoxQt* box) {
+            if (texts) {
+                *texts << box->windowTitle();
+                for (QLabel* l : box->findChildren<QLabel*>())
+                    if (!l->text().isEmpty())
+                        *texts << l->text();
+            }
+            if (buttons)
+                *buttons = zq_button_texts(box);
+            QPushButton* b = zq_bar_button(box, label);
+            if (b)
+                QTest::mouseClick(b, Qt::LeftButton);
+            else
+                box->close();
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(start_manager_tests("tst_dbmanagerfiles")); }
+    void init()
+    {
+        m_answers.completed = 0;
+        m_answers.cancelled = 0;
+        ZQError::instance()->clear();
+    }
+    void cleanup()
+    {
+        ZQFileSelectQt::set_standard_dialog(ZQFileSelectQt::StandardDialog());
+        m_windows.clear();
+        m_files.clear();
+        ZQError::instance()->clear();
+    }
+
+    // The messages of Save and Export, and no message after a good export.
+    void messages()
+    {
+        RecordingDB empty;
+        TestWindow bare(&empty);
+        QStringList texts;
+        answer("Ok", &texts);
+        QCOMPARE(bare.save_now(false), ZQErrC_ok);
+        QCOMPARE(texts, (QStringList{"Save", "There is no database file loaded."}));
+
+        TestWindow& w = open_window();
+        for (const QString& name : {QString(), m_dir.path()}) {
+            texts.clear();
+            answer("Ok", &texts);
+            w.db_export(name.toStdString());
+            QCOMPARE(texts, (QStringList{"Export", "Please enter a file name to export to."}));
+        }
+        // The chooser starts in the documents folder; its answer is exported.
+        const QString target = m_dir.path() + "/copy.txt";
+        QList<ZQFileSelectQt::StandardRequest> asked;
+        ZQFileSelectQt::set_standard_dialog([&asked, target](const ZQFileSelectQt::StandardRequest& r) {
+            asked << r;
+            return target.toStdString();
+        });
+        // A box now would be a fault: it is closed and kept; the watch ends with the test.
+        auto armed = std::make_shared<bool>(true);
+        auto stray = std::make_shared<QStringList>();
+        zq_when_modal_shown<ZQMessageBoxQt>([armed, stray](ZQMessageBoxQt* box) {
+            if (!*armed)
+                return;
+            *stray << box->windowTitle();
+            box->close();
+        });
+        QCOMPARE(w.export_file(".txt", std::string()), ZQErrC_ok);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(qs(asked[0].title), QString("Export As"));
+        QCOMPARE(qs(asked[0].filter), QString("*.txt"));
+        QCOMPARE(qs(asked[0].start), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QVERIFY(QFile::exists(target));
+        QVERIFY(stray->isEmpty());
+        *armed = false;
+    }
+
+    // Save As starts in the documents folder joined with "/" to the file's name.
+    void save_as_start()
+    {
+        TestWindow& w = open_window();
+        QList<ZQFileSelectQt::StandardRequest> asked;
+        const QString target = m_dir.path() + "/renamed";
+        ZQFileSelectQt::set_standard_dialog([&asked, target](const ZQFileSelectQt::StandardRequest& r) {
+            asked << r;
+            return target.toStdString();
+        });
+        QCOMPARE(w.select_saveas_file(), ZQErrC_ok);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(qs(asked[0].title), QString("New File Name"));
+        QCOMPARE(qs(asked[0].start), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/"
+                                         + QFileInfo(qs(data().path)).fileName());
+        const QString named = target + qs(ZQApplication::instance()->extension());
+        QTRY_COMPARE(qs(db().file_name()), named);
+        QCOMPARE(qs(ZQApplication::instance()->m_recentFile.front()), named);
+    }
+
+    // Undo asks with the transaction's name; only the exact yes undoes.
+    void undo_and_redo_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("steps");
+        QTest::newRow("yes") << "Yes" << true;
+        QTest::newRow("no") << "No" << false;
+    }
+    void undo_and_redo()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, steps);
+        TestWindow& w = open_window();
+        ZQIdList ids;
+        ids.add_id(data().b);
+        QCOMPARE(w.clipboard()->cut(ids, true), ZQErrC_ok);
+        QVERIFY(!data().alive(data().b));
+        QStringList texts;
+        int redraws = w.redraws;
+        answer(button, &texts);
+        w.undo_selected();
+        QCOMPARE(texts, (QStringList{"Undo", "Undo Delete Objects?"}));
+        QTRY_COMPARE(data().alive(data().b), steps);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.redraws, redraws + (steps ? 1 : 0));
+        if (!steps)
+            return;
+        texts.clear();
+        answer(button, &texts);
+        w.redo_selected();
+        QCOMPARE(texts, (QStringList{"Redo", "Redo Delete Objects?"}));
+        QTRY_VERIFY(!data().alive(data().b));
+        // A yes that is not the exact option text does nothing.
+        w.confirm_undo("Yes");
+        w.confirm_undo("Yes#Default");
+        QVERIFY(!data().alive(data().b));
+        w.confirm_undo(Yes.toStdString());
+        QVERIFY(data().alive(data().b));
+    }
+
+    void undo_with_nothing_to_undo()
+    {
+        RecordingDB fresh;
+        QCOMPARE(fresh.create_file(m_dir.path().toStdString() + "/fresh.zqd", true), ZQErrC_ok);
+        // A saved file whose session ended has nothing to undo.
+        QCOMPARE(fresh.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(fresh.close_session(false, true), ZQErrC_ok);
+        QVERIFY(!fresh.can_undo());
+        TestWindow w(&fresh);
+        QStringList texts;
+        answer("Yes", &texts);
+        w.undo_selected();
+        QCOMPARE(texts, (QStringList{"Undo", "Undo ?"}));
+        QCoreApplication::processEvents();
+        QVERIFY(fresh.is_loaded());
+    }
+
+    // Nothing loaded: the lock goes and no slot is called.
+    void unload_without_file()
+    {
+        TestWindow& w = open_window();
+        const std::string other = m_dir.path().toStdString() + "/locked.zqd";
+        QCOMPARE(w.lock_file(other, false), ZQErrC_ok);
+        QVERIFY(w.holds_lock());
+        QCOMPARE(db().close(), ZQErrC_ok);
+        QCOMPARE(unload(w, false), ZQErrC_ok);
+        QVERIFY(!w.holds_lock());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_answers.completed + m_answers.cancelled, 0);
+    }
+
+    // Auto-save on: saved with every linked copy, verified, and closed at once.
+    void unload_with_auto_save()
+    {
+        QTemporaryDir share;
+        QCOMPARE(ZQLocalService::instance()->set_share_folder(share.path().toStdString()), ZQErrC_ok);
+        TestWindow& w = open_window(true);
+        auto* manual = new ZQExternalDB('l', "manual.zqd");
+        manual->set_manual(true);
+        QCOMPARE(db().adopt_external(manual), ZQErrC_ok);
+        change();
+        const std::string path = db().file_name();
+        QCOMPARE(unload(w, false), ZQErrC_ok);
+        QVERIFY(!db().is_loaded());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_answers.completed + m_answers.cancelled, 0);
+        RecordingDB again;
+        QCOMPARE(again.open_read_only(path, false, false), ZQErrC_ok);
+        QCOMPARE(again.external_count(), 1);
+        QCOMPARE(qs(ZQApplication::instance()->m_recentFile.front()), qs(path));
+        // The manual copy was written too.
+        QCOMPARE(QDir(share.path()).entryList(QDir::Files).filter("manual.zqd").size(), 1);
+        ZQLocalService::instance()->set_share_folder(std::string());
+    }
+
+    // Auto-save off: the overlay asks; each answer ends as it should.
+    void unload_asks_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Save") << "Save" << true << true;
+        QTest::newRow("Discard") << "Discard" << true << false;
+        QTest::newRow("Cancel") << "Cancel" << false << false;
+    }
+    void unload_asks()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        TestWindow& w = open_window(false);
+        change();
+        const std::string path = db().file_name();
+        const QByteArray before = test_read_file(qs(path));
+        QStringList texts, buttons;
+        answer(button, &texts, &buttons);
+        QCOMPARE(unload(w, false), ZQErrC_okCancel);
+        QCOMPARE(texts, (QStringList{"Save", qs(path) + " has changes and needs to be saved."}));
+        QCOMPARE(buttons, (QStringList{"Cancel", "Discard", "Save"}));
+        QTRY_COMPARE(m_answers.completed + m_answers.cancelled, 1);
+        QCOMPARE(m_answers.completed, closed ? 1 : 0);
+        QCOMPARE(db().is_loaded(), !closed);
+        QVERIFY(w.findChild<ZQDBUnloadQt*>());
+        QVERIFY(!w.findChild<ZQDBUnloadQt*>()->isVisible());
+        if (!closed)
+            return;
+        // Saved, or left as it was; no session is left to replay.
+        QCOMPARE(test_read_file(qs(path)) != before, saved);
+        RecordingDB again;
+        QCOMPARE(again.open_read_only(path, false, false), ZQErrC_ok);
+        QVERIFY(!again.session_exists(std::string()));
+    }
+
+    // A save that fails ends the unload as failed and keeps the file open.
+    void failed_save_keeps_file()
+    {
+        TestWindow& w = open_window(false);
+        change();
+        const QString blocker = qs(db().file_name()) + ".new";
+        QVERIFY(QDir().mkpath(blocker + "/inside"));
+        ZQErrorGuiHooks hooks;
+        hooks.open_error_dialog = [](const ZQErrDetails&, int) { return ZQErrC_ok; };
+        ZQError::set_gui_hooks(hooks);
+        answer("Save");
+        {
+            ZQErrorCapture capture;
+            QCOMPARE(unload(w, false), ZQErrC_okCancel);
+            QTRY_COMPARE(m_answers.cancelled, 1);
+        }
+        ZQError::set_gui_hooks(ZQErrorGuiHooks());
+        QDir(blocker).removeRecursively();
+        QCOMPARE(m_answers.completed, 0);
+        QVERIFY(db().is_loaded());
+        QVERIFY(db().has_unsaved_changes());
+        QVERIFY(db().session_exists(std::string()));
+    }
+
+    // A transfer under way: without waiting the user is asked; with waiting
+    // it is tested again until it is over, then the file closes unasked.
+    void sync_in_progress()
+    {
+        TestWindow& w = open_window(true);
+        auto* link = new HeldLink;
+        QCOMPARE(db().adopt_external(link), ZQErrC_ok);
+        QCOMPARE(db().save(false, false, false), ZQErrC_ok);
+        QVERIFY(db().linked_busy());
+        const std::string path = db().file_name();
+        QStringList texts;
+        answer("No", &texts);
+        QCOMPARE(unload(w, false), ZQErrC_okCancel);
+        QCOMPARE(texts, (QStringList{"Sync In Progess", qs(path) + " is being synced. Do you still want to quit?"}));
+        QTRY_COMPARE(m_answers.cancelled, 1);
+        QVERIFY(db().is_loaded());
+
+        texts.clear();
+        QCOMPARE(unload(w, true), ZQErrC_okCancel);
+        QTest::qWait(50);
+        QVERIFY(db().is_loaded());
+        link->held = false;
+        QTRY_VERIFY_WITH_TIMEOUT(!db().is_loaded(), 5000);
+        QCOMPARE(m_answers.completed, 1);
+        QVERIFY(texts.isEmpty());
+    }
+
+    // After "Discard" the changes never reach the linked copy: the wait
+    // ends once no transfer runs.
+    void discard_ends_the_wait()
+    {
+        TestWindow& w = open_window(false);
+        auto* link = new HeldLink;
+        link->held = false;
+        QCOMPARE(db().adopt_external(link), ZQErrC_ok);
+        change();
+        QVERIFY(db().sync_due());
+        answer("Discard");
+        QCOMPARE(unload(w, true), ZQErrC_okCancel);
+        QTRY_VERIFY_WITH_TIMEOUT(!db().is_loaded(), 5000);
+        QCOMPARE(m_answers.completed, 1);
+    }
+
+    // The close event waits for the overlay; a cancel keeps window and file.
+    void close_event()
+    {
+        TestWindow& w = open_window(false);
+        w.show();
+        change();
+        answer("Cancel");
+        QVERIFY(!w.close());
+        QTRY_VERIFY(w.isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(db().is_loaded());
+        QVERIFY(w.isVisible());
+        answer("Save");
+        w.close();
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(!db().is_loaded());
+    }
+
+    // File > Close in the only window keeps the window unless asked to close it.
+    void file_close()
+    {
+        TestWindow& w = open_window(true);
+        w.show();
+        QCOMPARE(w.file_close(false, false), ZQErrC_ok);
+        QVERIFY(!db().is_loaded());
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.file_close(true, false), ZQErrC_ok);
+        QVERIFY(!w.isVisible());
+    }
+
+    // Quit: the third closes, the second asks (and is kept), the first stays.
+    void quit_all()
+    {
+        TestWindow& first = open_window(true);
+        TestWindow& second = open_window(false);
+        TestWindow& third = open_window(true);
+        for (TestWindow* w : {&first, &second, &third})
+            w->show();
+        change(1);
+        change(2);
+        QCOMPARE(ZQParam::instance()->set_system("NumLastFiles", "1"), ZQErrC_ok);
+        QStringList texts;
+        answer("Cancel", &texts);
+        bool exited = false;
+        QMetaObject::Connection quit = connect(qApp, &QCoreApplication::aboutToQuit, [&] { exited = true; });
+        QCOMPARE(first.quit_all(&first, false), ZQErrC_okCancel);
+        QCOMPARE(qs(ZQParam::instance()->get_system("NumLastFiles", "")), QString("3"));
+        QVERIFY(!third.isVisible());
+        QVERIFY(!db(2).is_loaded());
+        QCOMPARE(texts.value(0), QString("Save"));
+        QCoreApplication::processEvents();
+        QVERIFY(second.isVisible() && db(1).is_loaded());
+        QVERIFY(first.isVisible() && db(0).is_loaded());
+        QVERIFY(!exited);
+        disconnect(quit);
+    }
+
+    // The recent files' menu: full paths, hidden with fewer than two.
+    void recent_menu()
+    {
+        TestWindow& w = open_window();
+        ZQParam* store = ZQParam::instance();
+        QMenu menu("Recent");
+        QCOMPARE(store->set_system("LastFile", "/a/one.zqd"), ZQErrC_ok);
+        QCOMPARE(w.fill_recent_menu(&menu, &m_answers, SLOT(complete())), ZQErrC_ok);
+        QVERIFY(!menu.menuAction()->isVisible());
+        QVERIFY(menu.actions().isEmpty());
+        QCOMPARE(store->set_system("LastFile", "/a/one.zqd;/b/two.zqd"), ZQErrC_ok);
+        QCOMPARE(w.fill_recent_menu(&menu, &m_answers, SLOT(complete())), ZQErrC_ok);
+        QVERIFY(menu.menuAction()->isVisible());
+        QStringList texts;
+        for (QAction* a : menu.actions())
+            texts << a->text();
+        QCOMPARE(texts, (QStringList{"/a/one.zqd", "/b/two.zqd"}));
+        QVERIFY(menu.actions().first()->shortcut().isEmpty());
+        menu.actions().last()->trigger();
+        QCOMPARE(m_answers.completed, 1);
+    }
+
+    // Another holder of the lock gives the bare outcome, with no report.
+    // The save and the sync questions over a window with its file.
+    void pictures()
+    {
+        TestWindow& w = open_window(false);
+        w.setWindowTitle(QFileInfo(qs(db().file_name())).fileName());
+        w.resize(640, 400);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto shoot = [&w](const QString& name, const QString& button) {
+            zq_when_modal_shown<ZQMessageBoxQt>([&w, name, button](ZQMessageBoxQt* box) {
+                QVERIFY(save_box_over(&w, box, name));
+                QTest::mouseClick(zq_bar_button(box, button), Qt::LeftButton);
+            });
+        };
+        change();
+        shoot("dbunloadqt_save_question", "Cancel");
+        QCOMPARE(unload(w, false), ZQErrC_okCancel);
+        QTRY_COMPARE(m_answers.cancelled, 1);
+        auto* link = new HeldLink;
+        QCOMPARE(db().adopt_external(link), ZQErrC_ok);
+        QCOMPARE(db().save(false, false, false), ZQErrC_ok);
+        shoot("dbunloadqt_sync_question", "No");
+        QCOMPARE(unload(w, false), ZQErrC_okCancel);
+        QTRY_COMPARE(m_answers.cancelled, 2);
+        QVERIFY(db().is_loaded());
+    }
+
+    void lock_held_elsewhere()
+    {
+        TestWindow& w = open_window();
+        const std::string other = m_dir.path().toStdString() + "/held.zqd";
+        ZQLockFile holder;
+        QCOMPARE(holder.lock(other, false), ZQErrC_ok);
+        QCOMPARE(w.lock_file(other, false), ZQErrC_FileOpen);
+        QVERIFY(!ZQError::instance()->has_error());
+        QVERIFY(!w.holds_lock());
+        QCOMPARE(holder.unlock(), ZQErrC_ok);
+        QCOMPARE(w.lock_file(other, false), ZQErrC_ok);
+        QCOMPARE(w.release_lock(), ZQErrC_ok);
+    }
+
+    // Last: when every window closes at once, the loop ends with 0.
+    void quit_all_ends_the_loop()
+    {
+        TestWindow& first = open_window(true);
+        TestWindow& second = open_window(true);
+        first.show();
+        second.show();
+        change(0);
+        change(1);
+        int quitStatus = -1;
+        QTimer::singleShot(0, &first, [&] { quitStatus = first.quit_all(&first, true); });
+        // The application's own loop: it ends with the code and is ready to run again.
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(quitStatus, ZQErrC_ok);
+        QCOMPARE(qs(ZQParam::instance()->get_system("NumLastFiles", "")), QString("2"));
+        QVERIFY(!first.isVisible() && !second.isVisible());
+        QVERIFY(!db(0).is_loaded() && !db(1).is_loaded());
+        RecordingDB again;
+        QCOMPARE(again.open_read_only(data(1).path, false, false), ZQErrC_ok);
+        QVERIFY(!again.session_exists(std::string()));
+    }
+};
+
+QTEST_MAIN(TestDBManagerFiles)
+#include "tst_dbmanagerfiles.moc"
