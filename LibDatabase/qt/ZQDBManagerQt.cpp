@@ -1078,6 +1078,8 @@ void ZQDBManagerQt::add_help_actions(ZQDBManagerQt* receiver, QMenu* helpMenu)
         connect(action, &QAction::triggered, receiver, [receiver, slot] { (receiver->*slot)(); });
         helpMenu->addAction(action);
     }
+}
+
 // Opening, creating and importing.
 
 int ZQDBManagerQt::load_file(const std::string& fileName, const std::string& fallbackFileName, bool createIfMissing,

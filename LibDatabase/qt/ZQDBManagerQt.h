@@ -237,6 +237,7 @@ private:
     // The schema dialog on that spec (-1: none chosen); its closing is relayed as schema_changed.
     int open_schema(int specId);
     void show_note(int index);
+
     // Opening, creating and importing through the loading and import overlays.
 public:
     // The result arrives in db_loaded, db_create, db_failed or db_cancelled.
