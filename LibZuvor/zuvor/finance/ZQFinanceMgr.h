@@ -15,6 +15,8 @@ namespace ZQTarvel {
 class ZQDAccount;
 class ZQDBudget;
 class ZQFinanceData;
+class ZQMarkupPage;
+class ZQQueryResult;
 
 class ZQFinanceMgr : public ZQZuvorMgr, public ZQDTransactionSet
 {
@@ -32,6 +34,9 @@ public:
     // and at every one of level 2, once the cloud copies allow changes; the
     // balances follow any change since the last computation.
     int refresh(int level) override;
+    // The sets and balances computed again when anything changed since the
+    // last computation (and always while the module's own set is empty).
+    int update_balances();
     // Planned transactions due, bills to pay, accounts short of money and
     // budgets over their limit.
     ZQPtrArray<ZQNotifyItem>* reminders() override;
@@ -105,6 +110,24 @@ public:
     // Fills a transaction being edited from the latest one like it.
     int fill_from_similar(ZQDTransaction& transaction);
 
+    // Reports (ZQFinanceMgrReports.cpp). The breakdown periods in order,
+    // "All time" first when asked for.
+    static std::vector<std::string> breakdown_names(bool includeAllTime);
+    // By the days from the first to the last transaction.
+    std::string default_breakdown() const;
+    // The finance query of an account's or a budget's totals per period of
+    // the breakdown ("DB" for the zuvor's own id: the whole module); empty
+    // when no transaction has a date.
+    std::string report_query_text(bool isAccount, int objectId, const std::string& reportKind,
+                                  const std::string& breakdown) const;
+    // The result of that query; emptied when no transaction has a date. On
+    // a failure the result keeps what it held.
+    int report_table(bool isAccount, int objectId, const std::string& reportKind, const std::string& breakdown,
+                     ZQQueryResult& result);
+    // The HTML of the yearly and monthly summaries with their largest
+    // expenses and incomes, written into output.
+    std::string& summary_page(std::string& output, bool yearly, bool monthly) const;
+
 private:
     int remove_duplicates();
     int compute_balances();
@@ -113,6 +136,7 @@ private:
     // The transactions in container order.
     std::vector<ZQDTransaction*> all_transactions() const;
     int lock_cleared(int id, bool budgetSides);
+    void add_summary_section(ZQMarkupPage& page, bool yearly) const;
 
     ZQFinanceData* m_financeData;
     bool m_firstRollover;

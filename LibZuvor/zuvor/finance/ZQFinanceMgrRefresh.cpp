@@ -75,7 +75,13 @@ int ZQFinanceMgr::refresh(int level)
         ZQ_CHECK(rollover());
         ZQ_CHECK(remove_duplicates());
     }
-    if (db.report_changes(m_financeData->refresh_stamp()) || m_transaction.empty())
+    ZQ_CHECK(update_balances());
+    return ZQErrC_ok;
+}
+
+int ZQFinanceMgr::update_balances()
+{
+    if (zuvor().report_changes(m_financeData->refresh_stamp()) || m_transaction.empty())
         ZQ_CHECK(compute_balances());
     return ZQErrC_ok;
 }
