@@ -127,6 +127,14 @@ public:
     // The HTML of the yearly and monthly summaries with their largest
     // expenses and incomes, written into output.
     std::string& summary_page(std::string& output, bool yearly, bool monthly) const;
+    // The summaries of transactions dated before now, most often and most
+    // recently used first; with a filter only those holding it, in any case.
+    void summary_suggestions(std::vector<std::string>& output, const std::string& filter) const;
+    // The organisations of transactions dated before now: first those used
+    // with exactly this summary, then all the others, each part best first.
+    // The best one also goes into best when given.
+    void organisation_suggestions(std::vector<std::string>& output, std::string* best,
+                                  const std::string& summary) const;
 
 private:
     int remove_duplicates();

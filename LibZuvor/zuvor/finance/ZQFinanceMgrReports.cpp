@@ -1,5 +1,6 @@
 // The finance manager's reports: the query behind an account's or budget's
-// table of totals per period, and the yearly and monthly summary page.
+// table of totals per period, the yearly and monthly summary page, and the
+// suggestions while a transaction is typed.
 #include "zuvor/finance/ZQFinanceMgr.h"
 
 #include "date/ZQDateDetails.h"
@@ -12,6 +13,7 @@
 #include "markup/ZQMarkupPage.h"
 #include "markup/ZQMarkupParagraph.h"
 #include "markup/ZQMarkupTable.h"
+#include "maths/ZQRecentSet.h"
 #include "textstr/ZQText.h"
 #include "zuvor/ZQZuvor.h"
 #include "zuvor/finance/ZQDTransaction.h"
@@ -245,6 +247,55 @@ std::string& ZQFinanceMgr::summary_page(std::string& output, bool yearly, bool m
         add_summary_section(page, false);
     output = zq_render_html(page);
     return output;
+}
+
+namespace {
+
+// How strongly recent uses count against older ones.
+const double SuggestionWeight = 10.0;
+const double SuggestionPower = 2.0;
+
+// Suggestions come from what was used: transactions dated before now.
+bool used_before(const ZQDTransaction& t, const ZQDate& now)
+{
+    const ZQDate& start = t.time_slot().start();
+    return t.state() != 'D' && start.is_valid() && start < now;
+}
+
+} // namespace
+
+void ZQFinanceMgr::summary_suggestions(std::vector<std::string>& output, const std::string& filter) const
+{
+    ZQRecentSet<std::string> used(true);
+    const ZQDate now = date_now();
+    for (const ZQDTransaction* t : all_transactions()) {
+        if (!used_before(*t, now))
+            continue;
+        if (!filter.empty() && text_contains_nocase(filter, t->summary()) < 0)
+            continue;
+        used.add(t->summary(), t->time_slot().start());
+    }
+    output = used.ranked(SuggestionWeight, SuggestionPower);
+}
+
+void ZQFinanceMgr::organisation_suggestions(std::vector<std::string>& output, std::string* best,
+                                            const std::string& summary) const
+{
+    output.clear();
+    if (best)
+        best->clear();
+    ZQRecentSet<std::string> withSummary(true);
+    ZQRecentSet<std::string> others(true);
+    const ZQDate now = date_now();
+    for (const ZQDTransaction* t : all_transactions()) {
+        if (used_before(*t, now))
+            (t->summary() == summary ? withSummary : others).add(t->organisation(), t->time_slot().start());
+    }
+    output = withSummary.ranked(SuggestionWeight, SuggestionPower);
+    const std::vector<std::string> rest = others.ranked(SuggestionWeight, SuggestionPower);
+    output.insert(output.end(), rest.begin(), rest.end());
+    if (best && !output.empty())
+        *best = output.front();
 }
 
 } // namespace ZQTarvel
