@@ -1,0 +1,117 @@
+// The finance reports over 20,000 transactions spread over 30 years, 20
+// accounts and 60 budgets: the report table of one account and of the whole
+// module by month (360 columns), and the yearly and monthly summary page.
+// Prints median, least and most of each figure in ms.
+#include "BenchTiming.h"
+#include "ZQTestHome.h"
+#include "date/ZQDateNow.h"
+#include "db/ZQQueryResult.h"
+#include "zuvor/ZQZuvor.h"
+#include "zuvor/finance/ZQDAccount.h"
+#include "zuvor/finance/ZQDBudget.h"
+#include "zuvor/finance/ZQDTransaction.h"
+#include "zuvor/finance/ZQFinanceMgr.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ZQTarvel;
+
+namespace {
+
+const int Transactions = 20000;
+const int Days = 30 * 365;
+const int Runs = 7;
+
+ZQDate days_ago(int days, int seconds)
+{
+    ZQDate d = date_now();
+    d.add(-days, seconds, 0);
+    return d;
+}
+
+bool fill(ZQFinanceMgr& mgr, std::vector<int>& accounts)
+{
+    std::vector<int> budgets;
+    for (int i = 0; i < 20; ++i) {
+        ZQDAccount* a = nullptr;
+        if (error_is_failure(mgr.new_account(a)))
+            return false;
+        a->set_name("Account " + std::to_string(i));
+        accounts.push_back(a->id());
+    }
+    for (int i = 0; i < 60; ++i) {
+        ZQDBudget* b = nullptr;
+        if (error_is_failure(mgr.new_budget(b)))
+            return false;
+        b->set_name("Budget " + std::to_string(i));
+        budgets.push_back(b->id());
+    }
+    for (int i = 0; i < Transactions; ++i) {
+        // One in five an income; the others expenses of the current month at most.
+        const bool income = i % 5 == 0;
+        ZQDTransaction* t = nullptr;
+        if (error_is_failure(mgr.new_transaction(income ? ZQDTransaction::Income : ZQDTransaction::Expense, t)))
+            return false;
+        t->set_amount(1 + i % 97);
+        t->set_time_slot(ZQDateSlot(days_ago(Days - static_cast<int>(static_cast<long>(i) * Days / Transactions),
+                                             i % 86400)));
+        t->set_summary("Summary " + std::to_string(i % 300));
+        t->set_organisation("Organisation " + std::to_string(i % 120));
+        const int account = accounts[static_cast<size_t>(i % 20)];
+        const int budget = budgets[static_cast<size_t>(i % 60)];
+        if (income) {
+            t->set_to_account(account);
+            t->set_to_budget(budget);
+        } else {
+            t->set_from_account(account);
+            t->set_from_budget(budget);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main()
+{
+    TestHome home;
+    if (!home.is_valid() || !test_install_settings_store("bench_financereports", ".zqd"))
+        return 1;
+    std::unique_ptr<ZQZuvor> z(new ZQZuvor(ZQZuvor::TypeName));
+    if (error_is_failure(z->create_file(home.path("reports.zqd").toStdString(), false)))
+        return 1;
+    ZQFinanceMgr& mgr = z->finance_mgr();
+    std::vector<int> accounts;
+    if (!fill(mgr, accounts) || error_is_failure(mgr.refresh(0)))
+        return 1;
+
+    std::printf("Finance reports over %d transactions in 30 years:\n", Transactions);
+    BenchStats account, module, summary;
+    int columns = 0;
+    std::size_t pageSize = 0;
+    for (int run = 0; run < Runs; ++run) {
+        ZQQueryResult result;
+        bool ok = true;
+        bench_timed(account, [&] {
+            ok = !error_is_failure(mgr.report_table(true, accounts[3], "Expenses Only", "Monthly by month", result));
+        });
+        columns = result.column_count();
+        bench_timed(module, [&] {
+            ok = ok && !error_is_failure(mgr.report_table(true, z->id(), "", "Monthly by month", result));
+        });
+        std::string page;
+        bench_timed(summary, [&] { pageSize = mgr.summary_page(page, true, true).size(); });
+        if (!ok) {
+            std::printf("failed\n");
+            return 1;
+        }
+    }
+    account.print("report_table account, Monthly by month");
+    module.print("report_table module, Monthly by month");
+    summary.print("summary_page yearly and monthly");
+    std::printf("  (%d columns; page of %zu bytes)\n", columns, pageSize);
+    return 0;
+}
