@@ -2,6 +2,7 @@
 // budgets refreshed first, again with no change and after one edit; the
 // rollover of a daily repeat twenty years old; and the removal of 200
 // duplicated pairs among 2,000 transactions. Prints each figure in ms.
+#include "BenchFinance.h"
 #include "BenchTiming.h"
 #include "ZQTestHome.h"
 #include "date/ZQDateNow.h"
@@ -58,22 +59,13 @@ bool refresh_figures(TestHome& home)
         return false;
     ZQFinanceMgr& mgr = z->finance_mgr();
     std::vector<int> accounts, budgets;
-    for (int i = 0; i < 20; ++i) {
-        ZQDAccount* a = nullptr;
-        if (error_is_failure(mgr.new_account(a)))
-            return false;
-        a->set_name("Account " + std::to_string(i));
-        accounts.push_back(a->id());
-    }
-    for (int i = 0; i < 60; ++i) {
-        ZQDBudget* b = nullptr;
-        if (error_is_failure(mgr.new_budget(b)))
-            return false;
-        b->set_name("Budget " + std::to_string(i));
+    if (!bench_finance_sides(mgr, 20, 60, accounts, budgets))
+        return false;
+    for (int id : budgets) {
+        ZQDBudget* b = mgr.find_budget(id);
         b->set_interval(13);
         b->set_start(days_ago(400));
         b->set_limit(-500);
-        budgets.push_back(b->id());
     }
     ZQDTransaction* last = nullptr;
     for (int i = 0; i < 20000; ++i) {

@@ -2,13 +2,12 @@
 // accounts and 60 budgets: the report table of one account and of the whole
 // module by month (360 columns), and the yearly and monthly summary page.
 // Prints median, least and most of each figure in ms.
+#include "BenchFinance.h"
 #include "BenchTiming.h"
 #include "ZQTestHome.h"
 #include "date/ZQDateNow.h"
 #include "db/ZQQueryResult.h"
 #include "zuvor/ZQZuvor.h"
-#include "zuvor/finance/ZQDAccount.h"
-#include "zuvor/finance/ZQDBudget.h"
 #include "zuvor/finance/ZQDTransaction.h"
 #include "zuvor/finance/ZQFinanceMgr.h"
 
@@ -35,20 +34,8 @@ ZQDate days_ago(int days, int seconds)
 bool fill(ZQFinanceMgr& mgr, std::vector<int>& accounts)
 {
     std::vector<int> budgets;
-    for (int i = 0; i < 20; ++i) {
-        ZQDAccount* a = nullptr;
-        if (error_is_failure(mgr.new_account(a)))
-            return false;
-        a->set_name("Account " + std::to_string(i));
-        accounts.push_back(a->id());
-    }
-    for (int i = 0; i < 60; ++i) {
-        ZQDBudget* b = nullptr;
-        if (error_is_failure(mgr.new_budget(b)))
-            return false;
-        b->set_name("Budget " + std::to_string(i));
-        budgets.push_back(b->id());
-    }
+    if (!bench_finance_sides(mgr, 20, 60, accounts, budgets))
+        return false;
     for (int i = 0; i < Transactions; ++i) {
         // One in five an income; the others expenses of the current month at most.
         const bool income = i % 5 == 0;

@@ -2,6 +2,7 @@
 #include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "FinanceFixture.h"
+#include "FinancePageText.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQLocale.h"
 #include "html/ZQHtmlRenderer.h"
@@ -24,34 +25,9 @@ QString money(double amount)
     return qs(ZQLocale::instance()->format_money(amount, std::string(), std::string()));
 }
 
-QString plain(QString html)
-{
-    html.replace("<br>", "\n");
-    html.remove(QRegularExpression("<[^>]*>"));
-    html.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
-    return html.trimmed();
-}
-
-// The table rows of a page, each its cells' texts joined by " | "; a header
-// row starts with "H: ".
 QStringList rows_of(const std::string& page)
 {
-    QStringList rows;
-    const QString html = qs(page);
-    QRegularExpression row("<tr>(.*?)</tr>", QRegularExpression::DotMatchesEverythingOption);
-    QRegularExpression cell("<(t[hd])[^>]*>(.*?)</t[hd]>", QRegularExpression::DotMatchesEverythingOption);
-    for (auto r = row.globalMatch(html); r.hasNext();) {
-        const QString inner = r.next().captured(1);
-        QStringList cells;
-        bool header = false;
-        for (auto c = cell.globalMatch(inner); c.hasNext();) {
-            const auto m = c.next();
-            header = m.captured(1) == "th";
-            cells << plain(m.captured(2));
-        }
-        rows << (header ? "H: " : "") + cells.join(" | ");
-    }
-    return rows;
+    return page_rows(qs(page));
 }
 
 // The paragraphs after the table.
@@ -64,7 +40,7 @@ QStringList paragraphs_of(const std::string& page)
     QStringList texts;
     QRegularExpression p("<p>(.*?)</p>", QRegularExpression::DotMatchesEverythingOption);
     for (auto m = p.globalMatch(html); m.hasNext();)
-        texts << plain(m.next().captured(1));
+        texts << page_plain(m.next().captured(1));
     return texts;
 }
 

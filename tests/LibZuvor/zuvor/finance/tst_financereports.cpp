@@ -2,6 +2,7 @@
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "FinanceFixture.h"
+#include "FinancePageText.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQLocale.h"
 #include "db/ZQQueryResult.h"
@@ -29,13 +30,6 @@ QStringList lines_of(const std::string& text)
     return qs(text).split('\n');
 }
 
-QString plain(QString html)
-{
-    html.remove(QRegularExpression("<[^>]*>"));
-    html.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
-    return html.trimmed();
-}
-
 // The page in order: headings as "h2 text", paragraphs as "p text", each
 // table as "table" followed by its rows, a header row starting with "H: ",
 // the cells joined by " | ".
@@ -45,26 +39,15 @@ QStringList outline_of(const std::string& page)
     const QString html = qs(page);
     QRegularExpression block("<h(\\d)>(.*?)</h\\1>|<p>(.*?)</p>|<table[^>]*>(.*?)</table>",
                              QRegularExpression::DotMatchesEverythingOption);
-    QRegularExpression row("<tr>(.*?)</tr>", QRegularExpression::DotMatchesEverythingOption);
-    QRegularExpression cell("<(t[hd])[^>]*>(.*?)</t[hd]>", QRegularExpression::DotMatchesEverythingOption);
     for (auto b = block.globalMatch(html); b.hasNext();) {
         const auto m = b.next();
         if (!m.captured(1).isEmpty()) {
-            out << "h" + m.captured(1) + " " + plain(m.captured(2));
+            out << "h" + m.captured(1) + " " + page_plain(m.captured(2));
         } else if (m.capturedStart(4) >= 0) {
             out << "table";
-            for (auto r = row.globalMatch(m.captured(4)); r.hasNext();) {
-                QStringList cells;
-                bool header = false;
-                for (auto c = cell.globalMatch(r.next().captured(1)); c.hasNext();) {
-                    const auto cm = c.next();
-                    header = cm.captured(1) == "th";
-                    cells << plain(cm.captured(2));
-                }
-                out << (header ? "H: " : "") + cells.join(" | ");
-            }
+            out << page_rows(m.captured(4));
         } else {
-            out << ("p " + plain(m.captured(3))).trimmed();
+            out << ("p " + page_plain(m.captured(3))).trimmed();
         }
     }
     return out;
