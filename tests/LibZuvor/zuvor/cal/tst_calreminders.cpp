@@ -1,4 +1,5 @@
 #include "CalTestZuvor.h"
+#include "ZQLocaleScope.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "base/ZQNotifyItem.h"
@@ -81,6 +82,8 @@ class TestCalReminders : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TestHome> m_home;
+    // Amounts in messages are written by the locale.
+    std::unique_ptr<LocaleScope> m_locale;
 
     bool open(CalTestZuvor& z, const QByteArray& name)
     {
@@ -97,8 +100,13 @@ private slots:
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_calreminders", ".zqd"));
         date_set_clock(test_clock);
+        m_locale.reset(new LocaleScope("en_US"));
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase()
+    {
+        m_locale.reset();
+        date_set_clock(nullptr);
+    }
     void init() { set_now(Sunday); }
     void cleanup() { ZQError::instance()->clear(); }
 
