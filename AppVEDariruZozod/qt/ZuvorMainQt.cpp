@@ -222,7 +222,7 @@ int ZuvorMainQt::start_user()
     return ZQErrC_ok;
 }
 
-int ZuvorMainQt::read_window_settings()
+void ZuvorMainQt::read_window_settings()
 {
     ZQParam* param = ZQParam::instance();
     const std::string ratio = param->get_system(SplitterSetting, std::string());
@@ -231,7 +231,6 @@ int ZuvorMainQt::read_window_settings()
     const std::string details = param->get_system(DetailsSetting, std::string());
     if (!details.empty())
         impl->m_detailsShown = std::atoi(details.c_str()) != 0;
-    return ZQErrC_ok;
 }
 
 int ZuvorMainQt::start_gui()
@@ -250,7 +249,7 @@ int ZuvorMainQt::start_gui()
     for (int kind = 0; kind < TreeColumns; ++kind)
         treeView->add_column(kind, kind == 0);
     treeView->setup_columns();
-    ZQ_CHECK(read_window_settings());
+    read_window_settings();
     if (restore_selected_tab(mainTab) != ZQErrC_ok)
         mainTab->setCurrentWidget(treeTab);
     record_current_tab(false);

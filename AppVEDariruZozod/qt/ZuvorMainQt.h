@@ -120,7 +120,7 @@ protected:
 private:
     struct Impl;
     int start_user();
-    int read_window_settings();
+    void read_window_settings();
 
     ZuvorDisplay m_zuvorDisplay;
     ZQCalendarMgrQt m_calendarMgr;
