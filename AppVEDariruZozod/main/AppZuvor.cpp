@@ -26,6 +26,7 @@ AppZuvor::AppZuvor(int argc, char** argv, ZQQtApp& qtApp)
 AppZuvor::~AppZuvor()
 {
     ZQScriptTrust::install_asker(nullptr);
+    ZuvorMainQt::delete_zuvors();
 }
 
 std::ostream& AppZuvor::dump(std::ostream& stream, int indent) const

@@ -1,16 +1,147 @@
 #include "qt/ZuvorMainQt.h"
 
+#include "base/ZQNotifyScheme.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDuration.h"
+#include "db/ZQDatabase.h"
+#include "log/ZQDump.h"
+#include "log/ZQError.h"
+#include "param/ZQParam.h"
+#include "qt/ZQAppPageItem.h"
+#include "qt/ZQAppPageQt.h"
+#include "qt/ZQLabelQt.h"
+#include "qt/ZQNotifyListQt.h"
+#include "qt/WelcomeQt.h"
+#include "zuvor/EntrySpent.h"
+#include "zuvor/Resource.h"
 #include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitterHandle>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
 
 namespace ZQTarvel {
 
-ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, QWidget* parent) : ZQDBManagerQt(zuvor, parent)
+namespace {
+
+const char* const SplitterSetting = "SplitterPercentage";
+const char* const DetailsSetting = "DetailsView";
+const int TreeColumns = 9;
+const int FirstColumnExtra = 200;
+
+// The planner's default preferences, written where nothing is stored.
+const char* const DefaultSettings[][2] = {
+    {"ReminderTime", "15"}, {"PlanDays", "7"}, {"EditPasteAs", "1"}, {"DisplayAllSlots", "0"}};
+
+// The zuvors the factory made, each with its window, which only refers to it.
+struct MadeZuvor {
+    std::unique_ptr<Zuvor> zuvor;
+    QPointer<ZuvorMainQt> window;
+};
+
+std::vector<MadeZuvor>& made_zuvors()
+{
+    static std::vector<MadeZuvor> zuvors;
+    return zuvors;
+}
+
+QString utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+// A stored share of the splitter; anything but a number strictly between 0
+// and 1 would hide the tabs or the panel for good.
+bool read_ratio(const std::string& text, double& ratio)
+{
+    bool ok = false;
+    const double value = QString::fromStdString(text).trimmed().toDouble(&ok);
+    if (!ok || !(value > 0.0 && value < 1.0))
+        return false;
+    ratio = value;
+    return true;
+}
+
+} // namespace
+
+struct ZuvorMainQt::Impl {
+    QIcon m_calcIcon;
+    QIcon m_calcDoneIcon;
+    QIcon m_calcPendingIcon;
+    ZQIdList m_selected;
+    ZQIdList m_pendingEdit;
+    int m_calendarUpdateCount = -1;
+    ZQDate m_selectedDate;
+    QList<QPointer<QWidget>> m_tabHistory;
+    QPushButton* m_activeButton = nullptr;
+    QTimer m_activeTimer;
+    QPushButton* m_recalcButton = nullptr;
+    QPushButton* m_linkButton = nullptr;
+    QPushButton* m_completeButton = nullptr;
+    int m_linkSource = -1;
+    double m_splitterRatio = DefaultSplitterRatio;
+    bool m_detailsShown = true;
+    ZQLabelQt* m_focusLabel = nullptr;
+};
+
+ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
+    : ZQDBManagerQt(zuvor, parent), ZuvorActionMgr(*zuvor), m_zuvorDisplay(zuvor), m_qtData(mode),
+      m_timesheet(zuvor, &m_qtData), impl(new Impl)
 {
     // The form comes first: everything wired later addresses its members.
     setup_ui(this);
+
+    buttonBox->hide();
+    impl->m_selected.clear();
+    impl->m_pendingEdit.clear();
+    impl->m_calendarUpdateCount = -1;
+    impl->m_splitterRatio = DefaultSplitterRatio;
+    impl->m_detailsShown = true;
+    impl->m_linkSource = -1;
+    m_calendarMgr.reset_to_now();
+    error_show(m_qtData.load_icons(), 2);
+    m_testMode = false;
+    impl->m_calcIcon = QIcon(":/images/32/Calculate.png");
+    impl->m_calcDoneIcon = QIcon(":/images/32/CalculateDone.png");
+    impl->m_calcPendingIcon = QIcon(":/images/32/CalculatePending.png");
+
+    // The views' and actions' rows of the window's connections join their
+    // slots; the order of the rows is kept as they come.
+    connect(&impl->m_activeTimer, &QTimer::timeout, this, &ZuvorMainQt::show_active, Qt::QueuedConnection);
+
+    impl->m_activeTimer.setInterval(ActiveTickMs);
+    impl->m_activeTimer.setSingleShot(false);
+    impl->m_activeTimer.start();
+    m_calendarMgr.add_view(dayView);
+    m_calendarMgr.add_view(weekView);
+    m_calendarMgr.add_view(monthView);
+    error_show(m_calendarMgr.refresh_views(), 2);
+    actionExportBuffer->setVisible(false);
+    actionImportBuffer->setVisible(false);
+    if (menuTools)
+        add_help_actions(this, menuHelp);
+    for (ZQButtonBoxQt* bar : {mButtonBox, macroBox, activeBox})
+        bar->set_auto_hide(true, true);
+    set_details_panel(false, false);
+    for (QWidget* w : std::initializer_list<QWidget*>{notifyBar, guideForm, searchField, notesBar, focusButtonBox})
+        w->hide();
+    impl->m_focusLabel = new ZQLabelQt(focusButtonBox);
+    impl->m_focusLabel->setObjectName("focusLabel");
+    focusButtonBox->add_widget(impl->m_focusLabel, std::string(), true, false);
 }
 
-ZuvorMainQt::~ZuvorMainQt() = default;
+ZuvorMainQt::~ZuvorMainQt()
+{
+    // The record's timer and buttons go before the members they point into.
+    impl.reset();
+}
 
 void ZuvorMainQt::setup_ui(QMainWindow* window)
 {
@@ -20,6 +151,390 @@ void ZuvorMainQt::setup_ui(QMainWindow* window)
 void ZuvorMainQt::retranslate_ui(QMainWindow* window)
 {
     retranslateUi(window);
+}
+
+std::ostream& ZuvorMainQt::dump(std::ostream& stream, int indent) const
+{
+    ZQDump d("ZuvorMainQt", stream, indent);
+    m_zuvorDisplay.dump(d.section("m_zuvorDisplay"), indent + 1);
+    impl->m_selected.dump(d.section("impl->m_selected"), indent + 1);
+    impl->m_pendingEdit.dump(d.section("impl->m_pendingEdit"), indent + 1);
+    d.add_value("impl->m_calendarUpdateCount", impl->m_calendarUpdateCount);
+    m_qtData.dump(d.section("m_qtData"), indent + 1);
+    m_processMgr.dump(d.section("m_processMgr"), indent + 1);
+    m_qtActions.dump(d.section("m_qtActions"), indent + 1);
+    d.add_value("m_testMode", m_testMode);
+    ZQDBManagerQt::dump(d.section("Base Class"), indent + 1);
+    ZuvorActionMgr::dump(d.section("Base Class"), indent + 1);
+    return stream;
+}
+
+// The factory.
+
+int ZuvorMainQt::create(const std::string& fileName, int startMode, const std::string& userName, int mode,
+                        int number, ZuvorMainQt** out)
+{
+    if (out)
+        *out = nullptr;
+    ZQ_CHECK(Zuvor::set_application_variant(mode));
+    made_zuvors().push_back(MadeZuvor{std::unique_ptr<Zuvor>(new Zuvor), nullptr});
+    Zuvor* zuvor = made_zuvors().back().zuvor.get();
+    ZQParam* param = ZQParam::instance();
+    for (const auto& setting : DefaultSettings)
+        if (param->get_system(setting[0], std::string()).empty())
+            ZQ_CHECK(param->set_system(setting[0], setting[1]));
+    auto* window = new ZuvorMainQt(zuvor, mode, nullptr);
+    made_zuvors().back().window = window;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (mode == 1)
+        window->setObjectName("ProjectMainQt");
+    if (!userName.empty())
+        window->m_qtData.set_startup_user(userName);
+    const int status = window->start(fileName, startMode, PeriodicMs, QuietMs, InteractMs,
+                                     window->m_qtData.app_name(), number);
+    if (error_is_failure(status)) {
+        delete window;
+        return error_add_context(ZQ_HERE);
+    }
+    if (out)
+        *out = window;
+    return status == ZQErrC_ok ? ZQErrC_ok : ZQErrC_okShutdown;
+}
+
+void ZuvorMainQt::delete_zuvors()
+{
+    // A window that would not close keeps its zuvor.
+    std::vector<MadeZuvor>& zuvors = made_zuvors();
+    zuvors.erase(std::remove_if(zuvors.begin(), zuvors.end(), [](const MadeZuvor& z) { return z.window.isNull(); }),
+                 zuvors.end());
+}
+
+// The start after a load.
+
+int ZuvorMainQt::start_user()
+{
+    Resource* user = m_zuvor->find_resource_by_name(m_qtData.startup_user());
+    if (!user)
+        user = m_zuvor->get_resource(0);
+    if (!user || user->id() < 0)
+        return ZQErrC_okShutdown;
+    m_qtData.set_user(user->id());
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::read_window_settings()
+{
+    ZQParam* param = ZQParam::instance();
+    const std::string ratio = param->get_system(SplitterSetting, std::string());
+    if (!ratio.empty())
+        read_ratio(ratio, impl->m_splitterRatio);
+    const std::string details = param->get_system(DetailsSetting, std::string());
+    if (!details.empty())
+        impl->m_detailsShown = std::atoi(details.c_str()) != 0;
+}
+
+int ZuvorMainQt::start_gui()
+{
+    ZQDatabase* db = database();
+    buttonBox->show();
+    if (!file_name().empty()) {
+        const int user = start_user();
+        if (user != ZQErrC_ok)
+            return user;
+    }
+    m_calendarMgr.set_date(date_now());
+    ZQ_CHECK(m_timesheet.refresh());
+    actionVEDariruZozod->setVisible(m_qtData.mode() == 1);
+    actionVEDariruZozodApp->setVisible(false);
+    for (int kind = 0; kind < TreeColumns; ++kind)
+        treeView->add_column(kind, kind == 0);
+    treeView->setup_columns();
+    read_window_settings();
+    if (restore_selected_tab(mainTab) != ZQErrC_ok)
+        mainTab->setCurrentWidget(treeTab);
+    record_current_tab(false);
+    if (!m_testMode && !db->isRunning())
+        ZQ_CHECK(db->start_background(0));
+    m_zuvor->mark_for_recalculation(true, true, false, false);
+    setWindowTitle(utf8(m_qtData.app_name()));
+    setWindowIcon(QIcon(utf8(m_qtData.app_picture())));
+    // The Query menu (its own issue) and the recent files (with their slot) come in here.
+    ZQ_CHECK(ZQMainWindowQt::start_gui());
+    actionNew->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    actionOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    actionSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    actionClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    actionRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    // The button bars are filled here once the window binds its actions.
+    ZQ_CHECK(m_qtActions.set_action_manager(this));
+    db->set_action_manager(this);
+    update_details_visibility();
+    ZQ_CHECK(register_notify_schemes());
+    ZQ_CHECK(do_update_display());
+    for (int i = 0; i < treeView->columnCount(); ++i)
+        treeView->resizeColumnToContents(i);
+    treeView->setColumnWidth(0, treeView->columnWidth(0) + FirstColumnExtra);
+    treeView->m_colSpec.set_mode(1);
+    ZuvorSettings& settings = m_zuvor->get_settings();
+    if (db->is_loaded() && !settings.is_set_up()) {
+        mainTab->setCurrentWidget(treeTab);
+        ZQ_CHECK(WelcomeQt::open_dialog(m_zuvor, this));
+        settings.set_is_set_up(true);
+        if (width() > DetailsMinWidth)
+            set_details_panel(true, false);
+    }
+    ZQ_CHECK(summaryPage->setup(m_zuvor, &m_calendarMgr));
+    ZQ_CHECK(planningPage->setup(m_zuvor, &m_calendarMgr));
+    ZQ_CHECK(projectPage->set_zuvor(m_zuvor, &m_zuvorDisplay, &m_calendarMgr.get_calendar()));
+    searchField->hide();
+    const int project = mainTab->indexOf(projectTab);
+    if (!settings.has_multiple_people() && project >= 0)
+        mainTab->removeTab(project);
+    ZQ_CHECK(set_notes_toolbar(notesBar));
+    return ZQErrC_ok;
+}
+
+// Notification kinds.
+
+int ZuvorMainQt::register_notify_schemes()
+{
+    notifyBar->hide();
+    const bool project = m_qtData.mode() == 1;
+    const std::string alert = project ? ":images/32/ProjectAlertW.png" : ":images/32/ZuvorAlertW.png";
+    const std::string warning = project ? ":images/32/ProjectWarningW.png" : ":images/32/ZuvorWarningW.png";
+    const std::string due = project ? ":images/32/ProjectDueW.png" : ":images/32/ZuvorDueW.png";
+    ZQ_CHECK(set_notify_bar(notifyBar, alert, alert));
+    notifyBar->hide();
+    const ZQColour red(100, 50, 50, 100);
+    const ZQColour orange(100, 75, 40, 100);
+    const ZQColour yellow(100, 100, 70, 100);
+    struct Kind {
+        int id;
+        const char* name;
+        int response;
+        const std::string& icon;
+        const ZQColour& colour;
+    };
+    const Kind kinds[] = {{NotifyOverdue, "Item overdue", ZQNotifyAlert, alert, red},
+                          {NotifyClash, "Clashing plans", ZQNotifyAlert, alert, red},
+                          {NotifyUrgent, "Item urgent", ZQNotifyAlert, warning, orange},
+                          {NotifyDelayed, "Item delayed", ZQNotifyInList, due, yellow},
+                          {NotifyReminder, "Reminder", ZQNotifyAlert, warning, orange},
+                          {NotifyShouldStart, "Should start now", ZQNotifyTrayMessage, due, yellow},
+                          {NotifyOverSpent, "Over-spent time", ZQNotifyTrayMessage, warning, orange},
+                          {NotifyMayOverSpend, "May over-spend", ZQNotifyInList, due, yellow}};
+    ZQNotifyList& list = get_notify_list();
+    for (const Kind& k : kinds) {
+        // A later start keeps the kinds the user's choices were applied to.
+        if (list.find_scheme(k.id))
+            continue;
+        ZQ_CHECK(list.add_scheme(new ZQNotifyScheme(k.id, k.name, k.response, k.icon, true, k.colour)));
+    }
+    return ZQErrC_ok;
+}
+
+// Layout.
+
+void ZuvorMainQt::set_details_panel(bool show, bool collapse)
+{
+    const bool focus = mainTab->currentWidget() == focusTab;
+    impl->m_detailsShown = show && !collapse && !focus;
+    int total = 0;
+    for (int size : splitter->sizes())
+        total += size;
+    // Before the first layout the panes have no width: the sizes then are shares.
+    if (total <= 0)
+        total = std::max(1, splitter->width());
+    QSplitterHandle* handle = splitter->count() > 1 ? splitter->handle(1) : nullptr;
+    bool open = false;
+    if (!show || collapse || focus) {
+        splitter->setSizes({total, 0});
+    } else if (width() >= DetailsMinWidth) {
+        const int tabs = static_cast<int>(total * impl->m_splitterRatio);
+        splitter->setSizes({tabs, total - tabs});
+        open = true;
+    } else {
+        splitter->setSizes({0, total});
+    }
+    splitter->setHandleWidth(open ? 2 : 1);
+    if (handle)
+        handle->setEnabled(open);
+}
+
+void ZuvorMainQt::update_details_visibility()
+{
+    set_details_panel(impl->m_detailsShown && width() > DetailsMinWidth, false);
+}
+
+void ZuvorMainQt::record_current_tab(bool keep)
+{
+    QList<QPointer<QWidget>>& history = impl->m_tabHistory;
+    if (!keep && !history.isEmpty())
+        history.removeLast();
+    history.append(mainTab->currentWidget());
+}
+
+QList<QWidget*> ZuvorMainQt::tab_history() const
+{
+    QList<QWidget*> tabs;
+    for (const QPointer<QWidget>& tab : impl->m_tabHistory)
+        tabs << tab.data();
+    return tabs;
+}
+
+double ZuvorMainQt::splitter_ratio() const
+{
+    return impl->m_splitterRatio;
+}
+
+bool ZuvorMainQt::details_wanted() const
+{
+    return impl->m_detailsShown;
+}
+
+const QTimer& ZuvorMainQt::active_timer() const
+{
+    return impl->m_activeTimer;
+}
+
+// Which buttons show in which tab.
+
+bool ZuvorMainQt::action_visible(QAction* action)
+{
+    if (!action)
+        return true;
+    QWidget* tab = mainTab->currentWidget();
+    const QList<QWidget*> fixed = {projectTab, summaryTab, planningTab, treeTab, dayTab,
+                                   focusTab,   journalTab, weekTab,     monthTab};
+    auto in = [tab](std::initializer_list<QWidget*> tabs) {
+        return std::find(tabs.begin(), tabs.end(), tab) != tabs.end();
+    };
+    auto is = [action](std::initializer_list<QAction*> actions) {
+        return std::find(actions.begin(), actions.end(), action) != actions.end();
+    };
+    if (is({actionFirstTask, actionNextTask, actionPreviousTask}))
+        return in({treeTab, focusTab});
+    if (is({actionCut, actionCopy, actionPaste, actionPasteAs, actionCreateChild, actionCreateSibling,
+            actionCollapseTree}))
+        return tab == treeTab;
+    if (is({actionCalNextDay, actionCalPrevDay, actionMovePlanUp, actionMovePlanDown}))
+        return in({dayTab, journalTab});
+    if (is({actionCalNextWeek, actionCalPrevWeek}))
+        return tab == weekTab;
+    if (is({actionCalNextMonth, actionCalPrevMonth}))
+        return tab == monthTab;
+    if (action == actionEditEntry)
+        return in({dayTab, journalTab, weekTab});
+    // The day sort offers the order that is not the current one.
+    const int daySort = m_zuvor->get_settings().day_sort_order();
+    if (action == actionSortDayTime)
+        return tab == dayTab && daySort != 2;
+    if (action == actionSortDayType)
+        return tab == dayTab && daySort != 0;
+    if (action == actionCalToday)
+        return in({dayTab, journalTab, weekTab, monthTab});
+    if (action == actionCalGoDate)
+        return in({journalTab, weekTab, monthTab});
+    if (action == actionPlanMenu)
+        return tab == dayTab;
+    if (is({actionCloseTab, actionShowHTML}))
+        return tab && !fixed.contains(tab);
+    if (is({actionComplete, actionDetails}))
+        return tab != focusTab;
+    return true;
+}
+
+// The application menu.
+
+std::vector<ZQAppPageItem> ZuvorMainQt::app_page_items()
+{
+    auto entry = [this](const std::string& title, const char* member) {
+        ZQAppPageItem item(title, std::string(), this, member);
+        item.m_newColumn = false;
+        item.m_closePage = true;
+        item.m_id = -1;
+        return item;
+    };
+    auto menu = [](QMenu* m) {
+        ZQAppPageItem item;
+        item.m_title = m->title().toStdString();
+        item.m_menu = m;
+        return item;
+    };
+    return {entry("Search", "1do_search()"),
+            entry("Link", "1do_link()"),
+            menu(menu_Sort_By),
+            menu(menuSort_Day_By),
+            menu(menuSort_Summary_By),
+            menu(menuQuery),
+            ZQAppPageItem(),
+            menu(menuTools),
+            entry("Timesheet", "1on_actionTimesheet_triggered()")};
+}
+
+void ZuvorMainQt::appButton_pressed()
+{
+    error_show(ZQAppPageQt::show_app_page("1preferences_selected()", app_page_items(), this, this), 2);
+}
+
+// The running session.
+
+int ZuvorMainQt::display_active_session()
+{
+    QPushButton* button = impl->m_activeButton;
+    if (!button || !m_zuvor->get_session_entry())
+        return ZQErrC_ok;
+    ZQ_CHECK(m_zuvor->check_session());
+    const ZuvorEntry* entry = m_zuvor->get_session_entry();
+    if (!entry)
+        return ZQErrC_ok;
+    const ZQDateSlot& slot = entry->get_spent().get_current_session().slot();
+    const ZQDuration elapsed = slot.end() - slot.start();
+    button->setText(utf8(" [" + elapsed.to_hms_text(true) + "] " + entry->summary() + " "));
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::show_active()
+{
+    if (error_is_failure(display_active_session()))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+bool ZuvorMainQt::has_work_to_record() const
+{
+    return m_zuvor->get_session_entry() != nullptr;
+}
+
+int ZuvorMainQt::record_work()
+{
+    ZQ_CHECK(m_zuvor->stop_session());
+    return ZQErrC_ok;
+}
+
+// Closing.
+
+void ZuvorMainQt::closeEvent(QCloseEvent* event)
+{
+    ZQParam* param = ZQParam::instance();
+    // Written first: they are kept even when the timesheet keeps the window open.
+    const std::string ratio = QString::number(impl->m_splitterRatio, 'f', 6).toStdString();
+    if (error_show(param->set_system(SplitterSetting, ratio), 2) >= 2
+        || error_show(save_selected_tab(mainTab), 2) >= 2
+        || error_show(param->set_system(DetailsSetting, impl->m_detailsShown ? "1" : "0"), 2) >= 2) {
+        event->ignore();
+        return;
+    }
+    const int timesheet = m_timesheet.confirm_close();
+    if (error_show(timesheet, 2) >= 2 || timesheet == ZQErrC_okCancel) {
+        event->ignore();
+        return;
+    }
+    // The running session is stopped by the unload, once the close goes on.
+    if (error_show(update_now(), 2) >= 2) {
+        event->ignore();
+        return;
+    }
+    ZQDBManagerQt::closeEvent(event);
 }
 
 } // namespace ZQTarvel

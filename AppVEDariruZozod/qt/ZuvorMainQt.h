@@ -1,22 +1,68 @@
 #pragma once
-// The planner's main window: a database window whose widgets, menus and
-// actions all come from one designer form. The form's members (actions,
-// menus, tabs, layouts and views) are the window's own, by object name.
+// The planner's main window: the database window of one open data file and
+// the planner's named-action layer at once. Its widgets, menus and actions
+// all come from one designer form, whose members (actions, menus, tabs,
+// layouts and views) are the window's own, by object name. One window is
+// made per open file, by create; it deletes itself once closed.
+#include "process/ZQProcessMgr.h"
+#include "qt/TimesheetQt.h"
+#include "qt/ZQActionMapperQt.h"
+#include "qt/ZQCalendarMgrQt.h"
 #include "qt/ZQDBManagerQt.h"
+#include "qt/ZuvorQtData.h"
 #include "ui_ZuvorMainQt.h"
+#include "zuvor/ZuvorActionMgr.h"
+#include "zuvor/ZuvorDisplay.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 class QMainWindow;
+class QTimer;
 
 namespace ZQTarvel {
 
 class Zuvor;
+class ZQAppPageItem;
 
-class ZuvorMainQt : public ZQDBManagerQt, public Ui::ZuvorMainQt
+class ZuvorMainQt : public ZQDBManagerQt, public ZuvorActionMgr, public Ui::ZuvorMainQt
 {
     Q_OBJECT
 public:
-    explicit ZuvorMainQt(Zuvor* zuvor, QWidget* parent = nullptr);
+    // The planner's intervals of the update loop.
+    static constexpr int PeriodicMs = 60000;
+    static constexpr int QuietMs = 300000;
+    static constexpr int InteractMs = 15000;
+    static constexpr int ActiveTickMs = 1000;
+    // Narrower windows keep the details panel closed.
+    static constexpr int DetailsMinWidth = 1000;
+    static constexpr double DefaultSplitterRatio = 0.65;
+    // The planner's notification kinds.
+    enum NotifyKind {
+        NotifyOverdue = 900,
+        NotifyClash = 800,
+        NotifyReminder = 700,
+        NotifyUrgent = 600,
+        NotifyOverSpent = 500,
+        NotifyDelayed = 400,
+        NotifyShouldStart = 300,
+        NotifyMayOverSpend = 200
+    };
+
+    // Builds the window on the zuvor (not owned) for mode 0 (zuvor) or 1
+    // (project); loads nothing and starts no timer of the update loop.
+    explicit ZuvorMainQt(Zuvor* zuvor, int mode = 0, QWidget* parent = nullptr);
     ~ZuvorMainQt() override;
+
+    // Makes a zuvor (kept until delete_zuvors) and a window on it, writes
+    // the planner's missing default settings and starts the window on the
+    // file (startMode and number as the database window's start takes them).
+    // A start that does not succeed answers ZQErrC_okShutdown.
+    static int create(const std::string& fileName, int startMode, const std::string& userName, int mode,
+                      int number, ZuvorMainQt** out);
+    // The zuvors create made whose windows are gone.
+    static void delete_zuvors();
 
     // Builds the whole form on the window: widget tree, menus and actions,
     // their texts, the month tab current, then binds on_<object>_<signal>
@@ -24,6 +70,66 @@ public:
     void setup_ui(QMainWindow* window);
     // Every visible text of the form, looked up in the context "ZuvorMainQt".
     void retranslate_ui(QMainWindow* window);
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    // The start after a load; ZQErrC_okShutdown when the file has no user.
+    int start_gui() override;
+    bool can_open_in_new_window() override { return true; }
+    // Whether a bar's button of the action shows with the tab mainTab shows.
+    bool action_visible(QAction* action) override;
+    // A running session is stopped when the file closes.
+    bool has_work_to_record() const override;
+    int record_work() override;
+
+    // The eight kinds of the planner's notifications, once, and the bar.
+    int register_notify_schemes();
+    // The splitter between the tabs and the details panel (collapse: the
+    // panel goes whatever the window's width).
+    void set_details_panel(bool show, bool collapse);
+    // The panel as the user wants it, where the window is wide enough.
+    void update_details_visibility();
+    // keep: append the current tab; else it replaces the last one recorded.
+    void record_current_tab(bool keep);
+    // The active-session button's text from the running session.
+    int display_active_session();
+    // The application menu page's entries of this window.
+    std::vector<ZQAppPageItem> app_page_items();
+
+    ZuvorDisplay& display() { return m_zuvorDisplay; }
+    ZQCalendarMgrQt& calendar_mgr() { return m_calendarMgr; }
+    ZuvorQtData& qt_data() { return m_qtData; }
+    ZQActionMapperQt& qt_actions() { return m_qtActions; }
+    TimesheetQt& timesheet() { return m_timesheet; }
+    bool test_mode() const { return m_testMode; }
+    // Keeps the start from running the data file's background thread.
+    void set_test_mode(bool on) { m_testMode = on; }
+    double splitter_ratio() const;
+    bool details_wanted() const;
+    const QTimer& active_timer() const;
+    QList<QWidget*> tab_history() const;
+
+public Q_SLOTS:
+    void appButton_pressed();
+    // The running-session tick.
+    void show_active();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Impl;
+    int start_user();
+    void read_window_settings();
+
+    ZuvorDisplay m_zuvorDisplay;
+    ZQCalendarMgrQt m_calendarMgr;
+    ZuvorQtData m_qtData;
+    ZQProcessMgr m_processMgr;
+    ZQActionMapperQt m_qtActions;
+    TimesheetQt m_timesheet;
+    bool m_testMode = false;
+    std::unique_ptr<Impl> impl;
 };
 
 } // namespace ZQTarvel

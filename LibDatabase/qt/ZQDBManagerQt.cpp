@@ -748,11 +748,13 @@ int ZQDBManagerQt::unload_file(bool waitForSync, const ZQSlotQt& complete, const
         ZQ_CHECK(release_lock());
         return ZQErrC_ok;
     }
-    const bool unsaved = db->has_unsaved_changes();
+    const bool unsaved = db->has_unsaved_changes() || has_work_to_record();
     if ((!unsaved || db->auto_save()) && !db->linked_busy()) {
         // The save writes the linked copies too: only what it leaves due needs the overlay.
-        if (unsaved)
+        if (unsaved) {
+            ZQ_CHECK(record_work());
             ZQ_CHECK(db->save(true, true, true));
+        }
         if (!db->linked_busy() && !db->sync_due()) {
             ZQ_CHECK(close_file());
             return ZQErrC_ok;
@@ -859,6 +861,23 @@ int ZQDBManagerQt::fill_recent_menu(QMenu* menu, QObject* receiver, const char* 
         QAction* action = menu->addAction(QString::fromStdString(file));
         QObject::connect(action, SIGNAL(triggered()), receiver, slot);
     }
+    return ZQErrC_ok;
+}
+
+int ZQDBManagerQt::start(const std::string& fileName, int mode, int periodicMs, int quietMs, int interactMs,
+                         const std::string& defaultName, int number)
+{
+    m_id = number;
+    set_intervals(periodicMs, quietMs, interactMs);
+    set_mode(mode);
+    std::string path = fileName;
+    const bool defaulted = choose_start_file(path, defaultName);
+    // Working files are named from the file's full path.
+    if (!path.empty())
+        path = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    // The base's start: the derived window's runs once the file has loaded.
+    ZQ_CHECK(ZQMainWindowQt::start_gui());
+    ZQ_CHECK(load_file(path, std::string(), defaulted, true));
     return ZQErrC_ok;
 }
 

@@ -67,6 +67,12 @@ public:
     virtual int notify_ids_selected(const ZQIdList& ids) { return 0; }
     virtual int notify_context_menu(const QPoint& point, const ZQId& id) { return 0; }
     virtual int after_gui_started() { return 0; }
+    // Work of the derived window that closing its file records in the data
+    // (a running session): asked before an unload decides whether it has
+    // changes to save, and recorded only once the close goes on, before the
+    // save, so that a cancelled close leaves it as it was.
+    virtual bool has_work_to_record() const { return false; }
+    virtual int record_work() { return 0; }
 
     // ZQWindowQt.
     bool needs_update() override;
@@ -139,6 +145,13 @@ public:
     int quit_all(ZQDBManagerQt* receiver, bool waitForSync);
     // The recent files as actions of the menu, hidden with fewer than two.
     int fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot);
+    // The window's first start: keeps the number, mode and intervals,
+    // chooses the file (an empty name: the last session's, the most recent
+    // or the default data file for the default name, which alone may be
+    // made without asking), shows the window and starts loading the file.
+    // The load ends in db_loaded, db_create, db_failed or db_cancelled.
+    int start(const std::string& fileName, int mode, int periodicMs, int quietMs, int interactMs,
+              const std::string& defaultName, int number);
 
 Q_SIGNALS:
     void push_state_changed();

@@ -37,7 +37,10 @@ bool ZQDBUnloadQt::save()
 {
     // Closing after a failed save would delete the session file, the only
     // record of the changes: the file stays open.
-    if (error_show(m_db->save(true, true, true), 2) == 0)
+    int status = m_manager->record_work();
+    if (!error_is_failure(status))
+        status = m_db->save(true, true, true);
+    if (error_show(status, 2) == 0)
         return true;
     emit unload_failed();
     return false;
@@ -52,7 +55,7 @@ void ZQDBUnloadQt::step1()
         emit unload_complete();
         return;
     }
-    if (!m_db->has_unsaved_changes()) {
+    if (!m_db->has_unsaved_changes() && !m_manager->has_work_to_record()) {
         step2();
         return;
     }

@@ -47,7 +47,8 @@ public Q_SLOTS:
     void step3();
 
 private:
-    // The full save; false (the end already signalled) when it failed.
+    // The window's pending work recorded, then the full save; false (the
+    // end already signalled) when either failed.
     bool save();
 
     std::unique_ptr<Ui::ZQDBUnloadQt> m_ui;

@@ -3,10 +3,13 @@
 #include "db/ZQDBManager.h"
 #include "log/ZQError.h"
 #include "main/AppZuvor.h"
-#include "main/ZuvorMainQt.h"
 #include "param/ZQParam.h"
 #include "qt/ZQErrorQt.h"
+#include "qt/WelcomeQt.h"
+#include "qt/ZQMessageBoxQt.h"
+#include "qt/ZQPremiumLoadQt.h"
 #include "qt/ZQQtApp.h"
+#include "qt/ZuvorMainQt.h"
 #include "zuvor/Zuvor.h"
 
 #include <QApplication>
@@ -40,11 +43,30 @@ ZQErrorQt* shown_error_dialog()
     return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
-// The planner's window once its file has loaded.
+// The planner's window once its file has loaded and it has started.
 ZuvorMainQt* loaded_window(AppZuvor* app)
 {
     ZuvorMainQt* window = app->main_window();
-    return window && window->zuvor()->is_loaded() ? window : nullptr;
+    return window && window->zuvor().is_loaded() && window->started() ? window : nullptr;
+}
+
+// A modal dialog of the class, shown.
+template <class Dialog>
+Dialog* shown_modal()
+{
+    Dialog* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+// The first start of a file greets the user; Start goes on.
+void start_past_welcome()
+{
+    when([] { return shown_modal<WelcomeQt>() != nullptr; },
+         [] {
+             for (QPushButton* b : shown_modal<WelcomeQt>()->findChildren<QPushButton*>())
+                 if (b->text() == "Start")
+                     QTest::mouseClick(b, Qt::LeftButton);
+         });
 }
 
 } // namespace
@@ -74,14 +96,21 @@ class TestAppZuvor : public QObject
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_home.is_valid()); }
 
-    // No file named: the default data file is made and opened; EDITOR fills
-    // the option Editor; closing the window ends the program with 0.
+    // No file named on the first run: the set-up makes the default data file
+    // and the window opens it; EDITOR fills the option Editor; closing the
+    // window ends the program with 0.
     void default_file_and_editor()
     {
         qputenv("EDITOR", "zq-test-editor --wait");
         QString editor, file, objectName, title, dataDir;
         bool started = false;
         const int code = run_program({}, [&](AppZuvor* app) {
+            when([] { return shown_modal<ZQPremiumLoadQt>() != nullptr; },
+                 [] {
+                     QTest::mouseClick(shown_modal<ZQPremiumLoadQt>()->findChild<QPushButton*>("initNewButton"),
+                                       Qt::LeftButton);
+                     start_past_welcome();
+                 });
             when([app] { return loaded_window(app) != nullptr; },
                  [&, app] {
                      started = true;
@@ -103,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(file, dataDir + "/VEDariruZozod.zqd");
         QVERIFY(QFile::exists(file));
         m_defaultFile = file;
-        QCOMPARE(title, QString("VEDariruZozod.zqd - ZQTarvel Zuvor"));
+        QCOMPARE(title, QString("VEDariruZozod"));
     }
 
     // The option on the command line wins over the environment.
@@ -146,49 +175,48 @@ private Q_SLOTS:
                                 m_home.path("files/plan.zqd")));
         const QString expected = m_home.path(opened);
         const QString arg = argument.contains("://") ? argument : m_home.path(argument);
-        QString file, pending = "<not loaded>", shownFile;
+        QString file, pending = "<not loaded>";
+        int tabs = 0;
         const int code = run_program({arg}, [&](AppZuvor* app) {
+            start_past_welcome();
             when([app] { return loaded_window(app) != nullptr; },
                  [&, app] {
                      ZuvorMainQt* window = loaded_window(app);
                      file = QString::fromStdString(window->file_name());
                      pending = QString::fromStdString(app->pending_url());
-                     shownFile = window->findChild<QLabel*>("fileLabel")->text();
-                     if (QTest::currentDataTag() == QString("file"))
-                         zq_save_screen(window, "ZuvorMainQt_standin");
+                     tabs = window->mainTab->count();
                      window->close();
                  });
         });
         QCOMPARE(code, 0);
         QCOMPARE(file, expected);
-        QCOMPARE(shownFile, "Data file: " + expected);
+        // The full window: its tabs, less the project tab of a file without several people per task.
+        QCOMPARE(tabs, 8);
         // Handed on once the file had loaded.
         QCOMPARE(pending, QString());
     }
 
-    // A named file that does not exist is reported and not made; the window
-    // stays, empty, and the run ends normally when the user closes it.
-    void missing_file_is_reported_not_made()
+    // A named file that does not exist is asked about and not made; Quit
+    // ends the run without a file loaded.
+    void missing_file_is_asked_about_not_made()
     {
         const QString missing = m_home.path("files/none.zqd");
-        QString userText, content = "<no window>";
+        QString question, loaded = "<no window>";
         const int code = run_program({missing}, [&](AppZuvor* app) {
-            when([] { return shown_error_dialog() != nullptr; },
+            when([] { return shown_modal<ZQMessageBoxQt>() != nullptr; },
                  [&, app] {
-                     ZQErrorQt* dialog = shown_error_dialog();
-                     userText = dialog->findChild<QLabel*>("errorField")->text();
-                     QTest::mouseClick(dialog->findChild<QPushButton*>("okButton"), Qt::LeftButton);
-                     when([] { return shown_error_dialog() == nullptr; },
-                          [&, app] {
-                              ZuvorMainQt* window = app->main_window();
-                              content = window->findChild<QLabel*>("contentLabel")->text();
-                              window->close();
-                          });
+                     ZQMessageBoxQt* box = shown_modal<ZQMessageBoxQt>();
+                     question = box->findChild<QLabel*>("messageField")->text();
+                     ZuvorMainQt* window = app->main_window();
+                     loaded = !window ? "no window" : window->zuvor().is_loaded() ? "loaded" : "not loaded";
+                     for (QPushButton* b : box->findChildren<QPushButton*>())
+                         if (b->text() == "Quit")
+                             QTest::mouseClick(b, Qt::LeftButton);
                  });
         });
         QCOMPARE(code, 0);
-        QVERIFY2(userText.contains("none.zqd"), qPrintable(userText));
-        QCOMPARE(content, QString("The data file is not loaded."));
+        QCOMPARE(question, "Could not find or access " + missing + ". Do you want to:");
+        QCOMPARE(loaded, QString("not loaded"));
         QVERIFY(!QFile::exists(missing));
     }
 

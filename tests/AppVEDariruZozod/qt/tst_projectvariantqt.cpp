@@ -5,7 +5,12 @@
 #include "WelcomeTestRun.h"
 #include "ZQTestSupport.h"
 #include "help/ZQHelpViewerQt.h"
+#include "param/ZQParam.h"
+#include "application/ZQApplication.h"
+#include "base/ZQNotifyList.h"
+#include "base/ZQNotifyScheme.h"
 #include "qt/PropertiesQt.h"
+#include "qt/ZuvorMainQt.h"
 #include "qt/ZQTextBrowserQt.h"
 #include "zuvor/ZuvorSettings.h"
 #include "zuvor/Resource.h"
@@ -14,6 +19,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
@@ -21,6 +27,7 @@ using namespace ZQTarvel;
 class TestProjectVariantQt : public QObject
 {
     Q_OBJECT
+    TestHome m_home;
 
 private Q_SLOTS:
     void initTestCase()
@@ -69,6 +76,44 @@ private Q_SLOTS:
         QVERIFY(tab.multi_check()->isChecked());
         QVERIFY(tab.journal_check()->isChecked());
         QCOMPARE(tab.work_hours_field()->text(), QString("24.0"));
+    }
+
+    // The factory's project window: its own name for its settings, the
+    // export to the planner offered, the project's pictures and name.
+    void factory_makes_the_project_window()
+    {
+        QDir().mkpath(m_home.path("files"));
+        const QString path = m_home.path("files/project.zqp");
+        {
+            PlannerTestZuvor db(path);
+            QCOMPARE(db.status, int(ZQErrC_ok));
+            QVERIFY(db.resource("Ann"));
+            db.zuvor.get_settings().set_is_set_up(true);
+            QCOMPARE(db.zuvor.save(true, false, false), int(ZQErrC_ok));
+        }
+        QCOMPARE(ZQApplication::instance()->add_recent_file(path.toStdString(), 0), int(ZQErrC_ok));
+        ZuvorMainQt* window = nullptr;
+        QCOMPARE(ZuvorMainQt::create(path.toStdString(), 0, std::string(), 1, 0, &window), int(ZQErrC_ok));
+        QVERIFY(window);
+        window->set_test_mode(true);
+        QPointer<ZuvorMainQt> guard(window);
+        QTRY_VERIFY_WITH_TIMEOUT(guard && guard->started(), 20000);
+        QCOMPARE(window->objectName(), QString("ProjectMainQt"));
+        QCOMPARE(window->qt_data().mode(), 1);
+        QVERIFY(window->actionVEDariruZozod->isVisible());
+        QVERIFY(!window->actionVEDariruZozodApp->isVisible());
+        QCOMPARE(window->windowTitle(), QString("ZQTarvelProject"));
+        // A project file plans for several people: the project tab stays.
+        QCOMPARE(window->mainTab->count(), 9);
+        QCOMPARE(QString::fromStdString(window->get_notify_list().find_scheme(900)->icon()),
+                 QString(":images/32/ProjectAlertW.png"));
+        QCOMPARE(QString::fromStdString(window->get_notify_list().find_scheme(200)->icon()),
+                 QString(":images/32/ProjectDueW.png"));
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull());
+        QCOMPARE(ZQParam::instance()->get_system("ProjectMainQt.mainTab.selectedTab", ""), std::string("treeTab"));
+        ZuvorMainQt::delete_zuvors();
     }
 };
 

@@ -360,7 +360,8 @@ private Q_SLOTS:
         QTest::newRow("menuPlanning") << "Planning" << QStringList{"actionPlanTime", "-", "actionMovePlanUp", "actionMovePlanDown", "-", "actionLockSession", "actionLockTask", "actionLockTaskAll", "actionLockDay", "actionLockAll", "-", "actionClearTask", "actionClearTaskAll", "actionClearDay", "actionClearAll"};
         QTest::newRow("menuEntry") << "E&ntry" << QStringList{"actionCreateChild", "actionCreateSibling", "-", "actionPostpone", "actionPostponeDay", "actionAdjustComplete", "actionComplete", "actionCompact", "actionLink", "actionRepeatToInstance", "actionBaselineHours", "actionBaselineHoursDate", "-", "actionStartSession", "actionStopSession", "actionCompleteSession", "-", "actionCommandRun", "actionCommandRunAll", "actionCommandSkip", "actionCommandClear"};
         QTest::newRow("menuTools") << "&Tools" << QStringList{"actionObjectSpecs", "actionGlobalScripts", "-", "actionResources", "actionOwnerDetails", "actionChangeUser", "-", "actionToolsWorkHours", "actionTimesheet", "-", "actionPreferences"};
-        QTest::newRow("menuHelp") << "&Help" << QStringList{"actionAbout"};
+        // The window adds the data file's help entries after the form's own.
+        QTest::newRow("menuHelp") << "&Help" << QStringList{"actionAbout", "-", "", "", ""};
         QTest::newRow("menuTas_k") << "&Go" << QStringList{"actionFirstTask", "actionFirstPlan", "actionNextTask", "actionNextPlan", "actionPreviousTask", "actionPreviousPlan", "-", "actionGoToSession"};
         QTest::newRow("menu_Calendar") << "&Calendar" << QStringList{"actionCalNextDay", "actionCalPrevDay", "actionCalNextWeek", "actionCalPrevWeek", "actionCalNextMonth", "actionCalPrevMonth", "actionCalNextYear", "actionCalPrevYear", "actionCalGoDate", "actionCalToday"};
         QTest::newRow("menuAdd") << "Add" << QStringList{"actionAddTask", "actionAddAppointment", "actionAddJournal", "actionAddPerson", "actionAddAddress", "actionAddPlace", "-", "actionAddNote"};
