@@ -90,7 +90,13 @@ ZQDEntryEditDetailsQt::ZQDEntryEditDetailsQt(ZQDatabase* database, ZQDEntry* obj
         m_ui->entryDetails->setPlaceholderText(QString::fromStdString(prompt));
 }
 
-ZQDEntryEditDetailsQt::~ZQDEntryEditDetailsQt() {}
+ZQDEntryEditDetailsQt::~ZQDEntryEditDetailsQt()
+{
+    // The fields' focus-out while the children go would reach a page that is gone.
+    for (QObject* sender : {static_cast<QObject*>(m_ui->variableForm), static_cast<QObject*>(m_ui->entryDetails),
+                            static_cast<QObject*>(m_ui->resourceCombo)})
+        sender->disconnect(this);
+}
 
 std::ostream& ZQDEntryEditDetailsQt::dump(std::ostream& stream, int indent) const
 {
