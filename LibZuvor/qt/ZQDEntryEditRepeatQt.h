@@ -25,6 +25,8 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
+    // The kinds whose repeat form offers to make a sequence: transactions and events.
+    static bool offers_sequence(char kind) { return kind == 'N' || kind == 'A'; }
     // The entry's rule into the form; the sequence button shows with allowSequence.
     int load_repeat(const ZQRepeatConfig* owner, const ZQDateSlot& slot, bool allowSequence);
     int save_changes(bool closing) override;
