@@ -132,6 +132,8 @@ int ZQDEntryEditDetailsQt::reload()
         m_ui->resourceFrame->hide();
     }
     m_ui->variableForm->clear();
+    // The entry's own fields as variables: their values follow the entry only when refreshed.
+    ZQ_CHECK(m_object->update_derived_variables());
     ZQ_CHECK(do_update_display());
     m_ui->variableForm->focus_first();
     if (QWidget* last = m_ui->variableForm->last_field()) {

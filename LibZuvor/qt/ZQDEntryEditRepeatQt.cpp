@@ -8,6 +8,9 @@
 #include "ui_ZQDEntryEditRepeatQt.h"
 #include "zuvor/ZQDEntry.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace ZQTarvel {
 
 ZQDEntryEditRepeatQt::ZQDEntryEditRepeatQt(ZQDatabase* database, ZQDEntry* object, bool isNew, QWidget* parent)
@@ -15,6 +18,12 @@ ZQDEntryEditRepeatQt::ZQDEntryEditRepeatQt(ZQDatabase* database, ZQDEntry* objec
 {
     enable_swipe(false);
     m_ui->setupUi(this);
+    // The rule form does not shrink below its own minimum: the page is at
+    // least that wide and scrolls only up and down.
+    QScrollArea* area = m_ui->scrollArea;
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setMinimumWidth(m_ui->repeatForm->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width()
+                          + 2 * area->frameWidth());
     connect(m_ui->repeatForm, &ZQDateRepeatFormQt::show_hide_toolbar_sig, this,
             &ZQDEntryEditPageQt::show_hide_toolbar_sig);
     connect(m_ui->repeatForm, &ZQDateRepeatFormQt::create_sequence_sig, this, &ZQDEntryEditRepeatQt::create_sequence);

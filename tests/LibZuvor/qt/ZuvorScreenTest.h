@@ -55,6 +55,17 @@ public:
     void cancel_pressed() override { ++cancels; }
 };
 
+// The error dialog's stand-in of the database screens' tests, in a program
+// that says it has a GUI (as the planner does: scroll areas then fit their
+// content to their width).
+inline void install_screen_hooks()
+{
+    ShownErrors::install();
+    ZQErrorGuiHooks hooks = ZQError::gui_hooks();
+    hooks.is_gui_application = [] { return true; };
+    ZQError::set_gui_hooks(hooks);
+}
+
 // The home, settings and pinned clock of a screens test program, and the
 // files it makes.
 struct ScreenTestHome {

@@ -39,7 +39,7 @@ private slots:
     void initTestCase() { QVERIFY(m_home.set_up("tst_dentryeditdetailsqt")); }
     void init()
     {
-        ShownErrors::install();
+        install_screen_hooks();
         planner_test_pin_clock(screen_test_now().to_time_t());
         ZQDEntryEditDetailsQt::set_screen_width(1600);
         QVERIFY(m_zuvor.open(m_home.next_path()));
@@ -86,6 +86,8 @@ private slots:
         QCOMPARE(p.labels(), fields.replaceInStrings("_", " "));
         QCOMPARE(p.form()->find_item("Title")->field_widget()->toolTip(), QString("The title of the entry."));
         QCOMPARE(p.field("Room")->text(), QString("A1"));
+        // The entry's fields show what the entry holds, set after it was made as they were.
+        QCOMPARE(p.field("Title")->text(), QString::fromStdString(entry->summary()));
     }
 
     // Zero or one person to choose is no choice: the row hides.
@@ -333,6 +335,8 @@ private slots:
         DetailsPage p(&planner.zuvor(), meeting, false);
         QVERIFY(p.load());
         QVERIFY(p.resource_row()->isVisible());
+        // The content fills the page's width.
+        QCOMPARE(p.page->findChild<QWidget*>("detailsWidget")->width(), p.page->width());
         QVERIFY(zq_save_screen(p.page.get(), screen_name("ZQDEntryEditDetailsQt")));
     }
     void picture_at_scale_125()

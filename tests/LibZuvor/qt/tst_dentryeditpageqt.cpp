@@ -36,7 +36,7 @@ class TestDEntryEditPage : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(m_home.set_up("tst_dentryeditpageqt")); }
-    void init() { ShownErrors::install(); }
+    void init() { install_screen_hooks(); }
     void cleanup()
     {
         ZQError::set_gui_hooks(ZQErrorGuiHooks());

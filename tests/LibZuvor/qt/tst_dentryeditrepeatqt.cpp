@@ -7,6 +7,8 @@
 #include "zuvor/finance/ZQDTransaction.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -62,7 +64,7 @@ private slots:
     void initTestCase() { QVERIFY(m_home.set_up("tst_dentryeditrepeatqt")); }
     void init()
     {
-        ShownErrors::install();
+        install_screen_hooks();
         planner_test_pin_clock(screen_test_now().to_time_t());
         QVERIFY(m_zuvor.open(m_home.next_path()));
     }
@@ -162,6 +164,10 @@ private slots:
         QCOMPARE(e->repeat().parse("T=3@N=1@D=1@A=32400;"), ZQErrC_ok);
         RepeatPage p(m_zuvor.db.get(), e);
         QVERIFY(p.load(e));
+        // The whole form shows across: nothing scrolls sideways.
+        QScrollArea* area = p.find<QScrollArea>("scrollArea");
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(area->viewport()->width() >= p.page->repeat_form()->minimumSizeHint().width());
         QVERIFY(zq_save_screen(p.page.get(), screen_name("ZQDEntryEditRepeatQt")));
     }
     void picture_at_scale_125()

@@ -49,7 +49,7 @@ private slots:
     void initTestCase() { QVERIFY(m_home.set_up("tst_dentryrepeatquestionqt")); }
     void init()
     {
-        ShownErrors::install();
+        install_screen_hooks();
         planner_test_pin_clock(screen_test_now().to_time_t());
         QVERIFY(m_zuvor.open(m_home.next_path()));
         // Monday 9 March 2026, 09:00 to 10:00.

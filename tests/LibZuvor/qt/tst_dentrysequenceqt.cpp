@@ -81,7 +81,7 @@ private slots:
     void initTestCase() { QVERIFY(m_home.set_up("tst_dentrysequenceqt")); }
     void init()
     {
-        ShownErrors::install();
+        install_screen_hooks();
         m_closings.results.clear();
         planner_test_pin_clock(screen_test_now().to_time_t());
         QVERIFY(m_zuvor.open(m_home.next_path()));
