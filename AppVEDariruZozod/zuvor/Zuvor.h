@@ -245,6 +245,8 @@ public:
     int merge_objects(int survivorId, int mergedId) override;
     int system_list(const std::string& listName, std::vector<std::string>& list) override;
     ZQIdString person_choices(const ZuvorEntry& entry) const;
+    // The person choices of a planner entry; other entries get none.
+    ZQIdString resource_list(const ZQDEntry& entry) const override;
     // The stored objects' replacement, then the import definitions', so a
     // stored definition follows a renumbered entry or object spec.
     int replace_id(int oldId, int newId) override;

@@ -254,6 +254,12 @@ char ZuvorEntry::kind_letter() const
     return impl->m_entryType.orig;
 }
 
+bool ZuvorEntry::can_depend() const
+{
+    const char kind = kind_letter();
+    return kind == 'T' || kind == 'A';
+}
+
 const ZQDateRepeat& ZuvorEntry::repeat() const
 {
     return impl->m_repeat;

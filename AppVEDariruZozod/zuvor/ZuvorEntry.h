@@ -77,7 +77,8 @@ public:
 
     // Dated-entry operations.
     char kind_letter() const override;
-    bool can_depend() const override { return true; }
+    // Only tasks and appointments wait for other entries.
+    bool can_depend() const override;
     const ZQDateRepeat& repeat() const override;
     ZQDateRepeat& repeat() override;
     void time_changed() override;

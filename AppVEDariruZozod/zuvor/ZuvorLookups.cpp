@@ -175,4 +175,10 @@ ZQIdString Zuvor::person_choices(const ZuvorEntry& entry) const
     return choices;
 }
 
+ZQIdString Zuvor::resource_list(const ZQDEntry& entry) const
+{
+    const ZuvorEntry* planned = dynamic_cast<const ZuvorEntry*>(&entry);
+    return planned ? person_choices(*planned) : ZQIdString();
+}
+
 } // namespace ZQTarvel

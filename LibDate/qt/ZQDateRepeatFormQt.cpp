@@ -333,7 +333,7 @@ int ZQDateRepeatFormQt::update_labels()
     return ZQErrC_ok;
 }
 
-int ZQDateRepeatFormQt::save_changes()
+int ZQDateRepeatFormQt::save_changes(bool)
 {
     const int type = m_rule.type();
     if (type == ZQDateRepeat::HMS) {
@@ -364,7 +364,7 @@ int ZQDateRepeatFormQt::save_changes()
 
 void ZQDateRepeatFormQt::field_changed()
 {
-    if (zq_show_failure([this] { return save_changes(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= 2)
         return;
     zq_show_failure([this] { return update_labels(); }, ZQ_HERE);
 }

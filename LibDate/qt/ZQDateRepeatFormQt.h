@@ -52,7 +52,8 @@ public:
     void set_slot(const ZQDateSlot& slot);
     int reload_repeat(const ZQDateRepeat& rule);
 
-    int save_changes() override;
+    // Writes the pending inputs into the form's own rule, closing or not.
+    int save_changes(bool closing) override;
     int do_update_display() override;
     int update_labels();
 

@@ -77,10 +77,10 @@ int ZQWidgetContainerQt::set_page(const std::string& title, ZQWidgetQt* page, bo
     return ZQErrC_ok;
 }
 
-int ZQWidgetContainerQt::save_changes(bool)
+int ZQWidgetContainerQt::save_changes(bool closing)
 {
     if (m_page)
-        ZQ_CHECK(m_page->save_changes());
+        ZQ_CHECK(m_page->save_changes(closing));
     return ZQErrC_ok;
 }
 

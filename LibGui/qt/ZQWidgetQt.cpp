@@ -29,7 +29,7 @@ QWidget* ZQWidgetQt::host_window()
     return m_host ? static_cast<QWidget*>(m_host) : window();
 }
 
-int ZQWidgetQt::save_changes()
+int ZQWidgetQt::save_changes(bool)
 {
     return ZQErrC_ok;
 }

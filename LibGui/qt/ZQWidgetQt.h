@@ -23,7 +23,8 @@ public:
 
     virtual QWidget* host_window();
     virtual bool confirm_save() { return true; }
-    virtual int save_changes();
+    // Closing: the host is about to close, so the edit is being committed.
+    virtual int save_changes(bool closing);
     virtual int discard_changes();
     bool menus_enabled() override { return false; }
 

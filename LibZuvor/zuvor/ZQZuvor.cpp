@@ -365,6 +365,11 @@ int ZQZuvor::advance_repeat(ZQDEntry& entry, int count, bool first, bool, bool t
     return ZQErrC_ok;
 }
 
+ZQIdString ZQZuvor::resource_list(const ZQDEntry&) const
+{
+    return ZQIdString();
+}
+
 ZQDEntry* ZQZuvor::find_dentry(int id) const
 {
     return dynamic_cast<ZQDEntry*>(find_object(id));

@@ -68,6 +68,9 @@ public:
     // Every manager's reminders, in module order; the caller owns the list.
     virtual ZQPtrArray<ZQNotifyItem>* gather_reminders();
     virtual ZQIdString calendar_names(const ZQDBObject* object) const;
+    // The people the entry may be assigned to, as id and name pairs; the
+    // zuvor itself has none to offer.
+    virtual ZQIdString resource_list(const ZQDEntry& entry) const;
     // Repeat copies of a transaction or an event, through its module's manager.
     virtual int advance_repeat(ZQDEntry& entry, int count, bool first, bool second, bool third);
     void remap_id(int oldId, int newId);

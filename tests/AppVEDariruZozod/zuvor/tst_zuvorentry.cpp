@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(e.time_type(), -2);
         QVERIFY(e.get_plan().is_planned());
         QVERIFY(!e.get_spent().is_running());
-        QVERIFY(e.can_depend());
+        QVERIFY(!e.can_depend());
         QVERIFY(e.offers_work_days());
         QCOMPARE(e.child_count(), 0);
         QVERIFY(!e.parent_entry());
@@ -166,6 +166,27 @@ private slots:
         ZuvorEntry* child = parent ? db.add("C", parent) : db.add("C");
         QVERIFY(child);
         QCOMPARE(child->parent_entry(), parent);
+    }
+
+    // Only tasks and appointments wait for other entries.
+    void can_depend_by_kind_data()
+    {
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<bool>("depends");
+        QTest::newRow("task") << 'T' << true;
+        QTest::newRow("appointment") << 'A' << true;
+        QTest::newRow("journal entry") << 'J' << false;
+        QTest::newRow("person") << 'P' << false;
+        QTest::newRow("grouping entry") << 'O' << false;
+    }
+    void can_depend_by_kind()
+    {
+        QFETCH(char, kind);
+        QFETCH(bool, depends);
+        ZuvorEntry e;
+        QCOMPARE(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", e, 15), 0);
+        QCOMPARE(e.kind_letter(), kind);
+        QCOMPARE(e.can_depend(), depends);
     }
 
     void reset_keeps_one_child_container()

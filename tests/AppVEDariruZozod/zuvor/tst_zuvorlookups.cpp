@@ -14,6 +14,7 @@
 #include "zuvor/Resource.h"
 #include "zuvor/ResourceCalendar.h"
 #include "zuvor/TimeType.h"
+#include "zuvor/ZQDEvent.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorSettings.h"
@@ -346,6 +347,14 @@ private slots:
         project->get_properties().set_resource_id(ann->id());
         QCOMPARE(texts(f.zuvor.person_choices(*task)),
                  (QStringList{"-3 <Unassigned>", "-2 <Parent>: Ann", annLine, recentLine}));
+        // The screens ask through the zuvor base; an entry of the zuvor
+        // library is no planner entry and gets no choices.
+        const ZQZuvor& base = f.zuvor;
+        QCOMPARE(texts(base.resource_list(*task)), texts(f.zuvor.person_choices(*task)));
+        ZQDEvent event;
+        QCOMPARE(base.resource_list(event).count(), 0);
+        ZQZuvor plain(ZQZuvor::TypeName);
+        QCOMPARE(plain.resource_list(*task).count(), 0);
     }
 };
 

@@ -26,6 +26,8 @@ class NotePage : public ZQWidgetQt
     Q_OBJECT
 public:
     int saves = 0;
+    // Saves made as the container closed.
+    int closingSaves = 0;
     int discards = 0;
     int displays = 0;
     int saveStatus = ZQErrC_ok;
@@ -51,9 +53,10 @@ public:
         form->addRow(done);
         connect(done, &QPushButton::clicked, this, [this] { emit widget_closed(ZQErrC_okCreate); });
     }
-    int save_changes() override
+    int save_changes(bool closing) override
     {
         ++saves;
+        closingSaves += closing ? 1 : 0;
         return saveStatus;
     }
     int discard_changes() override
@@ -239,6 +242,8 @@ private Q_SLOTS:
         QCOMPARE(finished->size(), 1);
         QCOMPARE(finished->at(0).at(0).toInt(), result);
         QCOMPARE(page->saves, saves);
+        // Ok closes the container: the page is told so.
+        QCOMPARE(page->closingSaves, saves);
         QCOMPARE(page->discards, discards);
         QCOMPARE(host.stack->page_count(), 1);
         // The container and its page go once closed.
