@@ -1,6 +1,7 @@
 #include "qt/ZQCloudSettingsFormQt.h"
 
 #include "application/ZQApplication.h"
+#include "base/ZQUrlOpener.h"
 #include "cloud/ZQGCloudService.h"
 #include "cloud/ZQLocalService.h"
 #include "db/ZQDatabase.h"
@@ -16,10 +17,8 @@
 #include "ui_ZQCloudSettingsFormQt.h"
 #include "web/ZQGoogleService.h"
 
-#include <QDesktopServices>
 #include <QRegularExpression>
 #include <QSignalBlocker>
-#include <QUrl>
 
 namespace ZQTarvel {
 
@@ -55,6 +54,7 @@ ZQCloudSettingsFormQt::ZQCloudSettingsFormQt(QWidget* parent)
 
     const QString address = QString::fromStdString(privacy_address());
     m_ui->privacyLabel->setText("<a href=\"" + address.toHtmlEscaped() + "\">Privacy Policy</a>");
+    m_ui->privacyLabel->setVisible(!address.isEmpty());
     m_ui->privacyLabel->setOpenExternalLinks(false);
     connect(m_ui->privacyLabel, &QLabel::linkActivated, this, &ZQCloudSettingsFormQt::privacy_link);
     // Not on this platform.
@@ -87,11 +87,8 @@ std::string ZQCloudSettingsFormQt::privacy_address() const
 
 void ZQCloudSettingsFormQt::privacy_link(const QString& link)
 {
-    // A setting can hold anything: only web pages go to the browser.
-    const QUrl url(link, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == "https" || scheme == "http"))
-        QDesktopServices::openUrl(url);
+    // A setting can hold anything: the opener lets only web pages and mail through.
+    error_show(ZQUrlOpener::open(link.toStdString()), 2);
 }
 
 bool ZQCloudSettingsFormQt::drive_shown()

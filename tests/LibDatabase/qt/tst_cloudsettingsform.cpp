@@ -6,6 +6,7 @@
 #include "ZQTestCloudIndex.h"
 #include "ZQTestDriveClient.h"
 #include "ZQTestDriveServer.h"
+#include "ZQUrlRecorder.h"
 #include "cloud/ZQCloudService.h"
 #include "cloud/ZQGCloudService.h"
 #include "cloud/ZQLocalService.h"
@@ -177,6 +178,9 @@ private Q_SLOTS:
     {
         QVERIFY(start_manager_tests("tst_cloudsettingsform", ".zqd"));
         QVERIFY(ZQGCloudService::ensure_drive_folder() == ZQErrC_ok);
+        QCOMPARE(ZQParam::instance()->set_system(ZQCloudSettingsFormQt::PrivacyPolicyKey,
+                                                 "https://example.org/privacy?a=1&b=2"),
+                 ZQErrC_ok);
         ZQErrorGuiHooks hooks;
         hooks.open_error_dialog = [](const ZQErrDetails&, int) { return ZQErrC_ok; };
         ZQError::set_gui_hooks(hooks);
@@ -352,10 +356,15 @@ private Q_SLOTS:
 
         std::unique_ptr<CloudDB> db = open_file(2);
         QVERIFY(db);
-        QWidget dialog;
-        ZQCloudSettingsFormQt* page = make_page(db.get(), &dialog);
-        dialog.resize(400, 489);
+        // The page inside the preferences dialog, as the window opens it.
+        ZQSettingsQt dialog(nullptr);
+        QCOMPARE(ZQDBSettingsFormQt::add_settings_pages(&dialog, db.get(), nullptr, true), ZQErrC_ok);
+        auto* page = qobject_cast<ZQCloudSettingsFormQt*>(dialog.tabs().back());
+        QVERIFY(page);
+        dialog.tab_widget()->setCurrentWidget(page);
         dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        page->do_update_display();
         QPushButton* init = child<QPushButton>(page, "googleInit");
         QCheckBox* check = child<QCheckBox>(page, "googleCheck");
         QPushButton* browse = child<QPushButton>(page, "googleBrowse");
@@ -472,6 +481,35 @@ private Q_SLOTS:
                 QVERIFY(!icon.pixmap(32, 32).isNull());
             }
         }
+    }
+
+    // The privacy link opens the address of its setting through the URL
+    // opener, which lets only web pages and mail through.
+    void privacy_link_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("web page") << "https://example.org/privacy?a=1&b=2"
+                                  << QStringList{"https://example.org/privacy?a=1&b=2"};
+        QTest::newRow("local file") << "file:///etc/passwd" << QStringList();
+    }
+    void privacy_link()
+    {
+        QFETCH(QString, address);
+        QFETCH(QStringList, opened);
+        QCOMPARE(ZQParam::instance()->set_system(ZQCloudSettingsFormQt::PrivacyPolicyKey, address.toStdString()),
+                 ZQErrC_ok);
+        test_install_url_recorder();
+        std::unique_ptr<ZQCloudSettingsFormQt> page(make_page(nullptr));
+        QLabel* label = child<QLabel>(page.get(), "privacyLabel");
+        QVERIFY(label->isVisible());
+        QVERIFY(label->text().contains(address.toHtmlEscaped()));
+        QMetaObject::invokeMethod(label, "linkActivated", Q_ARG(QString, address));
+        QStringList urls;
+        for (const std::string& u : test_opened_urls())
+            urls << qs(u);
+        QCOMPARE(urls, opened);
+        ZQUrlOpener::install(nullptr);
     }
 
     // The credentials a text may carry are withheld, whatever their label.
