@@ -70,20 +70,23 @@ int ZQDatabase::add_linked_database(int kind, const std::string& fileName, int m
         *added = nullptr;
     auto* record = new ZQExternalDB(kind, fileName);
     ZQ_CHECK(adopt_external(record));
-    mark_modified(ZQ_HERE, true);
+    // The new copy itself is no change of the data: a file without changes
+    // may still be replaced by what the copy holds.
+    const bool allowReplace = !has_unsaved_changes();
     if (mode == 0) {
         ZQ_CHECK(write_linked_database(record, true));
     } else if (mode == 1) {
         impl->m_newestWriteTime = ZQDate();
         ZQ_CHECK(zq_cloud_forget_reads());
         record->has_update();
-        ZQ_CHECK(sync_linked_databases(!has_unsaved_changes(), record));
+        ZQ_CHECK(sync_linked_databases(allowReplace, record));
     } else if (mode == 2) {
         for (ZQExternalDB* e : impl->m_external)
             if (e)
                 e->has_update();
-        ZQ_CHECK(sync_linked_databases(!has_unsaved_changes()));
+        ZQ_CHECK(sync_linked_databases(allowReplace));
     }
+    mark_modified(ZQ_HERE, true);
     // A replace brings the links of the file taken in.
     if (added)
         *added = find_external(kind);
