@@ -1,4 +1,7 @@
 #include "ZQDBManagerTestSupport.h"
+#include "ZQTestDriveServer.h"
+#include "ZQTestDriveSignIn.h"
+#include "cloud/ZQCloudService.h"
 #include "cloud/ZQLocalService.h"
 #include "db/ZQExternalDB.h"
 #include "db/ZQLockFile.h"
@@ -8,6 +11,8 @@
 #include "qt/ZQDBUnloadQt.h"
 #include "qt/ZQFileSelectQt.h"
 #include "qt/ZQSlotQt.h"
+#include "web/ZQGoogleService.h"
+#include "web/ZQWebFile.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -27,6 +32,21 @@ public:
 };
 
 const QString Yes = "Yes#Default#Shortcut:y";
+
+const char* const DriveId = "files-test-client";
+const char* const DriveSecret = "files-test-secret";
+
+// The program's cloud-drive client signed in against the stand-in drive, started.
+ZQGoogleService* start_drive(ZQTestDriveServer& server)
+{
+    server.set_client(DriveId, DriveSecret);
+    server.accept_token("access-ok");
+    ZQGoogleService* client = test_sign_in_drive_client(server, "access-ok", "refresh-ok");
+    client->set_browser_opener([](const QUrl&) {});
+    if (zq_cloud_setup(DriveId, DriveSecret) != ZQErrC_ok || client->start() != ZQErrC_ok)
+        return nullptr;
+    return client;
+}
 
 } // namespace
 
@@ -339,12 +359,40 @@ private Q_SLOTS:
 
     // A transfer under way: without waiting the user is asked; with waiting
     // it is tested again until it is over, then the file closes unasked.
+    // The transfer is a linked copy's, or the drive client's upload.
+    void sync_in_progress_data()
+    {
+        QTest::addColumn<bool>("drive");
+        QTest::newRow("linked copy") << false;
+        QTest::newRow("drive upload") << true;
+    }
     void sync_in_progress()
     {
+        QFETCH(bool, drive);
         TestWindow& w = open_window(true);
-        auto* link = new HeldLink;
-        QCOMPARE(db().adopt_external(link), ZQErrC_ok);
-        QCOMPARE(db().save(false, false, false), ZQErrC_ok);
+        ZQTestDriveServer server;
+        std::function<void()> release;
+        if (drive) {
+            ZQGoogleService* client = start_drive(server);
+            QVERIFY(client);
+            QTRY_VERIFY(client->is_listed());
+            const std::string name = file_name_part(db().file_name());
+            QCOMPARE(db().adopt_external(new ZQExternalDB('g', name)), ZQErrC_ok);
+            // The copy goes to the drive; then its upload is held.
+            QCOMPARE(db().save(true, true, false), ZQErrC_ok);
+            QCOMPARE(client->sync_step(), ZQErrC_ok);
+            QTRY_VERIFY(!db().linked_busy());
+            ZQWebFile* copy = client->find_by_name(ZQApplication::instance()->host_name() + "@" + name);
+            QVERIFY(copy);
+            QVERIFY(server.file_by_title(qs(copy->name())));
+            copy->set_uploading();
+            release = [copy] { copy->set_in_step(); };
+        } else {
+            auto* link = new HeldLink;
+            QCOMPARE(db().adopt_external(link), ZQErrC_ok);
+            QCOMPARE(db().save(false, false, false), ZQErrC_ok);
+            release = [link] { link->held = false; };
+        }
         QVERIFY(db().linked_busy());
         const std::string path = db().file_name();
         QStringList texts;
@@ -358,10 +406,12 @@ private Q_SLOTS:
         QCOMPARE(unload(w, true), ZQErrC_okCancel);
         QTest::qWait(50);
         QVERIFY(db().is_loaded());
-        link->held = false;
+        release();
         QTRY_VERIFY_WITH_TIMEOUT(!db().is_loaded(), 5000);
         QCOMPARE(m_answers.completed, 1);
         QVERIFY(texts.isEmpty());
+        if (drive)
+            ZQGoogleService::instance()->stop();
     }
 
     // After "Discard" the changes never reach the linked copy: the wait
@@ -621,11 +671,19 @@ private Q_SLOTS:
         second.show();
         change(0);
         change(1);
+        ZQTestDriveServer server;
+        ZQGoogleService* drive = start_drive(server);
+        QVERIFY(drive);
+        // A client stopped by an earlier test still counts as running: its timer goes again.
+        if (!drive->timer_active())
+            QCOMPARE(drive->ZQWebService::start(), ZQErrC_ok);
+        QVERIFY(drive->timer_active());
         int quitStatus = -1;
         QTimer::singleShot(0, &first, [&] { quitStatus = first.quit_all(&first, true); });
         // The application's own loop: it ends with the code and is ready to run again.
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(quitStatus, ZQErrC_ok);
+        QVERIFY(!drive->timer_active());
         QCOMPARE(qs(ZQParam::instance()->get_system("NumLastFiles", "")), QString("2"));
         QVERIFY(!first.isVisible() && !second.isVisible());
         QVERIFY(!db(0).is_loaded() && !db(1).is_loaded());
