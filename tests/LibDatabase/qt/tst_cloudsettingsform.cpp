@@ -6,6 +6,7 @@
 #include "ZQTestCloudIndex.h"
 #include "ZQTestDriveClient.h"
 #include "ZQTestDriveServer.h"
+#include "ZQTestDriveSignIn.h"
 #include "ZQUrlRecorder.h"
 #include "cloud/ZQCloudService.h"
 #include "cloud/ZQGCloudService.h"
@@ -162,6 +163,16 @@ class TestCloudSettingsForm : public QObject
         QCOMPARE(zq_cloud_setup(with ? TestDriveClient::ClientId : "", with ? TestDriveClient::ClientSecret : ""),
                  ZQErrC_ok);
         ZQGCloudService::instance()->reset();
+    }
+    // A browse button stays disabled with one name in the service's index, and enables with two.
+    static void browse_follows_index(ZQCloudSettingsFormQt* page, QPushButton* browse, const QString& index)
+    {
+        QVERIFY(write_fresh(index, index_of({"a.zqd"})));
+        page->do_update_display();
+        QVERIFY(!browse->isEnabled());
+        QVERIFY(write_fresh(index, index_of({"a.zqd", "b.zqd"})));
+        page->do_update_display();
+        QVERIFY(browse->isEnabled());
     }
     ZQCloudSettingsFormQt* make_page(ZQDatabase* db, QWidget* parent = nullptr)
     {
@@ -322,13 +333,7 @@ private Q_SLOTS:
         std::unique_ptr<ZQCloudSettingsFormQt> page(make_page(db.get()));
         QPushButton* browse = child<QPushButton>(page.get(), "shareBrowse");
         QVERIFY(!browse->isEnabled());
-        const QString index = m_share->path() + "/demo-Local-index.txt";
-        QVERIFY(write_fresh(index, index_of({"a.zqd"})));
-        page->do_update_display();
-        QVERIFY(!browse->isEnabled());
-        QVERIFY(write_fresh(index, index_of({"a.zqd", "b.zqd"})));
-        page->do_update_display();
-        QVERIFY(browse->isEnabled());
+        browse_follows_index(page.get(), browse, m_share->path() + "/demo-Local-index.txt");
     }
 
     // Sign In ticks the box and adds the copy before the browser step ends;
@@ -339,14 +344,10 @@ private Q_SLOTS:
         ZQTestDriveServer server;
         QVERIFY(server.is_listening());
         server.set_client(TestDriveClient::ClientId, TestDriveClient::ClientSecret);
+        test_point_at_drive(server);
         ZQParam* p = ZQParam::instance();
-        const std::string base = server.base_url().toStdString();
-        p->set_system(ZQGoogleService::AuthHostKey, base);
-        p->set_system(ZQGoogleService::TokenHostKey, base);
-        p->set_system(ZQGoogleService::DriveHostKey, base);
         p->set_system(ZQGoogleService::ReplyPortKey, std::to_string(test_free_port()));
         p->set_system(ZQGoogleService::ExpiresKey, "");
-        p->set_system(ZQGoogleService::LastSyncKey, "");
         drive_credentials(true);
         ZQGoogleService* client = ZQGoogleService::instance();
         auto secrets = std::make_shared<ZQMemorySecretStore::Values>();
@@ -391,13 +392,7 @@ private Q_SLOTS:
         QVERIFY(check->isEnabled() && check->isChecked());
 
         // The drive's index decides the browse button.
-        const QString index = qs(ZQGCloudService::drive_path("demo-Google-index.txt"));
-        QVERIFY(write_fresh(index, index_of({"a.zqd"})));
-        page->do_update_display();
-        QVERIFY(!browse->isEnabled());
-        QVERIFY(write_fresh(index, index_of({"a.zqd", "b.zqd"})));
-        page->do_update_display();
-        QVERIFY(browse->isEnabled());
+        browse_follows_index(page, browse, qs(ZQGCloudService::drive_path("demo-Google-index.txt")));
 
         // A log that once kept a request's header: the page still shows no token.
         ZQLog::instance()->write("cloud", ("Request with Authorization: Bearer " + access).toStdString());
