@@ -1114,6 +1114,14 @@ const char* const AlreadyLoadedTitle = "File Already Loaded";
 const char* const AlreadyLoadedText = "There is already a file loaded.";
 } // namespace
 
+bool ZQDBManagerQt::refuse_second_file(bool allow)
+{
+    if (!database() || !database()->is_loaded() || allow || can_open_in_new_window())
+        return false;
+    ZQMessageBoxQt::show_message(AlreadyLoadedTitle, AlreadyLoadedText, this);
+    return true;
+}
+
 int ZQDBManagerQt::file_new()
 {
     ZQApplication* app = ZQApplication::instance();
@@ -1124,10 +1132,8 @@ int ZQDBManagerQt::file_new()
 int ZQDBManagerQt::select_new_file(const std::string& title, const std::string& filter, const std::string& startPath,
                                    bool allow)
 {
-    if (database() && database()->is_loaded() && !can_open_in_new_window() && !allow) {
-        ZQMessageBoxQt::show_message(AlreadyLoadedTitle, AlreadyLoadedText, this);
+    if (refuse_second_file(allow))
         return ZQErrC_ok;
-    }
     ZQ_CHECK(ZQFileSelectQt::select_save_file(title, startPath, filter, false,
                                               ZQSlotQt(this, SLOT(file_new_selected(string))), this));
     return ZQErrC_ok;
@@ -1149,10 +1155,8 @@ void ZQDBManagerQt::file_new_selected(const string& fileName)
 
 int ZQDBManagerQt::select_open_file(const std::string& title, const std::string& filter, bool allow)
 {
-    if (database() && database()->is_loaded() && !allow && !can_open_in_new_window()) {
-        ZQMessageBoxQt::show_message(AlreadyLoadedTitle, AlreadyLoadedText, this);
+    if (refuse_second_file(allow))
         return ZQErrC_ok;
-    }
     ZQ_CHECK(ZQFileSelectQt::select_file(title, ZQApplication::instance()->data_dir(), filter, false, false,
                                          ZQSlotQt(this, SLOT(file_open_selected(string))), this));
     return ZQErrC_ok;

@@ -263,6 +263,10 @@ public:
 public Q_SLOTS:
     void file_new_selected(const string& fileName);
     void file_open_selected(const string& fileName);
+
+private:
+    // Says so and answers true while a file is loaded, unless allowed or another window can take the new one.
+    bool refuse_second_file(bool allow);
 };
 
 } // namespace ZQTarvel
