@@ -174,6 +174,12 @@ public:
     ZQExternalDB* external_at(int index) const;
     ZQExternalDB* find_external(int kind) const;
     int remove_external(int kind);
+    // Appends a new copy of the kind for the name and marks the file
+    // modified. Mode 0 writes the file to it; mode 1 forgets the file's
+    // newest write and synchronises with the new copy at once (an empty file
+    // takes what is there); mode 2 synchronises with every copy. The copy
+    // held afterwards goes to added when given.
+    virtual int add_linked_database(int kind, const std::string& fileName, int mode, ZQExternalDB** added);
     int linked_state() const;
     bool linked_has_news() const;
     bool linked_busy() const;
@@ -387,7 +393,7 @@ public:
     // Synchronisation with the linked copies.
     // One pass over the links: the first copy with news replaces the database
     // or is merged in; copies with nothing new are passed over.
-    int sync_linked_databases(bool allowReplace);
+    int sync_linked_databases(bool allowReplace, const ZQExternalDB* only = nullptr);
     // One exchange with one link; what it did is appended to the report.
     int sync_linked_database(ZQExternalDB* link, bool allowReplace, std::string& report);
     // Takes in the objects of another copy of this file: new ones and ones

@@ -64,6 +64,35 @@ int ZQDatabase::remove_external(int kind)
     return ZQErrC_ok;
 }
 
+int ZQDatabase::add_linked_database(int kind, const std::string& fileName, int mode, ZQExternalDB** added)
+{
+    if (added)
+        *added = nullptr;
+    auto* record = new ZQExternalDB(kind, fileName);
+    ZQ_CHECK(adopt_external(record));
+    // The new copy itself is no change of the data: a file without changes
+    // may still be replaced by what the copy holds.
+    const bool allowReplace = !has_unsaved_changes();
+    if (mode == 0) {
+        ZQ_CHECK(write_linked_database(record, true));
+    } else if (mode == 1) {
+        impl->m_newestWriteTime = ZQDate();
+        ZQ_CHECK(zq_cloud_forget_reads());
+        record->has_update();
+        ZQ_CHECK(sync_linked_databases(allowReplace, record));
+    } else if (mode == 2) {
+        for (ZQExternalDB* e : impl->m_external)
+            if (e)
+                e->has_update();
+        ZQ_CHECK(sync_linked_databases(allowReplace));
+    }
+    mark_modified(ZQ_HERE, true);
+    // A replace brings the links of the file taken in.
+    if (added)
+        *added = find_external(kind);
+    return ZQErrC_ok;
+}
+
 int ZQDatabase::linked_state() const
 {
     bool seen[5] = {false, false, false, false, false};
@@ -198,7 +227,7 @@ int ZQDatabase::rebuild()
     return ZQErrC_ok;
 }
 
-int ZQDatabase::sync_linked_databases(bool allowReplace)
+int ZQDatabase::sync_linked_databases(bool allowReplace, const ZQExternalDB* only)
 {
     Impl& d = *impl;
     d.m_syncResult = 1;
@@ -206,6 +235,8 @@ int ZQDatabase::sync_linked_databases(bool allowReplace)
         ZQExternalDB* link = d.m_external.get(i);
         if (!link)
             return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: ext != nullptr");
+        if (only && link != only)
+            continue;
         const std::string name = link->file_name();
         std::string report;
         d.m_linksReplaced = false;

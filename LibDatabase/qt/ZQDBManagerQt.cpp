@@ -1126,6 +1126,73 @@ void ZQDBManagerQt::db_create(const string& fileName)
     error_show(create_file(fileName), 2);
 }
 
+// File > New and Open.
+
+namespace {
+const char* const AlreadyLoadedTitle = "File Already Loaded";
+const char* const AlreadyLoadedText = "There is already a file loaded.";
+} // namespace
+
+bool ZQDBManagerQt::refuse_second_file(bool allow)
+{
+    if (!database() || !database()->is_loaded() || allow || can_open_in_new_window())
+        return false;
+    ZQMessageBoxQt::show_message(AlreadyLoadedTitle, AlreadyLoadedText, this);
+    return true;
+}
+
+int ZQDBManagerQt::file_new()
+{
+    ZQApplication* app = ZQApplication::instance();
+    return select_new_file("New " + app->application() + " File", "*" + app->extension(),
+                           default_database_path(app->application()), false);
+}
+
+int ZQDBManagerQt::select_new_file(const std::string& title, const std::string& filter, const std::string& startPath,
+                                   bool allow)
+{
+    if (refuse_second_file(allow))
+        return ZQErrC_ok;
+    ZQ_CHECK(ZQFileSelectQt::select_save_file(title, startPath, filter, false,
+                                              ZQSlotQt(this, SLOT(file_new_selected(string))), this));
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::file_new_selected(const string& fileName)
+{
+    if (fileName.empty())
+        return;
+    if (can_open_in_new_window() && database() && database()->is_loaded()) {
+        error_show(new_main_window(fileName, 1, nullptr), 2);
+        return;
+    }
+    const std::string name = with_extension(fileName);
+    if (error_show(ZQApplication::instance()->add_recent_file(name, -1), 2) >= 2)
+        return;
+    error_show(create_file(name), 2);
+}
+
+int ZQDBManagerQt::select_open_file(const std::string& title, const std::string& filter, bool allow)
+{
+    if (refuse_second_file(allow))
+        return ZQErrC_ok;
+    ZQ_CHECK(ZQFileSelectQt::select_file(title, ZQApplication::instance()->data_dir(), filter, false, false,
+                                         ZQSlotQt(this, SLOT(file_open_selected(string))), this));
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::file_open_selected(const string& fileName)
+{
+    if (fileName.empty())
+        return;
+    ZQDatabase* db = database();
+    if (can_open_in_new_window() && db && db->is_loaded()) {
+        error_show(new_main_window(fileName, 0, nullptr), 2);
+        return;
+    }
+    error_show(load_file(fileName, db ? db->file_name() : std::string(), false, true), 2);
+}
+
 int ZQDBManagerQt::import_file(const std::string& title, const std::string& filter, const std::string& copyTarget,
                                bool ask, bool replaceWhenLoaded)
 {

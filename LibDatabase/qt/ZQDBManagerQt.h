@@ -263,6 +263,23 @@ public:
 
 public Q_SLOTS:
     void db_create(const string& fileName);
+
+    // File > New and Open: the choosers, and their answers.
+public:
+    // The save chooser for a new data file in the data folder.
+    virtual int file_new();
+    // With allow false a loaded file refuses unless another window can take the new one.
+    int select_new_file(const std::string& title, const std::string& filter, const std::string& startPath,
+                        bool allow);
+    int select_open_file(const std::string& title, const std::string& filter, bool allow);
+
+public Q_SLOTS:
+    void file_new_selected(const string& fileName);
+    void file_open_selected(const string& fileName);
+
+private:
+    // Says so and answers true while a file is loaded, unless allowed or another window can take the new one.
+    bool refuse_second_file(bool allow);
 };
 
 } // namespace ZQTarvel

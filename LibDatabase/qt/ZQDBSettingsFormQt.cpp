@@ -8,6 +8,7 @@
 #include "log/ZQError.h"
 #include "object/ZQSerialisation.h"
 #include "qt/ZQApplicationQt.h"
+#include "qt/ZQCloudSettingsFormQt.h"
 #include "qt/ZQDetailsQt.h"
 #include "qt/ZQFileSelectQt.h"
 #include "qt/ZQMainWindowQt.h"
@@ -61,13 +62,19 @@ ZQDBSettingsFormQt::ZQDBSettingsFormQt(QWidget* parent) : ZQSettingsFormQt(paren
 
 ZQDBSettingsFormQt::~ZQDBSettingsFormQt() {}
 
-int ZQDBSettingsFormQt::add_settings_pages(ZQSettingsQt* dialog, ZQDatabase* database, ZQDBManagerQt*)
+int ZQDBSettingsFormQt::add_settings_pages(ZQSettingsQt* dialog, ZQDatabase* database, ZQDBManagerQt* manager,
+                                           bool withCloud)
 {
     if (!dialog || !database)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "No dialog or data file for the settings page.");
     auto* page = new ZQDBSettingsFormQt(dialog);
     page->set_database(database);
     ZQ_CHECK(dialog->add_tab(page, ":/LibGui/images/32/DB.png"));
+    if (withCloud) {
+        auto* cloud = new ZQCloudSettingsFormQt(dialog);
+        ZQ_CHECK(cloud->set_database(database, manager));
+        ZQ_CHECK(dialog->add_tab(cloud, ":/LibGui/images/32/Cloud.png"));
+    }
     return ZQErrC_ok;
 }
 

@@ -27,8 +27,9 @@ public:
     explicit ZQDBSettingsFormQt(QWidget* parent);
     ~ZQDBSettingsFormQt() override;
 
-    // Adds this page for the data file to the preferences dialog.
-    static int add_settings_pages(ZQSettingsQt* dialog, ZQDatabase* database, ZQDBManagerQt* manager);
+    // Adds this page for the data file to the preferences dialog, and the cloud page when asked.
+    static int add_settings_pages(ZQSettingsQt* dialog, ZQDatabase* database, ZQDBManagerQt* manager,
+                                  bool withCloud = false);
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;

@@ -560,6 +560,42 @@ private slots:
         QCOMPARE(db.import_file(other, nullptr), ZQErrC_ok);
         QCOMPARE(test_read_file(share_file("alpha@manual.zqd")).count("{ZQDBObject"), 1);
     }
+
+    // A copy added with mode 0 gets the file; with mode 1 an empty file
+    // takes the copy another host wrote, even when it was saved later.
+    void added_copy_writes_or_takes()
+    {
+        std::unique_ptr<ZQDatabase> beta = open_host("beta");
+        QVERIFY(beta);
+        add_object(*beta);
+        add_object(*beta);
+        QCOMPARE(beta->save(true, false, false), ZQErrC_ok);
+        QVERIFY(QFile::exists(share_file("beta@plan.zqd")));
+
+        advance(60);
+        become("alpha");
+        ZQDatabase alpha("Plain");
+        QCOMPARE(alpha.create_file(host_path("alpha"), false), ZQErrC_ok);
+        QCOMPARE(alpha.save(true, false, false), ZQErrC_ok);
+        QVERIFY(beta->write_time() < alpha.newest_write_time());
+        ZQExternalDB* added = nullptr;
+        QCOMPARE(alpha.add_linked_database('l', Copy, 1, &added), ZQErrC_ok);
+        QVERIFY(added && added == alpha.find_external('l'));
+        QCOMPARE(alpha.sync_result(), 2);
+        QCOMPARE(alpha.object_count(), beta->object_count());
+        QVERIFY(alpha.has_unsaved_changes());
+        QVERIFY(!QFile::exists(share_file("alpha@plan.zqd")));
+
+        std::unique_ptr<ZQDatabase> gamma(new ZQDatabase("Plain"));
+        become("gamma");
+        QCOMPARE(gamma->create_file(host_path("gamma"), false), ZQErrC_ok);
+        add_object(*gamma);
+        QCOMPARE(gamma->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(gamma->add_linked_database('l', Copy, 0, &added), ZQErrC_ok);
+        QCOMPARE(gamma->external_count(), 1);
+        QVERIFY(QFile::exists(share_file("gamma@plan.zqd")));
+        QVERIFY(gamma->has_unsaved_changes());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDBSync)

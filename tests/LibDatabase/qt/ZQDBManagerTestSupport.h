@@ -134,10 +134,10 @@ inline bool save_box_over(QWidget* window, QWidget* box, const QString& name)
 }
 
 // The application, a settings store and a fixed clock, once per program.
-inline bool start_manager_tests(const char* program)
+inline bool start_manager_tests(const char* program, const char* extension = "")
 {
     static TestHome home;
-    if (!home.is_valid() || !zq_start_dialog_tests(program))
+    if (!home.is_valid() || !zq_start_dialog_tests(program, extension))
         return false;
     TestClock::install();
     return true;

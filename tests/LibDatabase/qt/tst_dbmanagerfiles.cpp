@@ -1,12 +1,18 @@
 #include "ZQDBManagerTestSupport.h"
+#include "ZQTestDriveServer.h"
+#include "ZQTestDriveSignIn.h"
+#include "cloud/ZQCloudService.h"
 #include "cloud/ZQLocalService.h"
 #include "db/ZQExternalDB.h"
 #include "db/ZQLockFile.h"
 #include "param/ZQParam.h"
 #include "qt/ZQDBClipboardQt.h"
+#include "qt/ZQDBLoadQt.h"
 #include "qt/ZQDBUnloadQt.h"
 #include "qt/ZQFileSelectQt.h"
 #include "qt/ZQSlotQt.h"
+#include "web/ZQGoogleService.h"
+#include "web/ZQWebFile.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -26,6 +32,21 @@ public:
 };
 
 const QString Yes = "Yes#Default#Shortcut:y";
+
+const char* const DriveId = "files-test-client";
+const char* const DriveSecret = "files-test-secret";
+
+// The program's cloud-drive client signed in against the stand-in drive, started.
+ZQGoogleService* start_drive(ZQTestDriveServer& server)
+{
+    server.set_client(DriveId, DriveSecret);
+    server.accept_token("access-ok");
+    ZQGoogleService* client = test_sign_in_drive_client(server, "access-ok", "refresh-ok");
+    client->set_browser_opener([](const QUrl&) {});
+    if (zq_cloud_setup(DriveId, DriveSecret) != ZQErrC_ok || client->start() != ZQErrC_ok)
+        return nullptr;
+    return client;
+}
 
 } // namespace
 
@@ -95,7 +116,13 @@ class TestDBManagerFiles : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(start_manager_tests("tst_dbmanagerfiles")); }
+    void initTestCase()
+    {
+        QVERIFY(start_manager_tests("tst_dbmanagerfiles", ".zqd"));
+        // No templates: a new file is created empty, without a question.
+        QVERIFY(QDir().mkpath(m_dir.path() + "/templates"));
+        ZQDBLoadQt::set_template_dir((m_dir.path() + "/templates").toStdString());
+    }
     void init()
     {
         m_answers.completed = 0;
@@ -332,12 +359,40 @@ private Q_SLOTS:
 
     // A transfer under way: without waiting the user is asked; with waiting
     // it is tested again until it is over, then the file closes unasked.
+    // The transfer is a linked copy's, or the drive client's upload.
+    void sync_in_progress_data()
+    {
+        QTest::addColumn<bool>("drive");
+        QTest::newRow("linked copy") << false;
+        QTest::newRow("drive upload") << true;
+    }
     void sync_in_progress()
     {
+        QFETCH(bool, drive);
         TestWindow& w = open_window(true);
-        auto* link = new HeldLink;
-        QCOMPARE(db().adopt_external(link), ZQErrC_ok);
-        QCOMPARE(db().save(false, false, false), ZQErrC_ok);
+        ZQTestDriveServer server;
+        std::function<void()> release;
+        if (drive) {
+            ZQGoogleService* client = start_drive(server);
+            QVERIFY(client);
+            QTRY_VERIFY(client->is_listed());
+            const std::string name = file_name_part(db().file_name());
+            QCOMPARE(db().adopt_external(new ZQExternalDB('g', name)), ZQErrC_ok);
+            // The copy goes to the drive; then its upload is held.
+            QCOMPARE(db().save(true, true, false), ZQErrC_ok);
+            QCOMPARE(client->sync_step(), ZQErrC_ok);
+            QTRY_VERIFY(!db().linked_busy());
+            ZQWebFile* copy = client->find_by_name(ZQApplication::instance()->host_name() + "@" + name);
+            QVERIFY(copy);
+            QVERIFY(server.file_by_title(qs(copy->name())));
+            copy->set_uploading();
+            release = [copy] { copy->set_in_step(); };
+        } else {
+            auto* link = new HeldLink;
+            QCOMPARE(db().adopt_external(link), ZQErrC_ok);
+            QCOMPARE(db().save(false, false, false), ZQErrC_ok);
+            release = [link] { link->held = false; };
+        }
         QVERIFY(db().linked_busy());
         const std::string path = db().file_name();
         QStringList texts;
@@ -351,10 +406,12 @@ private Q_SLOTS:
         QCOMPARE(unload(w, true), ZQErrC_okCancel);
         QTest::qWait(50);
         QVERIFY(db().is_loaded());
-        link->held = false;
+        release();
         QTRY_VERIFY_WITH_TIMEOUT(!db().is_loaded(), 5000);
         QCOMPARE(m_answers.completed, 1);
         QVERIFY(texts.isEmpty());
+        if (drive)
+            ZQGoogleService::instance()->stop();
     }
 
     // After "Discard" the changes never reach the linked copy: the wait
@@ -452,7 +509,6 @@ private Q_SLOTS:
         QCOMPARE(m_answers.completed, 1);
     }
 
-    // Another holder of the lock gives the bare outcome, with no report.
     // The save and the sync questions over a window with its file.
     void pictures()
     {
@@ -480,6 +536,7 @@ private Q_SLOTS:
         QVERIFY(db().is_loaded());
     }
 
+    // Another holder of the lock gives the bare outcome, with no report.
     void lock_held_elsewhere()
     {
         TestWindow& w = open_window();
@@ -494,6 +551,117 @@ private Q_SLOTS:
         QCOMPARE(w.release_lock(), ZQErrC_ok);
     }
 
+    // The New chooser's answer gets the extension unless it ends in it
+    // (case counts), goes first in the recent files and is created.
+    void new_file_names_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("created");
+        QTest::newRow("no extension") << "a" << "a.zqd";
+        QTest::newRow("other extension") << "a.txt" << "a.txt.zqd";
+        QTest::newRow("own extension") << "a.zqd" << "a.zqd";
+        QTest::newRow("own extension, other case") << "a.ZQD" << "a.ZQD.zqd";
+        QTest::newRow("dotted folder") << "v1.zqd/a" << "v1.zqd/a.zqd";
+    }
+    void new_file_names()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, created);
+        const QString folder = m_dir.path() + QString("/new%1").arg(++m_fileNo);
+        QVERIFY(QDir().mkpath(folder + "/v1.zqd"));
+        RecordingDB empty;
+        TestWindow w(&empty);
+        w.show();
+        QList<ZQFileSelectQt::StandardRequest> asked;
+        ZQFileSelectQt::set_standard_dialog([&asked, folder, chosen](const ZQFileSelectQt::StandardRequest& r) {
+            asked << r;
+            return (folder + "/" + chosen).toStdString();
+        });
+        QCOMPARE(w.file_new(), ZQErrC_ok);
+        ZQApplication* app = ZQApplication::instance();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].kind, ZQFileSelectQt::StandardRequest::SaveFile);
+        QCOMPARE(qs(asked[0].title), "New " + qs(app->application()) + " File");
+        QCOMPARE(qs(asked[0].filter), QString("*.zqd"));
+        QCOMPARE(qs(asked[0].start), qs(ZQDBManager::default_database_path(app->application())));
+        const QString expected = folder + "/" + created;
+        QCOMPARE(qs(app->m_recentFile.front()), expected);
+        QTRY_VERIFY(empty.is_loaded() && zq_alive<ZQDBLoadQt>() == 0);
+        QCOMPARE(qs(empty.file_name()), expected);
+        QVERIFY(QFileInfo(expected).isFile());
+        QCOMPARE(w.close_file(), ZQErrC_ok);
+    }
+
+    // New and Open while a file is loaded: refused, or (Open allowed) the
+    // chooser opens in the data folder; a window that can open another
+    // hands the name on unchanged.
+    void new_and_open_with_a_file()
+    {
+        TestWindow& w = open_window();
+        int asked = 0;
+        QString start;
+        ZQFileSelectQt::set_standard_dialog([&asked, &start](const ZQFileSelectQt::StandardRequest& r) {
+            ++asked;
+            start = qs(r.start);
+            return std::string("/elsewhere/other");
+        });
+        for (bool open : {false, true}) {
+            QStringList texts;
+            answer("Ok", &texts);
+            QCOMPARE(open ? w.select_open_file("Open", "*.zqd", false) : w.file_new(), ZQErrC_ok);
+            QCOMPARE(texts, (QStringList{"File Already Loaded", "There is already a file loaded."}));
+        }
+        QCOMPARE(asked, 0);
+        // Allowed, the open chooser starts in the data folder; an empty answer does nothing.
+        ZQFileSelectQt::set_standard_dialog([&asked, &start](const ZQFileSelectQt::StandardRequest& r) {
+            ++asked;
+            start = qs(r.start);
+            return std::string();
+        });
+        QCOMPARE(w.select_open_file("Open", "*.zqd", true), ZQErrC_ok);
+        QCOMPARE(asked, 1);
+        QCOMPARE(start, qs(ZQApplication::instance()->data_dir()));
+        QCOMPARE(zq_alive<ZQDBLoadQt>(), 0);
+        QCOMPARE(qs(db().file_name()), qs(data().path));
+
+        w.newWindows = true;
+        ZQFileSelectQt::set_standard_dialog(
+            [](const ZQFileSelectQt::StandardRequest&) { return std::string("/elsewhere/other"); });
+        const size_t recent = ZQApplication::instance()->m_recentFile.size();
+        QCOMPARE(w.file_new(), ZQErrC_ok);
+        QCOMPARE(w.select_open_file("Open", "*.zqd", false), ZQErrC_ok);
+        QCOMPARE(w.opened, (std::vector<std::string>{"/elsewhere/other", "/elsewhere/other"}));
+        QCOMPARE(ZQApplication::instance()->m_recentFile.size(), recent);
+        QCOMPARE(zq_alive<ZQDBLoadQt>(), 0);
+        QVERIFY(db().is_loaded());
+    }
+
+    // Open replaces the file through the overlay, with the old file as fallback.
+    void open_replaces_the_file()
+    {
+        TestWindow& w = open_window();
+        w.show();
+        const std::string first = data().path;
+        ManagerData other;
+        QVERIFY(other.make(m_dir.path() + "/other/second.zqd"));
+        QCOMPARE(other.db->close(), ZQErrC_ok);
+        ZQFileSelectQt::set_standard_dialog(
+            [&other](const ZQFileSelectQt::StandardRequest&) { return other.path; });
+        QCOMPARE(w.select_open_file("Open", "*.zqd", true), ZQErrC_ok);
+        auto* page = w.findChild<ZQDBLoadQt*>();
+        QVERIFY(page);
+        QCOMPARE(qs(page->load_file_name()), qs(other.path));
+        QCOMPARE(qs(page->fallback_file_name()), qs(first));
+        QTRY_VERIFY(zq_alive<ZQDBLoadQt>() == 0);
+        QVERIFY(db().is_loaded());
+        QCOMPARE(qs(db().file_name()), qs(other.path));
+        QCOMPARE(qs(ZQApplication::instance()->m_recentFile.front()), qs(other.path));
+        // The first file was let go: another writer may take its lock.
+        ZQLockFile lock;
+        QCOMPARE(lock.lock(first, false), ZQErrC_ok);
+        QCOMPARE(lock.unlock(), ZQErrC_ok);
+    }
+
     // Last: when every window closes at once, the loop ends with 0.
     void quit_all_ends_the_loop()
     {
@@ -503,11 +671,19 @@ private Q_SLOTS:
         second.show();
         change(0);
         change(1);
+        ZQTestDriveServer server;
+        ZQGoogleService* drive = start_drive(server);
+        QVERIFY(drive);
+        // A client stopped by an earlier test still counts as running: its timer goes again.
+        if (!drive->timer_active())
+            QCOMPARE(drive->ZQWebService::start(), ZQErrC_ok);
+        QVERIFY(drive->timer_active());
         int quitStatus = -1;
         QTimer::singleShot(0, &first, [&] { quitStatus = first.quit_all(&first, true); });
         // The application's own loop: it ends with the code and is ready to run again.
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(quitStatus, ZQErrC_ok);
+        QVERIFY(!drive->timer_active());
         QCOMPARE(qs(ZQParam::instance()->get_system("NumLastFiles", "")), QString("2"));
         QVERIFY(!first.isVisible() && !second.isVisible());
         QVERIFY(!db(0).is_loaded() && !db(1).is_loaded());

@@ -4,6 +4,7 @@
 #include "object/ZQSerialisation.h"
 #include "param/ZQParam.h"
 #include "qt/ZQDBSettingsFormQt.h"
+#include "qt/ZQDetailsQt.h"
 #include "log/ZQErrDetails.h"
 #include "qt/ZQLineEditQt.h"
 #include "qt/ZQSettingsQt.h"
@@ -258,6 +259,40 @@ private Q_SLOTS:
         QCOMPARE(page.do_update_display(), int(ZQErrC_ok));
         QCOMPARE(child<ZQTextBrowserQt>(&page, "filenameField")->toPlainText(), QStringLiteral("plan.zqd"));
         QFile::remove(qs(data.path));
+    }
+
+    // The error log, each line trimmed of blanks, tabs and line ends and
+    // without its inner tabs; a missing log shows an empty text.
+    void error_log_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lines") << true << QByteArray("  Failed\tsave of a.zqd \r\n\t\n last line")
+                               << "Failedsave of a.zqd\n\nlast line\n";
+        QTest::newRow("missing") << false << QByteArray() << QString();
+    }
+    void error_log()
+    {
+        QFETCH(bool, present);
+        QFETCH(QByteArray, log);
+        QFETCH(QString, shown);
+        const QString path = qs(ZQApplication::instance()->error_log_path());
+        QFile::remove(path);
+        if (present)
+            QVERIFY(test_write_file(path, log));
+        ZQDBSettingsFormQt page(nullptr);
+        page.show();
+        QString title, text;
+        zq_when_modal_shown<ZQDetailsQt>([&title, &text](ZQDetailsQt* details) {
+            title = details->windowTitle();
+            text = details->text_field()->toPlainText();
+            QTest::mouseClick(zq_bar_button(details, "Close"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(&page, "errorLogButton"), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Error Log"));
+        QCOMPARE(text, shown);
+        QFile::remove(path);
     }
 
     // "Always re-open current files" stores the open windows' files in

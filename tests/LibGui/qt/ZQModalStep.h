@@ -55,10 +55,10 @@ inline QStringList zq_button_texts(const QWidget* widget)
 }
 
 // Dialogs of these tests need the application objects and a settings store
-// (they keep their geometry there).
-inline bool zq_start_dialog_tests(const char* program)
+// (they keep their geometry there). The extension is the data files'.
+inline bool zq_start_dialog_tests(const char* program, const char* extension = "")
 {
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
+    new ZQApplicationQt(0, nullptr, "demo", "", extension, "", "", "", "", "", "", "", "", "", "", "", "");
     return test_install_settings_store(program) != nullptr;
 }
 

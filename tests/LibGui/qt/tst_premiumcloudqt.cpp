@@ -5,6 +5,7 @@
 #include "ZQTestCloudIndex.h"
 #include "ZQTestDriveClient.h"
 #include "ZQTestDriveServer.h"
+#include "ZQTestDriveSignIn.h"
 #include "ZQTestHome.h"
 #include "ZQTestSupport.h"
 #include "application/ZQApplication.h"
@@ -162,14 +163,10 @@ class TestPremiumCloudQt : public QObject
     void use_drive(ZQTestDriveServer& server, QList<QUrl>& urls, bool follow, QNetworkAccessManager& browser)
     {
         server.set_client(TestDriveClient::ClientId, TestDriveClient::ClientSecret);
+        test_point_at_drive(server);
         ZQParam* p = ZQParam::instance();
-        const std::string base = server.base_url().toStdString();
-        p->set_system(ZQGoogleService::AuthHostKey, base);
-        p->set_system(ZQGoogleService::TokenHostKey, base);
-        p->set_system(ZQGoogleService::DriveHostKey, base);
         p->set_system(ZQGoogleService::ReplyPortKey, std::to_string(test_free_port()));
         p->set_system(ZQGoogleService::ExpiresKey, "");
-        p->set_system(ZQGoogleService::LastSyncKey, "");
         ZQGoogleService* client = ZQGoogleService::instance();
         client->stop();
         client->set_secret_store(std::unique_ptr<ZQSecretStore>(

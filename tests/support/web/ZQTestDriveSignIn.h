@@ -14,8 +14,8 @@
 
 namespace ZQTarvel {
 
-inline ZQGoogleService* test_sign_in_drive_client(const ZQTestDriveServer& server, const std::string& access,
-                                                  const std::string& refresh)
+// The client's three addresses at the stand-in, with no sync before.
+inline void test_point_at_drive(const ZQTestDriveServer& server)
 {
     ZQParam* p = ZQParam::instance();
     const std::string base = server.base_url().toStdString();
@@ -23,6 +23,13 @@ inline ZQGoogleService* test_sign_in_drive_client(const ZQTestDriveServer& serve
     p->set_system(ZQGoogleService::TokenHostKey, base);
     p->set_system(ZQGoogleService::DriveHostKey, base);
     p->set_system(ZQGoogleService::LastSyncKey, "");
+}
+
+inline ZQGoogleService* test_sign_in_drive_client(const ZQTestDriveServer& server, const std::string& access,
+                                                  const std::string& refresh)
+{
+    ZQParam* p = ZQParam::instance();
+    test_point_at_drive(server);
     ZQDate expiry = date_now();
     expiry.add(0, 3600, 0);
     p->set_system(ZQGoogleService::ExpiresKey, expiry.format("%D %T"));
