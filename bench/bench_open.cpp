@@ -155,11 +155,14 @@ int main(int argc, char** argv)
                 return 1;
             const double u = seconds_since(t);
             const double uc = cpu_seconds() - c0;
+            const bool partUndo = zuvor.undo_rebuilt_part();
             t = Clock::now();
             if (error_is_failure(zuvor.redo()))
                 return 1;
             const double d = seconds_since(t);
-            std::printf("  undo %d: %.3f s (processor %.3f s), redo %.3f s\n", r + 1, u, uc, d);
+            std::printf("  undo %d: %.3f s (processor %.3f s)%s, redo %.3f s%s\n", r + 1, u, uc,
+                        partUndo ? "" : " (every object read again)", d,
+                        zuvor.undo_rebuilt_part() ? "" : " (every object read again)");
             if (r == 0 || u < bestUndo)
                 bestUndo = u;
             if (r == 0 || d < bestRedo)
