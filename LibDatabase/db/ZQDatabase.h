@@ -287,12 +287,6 @@ public:
     // first, as a transaction of their own.
     int undo();
     int redo();
-    // Off: undo and redo read again only the objects of the transaction that
-    // changed state, where that is enough. On: every object (the reference
-    // the partial rebuild is checked against).
-    void set_full_undo_rebuild(bool on);
-    // Whether the last undo or redo read only the objects of its transaction.
-    bool undo_rebuilt_part() const;
     bool can_undo() const;
     bool can_redo() const;
     std::string undo_label() const;
@@ -456,15 +450,7 @@ private:
     // The objects again from the base file and the session file, nothing committed first.
     int rebuild_from_journal();
     // read_file, handing back the text of the last block of the database's own record.
-    // With only (ascending ids), the blocks of other objects are passed over
-    // unread and the objects are left unlinked.
-    int read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* header,
-                         const std::vector<int>* only = nullptr);
-    // After one transaction changed state: the objects it touched again from
-    // the files, or every object when that cannot be told.
-    int rebuild_after_step(int changed);
-    // done is false when nothing was changed and the whole rebuild must follow.
-    int rebuild_step_objects(int changed, bool& done);
+    int read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* header);
     // Takes over every object of the other database, in its order; both
     // must be relinked after.
     int take_objects_of(ZQDatabase& other);

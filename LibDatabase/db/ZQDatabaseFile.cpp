@@ -356,10 +356,10 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
     return read_file_blocks(in, sessionFile, skipSaved, nullptr);
 }
 
-int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut,
-                                 const std::vector<int>* only)
+int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut)
 {
     Impl& d = *impl;
+    const std::vector<int>* only = d.m_onlyIds;
     // A deque never moves its blocks: a growing vector would copy every block text again.
     std::deque<ZQSerialisationEntry> entries;
     {

@@ -93,9 +93,9 @@ struct ZQDatabase::Impl {
     // Every re-application takes its three passes, as a check of the one-pass way.
     bool m_fullSpecPasses = false;
     bool m_onePassSpecs = false;
-    // Undo and redo read every object again, as a check of the partial rebuild.
-    bool m_fullUndoRebuild = false;
-    bool m_partialRebuild = false;
+    // While set, a read keeps only the blocks of these objects (ascending ids)
+    // and the database's own record, and leaves the objects unlinked.
+    const std::vector<int>* m_onlyIds = nullptr;
     // Memory may stand otherwise than the files give it: an object was moved
     // to the end of the list (renumbered or replaced), or references to an
     // id were changed without stamping the objects that hold them.

@@ -1,7 +1,8 @@
 // Undo and redo read again only the objects of the transaction that changed
 // state: over a seeded run of commits of every kind, with undos, redos and
 // saves among them, the files and the objects come out as those of the
-// whole rebuild (a twin that reads every object again), byte for byte.
+// whole rebuild (a twin that reads every object again after each step),
+// byte for byte.
 #include "PlannerTestDb.h"
 #include "db/ZQVariable.h"
 #include "zuvor/EntryDepend.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -107,7 +109,8 @@ class TestZuvorUndo : public QObject
 
     PlannerTestHome m_home;
 
-    // The same starting file opened twice, the partial way and the whole one.
+    // The same starting file opened twice: one steps the partial way, the
+    // other reads every object again after each step.
     struct Twins {
         std::unique_ptr<PlannerTestZuvor> made;
         Zuvor ways[2];
@@ -151,7 +154,6 @@ class TestZuvorUndo : public QObject
             t.paths[way] = copy.toStdString();
             Zuvor& z = t.ways[way];
             z.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
-            z.set_full_undo_rebuild(way == 1);
             if (error_is_failure(z.open(t.paths[way], false, std::string(), false, false, true)))
                 return false;
         }
@@ -264,13 +266,20 @@ private slots:
                 const bool possible = back ? quick.can_undo() : quick.can_redo();
                 QCOMPARE(possible, back ? whole.can_undo() : whole.can_redo());
                 QCOMPARE(quick.undo_label(), whole.undo_label());
+                // A partial step keeps the objects it did not read again.
+                std::map<int, const ZQDBObject*> before;
+                for (int i = 0; i < quick.object_count(); ++i)
+                    before[quick.object_at(i)->id()] = quick.object_at(i);
                 for (Zuvor* z : {&quick, &whole})
                     QVERIFY2(!error_is_failure(back ? z->undo() : z->redo()), label.c_str());
-                QVERIFY(!whole.undo_rebuilt_part());
                 if (possible) {
-                    QVERIFY2(quick.undo_rebuilt_part() == !unstamped, label.c_str());
+                    QCOMPARE(whole.discard_changes(), ZQErrC_ok);
+                    int kept = 0;
+                    for (int i = 0; i < quick.object_count(); ++i)
+                        kept += before[quick.object_at(i)->id()] == quick.object_at(i) ? 1 : 0;
+                    QVERIFY2((kept > quick.object_count() / 2) == !unstamped, label.c_str());
+                    steps += unstamped ? 0 : 1;
                     unstamped = false;
-                    steps += quick.undo_rebuilt_part() ? 1 : 0;
                 }
             }
             const std::string saved = first_difference(complete_text(quick), complete_text(whole));
