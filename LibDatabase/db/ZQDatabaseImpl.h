@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -112,6 +113,13 @@ struct ZQDatabase::Impl {
     // Synchronisation with the linked copies: an exchange read the header of
     // another copy over this one, so the link it was given is gone.
     bool m_linksReplaced = false;
+
+    // The end of a rebuild from the files, once the objects read stand in the
+    // list: the database's own record as each file gave it, the ids, the
+    // relink, the change stamps the objects had before (by id), and the
+    // after-load stage.
+    int finish_rebuild(ZQDatabase& db, const ZQDatabase& scratch, const std::string* headers, const int* versions,
+                       int files, const std::map<int, std::int64_t>& stamps, int uniqueId);
 };
 
 // Helpers that more than one concern uses, defined once.

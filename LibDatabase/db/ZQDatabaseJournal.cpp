@@ -481,28 +481,8 @@ int ZQDatabase::reload_or_restore(int changed, int previousStatus)
                     o->bind(parent ? parent : this, this);
                 }
         }
-        d.m_databaseFileVersion = scratch->impl->m_databaseFileVersion;
-        for (int i = 0; i < 2; ++i) {
-            d.m_appFileVersion = versions[i];
-            if (!headers[i].empty())
-                ZQ_CHECK(zq_read_object_text(headers[i], *this, d.m_appFileVersion));
-        }
-        if (scratch->impl->m_uniqueId > d.m_uniqueId)
-            d.m_uniqueId = scratch->impl->m_uniqueId;
-        d.m_isLoaded = true;
         done = true;
-        ZQ_CHECK(relink());
-        // Nothing points at the objects read again any more.
-        gone.clear();
-        ZQDBObject::mark_modified(ZQ_HERE, true);
-        for (const auto& s : stamps)
-            if (ZQDBObject* o = d.m_object.lookup(s.first))
-                o->set_last_update(s.second);
-        restart_stamp_list(zq_change_counter(false));
-        if (uniqueId > d.m_uniqueId)
-            d.m_uniqueId = uniqueId;
-        d.m_lastPartialWrite = zq_change_counter(true);
-        ZQ_CHECK(after_load(true));
+        ZQ_CHECK(d.finish_rebuild(*this, *scratch, headers, versions, 2, stamps, uniqueId));
         return ZQErrC_ok;
     };
     // What the step changed, read again from the files; every object when
@@ -610,20 +590,27 @@ int ZQDatabase::rebuild_from_journal()
     restart_stamp_list(INT64_MAX);
     d.m_isLoaded = false;
     ZQ_CHECK(take_objects_of(*scratch));
-    d.m_databaseFileVersion = scratch->impl->m_databaseFileVersion;
-    // The database's own record, as each file gave it.
-    for (int i = 0; i < (haveSession ? 2 : 1); ++i) {
-        d.m_appFileVersion = versions[i];
+    ZQ_CHECK(d.finish_rebuild(*this, *scratch, headers, versions, haveSession ? 2 : 1, stamps, uniqueId));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::Impl::finish_rebuild(ZQDatabase& db, const ZQDatabase& scratch, const std::string* headers,
+                                     const int* versions, int files, const std::map<int, std::int64_t>& stamps,
+                                     int uniqueId)
+{
+    m_databaseFileVersion = scratch.impl->m_databaseFileVersion;
+    for (int i = 0; i < files; ++i) {
+        m_appFileVersion = versions[i];
         if (!headers[i].empty())
-            ZQ_CHECK(zq_read_object_text(headers[i], *this, d.m_appFileVersion));
+            ZQ_CHECK(zq_read_object_text(headers[i], db, m_appFileVersion));
     }
-    if (scratch->impl->m_uniqueId > d.m_uniqueId)
-        d.m_uniqueId = scratch->impl->m_uniqueId;
-    d.m_isLoaded = true;
-    ZQ_CHECK(relink());
-    ZQDBObject::mark_modified(ZQ_HERE, true);
-    for (int i = 0; i < d.m_object.count(); ++i) {
-        ZQDBObject* o = d.m_object.get(i);
+    if (scratch.impl->m_uniqueId > m_uniqueId)
+        m_uniqueId = scratch.impl->m_uniqueId;
+    m_isLoaded = true;
+    ZQ_CHECK(db.relink());
+    db.ZQDBObject::mark_modified(ZQ_HERE, true);
+    for (int i = 0; i < m_object.count(); ++i) {
+        ZQDBObject* o = m_object.get(i);
         if (!o)
             continue;
         auto found = stamps.find(o->id());
@@ -631,14 +618,14 @@ int ZQDatabase::rebuild_from_journal()
             o->set_last_update(found->second);
     }
     // The stamps were set back: the list of stamped objects starts again.
-    restart_stamp_list(zq_change_counter(false));
+    db.restart_stamp_list(zq_change_counter(false));
     // Ids handed out before stay used, also by objects that the rebuild left out.
-    if (uniqueId > d.m_uniqueId)
-        d.m_uniqueId = uniqueId;
+    if (uniqueId > m_uniqueId)
+        m_uniqueId = uniqueId;
     // Everything in memory came from the files: nothing is left to commit
     // but what the after-load stage changes.
-    d.m_lastPartialWrite = zq_change_counter(true);
-    ZQ_CHECK(after_load(true));
+    m_lastPartialWrite = zq_change_counter(true);
+    ZQ_CHECK(db.after_load(true));
     return ZQErrC_ok;
 }
 

@@ -3,6 +3,7 @@
 // saves among them, the files and the objects come out as those of the
 // whole rebuild (a twin that reads every object again after each step),
 // byte for byte.
+#include "CompleteText.h"
 #include "PlannerTestDb.h"
 #include "db/ZQVariable.h"
 #include "zuvor/EntryDepend.h"
@@ -25,14 +26,6 @@ using namespace ZQTarvel;
 namespace {
 
 const ZQDate kMonday(2024, 2, 11, 9, 0, 0, 0, 0);
-
-std::string complete_text(Zuvor& zuvor)
-{
-    std::ostringstream out;
-    if (error_is_failure(zuvor.write_file(out, 0, false, std::string())))
-        return "write failed";
-    return out.str();
-}
 
 // The objects in list order with their links, and the variables of the live
 // ones by tag: an object the step did not touch keeps its variables in the
