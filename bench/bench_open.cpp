@@ -1,6 +1,7 @@
 // Opening a large data file end to end (read, link, specs applied, after-load
-// steps), the undo of one small commit on it, and the memory the loaded
-// objects take. The file is written first by the planner through its store:
+// steps), the undo of one small commit on it, a rebuild of every object from
+// the files (what an undo did before it read only the objects of its
+// transaction), and the memory the loaded objects take. The file is written first by the planner through its store:
 // 20,000 entries with a 660-byte details text each unless told otherwise.
 //   bench_open [count] [text bytes] [runs] [file to keep] [full]
 // The bench sets up the allocator as the program does; run it with
@@ -143,7 +144,7 @@ int main(int argc, char** argv)
         ZuvorEntry* first = zuvor.get_root_entry(0);
         if (!first)
             return 1;
-        double bestUndo = 0, bestRedo = 0;
+        double bestUndo = 0, bestRedo = 0, bestWhole = 0;
         for (int r = 0; r < runs; ++r) {
             first = zuvor.get_root_entry(0);
             first->set_summary("Renamed " + std::to_string(r));
@@ -159,13 +160,21 @@ int main(int argc, char** argv)
             if (error_is_failure(zuvor.redo()))
                 return 1;
             const double d = seconds_since(t);
-            std::printf("  undo %d: %.3f s (processor %.3f s), redo %.3f s\n", r + 1, u, uc, d);
+            t = Clock::now();
+            if (error_is_failure(zuvor.reload_from_journal()))
+                return 1;
+            const double w = seconds_since(t);
+            std::printf("  undo %d: %.3f s (processor %.3f s), redo %.3f s, every object again %.3f s\n", r + 1, u,
+                        uc, d, w);
             if (r == 0 || u < bestUndo)
                 bestUndo = u;
             if (r == 0 || d < bestRedo)
                 bestRedo = d;
+            if (r == 0 || w < bestWhole)
+                bestWhole = w;
         }
-        std::printf("undo of one small commit: best %.3f s, redo %.3f s\n", bestUndo, bestRedo);
+        std::printf("undo of one small commit: best %.3f s, redo %.3f s, every object again %.3f s\n", bestUndo,
+                    bestRedo, bestWhole);
         zuvor.close();
     }
     return 0;

@@ -175,6 +175,7 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_query.clear();
     d.m_note.clear();
     d.m_object.clear();
+    d.m_unlikeFiles = false;
     d.m_uniqueId = 0;
     d.m_lastFullWrite = 0;
     d.m_lastPartialWrite = 0;
@@ -496,6 +497,7 @@ int ZQDatabase::variable_values(const std::string& name, std::vector<std::string
 
 int ZQDatabase::replace_id_everywhere(int oldId, int newId)
 {
+    impl->m_unlikeFiles = true;
     for (int i = 0; i < impl->m_object.count(); ++i)
         if (ZQDBObject* o = impl->m_object.get(i))
             o->replace_id(oldId, newId);

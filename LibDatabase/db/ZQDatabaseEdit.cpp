@@ -356,6 +356,7 @@ int ZQDatabase::replace_object(int id, std::unique_ptr<ZQDBObject>& newObject, c
     // Taken out now, destroyed only once nothing points at it any more, and
     // put back when the new object is refused.
     std::unique_ptr<ZQDBObject> old(d.m_object.take_key(id));
+    d.m_unlikeFiles = true;
     ZQDBObject* added = newObject.get();
     int status = ZQErrC_ok;
     try {
@@ -391,6 +392,7 @@ int ZQDatabase::renumber_object(ZQDBObject* object, int newId)
     if (!extObj)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: extObj != nullptr");
     const int oldId = extObj->id();
+    d.m_unlikeFiles = true;
     extObj->set_id(newId, extObj->create_time(), false);
     ZQ_CHECK(enter_object(extObj));
     // The new id is never handed out again.

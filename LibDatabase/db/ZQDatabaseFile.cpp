@@ -9,6 +9,7 @@
 #include "fileutils/ZQCrcWriteBuf.h"
 #include "fileutils/ZQFileUtils.h"
 #include "log/ZQError.h"
+#include "object/ZQObjectIndexEntry.h"
 #include "object/ZQSerialisation.h"
 #include "object/ZQSrlMembers.h"
 #include "object/ZQSrlObjectArray.h"
@@ -87,6 +88,55 @@ int write_object_blocks(const std::vector<ZQDBObject*>& objects, std::ostream& o
     return ZQErrC_ok;
 }
 
+
+// Whether an object block may be the record of one of the ids (ascending) or
+// the database's own: its head names the database's class, or a line of its
+// own level holds one of the ids as the whole value. The id of every object
+// is such a line, so no block of the ids is passed over.
+bool block_may_hold(const std::string& block, const std::vector<int>& ids, const std::string& ownClass)
+{
+    int depth = 0;
+    std::size_t pos = 0;
+    while (pos < block.size()) {
+        std::size_t eol = block.find('\n', pos);
+        if (eol == std::string::npos)
+            eol = block.size();
+        std::size_t end = eol;
+        if (end > pos && block[end - 1] == '\r')
+            --end;
+        const char first = end > pos ? block[pos] : '\0';
+        if (first == '{') {
+            if (depth == 0 && !ownClass.empty() && block.compare(pos + 1, end - pos - 1, ownClass) == 0)
+                return true;
+            ++depth;
+        } else if (first == '}') {
+            --depth;
+        } else if (depth == 1 && first == '!') {
+            const std::size_t bang = block.find('!', pos + 1);
+            if (bang != std::string::npos && bang < end) {
+                std::size_t at = bang + 1;
+                const bool negative = at < end && block[at] == '-';
+                if (negative)
+                    ++at;
+                long long value = 0;
+                bool digits = at < end && end - at <= 10;
+                for (std::size_t i = at; digits && i < end; ++i) {
+                    const unsigned char c = static_cast<unsigned char>(block[i]);
+                    digits = c >= '0' && c <= '9';
+                    value = value * 10 + (c - '0');
+                }
+                if (digits) {
+                    const long long id = negative ? -value : value;
+                    if (id >= INT32_MIN && id <= INT32_MAX &&
+                        std::binary_search(ids.begin(), ids.end(), static_cast<int>(id)))
+                        return true;
+                }
+            }
+        }
+        pos = eol + 1;
+    }
+    return false;
+}
 } // namespace
 
 // The data file.
@@ -233,7 +283,8 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
 }
 
 namespace database_impl {
-int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries, int* blocksRead)
+int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries, int* blocksRead,
+                      const std::function<bool(const ZQSerialisationEntry&)>& keep)
 {
     ZQCrcReadBuf summing(in.rdbuf());
     std::istream src(&summing);
@@ -280,7 +331,7 @@ int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisa
             blocksBefore = blocks;
             continue;
         }
-        if (entries)
+        if (entries && (!keep || keep(e)))
             entries->push_back(std::move(e));
     }
     if (blocksRead)
@@ -308,10 +359,22 @@ int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
 int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut)
 {
     Impl& d = *impl;
+    const std::vector<int>* only = d.m_onlyIds;
     // A deque never moves its blocks: a growing vector would copy every block text again.
     std::deque<ZQSerialisationEntry> entries;
     {
-        const int s = read_file_entries(in, sessionFile, &entries);
+        std::string ownClass;
+        if (only) {
+            ZQObjectIndexEntry* entry = nullptr;
+            if (!error_is_failure(index_entry(std::string(), entry)) && entry)
+                ownClass = entry->name();
+        }
+        // Blocks that cannot be of the objects asked for are not kept.
+        const auto wanted = [&](const ZQSerialisationEntry& e) {
+            return e.type() != ZQSerialisationEntry::TaggedObject || block_may_hold(e.value(), *only, ownClass);
+        };
+        const int s = only ? read_file_entries(in, sessionFile, &entries, nullptr, wanted)
+                           : read_file_entries(in, sessionFile, &entries);
         if (s == ZQErrC_okDelete)
             return s;
         if (error_is_failure(s))
@@ -375,6 +438,8 @@ int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSa
         if (!object)
             return error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Could not cast to a ZQDBObject.");
         const int id = object->id();
+        if (only && id != ZQDBObject::id() && !std::binary_search(only->begin(), only->end(), id))
+            continue;
         if (id == ZQDBObject::id()) {
             // Every later block is read with the file's own version.
             if (ZQDatabase* db = dynamic_cast<ZQDatabase*>(object))
@@ -403,7 +468,9 @@ int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSa
         return error_report_internal(ZQErrC_NotADatabase, ZQ_HERE, "Could not locate database information in DB file.");
     if (nextId > d.m_uniqueId)
         d.m_uniqueId = nextId;
-    ZQ_CHECK(relink());
+    // A part of the objects has no parents to link to: the taker links them.
+    if (!only)
+        ZQ_CHECK(relink());
     return ZQErrC_ok;
 }
 
@@ -505,6 +572,7 @@ int ZQDatabase::close_keeping_lock()
     // The containers only index objects that the list is about to delete.
     ZQ_CHECK(clear_containers());
     d.m_object.clear();
+    d.m_unlikeFiles = false;
     restart_stamp_list(INT64_MAX);
     d.m_isLoaded = false;
     d.m_isResolved = false;

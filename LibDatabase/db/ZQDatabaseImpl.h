@@ -19,9 +19,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <functional>
 #include <vector>
 
 namespace ZQTarvel {
@@ -92,6 +94,13 @@ struct ZQDatabase::Impl {
     // Every re-application takes its three passes, as a check of the one-pass way.
     bool m_fullSpecPasses = false;
     bool m_onePassSpecs = false;
+    // While set, a read keeps only the blocks of these objects (ascending ids)
+    // and the database's own record, and leaves the objects unlinked.
+    const std::vector<int>* m_onlyIds = nullptr;
+    // Memory may stand otherwise than the files give it: an object was moved
+    // to the end of the list (renumbered or replaced), or references to an
+    // id were changed without stamping the objects that hold them.
+    bool m_unlikeFiles = false;
     // Opening and loading: the specs whose resolution is under way (to stop
     // inheritance cycles) and those already resolved in the same outer call.
     std::vector<const ZQObjectSpec*> m_resolving;
@@ -104,6 +113,13 @@ struct ZQDatabase::Impl {
     // Synchronisation with the linked copies: an exchange read the header of
     // another copy over this one, so the link it was given is gone.
     bool m_linksReplaced = false;
+
+    // The end of a rebuild from the files, once the objects read stand in the
+    // list: the database's own record as each file gave it, the ids, the
+    // relink, the change stamps the objects had before (by id), and the
+    // after-load stage.
+    int finish_rebuild(ZQDatabase& db, const ZQDatabase& scratch, const std::string* headers, const int* versions,
+                       int files, const std::map<int, std::int64_t>& stamps, int uniqueId);
 };
 
 // Helpers that more than one concern uses, defined once.
@@ -121,9 +137,11 @@ int set_session_aside(const std::string& dataFile, const std::string& session, b
 // named in the report (ZQErrC_DatabaseLocked).
 int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock);
 // Reads a complete file's blocks (into entries when given) and checks its
-// closing record when it announces one; a session file has none.
+// closing record when it announces one; a session file has none. With
+// keep, only the entries it answers true for are kept.
 int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries,
-                      int* blocksRead = nullptr);
+                      int* blocksRead = nullptr,
+                      const std::function<bool(const ZQSerialisationEntry&)>& keep = nullptr);
 // A journal record's number: the digits at the start of a "Transaction" value.
 int transaction_number(const std::string& value);
 // The value of a closing record: the number of blocks before it and the

@@ -11,10 +11,13 @@
 #include "log/ZQLog.h"
 #include "object/ZQSerialisationText.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace ZQTarvel {
@@ -315,6 +318,12 @@ int ZQDatabase::step_history(bool back)
     return ZQErrC_ok;
 }
 
+namespace {
+// More objects than this in the transaction, or more than an eighth of all
+// objects, and the whole rebuild costs no more than the partial one.
+constexpr std::size_t MaxPartialObjects = 4096;
+} // namespace
+
 int ZQDatabase::reload_or_restore(int changed, int previousStatus)
 {
     Impl& d = *impl;
@@ -323,9 +332,178 @@ int ZQDatabase::reload_or_restore(int changed, int previousStatus)
         d.m_dbIndex.transaction_at(changed)->set_status(previousStatus);
         d.m_dbIndex.append_transaction_record(*d.m_dbIndex.transaction_at(changed));
     };
+    // Every object stands in memory as the files give it (the commit before the
+    // step wrote what was pending), so the objects a transaction did not touch
+    // come out of a rebuild as they are. Those it touched are read again from
+    // the files as the whole rebuild would read them, in the journal's new
+    // state, and take the places of the ones in memory; the rest of the rebuild
+    // (the database's own record, the relink, the stamps and the after-load
+    // stage) runs as in the whole one. Whatever cannot be told so, or fails
+    // before memory changes, leaves done false for the whole rebuild.
+    const auto read_again_touched = [&](bool& done) -> int {
+        done = false;
+        if (changed < 0 || d.m_unlikeFiles || d.m_completeFile.empty() || !file_exists(d.m_partialFile) ||
+            d.m_object.keys().size() != static_cast<std::size_t>(d.m_object.count()))
+            return ZQErrC_ok;
+        const std::string& baseName = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
+        std::string sessionText;
+        std::vector<SessionAppend> appends;
+        // What the attempt reports goes again: the whole rebuild tells it.
+        ZQError& errors = *ZQError::instance();
+        const int pendingBefore = errors.pending_count();
+        const auto drop_reports = [&] {
+            while (errors.pending_count() > pendingBefore)
+                errors.pop();
+        };
+        // The base is only read through here, not kept: most of it is passed over.
+        std::ifstream base(baseName, std::ios::binary);
+        if (!base.is_open() || error_is_failure(read_session_text(d.m_partialFile, !d.m_readOnly, sessionText, appends))) {
+            drop_reports();
+            return ZQErrC_ok;
+        }
+
+        std::unique_ptr<ZQDatabase> scratch(create(d.m_appType));
+        scratch->impl->m_dbIndex = d.m_dbIndex;
+        scratch->impl->m_dbIndex.set_file_name(std::string());
+        scratch->impl->m_appFileVersion = d.m_appFileVersion;
+        scratch->impl->m_uniqueId = d.m_uniqueId;
+        std::vector<int> touched;
+        std::string headers[2];
+        int versions[2] = {0, 0};
+        bool readable = false;
+        try {
+            // The ids of the blocks that the transaction's entries stand before.
+            std::deque<ZQSerialisationEntry> entries;
+            std::istringstream session(sessionText);
+            const int s = read_file_entries(session, true, &entries);
+            if (!error_is_failure(s) && s != ZQErrC_okDelete) {
+                readable = true;
+                bool inside = false;
+                for (const ZQSerialisationEntry& e : entries) {
+                    if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey) {
+                        inside = transaction_number(e.value()) == changed;
+                        continue;
+                    }
+                    if (!inside || e.type() != ZQSerialisationEntry::TaggedObject || e.tag().compare(0, 2, "O:") != 0)
+                        continue;
+                    ZQObject* created = nullptr;
+                    const int r = zq_read_new_object_text(e.value(), created, d.m_appFileVersion);
+                    std::unique_ptr<ZQObject> owned(created);
+                    const ZQDBObject* object = dynamic_cast<const ZQDBObject*>(created);
+                    if (error_is_failure(r) || !object) {
+                        readable = false;
+                        break;
+                    }
+                    if (object->id() != ZQDBObject::id())
+                        touched.push_back(object->id());
+                }
+            }
+            std::sort(touched.begin(), touched.end());
+            touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+            if (touched.size() > MaxPartialObjects || touched.size() > static_cast<std::size_t>(d.m_object.count()) / 8 + 8)
+                readable = false;
+            scratch->impl->m_onlyIds = &touched;
+            if (readable) {
+                readable = !error_is_failure(scratch->read_file_blocks(base, false, false, &headers[0])) &&
+                           !base.bad();
+                versions[0] = scratch->impl->m_appFileVersion;
+            }
+            if (readable) {
+                std::istringstream session(sessionText);
+                const int s = scratch->read_file_blocks(session, true, false, &headers[1]);
+                readable = !error_is_failure(s) && s != ZQErrC_okDelete;
+                versions[1] = scratch->impl->m_appFileVersion;
+            }
+        } catch (const ZQErrDetails&) {
+            readable = false;
+        }
+        if (!readable) {
+            // The whole rebuild reads the same files and reports what it finds.
+            drop_reports();
+            return ZQErrC_ok;
+        }
+
+        // Into the places of the objects they stand for; new ones after the
+        // rest, in the order the files give them.
+        ZQ_CHECK(scratch->clear_containers());
+        std::vector<ZQDBObject*> read = scratch->impl->m_object.take_all();
+        std::map<int, ZQDBObject*> byId;
+        for (ZQDBObject* o : read)
+            byId[o->id()] = o;
+        std::map<int, std::int64_t> stamps;
+        const int uniqueId = d.m_uniqueId;
+        ZQ_CHECK(clear_containers());
+        std::vector<ZQDBObject*> objects = d.m_object.take_all();
+        restart_stamp_list(INT64_MAX);
+        d.m_isLoaded = false;
+        std::vector<std::unique_ptr<ZQDBObject>> gone;
+        std::vector<ZQDBObject*> placed;
+        placed.reserve(objects.size() + read.size());
+        for (ZQDBObject* o : objects) {
+            if (!std::binary_search(touched.begin(), touched.end(), o->id())) {
+                placed.push_back(o);
+                continue;
+            }
+            stamps[o->id()] = o->last_update();
+            gone.emplace_back(o);
+            auto found = byId.find(o->id());
+            if (found != byId.end()) {
+                placed.push_back(found->second);
+                byId.erase(found);
+            }
+        }
+        for (ZQDBObject* o : read)
+            if (byId.count(o->id()) && byId[o->id()] == o)
+                placed.push_back(o);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            ZQDBObject* o = placed[i];
+            const int s = enter_object(o);
+            if (error_is_failure(s)) {
+                for (std::size_t k = i + 1; k < placed.size(); ++k)
+                    delete placed[k];
+                return error_add_context(ZQ_HERE);
+            }
+            if (o->database() == scratch.get()) {
+                ZQDBObject* parent = o->parent() == scratch.get() ? this : o->parent();
+                if (parent)
+                    o->bind(parent, this);
+            }
+        }
+        // Deleted objects stay out of the relink: those whose parent was read
+        // again follow it.
+        if (!gone.empty()) {
+            std::set<const ZQDBObject*> replaced;
+            for (const auto& o : gone)
+                replaced.insert(o.get());
+            for (ZQDBObject* o : placed)
+                if (o->parent() && replaced.count(o->parent())) {
+                    ZQDBObject* parent = find_object(o->parent_id());
+                    o->bind(parent ? parent : this, this);
+                }
+        }
+        done = true;
+        ZQ_CHECK(d.finish_rebuild(*this, *scratch, headers, versions, 2, stamps, uniqueId));
+        return ZQErrC_ok;
+    };
+    // What the step changed, read again from the files; every object when
+    // that cannot be told.
+    const auto rebuild = [&]() -> int {
+        const std::int64_t written = d.m_lastPartialWrite;
+        const int transactions = d.m_dbIndex.count();
+        ZQ_CHECK(write_session(PendingOperation));
+        // A commit just now has objects of its own to be read again.
+        if (d.m_lastPartialWrite == written && d.m_dbIndex.count() == transactions) {
+            bool done = false;
+            ZQ_CHECK(read_again_touched(done));
+            if (done)
+                return ZQErrC_ok;
+        }
+        ZQ_CHECK(rebuild_from_journal());
+        return ZQErrC_ok;
+    };
     ZQ_TRY
     {
-        if (error_is_failure(reload_from_journal())) {
+        if (error_is_failure(rebuild())) {
             restore();
             return error_add_context(ZQ_HERE);
         }
@@ -408,23 +586,31 @@ int ZQDatabase::rebuild_from_journal()
     const int uniqueId = d.m_uniqueId;
     ZQ_CHECK(clear_containers());
     d.m_object.clear();
+    d.m_unlikeFiles = false;
     restart_stamp_list(INT64_MAX);
     d.m_isLoaded = false;
     ZQ_CHECK(take_objects_of(*scratch));
-    d.m_databaseFileVersion = scratch->impl->m_databaseFileVersion;
-    // The database's own record, as each file gave it.
-    for (int i = 0; i < (haveSession ? 2 : 1); ++i) {
-        d.m_appFileVersion = versions[i];
+    ZQ_CHECK(d.finish_rebuild(*this, *scratch, headers, versions, haveSession ? 2 : 1, stamps, uniqueId));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::Impl::finish_rebuild(ZQDatabase& db, const ZQDatabase& scratch, const std::string* headers,
+                                     const int* versions, int files, const std::map<int, std::int64_t>& stamps,
+                                     int uniqueId)
+{
+    m_databaseFileVersion = scratch.impl->m_databaseFileVersion;
+    for (int i = 0; i < files; ++i) {
+        m_appFileVersion = versions[i];
         if (!headers[i].empty())
-            ZQ_CHECK(zq_read_object_text(headers[i], *this, d.m_appFileVersion));
+            ZQ_CHECK(zq_read_object_text(headers[i], db, m_appFileVersion));
     }
-    if (scratch->impl->m_uniqueId > d.m_uniqueId)
-        d.m_uniqueId = scratch->impl->m_uniqueId;
-    d.m_isLoaded = true;
-    ZQ_CHECK(relink());
-    ZQDBObject::mark_modified(ZQ_HERE, true);
-    for (int i = 0; i < d.m_object.count(); ++i) {
-        ZQDBObject* o = d.m_object.get(i);
+    if (scratch.impl->m_uniqueId > m_uniqueId)
+        m_uniqueId = scratch.impl->m_uniqueId;
+    m_isLoaded = true;
+    ZQ_CHECK(db.relink());
+    db.ZQDBObject::mark_modified(ZQ_HERE, true);
+    for (int i = 0; i < m_object.count(); ++i) {
+        ZQDBObject* o = m_object.get(i);
         if (!o)
             continue;
         auto found = stamps.find(o->id());
@@ -432,16 +618,17 @@ int ZQDatabase::rebuild_from_journal()
             o->set_last_update(found->second);
     }
     // The stamps were set back: the list of stamped objects starts again.
-    restart_stamp_list(zq_change_counter(false));
+    db.restart_stamp_list(zq_change_counter(false));
     // Ids handed out before stay used, also by objects that the rebuild left out.
-    if (uniqueId > d.m_uniqueId)
-        d.m_uniqueId = uniqueId;
+    if (uniqueId > m_uniqueId)
+        m_uniqueId = uniqueId;
     // Everything in memory came from the files: nothing is left to commit
     // but what the after-load stage changes.
-    d.m_lastPartialWrite = zq_change_counter(true);
-    ZQ_CHECK(after_load(true));
+    m_lastPartialWrite = zq_change_counter(true);
+    ZQ_CHECK(db.after_load(true));
     return ZQErrC_ok;
 }
+
 
 int ZQDatabase::read_session_file(bool recovering)
 {

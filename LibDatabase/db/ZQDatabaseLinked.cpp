@@ -564,6 +564,8 @@ int ZQDatabase::merge_from_copy(ZQDatabase& copy, int& added, int& updated, int&
                 o->bind(fresh, this);
         }
         ZQ_CHECK(d.m_object.replace_at(index, fresh));
+        // It carries the copy's stamps: the files may not hold it.
+        d.m_unlikeFiles = true;
         ZQDBObject* parent = find_object(fresh->parent_id());
         fresh->bind(parent ? parent : this, this);
         note_stamp(*fresh);

@@ -2,6 +2,7 @@
 // load with the three full passes: the saved text byte for byte and every
 // variable of every object, for the stored fixture and generated files, and
 // after an undo.
+#include "CompleteText.h"
 #include "PlannerTestDb.h"
 #include "db/ZQObjectSpec.h"
 #include "db/ZQVariable.h"
@@ -22,14 +23,6 @@ using namespace ZQTarvel;
 namespace {
 
 const ZQDate kMonday(2024, 2, 11, 9, 0, 0, 0, 0);
-
-std::string complete_text(Zuvor& zuvor)
-{
-    std::ostringstream out;
-    if (error_is_failure(zuvor.write_file(out, 0, false, std::string())))
-        return "write failed";
-    return out.str();
-}
 
 // Every object's variables: tag, value and flags, in list order.
 std::string variables_text(const Zuvor& zuvor)
@@ -270,9 +263,9 @@ private slots:
         QCOMPARE(quick.close(), ZQErrC_ok);
     }
 
-    // Undo rebuilds the objects from the files through the same after-load
-    // stage, taking over what it read to check them: the objects of an open
-    // of the same file, every pointer into this database.
+    // Undo reads again the objects of its transaction and keeps the others,
+    // then runs the same after-load stage: the objects of an open of the
+    // same file, every pointer into this database.
     void undo_gives_the_same_objects_both_ways()
     {
         const std::string text = generated_text(fill_planner_entries);
@@ -296,7 +289,8 @@ private slots:
             QCOMPARE(zuvor.write_session("Rename"), ZQErrC_ok);
             QCOMPARE(zuvor.undo(), ZQErrC_ok);
             QCOMPARE(zuvor.get_root_entry(0)->summary(), std::string("Entry 0"));
-            QCOMPARE(zuvor.specs_took_one_pass(), way == 1);
+            // The objects the undo kept took their specs before: the passes run in full.
+            QVERIFY(!zuvor.specs_took_one_pass());
             for (int i = 0; i < zuvor.object_count(); ++i) {
                 const ZQDBObject* o = zuvor.object_at(i);
                 // Deleted objects that were never placed have neither.

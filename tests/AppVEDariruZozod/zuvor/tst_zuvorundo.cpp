@@ -1,0 +1,304 @@
+// Undo and redo read again only the objects of the transaction that changed
+// state: over a seeded run of commits of every kind, with undos, redos and
+// saves among them, the files and the objects come out as those of the
+// whole rebuild (a twin that reads every object again after each step),
+// byte for byte.
+#include "CompleteText.h"
+#include "PlannerTestDb.h"
+#include "db/ZQVariable.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <QFile>
+#include <QtTest/QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace ZQTarvel;
+
+namespace {
+
+const ZQDate kMonday(2024, 2, 11, 9, 0, 0, 0, 0);
+
+// The objects in list order with their links, and the variables of the live
+// ones by tag: an object the step did not touch keeps its variables in the
+// order its edits made them, and a deleted one keeps those it had.
+std::string objects_text(const Zuvor& zuvor)
+{
+    std::ostringstream out;
+    for (int i = 0; i < zuvor.object_count(); ++i) {
+        const ZQDBObject* o = zuvor.object_at(i);
+        if (!o)
+            continue;
+        out << "#" << o->id() << " " << o->state() << " parent " << o->parent_id() << " spec " << o->spec_id()
+            << "\n";
+        if (o->state() == 'D')
+            continue;
+        std::vector<std::string> values;
+        for (int k = 0; k < o->variable_count(); ++k)
+            values.push_back("  " + o->variable_tag_at(k) + "=" + o->variable_value_at(k) + "\n");
+        std::sort(values.begin(), values.end());
+        for (const std::string& v : values)
+            out << v;
+    }
+    for (int i = 0; i < zuvor.root_entry_count(); ++i)
+        out << "root " << zuvor.get_root_entry(i)->id() << "\n";
+    return out.str();
+}
+
+// The first line where the two texts part, with a few lines of each after it.
+std::string first_difference(const std::string& a, const std::string& b)
+{
+    std::istringstream x(a), y(b);
+    std::string l, r;
+    int line = 0;
+    while (true) {
+        const bool more = static_cast<bool>(std::getline(x, l));
+        const bool other = static_cast<bool>(std::getline(y, r));
+        ++line;
+        if (!more && !other)
+            return std::string();
+        if (more != other || l != r)
+            break;
+    }
+    std::string out = "line " + std::to_string(line) + ":\n< " + l + "\n> " + r;
+    for (int i = 0; i < 4 && std::getline(x, l); ++i)
+        out += "\n< " + l;
+    for (int i = 0; i < 4 && std::getline(y, r); ++i)
+        out += "\n> " + r;
+    return out;
+}
+
+QByteArray file_bytes(const std::string& path)
+{
+    QFile in(QString::fromStdString(path));
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("missing");
+}
+
+// Live entries of the zuvor, by id, in list order.
+std::vector<int> live_entry_ids(const Zuvor& zuvor)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < zuvor.object_count(); ++i) {
+        const ZQDBObject* o = zuvor.object_at(i);
+        if (o && o->state() != 'D' && dynamic_cast<const ZuvorEntry*>(o))
+            ids.push_back(o->id());
+    }
+    return ids;
+}
+
+} // namespace
+
+class TestZuvorUndo : public QObject
+{
+    Q_OBJECT
+
+    PlannerTestHome m_home;
+
+    // The same starting file opened twice: one steps the partial way, the
+    // other reads every object again after each step.
+    struct Twins {
+        std::unique_ptr<PlannerTestZuvor> made;
+        Zuvor ways[2];
+        std::string paths[2];
+    };
+
+    bool fill(Zuvor& zuvor)
+    {
+        const int spec = zuvor.default_spec_id();
+        if (error_is_failure(zuvor.define_spec("Job", "$<Code> = init(\"J-0\");\n", true)) ||
+            error_is_failure(zuvor.resolve_specs(false)))
+            return false;
+        ZuvorEntry* project = nullptr;
+        for (int i = 0; i < 30; ++i) {
+            ZuvorEntry* e = zuvor.create_entry(i % 6 == 0 ? nullptr : project, "", spec);
+            if (!e)
+                return false;
+            e->set_summary("Entry " + std::to_string(i));
+            e->set_text("Details of " + std::to_string(i) + "\nwith \\ and ! and {braces}");
+            if (i % 6 == 0)
+                project = e;
+            else
+                e->get_due().set_duration(ZQDuration(1800 * i));
+        }
+        return !error_is_failure(zuvor.write_session("Fill"));
+    }
+
+    bool open_twins(Twins& t)
+    {
+        const QString path = m_home.next_path();
+        t.made.reset(new PlannerTestZuvor(path));
+        t.made->zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
+        if (t.made->status != 0 || !fill(t.made->zuvor) || error_is_failure(t.made->zuvor.save(true, false, true)))
+            return false;
+        const QByteArray text = file_bytes(path.toStdString());
+        t.made.reset();
+        for (int way = 0; way < 2; ++way) {
+            const QString copy = m_home.next_path();
+            if (!test_write_file(copy, text))
+                return false;
+            t.paths[way] = copy.toStdString();
+            Zuvor& z = t.ways[way];
+            z.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
+            if (error_is_failure(z.open(t.paths[way], false, std::string(), false, false, true)))
+                return false;
+        }
+        return true;
+    }
+
+    // One change of the given kind, the same in both, committed under its
+    // name. Unstamped: it changed references to an id in other objects
+    // without stamping them (deleting, merging, renumbering).
+    static int change(Zuvor& z, int kind, int a, int b, int n, bool& unstamped)
+    {
+        ZuvorEntry* first = z.find_entry(a);
+        ZuvorEntry* second = z.find_entry(b);
+        const std::string name = "Change " + std::to_string(n);
+        switch (kind) {
+        case 0: // edit through the store's transaction
+            ZQ_CHECK(z.begin_edit(a, false, -1));
+            first->set_summary("Edited " + std::to_string(n));
+            first->get_due().set_due(kMonday + ZQDuration(n, 0, 0));
+            return z.finish_edit(a, name);
+        case 1: // fields set and committed
+            first->set_text("Text " + std::to_string(n));
+            first->get_properties().set_report(n % 2 == 0);
+            second->get_depend().add_dependency(a);
+            return z.write_session(name);
+        case 2: { // an entry added
+            ZuvorEntry* e = z.create_entry(n % 3 == 0 ? nullptr : first, "", z.default_spec_id());
+            if (!e)
+                return ZQErrC_Error;
+            e->set_summary("Added " + std::to_string(n));
+            return z.write_session(name);
+        }
+        case 3: // deleted with its subtree
+            unstamped = true;
+            return z.delete_object(a, name);
+        case 4: // moved under another entry
+            if (z.is_descendant(b, a) || a == b)
+                return ZQErrC_ok;
+            ZQ_CHECK(z.reparent_object(first, second, ZuvorEntryTag));
+            return z.write_session(name);
+        case 5: // two merged
+            if (a == b || z.is_descendant(b, a) || z.is_descendant(a, b))
+                return ZQErrC_ok;
+            unstamped = true;
+            ZQ_CHECK(z.merge_objects(a, b));
+            return z.write_session(name);
+        case 6: { // a value of the entry's spec and a new spec
+            ZQ_CHECK(z.define_spec("Spec_" + std::to_string(n), "$<Size> = init(\"1\");\n", true));
+            ZQ_CHECK(z.resolve_specs(false));
+            ZQ_CHECK(first->set_variable("Code", "C-" + std::to_string(n)));
+            return z.write_session(name);
+        }
+        case 7: { // a resource
+            std::unique_ptr<ZQDBObject> object(new Resource);
+            static_cast<Resource*>(object.get())->set_user_name("user" + std::to_string(n));
+            return z.add_object(object, &z, ZuvorResourceTag, "", -1, name);
+        }
+        default: // renumbered
+            unstamped = true;
+            ZQ_CHECK(z.renumber_object(first, 90000 + n));
+            return z.write_session(name);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.set_up("tst_zuvorundo", 1710061200LL)); // 2024-03-10 09:00:00 UTC
+        QCOMPARE(ZQParam::instance()->set_system("Hostname", "planner-host"), ZQErrC_ok);
+    }
+    void cleanupTestCase() { date_set_clock(nullptr); }
+
+    void partial_rebuild_matches_the_whole_one_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("seed 1") << 1u;
+        QTest::newRow("seed 7") << 7u;
+        QTest::newRow("seed 42") << 42u;
+    }
+    void partial_rebuild_matches_the_whole_one()
+    {
+        QFETCH(unsigned, seed);
+        Twins t;
+        QVERIFY(open_twins(t));
+        Zuvor& quick = t.ways[0];
+        Zuvor& whole = t.ways[1];
+        QCOMPARE(complete_text(quick), complete_text(whole));
+        std::mt19937 random(seed);
+        int steps = 0;
+        // After a change that leaves memory unlike the files, the next step
+        // reads every object again.
+        bool unstamped = false;
+        for (int n = 0; n < 90; ++n) {
+            const std::vector<int> ids = live_entry_ids(quick);
+            QVERIFY(ids.size() > 3);
+            // Changes, undos, redos and saves.
+            const int pick = static_cast<int>(random() % 16);
+            const int action = pick < 9 ? pick : pick < 13 ? 9 : pick < 15 ? 10 : 11;
+            const int a = ids[random() % ids.size()];
+            const int b = ids[random() % ids.size()];
+            const std::string label = "step " + std::to_string(n) + " action " + std::to_string(action);
+            if (action < 9) {
+                for (Zuvor* z : {&quick, &whole})
+                    QVERIFY2(!error_is_failure(change(*z, action, a, b, n, unstamped)), label.c_str());
+            } else if (action == 11) {
+                for (Zuvor* z : {&quick, &whole})
+                    QVERIFY2(!error_is_failure(z->save(true, false, true)), label.c_str());
+            } else {
+                const bool back = action == 9;
+                const bool possible = back ? quick.can_undo() : quick.can_redo();
+                QCOMPARE(possible, back ? whole.can_undo() : whole.can_redo());
+                QCOMPARE(quick.undo_label(), whole.undo_label());
+                // A partial step keeps the objects it did not read again.
+                std::map<int, const ZQDBObject*> before;
+                for (int i = 0; i < quick.object_count(); ++i)
+                    before[quick.object_at(i)->id()] = quick.object_at(i);
+                for (Zuvor* z : {&quick, &whole})
+                    QVERIFY2(!error_is_failure(back ? z->undo() : z->redo()), label.c_str());
+                if (possible) {
+                    QCOMPARE(whole.discard_changes(), ZQErrC_ok);
+                    int kept = 0;
+                    for (int i = 0; i < quick.object_count(); ++i)
+                        kept += before[quick.object_at(i)->id()] == quick.object_at(i) ? 1 : 0;
+                    QVERIFY2((kept > quick.object_count() / 2) == !unstamped, label.c_str());
+                    steps += unstamped ? 0 : 1;
+                    unstamped = false;
+                }
+            }
+            const std::string saved = first_difference(complete_text(quick), complete_text(whole));
+            QVERIFY2(saved.empty(), (label + ": " + saved).c_str());
+            const std::string objects = first_difference(objects_text(quick), objects_text(whole));
+            QVERIFY2(objects.empty(), (label + ": " + objects).c_str());
+            QCOMPARE(quick.can_redo(), whole.can_redo());
+        }
+        QVERIFY(steps > 5);
+        // No pointer into a database is left to an object it no longer holds.
+        std::set<const ZQDBObject*> held;
+        for (int i = 0; i < quick.object_count(); ++i)
+            held.insert(quick.object_at(i));
+        for (int i = 0; i < quick.object_count(); ++i) {
+            const ZQDBObject* o = quick.object_at(i);
+            QVERIFY(!o->database() || o->database() == &quick);
+            QVERIFY(!o->parent() || held.count(o->parent()));
+            if (o->state() != 'D')
+                QVERIFY(!o->parent() || o->parent() == &quick || quick.find_object(o->parent_id()) == o->parent());
+        }
+        // The working files hold the same, and so does a save.
+        for (Zuvor* z : {&quick, &whole})
+            QCOMPARE(z->save(true, false, true), ZQErrC_ok);
+        QCOMPARE(file_bytes(t.paths[0]), file_bytes(t.paths[1]));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZuvorUndo)
+#include "tst_zuvorundo.moc"
