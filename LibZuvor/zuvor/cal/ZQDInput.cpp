@@ -411,8 +411,9 @@ void ZQDInput::zero_applying_amounts(ZQCalMgr& mgr)
             t->set_amount(0.0);
 }
 
-void ZQDInput::fill_unknown_amounts(ZQCalMgr& mgr)
+bool ZQDInput::fill_unknown_amounts(ZQCalMgr& mgr)
 {
+    bool filled = false;
     for (int i = m_target.count() - 1; i >= 0; --i) {
         ZQDInputTarget* t = m_target.get(i);
         int kind = -1;
@@ -425,7 +426,9 @@ void ZQDInput::fill_unknown_amounts(ZQCalMgr& mgr)
             m_target.remove_at(i);
         else
             t->set_amount(0.0);
+        filled = true;
     }
+    return filled;
 }
 
 void ZQDInput::remap_targets(ZQCalMgr& from, ZQCalMgr& to)

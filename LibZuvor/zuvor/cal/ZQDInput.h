@@ -94,7 +94,8 @@ public:
     void add_ingredient(const ZQDInput& ingredient);
     void remove_link(int index);
     void zero_applying_amounts(ZQCalMgr& mgr);
-    void fill_unknown_amounts(ZQCalMgr& mgr);
+    // Answers whether it filled any; the caller stamps.
+    bool fill_unknown_amounts(ZQCalMgr& mgr);
     void remap_targets(ZQCalMgr& from, ZQCalMgr& to);
     // Each entry's total with the recipe's ingredients, depth levels down.
     int recalculate_totals(ZQCalMgr& mgr, int depth);
