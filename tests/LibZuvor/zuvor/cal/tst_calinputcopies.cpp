@@ -21,15 +21,6 @@ bool stamps(const ZQUpdateCounter& object, const std::function<void()>& change)
     return object.last_update() > before;
 }
 
-int live_inputs(const ZQCalMgr& mgr)
-{
-    int n = 0;
-    const ZQDBContainer<ZQDInput>& inputs = mgr.cal_data().inputs();
-    for (int i = 0; i < inputs.count(); ++i)
-        n += inputs.get(i) && inputs.get(i)->state() != 'D';
-    return n;
-}
-
 // The amount as this zuvor's target of the units keeps it.
 double kept(double amount, int units) { return ZQUnits::units_round(amount, units, 3, true); }
 
@@ -38,14 +29,9 @@ double kept(double amount, int units) { return ZQUnits::units_round(amount, unit
 class TestCalInputCopies : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
-    bool open(CalTestZuvor& z, const QString& name)
-    {
-        if (!z.open(m_home->path("calinputcopies/" + name + ".zqd").toStdString()))
-            return false;
-        return !error_is_failure(z.db->write_session("Start"));
-    }
+    bool open(CalTestZuvor& z, const QString& name) { return m_start.open(z, name, true); }
 
     // A source zuvor whose food has Food Energy and protein amounts.
     struct Source {
@@ -66,15 +52,7 @@ class TestCalInputCopies : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_calinputcopies", ".zqd"));
-        date_set_clock(test_clock);
-    }
+    void initTestCase() { QVERIFY(m_start.start("tst_calinputcopies")); }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void init() { set_now(at(2024, 3, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
@@ -87,7 +65,7 @@ private slots:
         QVERIFY(open(z, "import"));
         ZQCalMgr& mgr = z.mgr();
         const ZQDCalTarget* energy = mgr.target_by_kind(145);
-        const int fresh = live_inputs(mgr);
+        const int fresh = z.live_inputs();
 
         int first = -1;
         QCOMPARE(mgr.import_input(*s.apple, s.z.mgr(), first), ZQErrC_ok);
@@ -98,12 +76,12 @@ private slots:
         QCOMPARE(taken->target_amount(energy->id()), kept(1000, energy->units()));
         // No protein target here: the amount is dropped.
         QCOMPARE(taken->target_count(), 1);
-        QCOMPARE(live_inputs(mgr), fresh + 1);
+        QCOMPARE(z.live_inputs(), fresh + 1);
 
         int again = -1;
         QCOMPARE(mgr.import_input(*s.apple, s.z.mgr(), again), ZQErrC_ok);
         QCOMPARE(again, first);
-        QCOMPARE(live_inputs(mgr), fresh + 1);
+        QCOMPARE(z.live_inputs(), fresh + 1);
         // A new name is no new content.
         s.apple->set_name("Red apple");
         QCOMPARE(mgr.import_input(*s.apple, s.z.mgr(), again), ZQErrC_ok);
@@ -113,7 +91,7 @@ private slots:
         int changed = -1;
         QCOMPARE(mgr.import_input(*s.apple, s.z.mgr(), changed), ZQErrC_ok);
         QVERIFY(changed >= 0 && changed != first);
-        QCOMPARE(live_inputs(mgr), fresh + 2);
+        QCOMPARE(z.live_inputs(), fresh + 2);
         QCOMPARE(mgr.find_input(changed)->target_amount(energy->id()), kept(1200, energy->units()));
         QCOMPARE(mgr.find_input(first)->target_amount(energy->id()), kept(1000, energy->units()));
         // Only the first of the external id is compared: the old content is added again.

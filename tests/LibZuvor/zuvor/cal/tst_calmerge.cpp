@@ -29,17 +29,6 @@ ZQDRecord* one_off_record(CalTestZuvor& z, const std::string& name, int targetId
     return r;
 }
 
-ZQDMeal* slot(CalTestZuvor& z, const std::string& name, int kind, int hour)
-{
-    ZQDMeal* m = nullptr;
-    if (error_is_failure(z.mgr().add_meal(m)))
-        return nullptr;
-    m->set_name(name);
-    m->set_measurement_id(kind);
-    m->set_time(ZQDuration(hour * 3600));
-    return m;
-}
-
 std::vector<int> ids(const ZQPtrArray<ZQDRecord>& list)
 {
     std::vector<int> out;
@@ -53,25 +42,12 @@ std::vector<int> ids(const ZQPtrArray<ZQDRecord>& list)
 class TestCalMerge : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
-    bool open(CalTestZuvor& z, const QString& name)
-    {
-        if (!z.open(m_home->path("calmerge/" + name + ".zqd").toStdString()))
-            return false;
-        return !error_is_failure(z.db->write_session("Start"));
-    }
+    bool open(CalTestZuvor& z, const QString& name) { return m_start.open(z, name, true); }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_calmerge", ".zqd"));
-        date_set_clock(test_clock);
-    }
+    void initTestCase() { QVERIFY(m_start.start("tst_calmerge")); }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void init() { set_now(at(2024, 3, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
@@ -160,9 +136,9 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "delete slot"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDMeal* dinner = slot(z, "Dinner", ZQDMeal::MealSlot, 19);
-        ZQDMeal* breakfast = slot(z, "Breakfast", ZQDMeal::MealSlot, 8);
-        ZQDMeal* lunch = slot(z, "Lunch", ZQDMeal::MealSlot, 12);
+        ZQDMeal* dinner = z.meal_slot("Dinner", ZQDMeal::MealSlot, 19 * 3600);
+        ZQDMeal* breakfast = z.meal_slot("Breakfast", ZQDMeal::MealSlot, 8 * 3600);
+        ZQDMeal* lunch = z.meal_slot("Lunch", ZQDMeal::MealSlot, 12 * 3600);
         ZQDInput* egg = z.input(true, "Egg");
         ZQDRecord* r1 = z.record(egg, at(2024, 3, 9, 8), 1, breakfast->id());
         ZQDRecord* r2 = z.record(egg, at(2024, 3, 8, 8, 30), 1, breakfast->id());
@@ -208,8 +184,8 @@ private slots:
             id = mgr.day_meal_id();
         } else if (what == "measurement") {
             const ZQDCalTarget* weight = z.target(100, false, false, "Weight");
-            id = slot(z, "Weigh-in", weight->id(), 7)->id();
-            slot(z, "Breakfast", ZQDMeal::MealSlot, 8);
+            id = z.meal_slot("Weigh-in", weight->id(), 7 * 3600)->id();
+            z.meal_slot("Breakfast", ZQDMeal::MealSlot, 8 * 3600);
         } else if (what == "input") {
             id = egg->id();
         }
@@ -235,9 +211,9 @@ private slots:
         ZQCalMgr& mgr = z.mgr();
         const ZQDCalTarget* weight = z.target(100, false, false, "Weight");
         const ZQDCalTarget* waist = z.target(108, false, false, "Waist");
-        ZQDMeal* waistSlot = slot(z, "Tape", waist->id(), 7);
-        ZQDMeal* morning = slot(z, "Morning", weight->id(), 7);
-        ZQDMeal* evening = slot(z, "Evening", weight->id(), 21);
+        ZQDMeal* waistSlot = z.meal_slot("Tape", waist->id(), 7 * 3600);
+        ZQDMeal* morning = z.meal_slot("Morning", weight->id(), 7 * 3600);
+        ZQDMeal* evening = z.meal_slot("Evening", weight->id(), 21 * 3600);
         ZQDRecord* r = z.record(z.input(true, "Egg"), at(2024, 3, 9, 21), 1, evening->id());
         QCOMPARE(mgr.delete_meal_slot(evening->id()), ZQErrC_ok);
         QCOMPARE(r->meal_id(), morning->id());

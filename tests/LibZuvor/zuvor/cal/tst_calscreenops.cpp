@@ -35,12 +35,9 @@ ZQDCalAchievement* achievement(int target, int ranking)
 class TestCalScreenOps : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
-    bool open(CalTestZuvor& z, const QString& name)
-    {
-        return z.open(m_home->path("calscreenops/" + name + ".zqd").toStdString());
-    }
+    bool open(CalTestZuvor& z, const QString& name) { return m_start.open(z, name); }
 
     // Calls the setter with the value it holds (same) or another one.
     static void call_setter(ZQCalMgr& mgr, const QString& setter, bool same)
@@ -71,15 +68,7 @@ class TestCalScreenOps : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_calscreenops", ".zqd"));
-        date_set_clock(test_clock);
-    }
+    void initTestCase() { QVERIFY(m_start.start("tst_calscreenops")); }
     void cleanupTestCase() { date_set_clock(nullptr); }
     void init() { set_now(at(2024, 3, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
