@@ -123,6 +123,7 @@ ZQCalData& ZQCalData::operator=(const ZQCalData& other)
     m_zeroFood = other.m_zeroFood;
     m_homeDays = other.m_homeDays;
     m_mainHome = other.m_mainHome;
+    m_day = other.m_day;
     m_suggestCount = other.m_suggestCount;
     m_external = other.m_external;
     return *this;
@@ -152,6 +153,7 @@ void ZQCalData::reset(bool)
     m_zeroFood = -1;
     m_homeDays = 7;
     m_mainHome = -1;
+    m_day.reset();
     m_targetGoals = true;
     m_suggestCount = 1;
     m_external.clear();
@@ -223,6 +225,7 @@ std::ostream& ZQCalData::dump(std::ostream& stream, int indent) const
     d.add_value("m_zeroFood", m_zeroFood);
     d.add_value("m_homeDays", m_homeDays);
     d.add_value("m_mainHome", m_mainHome);
+    m_day.dump(d.section("m_day"), indent + 1);
     d.add_value("m_suggestCount", m_suggestCount);
     d.add("m_external", m_external);
     return stream;

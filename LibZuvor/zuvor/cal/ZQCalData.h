@@ -10,6 +10,7 @@
 #include "ptrarray/ZQPtrArray.h"
 #include "zuvor/cal/ZQDCalAchievement.h"
 #include "zuvor/cal/ZQDCalFast.h"
+#include "zuvor/cal/ZQDCalPage.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDCalValue.h"
 #include "zuvor/cal/ZQDInput.h"
@@ -107,6 +108,9 @@ public:
     const ZQDWeightGoal& goal() const { return m_goal; }
     ZQDCalFast& fast() { return m_fast; }
     const ZQDCalFast& fast() const { return m_fast; }
+    // The computed page of the day the screens show; never stored.
+    ZQDCalPage& day() { return m_day; }
+    const ZQDCalPage& day() const { return m_day; }
     // Waiting until the manager applies them.
     ZQPtrArray<ZQDCalAchievement>& achievements() { return m_achievements; }
     const ZQPtrArray<ZQDCalAchievement>& achievements() const { return m_achievements; }
@@ -138,6 +142,7 @@ private:
     int m_zeroFood;
     int m_homeDays;
     int m_mainHome;
+    ZQDCalPage m_day;
     bool m_targetGoals;
     int m_suggestCount;
     // Set at run time, never stored.

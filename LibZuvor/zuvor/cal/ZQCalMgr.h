@@ -20,6 +20,7 @@ class ZQDateTable;
 class ZQCalData;
 class ZQDCalTarget;
 class ZQDCalFast;
+class ZQDCalPage;
 class ZQDCalValue;
 class ZQDInput;
 class ZQDMeal;
@@ -27,6 +28,7 @@ class ZQDMeasurement;
 class ZQDRecord;
 class ZQDTracker;
 class ZQDWeightGoal;
+class ZQNotifyItem;
 
 class ZQCalMgr : public ZQZuvorMgr
 {
@@ -192,6 +194,34 @@ public:
     // The units of the kind's units kind; every unit, led by "---", for an unknown code.
     ZQIdString value_units(int code) const;
 
+    // Refresh, day page and reminders.
+    // The holder's page of the day the screens show.
+    ZQDCalPage& day_page() const;
+    // Every input's totals and recent-use score, the day figures for the
+    // page's date, every input rated against every target, and the page.
+    int refresh(int level) override;
+    // The quantity to propose for the input in the meal slot from the
+    // quantities entered there before, the record being edited left out; 1
+    // without any.
+    double suggested_quantity(int inputId, int mealId, int leaveOut) const;
+    // Missing records, slots due today, missing amounts, targets still short
+    // today and a due fasting review; none before the profile is set up.
+    ZQPtrArray<ZQNotifyItem>* reminders() override;
+    bool meal_wants_record(int mealId) const;
+    // Whether the slot still misses its record in the day slot; anyTime even
+    // before its time of day has passed, alsoUnchecked for a slot that wants
+    // none but was last confirmed before the day.
+    bool meal_due(const ZQDateSlot& day, const ZQDMeal& meal, bool anyTime, bool alsoUnchecked) const;
+    // The first day, before today, without a record after one with a record,
+    // of the slot (of any slot that wants records when -1; the slot found
+    // comes back in mealId); end of time when there is none.
+    void first_missing_record(ZQDate& date, int& mealId) const;
+    // The foods and exercises, and the records with one-off inputs, that lack an amount.
+    void inputs_missing_values(std::vector<int>& inputs, std::vector<int>& records);
+    // The start of the slot's earliest record (of all records when negative); end of time without one.
+    ZQDate earliest_record_time(int mealId) const;
+
+
     // Planning and record operations.
     // The input as a record of the slot on the date's day, at the slot's time
     // (now for a time-now slot from today on). A record of the input already
@@ -260,6 +290,12 @@ public:
     // The waiting rankings go to their targets and the list empties;
     // answers the target's ranking (0 for no target).
     int apply_achievements(int targetId);
+
+private:
+    // Whether some target counts exercises of the category.
+    bool exercise_category_counted(const std::string& category) const;
+    // Whether the "Day so far" slot is counted and not confirmed within the day period.
+    bool day_so_far_due(const ZQDMeal& meal) const;
 
 private:
     template <class T>

@@ -60,6 +60,18 @@ struct CalTestZuvor : ZuvorTestDb {
         i->set_name(name);
         return i;
     }
+    // A slot of the kind (-2 eating, -3 exercise) at the time of day.
+    ZQDMeal* slot(const std::string& name, int seconds, int kind = -2, bool check = false)
+    {
+        ZQDMeal* m = nullptr;
+        if (error_is_failure(mgr().add_meal(m)))
+            return nullptr;
+        m->set_name(name);
+        m->set_measurement_id(kind);
+        m->set_time(ZQDuration(seconds));
+        m->set_check(check);
+        return m;
+    }
     ZQDMeasurement* measure(int targetId, double value, const ZQDate& when)
     {
         std::unique_ptr<ZQDBObject> o(new ZQDMeasurement());

@@ -39,15 +39,7 @@ struct DayZuvor : CalTestZuvor {
         t->set_period(period);
         return t;
     }
-    ZQDMeal* meal(int hour)
-    {
-        ZQDMeal* m = nullptr;
-        if (error_is_failure(mgr().add_meal(m)))
-            return nullptr;
-        m->set_measurement_id(-2);
-        m->set_time(ZQDuration(hour * 3600));
-        return m;
-    }
+    ZQDMeal* meal(int hour) { return slot(std::string(), hour * 3600); }
     // A food of the amount for the target, eaten once at each time in the slot.
     bool eat(ZQDCalTarget* t, double amount, std::initializer_list<ZQDate> times, int mealId = 1)
     {
