@@ -222,6 +222,17 @@ public:
     ZQDate earliest_record_time(int mealId) const;
 
 
+    // Load-time passes. The repair brings the inputs' entries, the slots'
+    // last updates, a long past due date and planned whole-day records back
+    // in step; the settings are taken from another zuvor, ids included.
+    int repair() override;
+    int copy_settings(const ZQZuvor& other) override;
+    // The day from which the slot's records are incomplete (a due planned
+    // record's time); end of time when they are complete.
+    ZQDate last_check_time(const ZQDMeal& meal) const;
+    // The first day whose records are still to be looked at; end of time for none.
+    ZQDate next_check_time(const ZQDMeal& meal) const;
+
     // Planning and record operations.
     // The input as a record of the slot on the date's day, at the slot's time
     // (now for a time-now slot from today on). A record of the input already
@@ -303,6 +314,13 @@ private:
     int add_new(std::unique_ptr<ZQDBObject>& object, const std::string& tag);
     // A copy of the input added under "i", every input's entries then brought in line.
     int add_input_copy(const ZQDInput& input, int& outId);
+    // The moment of a record of the slot on the date's day.
+    ZQDate slot_time(const ZQDMeal& meal, const ZQDate& date) const;
+    // The last record of the slot and input at the moment, every such one raised by a serving.
+    ZQDRecord* raise_record_at(const ZQDate& when, int mealId, int inputId);
+    // A whole-day record's tracker figures: the day so far starts at 0, the
+    // end of the day takes over what the day so far had.
+    void move_day_so_far(ZQDRecord& record, const ZQDate& date);
     // The range of the table's columns in wall-clock time; false without columns.
     // The first targets of the kinds that a record's Energy value falls back on or subtracts by.
     struct ValueTargets {

@@ -1,5 +1,6 @@
 #include "zuvor/cal/ZQDInput.h"
 
+#include "date/ZQDateNow.h"
 #include "date/ZQDuration.h"
 #include "db/ZQDBSetField.h"
 #include "log/ZQDump.h"
