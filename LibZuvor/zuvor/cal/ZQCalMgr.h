@@ -292,6 +292,8 @@ public:
     ZQDCalFast& fast_for_edit();
     ZQDWeightGoal& weight_goal_for_edit();
     ZQDTracker& tracker_for_edit();
+    // The day page's date, then a refresh for it.
+    int show_day(const ZQDate& date);
     // Ignored for an id that is no target.
     void set_target_ranking(int id, int ranking);
     // The kind's default unit too when the kind is known.

@@ -4,6 +4,7 @@
 #include "zuvor/ZQZuvor.h"
 #include "zuvor/cal/ZQCalData.h"
 #include "zuvor/cal/ZQDCalAchievement.h"
+#include "zuvor/cal/ZQDCalPage.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDCalValue.h"
 
@@ -117,6 +118,14 @@ ZQDTracker& ZQCalMgr::tracker_for_edit()
 {
     holder_changed();
     return m_calData->tracker();
+}
+
+int ZQCalMgr::show_day(const ZQDate& date)
+{
+    day_page().set_date(date);
+    if (error_is_failure(refresh(0)))
+        return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
 }
 
 void ZQCalMgr::set_target_ranking(int id, int ranking)

@@ -4,6 +4,7 @@
 #include "date/ZQDateNow.h"
 #include "zuvor/cal/ZQCalData.h"
 #include "zuvor/cal/ZQDCalAchievement.h"
+#include "zuvor/cal/ZQDCalPage.h"
 #include "zuvor/cal/ZQDCalValue.h"
 
 #include <QtTest/QtTest>
@@ -166,6 +167,21 @@ private slots:
         QCOMPARE(z.db->reload_from_journal(), ZQErrC_ok);
         QVERIFY(z.mgr().cal_data().is_set_up());
         QCOMPARE(z.mgr().name(), std::string(withName ? "Ann" : ""));
+    }
+
+    void showing_a_day_works_its_figures_out()
+    {
+        CalTestZuvor z;
+        QVERIFY(open(z, "show day"));
+        ZQCalMgr& mgr = z.mgr();
+        ZQDCalTarget* energy = mgr.target_by_kind(145);
+        ZQDInput* soup = z.with_amounts(true, {{energy, 800}});
+        z.record(soup, at(2024, 3, 5, 12), 1.5);
+        QCOMPARE(mgr.show_day(at(2024, 3, 5, 9)), ZQErrC_ok);
+        QVERIFY(mgr.day_page().date() == at(2024, 3, 5, 9));
+        QCOMPARE(energy->day_total(), 1200.0);
+        QCOMPARE(mgr.show_day(at(2024, 3, 6)), ZQErrC_ok);
+        QCOMPARE(energy->day_total(), 0.0);
     }
 
     void a_target_takes_a_ranking_and_a_value_kind_data()
