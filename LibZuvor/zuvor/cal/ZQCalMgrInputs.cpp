@@ -35,12 +35,16 @@ int ZQCalMgr::import_input(const ZQDInput& source, ZQCalMgr& sourceMgr, int& out
     outId = -1;
     ZQDInput copy(source);
     copy.remap_targets(sourceMgr, *this);
+    // Compared as it would be stored: with an entry for every target here that applies to it.
+    ZQDInput stored(copy);
+    stored.set_suppress_mark(true); // a scratch copy: no stamp for the other zuvor
+    stored.set_target_list(target_ids_applying(stored.food(), !stored.food(), stored.category()));
     const ZQDBContainer<ZQDInput>& inputs = m_calData->inputs();
     for (int i = 0; i < inputs.count(); ++i) {
         const ZQDInput* held = inputs.get(i);
         if (!held || held->state() == 'D' || held->ext_id() != copy.ext_id())
             continue;
-        if (held->same_content(copy)) {
+        if (held->same_content(stored)) {
             outId = held->id();
             return ZQErrC_ok;
         }

@@ -40,7 +40,8 @@ public:
 
     bool operator==(const ZQDInput& other) const;
     bool operator!=(const ZQDInput& other) const { return !(*this == other); }
-    // The same food or exercise whatever it is called.
+    // The same food or exercise whatever it is called: its entered amounts
+    // count, not the totals and ratings a refresh works out.
     bool same_content(const ZQDInput& other) const;
     void reset(bool full);
 

@@ -82,6 +82,11 @@ private slots:
         QCOMPARE(mgr.import_input(*s.apple, s.z.mgr(), again), ZQErrC_ok);
         QCOMPARE(again, first);
         QCOMPARE(z.live_inputs(), fresh + 1);
+        // Refreshes work the totals and ratings out anew on both sides; the content is the same.
+        QCOMPARE(mgr.refresh(0), ZQErrC_ok);
+        QCOMPARE(s.z.mgr().refresh(0), ZQErrC_ok);
+        QCOMPARE(mgr.import_input(*s.apple, s.z.mgr(), again), ZQErrC_ok);
+        QCOMPARE(again, first);
         // A new name is no new content.
         s.apple->set_name("Red apple");
         QCOMPARE(mgr.import_input(*s.apple, s.z.mgr(), again), ZQErrC_ok);
@@ -98,6 +103,26 @@ private slots:
         s.apple->set_target_amount(s.z.mgr().target_id_by_kind(145), 1000, s.z.mgr(), false);
         QCOMPARE(mgr.import_input(*s.apple, s.z.mgr(), again), ZQErrC_ok);
         QCOMPARE(again, first);
+    }
+
+    // The input was stored with an entry for a target the source lacks.
+    void a_target_only_here_is_no_new_content()
+    {
+        Source s;
+        QVERIFY(open_source(s, "import fibre"));
+        CalTestZuvor z;
+        QVERIFY(open(z, "import fibre"));
+        ZQCalMgr& mgr = z.mgr();
+        const ZQDCalTarget* fibre = z.target(7, true, false, "Fibre");
+        int first = -1, again = -1;
+        QCOMPARE(mgr.import_input(*s.apple, s.z.mgr(), first), ZQErrC_ok);
+        QVERIFY(mgr.find_input(first)->target_entry(fibre->id()));
+        const int inputs = z.live_inputs();
+        const std::int64_t stamp = s.apple->last_update();
+        QCOMPARE(mgr.import_input(*s.apple, s.z.mgr(), again), ZQErrC_ok);
+        QCOMPARE(again, first);
+        QCOMPARE(z.live_inputs(), inputs);
+        QCOMPARE(s.apple->last_update(), stamp);
     }
 
     void copying_from_another_zuvor_drops_unknown_amounts()
