@@ -1,7 +1,9 @@
 #pragma once
 // The calorie module's manager. It keeps the calorie holder, answers the
-// module's look-ups and figures, and makes the module's default objects at
-// the defaults stage; its other stages are still the base's.
+// module's look-ups and figures, makes the module's default objects at the
+// defaults stage, and refreshes the day page and gathers the module's
+// reminders at the refresh and reminder stages; its other stages are still
+// the base's.
 #include "container/ZQIdString.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateSlot.h"

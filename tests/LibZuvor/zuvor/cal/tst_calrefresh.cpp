@@ -130,9 +130,12 @@ private slots:
         QCOMPARE(never->recent(), 0.0);
         QVERIFY(!never->recent_repeat());
         QCOMPARE(both->recent(), 1.25 + 1.0 / (400.0 * 400.0));
-        // A second refresh starts again.
+        // A second refresh starts again, and changes nothing that is stored:
+        // the planner refreshes its file often.
+        const std::int64_t stamp = z.db->max_change_counter();
         QCOMPARE(z.mgr().refresh(0), ZQErrC_ok);
         QCOMPARE(yesterday->recent(), 1.0);
+        QCOMPARE(z.db->max_change_counter(), stamp);
     }
 
     // Recipes are worked out again from their ingredients, and the day page is rebuilt.
