@@ -1,9 +1,10 @@
 #pragma once
 // The calorie module's manager. It keeps the calorie holder, answers the
 // module's look-ups and figures, makes the module's default objects at the
-// defaults stage, and refreshes the day page and gathers the module's
-// reminders at the refresh and reminder stages; its other stages are still
-// the base's.
+// defaults stage, repairs them after a load, refreshes the day page and
+// gathers the module's reminders at the refresh and reminder stages, and
+// takes the settings of another zuvor; its other stages are still the base's.
+// It also offers the operations of the calorie screens.
 #include "container/ZQIdString.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateSlot.h"
