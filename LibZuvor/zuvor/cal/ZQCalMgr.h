@@ -221,6 +221,89 @@ public:
     // The start of the slot's earliest record (of all records when negative); end of time without one.
     ZQDate earliest_record_time(int mealId) const;
 
+
+    // Load-time passes. The repair brings the inputs' entries, the slots'
+    // last updates, a long past due date and planned whole-day records back
+    // in step; the settings are taken from another zuvor, ids included.
+    int repair() override;
+    int copy_settings(const ZQZuvor& other) override;
+    // The day from which the slot's records are incomplete (a due planned
+    // record's time); end of time when they are complete.
+    ZQDate last_check_time(const ZQDMeal& meal) const;
+    // The first day whose records are still to be looked at; end of time for none.
+    ZQDate next_check_time(const ZQDMeal& meal) const;
+
+    // Planning and record operations.
+    // The input as a record of the slot on the date's day, at the slot's time
+    // (now for a time-now slot from today on). A record of the input already
+    // at that moment takes one more serving instead, and the caller keeps
+    // the one-off input; a new record takes it over.
+    int add_to_slot(const ZQDate& date, int mealId, int inputId, bool planned, std::unique_ptr<ZQDInput>& oneOff,
+                    ZQDRecord*& out);
+    // Past days at the target's slot time (the date itself without a slot), else the current minute.
+    int add_measurement_at_slot(const ZQDate& date, int targetId, double value, ZQDMeasurement*& out);
+    // An input (from the source zuvor's manager when given) or, from this
+    // zuvor, a record; newId stays -1 when the id names neither.
+    int copy_object(int id, ZQCalMgr* source, int& newId);
+    // Whether some target counts the tracker's exercise category.
+    bool has_daily_exercise_target() const;
+    bool has_day_so_far_exercise_target() const;
+
+    // Merging and deleting; the records that named the object keep their meaning.
+    int merge_inputs(const ZQDInput& kept, const ZQDInput& merged);
+    int delete_input(int id);
+    // Refused while no other slot of its kind takes its records.
+    int delete_meal_slot(int id);
+    // The records with a valid time that use the input, its stored id or a
+    // one-off copy of it, in container order.
+    void records_of_input(ZQPtrArray<ZQDRecord>& out, int id) const;
+
+    // Input copies and servings.
+    // The input of another zuvor, its amounts moved to this zuvor's targets;
+    // the first input of the same external id is reused when its content is the same.
+    int import_input(const ZQDInput& source, ZQCalMgr& sourceMgr, int& outId);
+    // The external input's amounts of the targets both zuvors have, and its external id.
+    int copy_amounts_from_external(ZQDInput& input, const ZQDInput& external, ZQCalMgr& externalMgr);
+    // The new serving without rescaling the input; the recipes that use it
+    // keep their share (not when the old size is unknown).
+    void change_serving(ZQDInput& input, const std::string& units, double oldSize, double newSize);
+    // Unknown amounts of every input and one-off input become 0 (never Energy).
+    int tidy_input_amounts();
+    // The fixed units and every input's, in byte order.
+    std::vector<std::string> serving_units_list() const;
+    // The best-rated inputs for the target, at most the suggestion count.
+    void suggested_inputs(ZQPtrArray<ZQDInput>& out, const ZQDCalTarget& target) const;
+
+    // Profile and settings from the screens. Each marks the zuvor: the
+    // holder is no stored object. The name, sex and birth date mark always.
+    void set_name(const std::string& name);
+    void set_male(bool male);
+    void set_birth_date(const ZQDate& when);
+    void set_pregnant_due(const ZQDate& when);
+    void set_activity(int level);
+    void set_day_period(const ZQDuration& length);
+    void set_home_days(int days);
+    void set_main_home(int id);
+    void set_suggest_count(int count);
+    void set_target_goals(bool on);
+    // Commits the details entered as one transaction.
+    int finish_user_details(bool done);
+    // The holder's own objects for the caller to change; the zuvor is marked first.
+    ZQDCalFast& fast_for_edit();
+    ZQDWeightGoal& weight_goal_for_edit();
+    ZQDTracker& tracker_for_edit();
+    // The day page's date, then a refresh for it.
+    int show_day(const ZQDate& date);
+    // Ignored for an id that is no target.
+    void set_target_ranking(int id, int ranking);
+    // The kind's default unit too when the kind is known.
+    void set_target_value_kind(ZQDCalTarget& target, int code);
+    // The target, its related target and the targets related to it.
+    std::vector<int> related_target_ids(int id) const;
+    // The waiting rankings go to their targets and the list empties;
+    // answers the target's ranking (0 for no target).
+    int apply_achievements(int targetId);
+
 private:
     // Whether some target counts exercises of the category.
     bool exercise_category_counted(const std::string& category) const;
@@ -231,6 +314,15 @@ private:
     template <class T>
     T* find_as(int id) const;
     int add_new(std::unique_ptr<ZQDBObject>& object, const std::string& tag);
+    // A copy of the input added under "i", every input's entries then brought in line.
+    int add_input_copy(const ZQDInput& input, int& outId);
+    // The moment of a record of the slot on the date's day.
+    ZQDate slot_time(const ZQDMeal& meal, const ZQDate& date) const;
+    // The last record of the slot and input at the moment, every such one raised by a serving.
+    ZQDRecord* raise_record_at(const ZQDate& when, int mealId, int inputId);
+    // A whole-day record's tracker figures: the day so far starts at 0, the
+    // end of the day takes over what the day so far had.
+    void move_day_so_far(ZQDRecord& record, const ZQDate& date);
     // The range of the table's columns in wall-clock time; false without columns.
     // The first targets of the kinds that a record's Energy value falls back on or subtracts by.
     struct ValueTargets {

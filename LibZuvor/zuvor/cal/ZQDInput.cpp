@@ -1,5 +1,6 @@
 #include "zuvor/cal/ZQDInput.h"
 
+#include "date/ZQDateNow.h"
 #include "date/ZQDuration.h"
 #include "db/ZQDBSetField.h"
 #include "log/ZQDump.h"
@@ -162,11 +163,27 @@ bool ZQDInput::operator==(const ZQDInput& other) const
            m_favourite == other.m_favourite && m_recent == other.m_recent && m_recentRepeat == other.m_recentRepeat;
 }
 
+namespace {
+// The amounts as entered: totals and ratings are worked out by each zuvor's refresh.
+bool same_amounts(const ZQPtrArray<ZQDInputTarget>& a, const ZQPtrArray<ZQDInputTarget>& b)
+{
+    if (a.count() != b.count())
+        return false;
+    for (int i = 0; i < a.count(); ++i) {
+        const ZQDInputTarget* x = a.get(i);
+        const ZQDInputTarget* y = b.get(i);
+        if (!x || !y ? x != y : x->target() != y->target() || !(x->amount() == y->amount()))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 bool ZQDInput::same_content(const ZQDInput& other) const
 {
     return m_extId == other.m_extId && m_food == other.m_food && m_servingSize == other.m_servingSize &&
            m_servingUnits == other.m_servingUnits && m_servingName == other.m_servingName &&
-           same_elements(m_target, other.m_target) && same_elements(m_link, other.m_link);
+           same_amounts(m_target, other.m_target) && same_elements(m_link, other.m_link);
 }
 
 int ZQDInput::replace_id(int oldId, int newId)
@@ -411,8 +428,9 @@ void ZQDInput::zero_applying_amounts(ZQCalMgr& mgr)
             t->set_amount(0.0);
 }
 
-void ZQDInput::fill_unknown_amounts(ZQCalMgr& mgr)
+bool ZQDInput::fill_unknown_amounts(ZQCalMgr& mgr)
 {
+    bool filled = false;
     for (int i = m_target.count() - 1; i >= 0; --i) {
         ZQDInputTarget* t = m_target.get(i);
         int kind = -1;
@@ -425,7 +443,9 @@ void ZQDInput::fill_unknown_amounts(ZQCalMgr& mgr)
             m_target.remove_at(i);
         else
             t->set_amount(0.0);
+        filled = true;
     }
+    return filled;
 }
 
 void ZQDInput::remap_targets(ZQCalMgr& from, ZQCalMgr& to)

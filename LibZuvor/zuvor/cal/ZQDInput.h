@@ -40,7 +40,8 @@ public:
 
     bool operator==(const ZQDInput& other) const;
     bool operator!=(const ZQDInput& other) const { return !(*this == other); }
-    // The same food or exercise whatever it is called.
+    // The same food or exercise whatever it is called: its entered amounts
+    // count, not the totals and ratings a refresh works out.
     bool same_content(const ZQDInput& other) const;
     void reset(bool full);
 
@@ -94,7 +95,8 @@ public:
     void add_ingredient(const ZQDInput& ingredient);
     void remove_link(int index);
     void zero_applying_amounts(ZQCalMgr& mgr);
-    void fill_unknown_amounts(ZQCalMgr& mgr);
+    // Answers whether it filled any; the caller stamps.
+    bool fill_unknown_amounts(ZQCalMgr& mgr);
     void remap_targets(ZQCalMgr& from, ZQCalMgr& to);
     // Each entry's total with the recipe's ingredients, depth levels down.
     int recalculate_totals(ZQCalMgr& mgr, int depth);

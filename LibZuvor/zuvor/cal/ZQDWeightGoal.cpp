@@ -28,7 +28,7 @@ struct RegisterWeightGoal {
     }
 } g_registerWeightGoal;
 
-const int KindWeight = 100;
+const int GoalWeightKind = 100;
 const int UnitGram = 100;
 // However small the rate, a plan ends within ten years of its base.
 const std::int64_t MaxPlanDays = 3650;
@@ -181,14 +181,14 @@ bool ZQDWeightGoal::is_complete() const
 int ZQDWeightGoal::build_plan(ZQZuvor& zuvor, bool resetRates, int fromStep)
 {
     const ZQCalMgr& mgr = zuvor.cal_mgr();
-    const ZQDCalTarget* weightTarget = mgr.target_by_kind(KindWeight);
+    const ZQDCalTarget* weightTarget = mgr.target_by_kind(GoalWeightKind);
     m_unit = weightTarget ? mgr.target_units(weightTarget->id()) : -1;
     if (resetRates) {
         m_targetRate = default_target_rate();
         m_maxRate = default_max_rate();
     }
     const ZQDate weekStart = date_start_of_week(date_now());
-    const double measured = mgr.measured_value(weekStart, KindWeight);
+    const double measured = mgr.measured_value(weekStart, GoalWeightKind);
     // The start lies one week's change behind the measured weight.
     const bool wasGaining = is_gaining();
     const double s = wasGaining ? measured - 7 * m_targetRate : measured + 7 * m_targetRate;
@@ -314,7 +314,7 @@ int ZQDWeightGoal::reset_step_weight(ZQZuvor& zuvor, int index, bool gaining)
 {
     ZQ_CHECK(ensure_plan(zuvor));
     if (index == 0) {
-        m_weight[0] = zuvor.cal_mgr().measured_value(date_now(), KindWeight);
+        m_weight[0] = zuvor.cal_mgr().measured_value(date_now(), GoalWeightKind);
     } else if (index > 0 && size_t(index) < m_weight.size()) {
         const size_t i = size_t(index);
         const double days = (m_date[i] - m_date[i - 1]).in_days();

@@ -2,6 +2,9 @@
 // A zuvor with calorie targets of chosen value kinds, for the tests that need
 // the manager's look-ups.
 #include "../ZuvorTestDb.h"
+#include "ZQTestHome.h"
+#include "date/ZQDateNow.h"
+#include "zuvor/cal/ZQCalData.h"
 #include "zuvor/cal/ZQCalMgr.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDInput.h"
@@ -9,6 +12,9 @@
 #include "zuvor/cal/ZQDMeasurement.h"
 #include "zuvor/cal/ZQDRecord.h"
 
+#include <QString>
+#include <cstdlib>
+#include <ctime>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -88,6 +94,31 @@ struct CalTestZuvor : ZuvorTestDb {
         i->recalculate_totals(mgr(), 0);
         return i;
     }
+    // A meal slot of the kind (a target's id for a measurement slot) at the time of day.
+    ZQDMeal* meal_slot(const std::string& name, int kind, int seconds, bool timeNow = false, bool check = false)
+    {
+        ZQDMeal* m = nullptr;
+        if (error_is_failure(mgr().add_meal(m)))
+            return nullptr;
+        m->set_name(name);
+        m->set_measurement_id(kind);
+        m->set_time(ZQDuration(seconds));
+        m->set_reminder(ZQDuration(seconds));
+        m->set_time_now(timeNow);
+        m->set_check(check);
+        return m;
+    }
+    // The records, or inputs, not deleted.
+    template <class T>
+    static int live(const ZQDBContainer<T>& all)
+    {
+        int n = 0;
+        for (int i = 0; i < all.count(); ++i)
+            n += all.get(i) && all.get(i)->state() != 'D';
+        return n;
+    }
+    int live_records() const { return live(mgr().cal_data().records()); }
+    int live_inputs() const { return live(mgr().cal_data().inputs()); }
     ZQDRecord* record(const ZQDInput* in, const ZQDate& when, double quantity = 1, int meal = 1,
                       bool planned = false)
     {
@@ -101,6 +132,29 @@ struct CalTestZuvor : ZuvorTestDb {
         r->set_meal_id(meal);
         r->set_planned(planned);
         return r;
+    }
+};
+
+// The start of a calorie test: the zone pinned to UTC, a temporary home with
+// the test's settings store, and the test clock; zuvors in a folder of its own.
+struct CalTestStart {
+    std::unique_ptr<TestHome> home;
+    QString folder;
+
+    bool start(const char* name)
+    {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        home.reset(new TestHome);
+        folder = QString(name) + "/";
+        date_set_clock(test_clock);
+        return home->is_valid() && test_install_settings_store(name, ".zqd");
+    }
+    std::string path(const QString& name) const { return home->path(folder + name + ".zqd").toStdString(); }
+    // With a first transaction written, when asked, so that undo shows what follows.
+    bool open(CalTestZuvor& z, const QString& name, bool committed = false) const
+    {
+        return z.open(path(name)) && (!committed || !error_is_failure(z.db->write_session("Start")));
     }
 };
 
