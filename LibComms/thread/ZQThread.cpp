@@ -143,4 +143,10 @@ std::int32_t zq_current_thread_number()
     return thread ? thread->thread_id() : 0;
 }
 
+bool zq_current_thread_stop_requested()
+{
+    const ZQThread* thread = dynamic_cast<const ZQThread*>(QThread::currentThread());
+    return thread && thread->stop_requested();
+}
+
 } // namespace ZQTarvel
