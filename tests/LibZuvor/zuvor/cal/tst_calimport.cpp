@@ -1,10 +1,12 @@
 #include "CalTestZuvor.h"
+#include "ZQLocaleScope.h"
 #include "ZQTestHome.h"
 #include "log/ZQError.h"
 #include "zuvor/cal/ZQCalData.h"
 
 #include <QtTest/QtTest>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@ class TestCalImport : public QObject
 {
     Q_OBJECT
     CalTestStart m_start;
+    // Numbers in the file are read in the locale's notation.
+    std::unique_ptr<LocaleScope> m_locale;
     int m_files = 0;
 
     // A fresh zuvor with Protein and Cholesterol food targets.
@@ -63,8 +67,16 @@ class TestCalImport : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_start.start("tst_calimport")); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase()
+    {
+        QVERIFY(m_start.start("tst_calimport"));
+        m_locale.reset(new LocaleScope("en_GB"));
+    }
+    void cleanupTestCase()
+    {
+        m_locale.reset();
+        date_set_clock(nullptr);
+    }
     void init() { set_now(at(2024, 3, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
