@@ -3,6 +3,7 @@
 // one target's total over one week, and the summary page's whole table with
 // daily columns (with the clock at the last day). Prints each figure in ms (median of
 // the runs, wall-clock and processor time).
+#include "BenchCalZuvor.h"
 #include "BenchTiming.h"
 #include "ZQTestHome.h"
 #include "base/ZQTable.h"
@@ -28,32 +29,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-struct Target {
-    int kind;
-    bool food;
-    bool exercise;
-};
-
-// Energy and its parts, time, distance, speed and count, nutrients and measured values.
-const Target g_targets[] = {
-    {0, true, true},     {145, true, false},  {150, false, true},  {130, false, true},  {110, false, true},
-    {120, false, true},  {140, true, true},   {1, true, false},    {2, true, false},    {3, true, false},
-    {4, true, false},    {5, true, false},    {6, true, false},    {7, true, false},    {8, true, false},
-    {9, true, false},    {10, true, false},   {11, true, false},   {14, true, false},   {15, true, false},
-    {16, true, false},   {17, true, false},   {18, true, false},   {19, true, false},   {23, true, false},
-    {100, false, false}, {101, false, false}, {102, false, false}, {170, false, false}, {180, false, false},
-};
-
-template <class T>
-T* add(ZQZuvor& z, const char* tag)
-{
-    std::unique_ptr<ZQDBObject> o(new T());
-    T* made = static_cast<T*>(o.get());
-    if (error_is_failure(z.add_object(o, &z, tag, "", -1, "")))
-        return nullptr;
-    return made;
-}
-
 double wall_now()
 {
     static const BenchClock::time_point origin = BenchClock::now();
@@ -74,17 +49,9 @@ int main()
     const ZQDate first(2021, 0, 0, 0, 0, 0, 0, 0);
     const int days = 3 * 365 + 1;
 
-    std::vector<ZQDCalTarget*> targets;
-    for (const Target& t : g_targets) {
-        ZQDCalTarget* made = nullptr;
-        if (error_is_failure(mgr.add_target(made)))
-            return 1;
-        made->set_value_kind(t.kind);
-        made->set_food(t.food);
-        made->set_exercise(t.exercise);
-        targets.push_back(made);
-    }
-    mgr.update_input_targets();
+    std::vector<ZQDCalTarget*> targets = bench_cal_targets(mgr);
+    if (targets.empty())
+        return 1;
 
     std::mt19937 rng(7);
     std::vector<ZQDInput*> inputs;
@@ -102,7 +69,7 @@ int main()
         inputs.push_back(in);
     }
     for (int i = 0; i < 50000; ++i) {
-        ZQDRecord* r = add<ZQDRecord>(*z, "x");
+        ZQDRecord* r = bench_cal_add<ZQDRecord>(*z, "x");
         if (!r)
             return 1;
         ZQDate when = first;
@@ -114,10 +81,10 @@ int main()
     }
     // A weight, height and body fat now and then, a pulse and steps most days.
     for (int d = 0; d < days; ++d) {
-        for (int t = 25; t < 30; ++t) {
+        for (int t = g_benchCalFirstMeasured; t < 30; ++t) {
             if ((t < 28 && d % 7 != 0) || (t >= 28 && d % 3 == 0))
                 continue;
-            ZQDMeasurement* m = add<ZQDMeasurement>(*z, "v");
+            ZQDMeasurement* m = bench_cal_add<ZQDMeasurement>(*z, "v");
             if (!m)
                 return 1;
             ZQDate when = first;

@@ -28,9 +28,6 @@ namespace ZQTarvel {
 
 namespace {
 
-// Orders the UTC days of real dates; special dates come after them all.
-inline std::int64_t utc_day_key(const ZQDate& d) { return std::int64_t(d.year()) * 400 + d.day_of_year(); }
-
 bool is_measurement_target(const ZQDCalTarget& t) { return !t.food() && !t.exercise(); }
 
 // The periods of the kind that cover the slot, both ends in wall-clock time.
@@ -307,10 +304,13 @@ double ZQCalMgr::target_total(const ZQDateSlot& slot, bool countPositive, bool c
         farDay = utc_day_key(far);
     }
     const ZQDBContainer<ZQDRecord>& all = m_calData->records();
+    std::vector<int> nearby;
+    const bool indexed = wall.is_valid() && record_positions_between(nearDay, farDay, nearby);
+    const int candidates = indexed ? int(nearby.size()) : all.count();
     double sum = 0;
     int counted = 0;
-    for (int i = 0; i < all.count(); ++i) {
-        const ZQDRecord* r = all.get(i);
+    for (int k = 0; k < candidates; ++k) {
+        const ZQDRecord* r = all.get(indexed ? nearby[size_t(k)] : k);
         if (!r)
             continue;
         const ZQDate& stored = r->time_slot().start();
@@ -436,6 +436,7 @@ void ZQCalMgr::calculate_bounds(ZQDCalTarget& target, const BodyFigures& body, c
 
 int ZQCalMgr::update_day_figures(const ZQDate& date)
 {
+    RecordDaysScope byDay(*this);
     BodyFigures body;
     body.age = age_at(date);
     body_measures(date, body.height, body.weight, body.bodyFat);
@@ -656,8 +657,13 @@ void ZQCalMgr::records_in_range(ZQPtrArray<ZQDRecord>& out, const ZQDateSlot& sl
     ZQDateSlot wall = slot;
     wall.to_wall_clock();
     const ZQDBContainer<ZQDRecord>& all = m_calData->records();
-    for (int i = 0; i < all.count(); ++i) {
-        ZQDRecord* r = all.get(i);
+    // A zone moves a reading less than a day from its instant: two days either side hold every match.
+    std::vector<int> nearby;
+    const bool indexed = slot.is_valid() && wall.is_valid() &&
+                         record_positions_between(utc_day_key(wall.start()) - 2, utc_day_key(wall.end()) + 2, nearby);
+    const int candidates = indexed ? int(nearby.size()) : all.count();
+    for (int k = 0; k < candidates; ++k) {
+        ZQDRecord* r = all.get(indexed ? nearby[size_t(k)] : k);
         if (!r || r->state() == 'D' || !r->time_slot().is_valid() || (mealId >= 0 && r->meal_id() != mealId))
             continue;
         const ZQDate& start = r->time_slot().start();

@@ -1,7 +1,10 @@
 #pragma once
 // The calorie module's manager. It keeps the calorie holder, answers the
-// module's look-ups and figures, and makes the module's default objects at
-// the defaults stage; its other stages are still the base's.
+// module's look-ups and figures, makes the module's default objects at the
+// defaults stage, repairs them after a load, refreshes the day page and
+// gathers the module's reminders at the refresh and reminder stages, and
+// takes the settings of another zuvor; its other stages are still the base's.
+// It also offers the operations of the calorie screens.
 #include "container/ZQIdString.h"
 #include "date/ZQDate.h"
 #include "date/ZQDateSlot.h"
@@ -9,8 +12,10 @@
 #include "ptrarray/ZQPtrArray.h"
 #include "zuvor/ZQZuvorMgr.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -325,6 +330,35 @@ private:
     bool exercise_category_counted(const std::string& category) const;
     // Whether the "Day so far" slot is counted and not confirmed within the day period.
     bool day_so_far_due(const ZQDMeal& meal) const;
+
+    // The input's totals after its ingredients', each input once per pass
+    // (seen holds those done or under way); depth levels of ingredients down.
+    int recalculate_in_order(ZQDInput& input, std::unordered_set<const ZQDInput*>& seen, int depth);
+
+    // The UTC day of a date as one ordered number; special dates come after every real one.
+    static std::int64_t utc_day_key(const ZQDate& d) { return std::int64_t(d.year()) * 400 + d.day_of_year(); }
+    // While one lives, the records are indexed by the UTC day of their start,
+    // so that the many totals of a pass read only the records near their
+    // range. Scopes nest; the records must not change meanwhile.
+    class RecordDaysScope
+    {
+    public:
+        explicit RecordDaysScope(const ZQCalMgr& mgr);
+        ~RecordDaysScope();
+        RecordDaysScope(const RecordDaysScope&) = delete;
+        RecordDaysScope& operator=(const RecordDaysScope&) = delete;
+
+    private:
+        const ZQCalMgr& m_mgr;
+    };
+    // The positions, in container order, of the records whose stored start
+    // lies on the UTC days from fromDay to toDay; false outside a scope, when
+    // every record is a candidate.
+    bool record_positions_between(std::int64_t fromDay, std::int64_t toDay, std::vector<int>& out) const;
+
+    // (UTC day, position) of every record, by day, while a scope lives.
+    mutable std::vector<std::pair<std::int64_t, int>> m_recordDays;
+    mutable int m_recordDaysDepth = 0;
 
 private:
     template <class T>

@@ -10,12 +10,13 @@
 #include "zuvor/cal/ZQDCalPage.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDInput.h"
+#include "zuvor/cal/ZQDInputLink.h"
 #include "zuvor/cal/ZQDRecord.h"
 
 namespace ZQTarvel {
 
 namespace {
-// Deep enough for any real recipe, and an end to recipes that contain themselves.
+// Deep enough for any real recipe.
 const int RecipeDepth = 50;
 // The mark of a balanced period's maximum already passed.
 const double MaximumExceeded = -999;
@@ -26,13 +27,15 @@ ZQDCalPage& ZQCalMgr::day_page() const { return m_calData->day(); }
 int ZQCalMgr::refresh(int)
 {
     ZQDateNowScope sameNow;
+    RecordDaysScope byDay(*this);
     const ZQDate now = date_now();
     const ZQDBContainer<ZQDInput>& inputs = m_calData->inputs();
+    std::unordered_set<const ZQDInput*> seen;
     for (int i = 0; i < inputs.count(); ++i) {
         ZQDInput* in = inputs.get(i);
         if (!in || in->state() == 'D')
             continue;
-        if (error_is_failure(in->recalculate_totals(*this, RecipeDepth)))
+        if (error_is_failure(recalculate_in_order(*in, seen, RecipeDepth)))
             return error_add_context(ZQ_HERE);
         in->record_use(ZQDate::END_OF_TIME, now, 0);
     }
@@ -45,7 +48,8 @@ int ZQCalMgr::refresh(int)
             continue;
         int used = r->input_id();
         if (ZQDInput* oneOff = r->one_off_input()) {
-            if (error_is_failure(oneOff->recalculate_totals(*this, RecipeDepth)))
+            // Its ingredients are stored inputs, all worked out above.
+            if (error_is_failure(oneOff->recalculate_totals(*this, 0)))
                 return error_add_context(ZQ_HERE);
             used = oneOff->id();
         }
@@ -76,6 +80,22 @@ int ZQCalMgr::refresh(int)
     if (error_is_failure(page.build(*m_zuvor)))
         return error_add_context(ZQ_HERE);
     return ZQErrC_ok;
+}
+
+// Recomputing a recipe recomputes its ingredients first; done once per
+// ingredient, a pass costs one step per input and link however deep or shared
+// the recipes are, and a recipe that contains itself takes the total its
+// ingredient had before.
+int ZQCalMgr::recalculate_in_order(ZQDInput& input, std::unordered_set<const ZQDInput*>& seen, int depth)
+{
+    if (!seen.insert(&input).second)
+        return ZQErrC_ok;
+    for (int i = 0; depth > 0 && i < input.link_count(); ++i)
+        if (const ZQDInputLink* link = input.link_at(i))
+            if (ZQDInput* part = find_input(link->id()))
+                if (error_is_failure(recalculate_in_order(*part, seen, depth - 1)))
+                    return error_add_context(ZQ_HERE);
+    return input.recalculate_totals(*this, 0);
 }
 
 double ZQCalMgr::suggested_quantity(int inputId, int mealId, int leaveOut) const

@@ -180,6 +180,7 @@ ZQPtrArray<ZQNotifyItem>* ZQCalMgr::reminders()
     if (!m_calData->is_set_up())
         return list;
     ZQDateNowScope sameNow;
+    RecordDaysScope byDay(*this);
     const ZQDate now = date_now();
     const ZQDate today = date_start_of_day(now);
 

@@ -60,8 +60,8 @@ struct CalTestZuvor : ZuvorTestDb {
         i->set_name(name);
         return i;
     }
-    // A slot of the kind (-2 eating, -3 exercise) at the time of day.
-    ZQDMeal* slot(const std::string& name, int seconds, int kind = -2, bool check = false)
+    // A slot of the kind (-2 eating, -3 exercise, else the measured target's id) at the time of day.
+    ZQDMeal* slot(const std::string& name, int seconds, int kind = -2, bool check = false, bool timeNow = false)
     {
         ZQDMeal* m = nullptr;
         if (error_is_failure(mgr().add_meal(m)))
@@ -70,6 +70,7 @@ struct CalTestZuvor : ZuvorTestDb {
         m->set_measurement_id(kind);
         m->set_time(ZQDuration(seconds));
         m->set_check(check);
+        m->set_time_now(timeNow);
         return m;
     }
     ZQDMeasurement* measure(int targetId, double value, const ZQDate& when)
@@ -93,20 +94,6 @@ struct CalTestZuvor : ZuvorTestDb {
             i->set_target_amount(a.first->id(), a.second, mgr(), false);
         i->recalculate_totals(mgr(), 0);
         return i;
-    }
-    // A meal slot of the kind (a target's id for a measurement slot) at the time of day.
-    ZQDMeal* meal_slot(const std::string& name, int kind, int seconds, bool timeNow = false, bool check = false)
-    {
-        ZQDMeal* m = nullptr;
-        if (error_is_failure(mgr().add_meal(m)))
-            return nullptr;
-        m->set_name(name);
-        m->set_measurement_id(kind);
-        m->set_time(ZQDuration(seconds));
-        m->set_reminder(ZQDuration(seconds));
-        m->set_time_now(timeNow);
-        m->set_check(check);
-        return m;
     }
     // The records, or inputs, not deleted.
     template <class T>

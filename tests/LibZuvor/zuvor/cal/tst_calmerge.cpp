@@ -136,9 +136,9 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "delete slot"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDMeal* dinner = z.meal_slot("Dinner", ZQDMeal::MealSlot, 19 * 3600);
-        ZQDMeal* breakfast = z.meal_slot("Breakfast", ZQDMeal::MealSlot, 8 * 3600);
-        ZQDMeal* lunch = z.meal_slot("Lunch", ZQDMeal::MealSlot, 12 * 3600);
+        ZQDMeal* dinner = z.slot("Dinner", 19 * 3600);
+        ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600);
+        ZQDMeal* lunch = z.slot("Lunch", 12 * 3600);
         ZQDInput* egg = z.input(true, "Egg");
         ZQDRecord* r1 = z.record(egg, at(2024, 3, 9, 8), 1, breakfast->id());
         ZQDRecord* r2 = z.record(egg, at(2024, 3, 8, 8, 30), 1, breakfast->id());
@@ -184,8 +184,8 @@ private slots:
             id = mgr.day_meal_id();
         } else if (what == "measurement") {
             const ZQDCalTarget* weight = z.target(100, false, false, "Weight");
-            id = z.meal_slot("Weigh-in", weight->id(), 7 * 3600)->id();
-            z.meal_slot("Breakfast", ZQDMeal::MealSlot, 8 * 3600);
+            id = z.slot("Weigh-in", 7 * 3600, weight->id())->id();
+            z.slot("Breakfast", 8 * 3600);
         } else if (what == "input") {
             id = egg->id();
         }
@@ -211,9 +211,9 @@ private slots:
         ZQCalMgr& mgr = z.mgr();
         const ZQDCalTarget* weight = z.target(100, false, false, "Weight");
         const ZQDCalTarget* waist = z.target(108, false, false, "Waist");
-        ZQDMeal* waistSlot = z.meal_slot("Tape", waist->id(), 7 * 3600);
-        ZQDMeal* morning = z.meal_slot("Morning", weight->id(), 7 * 3600);
-        ZQDMeal* evening = z.meal_slot("Evening", weight->id(), 21 * 3600);
+        ZQDMeal* waistSlot = z.slot("Tape", 7 * 3600, waist->id());
+        ZQDMeal* morning = z.slot("Morning", 7 * 3600, weight->id());
+        ZQDMeal* evening = z.slot("Evening", 21 * 3600, weight->id());
         ZQDRecord* r = z.record(z.input(true, "Egg"), at(2024, 3, 9, 21), 1, evening->id());
         QCOMPARE(mgr.delete_meal_slot(evening->id()), ZQErrC_ok);
         QCOMPARE(r->meal_id(), morning->id());

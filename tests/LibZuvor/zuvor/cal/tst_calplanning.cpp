@@ -65,7 +65,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, QString("time ") + QTest::currentDataTag()));
         ZQCalMgr& mgr = z.mgr();
-        ZQDMeal* breakfast = z.meal_slot("Breakfast", ZQDMeal::MealSlot, 8 * 3600, timeNow);
+        ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600, ZQDMeal::MealSlot, false, timeNow);
         ZQDInput* egg = z.input(true, "Egg");
         std::unique_ptr<ZQDInput> none;
         ZQDRecord* r = nullptr;
@@ -88,7 +88,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "twice"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDMeal* breakfast = z.meal_slot("Breakfast", ZQDMeal::MealSlot, 8 * 3600, true);
+        ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600, ZQDMeal::MealSlot, false, true);
         ZQDInput* egg = z.input(true, "Egg");
         ZQDInput* toast = z.input(true, "Toast");
         std::unique_ptr<ZQDInput> none;
@@ -121,8 +121,8 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "history"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDMeal* breakfast = z.meal_slot("Breakfast", ZQDMeal::MealSlot, 8 * 3600);
-        ZQDMeal* lunch = z.meal_slot("Lunch", ZQDMeal::MealSlot, 12 * 3600);
+        ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600);
+        ZQDMeal* lunch = z.slot("Lunch", 12 * 3600);
         ZQDInput* egg = z.input(true, "Egg");
         for (int day : {5, 6, 7})
             z.record(egg, at(2024, 3, day, 8), 2, breakfast->id());
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(open(z, "own values"));
         ZQCalMgr& mgr = z.mgr();
         ZQDCalTarget* energy = mgr.target_by_kind(145);
-        ZQDMeal* lunch = z.meal_slot("Lunch", ZQDMeal::MealSlot, 12 * 3600, false);
+        ZQDMeal* lunch = z.slot("Lunch", 12 * 3600);
         ZQDInput* soup = z.with_amounts(true, {{energy, 800}});
         soup->set_name("Soup");
         soup->set_edit_mode(1);
@@ -180,7 +180,7 @@ private slots:
         int mealId = mgr.day_meal_id();
         int inputId = mgr.day_input_id();
         if (which == "meal") {
-            mealId = z.meal_slot("Lunch", ZQDMeal::MealSlot, 12 * 3600, false)->id();
+            mealId = z.slot("Lunch", 12 * 3600)->id();
             inputId = z.input(true, "Soup")->id();
         } else if (which == "daily") {
             mealId = mgr.daily_meal_id();
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(open(z, QString("measure ") + QTest::currentDataTag()));
         ZQCalMgr& mgr = z.mgr();
         ZQDCalTarget* weight = z.target(100, false, false, "Weight");
-        ZQDMeal* weighIn = withSlot ? z.meal_slot("Weigh-in", weight->id(), 7 * 3600, false) : nullptr;
+        ZQDMeal* weighIn = withSlot ? z.slot("Weigh-in", 7 * 3600, weight->id()) : nullptr;
         ZQDMeasurement* m = nullptr;
         QCOMPARE(mgr.add_measurement_at_slot(date, weight->id(), 71.5, m), ZQErrC_ok);
         QVERIFY(m);
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(open(z, "measure forward"));
         ZQCalMgr& mgr = z.mgr();
         ZQDCalTarget* weight = z.target(100, false, false, "Weight");
-        ZQDMeal* weighIn = z.meal_slot("Weigh-in", weight->id(), 7 * 3600, false);
+        ZQDMeal* weighIn = z.slot("Weigh-in", 7 * 3600, weight->id());
         weighIn->set_last_update(at(2024, 3, 9, 23, 59, 59));
         ZQDMeasurement* m = nullptr;
         QCOMPARE(mgr.add_measurement_at_slot(at(2024, 3, 5), weight->id(), 70, m), ZQErrC_ok);

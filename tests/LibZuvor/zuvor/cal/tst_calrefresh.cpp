@@ -130,9 +130,12 @@ private slots:
         QCOMPARE(never->recent(), 0.0);
         QVERIFY(!never->recent_repeat());
         QCOMPARE(both->recent(), 1.25 + 1.0 / (400.0 * 400.0));
-        // A second refresh starts again.
+        // A second refresh starts again, and changes nothing that is stored:
+        // the planner refreshes its file often.
+        const std::int64_t stamp = z.db->max_change_counter();
         QCOMPARE(z.mgr().refresh(0), ZQErrC_ok);
         QCOMPARE(yesterday->recent(), 1.0);
+        QCOMPARE(z.db->max_change_counter(), stamp);
     }
 
     // Recipes are worked out again from their ingredients, and the day page is rebuilt.
@@ -160,6 +163,50 @@ private slots:
         QCOMPARE(page.food().count(), 1);
         QCOMPARE(page.food().get(0)->entry().count(), 1);
         QCOMPARE(protein->day_total(), 14.0);
+    }
+
+    // Shared and nested recipes come out as the recursive working-out gives
+    // them; recipes that contain each other end.
+    void refresh_works_recipes_out_once()
+    {
+        CalTestZuvor z;
+        QVERIFY(open(z, "recipes"));
+        ZQDCalTarget* protein = z.target(8, true, false, "Protein");
+        ZQDInput* egg = z.with_amounts(true, {{protein, 6}});
+        ZQDInput* milk = z.with_amounts(true, {{protein, 3}});
+        ZQDInput* batter = z.with_amounts(true, {{protein, 1}});
+        batter->add_ingredient(*egg);
+        batter->add_ingredient(*milk);
+        ZQDInput* pancake = z.with_amounts(true, {{protein, 0}});
+        pancake->add_ingredient(*batter);
+        pancake->add_ingredient(*egg);
+        ZQDInput* stack = z.with_amounts(true, {{protein, 0}});
+        stack->add_ingredient(*pancake);
+        stack->add_ingredient(*pancake);
+        stack->add_ingredient(*batter);
+        egg->set_target_amount(protein->id(), 8, z.mgr(), false);
+        QCOMPARE(z.mgr().refresh(0), ZQErrC_ok);
+        std::vector<double> once;
+        for (ZQDInput* in : {egg, milk, batter, pancake, stack})
+            once.push_back(in->target_total(protein->id()));
+        QCOMPARE(once[2], 12.0);
+        QCOMPARE(once[3], 20.0);
+        QCOMPARE(once[4], 52.0);
+        for (ZQDInput* in : {stack, pancake, batter})
+            QCOMPARE(in->recalculate_totals(z.mgr(), 50), ZQErrC_ok);
+        QCOMPARE(stack->target_total(protein->id()), once[4]);
+
+        // Each of two recipes holds the other twice: worked out recursively
+        // to 50 levels that would be 2^50 steps.
+        ZQDInput* a = z.with_amounts(true, {{protein, 1}});
+        ZQDInput* b = z.with_amounts(true, {{protein, 1}});
+        a->add_ingredient(*b);
+        a->add_ingredient(*b);
+        b->add_ingredient(*a);
+        b->add_ingredient(*a);
+        QCOMPARE(z.mgr().refresh(0), ZQErrC_ok);
+        QVERIFY(std::isfinite(a->target_total(protein->id())));
+        QVERIFY(a->target_total(protein->id()) > 1);
     }
 
     // A balanced week whose maximum earlier days already passed: the day

@@ -265,6 +265,9 @@ private slots:
         ReminderZuvor z;
         QVERIFY(open(z, tag("today")));
         z.set_up();
+        // The load's repair marks the whole-day slot checked up to yesterday:
+        // confirmed for today, it leaves Breakfast to speak alone.
+        z.mgr().find_meal(z.mgr().daily_meal_id())->set_last_update(at(2024, 3, 10));
         ZQDMeal* meal = z.slot("Breakfast", Breakfast, -2, true);
         meal->set_reminder(ZQDuration(0, reminder, 0));
         if (recorded)

@@ -38,7 +38,7 @@ class TestCalRepair : public QObject
     // Breakfast with records on the days of March at 08:00; planned ones after the others.
     static ZQDMeal* breakfast(CalTestZuvor& z, std::initializer_list<int> days, std::initializer_list<int> planned)
     {
-        ZQDMeal* m = z.meal_slot("Breakfast", ZQDMeal::MealSlot, 8 * 3600, false, true);
+        ZQDMeal* m = z.slot("Breakfast", 8 * 3600, ZQDMeal::MealSlot, true);
         ZQDInput* egg = z.input(true, "Egg");
         for (int d : days)
             z.record(egg, at(2024, 3, d, 8), 1, m->id());
@@ -59,9 +59,9 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "no records"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDMeal* lunch = z.meal_slot("Lunch", ZQDMeal::MealSlot, 12 * 3600, false, true);
-        ZQDMeal* snack = z.meal_slot("Snack", ZQDMeal::MealSlot, 15 * 3600, false, false);
-        ZQDMeal* later = z.meal_slot("Dinner", ZQDMeal::MealSlot, 19 * 3600, false, true);
+        ZQDMeal* lunch = z.slot("Lunch", 12 * 3600, ZQDMeal::MealSlot, true);
+        ZQDMeal* snack = z.slot("Snack", 15 * 3600);
+        ZQDMeal* later = z.slot("Dinner", 19 * 3600, ZQDMeal::MealSlot, true);
         later->set_last_update(at(2024, 3, 10, 11));
         QVERIFY(!mgr.last_check_time(*lunch).is_valid());
         QCOMPARE(mgr.repair(), ZQErrC_ok);
@@ -93,7 +93,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, QString("gap ") + QTest::currentDataTag()));
         ZQCalMgr& mgr = z.mgr();
-        ZQDMeal* m = z.meal_slot("Breakfast", ZQDMeal::MealSlot, 8 * 3600, false, true);
+        ZQDMeal* m = z.slot("Breakfast", 8 * 3600, ZQDMeal::MealSlot, true);
         ZQDInput* egg = z.input(true, "Egg");
         for (int d : {4, 1, 2})
             z.record(egg, at(2024, 3, d, 8), 1, m->id());
@@ -133,10 +133,10 @@ private slots:
         z.record(z.input(true, "Egg"), at(2024, 3, 1, 8), 1, 12345);
         ZQDMeal* m = nullptr;
         if (kind == "unchecked") {
-            m = z.meal_slot("Snack", ZQDMeal::MealSlot, 15 * 3600, false, false);
+            m = z.slot("Snack", 15 * 3600);
         } else if (kind.startsWith("measured")) {
             ZQDCalTarget* weight = z.target(100, false, false, "Weight");
-            m = z.meal_slot("Weigh-in", weight->id(), 7 * 3600, false, true);
+            m = z.slot("Weigh-in", 7 * 3600, weight->id(), true);
             // The slot's first record is where its days start; the measurements mark them.
             z.record(z.input(true, "Scales"), at(2024, 3, 1, 7), 1, m->id());
             for (int d = 1; d <= 10; ++d)
@@ -243,7 +243,7 @@ private slots:
             QVERIFY(z.open(file));
             ZQCalMgr& mgr = z.mgr();
             ZQDInput* egg = z.input(true, "Egg");
-            ZQDMeal* l = z.meal_slot("Lunch", ZQDMeal::MealSlot, 12 * 3600, false, true);
+            ZQDMeal* l = z.slot("Lunch", 12 * 3600, ZQDMeal::MealSlot, true);
             daily = z.record(egg, at(2024, 3, 9, 23, 59, 59), 1, mgr.daily_meal_id(), true)->id();
             lunch = z.record(egg, at(2024, 3, 12, 12), 1, l->id(), true)->id();
             z.db->mark_modified(ZQ_HERE, true);
