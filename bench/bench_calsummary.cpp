@@ -1,16 +1,19 @@
 // The calorie summary tables: 30 targets and 50,000 records over three years,
 // the totals and day-count tables filled with daily columns (about 1,100),
-// and one target's total over one week. Prints each figure in ms (median of
+// one target's total over one week, and the summary page's whole table with
+// daily columns (with the clock at the last day). Prints each figure in ms (median of
 // the runs, wall-clock and processor time).
 #include "BenchCalZuvor.h"
 #include "BenchTiming.h"
 #include "ZQTestHome.h"
+#include "base/ZQTable.h"
 #include "date/ZQDateCalendar.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateTable.h"
 #include "zuvor/ZQZuvor.h"
 #include "zuvor/cal/ZQCalData.h"
 #include "zuvor/cal/ZQCalMgr.h"
+#include "zuvor/cal/ZQCalSummaryPage.h"
 #include "zuvor/cal/ZQDCalTarget.h"
 #include "zuvor/cal/ZQDInput.h"
 #include "zuvor/cal/ZQDMeasurement.h"
@@ -132,6 +135,24 @@ int main()
         weekWall.push_back(wall_now() - w);
         weekCpu.push_back(bench_cpu_ms() - c);
     }
+    // The page runs to now: the clock stands at noon of the last day.
+    static std::int64_t s_now = 0;
+    ZQDate noon = first;
+    noon.add(days - 1, 12 * 3600, 0);
+    s_now = std::int64_t(noon.to_time_t()) * 1000000;
+    date_set_clock([] { return s_now; });
+    std::vector<double> pageWall, pageCpu;
+    int pageColumns = 0;
+    for (int run = 0; run < 7; ++run) {
+        ZQTable table;
+        const double w = wall_now(), c = bench_cpu_ms();
+        if (error_is_failure(cal_summary_table(*z, table, DateRangeDays, 0)))
+            return 1;
+        pageWall.push_back(wall_now() - w);
+        pageCpu.push_back(bench_cpu_ms() - c);
+        pageColumns = table.column_count();
+    }
+    date_set_clock(nullptr);
     std::printf("columns %zu, targets %zu, records 50000 (checksum %g)\n", columns.size(), ids.size(), check);
     std::printf("fill_totals_table      %8.2f ms wall %8.2f ms cpu\n", bench_median(totalsWall),
                 bench_median(totalsCpu));
@@ -139,5 +160,7 @@ int main()
                 bench_median(countsCpu));
     std::printf("both tables            %8.2f ms wall\n", bench_median(totalsWall) + bench_median(countsWall));
     std::printf("target_total, one week %8.3f ms wall %8.3f ms cpu\n", bench_median(weekWall), bench_median(weekCpu));
+    std::printf("cal_summary_table, days %8.2f ms wall %8.2f ms cpu (%d columns)\n", bench_median(pageWall),
+                bench_median(pageCpu), pageColumns);
     return 0;
 }

@@ -115,6 +115,8 @@ void ZQThread::run()
     ZQError::instance()->clear();
     ZQMutexLocker lock(&m_mutex);
     m_stopRequested = false;
+    // The run's work and status are seen by wait_finished.
+    zq_tsan_release(this);
 }
 
 void ZQThread::request_stop()
@@ -131,8 +133,9 @@ bool ZQThread::stop_requested() const
 
 int ZQThread::wait_finished()
 {
-    if (isRunning())
-        wait();
+    // Even when isRunning already says no: the platform thread may still be
+    // in its last steps, waking the waiters; an object destroyed then races it.
+    wait();
     zq_tsan_acquire(this);
     return ZQErrC_ok;
 }
@@ -141,6 +144,12 @@ std::int32_t zq_current_thread_number()
 {
     const ZQThread* thread = dynamic_cast<const ZQThread*>(QThread::currentThread());
     return thread ? thread->thread_id() : 0;
+}
+
+bool zq_current_thread_stop_requested()
+{
+    const ZQThread* thread = dynamic_cast<const ZQThread*>(QThread::currentThread());
+    return thread && thread->stop_requested();
 }
 
 } // namespace ZQTarvel

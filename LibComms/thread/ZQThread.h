@@ -55,5 +55,8 @@ private:
 
 // The number of the calling thread's ZQThread, 0 for any other thread.
 std::int32_t zq_current_thread_number();
+// Whether the calling thread is a ZQThread asked to stop; false on any other
+// thread, so long work that checks it runs on to the end there.
+bool zq_current_thread_stop_requested();
 
 } // namespace ZQTarvel

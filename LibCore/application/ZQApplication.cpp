@@ -114,6 +114,12 @@ ZQApplication::~ZQApplication()
 {
     if (!has_instance() || instance() != this)
         return;
+    // A step may add another; each runs once.
+    while (!m_exitSteps.empty()) {
+        void (*step)() = m_exitSteps.back();
+        m_exitSteps.pop_back();
+        step();
+    }
     ZQSingleton<ZQParam>::destroy_instance();
     // The error state keeps the code table that every later report needs, so it
     // stays; only the handlers that name this application's files go.
@@ -138,6 +144,12 @@ void ZQApplication::clear()
     m_foreground.clear();
     m_background.clear();
     m_startTime = date_now();
+}
+
+void ZQApplication::add_exit_step(void (*step)())
+{
+    if (step)
+        m_exitSteps.push_back(step);
 }
 
 // ---- folders ----

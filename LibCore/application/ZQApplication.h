@@ -89,6 +89,11 @@ public:
     std::string last_file() const;
     static std::string bookmark_key(const std::string& path);
 
+    // Work to end while everything the application holds still exists (a
+    // background thread that reads its folders): run first when the
+    // registered application goes, the last added first.
+    void add_exit_step(void (*step)());
+
     // Makes the folder and its missing parents; those it makes are for the user only.
     // A failure is reported at the given severity (2 or 3).
     static int make_private_dir(const std::string& path, int severity = 3);
@@ -128,6 +133,7 @@ private:
     void register_and_name();
     // The handlers that setup_errors added, taken away with this object.
     std::vector<ZQErrHandler*> m_handlers;
+    std::vector<void (*)()> m_exitSteps;
 };
 
 } // namespace ZQTarvel

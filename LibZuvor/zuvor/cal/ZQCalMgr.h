@@ -309,6 +309,22 @@ public:
     // answers the target's ranking (0 for no target).
     int apply_achievements(int targetId);
 
+    // Food import and the pickers' look-ups.
+    // Foods (or exercises) from a CSV file: five fixed columns, then one per
+    // value kind named in the header ("Protein,GRAM" with a unit). A line
+    // equal to an existing input is skipped; a failing line keeps the inputs
+    // added before it. Stops between lines when its thread is asked to stop.
+    int import_food_csv(const std::string& fileName, bool food);
+    // The distinct categories of the live foods (or exercises), in byte order.
+    std::vector<std::string> input_categories(bool food) const;
+    // The inputs of exactly the category whose best rating's bit is set in
+    // the mask and, with a search text, whose name or category holds it
+    // (ignoring case), by name. out does not own them.
+    void inputs_in_category(ZQPtrArray<ZQDInput>& out, const std::string& category, bool food,
+                            const std::string& search, int ratingMask) const;
+    // The first live input, in container order, of the external id; none without one.
+    ZQDInput* find_input_by_ext_id(const std::string& extId) const;
+
 private:
     // Whether some target counts exercises of the category.
     bool exercise_category_counted(const std::string& category) const;
