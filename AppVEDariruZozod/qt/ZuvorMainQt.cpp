@@ -686,8 +686,10 @@ int ZuvorMainQt::close_current_tab()
 {
     QWidget* tab = mainTab->currentWidget();
     QList<QPointer<QWidget>>& history = impl->m_tabHistory;
+    // The last record is the tab being closed: going back shows the one before.
     if (history.size() >= 2) {
-        QWidget* back = history.takeLast();
+        history.removeLast();
+        QWidget* back = history.last();
         if (back && mainTab->indexOf(back) >= 0)
             mainTab->setCurrentWidget(back);
     }
