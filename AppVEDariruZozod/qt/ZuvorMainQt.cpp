@@ -39,6 +39,23 @@ namespace ZQTarvel {
 
 namespace {
 
+using CalendarStep = int (ZQCalendarMgrQt::*)();
+
+// The calendar's move for a Cal action, null for any other name.
+CalendarStep calendar_step(const std::string& name)
+{
+    namespace N = ZuvorActionName;
+    const std::pair<const char*, CalendarStep> steps[] = {
+        {N::CalNextDay, &ZQCalendarMgrQt::next_day},     {N::CalLastDay, &ZQCalendarMgrQt::prev_day},
+        {N::CalNextWeek, &ZQCalendarMgrQt::next_week},   {N::CalLastWeek, &ZQCalendarMgrQt::prev_week},
+        {N::CalNextMonth, &ZQCalendarMgrQt::next_month}, {N::CalLastMonth, &ZQCalendarMgrQt::prev_month},
+        {N::CalNextYear, &ZQCalendarMgrQt::next_year},   {N::CalLastYear, &ZQCalendarMgrQt::prev_year}};
+    for (const auto& step : steps)
+        if (name == step.first)
+            return step.second;
+    return nullptr;
+}
+
 const char* const SplitterSetting = "SplitterPercentage";
 const char* const DetailsSetting = "DetailsView";
 const int TreeColumns = 9;
@@ -751,6 +768,19 @@ int ZuvorMainQt::go_plan(const std::string& name)
     return ZQErrC_ok;
 }
 
+QWidget* ZuvorMainQt::view_tab(const std::string& name) const
+{
+    namespace N = ZuvorActionName;
+    const std::pair<const char*, QWidget*> views[] = {
+        {N::TreeView, treeTab},         {N::DayView, dayTab},         {N::JournalView, journalTab},
+        {N::WeekView, weekTab},         {N::MonthView, monthTab},     {N::SummaryView, summaryTab},
+        {N::PlanningView, planningTab}, {N::ProjectView, projectTab}, {N::FocusView, focusTab}};
+    for (const auto& view : views)
+        if (name == view.first)
+            return view.second;
+    return nullptr;
+}
+
 int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
                               bool& stop)
 {
@@ -817,22 +847,8 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
                                                m_calendarMgr.get_calendar()));
         ZQ_CHECK(m_zuvor->refresh(0));
         ZQ_CHECK(update_calendar());
-    } else if (name == N::CalNextDay) {
-        ZQ_CHECK(m_calendarMgr.next_day());
-    } else if (name == N::CalLastDay) {
-        ZQ_CHECK(m_calendarMgr.prev_day());
-    } else if (name == N::CalNextWeek) {
-        ZQ_CHECK(m_calendarMgr.next_week());
-    } else if (name == N::CalLastWeek) {
-        ZQ_CHECK(m_calendarMgr.prev_week());
-    } else if (name == N::CalNextMonth) {
-        ZQ_CHECK(m_calendarMgr.next_month());
-    } else if (name == N::CalLastMonth) {
-        ZQ_CHECK(m_calendarMgr.prev_month());
-    } else if (name == N::CalNextYear) {
-        ZQ_CHECK(m_calendarMgr.next_year());
-    } else if (name == N::CalLastYear) {
-        ZQ_CHECK(m_calendarMgr.prev_year());
+    } else if (CalendarStep step = calendar_step(name)) {
+        ZQ_CHECK((m_calendarMgr.*step)());
     } else if (name == N::CalGoDate) {
         ZQSetCursorQt arrow(Qt::ArrowCursor);
         ZQ_CHECK(m_calendarMgr.choose_date(this));
@@ -869,24 +885,8 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
             impl->m_recalcButton->setIcon(impl->m_calcDoneIcon);
     } else if (name == N::CloseTab) {
         ZQ_CHECK(close_current_tab());
-    } else if (name == N::TreeView) {
-        ZQ_CHECK(show_tab(treeTab));
-    } else if (name == N::DayView) {
-        ZQ_CHECK(show_tab(dayTab));
-    } else if (name == N::JournalView) {
-        ZQ_CHECK(show_tab(journalTab));
-    } else if (name == N::WeekView) {
-        ZQ_CHECK(show_tab(weekTab));
-    } else if (name == N::MonthView) {
-        ZQ_CHECK(show_tab(monthTab));
-    } else if (name == N::SummaryView) {
-        ZQ_CHECK(show_tab(summaryTab));
-    } else if (name == N::PlanningView) {
-        ZQ_CHECK(show_tab(planningTab));
-    } else if (name == N::ProjectView) {
-        ZQ_CHECK(show_tab(projectTab));
-    } else if (name == N::FocusView) {
-        ZQ_CHECK(show_tab(focusTab));
+    } else if (QWidget* tab = view_tab(name)) {
+        ZQ_CHECK(show_tab(tab));
     } else if (name == N::ExportQuery) {
         if (auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget()))
             ZQ_CHECK(view->export_csv(param.m_fileName));

@@ -148,6 +148,8 @@ private:
     int go_plan(const std::string& name);
     int close_current_tab();
     int show_tab(QWidget* tab);
+    // The tab a view action shows, null for any other name.
+    QWidget* view_tab(const std::string& name) const;
 
     ZuvorDisplay m_zuvorDisplay;
     ZQCalendarMgrQt m_calendarMgr;

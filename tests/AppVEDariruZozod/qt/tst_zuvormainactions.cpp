@@ -318,6 +318,27 @@ private Q_SLOTS:
         QCOMPARE(m_window->mainTab->currentWidget()->objectName(), tab);
     }
 
+    void calendar_actions_move_the_date_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("days");
+        QTest::newRow("next day") << "actionCalNextDay" << 1;
+        QTest::newRow("previous day") << "actionCalPrevDay" << -1;
+        QTest::newRow("next week") << "actionCalNextWeek" << 7;
+        QTest::newRow("previous week") << "actionCalPrevWeek" << -7;
+    }
+
+    void calendar_actions_move_the_date()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, days);
+        m_window->mainTab->setCurrentWidget(m_window->weekTab);
+        ZQDate expected = m_window->calendar_mgr().current_date();
+        expected.add(days, 0, 0);
+        m_window->findChild<QAction*>(action)->trigger();
+        QVERIFY(m_window->calendar_mgr().current_date() == expected);
+    }
+
     void compact_leaves_the_window_alone()
     {
         m_window->mainTab->setCurrentWidget(m_window->weekTab);
