@@ -8,7 +8,15 @@
 #include "log/ZQError.h"
 #include "param/ZQParam.h"
 #include "qt/ZQAppPageItem.h"
+#include "qt/AdjustCompleteQt.h"
 #include "qt/ZQAppPageQt.h"
+#include "qt/ZQDBClipboardQt.h"
+#include "qt/ZQMessageBoxQt.h"
+#include "qt/ZQQueryResultQt.h"
+#include "qt/ZQSetCursorQt.h"
+#include "application/ZQApplication.h"
+#include "textstr/ZQTagValue.h"
+#include "zuvor/ZuvorActionParam.h"
 #include "qt/ZQLabelQt.h"
 #include "qt/ZQNotifyListQt.h"
 #include "qt/WelcomeQt.h"
@@ -30,6 +38,23 @@
 namespace ZQTarvel {
 
 namespace {
+
+using CalendarStep = int (ZQCalendarMgrQt::*)();
+
+// The calendar's move for a Cal action, null for any other name.
+CalendarStep calendar_step(const std::string& name)
+{
+    namespace N = ZuvorActionName;
+    const std::pair<const char*, CalendarStep> steps[] = {
+        {N::CalNextDay, &ZQCalendarMgrQt::next_day},     {N::CalLastDay, &ZQCalendarMgrQt::prev_day},
+        {N::CalNextWeek, &ZQCalendarMgrQt::next_week},   {N::CalLastWeek, &ZQCalendarMgrQt::prev_week},
+        {N::CalNextMonth, &ZQCalendarMgrQt::next_month}, {N::CalLastMonth, &ZQCalendarMgrQt::prev_month},
+        {N::CalNextYear, &ZQCalendarMgrQt::next_year},   {N::CalLastYear, &ZQCalendarMgrQt::prev_year}};
+    for (const auto& step : steps)
+        if (name == step.first)
+            return step.second;
+    return nullptr;
+}
 
 const char* const SplitterSetting = "SplitterPercentage";
 const char* const DetailsSetting = "DetailsView";
@@ -135,6 +160,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     impl->m_focusLabel = new ZQLabelQt(focusButtonBox);
     impl->m_focusLabel->setObjectName("focusLabel");
     focusButtonBox->add_widget(impl->m_focusLabel, std::string(), true, false);
+    error_show(map_named_actions(), 2);
 }
 
 ZuvorMainQt::~ZuvorMainQt()
@@ -442,6 +468,432 @@ bool ZuvorMainQt::action_visible(QAction* action)
     if (is({actionComplete, actionDetails}))
         return tab != focusTab;
     return true;
+}
+
+// Named actions.
+
+int ZuvorMainQt::map_named_actions()
+{
+    namespace N = ZuvorActionName;
+    // Bound only: these actions have slots of their own, which run them.
+    const std::vector<std::pair<const char*, QAction*>> ownSlot = {
+        {N::Cut, actionCut},
+        {N::Copy, actionCopy},
+        {N::Paste, actionPaste},
+        {N::PasteAs, actionPasteAs},
+        {N::Delete, actionDelete},
+        {N::Edit, actionEdit},
+        {N::EditEntry, actionEditEntry},
+        {N::Complete, actionComplete},
+        {N::Postpone, actionPostpone},
+        {N::CreateChild, actionCreateChild},
+        {N::CreateSibling, actionCreateSibling},
+        {N::StartSession, actionStartSession},
+        {N::Plan, actionPlanTime},
+        {N::MovePlanDown, actionMovePlanDown},
+        {N::CommandRun, actionCommandRun},
+        {N::CommandRunAll, actionCommandRunAll},
+        {N::CommandSkip, actionCommandSkip},
+        {N::CommandClear, actionCommandClear}};
+    const std::vector<std::pair<const char*, QAction*>> bound = {
+        {N::Cut, actionCut},
+        {N::Copy, actionCopy},
+        {N::Paste, actionPaste},
+        {N::PasteAs, actionPasteAs},
+        {N::Delete, actionDelete},
+        {N::Edit, actionEdit},
+        {N::EditEntry, actionEditEntry},
+        {N::Undo, actionUndo},
+        {N::Redo, actionRedo},
+        {N::Find, actionFind},
+        {N::Note, actionAddNote},
+        {N::ShowHTML, actionShowHTML},
+        {N::Complete, actionComplete},
+        {N::Compact, actionCompact},
+        {N::Link, actionLink},
+        {N::Postpone, actionPostpone},
+        {N::PostponeDay, actionPostponeDay},
+        {N::AdjComplete, actionAdjustComplete},
+        {N::RepeatInstance, actionRepeatToInstance},
+        {N::BaselineHours, actionBaselineHours},
+        {N::BaselineDate, actionBaselineHoursDate},
+        {N::AddEntry, actionCreateEntry},
+        {N::AddTask, actionAddTask},
+        {N::AddAppointment, actionAddAppointment},
+        {N::AddJournal, actionAddJournal},
+        {N::AddPerson, actionAddPerson},
+        {N::AddAddress, actionAddAddress},
+        {N::AddPlace, actionAddPlace},
+        {N::CreateChild, actionCreateChild},
+        {N::CreateSibling, actionCreateSibling},
+        {N::StartSession, actionStartSession},
+        {N::StopSession, actionStopSession},
+        {N::StopSession, actionStopSessionDetails},
+        {N::CompleteSession, actionCompleteSession},
+        {N::Plan, actionPlanTime},
+        {N::MovePlanUp, actionMovePlanUp},
+        {N::MovePlanDown, actionMovePlanDown},
+        {N::LockSession, actionLockSession},
+        {N::LockTaskDay, actionLockTask},
+        {N::LockTaskAll, actionLockTaskAll},
+        {N::LockDay, actionLockDay},
+        {N::LockAll, actionLockAll},
+        {N::UnlockTaskDay, actionClearTask},
+        {N::UnlockTaskAll, actionClearTaskAll},
+        {N::UnlockDay, actionClearDay},
+        {N::UnlockAll, actionClearAll},
+        {N::CommandRun, actionCommandRun},
+        {N::CommandRunAll, actionCommandRunAll},
+        {N::CommandSkip, actionCommandSkip},
+        {N::CommandClear, actionCommandClear},
+        {N::CalNextDay, actionCalNextDay},
+        {N::CalLastDay, actionCalPrevDay},
+        {N::CalNextWeek, actionCalNextWeek},
+        {N::CalLastWeek, actionCalPrevWeek},
+        {N::CalNextMonth, actionCalNextMonth},
+        {N::CalLastMonth, actionCalPrevMonth},
+        {N::CalNextYear, actionCalNextYear},
+        {N::CalLastYear, actionCalPrevYear},
+        {N::CalGoDate, actionCalGoDate},
+        {N::CalToday, actionCalToday},
+        {N::GoSession, actionGoToSession},
+        {N::GoFirstTask, actionFirstTask},
+        {N::GoNextTask, actionNextTask},
+        {N::GoLastTask, actionPreviousTask},
+        {N::GoFirstPlan, actionFirstPlan},
+        {N::GoNextPlan, actionNextPlan},
+        {N::GoLastPlan, actionPreviousPlan},
+        {N::Details, actionDetails},
+        {N::Refresh, actionRefresh},
+        {N::Recalculate, actionRecalculate},
+        {N::CloseTab, actionCloseTab},
+        {N::Collapse, actionCollapseTree},
+        {N::Expand, actionExpandTree},
+        {N::TreeView, actionViewTree},
+        {N::DayView, actionViewDay},
+        {N::JournalView, actionViewJournal},
+        {N::WeekView, actionViewWeek},
+        {N::MonthView, actionViewMonth},
+        {N::SummaryView, actionViewSummary},
+        {N::PlanningView, actionViewPlanning},
+        {N::ProjectView, actionViewProject},
+        {N::FocusView, actionViewFocus},
+        {N::ExportQuery, actionExportQuery},
+        {N::ExportTree, actionExportTreeView},
+        {N::ImportTasks, actionImportTasks}};
+    auto has_own_slot = [&ownSlot](QAction* action) {
+        return std::any_of(ownSlot.begin(), ownSlot.end(),
+                           [action](const std::pair<const char*, QAction*>& p) { return p.second == action; });
+    };
+    for (const auto& pair : bound) {
+        m_qtActions.add_action(pair.first, pair.second);
+        if (has_own_slot(pair.second))
+            continue;
+        // Closing a tab from its own menu or key waits until that event is over.
+        const Qt::ConnectionType type = pair.second == actionCloseTab ? Qt::QueuedConnection : Qt::AutoConnection;
+        connect(pair.second, &QAction::triggered, this, &ZuvorMainQt::action_called, type);
+    }
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::action_called()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    if (error_is_failure(run_action(action, true)))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+ZuvorActionParam ZuvorMainQt::make_action_param() const
+{
+    const EntryDetailsQt* details = mainTab->currentWidget() == focusTab ? Ui::ZuvorMainQt::focusWidget : entryDisplay;
+    return ZuvorActionParam(impl->m_selected, details->command_selection(), m_qtData.user(),
+                            m_calendarMgr.get_range());
+}
+
+int ZuvorMainQt::run_action(QAction* action, bool updateAfter, const ZuvorActionParam* param)
+{
+    ZQSetCursorQt wait(Qt::WaitCursor);
+    ZuvorActionParam actionParam = make_action_param();
+    actionParam.m_date = impl->m_selectedDate;
+    if (param) {
+        // The assignment leaves the note out; a caller's note is kept too.
+        actionParam = *param;
+        actionParam.m_note = param->m_note;
+    }
+    const std::string name = m_qtActions.action_name(action);
+    if (name.empty())
+        return ZQErrC_ok;
+    ZQ_CHECK(execute(name, &actionParam, std::string()));
+    if (updateAfter)
+        ZQ_CHECK(update_now());
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::complete_link()
+{
+    if (impl->m_linkSource < 0)
+        return ZQErrC_ok;
+    ZQIdList link;
+    link.add(ZQId(impl->m_linkSource));
+    link.add(ZQId(impl->m_selected.first_id()));
+    ZuvorActionParam param(link, ZQIdList(), m_qtData.user(), m_calendarMgr.get_range());
+    ZQ_CHECK(execute(ZuvorActionName::Link, &param, std::string()));
+    impl->m_linkSource = -1;
+    ZQ_CHECK(do_update_display());
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::handle_url_command(const std::string& command, const std::string& argument, const ZQTagValue&)
+{
+    if (QString::fromStdString(command).compare("Note", Qt::CaseInsensitive) != 0)
+        return ZQErrC_ok;
+    ZuvorActionParam param = make_action_param();
+    param.m_note = argument;
+    ZQ_CHECK(execute(ZuvorActionName::Note, &param, "Add Note"));
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::set_selection(const ZQIdList& ids, const ZQDate& date)
+{
+    impl->m_selected = ids;
+    impl->m_selectedDate = date;
+}
+
+const ZQIdList& ZuvorMainQt::selection() const
+{
+    return impl->m_selected;
+}
+
+const ZQDate& ZuvorMainQt::selected_date() const
+{
+    return impl->m_selectedDate;
+}
+
+const ZQIdList& ZuvorMainQt::pending_edit() const
+{
+    return impl->m_pendingEdit;
+}
+
+int ZuvorMainQt::link_source() const
+{
+    return impl->m_linkSource;
+}
+
+void ZuvorMainQt::whole_entries_selection()
+{
+    if (!treeView->isVisible())
+        return;
+    const std::vector<int> numbers = impl->m_selected.ids();
+    impl->m_selected.clear();
+    for (int number : numbers)
+        impl->m_selected.add_id(number);
+}
+
+int ZuvorMainQt::show_tab(QWidget* tab)
+{
+    // A tab the file does not use (the project tab) is not brought back.
+    if (mainTab->indexOf(tab) >= 0)
+        mainTab->setCurrentWidget(tab);
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::close_current_tab()
+{
+    QWidget* tab = mainTab->currentWidget();
+    QList<QPointer<QWidget>>& history = impl->m_tabHistory;
+    // The last record is the tab being closed: going back shows the one before.
+    if (history.size() >= 2) {
+        history.removeLast();
+        QWidget* back = history.last();
+        if (back && mainTab->indexOf(back) >= 0)
+            mainTab->setCurrentWidget(back);
+    }
+    if (auto* view = qobject_cast<ZQQueryResultQt*>(tab)) {
+        mainTab->removeTab(mainTab->indexOf(view));
+        view->deleteLater();
+    } else if (tab && tab == &m_timesheet) {
+        mainTab->removeTab(mainTab->indexOf(tab));
+    }
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::go_task(const std::string& name)
+{
+    QWidget* tab = mainTab->currentWidget();
+    const int scope = tab == treeTab ? 0 : (tab == summaryTab || tab == focusTab) ? 2 : 1;
+    ZQDate due;
+    int entry = -1;
+    if (name == ZuvorActionName::GoFirstTask)
+        entry = m_zuvorDisplay.first_task(m_qtData.user(), due, scope);
+    else if (name == ZuvorActionName::GoNextTask)
+        entry = m_zuvorDisplay.next_task(impl->m_selected.first_id(), m_qtData.user(), due, scope);
+    else
+        entry = m_zuvorDisplay.previous_task(impl->m_selected.first_id(), m_qtData.user(), due, scope);
+    if (entry < 0)
+        return ZQErrC_ok;
+    const bool calendar = tab == dayTab || tab == journalTab || tab == weekTab || tab == monthTab;
+    if (calendar && due.is_valid())
+        m_calendarMgr.set_date(due);
+    ZQIdList ids;
+    ids.add_id(entry);
+    set_selection(ids, impl->m_selectedDate);
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::go_plan(const std::string& name)
+{
+    QWidget* tab = mainTab->currentWidget();
+    const ZQCalendar& items = m_calendarMgr.get_calendar();
+    int entry = -1;
+    int seq = -1;
+    ZQDate date;
+    if (name == ZuvorActionName::GoFirstPlan)
+        m_zuvorDisplay.first_plan(items, entry, seq, date);
+    else if (name == ZuvorActionName::GoNextPlan)
+        m_zuvorDisplay.next_plan(items, impl->m_selected.first_id(), impl->m_selected.first_seq(), entry, seq,
+                                 date);
+    else
+        m_zuvorDisplay.previous_plan(items, impl->m_selected.first_id(), impl->m_selected.first_seq(), entry, seq,
+                                     date);
+    if (entry < 0)
+        return ZQErrC_ok;
+    const bool calendar = tab == dayTab || tab == journalTab || tab == weekTab || tab == monthTab;
+    if (calendar && date.is_valid())
+        m_calendarMgr.set_date(date);
+    ZQIdList ids;
+    ids.add_id(entry, seq);
+    set_selection(ids, impl->m_selectedDate);
+    return ZQErrC_ok;
+}
+
+QWidget* ZuvorMainQt::view_tab(const std::string& name) const
+{
+    namespace N = ZuvorActionName;
+    const std::pair<const char*, QWidget*> views[] = {
+        {N::TreeView, treeTab},         {N::DayView, dayTab},         {N::JournalView, journalTab},
+        {N::WeekView, weekTab},         {N::MonthView, monthTab},     {N::SummaryView, summaryTab},
+        {N::PlanningView, planningTab}, {N::ProjectView, projectTab}, {N::FocusView, focusTab}};
+    for (const auto& view : views)
+        if (name == view.first)
+            return view.second;
+    return nullptr;
+}
+
+int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
+                              bool& stop)
+{
+    namespace N = ZuvorActionName;
+    (void)last;
+    (void)stop;
+    ZuvorEntry* entry = id.m_id >= 0 ? m_zuvor->find_entry(id.m_id) : nullptr;
+    ZQDBClipboardQt* board = clipboard();
+    if (name == N::Cut) {
+        if (board->has_cut())
+            ZQ_CHECK(board->clear());
+        else
+            ZQ_CHECK(board->cut(impl->m_selected, false));
+        ZQ_CHECK(update_now());
+    } else if (name == N::CutID) {
+        ZQ_CHECK(board->cut(param.m_selectedId, false));
+        ZQ_CHECK(update_now());
+    } else if (name == N::Copy) {
+        ZQ_CHECK(board->copy(impl->m_selected));
+    } else if (name == N::CopyID) {
+        ZQ_CHECK(board->copy(param.m_selectedId));
+    } else if (name == N::Delete) {
+        ZQIdList whole;
+        for (const ZQId& selected : impl->m_selected)
+            if (selected.m_seq < 1)
+                whole.add(selected);
+        if (whole.size() > 0) {
+            ZQSetCursorQt arrow(Qt::ArrowCursor);
+            ZQ_CHECK(board->cut(whole, true));
+        }
+    } else if (name == N::Undo) {
+        undo_selected();
+    } else if (name == N::Redo) {
+        redo_selected();
+    } else if (name == N::Link) {
+        if (impl->m_linkSource == -1) {
+            impl->m_linkSource = impl->m_selected.first_id();
+            if (width() - entryDisplay->width() < 100)
+                set_details_panel(false, true);
+        } else {
+            impl->m_linkSource = -1;
+        }
+        ZQ_CHECK(do_update_display());
+    } else if (name == N::GoID) {
+        ZQIdList ids;
+        ids.add(param.m_selectedId.first());
+        set_selection(ids, impl->m_selectedDate);
+        ZQ_CHECK(do_update_display());
+    } else if (name == N::AdjComplete) {
+        if (entry) {
+            ZQSetCursorQt arrow(Qt::ArrowCursor);
+            ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, entry, false, ZQSlotQt(), this));
+        }
+    } else if (name == N::StopSession) {
+        if (ZuvorEntry* session = m_zuvor->get_session_entry()) {
+            ZQSetCursorQt arrow(Qt::ArrowCursor);
+            ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, session, true, ZQSlotQt(), this));
+            ZQIdList ids;
+            ids.add_id(session->id());
+            set_selection(ids, impl->m_selectedDate);
+        }
+    } else if (name == N::MovePlanUp || name == N::MovePlanDown) {
+        ZQ_CHECK(m_zuvor->move_planned_session(id.m_id, id.m_seq, name == N::MovePlanUp ? -1 : 1,
+                                               m_calendarMgr.get_calendar()));
+        ZQ_CHECK(m_zuvor->refresh(0));
+        ZQ_CHECK(update_calendar());
+    } else if (CalendarStep step = calendar_step(name)) {
+        ZQ_CHECK((m_calendarMgr.*step)());
+    } else if (name == N::CalGoDate) {
+        ZQSetCursorQt arrow(Qt::ArrowCursor);
+        ZQ_CHECK(m_calendarMgr.choose_date(this));
+    } else if (name == N::CalToday) {
+        ZQ_CHECK(m_calendarMgr.go_today());
+    } else if (name == N::GoSession) {
+        if (ZuvorEntry* session = m_zuvor->get_session_entry()) {
+            ZQIdList ids;
+            ids.add_id(session->id());
+            set_selection(ids, impl->m_selectedDate);
+            treeView->scroll_to_selected();
+            set_details_panel(true, false);
+        }
+    } else if (zuvor_action_in(name, {N::GoFirstTask, N::GoNextTask, N::GoLastTask})) {
+        ZQ_CHECK(go_task(name));
+    } else if (zuvor_action_in(name, {N::GoFirstPlan, N::GoNextPlan, N::GoLastPlan})) {
+        ZQ_CHECK(go_plan(name));
+    } else if (name == N::Details) {
+        set_details_panel(true, false);
+    } else if (name == N::Refresh) {
+        ZQ_CHECK(update_now());
+    } else if (name == N::Recalculate) {
+        const std::string status = "Full Recalculate...";
+        ZQApplication* app = ZQApplication::instance();
+        app->set_status(status, 0, true, 0);
+        m_zuvor->mark_for_recalculation(true, true, true, true);
+        if (impl->m_recalcButton)
+            impl->m_recalcButton->setIcon(impl->m_calcIcon);
+        request_full_update();
+        const int updated = update_now();
+        app->clear_status(status, true);
+        ZQ_CHECK(updated);
+        if (impl->m_recalcButton)
+            impl->m_recalcButton->setIcon(impl->m_calcDoneIcon);
+    } else if (name == N::CloseTab) {
+        ZQ_CHECK(close_current_tab());
+    } else if (QWidget* tab = view_tab(name)) {
+        ZQ_CHECK(show_tab(tab));
+    } else if (name == N::ExportQuery) {
+        if (auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget()))
+            ZQ_CHECK(view->export_csv(param.m_fileName));
+        else
+            ZQMessageBoxQt::show_message("Export CSV", "You need to be viewing the query you wish to export.", this);
+    }
+    return ZQErrC_ok;
 }
 
 // The application menu.

@@ -93,6 +93,28 @@ public:
     void record_current_tab(bool keep);
     // The active-session button's text from the running session.
     int display_active_session();
+    // Binds the form's actions to the named actions; the constructor's once.
+    int map_named_actions();
+    // Runs the action's named action on the window's selection, or on a
+    // copy of param when one is given; an action without a name does nothing.
+    int run_action(QAction* action, bool updateAfter, const ZuvorActionParam* param = nullptr);
+    // Links the pending source with the first selected entry.
+    int complete_link();
+    // "Note" (any case) adds its argument as a note; the rest are ignored.
+    int handle_url_command(const std::string& command, const std::string& argument,
+                           const ZQTagValue& values) override;
+    int do_ui_action(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
+                     bool& stop) override;
+    // In the tree, sub-items of the selection give way to their entries.
+    void whole_entries_selection();
+    // What the actions work on, as the views' selection handlers set it.
+    void set_selection(const ZQIdList& ids, const ZQDate& date);
+    const ZQIdList& selection() const;
+    const ZQDate& selected_date() const;
+    const ZQIdList& pending_edit() const;
+    int link_source() const;
+    // The parameter of an action from what the window shows.
+    ZuvorActionParam make_action_param() const;
     // The application menu page's entries of this window.
     std::vector<ZQAppPageItem> app_page_items();
 
@@ -113,6 +135,7 @@ public Q_SLOTS:
     void appButton_pressed();
     // The running-session tick.
     void show_active();
+    void action_called();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -121,6 +144,12 @@ private:
     struct Impl;
     int start_user();
     void read_window_settings();
+    int go_task(const std::string& name);
+    int go_plan(const std::string& name);
+    int close_current_tab();
+    int show_tab(QWidget* tab);
+    // The tab a view action shows, null for any other name.
+    QWidget* view_tab(const std::string& name) const;
 
     ZuvorDisplay m_zuvorDisplay;
     ZQCalendarMgrQt m_calendarMgr;

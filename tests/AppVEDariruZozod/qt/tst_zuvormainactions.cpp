@@ -1,0 +1,376 @@
+// The main window's named actions on a data file: which action runs which
+// name, what the runner hands the engine, links, the Note link command and
+// the window's own part of the actions.
+#include "../../LibGui/qt/ZQModalStep.h"
+#include "../zuvor/PlannerTestDb.h"
+#include "application/ZQApplication.h"
+#include "base/ZQNotifyScheme.h"
+#include "log/ZQError.h"
+#include "param/ZQParam.h"
+#include "qt/AdjustCompleteQt.h"
+#include "qt/ZQDBClipboardQt.h"
+#include "qt/ZQMessageBoxQt.h"
+#include "qt/ZQQueryResultQt.h"
+#include "qt/ZuvorMainQt.h"
+#include "textstr/ZQTagValue.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/Resource.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorActionParam.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QtTest/QtTest>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// Wednesday 2026-06-10 12:00 UTC.
+const std::int64_t Noon = 1781092800;
+
+ZQIdList ids_of(std::initializer_list<ZQId> ids)
+{
+    ZQIdList list;
+    for (const ZQId& id : ids)
+        list.add(id);
+    return list;
+}
+
+} // namespace
+
+class TestZuvorMainActions : public QObject
+{
+    Q_OBJECT
+    TestHome m_home;
+    int m_files = 0;
+    ZuvorMainQt* m_window = nullptr;
+    std::vector<int> m_tasks;
+
+    // A data file with an owner and three tasks.
+    QString make_file()
+    {
+        const QString path = m_home.path(QString("files/actions%1.zqd").arg(++m_files));
+        QDir().mkpath(m_home.path("files"));
+        PlannerTestZuvor db(path);
+        if (db.status != ZQErrC_ok || !db.resource("Ann"))
+            return QString();
+        for (const char* title : {"Design the hull", "Order the timber", "Launch"}) {
+            ZuvorEntry* e = db.entry_of_kind(title, 'T');
+            if (!e)
+                return QString();
+            e->duration_pair().orig.set_duration(ZQDuration(2 * 3600));
+        }
+        db.zuvor.get_settings().set_is_set_up(true);
+        if (db.zuvor.save(true, false, false) != ZQErrC_ok)
+            return QString();
+        return path;
+    }
+
+    ZuvorMainQt* open_window(const QString& path)
+    {
+        for (const char* key : {".x", ".y", ".width", ".height", ".max"})
+            ZQParam::instance()->set_system(std::string("ZuvorMainQt") + key, "");
+        if (ZQApplication::instance()->add_recent_file(path.toStdString(), 0) != ZQErrC_ok)
+            return nullptr;
+        ZuvorMainQt* window = nullptr;
+        if (ZuvorMainQt::create(path.toStdString(), 0, std::string(), 0, 0, &window) != ZQErrC_ok || !window)
+            return nullptr;
+        window->set_test_mode(true);
+        window->resize(1431, 743);
+        QPointer<ZuvorMainQt> guard(window);
+        if (!QTest::qWaitFor([&] { return guard && guard->started(); }, 20000))
+            return nullptr;
+        return window;
+    }
+
+    Zuvor& zuvor() { return m_window->ZuvorActionMgr::zuvor(); }
+
+    ZuvorEntry* task(int i) { return zuvor().find_entry(m_tasks.at(i)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.is_valid());
+        QVERIFY(zq_start_dialog_tests("tst_zuvormainactions"));
+        planner_test_pin_clock(Noon);
+        ZQNotifyScheme::set_tray_messages_check(nullptr);
+    }
+
+    // Each test gets a fresh window on a fresh file.
+    void init()
+    {
+        const QString path = make_file();
+        QVERIFY(!path.isEmpty());
+        m_window = open_window(path);
+        QVERIFY(m_window);
+        m_tasks.clear();
+        for (const char* title : {"Design the hull", "Order the timber", "Launch"}) {
+            ZuvorEntry* e = nullptr;
+            for (int i = 0; i < zuvor().root_entry_count(); ++i)
+                if (zuvor().get_root_entry(i)->summary() == title)
+                    e = zuvor().get_root_entry(i);
+            QVERIFY(e);
+            m_tasks.push_back(e->id());
+        }
+    }
+
+    void cleanup()
+    {
+        if (!m_window)
+            return;
+        QPointer<ZuvorMainQt> guard(m_window);
+        m_window->clipboard()->clear();
+        m_window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_window = nullptr;
+    }
+
+    void cleanupTestCase()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ZuvorMainQt::delete_zuvors();
+    }
+
+    void binding_names_each_action()
+    {
+        ZQActionMapperQt& mapper = m_window->qt_actions();
+        QCOMPARE(mapper.count(), 85);
+        QCOMPARE(mapper.action_name(m_window->actionStopSession), std::string("StopSession"));
+        QCOMPARE(mapper.action_name(m_window->actionStopSessionDetails), std::string("StopSession"));
+        QCOMPARE(mapper.action_name(m_window->actionViewJournal), std::string("JournalView"));
+        QCOMPARE(mapper.action_name(m_window->actionViewDay), std::string("DayView"));
+        QCOMPARE(mapper.action_name(m_window->actionCalPrevWeek), std::string("CalLastWeek"));
+        QCOMPARE(mapper.action_name(m_window->actionPlanTime), std::string("Plan"));
+        QCOMPARE(mapper.action_name(m_window->actionNew), std::string());
+    }
+
+    void both_stop_session_actions_stop_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("menu") << "actionStopSession";
+        QTest::newRow("details") << "actionStopSessionDetails";
+    }
+
+    void both_stop_session_actions_stop()
+    {
+        QFETCH(QString, action);
+        QCOMPARE(zuvor().start_session(m_tasks[0], m_window->qt_data().user()), int(ZQErrC_ok));
+        QVERIFY(zuvor().get_session_entry());
+        QString opened;
+        zq_when_modal_shown<AdjustCompleteQt>([&opened](AdjustCompleteQt* dialog) {
+            opened = dialog->objectName();
+            dialog->reject();
+        });
+        m_window->findChild<QAction*>(action)->trigger();
+        QCOMPARE(opened, QString("AdjustCompleteQt"));
+        QVERIFY(!zuvor().get_session_entry());
+        // The stopped session's entry is the one selected.
+        QCOMPARE(m_window->selection().first_id(), m_tasks[0]);
+    }
+
+    // A given parameter replaces the window's selection; a nameless action runs nothing.
+    void given_parameter_replaces_selection()
+    {
+        m_window->set_selection(ids_of({ZQId(m_tasks[2])}), ZQDate());
+        ZuvorActionParam param(ids_of({ZQId(m_tasks[0]), ZQId(m_tasks[1])}), ZQIdList(),
+                               m_window->qt_data().user(), ZQDateSlot());
+        QCOMPARE(m_window->run_action(m_window->actionLink, false, &param), int(ZQErrC_ok));
+        QCOMPARE(task(1)->get_depend().dependency_count(), 1);
+        QCOMPARE(task(1)->get_depend().get_dependency_id(0), m_tasks[0]);
+        QCOMPARE(task(2)->get_depend().dependency_count(), 0);
+
+        QAction stranger("Stranger");
+        QCOMPARE(m_window->run_action(&stranger, true, &param), int(ZQErrC_ok));
+        QCOMPARE(m_window->link_source(), -1);
+    }
+
+    void close_tab_waits_for_the_event()
+    {
+        m_window->mainTab->setCurrentWidget(m_window->weekTab);
+        m_window->record_current_tab(true);
+        auto* query = new ZQQueryResultQt;
+        QPointer<ZQQueryResultQt> guard(query);
+        m_window->mainTab->addTab(query, "Overdue");
+        m_window->mainTab->setCurrentWidget(query);
+        m_window->record_current_tab(true);
+        m_window->actionCloseTab->trigger();
+        QCOMPARE(m_window->mainTab->currentWidget(), static_cast<QWidget*>(query));
+        QTRY_VERIFY(guard.isNull());
+        QCOMPARE(m_window->mainTab->currentWidget(), static_cast<QWidget*>(m_window->weekTab));
+        // A fixed tab stays.
+        const int tabs = m_window->mainTab->count();
+        m_window->actionCloseTab->trigger();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(m_window->mainTab->count(), tabs);
+    }
+
+    void link_completes_on_the_next_selection()
+    {
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        m_window->actionLink->trigger();
+        QCOMPARE(m_window->link_source(), m_tasks[0]);
+        m_window->set_selection(ids_of({ZQId(m_tasks[2])}), ZQDate());
+        QCOMPARE(m_window->complete_link(), int(ZQErrC_ok));
+        QCOMPARE(m_window->link_source(), -1);
+        QCOMPARE(task(2)->get_depend().dependency_count(), 1);
+        QCOMPARE(task(2)->get_depend().get_dependency_id(0), m_tasks[0]);
+
+        // The source picked again: one id, no link to itself.
+        m_window->set_selection(ids_of({ZQId(m_tasks[1])}), ZQDate());
+        m_window->actionLink->trigger();
+        QCOMPARE(m_window->complete_link(), int(ZQErrC_ok));
+        QCOMPARE(m_window->link_source(), -1);
+        QCOMPARE(task(1)->get_depend().dependency_count(), 0);
+    }
+
+    void link_pressed_twice_cancels()
+    {
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        m_window->actionLink->trigger();
+        m_window->actionLink->trigger();
+        QCOMPARE(m_window->link_source(), -1);
+        QCOMPARE(m_window->complete_link(), int(ZQErrC_ok));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(task(i)->get_depend().dependency_count(), 0);
+    }
+
+    void note_link_command_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("added");
+        QTest::newRow("Note") << "Note" << 1;
+        QTest::newRow("NOTE") << "NOTE" << 1;
+        QTest::newRow("note") << "note" << 1;
+        QTest::newRow("other") << "Task" << 0;
+    }
+
+    void note_link_command()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, added);
+        const int before = zuvor().note_count();
+        QCOMPARE(m_window->handle_url_command(command.toStdString(), "Ring the yard", ZQTagValue()), int(ZQErrC_ok));
+        QCOMPARE(zuvor().note_count(), before + added);
+    }
+
+    void cut_twice_clears()
+    {
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        ZuvorActionParam param = m_window->make_action_param();
+        QCOMPARE(m_window->execute("Cut", &param, std::string()), int(ZQErrC_ok));
+        QVERIFY(m_window->clipboard()->has_cut());
+        QCOMPARE(m_window->execute("Cut", &param, std::string()), int(ZQErrC_ok));
+        QVERIFY(!m_window->clipboard()->has_cut());
+    }
+
+    void delete_with_only_sessions_keeps_entries()
+    {
+        QCOMPARE(zuvor().start_session(m_tasks[0], m_window->qt_data().user()), int(ZQErrC_ok));
+        QCOMPARE(zuvor().stop_session(), int(ZQErrC_ok));
+        ZQIdList sessions;
+        sessions.add_id(m_tasks[0], 1);
+        m_window->set_selection(sessions, ZQDate());
+        ZuvorActionParam param = m_window->make_action_param();
+        QCOMPARE(m_window->execute("Delete", &param, std::string()), int(ZQErrC_ok));
+        QVERIFY(task(0));
+    }
+
+    void export_query_elsewhere_explains()
+    {
+        m_window->mainTab->setCurrentWidget(m_window->treeTab);
+        QString title;
+        QString text;
+        zq_when_modal_shown<ZQMessageBoxQt>([&](ZQMessageBoxQt* box) {
+            title = box->windowTitle();
+            for (QLabel* label : box->findChildren<QLabel*>())
+                text += label->text();
+            box->close();
+        });
+        ZuvorActionParam param = m_window->make_action_param();
+        QCOMPARE(m_window->execute("ExportQuery", &param, std::string()), int(ZQErrC_ok));
+        QCOMPARE(title, QString("Export CSV"));
+        QVERIFY2(text.contains("You need to be viewing the query you wish to export."), qPrintable(text));
+    }
+
+    void view_actions_show_their_tabs_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("day") << "actionViewDay" << "dayTab";
+        QTest::newRow("journal") << "actionViewJournal" << "journalTab";
+        QTest::newRow("week") << "actionViewWeek" << "weekTab";
+        QTest::newRow("tree") << "actionViewTree" << "treeTab";
+        QTest::newRow("focus") << "actionViewFocus" << "focusTab";
+    }
+
+    void view_actions_show_their_tabs()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, tab);
+        m_window->mainTab->setCurrentWidget(m_window->summaryTab);
+        m_window->findChild<QAction*>(action)->trigger();
+        QCOMPARE(m_window->mainTab->currentWidget()->objectName(), tab);
+    }
+
+    void calendar_actions_move_the_date_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("days");
+        QTest::newRow("next day") << "actionCalNextDay" << 1;
+        QTest::newRow("previous day") << "actionCalPrevDay" << -1;
+        QTest::newRow("next week") << "actionCalNextWeek" << 7;
+        QTest::newRow("previous week") << "actionCalPrevWeek" << -7;
+    }
+
+    void calendar_actions_move_the_date()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, days);
+        m_window->mainTab->setCurrentWidget(m_window->weekTab);
+        ZQDate expected = m_window->calendar_mgr().current_date();
+        expected.add(days, 0, 0);
+        m_window->findChild<QAction*>(action)->trigger();
+        QVERIFY(m_window->calendar_mgr().current_date() == expected);
+    }
+
+    void compact_leaves_the_window_alone()
+    {
+        m_window->mainTab->setCurrentWidget(m_window->weekTab);
+        m_window->set_selection(ids_of({ZQId(m_tasks[1])}), ZQDate());
+        bool stop = false;
+        ZuvorActionParam param = m_window->make_action_param();
+        QCOMPARE(m_window->do_ui_action("Compact", param, ZQId(m_tasks[1]), true, stop), int(ZQErrC_ok));
+        QCOMPARE(m_window->mainTab->currentWidget(), static_cast<QWidget*>(m_window->weekTab));
+        QCOMPARE(m_window->selection().first_id(), m_tasks[1]);
+        QVERIFY(!stop);
+    }
+
+    // Task navigation selects whole entries in the renderer's order and
+    // leaves the week shown when the task has no date.
+    void task_navigation_follows_the_order()
+    {
+        m_window->mainTab->setCurrentWidget(m_window->weekTab);
+        // Nobody's tasks in particular: every task of the file counts.
+        m_window->qt_data().set_user(-1);
+        const std::vector<int> order = m_window->display().task_order(-1, false, 1);
+        QCOMPARE(order.size(), size_t(3));
+        const ZQDate shown = m_window->calendar_mgr().current_date();
+        m_window->actionFirstTask->trigger();
+        QCOMPARE(m_window->selection().first_id(), order[0]);
+        m_window->actionNextTask->trigger();
+        QCOMPARE(m_window->selection().first_id(), order[1]);
+        QCOMPARE(m_window->selection().first_seq(), -1);
+        m_window->actionPreviousTask->trigger();
+        QCOMPARE(m_window->selection().first_id(), order[0]);
+        QVERIFY(m_window->calendar_mgr().current_date() == shown);
+    }
+};
+
+QTEST_MAIN(TestZuvorMainActions)
+#include "tst_zuvormainactions.moc"
