@@ -58,6 +58,7 @@ void RecalculateMgr::reset()
     m_startCounter = -1;
     m_lastHereCounter = -1;
     m_lastTextSize = 0;
+    m_entryPasses.forget();
 }
 
 int RecalculateMgr::initialise(Zuvor& zuvor)
@@ -376,6 +377,8 @@ int RecalculateMgr::adopt_one(Zuvor& zuvor, Result& result)
         return ZQErrC_ok;
     }
     Zuvor& copy = *result.copy;
+    // The plans change without stamps: the next entry passes take the whole tree.
+    m_entryPasses.forget();
     // Only the findings the copy's dependency pass makes are replaced.
     zuvor.checker().remove_items_with_code(ZQErrC_CircularDependancy);
     const ZQPtrArray<ZQDBCheckItem>& found = copy.checker().items();

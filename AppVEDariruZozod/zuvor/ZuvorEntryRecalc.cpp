@@ -21,6 +21,8 @@
 #include "zuvor/EntryTime.h"
 
 #include <atomic>
+#include <functional>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -65,20 +67,42 @@ int zuvor_recalc_generation()
     return g_generation.load();
 }
 
+int zuvor_next_recalc_generation()
+{
+    return g_generation.fetch_add(1);
+}
+
 int zuvor_entry_recalculate_all(ZQDatabase& database)
 {
-    const int generation = g_generation.fetch_add(1);
+    const int generation = zuvor_next_recalc_generation();
     // One moment for the whole run: every entry is judged against the same now.
     const ZQDateNowScope heldNow;
     const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database);
     if (!roots)
         return ZQErrC_ok;
-    // Every pass runs over the whole forest before the next; a failing root
-    // does not keep the others from their passes.
+    std::vector<int> all(static_cast<std::size_t>(roots->count()));
+    for (int i = 0; i < roots->count(); ++i)
+        all[static_cast<std::size_t>(i)] = i;
+    return zuvor_entry_recalculate_roots(database, all, generation, std::function<void(int)>());
+}
+
+int zuvor_entry_recalculate_roots(ZQDatabase& database, const std::vector<int>& positions, int generation,
+                                  const std::function<void(int)>& afterPass3)
+{
+    const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database);
+    if (!roots)
+        return ZQErrC_ok;
+    // Every pass runs over all the listed roots before the next; a failing
+    // root does not keep the others from their passes.
     for (int pass = 0; pass <= 5; ++pass)
-        for (int i = 0; i < roots->count(); ++i)
+        for (int i : positions) {
+            if (i < 0 || i >= roots->count())
+                continue;
             if (ZuvorEntry* root = roots->get(i))
                 (void)root->recalculate(pass, database, generation);
+            if (pass == 3 && afterPass3)
+                afterPass3(i);
+        }
     return ZQErrC_ok;
 }
 

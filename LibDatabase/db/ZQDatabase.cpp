@@ -328,13 +328,43 @@ void ZQDatabase::note_stamp(const ZQDBObject& object)
     d.m_stampedIds.push_back(object.id());
 }
 
-void ZQDatabase::restart_stamp_list(std::int64_t from)
+void ZQDatabase::restart_stamp_list(std::int64_t from, bool keepFloor)
 {
-    impl->m_stampedIds.clear();
-    impl->m_stampedSince = from;
+    Impl& d = *impl;
+    if (keepFloor && from != INT64_MAX && d.m_stampFloor < from && d.m_stampedSince <= d.m_stampFloor) {
+        // Only what the floor's reader has not seen yet stays.
+        std::vector<int> kept;
+        for (int id : d.m_stampedIds) {
+            const ZQDBObject* o = d.m_object.lookup(id);
+            if (o && o->is_newer_than(d.m_stampFloor))
+                kept.push_back(id);
+        }
+        std::sort(kept.begin(), kept.end());
+        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+        d.m_stampedIds.swap(kept);
+        d.m_stampedSince = d.m_stampFloor;
+        return;
+    }
+    d.m_stampedIds.clear();
+    d.m_stampedSince = from;
     // Not listing any more: the object list is gone or about to be read again.
-    if (from == INT64_MAX)
-        impl->m_unboundIds.clear();
+    if (from == INT64_MAX) {
+        d.m_unboundIds.clear();
+        d.m_stampFloor = INT64_MAX;
+    }
+}
+
+void ZQDatabase::keep_stamps_from(std::int64_t counter)
+{
+    Impl& d = *impl;
+    counter = std::min(counter, zq_change_counter(false));
+    d.m_stampFloor = counter;
+    // Not listing yet: everything stamped from here on is.
+    if (d.m_stampedSince == INT64_MAX && d.m_isLoaded) {
+        d.m_stampedIds.clear();
+        d.m_stampedSince = zq_change_counter(false);
+        d.m_stampFloor = d.m_stampedSince;
+    }
 }
 
 bool ZQDatabase::objects_changed_since(std::int64_t counter, std::vector<ZQDBObject*>& changed) const
