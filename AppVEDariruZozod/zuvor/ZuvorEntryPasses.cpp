@@ -47,8 +47,43 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     if (withPriorities)
         ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor));
     ZQ_CHECK(run_roots(zuvor, all, generation));
+    link_roots(zuvor);
     m_valid = true;
     return ZQErrC_ok;
+}
+
+void ZuvorEntryPasses::link_roots(Zuvor& zuvor)
+{
+    // The dependency lists stay as the dependency pass left them until the
+    // next full run; a list need not name its entry back (a complete entry
+    // is no successor of what it waits for), so both ends are linked here.
+    m_rootLinks.assign(m_roots.size(), std::vector<int>());
+    std::vector<const ZuvorEntry*> walk;
+    for (std::size_t r = 0; r < m_roots.size(); ++r) {
+        walk.assign(1, m_roots[r]);
+        while (!walk.empty()) {
+            const ZuvorEntry* e = walk.back();
+            walk.pop_back();
+            if (!e)
+                continue;
+            const EntryDepend& depend = e->get_depend();
+            for (const std::vector<int>* list : {&depend.get_full_depend(), &depend.get_depend_on_this()})
+                for (int id : *list) {
+                    const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
+                    const int at = other ? root_position(*other) : -1;
+                    if (at >= 0 && at != static_cast<int>(r)) {
+                        m_rootLinks[r].push_back(at);
+                        m_rootLinks[static_cast<std::size_t>(at)].push_back(static_cast<int>(r));
+                    }
+                }
+            for (int i = 0; i < e->child_count(); ++i)
+                walk.push_back(e->get_child(i));
+        }
+    }
+    for (std::vector<int>& links : m_rootLinks) {
+        std::sort(links.begin(), links.end());
+        links.erase(std::unique(links.begin(), links.end()), links.end());
+    }
 }
 
 int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
@@ -153,7 +188,14 @@ bool ZuvorEntryPasses::close_over_links(Zuvor& zuvor, const std::vector<const Zu
     bool whole = true;
     std::vector<const ZuvorEntry*> walk;
     for (std::size_t next = 0; next < queue.size() && whole; ++next) {
-        walk.assign(1, m_roots[static_cast<std::size_t>(queue[next])]);
+        const std::size_t root = static_cast<std::size_t>(queue[next]);
+        if (root < m_rootLinks.size())
+            for (int at : m_rootLinks[root])
+                if (!taken[static_cast<std::size_t>(at)]) {
+                    taken[static_cast<std::size_t>(at)] = 1;
+                    queue.push_back(at);
+                }
+        walk.assign(1, m_roots[root]);
         while (!walk.empty() && whole) {
             const ZuvorEntry* e = walk.back();
             walk.pop_back();
@@ -168,11 +210,6 @@ bool ZuvorEntryPasses::close_over_links(Zuvor& zuvor, const std::vector<const Zu
                 if (other && !take(other))
                     whole = false;
             };
-            const EntryDepend& depend = e->get_depend();
-            for (int id : depend.get_full_depend())
-                follow(id);
-            for (int id : depend.get_depend_on_this())
-                follow(id);
             for (int id : e->tags())
                 follow(id);
             for (int id : e->reverse_tags())

@@ -47,6 +47,8 @@ private:
     bool close_over_links(Zuvor& zuvor, const std::vector<const ZuvorEntry*>& seeds, std::vector<int>& positions);
     int run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation);
     int root_position(const ZuvorEntry& entry) const;
+    // The roots that the dependency lists link, each way, after a full run.
+    void link_roots(Zuvor& zuvor);
     void merge_resource_dates(Zuvor& zuvor) const;
 
     bool m_valid = false;
@@ -65,6 +67,7 @@ private:
     // The top-level entries of the last full run, by position.
     std::vector<const ZuvorEntry*> m_roots;
     std::unordered_map<const ZuvorEntry*, int> m_rootIndex;
+    std::vector<std::vector<int>> m_rootLinks;
 };
 
 } // namespace ZQTarvel
