@@ -46,11 +46,14 @@ double seconds_since(Clock::time_point start)
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
+    // "own": tasks wait only for tasks of their own project.
+    const bool crossProject = !(argc > 2 && std::string(argv[2]) == "own");
     TestHome home;
     Zuvor zuvor;
     // The first update plans; later ones only pass their checks.
-    if (!bench_prepare_open_tasks(zuvor, home, count, "bench_recalcmgr"))
+    if (!bench_prepare_open_tasks(zuvor, home, count, "bench_recalcmgr", crossProject))
         return 1;
+    std::printf("%d entries, dependencies %s\n", count, crossProject ? "across projects" : "inside projects");
 
     // Updates with nothing to plan: what every tick of the database manager costs.
     {
@@ -98,7 +101,7 @@ int main(int argc, char** argv)
     if (error_is_failure(copy->refresh(0)))
         return 1;
     const double allocate = seconds_since(t0);
-    std::printf("%d entries, %.1f MB of text\n", count, text.size() / 1e6);
+    std::printf("  %.1f MB of text\n", text.size() / 1e6);
     std::printf("  serialise %.3f s (median of 9), read the copy %.3f s, load step and recalculation of the copy "
                 "%.3f s\n",
                 serialise, parse, allocate);
@@ -122,6 +125,7 @@ int main(int argc, char** argv)
     double adopting = 0;
     int updates = 0;
     std::vector<double> cycleUpdates{start};
+    int partial = manager.entry_passes().last_was_full() ? 0 : 1;
     std::mt19937 pick(7);
     while (manager.recalc_count() == before) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -132,6 +136,8 @@ int main(int argc, char** argv)
             return 1;
         const double took = seconds_since(t0);
         cycleUpdates.push_back(took);
+        if (!manager.entry_passes().last_was_full())
+            ++partial;
         if (manager.recalc_count() == before)
             longestIdle = std::max(longestIdle, took);
         else
@@ -158,8 +164,9 @@ int main(int argc, char** argv)
     std::printf("  background cycle with adopting %.3f s\n", whole);
     std::printf("  main thread blocked: the update that wrote the text %.1f ms (serialising alone %.1f ms), at most "
                 "%.1f ms per update while the worker ran (%d updates), the update that adopted %.1f ms (adopting "
-                "alone %.1f ms); every update runs the entry passes over the tree\n",
-                start * 1000, serialise * 1000, longestIdle * 1000, updates, adopting * 1000, adoptOnly * 1000);
+                "alone %.1f ms); %d of %zu updates ran the entry passes over the changed subtrees only\n",
+                start * 1000, serialise * 1000, longestIdle * 1000, updates, adopting * 1000, adoptOnly * 1000,
+                partial, cycleUpdates.size());
     std::sort(cycleUpdates.begin(), cycleUpdates.end());
     std::printf("  every update of the cycle (%zu, with an edit before each): median %.1f ms, longest %.1f ms "
                 "(targets 50 and 80 ms)\n",

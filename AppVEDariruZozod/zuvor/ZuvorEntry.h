@@ -139,7 +139,10 @@ public:
     // changed after the hand-over stamp keeps its own. The twin is the
     // entry at the same place in the results' tree: taken when its id
     // matches, which saves a lookup by id for each entry.
-    int take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin = nullptr);
+    // With a list, the entries whose values the results changed are added to
+    // it (and relinked is set when a dependency list changed).
+    int take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin = nullptr,
+                     std::vector<ZuvorEntry*>* changed = nullptr, bool* relinked = nullptr);
     // Walks over the whole tree call this before visiting child index: it
     // asks the memory early for what a walk first reads of the children
     // after it, which it would otherwise wait for one entry after another.

@@ -40,6 +40,8 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     m_rootDates.assign(m_roots.size(), std::map<int, ZQDate>());
     m_lastFull = true;
     m_lastRoots.clear();
+    m_noted.clear();
+    m_wasValid = false;
     std::vector<int> all(m_roots.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         all[i] = static_cast<int>(i);
@@ -86,6 +88,23 @@ void ZuvorEntryPasses::link_roots(Zuvor& zuvor)
     }
 }
 
+void ZuvorEntryPasses::forget()
+{
+    m_wasValid = m_valid;
+    m_valid = false;
+}
+
+void ZuvorEntryPasses::resume(const std::vector<ZuvorEntry*>& changed)
+{
+    if (!m_wasValid)
+        return;
+    for (const ZuvorEntry* entry : changed)
+        if (entry)
+            m_noted.push_back(entry->id());
+    m_valid = true;
+    m_wasValid = false;
+}
+
 int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
 {
     std::vector<const ZuvorEntry*> seeds;
@@ -103,6 +122,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
         seeds.insert(seeds.end(), moved.begin(), moved.end());
         if (close_over_links(zuvor, seeds, positions)) {
             partial = true;
+            m_noted.clear();
             m_lastFull = false;
             m_lastRoots = positions;
             m_counter = zq_change_counter(false);
@@ -152,6 +172,12 @@ bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntr
         // zuvor: a change there reaches every entry.
         const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object);
         if (!entry || entry->state() == 'D')
+            return false;
+        seeds.push_back(entry);
+    }
+    for (int id : m_noted) {
+        const ZuvorEntry* entry = zuvor_held_entry(zuvor, id);
+        if (!entry)
             return false;
         seeds.push_back(entry);
     }

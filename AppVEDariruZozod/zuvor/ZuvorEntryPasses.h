@@ -33,7 +33,10 @@ public:
     // it is a large part of the forest.
     int run_update(Zuvor& zuvor, bool whole);
     // The next run is a full one.
-    void forget() { m_valid = false; }
+    void forget();
+    // After a forget: the runs go on as before it, and the entries count as
+    // changed for the next one (values taken over without stamps).
+    void resume(const std::vector<ZuvorEntry*>& changed);
 
     // What the last run covered: every top-level entry, or these positions.
     bool last_was_full() const { return m_lastFull; }
@@ -52,6 +55,9 @@ private:
     void merge_resource_dates(Zuvor& zuvor) const;
 
     bool m_valid = false;
+    // Whether the last forget may be taken back, and what was valid before it.
+    bool m_wasValid = false;
+    std::vector<int> m_noted;
     bool m_lastFull = false;
     std::vector<int> m_lastRoots;
     // The change counter when the last run started: what is stamped after

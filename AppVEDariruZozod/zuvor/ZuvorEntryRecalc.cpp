@@ -295,13 +295,29 @@ int ZuvorEntry::update_plan_start()
     return ZQErrC_ok;
 }
 
-int ZuvorEntry::take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin)
+int ZuvorEntry::take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin,
+                             std::vector<ZuvorEntry*>* changed, bool* relinked)
 {
     const bool unchanged = last_update() <= stamp;
     ZuvorEntry* found = twin && twin->id() == id() ? twin : nullptr;
     if (unchanged) {
         if (!found)
             found = zuvor_held_entry(results, id());
+        if (found && changed) {
+            const EntryDepend& mine = get_depend();
+            const EntryDepend& theirs = found->get_depend();
+            const bool links = mine.get_full_depend() != theirs.get_full_depend() ||
+                               mine.get_depend_on_this() != theirs.get_depend_on_this();
+            if (links && relinked)
+                *relinked = true;
+            const ZQDateRepeat& rule = repeat();
+            const ZQDateRepeat& other = found->repeat();
+            if (links || !get_plan().same_prediction(found->get_plan()) || rule.state() != other.state() ||
+                rule.cached_slots() != other.cached_slots() || rule.cached_back_slots() != other.cached_back_slots())
+                changed->push_back(this);
+        } else if (changed) {
+            changed->push_back(this);
+        }
         if (found) {
             get_plan().take_prediction(&found->get_plan());
             repeat().copy_slots(found->repeat());
@@ -313,7 +329,7 @@ int ZuvorEntry::take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry
     for (int i = 0; i < child_count(); ++i) {
         ZuvorEntry* childTwin = found && i < found->child_count() ? found->get_child(i) : nullptr;
         if (ZuvorEntry* child = get_child(i))
-            ZQ_CHECK(child->take_results(results, stamp, childTwin));
+            ZQ_CHECK(child->take_results(results, stamp, childTwin, changed, relinked));
     }
     if (unchanged)
         ZQ_CHECK(update_plan_start());

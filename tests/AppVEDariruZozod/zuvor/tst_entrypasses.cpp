@@ -5,8 +5,10 @@
 #include "PlannerTestDb.h"
 #include "RecalcTestZuvor.h"
 #include "date/ZQDuration.h"
+#include "db/ZQUpdateCounter.h"
 #include "zuvor/EntryDepend.h"
 #include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
 #include "zuvor/EntryProperties.h"
 #include "zuvor/RecalculateMgr.h"
 #include "zuvor/Resource.h"
@@ -312,6 +314,54 @@ private slots:
             QVERIFY(!passes(one).last_roots().empty() || !changes);
             QVERIFY(static_cast<int>(passes(one).last_roots().size()) < one.zuvor.root_entry_count());
         }
+    }
+
+    // Plans taken over from a copy planned elsewhere change no stamps: what
+    // they changed is handed to the passes, which need not take the whole
+    // tree for it, and derive what full passes do.
+    void taken_results_count_as_changed()
+    {
+        RecalcTestZuvor one, two, planned;
+        QVERIFY(build(one));
+        QVERIFY(build(two));
+        QVERIFY(build(planned));
+        QVERIFY(update(one, two));
+        QVERIFY(!error_is_failure(planned.zuvor.recalculate_now()));
+        const auto take = [&](RecalcTestZuvor& z) {
+            const std::int64_t stamp = zq_change_counter(false);
+            passes(z).forget();
+            std::vector<ZuvorEntry*> changed;
+            bool relinked = false;
+            for (int i = 0; i < z.zuvor.root_entry_count(); ++i)
+                if (error_is_failure(z.zuvor.get_root_entry(i)->take_results(
+                        planned.zuvor, stamp, planned.zuvor.get_root_entry(i), &changed, &relinked)))
+                    return -1;
+            if (relinked)
+                return -1;
+            passes(z).resume(changed);
+            return static_cast<int>(changed.size());
+        };
+        // The first taking marks every entry that had no prediction taken yet.
+        QVERIFY(take(one) > 0);
+        QVERIFY(take(two) > 0);
+        QVERIFY(update(one, two));
+        QCOMPARE(QString::fromStdString(state(one.zuvor)), QString::fromStdString(state(two.zuvor)));
+        // Taking the same again changes nothing; then the copy has no
+        // prediction for two tasks of one project.
+        QCOMPARE(take(one), 0);
+        QCOMPARE(take(two), 0);
+        for (unsigned pick : {40u, 42u})
+            nth_entry(planned.zuvor, pick)->get_plan().clear_prediction();
+        const std::string before = state(two.zuvor);
+        QCOMPARE(take(one), 2);
+        QCOMPARE(take(two), 2);
+        QVERIFY(update(one, two));
+        const std::string got = state(one.zuvor);
+        const std::string want = state(two.zuvor);
+        QVERIFY(want != before);
+        QVERIFY2(got == want, qPrintable(first_difference(got, want)));
+        QVERIFY(!passes(one).last_was_full());
+        QVERIFY(static_cast<int>(passes(one).last_roots().size()) < one.zuvor.root_entry_count());
     }
 
     // Seeded runs of random edits of every kind, the clock moving on now and
