@@ -106,10 +106,27 @@ int main(int argc, char** argv)
                 "%.3f s\n",
                 serialise, parse, allocate);
 
-    // The real cycle on the database thread.
+    // The real cycle on the database thread: a first one with the adoption
+    // alone timed, and the update after it, whose passes take every entry
+    // that never had a prediction taken over (the plans so far were made
+    // here); then the cycle that is measured.
     RecalculateMgr& manager = zuvor.get_recalculate_mgr();
     if (error_is_failure(zuvor.start_background(0)))
         return 1;
+    zuvor.mark_for_recalculation(false, false, false, true);
+    if (error_is_failure(zuvor.refresh(0)))
+        return 1;
+    while (!manager.has_result())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    t0 = Clock::now();
+    if (error_is_failure(manager.adopt_result(zuvor)))
+        return 1;
+    const double adoptOnly = seconds_since(t0);
+    t0 = Clock::now();
+    if (error_is_failure(zuvor.refresh(0)))
+        return 1;
+    const double firstAfter = seconds_since(t0);
+
     zuvor.mark_for_recalculation(false, false, false, true);
     const auto cycle = Clock::now();
     t0 = Clock::now();
@@ -150,23 +167,14 @@ int main(int argc, char** argv)
     }
     const double whole = seconds_since(cycle);
 
-    // Once more, with the adoption alone timed.
-    zuvor.mark_for_recalculation(false, false, false, true);
-    if (error_is_failure(zuvor.refresh(0)))
-        return 1;
-    while (!manager.has_result())
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    t0 = Clock::now();
-    if (error_is_failure(manager.adopt_result(zuvor)))
-        return 1;
-    const double adoptOnly = seconds_since(t0);
-
+    std::printf("  the first adoption alone %.1f ms, the update after it %.1f ms\n", adoptOnly * 1000,
+                firstAfter * 1000);
     std::printf("  background cycle with adopting %.3f s\n", whole);
     std::printf("  main thread blocked: the update that wrote the text %.1f ms (serialising alone %.1f ms), at most "
-                "%.1f ms per update while the worker ran (%d updates), the update that adopted %.1f ms (adopting "
-                "alone %.1f ms); %d of %zu updates ran the entry passes over the changed subtrees only\n",
-                start * 1000, serialise * 1000, longestIdle * 1000, updates, adopting * 1000, adoptOnly * 1000,
-                partial, cycleUpdates.size());
+                "%.1f ms per update while the worker ran (%d updates), the update that adopted %.1f ms; "
+                "%d of %zu updates ran the entry passes over the changed subtrees only\n",
+                start * 1000, serialise * 1000, longestIdle * 1000, updates, adopting * 1000, partial,
+                cycleUpdates.size());
     std::sort(cycleUpdates.begin(), cycleUpdates.end());
     std::printf("  every update of the cycle (%zu, with an edit before each): median %.1f ms, longest %.1f ms "
                 "(targets 50 and 80 ms)\n",

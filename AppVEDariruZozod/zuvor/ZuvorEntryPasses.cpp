@@ -28,7 +28,7 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     const ZQDateNowScope heldNow;
     m_second = heldNow.second();
     m_counter = zq_change_counter(false);
-    zuvor.keep_stamps_from(m_counter);
+    zuvor.keep_stamps_from_now();
     m_structure = zuvor.last_structure_change();
     m_objectCount = zuvor.object_count();
     m_roots.clear();
@@ -126,7 +126,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
             m_lastFull = false;
             m_lastRoots = positions;
             m_counter = zq_change_counter(false);
-            zuvor.keep_stamps_from(m_counter);
+            zuvor.keep_stamps_from_now();
             m_valid = false;
             ZQ_CHECK(run_roots(zuvor, positions, zuvor_recalc_generation()));
             m_valid = true;

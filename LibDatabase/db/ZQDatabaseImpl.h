@@ -41,9 +41,11 @@ struct ZQDatabase::Impl {
     // (m_stampedSince at its largest) every object must be looked at.
     std::vector<int> m_stampedIds;
     std::int64_t m_stampedSince = INT64_MAX;
-    // A reader of the list (the planner's entry passes) asks what changed
-    // after this counter: a commit's fresh start keeps what came after it.
-    std::int64_t m_stampFloor = INT64_MAX;
+    // A second list of the same kind for a reader that asks less often than
+    // the commits start theirs (the planner's entry passes); started by that
+    // reader, dropped by a reload, a rebuild or too many stamps.
+    std::vector<int> m_keptIds;
+    std::int64_t m_keptSince = INT64_MAX;
     // Objects that came into the list bound to no database (the deleted
     // ones of a file, which no relink binds) stamp unnoticed: looked at too.
     std::set<int> m_unboundIds;
