@@ -19,6 +19,14 @@ namespace {
 // look at the links.
 const int PartialShare = 4;
 
+bool same_values(const ZuvorSettings::UserValues& a, const ZuvorSettings::UserValues& b)
+{
+    return a.reminderTime == b.reminderTime && a.planDays == b.planDays && a.editPasteAs == b.editPasteAs &&
+           a.displaySlots == b.displaySlots && a.displayPlans == b.displayPlans &&
+           a.futureWarnings == b.futureWarnings && a.recalcActivity == b.recalcActivity &&
+           a.recalcIdle == b.recalcIdle;
+}
+
 } // namespace
 
 int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
@@ -31,6 +39,7 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     zuvor.keep_stamps_from_now();
     m_structure = zuvor.last_structure_change();
     m_objectCount = zuvor.object_count();
+    m_values = zuvor.get_settings().user_values();
     m_roots.clear();
     m_rootIndex.clear();
     for (int i = 0; i < zuvor.root_entry_count(); ++i) {
@@ -158,7 +167,8 @@ bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntr
 {
     seeds.clear();
     if (!m_valid || zuvor.last_structure_change() != m_structure || zuvor.object_count() != m_objectCount ||
-        zuvor.root_entry_count() != static_cast<int>(m_roots.size()) || zuvor.is_newer_than(m_counter))
+        zuvor.root_entry_count() != static_cast<int>(m_roots.size()) || zuvor.is_newer_than(m_counter) ||
+        !same_values(m_values, zuvor.get_settings().user_values()))
         return false;
     // Everything that depends on the clock waits at most this long.
     const ZQDateNowScope now;

@@ -7,6 +7,7 @@
 // from a recomputed subtree into one that is not (the links they share,
 // dependencies and tags, put both into the run).
 #include "date/ZQDate.h"
+#include "zuvor/ZuvorSettings.h"
 
 #include <cstdint>
 #include <map>
@@ -65,8 +66,10 @@ private:
     std::int64_t m_counter = 0;
     std::int64_t m_structure = 0;
     int m_objectCount = 0;
-    // The held second of the last full run.
+    // The held second of the last full run, and the user's settings then
+    // (the parameter store changes without stamps).
     std::int64_t m_second = 0;
+    ZuvorSettings::UserValues m_values;
     // The latest due date per resource that each root recorded in pass 3:
     // the zuvor's table is their merge.
     std::vector<std::map<int, ZQDate>> m_rootDates;

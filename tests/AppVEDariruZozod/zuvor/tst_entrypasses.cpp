@@ -15,6 +15,7 @@
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorEntryPasses.h"
+#include "zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
 #include <functional>
@@ -160,6 +161,7 @@ enum Kind {
     Delete,
     Add,
     Plan,
+    Reminders,
     KindCount
 };
 
@@ -232,6 +234,14 @@ bool apply(Zuvor& zuvor, int kind, unsigned a, unsigned b)
     }
     case Plan:
         return !error_is_failure(zuvor.recalculate_now());
+    case Reminders: {
+        // The user's settings change in the parameter store, with no stamp.
+        ZuvorSettings::UserValues values = zuvor.get_settings().user_values();
+        values.futureWarnings = !values.futureWarnings;
+        values.reminderTime = 5 + static_cast<int>(b % 3000);
+        zuvor.get_settings().use_fixed_user_values(values);
+        return true;
+    }
     default:
         return false;
     }
@@ -287,6 +297,7 @@ private slots:
         QTest::newRow("move") << int(Move) << 3 << 40 << true << false;
         QTest::newRow("delete") << int(Delete) << 2 << 0 << true << false;
         QTest::newRow("add") << int(Add) << 0 << 13 << true << false;
+        QTest::newRow("user settings") << int(Reminders) << 0 << 2000 << true << false;
     }
     void every_edit_kind_is_tracked()
     {
