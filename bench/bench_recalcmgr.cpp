@@ -46,10 +46,13 @@ double seconds_since(Clock::time_point start)
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
-    // "own": tasks wait only for tasks of their own project.
+    // "own": tasks wait only for tasks of their own project; "partial":
+    // updates run the entry passes over what changed.
     const bool crossProject = !(argc > 2 && std::string(argv[2]) == "own");
+    const bool partialRuns = argc > 3 && std::string(argv[3]) == "partial";
     TestHome home;
     Zuvor zuvor;
+    zuvor.get_recalculate_mgr().entry_passes().set_partial(partialRuns);
     // The first update plans; later ones only pass their checks.
     if (!bench_prepare_open_tasks(zuvor, home, count, "bench_recalcmgr", crossProject))
         return 1;

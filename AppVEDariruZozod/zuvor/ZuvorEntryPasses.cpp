@@ -117,7 +117,7 @@ void ZuvorEntryPasses::resume(const std::vector<ZuvorEntry*>& changed)
 int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
 {
     std::vector<const ZuvorEntry*> seeds;
-    if (whole || !changed_entries(zuvor, seeds))
+    if (whole || !m_partial || !changed_entries(zuvor, seeds))
         return run_full(zuvor, true);
     std::vector<int> positions;
     const std::map<int, ZQDate> before = zuvor.resource_dates();
