@@ -45,8 +45,9 @@ inline void bench_shape_task(ZuvorEntry& e, int i, int roll, std::vector<ZuvorEn
 
 // A data file of its own, as the program has one, in a temporary home.
 // Projects of 50 entries: open tasks of 1 to 16 hours, a fifth with due
-// dates, some depending on an earlier task.
-inline bool bench_build_open_tasks(Zuvor& zuvor, const TestHome& home, int count)
+// dates, some depending on an earlier task (of any project, or without
+// crossProject of their own project).
+inline bool bench_build_open_tasks(Zuvor& zuvor, const TestHome& home, int count, bool crossProject = true)
 {
     zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
     if (error_is_failure(zuvor.create_file(home.path("plan.zqd").toStdString(), true)))
@@ -54,9 +55,11 @@ inline bool bench_build_open_tasks(Zuvor& zuvor, const TestHome& home, int count
     std::mt19937 random(4711);
     std::uniform_int_distribution<int> hundred(0, 99);
     std::vector<ZuvorEntry*> tasks;
+    std::vector<ZuvorEntry*> projectTasks;
     ZuvorEntry* project = nullptr;
     for (int i = 0; i < count; ++i) {
         if (i % 50 == 0) {
+            projectTasks.clear();
             project = bench_add_task(zuvor, &zuvor, "Project " + std::to_string(i / 50), 'T');
             if (!project)
                 return false;
@@ -65,18 +68,19 @@ inline bool bench_build_open_tasks(Zuvor& zuvor, const TestHome& home, int count
         ZuvorEntry* e = bench_add_task(zuvor, project, "Task " + std::to_string(i), 'T');
         if (!e)
             return false;
-        bench_shape_task(*e, i, hundred(random), tasks);
+        bench_shape_task(*e, i, hundred(random), crossProject ? tasks : projectTasks);
     }
     return true;
 }
 
 // The named benchmark's settings store, the zuvor built and its first
 // update done (the one that plans); false, said on stderr, when a step fails.
-inline bool bench_prepare_open_tasks(Zuvor& zuvor, const TestHome& home, int count, const char* name)
+inline bool bench_prepare_open_tasks(Zuvor& zuvor, const TestHome& home, int count, const char* name,
+                                     bool crossProject = true)
 {
     if (!test_install_settings_store(name))
         return false;
-    if (!bench_build_open_tasks(zuvor, home, count)) {
+    if (!bench_build_open_tasks(zuvor, home, count, crossProject)) {
         std::fprintf(stderr, "building the zuvor failed\n");
         return false;
     }

@@ -46,11 +46,17 @@ double seconds_since(Clock::time_point start)
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
+    // "own": tasks wait only for tasks of their own project; "partial":
+    // updates run the entry passes over what changed.
+    const bool crossProject = !(argc > 2 && std::string(argv[2]) == "own");
+    const bool partialRuns = argc > 3 && std::string(argv[3]) == "partial";
     TestHome home;
     Zuvor zuvor;
+    zuvor.get_recalculate_mgr().entry_passes().set_partial(partialRuns);
     // The first update plans; later ones only pass their checks.
-    if (!bench_prepare_open_tasks(zuvor, home, count, "bench_recalcmgr"))
+    if (!bench_prepare_open_tasks(zuvor, home, count, "bench_recalcmgr", crossProject))
         return 1;
+    std::printf("%d entries, dependencies %s\n", count, crossProject ? "across projects" : "inside projects");
 
     // Updates with nothing to plan: what every tick of the database manager costs.
     {
@@ -98,15 +104,32 @@ int main(int argc, char** argv)
     if (error_is_failure(copy->refresh(0)))
         return 1;
     const double allocate = seconds_since(t0);
-    std::printf("%d entries, %.1f MB of text\n", count, text.size() / 1e6);
+    std::printf("  %.1f MB of text\n", text.size() / 1e6);
     std::printf("  serialise %.3f s (median of 9), read the copy %.3f s, load step and recalculation of the copy "
                 "%.3f s\n",
                 serialise, parse, allocate);
 
-    // The real cycle on the database thread.
+    // The real cycle on the database thread: a first one with the adoption
+    // alone timed, and the update after it, whose passes take every entry
+    // that never had a prediction taken over (the plans so far were made
+    // here); then the cycle that is measured.
     RecalculateMgr& manager = zuvor.get_recalculate_mgr();
     if (error_is_failure(zuvor.start_background(0)))
         return 1;
+    zuvor.mark_for_recalculation(false, false, false, true);
+    if (error_is_failure(zuvor.refresh(0)))
+        return 1;
+    while (!manager.has_result())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    t0 = Clock::now();
+    if (error_is_failure(manager.adopt_result(zuvor)))
+        return 1;
+    const double adoptOnly = seconds_since(t0);
+    t0 = Clock::now();
+    if (error_is_failure(zuvor.refresh(0)))
+        return 1;
+    const double firstAfter = seconds_since(t0);
+
     zuvor.mark_for_recalculation(false, false, false, true);
     const auto cycle = Clock::now();
     t0 = Clock::now();
@@ -122,6 +145,7 @@ int main(int argc, char** argv)
     double adopting = 0;
     int updates = 0;
     std::vector<double> cycleUpdates{start};
+    int partial = manager.entry_passes().last_was_full() ? 0 : 1;
     std::mt19937 pick(7);
     while (manager.recalc_count() == before) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -132,6 +156,8 @@ int main(int argc, char** argv)
             return 1;
         const double took = seconds_since(t0);
         cycleUpdates.push_back(took);
+        if (!manager.entry_passes().last_was_full())
+            ++partial;
         if (manager.recalc_count() == before)
             longestIdle = std::max(longestIdle, took);
         else
@@ -144,22 +170,14 @@ int main(int argc, char** argv)
     }
     const double whole = seconds_since(cycle);
 
-    // Once more, with the adoption alone timed.
-    zuvor.mark_for_recalculation(false, false, false, true);
-    if (error_is_failure(zuvor.refresh(0)))
-        return 1;
-    while (!manager.has_result())
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    t0 = Clock::now();
-    if (error_is_failure(manager.adopt_result(zuvor)))
-        return 1;
-    const double adoptOnly = seconds_since(t0);
-
+    std::printf("  the first adoption alone %.1f ms, the update after it %.1f ms\n", adoptOnly * 1000,
+                firstAfter * 1000);
     std::printf("  background cycle with adopting %.3f s\n", whole);
     std::printf("  main thread blocked: the update that wrote the text %.1f ms (serialising alone %.1f ms), at most "
-                "%.1f ms per update while the worker ran (%d updates), the update that adopted %.1f ms (adopting "
-                "alone %.1f ms); every update runs the entry passes over the tree\n",
-                start * 1000, serialise * 1000, longestIdle * 1000, updates, adopting * 1000, adoptOnly * 1000);
+                "%.1f ms per update while the worker ran (%d updates), the update that adopted %.1f ms; "
+                "%d of %zu updates ran the entry passes over the changed subtrees only\n",
+                start * 1000, serialise * 1000, longestIdle * 1000, updates, adopting * 1000, partial,
+                cycleUpdates.size());
     std::sort(cycleUpdates.begin(), cycleUpdates.end());
     std::printf("  every update of the cycle (%zu, with an edit before each): median %.1f ms, longest %.1f ms "
                 "(targets 50 and 80 ms)\n",

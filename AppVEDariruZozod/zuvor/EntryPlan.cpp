@@ -114,6 +114,17 @@ void EntryPlan::take_prediction(const EntryPlan* other)
     m_totalPlan = m_predicted.total_duration() + m_planned.total_duration();
 }
 
+bool EntryPlan::same_prediction(const EntryPlan& other) const
+{
+    const auto same = [](const ZQCalcPair<ZQDate>& a, const ZQCalcPair<ZQDate>& b) {
+        return a.orig == b.orig && a.calc == b.calc && a.id == b.id;
+    };
+    return m_predictedTrans && m_predicted == other.m_predicted && m_mustStart == other.m_mustStart &&
+           m_plannedStart == other.m_plannedStart && m_clash == other.m_clash &&
+           same(m_predStart, other.m_predStart) && same(m_predDue, other.m_predDue) && m_preTime == other.m_preTime &&
+           m_problemDate == other.m_problemDate;
+}
+
 int EntryPlan::lock_session(int subItem)
 {
     if (zuvor_sub_item_kind(subItem) != 'r')

@@ -100,6 +100,8 @@ public:
     const ZQDate& get_must_start() const { return m_mustStart; }
     const ZQDuration& get_pre_time() const { return m_preTime; }
     const std::vector<ZQDate>& get_problem_dates() const { return m_problemDate; }
+    // Whether taking the other's prediction would leave this plan as it is.
+    bool same_prediction(const EntryPlan& other) const;
 
 private:
     // Stamps the owning entry (nothing to stamp without one).

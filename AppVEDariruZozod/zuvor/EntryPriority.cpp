@@ -305,7 +305,7 @@ double EntryPriority::assign_priority_order(double running, double step)
 
 // Known: the maxima were just worked out for this subtree, and with them
 // each entry's startable state.
-double EntryPriority::assign_offsets(double running, double step, bool known)
+double EntryPriority::assign_offsets(double running, double step, bool known, std::vector<ZuvorEntry*>* changed)
 {
     ZuvorEntry* entry = get_parent();
     if (!entry)
@@ -316,8 +316,10 @@ double EntryPriority::assign_offsets(double running, double step, bool known)
         std::stable_sort(children.begin(), children.end(),
                          [](const ZuvorEntry* a, const ZuvorEntry* b) { return rank_after(*b, *a); });
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        running = (*it)->get_priority().assign_offsets(running, step, known);
+        running = (*it)->get_priority().assign_offsets(running, step, known, changed);
     if (known ? m_startable : entry->is_startable()) {
+        if (changed && m_priorityOrder != running)
+            changed->push_back(entry);
         m_priorityOrder = running;
         running += step;
     }
@@ -367,7 +369,7 @@ void EntryPriority::clear_display_order()
                 child->get_priority().clear_display_order();
 }
 
-int EntryPriority::assign_priority_orders(ZQDatabase& database)
+int EntryPriority::assign_priority_orders(ZQDatabase& database, std::vector<ZuvorEntry*>* changed)
 {
     // Every entry's startable state against the same now.
     const ZQDateNowScope heldNow;
@@ -379,7 +381,7 @@ int EntryPriority::assign_priority_orders(ZQDatabase& database)
     double running = 0.0;
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
         (*it)->get_priority().compute_max_child_priority();
-        running = (*it)->get_priority().assign_offsets(running, step, true);
+        running = (*it)->get_priority().assign_offsets(running, step, true, changed);
     }
     return ZQErrC_ok;
 }

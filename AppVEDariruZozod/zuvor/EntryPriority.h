@@ -60,13 +60,14 @@ public:
     static bool rank_after(const ZuvorEntry& a, const ZuvorEntry& b);
     // The whole database: maximum child priorities and rank offsets, and the
     // display order in the given sort order.
-    static int assign_priority_orders(ZQDatabase& database);
+    // With a list, the entries whose offset changed are added to it.
+    static int assign_priority_orders(ZQDatabase& database, std::vector<ZuvorEntry*>* changed = nullptr);
     static int number_display_orders(ZQDatabase& database, int sortOrder);
 
 private:
     // The maxima of the subtree; answers whether the entry is startable.
     bool update_max_child_priority();
-    double assign_offsets(double running, double step, bool known);
+    double assign_offsets(double running, double step, bool known, std::vector<ZuvorEntry*>* changed = nullptr);
 
     double m_nonDueEntryPriority;
     double m_maxChildPriority;

@@ -58,6 +58,7 @@ void RecalculateMgr::reset()
     m_startCounter = -1;
     m_lastHereCounter = -1;
     m_lastTextSize = 0;
+    m_entryPasses.forget();
 }
 
 int RecalculateMgr::initialise(Zuvor& zuvor)
@@ -376,6 +377,8 @@ int RecalculateMgr::adopt_one(Zuvor& zuvor, Result& result)
         return ZQErrC_ok;
     }
     Zuvor& copy = *result.copy;
+    // Until the taking is through, the entry passes cannot tell what it changed.
+    m_entryPasses.forget();
     // Only the findings the copy's dependency pass makes are replaced.
     zuvor.checker().remove_items_with_code(ZQErrC_CircularDependancy);
     const ZQPtrArray<ZQDBCheckItem>& found = copy.checker().items();
@@ -386,10 +389,17 @@ int RecalculateMgr::adopt_one(Zuvor& zuvor, Result& result)
         if (const ZQDBObject* object = zuvor.find_object(item->id()))
             zuvor.checker().add_item(*object, item->error_code(), item->short_message(), item->message());
     }
+    // The plans change without stamps: what they changed goes to the entry passes.
+    std::vector<ZuvorEntry*> changed;
+    bool relinked = false;
     for (int i = 0; i < zuvor.root_entry_count(); ++i)
         if (ZuvorEntry* entry = zuvor.get_root_entry(i))
             ZQ_CHECK(entry->take_results(copy, result.startCounter,
-                                         i < copy.root_entry_count() ? copy.get_root_entry(i) : nullptr));
+                                         i < copy.root_entry_count() ? copy.get_root_entry(i) : nullptr, &changed,
+                                         &relinked));
+    // New dependency lists link other roots: the passes take the whole tree.
+    if (!relinked)
+        m_entryPasses.resume(changed);
     ++m_recalcCount;
     m_needsDisplay.invalidate();
     ZQDateSlot window;

@@ -13,6 +13,7 @@
 // copy belongs to the worker alone.
 #include "db/ZQUpdateChecker.h"
 #include "thread/ZQMutex.h"
+#include "zuvor/ZuvorEntryPasses.h"
 #include "zuvor/ZuvorSettings.h"
 
 #include <QObject>
@@ -66,6 +67,9 @@ public:
     int run_worker(Zuvor& zuvor, ZQThread& thread);
 
     void reset();
+
+    // The entry passes of the updates and what they last covered.
+    ZuvorEntryPasses& entry_passes() { return m_entryPasses; }
 
     // The manager of a copy that the worker thread recalculates: its passes
     // stop when that thread is asked to stop.
@@ -144,6 +148,7 @@ private:
     std::int64_t m_lastHereCounter = -1;
     bool m_recalcCopy = false;
     std::size_t m_lastTextSize = 0;
+    ZuvorEntryPasses m_entryPasses;
 };
 
 } // namespace ZQTarvel

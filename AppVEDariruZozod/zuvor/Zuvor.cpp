@@ -293,6 +293,11 @@ void Zuvor::clear_resource_dates()
     impl->m_resourceDates.clear();
 }
 
+const std::map<int, ZQDate>& Zuvor::resource_dates() const
+{
+    return impl->m_resourceDates;
+}
+
 // Accessors.
 
 ZQDBContainer<ZuvorEntry>& Zuvor::root_entries() const { return impl->m_rootEntries; }

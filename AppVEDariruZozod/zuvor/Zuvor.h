@@ -9,6 +9,7 @@
 #include "zuvor/ZQZuvor.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -148,6 +149,10 @@ public:
     int recalculate_now();
     // The six entry passes over the whole tree, with a generation of their own.
     int recalculate_entries();
+    // The rank offsets and entry passes of an update: over what changed
+    // since the last run, or over the whole tree when asked, or when that
+    // cannot be told.
+    int refresh_entries(bool whole);
     // Moves open repeating entries back to the occurrence before their current one.
     int refresh_repeats();
     // A sequence of copies of a planner entry; other entries are left alone.
@@ -172,6 +177,7 @@ public:
     void record_resource_date(int resourceId, const ZQDate& date);
     bool before_resource_date(int resourceId, const ZQDate& date) const;
     void clear_resource_dates();
+    const std::map<int, ZQDate>& resource_dates() const;
 
     static bool is_project_variant();
 

@@ -10,6 +10,7 @@
 #include "zuvor/ZQDEntry.h"
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -139,7 +140,10 @@ public:
     // changed after the hand-over stamp keeps its own. The twin is the
     // entry at the same place in the results' tree: taken when its id
     // matches, which saves a lookup by id for each entry.
-    int take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin = nullptr);
+    // With a list, the entries whose values the results changed are added to
+    // it (and relinked is set when a dependency list changed).
+    int take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin = nullptr,
+                     std::vector<ZuvorEntry*>* changed = nullptr, bool* relinked = nullptr);
     // Walks over the whole tree call this before visiting child index: it
     // asks the memory early for what a walk first reads of the children
     // after it, which it would otherwise wait for one entry after another.
@@ -243,6 +247,13 @@ int zuvor_recalc_generation();
 // A full recalculation of the database's top-level entries: passes 0 to 5,
 // each over the whole forest, with a generation of its own.
 int zuvor_entry_recalculate_all(ZQDatabase& database);
+// Takes the number of the next full recalculation.
+int zuvor_next_recalc_generation();
+// Passes 0 to 5 over the top-level entries at the positions (ascending),
+// each pass over all of them before the next, with the caller's generation
+// and held moment; the hook runs after each root's pass 3.
+int zuvor_entry_recalculate_roots(ZQDatabase& database, const std::vector<int>& positions, int generation,
+                                  const std::function<void(int)>& afterPass3);
 
 // The database's top-level entries, in their stored order; null when it keeps none.
 ZQDBContainer<ZuvorEntry>* zuvor_root_entries(const ZQDatabase& database);

@@ -21,6 +21,8 @@
 #include "zuvor/EntryTime.h"
 
 #include <atomic>
+#include <functional>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -65,20 +67,42 @@ int zuvor_recalc_generation()
     return g_generation.load();
 }
 
+int zuvor_next_recalc_generation()
+{
+    return g_generation.fetch_add(1);
+}
+
 int zuvor_entry_recalculate_all(ZQDatabase& database)
 {
-    const int generation = g_generation.fetch_add(1);
+    const int generation = zuvor_next_recalc_generation();
     // One moment for the whole run: every entry is judged against the same now.
     const ZQDateNowScope heldNow;
     const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database);
     if (!roots)
         return ZQErrC_ok;
-    // Every pass runs over the whole forest before the next; a failing root
-    // does not keep the others from their passes.
+    std::vector<int> all(static_cast<std::size_t>(roots->count()));
+    for (int i = 0; i < roots->count(); ++i)
+        all[static_cast<std::size_t>(i)] = i;
+    return zuvor_entry_recalculate_roots(database, all, generation, std::function<void(int)>());
+}
+
+int zuvor_entry_recalculate_roots(ZQDatabase& database, const std::vector<int>& positions, int generation,
+                                  const std::function<void(int)>& afterPass3)
+{
+    const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database);
+    if (!roots)
+        return ZQErrC_ok;
+    // Every pass runs over all the listed roots before the next; a failing
+    // root does not keep the others from their passes.
     for (int pass = 0; pass <= 5; ++pass)
-        for (int i = 0; i < roots->count(); ++i)
+        for (int i : positions) {
+            if (i < 0 || i >= roots->count())
+                continue;
             if (ZuvorEntry* root = roots->get(i))
                 (void)root->recalculate(pass, database, generation);
+            if (pass == 3 && afterPass3)
+                afterPass3(i);
+        }
     return ZQErrC_ok;
 }
 
@@ -271,13 +295,29 @@ int ZuvorEntry::update_plan_start()
     return ZQErrC_ok;
 }
 
-int ZuvorEntry::take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin)
+int ZuvorEntry::take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin,
+                             std::vector<ZuvorEntry*>* changed, bool* relinked)
 {
     const bool unchanged = last_update() <= stamp;
     ZuvorEntry* found = twin && twin->id() == id() ? twin : nullptr;
     if (unchanged) {
         if (!found)
             found = zuvor_held_entry(results, id());
+        if (found && changed) {
+            const EntryDepend& mine = get_depend();
+            const EntryDepend& theirs = found->get_depend();
+            const bool links = mine.get_full_depend() != theirs.get_full_depend() ||
+                               mine.get_depend_on_this() != theirs.get_depend_on_this();
+            if (links && relinked)
+                *relinked = true;
+            const ZQDateRepeat& rule = repeat();
+            const ZQDateRepeat& other = found->repeat();
+            if (links || !get_plan().same_prediction(found->get_plan()) || rule.state() != other.state() ||
+                rule.cached_slots() != other.cached_slots() || rule.cached_back_slots() != other.cached_back_slots())
+                changed->push_back(this);
+        } else if (changed) {
+            changed->push_back(this);
+        }
         if (found) {
             get_plan().take_prediction(&found->get_plan());
             repeat().copy_slots(found->repeat());
@@ -289,7 +329,7 @@ int ZuvorEntry::take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry
     for (int i = 0; i < child_count(); ++i) {
         ZuvorEntry* childTwin = found && i < found->child_count() ? found->get_child(i) : nullptr;
         if (ZuvorEntry* child = get_child(i))
-            ZQ_CHECK(child->take_results(results, stamp, childTwin));
+            ZQ_CHECK(child->take_results(results, stamp, childTwin, changed, relinked));
     }
     if (unchanged)
         ZQ_CHECK(update_plan_start());

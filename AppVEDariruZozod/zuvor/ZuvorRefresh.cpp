@@ -18,6 +18,7 @@
 #include "zuvor/Resource.h"
 #include "zuvor/TimeType.h"
 #include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorEntryPasses.h"
 #include "zuvor/ZuvorSettings.h"
 
 #include <vector>
@@ -94,8 +95,8 @@ int Zuvor::refresh(int level)
 
     ZQ_CHECK(check_session());
     ZQ_CHECK(manager.adopt_result(*this));
-    (void)assign_priority_order();
-    ZQ_CHECK(recalculate_entries());
+    // The periodic full update runs the passes over everything.
+    ZQ_CHECK(refresh_entries(level == 2));
     (void)number_display_order();
     ZQ_CHECK(manager.recalculate(*this));
     return ZQErrC_ok;
@@ -117,8 +118,13 @@ int Zuvor::recalculate_now()
 
 int Zuvor::recalculate_entries()
 {
-    clear_resource_dates();
-    ZQ_CHECK(zuvor_entry_recalculate_all(*this));
+    ZQ_CHECK(get_recalculate_mgr().entry_passes().run_full(*this, false));
+    return ZQErrC_ok;
+}
+
+int Zuvor::refresh_entries(bool whole)
+{
+    ZQ_CHECK(get_recalculate_mgr().entry_passes().run_update(*this, whole));
     return ZQErrC_ok;
 }
 

@@ -319,31 +319,57 @@ const std::size_t PlacedBySearch = 8;
 void ZQDatabase::note_stamp(const ZQDBObject& object)
 {
     Impl& d = *impl;
-    if (&object == this || d.m_stampedSince == INT64_MAX)
+    if (&object == this)
+        return;
+    if (d.m_keptSince != INT64_MAX) {
+        if (d.m_keptIds.size() >= MaxStampList) {
+            d.m_keptIds.clear();
+            d.m_keptSince = INT64_MAX;
+        } else {
+            d.m_keptIds.push_back(object.id());
+        }
+    }
+    if (d.m_stampedSince == INT64_MAX)
         return;
     if (d.m_stampedIds.size() >= MaxStampList) {
         // Every stamp so far is at most the counter now.
-        restart_stamp_list(zq_change_counter(false));
+        restart_stamp_list(zq_change_counter(false), true);
         return;
     }
     d.m_stampedIds.push_back(object.id());
 }
 
-void ZQDatabase::restart_stamp_list(std::int64_t from)
+void ZQDatabase::restart_stamp_list(std::int64_t from, bool keepOther)
 {
-    impl->m_stampedIds.clear();
-    impl->m_stampedSince = from;
+    Impl& d = *impl;
+    d.m_stampedIds.clear();
+    d.m_stampedSince = from;
+    if (!keepOther) {
+        d.m_keptIds.clear();
+        d.m_keptSince = INT64_MAX;
+    }
     // Not listing any more: the object list is gone or about to be read again.
     if (from == INT64_MAX)
-        impl->m_unboundIds.clear();
+        d.m_unboundIds.clear();
+}
+
+void ZQDatabase::keep_stamps_from_now()
+{
+    Impl& d = *impl;
+    d.m_keptIds.clear();
+    d.m_keptSince = d.m_isLoaded ? zq_change_counter(false) : INT64_MAX;
 }
 
 bool ZQDatabase::objects_changed_since(std::int64_t counter, std::vector<ZQDBObject*>& changed) const
 {
     const Impl& d = *impl;
     changed.clear();
+    // The commits' list when it reaches back far enough, else the kept one.
+    const std::vector<int>* listed = counter >= d.m_stampedSince ? &d.m_stampedIds
+                                     : counter >= d.m_keptSince  ? &d.m_keptIds
+                                                                 : nullptr;
     // Two objects of one id: the index reaches only one of them.
-    if (counter < d.m_stampedSince || d.m_object.keys().size() != static_cast<std::size_t>(d.m_object.count()) ||
+    if (!listed || d.m_object.keys().size() != static_cast<std::size_t>(d.m_object.count()) ||
         d.m_unboundIds.size() > MaxStampList)
         return false;
     const auto look = [&](int id) {
@@ -351,7 +377,7 @@ bool ZQDatabase::objects_changed_since(std::int64_t counter, std::vector<ZQDBObj
         if (o && o->is_newer_than(counter))
             changed.push_back(o);
     };
-    for (int id : d.m_stampedIds)
+    for (int id : *listed)
         look(id);
     for (int id : d.m_unboundIds)
         look(id);

@@ -163,6 +163,13 @@ public:
     int unique_id() const;
     std::int64_t last_structure_change() const;
     std::int64_t stamp_structure_change(const ZQDBObject& object);
+    // The objects changed after the counter, in list order, from the list of
+    // stamped objects; false when that list cannot tell and all must be looked at.
+    bool objects_changed_since(std::int64_t counter, std::vector<ZQDBObject*>& changed) const;
+    // From now on a list of its own keeps what is stamped, for
+    // objects_changed_since with the change counter of now or later, until
+    // the next call, a reload, a rebuild or too many stamps.
+    void keep_stamps_from_now();
     ZQActionMgr* action_manager() const;
     void set_action_manager(ZQActionMgr* manager);
     int sync_result() const;
@@ -447,11 +454,9 @@ private:
     void register_containers();
     // Rebuilds after one transaction changed state; a failed rebuild gives it its previous state back.
     int step_history(bool back);
-    // The stamped objects are listed from the counter on (from INT64_MAX: not listed).
-    void restart_stamp_list(std::int64_t from);
-    // The objects changed after the counter, in list order, from the list of
-    // stamped objects; false when that list cannot tell and all must be looked at.
-    bool objects_changed_since(std::int64_t counter, std::vector<ZQDBObject*>& changed) const;
+    // The stamped objects are listed from the counter on (from INT64_MAX: not
+    // listed); the kept list goes too unless asked to stay.
+    void restart_stamp_list(std::int64_t from, bool keepOther = false);
     int reload_or_restore(int changed, int previousStatus);
     // The objects again from the base file and the session file, nothing committed first.
     int rebuild_from_journal();

@@ -43,6 +43,11 @@ struct ZQDatabase::Impl {
     // (m_stampedSince at its largest) every object must be looked at.
     std::vector<int> m_stampedIds;
     std::int64_t m_stampedSince = INT64_MAX;
+    // A second list of the same kind for a reader that asks less often than
+    // the commits start theirs (the planner's entry passes); started by that
+    // reader, dropped by a reload, a rebuild or too many stamps.
+    std::vector<int> m_keptIds;
+    std::int64_t m_keptSince = INT64_MAX;
     // Objects that came into the list bound to no database (the deleted
     // ones of a file, which no relink binds) stamp unnoticed: looked at too.
     std::set<int> m_unboundIds;

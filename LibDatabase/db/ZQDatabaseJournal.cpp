@@ -241,7 +241,7 @@ int ZQDatabase::append_session(const std::string& operation)
     }
     d.m_lastPartialWrite = zq_change_counter(true);
     d.m_firstPartialWrite = false;
-    restart_stamp_list(d.m_lastPartialWrite);
+    restart_stamp_list(d.m_lastPartialWrite, true);
     return ZQErrC_ok;
 }
 

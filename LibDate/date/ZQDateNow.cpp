@@ -88,6 +88,20 @@ ZQDateNowScope::ZQDateNowScope()
         t_cache.heldRead = false;
 }
 
+ZQDateNowScope::ZQDateNowScope(std::int64_t second)
+{
+    if (t_cache.heldDepth++ == 0) {
+        t_cache.heldSecond = second;
+        t_cache.heldGeneration = g_clockGeneration.load();
+        t_cache.heldRead = true;
+    }
+}
+
+std::int64_t ZQDateNowScope::second() const
+{
+    return current_second(t_cache);
+}
+
 ZQDateNowScope::~ZQDateNowScope()
 {
     --t_cache.heldDepth;

@@ -25,9 +25,14 @@ class ZQDateNowScope
 {
 public:
     ZQDateNowScope();
+    // Holds the given second (when it is the outermost scope): a run that
+    // continues an earlier one judges by that run's moment.
+    explicit ZQDateNowScope(std::int64_t second);
     ~ZQDateNowScope();
     ZQDateNowScope(const ZQDateNowScope&) = delete;
     ZQDateNowScope& operator=(const ZQDateNowScope&) = delete;
+    // The held second, read from the clock on the first ask.
+    std::int64_t second() const;
     std::ostream& dump(std::ostream& stream, int indent) const;
 };
 

@@ -490,6 +490,22 @@ private Q_SLOTS:
             QCOMPARE(date_now().to_time_t(), start + 3667);
         }
         QCOMPARE(date_now().to_time_t(), start + 3674);
+        {
+            // A scope given a second holds that one, and inner scopes keep it.
+            ZQDateNowScope given(start);
+            QCOMPARE(given.second(), start);
+            QCOMPARE(date_now().to_time_t(), start);
+            ZQDateNowScope inner;
+            QCOMPARE(inner.second(), start);
+            QCOMPARE(date_now().to_time_t(), start);
+        }
+        {
+            // Inside another scope the given second gives way to the outer moment.
+            ZQDateNowScope outer;
+            ZQDateNowScope given(start);
+            QCOMPARE(date_now().to_time_t(), start + 3674);
+            QCOMPARE(given.second(), start + 3674);
+        }
     }
 
     void id_round_trip()
