@@ -476,25 +476,10 @@ int ZuvorMainQt::map_named_actions()
 {
     namespace N = ZuvorActionName;
     // Bound only: these actions have slots of their own, which run them.
-    const std::vector<std::pair<const char*, QAction*>> ownSlot = {
-        {N::Cut, actionCut},
-        {N::Copy, actionCopy},
-        {N::Paste, actionPaste},
-        {N::PasteAs, actionPasteAs},
-        {N::Delete, actionDelete},
-        {N::Edit, actionEdit},
-        {N::EditEntry, actionEditEntry},
-        {N::Complete, actionComplete},
-        {N::Postpone, actionPostpone},
-        {N::CreateChild, actionCreateChild},
-        {N::CreateSibling, actionCreateSibling},
-        {N::StartSession, actionStartSession},
-        {N::Plan, actionPlanTime},
-        {N::MovePlanDown, actionMovePlanDown},
-        {N::CommandRun, actionCommandRun},
-        {N::CommandRunAll, actionCommandRunAll},
-        {N::CommandSkip, actionCommandSkip},
-        {N::CommandClear, actionCommandClear}};
+    const std::vector<const QAction*> ownSlot = {
+        actionCut, actionCopy, actionPaste, actionPasteAs, actionDelete, actionEdit, actionEditEntry, actionComplete,
+        actionPostpone, actionCreateChild, actionCreateSibling, actionStartSession, actionPlanTime,
+        actionMovePlanDown, actionCommandRun, actionCommandRunAll, actionCommandSkip, actionCommandClear};
     const std::vector<std::pair<const char*, QAction*>> bound = {
         {N::Cut, actionCut},
         {N::Copy, actionCopy},
@@ -581,9 +566,8 @@ int ZuvorMainQt::map_named_actions()
         {N::ExportQuery, actionExportQuery},
         {N::ExportTree, actionExportTreeView},
         {N::ImportTasks, actionImportTasks}};
-    auto has_own_slot = [&ownSlot](QAction* action) {
-        return std::any_of(ownSlot.begin(), ownSlot.end(),
-                           [action](const std::pair<const char*, QAction*>& p) { return p.second == action; });
+    auto has_own_slot = [&ownSlot](const QAction* action) {
+        return std::find(ownSlot.begin(), ownSlot.end(), action) != ownSlot.end();
     };
     for (const auto& pair : bound) {
         m_qtActions.add_action(pair.first, pair.second);
