@@ -274,7 +274,11 @@ void EntryDepend::reset_calculated()
 
 int EntryDepend::replace_id(int oldId, int newId)
 {
+    if (std::find(m_dependId.begin(), m_dependId.end(), oldId) == m_dependId.end())
+        return ZQErrC_ok;
     std::replace(m_dependId.begin(), m_dependId.end(), oldId, newId);
+    // Stamped, so that the session file holds the new list.
+    changed();
     return ZQErrC_ok;
 }
 

@@ -68,12 +68,18 @@ int ImportTasks::serialise(std::istream* in, std::ostream* out, const std::strin
     return ZQErrC_ok;
 }
 
-void ImportTasks::replace_id(int oldId, int newId)
+bool ImportTasks::replace_id(int oldId, int newId)
 {
-    if (m_entry == oldId)
+    bool changed = false;
+    if (m_entry == oldId) {
         m_entry = newId;
-    if (m_spec == oldId)
+        changed = true;
+    }
+    if (m_spec == oldId) {
         m_spec = newId;
+        changed = true;
+    }
+    return changed;
 }
 
 std::ostream& ImportTasks::dump(std::ostream& stream, int indent) const

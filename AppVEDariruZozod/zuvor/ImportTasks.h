@@ -51,7 +51,8 @@ public:
     const std::vector<std::string>& columns() const { return m_columns; }
 
     // Where the target entry or the object spec is the old id, it becomes the new one.
-    void replace_id(int oldId, int newId);
+    // True when an id changed.
+    bool replace_id(int oldId, int newId);
 
     // The whole import: rows of the CSV file create or update entries under
     // the target, one "Import Tasks" commit. A failure leaves the zuvor as it

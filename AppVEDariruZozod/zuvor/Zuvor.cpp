@@ -310,7 +310,9 @@ ZuvorImport& Zuvor::get_zuvor_import() const { return impl->m_zuvorImport; }
 int Zuvor::replace_id(int oldId, int newId)
 {
     ZQ_CHECK(ZQZuvor::replace_id(oldId, newId));
-    impl->m_zuvorImport.replace_id(oldId, newId);
+    // The templates are stored with the zuvor: stamped, so that the session file holds them.
+    if (impl->m_zuvorImport.replace_id(oldId, newId))
+        mark_modified(ZQ_HERE, true);
     return ZQErrC_ok;
 }
 RecalculateMgr& Zuvor::get_recalculate_mgr() const { return impl->m_recalcMgr; }

@@ -99,11 +99,13 @@ void ZuvorImport::remove_at(int index)
     (void)m_importTasks.remove_at(index);
 }
 
-void ZuvorImport::replace_id(int oldId, int newId)
+bool ZuvorImport::replace_id(int oldId, int newId)
 {
+    bool changed = false;
     for (ImportTasks* t : m_importTasks)
-        if (t)
-            t->replace_id(oldId, newId);
+        if (t && t->replace_id(oldId, newId))
+            changed = true;
+    return changed;
 }
 
 void ZuvorImport::reset()

@@ -36,7 +36,8 @@ public:
     int set_at(const ImportTasks& definition, int index);
     // Out of range does nothing.
     void remove_at(int index);
-    void replace_id(int oldId, int newId);
+    // True when a template's id changed.
+    bool replace_id(int oldId, int newId);
     void reset();
 
 private:

@@ -399,6 +399,8 @@ int ZQDatabase::renumber_object(ZQDBObject* object, int newId)
     if (d.m_uniqueId <= newId)
         d.m_uniqueId = newId + 1;
     ZQ_CHECK(replace_id_everywhere(oldId, newId));
+    // The database's own references too (a planner's import templates).
+    ZQ_CHECK(replace_id(oldId, newId));
     // The containers index by id.
     ZQ_CHECK(relink());
     return ZQErrC_ok;

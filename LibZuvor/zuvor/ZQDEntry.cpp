@@ -134,12 +134,20 @@ int ZQDEntry::serialise(std::istream* in, std::ostream* out, const std::string& 
 
 int ZQDEntry::replace_id(int oldId, int newId)
 {
+    bool changed = false;
     for (ZQCalcPair<int>* pair : {&m_person, &m_timeType}) {
-        if (pair->orig == oldId)
+        if (pair->orig == oldId) {
             pair->orig = newId;
-        if (pair->calc == oldId)
+            changed = true;
+        }
+        if (pair->calc == oldId) {
             pair->calc = newId;
+            changed = true;
+        }
     }
+    // Stamped, so that the session file holds the new ids.
+    if (changed)
+        mark_modified(ZQ_HERE, true);
     ZQ_CHECK(ZQDBObject::replace_id(oldId, newId));
     return ZQErrC_ok;
 }

@@ -101,7 +101,10 @@ int ZQDPerson::capabilities() const
 int ZQDPerson::replace_id(int oldId, int newId)
 {
     ZQ_CHECK(ZQDEntry::replace_id(oldId, newId));
-    std::replace(m_group.begin(), m_group.end(), oldId, newId);
+    if (std::find(m_group.begin(), m_group.end(), oldId) != m_group.end()) {
+        std::replace(m_group.begin(), m_group.end(), oldId, newId);
+        mark_modified(ZQ_HERE, true);
+    }
     return ZQErrC_ok;
 }
 

@@ -189,13 +189,23 @@ bool ZQDInput::same_content(const ZQDInput& other) const
 int ZQDInput::replace_id(int oldId, int newId)
 {
     ZQ_CHECK(ZQDBObject::replace_id(oldId, newId));
-    for (ZQDInputTarget* t : m_target)
-        if (t && t->target() == oldId)
-            t->set_target(newId);
-    for (ZQDInputLink* l : m_link)
-        if (l)
-            l->replace_id(oldId, newId);
+    if (replace_member_ids(oldId, newId))
+        mark_modified(ZQ_HERE, true);
     return ZQErrC_ok;
+}
+
+bool ZQDInput::replace_member_ids(int oldId, int newId)
+{
+    bool changed = false;
+    for (ZQDInputTarget* t : m_target)
+        if (t && t->target() == oldId) {
+            t->set_target(newId);
+            changed = true;
+        }
+    for (ZQDInputLink* l : m_link)
+        if (l && l->replace_id(oldId, newId))
+            changed = true;
+    return changed;
 }
 
 // Stored form: versions 1 and from 13 on have the short keys.

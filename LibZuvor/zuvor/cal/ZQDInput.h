@@ -31,6 +31,8 @@ public:
     int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
     void register_class() override;
     int replace_id(int oldId, int newId) override;
+    // The targets and recipe links alone, unstamped; true when one changed.
+    bool replace_member_ids(int oldId, int newId);
     bool uses_specs() const override { return false; }
 
     static int create(ZQObject** out, const ZQObject* source);

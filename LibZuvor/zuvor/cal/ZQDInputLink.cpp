@@ -58,10 +58,12 @@ bool ZQDInputLink::operator==(const ZQDInputLink& other) const
     return equals(other) && m_id == other.m_id && m_amount == other.m_amount && m_units == other.m_units;
 }
 
-void ZQDInputLink::replace_id(int oldId, int newId)
+bool ZQDInputLink::replace_id(int oldId, int newId)
 {
-    if (m_id == oldId)
-        m_id = newId;
+    if (m_id != oldId)
+        return false;
+    m_id = newId;
+    return true;
 }
 
 int ZQDInputLink::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)

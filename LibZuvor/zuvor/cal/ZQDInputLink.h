@@ -33,7 +33,8 @@ public:
     const std::string& units() const { return m_units; }
     void set_units(const std::string& units) { m_units = units; }
 
-    void replace_id(int oldId, int newId);
+    // True when the id changed.
+    bool replace_id(int oldId, int newId);
 
 private:
     int m_id;

@@ -95,8 +95,10 @@ int ZQDMeal::replace_id(int oldId, int newId)
     ZQ_CHECK(ZQDBObject::replace_id(oldId, newId));
     // A renumbered target stays measured here; a deleted one (new id -1) keeps
     // its id, so that the slot stays a measurement slot.
-    if (m_measurement >= 0 && m_measurement == oldId && newId >= 0)
+    if (m_measurement >= 0 && m_measurement == oldId && newId >= 0) {
         m_measurement = newId;
+        mark_modified(ZQ_HERE, true);
+    }
     return ZQErrC_ok;
 }
 

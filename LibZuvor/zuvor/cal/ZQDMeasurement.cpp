@@ -56,8 +56,10 @@ int ZQDMeasurement::create(ZQObject** out, const ZQObject* source)
 int ZQDMeasurement::replace_id(int oldId, int newId)
 {
     ZQ_CHECK(ZQDEntry::replace_id(oldId, newId));
-    if (m_targetId == oldId)
+    if (m_targetId == oldId) {
         m_targetId = newId;
+        mark_modified(ZQ_HERE, true);
+    }
     return ZQErrC_ok;
 }
 

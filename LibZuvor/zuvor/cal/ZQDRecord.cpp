@@ -78,13 +78,21 @@ int ZQDRecord::create(ZQObject** out, const ZQObject* source)
 int ZQDRecord::replace_id(int oldId, int newId)
 {
     ZQ_CHECK(ZQDEntry::replace_id(oldId, newId));
-    if (m_mealId == oldId)
-        m_mealId = newId;
-    if (m_inputId == oldId)
-        m_inputId = newId;
+    bool changed = false;
+    for (int* id : {&m_mealId, &m_inputId})
+        if (*id == oldId) {
+            *id = newId;
+            changed = true;
+        }
+    // One-off inputs are stored inside the record: their change is the record's.
     for (ZQDInput* i : m_oneOff)
-        if (i)
-            ZQ_CHECK(i->replace_id(oldId, newId));
+        if (i) {
+            ZQ_CHECK(i->ZQDBObject::replace_id(oldId, newId));
+            if (i->replace_member_ids(oldId, newId))
+                changed = true;
+        }
+    if (changed)
+        mark_modified(ZQ_HERE, true);
     return ZQErrC_ok;
 }
 

@@ -128,9 +128,14 @@ int ZQDTransaction::create(ZQObject** out, const ZQObject* source)
 int ZQDTransaction::replace_id(int oldId, int newId)
 {
     ZQ_CHECK(ZQDEntry::replace_id(oldId, newId));
+    bool changed = false;
     for (int* side : {&m_fromAccount, &m_toAccount, &m_fromBudget, &m_toBudget, &m_linkedRepeat})
-        if (*side == oldId)
+        if (*side == oldId) {
             *side = newId;
+            changed = true;
+        }
+    if (changed)
+        mark_modified(ZQ_HERE, true);
     return ZQErrC_ok;
 }
 

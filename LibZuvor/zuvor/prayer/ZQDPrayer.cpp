@@ -163,12 +163,19 @@ int ZQDPrayer::create(ZQObject** out, const ZQObject* source)
 int ZQDPrayer::replace_id(int oldId, int newId)
 {
     ZQ_CHECK(ZQDEntry::replace_id(oldId, newId));
+    bool changed = false;
     for (int* id : {&m_type, &m_person, &m_prayerGroup})
-        if (*id == oldId)
+        if (*id == oldId) {
             *id = newId;
+            changed = true;
+        }
     for (int& id : m_email)
-        if (id == oldId)
+        if (id == oldId) {
             id = newId;
+            changed = true;
+        }
+    if (changed)
+        mark_modified(ZQ_HERE, true);
     return ZQErrC_ok;
 }
 

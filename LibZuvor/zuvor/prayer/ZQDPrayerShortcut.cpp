@@ -109,8 +109,10 @@ int ZQDPrayerShortcut::create(ZQObject** out, const ZQObject* source)
 int ZQDPrayerShortcut::replace_id(int oldId, int newId)
 {
     ZQ_CHECK(ZQDBObject::replace_id(oldId, newId));
-    if (m_newType == oldId)
+    if (m_newType == oldId) {
         m_newType = newId;
+        mark_modified(ZQ_HERE, true);
+    }
     return ZQErrC_ok;
 }
 

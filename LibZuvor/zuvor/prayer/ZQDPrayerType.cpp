@@ -99,7 +99,10 @@ int ZQDPrayerType::create(ZQObject** out, const ZQObject* source)
 int ZQDPrayerType::replace_id(int oldId, int newId)
 {
     ZQ_CHECK(ZQDBObject::replace_id(oldId, newId));
-    std::replace(m_shortcut.begin(), m_shortcut.end(), oldId, newId);
+    if (std::find(m_shortcut.begin(), m_shortcut.end(), oldId) != m_shortcut.end()) {
+        std::replace(m_shortcut.begin(), m_shortcut.end(), oldId, newId);
+        mark_modified(ZQ_HERE, true);
+    }
     return ZQErrC_ok;
 }
 

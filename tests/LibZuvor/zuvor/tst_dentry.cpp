@@ -313,6 +313,15 @@ private slots:
         QCOMPARE(e.time_type(), 8);
         QCOMPARE(e.time_type_pair().calc, 70);
         QCOMPARE(e.links_with_tag("T").at(0).m_id.m_id, 70);
+
+        // Stamped when the person or time type changed, so that the session file holds them.
+        ZQDEntry assigned;
+        assigned.set_person(7);
+        assigned.mark_modified("before", true);
+        QCOMPARE(assigned.replace_id(9, 90), 0);
+        QCOMPARE(assigned.modify_location(), std::string("before"));
+        QCOMPARE(assigned.replace_id(7, 70), 0);
+        QVERIFY(assigned.modify_location() != "before");
     }
 
     void read_by_name_data()

@@ -300,10 +300,11 @@ private slots:
         QTest::addColumn<int>("oldId");
         QTest::addColumn<int>("newId");
         QTest::addColumn<int>("after");
-        QTest::newRow("measured target renumbered") << 14 << 14 << 40 << 40;
-        QTest::newRow("another id") << 14 << 15 << 40 << 14;
-        QTest::newRow("measured target deleted") << 14 << 14 << -1 << 14;
-        QTest::newRow("eating slot") << -2 << -2 << 40 << -2;
+        QTest::addColumn<bool>("stamped");
+        QTest::newRow("measured target renumbered") << 14 << 14 << 40 << 40 << true;
+        QTest::newRow("another id") << 14 << 15 << 40 << 14 << false;
+        QTest::newRow("measured target deleted") << 14 << 14 << -1 << 14 << false;
+        QTest::newRow("eating slot") << -2 << -2 << 40 << -2 << false;
     }
     void replace_id()
     {
@@ -311,10 +312,13 @@ private slots:
         QFETCH(int, oldId);
         QFETCH(int, newId);
         QFETCH(int, after);
+        QFETCH(bool, stamped);
         std::unique_ptr<ZQDMeal> m = stored_meal();
         m->set_measurement_id(kind);
+        const auto stamp = m->last_update();
         QCOMPARE(m->replace_id(oldId, newId), ZQErrC_ok);
         QCOMPARE(m->measurement_id(), after);
+        QCOMPARE(m->last_update() > stamp, stamped);
     }
 
     // Through a zuvor: the holder's container takes the slots, and kinds are named by the manager.

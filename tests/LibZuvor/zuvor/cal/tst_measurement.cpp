@@ -166,16 +166,18 @@ private slots:
         QVERIFY(std::isnan(m->value()));
     }
 
-    void replace_id_takes_the_target_without_a_stamp_of_its_own()
+    // A changed target is stamped, so that the session file holds it.
+    void replace_id_stamps_only_a_changed_target()
     {
         std::unique_ptr<ZQDMeasurement> m = stored_measurement();
         m->set_target_id(12);
         const std::int64_t stamp = m->last_update();
         QCOMPARE(m->replace_id(11, 30), ZQErrC_ok);
         QCOMPARE(m->target_id(), 12);
+        QCOMPARE(m->last_update(), stamp);
         QCOMPARE(m->replace_id(12, 30), ZQErrC_ok);
         QCOMPARE(m->target_id(), 30);
-        QCOMPARE(m->last_update(), stamp);
+        QVERIFY(m->last_update() > stamp);
     }
 
     void time_order_data()

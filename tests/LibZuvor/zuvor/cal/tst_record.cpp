@@ -207,10 +207,22 @@ private slots:
         ZQDInput* own = one_off("Soup", 31);
         own->set_target_list({40});
         ZQDRecord r(at(2024, 2, 10, 8), 40, 40, 1, own);
+        r.mark_modified("before", true);
         QCOMPARE(r.replace_id(40, 41), ZQErrC_ok);
         QCOMPARE(r.meal_id(), 41);
         QCOMPARE(r.input_id(), 41);
         QCOMPARE(r.one_off_input()->target_entry_at(0)->target(), 41);
+        QVERIFY(r.modify_location() != "before");
+
+        // The one-off input is stored inside the record: its change stamps the record.
+        ZQDInput* inner = one_off("Stew", 32);
+        inner->set_target_list({40});
+        ZQDRecord onlyInside(at(2024, 2, 10, 9), 50, 51, 1, inner);
+        onlyInside.mark_modified("before", true);
+        QCOMPARE(onlyInside.replace_id(60, 61), ZQErrC_ok);
+        QCOMPARE(onlyInside.modify_location(), std::string("before"));
+        QCOMPARE(onlyInside.replace_id(40, 41), ZQErrC_ok);
+        QVERIFY(onlyInside.modify_location() != "before");
     }
 };
 

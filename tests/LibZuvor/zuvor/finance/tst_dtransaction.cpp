@@ -719,7 +719,7 @@ private slots:
         QCOMPARE(t.time_slot(), ZQDateSlot(date_now()));
     }
 
-    void reopen_and_renumbering_stamp_nothing()
+    void reopen_stamps_nothing_and_renumbering_stamps()
     {
         std::unique_ptr<ZQDTransaction> t = make('E', {3, 4, 7, 8}, {10, 5, 20, 0});
         t->set_side_state(8, ZQDTransaction::StatePlanned);
@@ -735,13 +735,16 @@ private slots:
         std::unique_ptr<ZQDTransaction> linked = make('E', {3, 4, 3, 8}, {0, 0, 0, 0}, "!lr!3\n");
         QCOMPARE(linked->repeat_of(), 3);
         const std::int64_t linkedStamp = linked->last_update();
+        QCOMPARE(linked->replace_id(5, 55), ZQErrC_ok);
+        QCOMPARE(linked->last_update(), linkedStamp);
+        // A changed id is stamped: the session file must hold it.
         QCOMPARE(linked->replace_id(3, 33), ZQErrC_ok);
         QCOMPARE(linked->from_account(), 33);
         QCOMPARE(linked->from_budget(), 33);
         QCOMPARE(linked->repeat_of(), 33);
         QCOMPARE(linked->to_account(), 4);
         QCOMPARE(linked->to_budget(), 8);
-        QCOMPARE(linked->last_update(), linkedStamp);
+        QVERIFY(linked->last_update() > linkedStamp);
     }
 
     // Occurrences.

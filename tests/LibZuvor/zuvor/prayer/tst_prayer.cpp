@@ -321,7 +321,11 @@ private slots:
         p->set_manual_selection(1, 1, false);
         p->set_person(12);
         p->set_email_ids({12, 5});
+        const auto stamp = p->last_update();
+        QCOMPARE(p->replace_id(99, 100), ZQErrC_ok);
+        QCOMPARE(p->last_update(), stamp);
         QCOMPARE(p->replace_id(12, 30), ZQErrC_ok);
+        QVERIFY(p->last_update() > stamp);
         QCOMPARE(p->person_id(), 30);
         QCOMPARE(p->prayer_group(), 30);
         QCOMPARE(p->email_ids(), std::vector<int>({30, 5}));
