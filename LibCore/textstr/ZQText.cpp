@@ -522,7 +522,16 @@ std::vector<std::string> text_read_csv_line(std::istream& in)
 {
     std::vector<std::string> fields;
     std::string line;
-    if (!std::getline(in, line))
+    // CR LF files: the CR before the line end is part of the line end, so a
+    // blank line reads as blank in either form.
+    const auto next_line = [&] {
+        if (!std::getline(in, line))
+            return false;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
+    };
+    if (!next_line())
         return fields;
     std::string field;
     bool quoted = false;
@@ -540,11 +549,7 @@ std::vector<std::string> text_read_csv_line(std::istream& in)
                     } else {
                         quoted = false;
                     }
-                } else if (c == '\r') {
-                    // CR LF files: the line end below gives the one line feed.
-                    if (i + 1 < line.size())
-                        field += '\n';
-                } else if (c == '\n') {
+                } else if (c == '\r' || c == '\n') {
                     field += '\n';
                 } else {
                     field += c;
@@ -563,7 +568,7 @@ std::vector<std::string> text_read_csv_line(std::istream& in)
         if (!quoted)
             break;
         field += '\n';
-        if (!std::getline(in, line))
+        if (!next_line())
             break;
     }
     if (!field.empty() || last == ',' || fieldQuoted)

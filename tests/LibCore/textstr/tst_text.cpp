@@ -556,6 +556,7 @@ private Q_SLOTS:
         QTest::newRow("comma in quotes") << "\"a,b\",c" << QStringList{"a,b", "c"};
         QTest::newRow("CR LF") << "a,b\r\n" << QStringList{"a", "b"};
         QTest::newRow("CR LF empty last") << "a,\r\n" << QStringList{"a", ""};
+        QTest::newRow("CR LF empty line") << "\r\nnext" << QStringList{};
         QTest::newRow("CR LF quoted across lines") << "\"one\r\ntwo\",z\r\n" << QStringList{"one\ntwo", "z"};
         QTest::newRow("unterminated at end") << "a,\"open\nrest" << QStringList{"a", "open\nrest\n"};
         QTest::newRow("bytes kept") << "\xC3\xA9,\xE4\xB8\x94" << QStringList{"\xC3\xA9", "\xE4\xB8\x94"};
