@@ -45,9 +45,8 @@ void ZQNoteEntryQt::setup_buttons()
 
 int ZQNoteEntryQt::do_update_display()
 {
-    // A text being typed is the user's: only a field without the focus takes the stored one.
-    if (!m_ui->detailsField->hasFocus())
-        zq_text_edit_set_plain_text(m_ui->detailsField, m_modified);
+    // The field took the text at opening; after that what it holds is the
+    // user's typing, which no refresh may replace.
     if (m_modified.empty())
         m_ui->detailsField->setPlaceholderText(QString::fromStdString(m_prompt));
     return ZQErrC_ok;

@@ -5,6 +5,7 @@
 #include "db/ZQDatabase.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
+#include "qt/ZQGuardedQt.h"
 #include "qt/ZQLineEditQt.h"
 #include "qt/ZQNoteEntryQt.h"
 #include "qt/ZQSelectBoxQt.h"
@@ -46,6 +47,7 @@ std::ostream& ZQNotesToolbarQt::dump(std::ostream& stream, int indent) const
     ZQDump d("ZQNotesToolbarQt", stream, indent);
     d.add_value("m_shown", m_shown);
     d.add_value("m_editedId", m_editedId);
+    d.add_value("m_fieldId", m_fieldId);
     d.section("Base Class");
     ZQWidgetQt::dump(d.stream(), d.indent() + 1);
     return stream;
@@ -60,11 +62,12 @@ int ZQNotesToolbarQt::set_database(ZQDatabase* database)
 {
     m_database = database;
     m_editedId = -1;
+    m_fieldId = -1;
     if (m_database) {
         for (int i = m_database->note_count() - 1; i >= 0; --i) {
             const ZQDBNote* note = m_database->note_at(i);
             if (note && text_clean_whitespace(note->text(), true, true, true, true).empty())
-                error_show(m_database->delete_note(note->id()), 2);
+                error_show(delete_note(note->id()), 2);
         }
     }
     ZQ_CHECK(do_update_display());
@@ -85,9 +88,11 @@ int ZQNotesToolbarQt::do_update_display()
         m_shown = 0;
     ZQLineEditQt* field = m_ui->noteField;
     if (const ZQDBNote* note = shown()) {
-        if (!field->hasFocus()) {
+        // Only the text being typed into this very note is the user's to keep.
+        if (!field->hasFocus() || m_fieldId != note->id()) {
             const QSignalBlocker blocker(field);
             field->setText(QString::fromStdString(note->text()));
+            m_fieldId = note->id();
         }
     }
     m_ui->upButton->setVisible(m_shown != 0);
@@ -126,6 +131,7 @@ void ZQNotesToolbarQt::note_changed(QString text)
     ZQDBNote* note = shown();
     if (!note)
         return;
+    m_fieldId = note->id();
     const std::string typed = text.toStdString();
     if (typed == note->text())
         return;
@@ -143,8 +149,12 @@ int ZQNotesToolbarQt::commit_edit()
     // A note deleted meanwhile took its change with it.
     if (!m_database || id < 0 || !m_database->find_note(id))
         return ZQErrC_ok;
-    ZQ_CHECK(m_database->write_session(EditOperation));
-    return ZQErrC_ok;
+    return zq_guarded([&] { return zq_with_context(m_database->write_session(EditOperation), ZQ_HERE); });
+}
+
+int ZQNotesToolbarQt::delete_note(int id)
+{
+    return zq_guarded([&] { return zq_with_context(m_database->delete_note(id), ZQ_HERE); });
 }
 
 void ZQNotesToolbarQt::note_left()
@@ -216,7 +226,7 @@ void ZQNotesToolbarQt::delete_pressed()
         return;
     const int id = note->id();
     leave_field(m_ui->deleteButton);
-    if (error_show(m_database->delete_note(id), 2) == 0 && m_shown > 0)
+    if (error_show(delete_note(id), 2) == 0 && m_shown > 0)
         --m_shown;
     refresh_and_tell();
 }
@@ -273,7 +283,7 @@ void ZQNotesToolbarQt::url_selected(string url)
     copy_field();
     leave_field(m_ui->doneButton);
     // Only a link that the desktop took consumes the note.
-    if (sent && severity == 0 && error_show(m_database->delete_note(id), 2) == 0 && m_shown > 0)
+    if (sent && severity == 0 && error_show(delete_note(id), 2) == 0 && m_shown > 0)
         --m_shown;
     refresh_and_tell();
 }
@@ -300,7 +310,8 @@ int ZQNotesToolbarQt::add_note(QWidget* parent)
 void ZQNotesToolbarQt::add_completed(string text)
 {
     if (!text.empty() && m_database) {
-        if (error_show(m_database->add_note(text), 2) == 0)
+        const int status = zq_guarded([&] { return zq_with_context(m_database->add_note(text), ZQ_HERE); });
+        if (error_show(status, 2) == 0)
             m_shown = m_database->note_count() - 1;
     }
     refresh_and_tell();

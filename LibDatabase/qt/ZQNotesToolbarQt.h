@@ -74,6 +74,8 @@ public Q_SLOTS:
 private:
     ZQDBNote* shown() const;
     int commit_edit();
+    // The database's deletion, a thrown report made its status.
+    int delete_note(int id);
     void copy_field();
     // Steps away from the field so that a refresh may replace its text.
     void leave_field(QWidget* focus);
@@ -85,6 +87,8 @@ private:
     int m_shown = 0;
     // The note whose typed text is not yet committed; -1 none.
     int m_editedId = -1;
+    // The note whose text the field holds; -1 none.
+    int m_fieldId = -1;
 };
 
 } // namespace ZQTarvel
