@@ -57,6 +57,8 @@ std::ostream& ZuvorJotQt::dump(std::ostream& stream, int indent) const
 {
     ZQDump d("ZuvorJotQt", stream, indent);
     d.add_value("note", m_note ? m_note->id() : -1);
+    d.add_value("display", m_display != nullptr);
+    d.add_value("clipboard", m_clipboard != nullptr);
     d.section("Base Class");
     ZQDialogQt::dump(d.stream(), d.indent() + 1);
     return stream;
@@ -72,8 +74,6 @@ int ZuvorJotQt::open_dialog(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* displa
     int status = goReceiver.connect(dialog, SIGNAL(go_entry(ZQId)));
     if (!error_is_failure(status))
         status = createReceiver.connect(dialog, SIGNAL(create_entry(ZQId)));
-    if (!error_is_failure(status))
-        status = dialog->do_update_display();
     if (error_is_failure(status)) {
         delete dialog;
         return error_add_context(ZQ_HERE);

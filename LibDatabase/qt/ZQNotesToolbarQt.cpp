@@ -215,8 +215,10 @@ void ZQNotesToolbarQt::done_pressed()
     const int id = note->id();
     copy_field();
     leave_field(m_ui->doneButton);
-    refresh_and_tell();
+    const int severity = error_show(do_update_display(), 2);
     emit do_go_note(id);
+    if (severity <= 1)
+        emit notes_changed();
 }
 
 void ZQNotesToolbarQt::delete_pressed()
