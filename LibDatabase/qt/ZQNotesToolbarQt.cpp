@@ -60,6 +60,8 @@ ZQDBNote* ZQNotesToolbarQt::shown() const
 
 int ZQNotesToolbarQt::set_database(ZQDatabase* database)
 {
+    // Typed text belongs to the database it was typed into.
+    error_show(commit_edit(), 2);
     m_database = database;
     m_editedId = -1;
     m_fieldId = -1;

@@ -340,18 +340,14 @@ private Q_SLOTS:
     {
         JotFixture f("plan");
         ZQErrorCapture capture;
-        bool opened = false;
-        const int status = f.open(
-            [&](ZuvorJotQt* d) {
-                opened = true;
-                d->close_pressed();
-            },
-            999999);
+        // Nothing is shown, so the call returns at once; a dialog left open would hang here.
+        const int status = ZuvorJotQt::open_dialog(&f.z->zuvor, &f.data, f.display.get(), f.clipboard.get(), 999999,
+                                                   ZQSlotQt(&f.receiver, "1create_child_id(ZQId)"),
+                                                   ZQSlotQt(&f.receiver, "1selected_id(ZQId)"), nullptr);
         QVERIFY(error_is_failure(status));
         QCOMPARE(error_pending_severity(), 2);
         QVERIFY(qs(capture.text()).contains("Assertion Failed: note != nullptr"));
-        QTest::qWait(50);
-        QVERIFY(!opened);
+        QCOMPARE(zq_alive<ZuvorJotQt>(), 0);
         ZQError::instance()->clear();
     }
 
