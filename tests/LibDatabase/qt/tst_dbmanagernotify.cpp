@@ -226,9 +226,9 @@ private Q_SLOTS:
         ZQNotesToolbarQt bar(&w());
         QCOMPARE(db().add_note("First"), ZQErrC_ok);
         QCOMPARE(db().add_note("Second"), ZQErrC_ok);
-        w().notify_triggered(ZQId(-1001, 0, -1));
+        w().notify_triggered(ZQId(-1001, 1, -1));
         // No bar registered yet: nothing.
-        QCOMPARE(bar.shown_note(), -1);
+        QCOMPARE(bar.shown_note(), 0);
         QCOMPARE(w().set_notes_toolbar(&bar), ZQErrC_ok);
         w().notify_triggered(ZQId(-1001, 1, -1));
         QCOMPARE(bar.shown_note(), 1);

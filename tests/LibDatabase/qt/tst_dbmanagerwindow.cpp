@@ -8,6 +8,8 @@
 #include "qt/ZQNotesToolbarQt.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
 
 using namespace ZQTarvel;
 
@@ -216,10 +218,14 @@ private Q_SLOTS:
         auto enter = [&](const QString& text) {
             zq_when_modal_shown<ZQDialogQt>([&entries, text](ZQDialogQt* d) {
                 entries << d->objectName();
-                QLineEdit* note = d->findChild<QLineEdit*>("noteText");
+                QTextEdit* note = d->findChild<QTextEdit*>("detailsField");
                 entries << (note ? note->placeholderText() : QString("<no field>"));
                 QTest::keyClicks(note, text);
-                QTest::keyClick(note, Qt::Key_Return);
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (b->isVisible() && b->text().remove('&') == "Ok") {
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        break;
+                    }
             });
         };
         const int notes = db().note_count();
