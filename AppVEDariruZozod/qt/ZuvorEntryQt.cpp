@@ -175,6 +175,14 @@ int ZuvorEntryQt::last_edited_entry_id()
     return last_edited();
 }
 
+QString ZuvorEntryQt::stamp_text(const ZQDate& when)
+{
+    // An object never stamped holds the end of time.
+    if (when.is_start_of_time() || when.is_end_of_time() || !when.is_valid())
+        return QString();
+    return QString::fromStdString(when.format("%D %T"));
+}
+
 ZuvorEntry* ZuvorEntryQt::entry() const
 {
     return m_db ? m_db->find_entry(m_id) : nullptr;
@@ -185,9 +193,8 @@ ZQButtonBoxQt* ZuvorEntryQt::button_box() const
     return ui->buttonBox;
 }
 
-int ZuvorEntryQt::abandon(ZuvorEntryQt* editor, Zuvor* db, int id)
+int ZuvorEntryQt::abandon(ZuvorEntryQt* editor, Zuvor* db, int id, int status)
 {
-    const int status = error_add_context(ZQ_HERE);
     delete editor;
     // The entry must not stay locked behind an editor that never showed.
     int cancelled = ZQErrC_ok;
@@ -198,7 +205,7 @@ int ZuvorEntryQt::abandon(ZuvorEntryQt* editor, Zuvor* db, int id)
     }
     if (error_is_failure(cancelled))
         error_show(cancelled, 3);
-    return status;
+    return error_is_failure(status) ? status : error_add_context(ZQ_HERE);
 }
 
 int ZuvorEntryQt::edit_entry(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, int id, int subItem,
@@ -225,7 +232,7 @@ int ZuvorEntryQt::edit_entry(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* displ
         status = caught.full_code();
     }
     if (error_is_failure(status))
-        return abandon(dialog, db, id);
+        return abandon(dialog, db, id, status);
     return ZQDialogQt::open_dialog(dialog);
 }
 
@@ -332,11 +339,8 @@ int ZuvorEntryQt::update_properties()
     ZuvorEntry* e = entry();
     if (!e)
         return ZQErrC_ok;
-    auto stamp = [](const ZQDate& when) {
-        return when.is_start_of_time() ? QString() : QString::fromStdString(when.format("%D %T"));
-    };
-    ui->createdField->setText(stamp(e->create_time()));
-    ui->modifiedField->setText(stamp(e->modify_time()));
+    ui->createdField->setText(stamp_text(e->create_time()));
+    ui->modifiedField->setText(stamp_text(e->modify_time()));
 
     ZQDBChecker checker;
     checker.set_database(m_db);

@@ -23,6 +23,7 @@ class ZuvorEntryQt;
 namespace ZQTarvel {
 
 class ZQDBManagerQt;
+class ZQDate;
 class ZQDEntryEditDetailsQt;
 class ZQDateSlot;
 class ZQId;
@@ -58,6 +59,8 @@ public:
     static ZuvorEntryQt* find_editor(int id);
     // The entry of the editor built last; -1 once one was cancelled.
     static int last_edited_entry_id();
+    // A stamp of the properties tab; empty for one never set.
+    static QString stamp_text(const ZQDate& when);
 
     int entry_id() const { return m_id; }
     bool is_new() const { return m_isNew; }
@@ -114,7 +117,7 @@ private:
     void set_page_present(QWidget* page, const char* text, bool present);
     int cancel_edit();
     // Ends a started edit whose editor never showed, and disposes of it.
-    static int abandon(ZuvorEntryQt* editor, Zuvor* db, int id);
+    static int abandon(ZuvorEntryQt* editor, Zuvor* db, int id, int status);
 
     std::unique_ptr<Ui::ZuvorEntryQt> ui;
     Zuvor* m_db;
