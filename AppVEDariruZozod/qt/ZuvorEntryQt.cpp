@@ -121,6 +121,10 @@ ZuvorEntryQt::ZuvorEntryQt(Zuvor* db, ZuvorEntry* entry, int subItem, bool isNew
     for (ZQTreeWidgetQt* list : {ui->tagList, ui->tagAddList, ui->specificDependList, ui->nameDependList,
                                  ui->spentList, ui->planList})
         list->m_colSpec.set_mode(1);
+    // Until the sessions fill them, the headers set the widths.
+    for (ZQTreeWidgetQt* list : {ui->spentList, ui->planList})
+        for (int c = 0; c < list->columnCount(); ++c)
+            list->resizeColumnToContents(c);
     ui->tagFilterField->add_clear_button();
 
     ZQButtonBoxQt* bar = ui->buttonBox;

@@ -39,6 +39,18 @@ struct EditorFixture
     {
         return open_id(z->id(title), subItem, false, parent);
     }
+    // An entry under the default spec, with its fields, as the planner makes them.
+    ZuvorEntry* planner_entry(const std::string& title, char kind)
+    {
+        Zuvor& zv = z->zuvor;
+        ZuvorEntry* e = zv.create_entry(nullptr, "", zv.spec_id_for_name(ZQDatabase::DefaultSpecName));
+        if (!e || error_is_failure(e->set_entry_type(kind)))
+            return nullptr;
+        e->set_calc_entry_type(kind);
+        e->set_summary(title);
+        z->ids[title] = e->id();
+        return e;
+    }
     // The queued results have arrived.
     QList<int> delivered()
     {

@@ -164,8 +164,6 @@ private Q_SLOTS:
             }
             QCOMPARE(tabs->currentIndex(), 0);
             QCOMPARE(d->objectName(), QString("ZuvorEntryQt"));
-            if (kind == 'J')
-                save_screen(d, "zuvorentry_journal");
             click_bar_button(d, "Cancel");
         });
         QCOMPARE(f.open("Entry"), ZQErrC_okCancel);
@@ -748,21 +746,52 @@ private Q_SLOTS:
         QCOMPARE(seen, index);
     }
 
-    // The task's details page, filled, for the pictures.
-    void task_details_picture()
+    // A task and a journal entry as the planner makes them, filled, for the
+    // pictures; the first field has the focus.
+    void pictures_data()
     {
-        EditorFixture f;
-        ZuvorEntry* e = f.entry("Task");
-        e->set_text("Measure the hull and order the timber.");
-        bool saved = false;
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("task") << 'T' << "zuvorentry_task";
+        QTest::newRow("journal") << 'J' << "zuvorentry_journal";
+    }
+    void pictures()
+    {
+        QFETCH(char, kind);
+        QFETCH(QString, name);
+        EditorFixture f(QStringList{});
+        ZuvorEntry* e = f.planner_entry(kind == 'T' ? "Measure the hull" : "Yard visit", kind);
+        QVERIFY(e);
+        e->set_text("Measure the hull and order the timber.\nAsk the yard about the launch date.");
+        if (kind == 'T') {
+            e->get_due().set_due(june(19, 17));
+            e->duration_pair().orig.set_duration(ZQDuration(6 * 3600));
+        } else {
+            e->get_time().set_time_slot(ZQDateSlot(june(10, 9), june(10, 11), false));
+        }
+        int saved = 0;
+        QString focus;
+        BoxSeen seen;
         when_editor(e->id(), [&](ZuvorEntryQt* d) {
-            saved = save_screen(d, "zuvorentry_task_details");
-            show_tab(d, "spentTab");
-            save_screen(d, "zuvorentry_task_spent");
+            QTest::qWait(300);
+            if (QLineEdit* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                focus = field->text();
+            saved += save_screen(d, name + "_details");
+            show_tab(d, "propertiesTab");
+            saved += save_screen(d, name + "_properties");
+            if (kind == 'T') {
+                show_tab(d, "spentTab");
+                saved += save_screen(d, name + "_spent");
+            }
+            // Leaving the focused title field counts as a change of the page.
+            if (d->is_modified())
+                answer_question(seen, "Yes");
             click_bar_button(d, "Cancel");
         });
-        f.open("Task");
-        QVERIFY(saved);
+        f.open_id(e->id());
+        QCOMPARE(saved, kind == 'T' ? 3 : 2);
+        // The title field.
+        QCOMPARE(focus, qs(e->summary()));
     }
 };
 
