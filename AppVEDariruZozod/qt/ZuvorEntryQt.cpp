@@ -192,6 +192,11 @@ ZuvorEntry* ZuvorEntryQt::entry() const
     return m_db ? m_db->find_entry(m_id) : nullptr;
 }
 
+ZQDBManagerQt* ZuvorEntryQt::manager() const
+{
+    return m_manager;
+}
+
 ZQButtonBoxQt* ZuvorEntryQt::button_box() const
 {
     return ui->buttonBox;
@@ -382,8 +387,12 @@ int ZuvorEntryQt::update_properties()
         ui->preserveCheckBox->setChecked(e->preserve());
         ui->reportCheckBox->setChecked(e->get_properties().get_report());
     }
-    ZuvorDisplay display(m_db);
-    zq_browser_show_markup(ui->debugField, display.build_details_page(m_id, -1, true, true, false, false));
+    // Its related-tasks table looks at every entry: built only while it
+    // shows, and every change of tab refreshes.
+    if (ui->tabWidget->currentWidget() == ui->propertiesTab) {
+        ZuvorDisplay display(m_db);
+        zq_browser_show_markup(ui->debugField, display.build_details_page(m_id, -1, true, true, false, false));
+    }
     return ZQErrC_ok;
 }
 

@@ -68,7 +68,8 @@ public:
     int sub_item() const { return m_subItem; }
     const ZQDuration& duration() const { return m_duration; }
     ZQDEntryEditDetailsQt* details_page() const { return m_details; }
-    ZQDBManagerQt* manager() const { return m_manager; }
+    // The window whose updates this editor holds, if any.
+    ZQDBManagerQt* manager() const;
 
     // Adds or removes the task pages by the entry's kind and sets every page up.
     int setup_tabs();

@@ -11,12 +11,14 @@
 #include "qt/ZQPageIntroQt.h"
 #include "zuvor/EntryDue.h"
 #include "zuvor/EntryProperties.h"
+#include "zuvor/ZuvorSettings.h"
 #include "ZQTestMetaTypes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QtTest/QtTest>
 #include <sstream>
 
@@ -152,8 +154,7 @@ private Q_SLOTS:
         ZuvorEntry* e = f.z->add("Entry", kind);
         QVERIFY(e);
         QStringList shown, texts;
-        bool iconsShown = true;
-        QString name;
+        bool iconsShown = true, resourceHidden = false;
         when_editor(e->id(), [&](ZuvorEntryQt* d) {
             shown = tab_pages(d);
             QTabWidget* tabs = d->findChild<QTabWidget*>("tabWidget");
@@ -163,6 +164,7 @@ private Q_SLOTS:
                              && !tabs->tabIcon(i).pixmap(24, 24).isNull();
             }
             QCOMPARE(tabs->currentIndex(), 0);
+            resourceHidden = d->findChild<QTreeWidget*>("spentList")->isColumnHidden(3);
             QCOMPARE(d->objectName(), QString("ZuvorEntryQt"));
             click_bar_button(d, "Cancel");
         });
@@ -171,6 +173,7 @@ private Q_SLOTS:
         // The bar shows icons only.
         QCOMPARE(texts, QStringList(QVector<QString>(pages.size()).toList()));
         QVERIFY(iconsShown);
+        QVERIFY(resourceHidden);
     }
 
     // Journal to Task brings the four task pages with texts and no icons
@@ -235,6 +238,7 @@ private Q_SLOTS:
         QCOMPARE(trip->add_variable(new ZQVariable(ZQVarSpec("Bookmark", "", true), "1", true)), ZQErrC_ok);
         trip->set_bookmark(true);
         ZuvorEntry* plain = f.z->add("Plain", 'T');
+        f.zuvor().get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
 
         QString title, specText, removeText, warning;
         bool warningShown = false, removeEnabled = false, bookmarkEnabled = true, bookmarkChecked = false;
@@ -275,8 +279,9 @@ private Q_SLOTS:
         QVERIFY(bookmarkChecked);
         QVERIFY(preserveEnabled);
 
-        bool plainWarning = true, plainRemove = true;
+        bool plainWarning = true, plainRemove = true, resourceShown = false;
         when_editor(plain->id(), [&](ZuvorEntryQt* d) {
+            resourceShown = !d->findChild<QTreeWidget*>("spentList")->isColumnHidden(3);
             title = d->windowTitle();
             specText = label_text(d, "specLabel");
             removeText = label_text(d, "removeLabel");
@@ -291,6 +296,8 @@ private Q_SLOTS:
         QCOMPARE(removeText, QString("No redundant fields."));
         QVERIFY(!plainWarning);
         QVERIFY(!plainRemove);
+        // Several people per task: the sessions show whose they are.
+        QVERIFY(resourceShown);
     }
 
     void stamps_data()
