@@ -691,13 +691,17 @@ private Q_SLOTS:
     // and leaves the entry's edit alone; without such a window nothing opens.
     void quick_note()
     {
-        EditorFixture f;
+        EditorFixture f(QStringList{});
+        QVERIFY(f.planner_entry("Task", 'T'));
         const int notes = f.zuvor().note_count();
         int modalsWithout = 0;
+        BoxSeen first;
         when_editor(f.z->id("Task"), [&](ZuvorEntryQt* d) {
             click(d, "quickNoteButton");
             QCoreApplication::processEvents();
             modalsWithout = QApplication::activeModalWidget() == d ? 0 : 1;
+            if (d->is_modified())
+                answer_question(first, "Yes");
             click_bar_button(d, "Cancel");
         });
         f.open("Task");
@@ -706,9 +710,19 @@ private Q_SLOTS:
         Window mine(&f.zuvor());
         ZQNotesToolbarQt bar(&mine);
         QCOMPARE(mine.set_notes_toolbar(&bar), ZQErrC_ok);
-        QString entryName;
-        bool lockedAfter = false;
+        QString entryName, typed;
+        BoxSeen seen;
+        bool lockedAfter = false, noteWhileTyping = true;
         when_editor(f.z->id("Task"), [&](ZuvorEntryQt* d) {
+            // Its key is a letter: typed into a field it stays a letter.
+            QTest::qWait(200);
+            if (QLineEdit* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                QTest::keyClick(field, Qt::Key_End);
+                QTest::keyClick(field, Qt::Key_J);
+                typed = field->text();
+            }
+            QCoreApplication::processEvents();
+            noteWhileTyping = QApplication::activeModalWidget() != d;
             zq_when_modal_shown<ZQDialogQt>([&entryName](ZQDialogQt* note) {
                 entryName = note->objectName();
                 QLineEdit* text = note->findChild<QLineEdit*>("noteText");
@@ -719,13 +733,18 @@ private Q_SLOTS:
             QCOMPARE(d->findChild<QPushButton*>("quickNoteButton")->shortcut(), QKeySequence("J"));
             click(d, "quickNoteButton");
             lockedAfter = f.entry("Task")->is_locked() && d->isVisible();
+            answer_question(seen, "Yes");
             click_bar_button(d, "Cancel");
         });
         f.open("Task");
         QCOMPARE(entryName, QString("ZQNoteEntryQt"));
+        QVERIFY(!noteWhileTyping);
+        QCOMPARE(typed, QString("Taskj"));
         QCOMPARE(f.zuvor().note_count(), notes + 1);
         QVERIFY(lockedAfter);
         QVERIFY(!f.entry("Task")->is_locked());
+        QCOMPARE(seen.count, 1);
+        QCOMPARE(qs(f.entry("Task")->summary()), QString("Task"));
     }
 
     // Session sub-items open the whole entry for now, with their index kept.
