@@ -790,6 +790,8 @@ private Q_SLOTS:
         QVERIFY(e);
         e->set_text("Measure the hull and order the timber.\nAsk the yard about the launch date.");
         if (kind == 'T') {
+            e->repeat().set_config(e);
+            QCOMPARE(e->repeat().parse(Weekly), ZQErrC_ok);
             e->get_due().set_due(june(19, 17));
             e->duration_pair().orig.set_duration(ZQDuration(6 * 3600));
         } else {
@@ -806,8 +808,10 @@ private Q_SLOTS:
             show_tab(d, "propertiesTab");
             saved += save_screen(d, name + "_properties");
             if (kind == 'T') {
-                show_tab(d, "spentTab");
-                saved += save_screen(d, name + "_spent");
+                for (const char* page : {"tagsTab", "repeatTab", "dependTab", "spentTab", "planTab", "scriptTab"}) {
+                    show_tab(d, page);
+                    saved += save_screen(d, name + "_" + QString(page).remove("Tab"));
+                }
             }
             // Leaving the focused title field counts as a change of the page.
             if (d->is_modified())
@@ -815,7 +819,7 @@ private Q_SLOTS:
             click_bar_button(d, "Cancel");
         });
         f.open_id(e->id());
-        QCOMPARE(saved, kind == 'T' ? 3 : 2);
+        QCOMPARE(saved, kind == 'T' ? 8 : 2);
         // The title field.
         QCOMPARE(focus, qs(e->summary()));
     }
