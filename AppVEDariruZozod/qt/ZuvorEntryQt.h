@@ -1,21 +1,52 @@
 #pragma once
 // The planner's editor of one entry. Every opener (the main window, the
-// create-entry dialog, the clone button) goes through edit_entry.
+// create-entry dialog, the clone button) goes through edit_entry. The editor
+// works on the stored entry inside a database edit: its controls write into
+// the entry at once, OK commits the edit as "Edit Entry", Cancel puts the
+// entry back. While it exists the window that shows its database holds its
+// update step, so no recalculation or auto-save runs over the open edit.
+#include "date/ZQDuration.h"
+#include "qt/ZQDEntryEditHostQt.h"
 #include "qt/ZQDialogQt.h"
 #include "qt/ZQSlotQt.h"
 
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Ui {
+class ZuvorEntryQt;
+}
+
 namespace ZQTarvel {
 
+class ZQDBManagerQt;
+class ZQDate;
+class ZQDEntryEditDetailsQt;
+class ZQDateSlot;
+class ZQId;
 class Zuvor;
 class ZuvorDisplay;
 class ZuvorEntry;
 class ZuvorQtData;
 
-class ZuvorEntryQt : public ZQDialogQt
+class ZuvorEntryQt : public ZQDialogQt, public ZQDEntryEditHostQt
 {
     Q_OBJECT
 public:
-    ZuvorEntryQt(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, int id, bool isNew, QWidget* parent);
+    static const char* const EditOperation;  // "Edit Entry"
+    static const char* const CancelOperation; // "Cancel Edit"
+    static const char* const YesOption;       // "Yes#Default#Shortcut:y"
+    static const char* const NoOption;        // "No#Escape#Shortcut:n"
+    static const char* const HelpPage;        // "zuvor_entryedit.html"
+    // The pages that tasks and appointments have and other kinds do not.
+    static constexpr int TaskTabCount = 4;
+
+    // Only the opener builds an editor; subItem is the session index or -1.
+    ZuvorEntryQt(Zuvor* db, ZuvorEntry* entry, int subItem, bool isNew, ZuvorQtData* qtData, ZuvorDisplay* display,
+                 QWidget* parent);
     ~ZuvorEntryQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
@@ -26,16 +57,83 @@ public:
                           ZQSlotQt slot, QWidget* parent);
     // The open editor of that entry, if any.
     static ZuvorEntryQt* find_editor(int id);
+    // The entry of the editor built last; -1 once one was cancelled.
+    static int last_edited_entry_id();
+    // A stamp of the properties tab; empty for one never set.
+    static QString stamp_text(const ZQDate& when);
 
     int entry_id() const { return m_id; }
     bool is_new() const { return m_isNew; }
+    bool is_modified() const { return m_modified; }
+    int sub_item() const { return m_subItem; }
+    const ZQDuration& duration() const { return m_duration; }
+    ZQDEntryEditDetailsQt* details_page() const { return m_details; }
+    // The window whose updates this editor holds, if any.
+    ZQDBManagerQt* manager() const;
+
+    // Adds or removes the task pages by the entry's kind and sets every page up.
+    int setup_tabs();
+    int do_update_display() override;
+    int update_properties();
+    int save_changes(bool closing) override;
+
+    // ZQDEntryEditHostQt.
+    ZQButtonBoxQt* button_box() const override;
+    void ok_pressed() override;
+    void cancel_pressed() override;
+
+public Q_SLOTS:
+    void on_typeCombo_currentIndexChanged(const QString& text);
+    void on_timeTypeCombo_currentIndexChanged(int index);
+    void on_bookmarkCheckBox_toggled(bool checked);
+    void on_preserveCheckBox_toggled(bool checked);
+    void on_reportCheckBox_toggled(bool checked);
+    void sequence_created();
+    void dialog_open();
+    void dialog_rendered();
+    void do_refresh(int index);
+    void confirm_repeat_adjust(std::string option, ZQTarvel::ZQId id);
+    void complete_ok();
+    void confirm_cancel(std::string option, ZQTarvel::ZQId id);
+    void show_help();
+    void entry_modified();
+    void show_hide_toolbar(bool visible);
+    void quick_note();
+
+protected:
+    // The title-bar close and Escape are Cancel: the window goes only once
+    // the edit is over, never while its entry is still locked.
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
 
 private:
+    ZuvorEntry* entry() const;
+    // The slot the rule's times follow: a task's start-after to due span.
+    ZQDateSlot occurrence_slot() const;
+    // The repeat range of the repeat form.
+    ZQDateSlot repeat_range() const;
+    int setup_repeat();
+    int update_repeat();
+    int update_scripts();
+    void set_page_present(QWidget* page, const char* text, bool present);
+    int cancel_edit();
+    // Ends a started edit whose editor never showed, and disposes of it.
+    static int abandon(ZuvorEntryQt* editor, Zuvor* db, int id, int status);
+
+    std::unique_ptr<Ui::ZuvorEntryQt> ui;
     Zuvor* m_db;
+    int m_id;
+    int m_subItem;
+    bool m_isNew;
     ZuvorQtData* m_qtData;
     ZuvorDisplay* m_display;
-    int m_id;
-    bool m_isNew;
+    ZQDuration m_duration;
+    bool m_modified = false;
+    QPointer<ZQDBManagerQt> m_manager;
+    ZQDEntryEditDetailsQt* m_details = nullptr;
+    // The journal's length when the edit started: a commit since then wrote
+    // the half-done entry to the session file.
+    int m_journalAtStart = 0;
 };
 
 } // namespace ZQTarvel

@@ -46,6 +46,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 
 namespace ZQTarvel {
 
@@ -91,6 +92,7 @@ struct ZQDBManagerQt::Impl {
     ZQDBClipboardQt m_clipboard;
     ZQLockFile m_lockFile;
     bool m_updatesSuspended = false;
+    int m_updateHolds = 0;
     bool m_inUpdate = false;
     QTimer m_periodicTimer;
     QTimer m_frequentTimer;
@@ -172,7 +174,28 @@ void ZQDBManagerQt::set_updates_suspended(bool on)
 
 bool ZQDBManagerQt::updates_suspended() const
 {
-    return m_impl->m_updatesSuspended;
+    return m_impl->m_updatesSuspended || m_impl->m_updateHolds > 0;
+}
+
+void ZQDBManagerQt::hold_updates(bool on)
+{
+    int& holds = m_impl->m_updateHolds;
+    holds = on ? holds + 1 : std::max(0, holds - 1);
+}
+
+int ZQDBManagerQt::update_holds() const
+{
+    return m_impl->m_updateHolds;
+}
+
+ZQDBManagerQt* ZQDBManagerQt::find_db_manager(const ZQDatabase* database)
+{
+    ZQApplicationQt* app = ZQApplicationQt::current();
+    for (int i = 0; database && app && i < app->db_manager_count(); ++i)
+        if (ZQDBManagerQt* w = dynamic_cast<ZQDBManagerQt*>(app->db_manager(i)))
+            if (w->database() == database)
+                return w;
+    return nullptr;
 }
 
 ZQDBClipboardQt* ZQDBManagerQt::clipboard() const { return &m_impl->m_clipboard; }
@@ -420,7 +443,7 @@ int ZQDBManagerQt::post_checks()
 int ZQDBManagerQt::update_step()
 {
     Impl& d = *m_impl;
-    if (d.m_updatesSuspended || d.m_inUpdate)
+    if (d.m_updatesSuspended || d.m_updateHolds > 0 || d.m_inUpdate)
         return ZQErrC_ok;
     ZQScopeGuard guard(d.m_inUpdate);
     ZQDatabase* db = database();

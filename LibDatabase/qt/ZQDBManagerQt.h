@@ -92,6 +92,13 @@ public:
     void request_full_update() { m_fullUpdateRequested = true; }
     void set_defer_while_interacting(bool on) { m_deferWhileInteracting = on; }
     void set_updates_suspended(bool on);
+    // Editors open on the window's data hold its update step, nested ones
+    // counted: the step runs again only once the last has let go, whatever
+    // the application's state did meanwhile.
+    void hold_updates(bool on);
+    int update_holds() const;
+    // The window that shows the database, or none.
+    static ZQDBManagerQt* find_db_manager(const ZQDatabase* database);
     // 0 by the state, 1 pending, 2 busy.
     void set_update_icon(int kind);
     void set_update_indicator(QAction* action, QAbstractButton* button, const QIcon& idle, const QIcon& pending,
@@ -112,6 +119,7 @@ public:
     bool started() const { return m_started; }
     bool update_wanted() const { return m_updateWanted; }
     bool full_update_requested() const { return m_fullUpdateRequested; }
+    // Suspended, or held by an editor.
     bool updates_suspended() const;
     const ZQDate& last_update() const { return m_lastUpdate; }
     const ZQDate& last_interaction() const { return m_lastInteraction; }

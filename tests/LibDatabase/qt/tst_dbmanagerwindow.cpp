@@ -117,6 +117,30 @@ private Q_SLOTS:
         QVERIFY(again.find_object(m_data.a));
     }
 
+    // Editors hold the step, counted; the application coming back lifts no
+    // hold, and an extra release leaves no debt.
+    void held_by_editors()
+    {
+        TestWindow& w = *m_fx.window;
+        QCOMPARE(ZQDBManagerQt::find_db_manager(m_data.db.get()), static_cast<ZQDBManagerQt*>(&w));
+        QVERIFY(!ZQDBManagerQt::find_db_manager(nullptr));
+        w.hold_updates(true);
+        w.hold_updates(true);
+        w.hold_updates(false);
+        w.app_state_changed(Qt::ApplicationActive);
+        QVERIFY(w.updates_suspended());
+        touch(m_data.a);
+        const size_t steps = db().modes.size();
+        QCOMPARE(w.update_step(), ZQErrC_ok);
+        QCOMPARE(db().modes.size(), steps);
+        w.hold_updates(false);
+        w.hold_updates(false);
+        QCOMPARE(w.update_holds(), 0);
+        QVERIFY(!w.updates_suspended());
+        QCOMPARE(w.update_step(), ZQErrC_ok);
+        QVERIFY(db().modes.size() > steps);
+    }
+
     // A save that fails keeps the session file: it is the only record.
     void suspended_save_fails()
     {
