@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest/QtTest>
 #include <sstream>
@@ -725,10 +726,14 @@ private Q_SLOTS:
             noteWhileTyping = QApplication::activeModalWidget() != d;
             zq_when_modal_shown<ZQDialogQt>([&entryName](ZQDialogQt* note) {
                 entryName = note->objectName();
-                QLineEdit* text = note->findChild<QLineEdit*>("noteText");
+                QTextEdit* text = note->findChild<QTextEdit*>("detailsField");
                 QVERIFY(text);
                 QTest::keyClicks(text, "Ring the yard");
-                QTest::keyClick(text, Qt::Key_Return);
+                for (QPushButton* b : note->findChildren<QPushButton*>())
+                    if (b->isVisible() && b->text().remove('&') == "Ok") {
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        break;
+                    }
             });
             QCOMPARE(d->findChild<QPushButton*>("quickNoteButton")->shortcut(), QKeySequence("J"));
             click(d, "quickNoteButton");
