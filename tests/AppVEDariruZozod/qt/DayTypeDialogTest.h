@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QApplication>
+#include <QTimer>
 #include <functional>
 
 namespace ZQTarvel {
@@ -62,6 +64,67 @@ inline void type_into(QWidget* dialog, const char* name, const QString& text)
         QTest::keyClick(f, Qt::Key_Delete);
     else
         QTest::keyClicks(f, text);
+}
+
+// The showing button of the dialog's bar whose tool tip starts with the text, or null.
+inline QPushButton* bar_button_by_tip(QWidget* dialog, const QString& tipStart)
+{
+    QWidget* bar = dialog->findChild<QWidget*>("buttonBox");
+    if (!bar)
+        return nullptr;
+    for (QPushButton* b : bar->findChildren<QPushButton*>())
+        if (b->toolTip().startsWith(tipStart) && b->isVisibleTo(dialog))
+            return b;
+    return nullptr;
+}
+
+inline void press_by_tip(QWidget* dialog, const QString& tipStart)
+{
+    QPushButton* b = bar_button_by_tip(dialog, tipStart);
+    QVERIFY2(b, qPrintable(tipStart));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Reads the next message box and presses its button of that object name
+// ("button1" Yes, "button2" No).
+inline void press_in_box(BoxSeen& seen, const char* button)
+{
+    zq_when_modal_shown<ZQMessageBoxQt>([&seen, button](ZQMessageBoxQt* box) {
+        seen.title = box->windowTitle();
+        if (QLabel* label = box->findChild<QLabel*>("messageField"))
+            seen.message = label->text();
+        ++seen.count;
+        QTest::mouseClick(box->findChild<QPushButton*>(button), Qt::LeftButton);
+    });
+}
+
+// Runs the step once the dialog shows and has made the redraw that follows its opening.
+template <class Dialog>
+void when_open(std::function<void(Dialog*)> step)
+{
+    zq_when_modal_shown<Dialog>([step](Dialog* d) {
+        QTRY_VERIFY_WITH_TIMEOUT(!d->opening_pending(), 10000);
+        step(d);
+    });
+}
+
+// The modal widgets other than the dialog that show up while the step runs,
+// closed at once: a step that should ask nothing leaves the list empty.
+inline QStringList modal_widgets_during(QWidget* dialog, const std::function<void()>& step)
+{
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&seen, dialog] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != dialog) {
+            seen << modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    watch.start(20);
+    step();
+    QTest::qWait(150);
+    return seen;
 }
 
 inline void start_calendar_dialog_tests(const char* program)
