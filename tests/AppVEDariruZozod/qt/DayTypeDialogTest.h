@@ -4,6 +4,8 @@
 #include "ScreenTestZuvor.h"
 
 #include "../../LibGui/qt/ZQModalStep.h"
+#include "db/ZQDBIndex.h"
+#include "db/ZQDBTransaction.h"
 #include "qt/ZQMessageBoxQt.h"
 
 #include <QLabel>
@@ -12,7 +14,10 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace ZQTarvel {
 
@@ -125,6 +130,48 @@ inline QStringList modal_widgets_during(QWidget* dialog, const std::function<voi
     step();
     QTest::qWait(150);
     return seen;
+}
+
+// The showing buttons of the dialog's bar from left to right: a text
+// button's text, an icon button's first tool tip line, "(blank)" for an
+// icon button without a picture.
+inline QStringList bar_left_to_right(QWidget* dialog)
+{
+    QList<QPushButton*> buttons;
+    if (QWidget* bar = dialog->findChild<QWidget*>("buttonBox"))
+        for (QPushButton* b : bar->findChildren<QPushButton*>())
+            if (b->isVisibleTo(dialog))
+                buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [dialog](QPushButton* a, QPushButton* b) {
+        return a->mapTo(dialog, QPoint()).x() < b->mapTo(dialog, QPoint()).x();
+    });
+    QStringList out;
+    for (QPushButton* b : buttons)
+        out << (!b->text().isEmpty()                  ? b->text()
+                : b->icon().pixmap(24, 24).isNull() ? QString("(blank)")
+                                                    : b->toolTip().section('\n', 0, 0));
+    return out;
+}
+
+// The names of the database's last transactions, oldest first.
+inline QStringList last_operations(const ZQDatabase& db, int last)
+{
+    QStringList out;
+    const ZQDBIndex& journal = db.journal();
+    for (int i = std::max(0, journal.count() - last); i < journal.count(); ++i)
+        out << QString::fromStdString(journal.transaction_at(i)->operation());
+    return out;
+}
+
+// A new person of that name in the zuvor; -1 when the zuvor refuses it.
+inline int add_person(Zuvor& zuvor, const std::string& name)
+{
+    std::unique_ptr<ZQDBObject> object(new Resource);
+    Resource* r = static_cast<Resource*>(object.get());
+    r->set_user_name(name);
+    if (error_is_failure(zuvor.add_object(object, &zuvor, ZuvorResourceTag, "", -1, "")))
+        return -1;
+    return r->id();
 }
 
 inline void start_calendar_dialog_tests(const char* program)

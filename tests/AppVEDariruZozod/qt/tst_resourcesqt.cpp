@@ -40,15 +40,7 @@ struct PeopleFixture
         task->person_pair().calc = bob;
         QCOMPARE(zuvor().write_session("Setup"), int(ZQErrC_ok));
     }
-    int person(const std::string& name)
-    {
-        std::unique_ptr<ZQDBObject> object(new Resource);
-        Resource* r = static_cast<Resource*>(object.get());
-        r->set_user_name(name);
-        if (error_is_failure(zuvor().add_object(object, &zuvor(), ZuvorResourceTag, "", -1, "")))
-            return -1;
-        return r->id();
-    }
+    int person(const std::string& name) { return add_person(zuvor(), name); }
     Zuvor& zuvor() const { return z->zuvor; }
     QStringList names() const
     {
@@ -65,14 +57,7 @@ struct PeopleFixture
                 return true;
         return false;
     }
-    QStringList operations(int last) const
-    {
-        QStringList out;
-        const ZQDBIndex& journal = zuvor().journal();
-        for (int i = std::max(0, journal.count() - last); i < journal.count(); ++i)
-            out << qs(journal.transaction_at(i)->operation());
-        return out;
-    }
+    QStringList operations(int last) const { return last_operations(zuvor(), last); }
     ActionTestHome home;
     std::unique_ptr<ActionZuvor> z;
     int ann = -1;
@@ -105,24 +90,6 @@ void click_person(QWidget* d, int id)
             found = list->topLevelItem(i);
     QVERIFY(found);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found).center());
-}
-
-QStringList bar_left_to_right(QWidget* d)
-{
-    QList<QPushButton*> buttons;
-    for (QPushButton* b : d->findChild<QWidget*>("buttonBox")->findChildren<QPushButton*>())
-        if (b->isVisibleTo(d))
-            buttons << b;
-    std::sort(buttons.begin(), buttons.end(), [d](QPushButton* a, QPushButton* b) {
-        return a->mapTo(d, QPoint()).x() < b->mapTo(d, QPoint()).x();
-    });
-    QStringList out;
-    // An icon button without a picture shows as "(blank)".
-    for (QPushButton* b : buttons)
-        out << (!b->text().isEmpty()                  ? b->text()
-                : b->icon().pixmap(24, 24).isNull() ? QString("(blank)")
-                                                    : b->toolTip().section('\n', 0, 0));
-    return out;
 }
 
 } // namespace

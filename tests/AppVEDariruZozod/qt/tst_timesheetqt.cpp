@@ -45,15 +45,7 @@ struct SheetFixture
         page.reset(new TimesheetQt(&zuvor(), &data, nullptr));
         page->timesheet().set_period(day2026(6, 8), 7);
     }
-    int person(const std::string& name)
-    {
-        std::unique_ptr<ZQDBObject> object(new Resource);
-        Resource* r = static_cast<Resource*>(object.get());
-        r->set_user_name(name);
-        if (error_is_failure(zuvor().add_object(object, &zuvor(), ZuvorResourceTag, "", -1, "")))
-            return -1;
-        return r->id();
-    }
+    int person(const std::string& name) { return add_person(zuvor(), name); }
     void give(const std::string& title, int who)
     {
         ZuvorEntry* e = z->entry(title);

@@ -54,14 +54,7 @@ struct TypesFixture
             out << qs(zuvor().get_time_type(i)->name());
         return out;
     }
-    QStringList operations(int last) const
-    {
-        QStringList out;
-        const ZQDBIndex& journal = zuvor().journal();
-        for (int i = std::max(0, journal.count() - last); i < journal.count(); ++i)
-            out << qs(journal.transaction_at(i)->operation());
-        return out;
-    }
+    QStringList operations(int last) const { return last_operations(zuvor(), last); }
     ActionTestHome home;
     std::unique_ptr<ActionZuvor> z;
 };
@@ -88,30 +81,6 @@ void click_row(QWidget* d, const QString& text)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found[0]).center());
 }
 
-// The bar's showing buttons from left to right, by tool tip (text buttons by text).
-QStringList bar_left_to_right(QWidget* d)
-{
-    QList<QPushButton*> buttons;
-    for (QPushButton* b : d->findChild<QWidget*>("buttonBox")->findChildren<QPushButton*>())
-        if (b->isVisibleTo(d))
-            buttons << b;
-    std::sort(buttons.begin(), buttons.end(), [d](QPushButton* a, QPushButton* b) {
-        return a->mapTo(d, QPoint()).x() < b->mapTo(d, QPoint()).x();
-    });
-    QStringList out;
-    for (QPushButton* b : buttons)
-        out << (b->text().isEmpty() ? b->toolTip().section('\n', 0, 0) : b->text());
-    return out;
-}
-
-bool icons_drawn(QWidget* d)
-{
-    for (QPushButton* b : d->findChild<QWidget*>("buttonBox")->findChildren<QPushButton*>())
-        if (b->isVisibleTo(d) && b->text().isEmpty() && b->icon().pixmap(24, 24).isNull())
-            return false;
-    return true;
-}
-
 } // namespace
 
 class TestTimeTypeQt : public QObject
@@ -130,14 +99,12 @@ private Q_SLOTS:
     {
         TypesFixture f;
         QStringList shown, bar;
-        bool drawn = false;
         QString title, header;
         when_open<TimeTypeMgrQt>([&](TimeTypeMgrQt* d) {
             title = d->windowTitle();
             header = type_list(d)->headerItem()->text(0);
             shown = rows(d);
             bar = bar_left_to_right(d);
-            drawn = icons_drawn(d);
             QVERIFY(!d->windowIcon().pixmap(16, 16).isNull());
             QCOMPARE(type_list(d)->toolTip(), QString("The list of possible time types."));
             QVERIFY(save_screen(d, "timetypes"));
@@ -153,7 +120,6 @@ private Q_SLOTS:
         QCOMPARE(shown, (QStringList{"Admin", "Spare", "Work"}));
         QCOMPARE(bar, (QStringList{"Show help for this page.", "Add a new time type.", "Edit the selected time type.",
                                    "Delete the selected time type.", "Close"}));
-        QVERIFY(drawn);
         QCOMPARE(zq_alive<TimeTypeMgrQt>(), 0);
     }
 
