@@ -96,14 +96,6 @@ QStringList shown(const ResourceCalendar& c)
     return out;
 }
 
-QPushButton* bar_button_by_tip(QWidget* dialog, const QString& tipStart)
-{
-    for (QPushButton* b : dialog->findChild<QWidget*>("buttonBox")->findChildren<QPushButton*>())
-        if (b->toolTip().startsWith(tipStart) && b->isVisibleTo(dialog))
-            return b;
-    return nullptr;
-}
-
 void press(QWidget* dialog, const QString& tipStart)
 {
     QPushButton* b = bar_button_by_tip(dialog, tipStart);

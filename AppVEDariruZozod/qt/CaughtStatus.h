@@ -1,0 +1,21 @@
+#pragma once
+// Slots show every failure: a report thrown by a step becomes its status
+// again, with the slot's place added as context.
+#include "log/ZQErrCodes.h"
+#include "log/ZQErrDetails.h"
+
+#include <functional>
+
+namespace ZQTarvel {
+
+inline int caught_status(const std::function<int()>& step)
+{
+    try {
+        return step();
+    } catch (const ZQErrDetails& caught) {
+        error_add_context(ZQ_HERE);
+        return caught.full_code();
+    }
+}
+
+} // namespace ZQTarvel
