@@ -10,6 +10,9 @@
 #include "qt/ZQAppPageItem.h"
 #include "qt/AdjustCompleteQt.h"
 #include "qt/ZQAppPageQt.h"
+#include "qt/ZQButtonQt.h"
+#include "qt/ZQCloudButtonQt.h"
+#include "qt/ZQPageIntroQt.h"
 #include "qt/ZQDBClipboardQt.h"
 #include "qt/ZQMessageBoxQt.h"
 #include "qt/ZQQueryResultQt.h"
@@ -26,10 +29,13 @@
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorSettings.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitterHandle>
 #include <QStyle>
 #include <QTimer>
@@ -114,6 +120,8 @@ struct ZuvorMainQt::Impl {
     double m_splitterRatio = DefaultSplitterRatio;
     bool m_detailsShown = true;
     ZQLabelQt* m_focusLabel = nullptr;
+    // The details panes' help buttons, which answer F1 only from inside their pane.
+    std::vector<std::pair<QWidget*, QPointer<QAbstractButton>>> m_paneHelp;
 };
 
 ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
@@ -152,6 +160,24 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     actionImportBuffer->setVisible(false);
     if (menuTools)
         add_help_actions(this, menuHelp);
+    // F1 has one meaning here, the top bar's help: bound more than once,
+    // Qt finds the key ambiguous and fires none of them.
+    for (QAction* action : menuHelp->actions())
+        if (action->shortcut() == QKeySequence(Qt::Key_F1))
+            action->setShortcut(QKeySequence());
+    // Both panes' close buttons take Escape: each only from inside its own pane.
+    for (QWidget* pane : std::initializer_list<QWidget*>{entryDisplay, Ui::ZuvorMainQt::focusWidget})
+        for (QAbstractButton* button : pane->findChildren<QAbstractButton*>()) {
+            const QKeySequence key = button->shortcut();
+            if (key == QKeySequence(Qt::Key_F1)) {
+                button->setShortcut(QKeySequence());
+                impl->m_paneHelp.emplace_back(pane, button);
+            } else if (key == QKeySequence(Qt::Key_Escape)) {
+                button->setShortcut(QKeySequence());
+                auto* shortcut = new QShortcut(key, pane, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+                connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+            }
+        }
     for (ZQButtonBoxQt* bar : {mButtonBox, macroBox, activeBox})
         bar->set_auto_hide(true, true);
     set_details_panel(false, false);
@@ -291,9 +317,9 @@ int ZuvorMainQt::start_gui()
     actionSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     actionClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     actionRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    // The button bars are filled here once the window binds its actions.
     ZQ_CHECK(m_qtActions.set_action_manager(this));
     db->set_action_manager(this);
+    ZQ_CHECK(build_tool_bars());
     update_details_visibility();
     ZQ_CHECK(register_notify_schemes());
     ZQ_CHECK(do_update_display());
@@ -844,6 +870,7 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
             ids.add_id(session->id());
             set_selection(ids, impl->m_selectedDate);
             treeView->scroll_to_selected();
+            update_actions();
             set_details_panel(true, false);
         }
     } else if (zuvor_action_in(name, {N::GoFirstTask, N::GoNextTask, N::GoLastTask})) {
@@ -851,6 +878,7 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
     } else if (zuvor_action_in(name, {N::GoFirstPlan, N::GoNextPlan, N::GoLastPlan})) {
         ZQ_CHECK(go_plan(name));
     } else if (name == N::Details) {
+        update_actions();
         set_details_panel(true, false);
     } else if (name == N::Refresh) {
         ZQ_CHECK(update_now());
@@ -878,6 +906,221 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
             ZQMessageBoxQt::show_message("Export CSV", "You need to be viewing the query you wish to export.", this);
     }
     return ZQErrC_ok;
+}
+
+// Action state and the button bars.
+
+void ZuvorMainQt::fill_action_param(ZuvorActionParam& param)
+{
+    const ZuvorActionParam shown = make_action_param();
+    param.m_selectedId = shown.m_selectedId;
+    param.m_selectedCmd = shown.m_selectedCmd;
+    param.m_userId = shown.m_userId;
+    param.m_dayRange = shown.m_dayRange;
+}
+
+// The splitter's sizes, not the panes' widths: those follow only at the next layout.
+bool ZuvorMainQt::details_shown() const
+{
+    const QList<int> sizes = splitter->sizes();
+    return sizes.size() > 1 && sizes[1] > 100;
+}
+
+bool ZuvorMainQt::tabs_shown() const
+{
+    const QList<int> sizes = splitter->sizes();
+    return sizes.size() > 1 && sizes[0] > 100;
+}
+
+void ZuvorMainQt::update_actions()
+{
+    ZuvorActionParam param = make_action_param();
+    const bool emptyBoard = clipboard()->ids().size() == 0;
+    const std::vector<QAction*> checked = {
+        actionCut, actionCopy, actionPaste, actionPasteAs, actionDelete, actionUndo, actionRedo, actionEdit,
+        actionComplete, actionCompact, actionLink, actionAdjustComplete, actionPostpone, actionPostponeDay,
+        actionRepeatToInstance, actionBaselineHours, actionBaselineHoursDate, actionAddTask, actionAddAppointment,
+        actionAddJournal, actionAddPerson, actionAddAddress, actionAddPlace, actionCreateChild, actionCreateSibling,
+        actionStartSession, actionStopSession, actionCompleteSession, actionPlanTime, actionMovePlanUp,
+        actionMovePlanDown, actionLockSession, actionLockTask, actionLockTaskAll, actionLockDay, actionLockAll,
+        actionClearTask, actionClearTaskAll, actionClearDay, actionClearAll, actionCommandRun, actionCommandRunAll,
+        actionCommandSkip, actionCommandClear, actionGoToSession, actionFirstTask, actionNextTask,
+        actionPreviousTask, actionFirstPlan, actionNextPlan, actionPreviousPlan, actionRefresh, actionRecalculate,
+        actionCollapseTree, actionExpandTree, actionViewTree, actionViewDay, actionViewWeek, actionViewMonth};
+    for (QAction* action : checked) {
+        const bool paste = action == actionPaste || action == actionPasteAs;
+        m_qtActions.update_action(action, -1, &param, paste && emptyBoard,
+                                  paste ? "There is nothing on the clipboard." : "");
+    }
+    const bool detailsOpen = details_shown();
+    actionDetails->setEnabled(impl->m_selected.first_id() >= 0 && !detailsOpen);
+    const ZuvorEntry* session = m_zuvor->get_session_entry();
+    actionStopSessionDetails->setEnabled(!tabs_shown() && session
+                                         && session->id() == impl->m_selected.first_id());
+    if (impl->m_linkButton)
+        actionLink->setIcon(QIcon(impl->m_linkSource < 0 ? ":/LibGui/images/32/Link.png"
+                                                          : ":/images/32/LinkActive.png"));
+    // Bars report nothing: a refusal only shows in the tips.
+    for (ZQButtonBoxQt* bar : {mButtonBox, buttonBox, activeBox, focusButtonBox})
+        bar->update_layout();
+    for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget}) {
+        pane->bar(0)->update_layout();
+        for (int extra : {1, 2})
+            if (pane->bar(extra)->isVisible())
+                pane->bar(extra)->update_layout();
+    }
+    if (impl->m_completeButton)
+        impl->m_completeButton->setVisible(!detailsOpen && actionComplete->isEnabled());
+    if (impl->m_linkButton)
+        impl->m_linkButton->setVisible(!detailsOpen && actionLink->isEnabled() && impl->m_linkSource >= 0);
+}
+
+void ZuvorMainQt::do_update_toolbar()
+{
+    update_actions();
+    buttonBox->update_layout();
+}
+
+int ZuvorMainQt::build_tool_bars()
+{
+    for (ZQButtonBoxQt* bar : {buttonBox, activeBox, mButtonBox})
+        bar->clear();
+    // Widgets added to a bar already laid out stay hidden until shown.
+    buttonBox->add_widget_box(activeBox, false, true)->show();
+    buttonBox->add_widget_box(mButtonBox, true, false)->show();
+    activeBox->add_widget_box(macroBox, false, false)->show();
+
+    activeBox->add_action_button(actionStopSession, true, false, false, true);
+    ZQButtonQt* active = activeBox->add_action_button(actionGoToSession, true, false, false, false);
+    active->setFlat(true);
+    active->setStyleSheet("QPushButton:flat { background: lightgreen; text-align: left; border: 1px solid black }");
+    active->setMinimumWidth(100);
+    active->setMaximumWidth(1000);
+    impl->m_activeButton = active;
+
+    buttonBox->add_action_button(actionDetails, true, false, false, true);
+    impl->m_recalcButton = buttonBox->add_action_button(actionRecalculate, false, false, false, true);
+    buttonBox->add_widget(new ZQCloudButtonQt(this, buttonBox), "Push to iCloud.", false, false);
+    // Buttons without an action are not shown by an update of the bar.
+    buttonBox->add_button(":/LibGui/images/32/Menu.png", "The ZQTarvel Mealwise utility menu.\n(Settings, User Manual)",
+                          false, false, this, &ZuvorMainQt::appButton_pressed)
+        ->show();
+    impl->m_completeButton = buttonBox->add_action_button(actionComplete, true, true, false, true);
+    impl->m_linkButton = buttonBox->add_action_button(actionLink, true, true, false, true);
+    buttonBox->add_action_button(actionCreateEntry, false, true, false, true);
+    buttonBox->add_action_button(actionAddNote, false, true, false, true);
+    buttonBox->add_help_button(this, &ZuvorMainQt::show_help)->show();
+
+    // Added at the start one after another, so the last listed goes in first.
+    auto add_all = [](ZQButtonBoxQt* bar, std::initializer_list<QAction*> actions, const QAction* keepShown) {
+        std::vector<QAction*> order(actions);
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            bar->add_action_button(*it, *it != keepShown, true, false, true);
+    };
+    add_all(mButtonBox,
+            {actionSortDayType, actionSortDayTime, actionCalPrevMonth, actionCalPrevWeek, actionCalPrevDay,
+             actionCalToday, actionCalNextDay, actionCalNextWeek, actionCalNextMonth, actionCalGoDate,
+             actionMovePlanUp, actionMovePlanDown, actionPlanMenu, actionLockSession, actionFirstTask,
+             actionNextTask, actionPreviousTask, actionCreateChild, actionCreateSibling, actionCollapseTree,
+             actionEditEntry, actionCopy, actionCut, actionPaste, actionPasteAs, actionShowHTML, actionCloseTab},
+            nullptr);
+
+    EntryDetailsQt* side = entryDisplay;
+    EntryDetailsQt* focus = Ui::ZuvorMainQt::focusWidget;
+    add_all(side->bar(0), {actionEdit, actionComplete, actionPostponeDay, actionStopSessionDetails}, actionEdit);
+    add_all(focus->bar(0),
+            {actionEdit, actionComplete, actionPostponeDay, actionPostpone, actionStopSessionDetails,
+             actionStartSession},
+            actionEdit);
+    add_all(side->bar(1),
+            {actionCreateChild, actionDelete, actionPostpone, actionAdjustComplete, actionLink, actionCompact,
+             actionRepeatToInstance, actionStartSession},
+            nullptr);
+    add_all(focus->bar(1), {actionCreateChild, actionDelete, actionAdjustComplete, actionLink, actionCompact},
+            nullptr);
+    for (EntryDetailsQt* pane : {side, focus}) {
+        add_all(pane->bar(2),
+                {actionPlanTime, actionLockTask, actionLockTaskAll, actionClearTask, actionClearTaskAll,
+                 actionBaselineHours, actionBaselineHoursDate},
+                nullptr);
+        add_all(pane->command_button_box(), {actionCommandClear, actionCommandSkip, actionCommandRun}, nullptr);
+    }
+
+    impl->m_focusLabel->setStyleSheet("QLabel { background: yellow }");
+    focusButtonBox->add_action_button(actionFirstTask, true, true, false, true);
+    focus->close_toolbars();
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::show_help()
+{
+    // F1 pressed inside a details pane is that pane's help.
+    QWidget* focused = QApplication::focusWidget();
+    for (const auto& pane : impl->m_paneHelp)
+        if (focused && pane.second && pane.first->isAncestorOf(focused)) {
+            pane.second->click();
+            return;
+        }
+    struct Help {
+        QWidget* tab;
+        const char* page;
+        const char* text;
+    };
+    const char* const summary = "zuvor_summaryview.html";
+    const Help helps[] = {
+        {summaryTab, summary, "This view shows what tasks and events are coming up today and this week."},
+        {planningTab, summary, "This view allows for planning and balancing tasks."},
+        {projectTab, "zuvor_projectview.html",
+         "This view shows a summary of projects marked for reporting, and a summary of tasks allocated to people."},
+        {treeTab, "zuvor_treeview.html", "This view shows all zuvor entries arranged in their tree structure."},
+        {dayTab, "zuvor_dayview.html",
+         "This view shows a detailed view of your day, including all events, tasks, time spent and time planned."},
+        {journalTab, "zuvor_journalview.html",
+         "This view gives you a view into the details for tasks and journal entries, as well as time spent."},
+        {weekTab, "zuvor_weekview.html", "This view shows you events and tasks for the week."},
+        {monthTab, "zuvor_monthview.html", "This view shows you events and tasks for the month."}};
+    for (const Help& help : helps)
+        if (mainTab->currentWidget() == help.tab)
+            set_help(help.page, help.text);
+    error_show(zq_show_page_intro(this, std::string()), 2);
+}
+
+int ZuvorMainQt::add_notifications(ZQNotifyList& list)
+{
+    ZQ_CHECK(m_zuvorDisplay.add_notifications(list));
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::notify_ids_selected(const ZQIdList& ids)
+{
+    set_selection(ids, ZQDate(ZQDate::EndOfTime));
+    ZQ_CHECK(do_update_display());
+    return ZQErrC_ok;
+}
+
+bool ZuvorMainQt::offers_other_app_import() const
+{
+    return m_qtData.mode() != 1;
+}
+
+QPushButton* ZuvorMainQt::active_button() const
+{
+    return impl->m_activeButton;
+}
+
+QPushButton* ZuvorMainQt::recalc_button() const
+{
+    return impl->m_recalcButton;
+}
+
+QPushButton* ZuvorMainQt::link_button() const
+{
+    return impl->m_linkButton;
+}
+
+QPushButton* ZuvorMainQt::complete_button() const
+{
+    return impl->m_completeButton;
 }
 
 // The application menu.

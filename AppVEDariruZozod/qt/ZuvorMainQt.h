@@ -19,6 +19,7 @@
 #include <vector>
 
 class QMainWindow;
+class QPushButton;
 class QTimer;
 
 namespace ZQTarvel {
@@ -115,6 +116,21 @@ public:
     int link_source() const;
     // The parameter of an action from what the window shows.
     ZuvorActionParam make_action_param() const;
+    void fill_action_param(ZuvorActionParam& param) override;
+    // Every action, button and bar from the engine's answers.
+    void update_actions();
+    // Fills the top bar, the nested bars and the bars of both details panels.
+    int build_tool_bars();
+    // Whether the details panel, and the tab area, are more than 100 px wide.
+    bool details_shown() const;
+    bool tabs_shown() const;
+    int add_notifications(ZQNotifyList& list) override;
+    int notify_ids_selected(const ZQIdList& ids) override;
+    bool offers_other_app_import() const override;
+    QPushButton* active_button() const;
+    QPushButton* recalc_button() const;
+    QPushButton* link_button() const;
+    QPushButton* complete_button() const;
     // The application menu page's entries of this window.
     std::vector<ZQAppPageItem> app_page_items();
 
@@ -136,6 +152,9 @@ public Q_SLOTS:
     // The running-session tick.
     void show_active();
     void action_called();
+    void do_update_toolbar();
+    // Help for the tab shown, from the top bar's help button (F1).
+    void show_help();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
