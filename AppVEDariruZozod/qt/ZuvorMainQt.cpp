@@ -9,6 +9,14 @@
 #include "param/ZQParam.h"
 #include "qt/ZQAppPageItem.h"
 #include "qt/AdjustCompleteQt.h"
+#include "qt/CreateEntryQt.h"
+#include "qt/ImportListQt.h"
+#include "qt/PlanQt.h"
+#include "qt/ZQDExportTreeQt.h"
+#include "qt/ZQDetailsQt.h"
+#include "qt/ZQQueryFormQt.h"
+#include "qt/ZuvorEntryQt.h"
+#include "db/ZQQuery.h"
 #include "qt/ZQAppPageQt.h"
 #include "qt/ZQButtonQt.h"
 #include "qt/ZQCloudButtonQt.h"
@@ -23,6 +31,11 @@
 #include "qt/ZQLabelQt.h"
 #include "qt/ZQNotifyListQt.h"
 #include "qt/WelcomeQt.h"
+#include "zuvor/EntryCommand.h"
+#include "zuvor/EntryRepeat.h"
+#include "zuvor/ZuvorCommand.h"
+#include "db/ZQDBScript.h"
+#include "base/ZQUrlOpener.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/Resource.h"
 #include "zuvor/Zuvor.h"
@@ -38,6 +51,7 @@
 #include <QShortcut>
 #include <QSplitterHandle>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -795,11 +809,25 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
                               bool& stop)
 {
     namespace N = ZuvorActionName;
-    (void)last;
-    (void)stop;
     ZuvorEntry* entry = id.m_id >= 0 ? m_zuvor->find_entry(id.m_id) : nullptr;
     ZQDBClipboardQt* board = clipboard();
-    if (name == N::Cut) {
+    const ZQSlotQt edited(this, "1edit_completed(int)");
+    const std::pair<const char*, int> addKinds[] = {{N::AddEntry, -1},      {N::AddTask, 'T'},
+                                                    {N::AddAppointment, 'A'}, {N::AddJournal, 'J'},
+                                                    {N::AddPerson, 'P'},    {N::AddAddress, 'D'},
+                                                    {N::AddPlace, 'L'}};
+    for (const auto& kind : addKinds)
+        if (name == kind.first) {
+            ZQ_CHECK(open_create_entry(kind.second, -1, edited, this));
+            return ZQErrC_ok;
+        }
+    if (name == N::CreateChild || name == N::CreateSibling) {
+        // The engine passes the entry for a child and its parent for a sibling.
+        if (entry) {
+            ZQSetCursorQt arrow(Qt::ArrowCursor);
+            ZQ_CHECK(open_create_entry(-1, entry->id(), edited, this));
+        }
+    } else if (name == N::Cut) {
         if (board->has_cut())
             ZQ_CHECK(board->clear());
         else
@@ -812,6 +840,19 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         ZQ_CHECK(board->copy(impl->m_selected));
     } else if (name == N::CopyID) {
         ZQ_CHECK(board->copy(param.m_selectedId));
+    } else if (name == N::Paste) {
+        if (entry) {
+            treeView->set_system_expanded(ZQId(entry->id()), true);
+            ZQ_CHECK(CreateEntryQt::paste(m_zuvor, &m_qtData, &m_zuvorDisplay, board, entry->id(), this));
+            ZQ_CHECK(update_now());
+        }
+    } else if (name == N::PasteAs) {
+        if (entry) {
+            ZQSetCursorQt arrow(Qt::ArrowCursor);
+            treeView->set_system_expanded(ZQId(entry->id()), true);
+            ZQ_CHECK(CreateEntryQt::paste_as(m_zuvor, &m_qtData, &m_zuvorDisplay, board, entry->id(), edited, this));
+            ZQ_CHECK(update_now());
+        }
     } else if (name == N::Delete) {
         ZQIdList whole;
         for (const ZQId& selected : impl->m_selected)
@@ -821,10 +862,26 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
             ZQSetCursorQt arrow(Qt::ArrowCursor);
             ZQ_CHECK(board->cut(whole, true));
         }
+    } else if (name == N::Edit || name == N::EditEntry) {
+        // Edit opens the whole entry, Edit Entry the sub-item picked.
+        if (name == N::Edit)
+            impl->m_pendingEdit.add_id(id.m_id);
+        else
+            impl->m_pendingEdit.add(id);
+        if (last) {
+            ZQSetCursorQt arrow(Qt::ArrowCursor);
+            ZQ_CHECK(edit_next_pending(0));
+        }
+    } else if (name == N::EditID) {
+        impl->m_pendingEdit.add(id);
+        ZQSetCursorQt arrow(Qt::ArrowCursor);
+        ZQ_CHECK(edit_next_pending(0));
     } else if (name == N::Undo) {
         undo_selected();
     } else if (name == N::Redo) {
         redo_selected();
+    } else if (name == N::Find) {
+        ZQ_CHECK(searchField->start_search(m_zuvor, "e", "Title", param.m_search));
     } else if (name == N::Link) {
         if (impl->m_linkSource == -1) {
             impl->m_linkSource = impl->m_selected.first_id();
@@ -842,12 +899,22 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
     } else if (name == N::AdjComplete) {
         if (entry) {
             ZQSetCursorQt arrow(Qt::ArrowCursor);
-            ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, entry, false, ZQSlotQt(), this));
+            ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, entry, false, ZQSlotQt(this, "1do_redisplay()"), this));
+        }
+    } else if (name == N::RepeatInstance) {
+        if (entry) {
+            int made = -1;
+            ZQ_CHECK(entry->get_repeat().make_instance(*m_zuvor, param.m_date, made));
+            if (made >= 0 && made != entry->id()) {
+                impl->m_pendingEdit.add_id(made);
+                ZQSetCursorQt arrow(Qt::ArrowCursor);
+                ZQ_CHECK(edit_next_pending(0));
+            }
         }
     } else if (name == N::StopSession) {
         if (ZuvorEntry* session = m_zuvor->get_session_entry()) {
             ZQSetCursorQt arrow(Qt::ArrowCursor);
-            ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, session, true, ZQSlotQt(), this));
+            ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, session, true, ZQSlotQt(this, "1do_redisplay()"), this));
             ZQIdList ids;
             ids.add_id(session->id());
             set_selection(ids, impl->m_selectedDate);
@@ -857,6 +924,22 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
                                                m_calendarMgr.get_calendar()));
         ZQ_CHECK(m_zuvor->refresh(0));
         ZQ_CHECK(update_calendar());
+    } else if (name == N::CommandRun) {
+        if (entry) {
+            ZQSetCursorQt arrow(Qt::ArrowCursor);
+            ZQ_CHECK(entry->get_command().parse());
+            const auto& commands = entry->get_command().get_commands();
+            const int index = param.m_selectedCmd.first_id();
+            if (index >= 0 && index < commands.count())
+                ZQ_CHECK(run_entry_command(entry, commands.get(index)));
+        }
+    } else if (name == N::Plan) {
+        // One dialog for the whole selection.
+        ZQSetCursorQt arrow(Qt::ArrowCursor);
+        ZQ_CHECK(PlanQt::open_dialog(m_zuvor, impl->m_selected, m_qtData.user(), m_calendarMgr.get_range().start(),
+                                     this));
+        ZQ_CHECK(update_now());
+        stop = true;
     } else if (CalendarStep step = calendar_step(name)) {
         ZQ_CHECK((m_calendarMgr.*step)());
     } else if (name == N::CalGoDate) {
@@ -882,6 +965,10 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         set_details_panel(true, false);
     } else if (name == N::Refresh) {
         ZQ_CHECK(update_now());
+        if (qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget()))
+            ZQ_CHECK(prompt_query());
+        else if (mainTab->currentWidget() == &m_timesheet)
+            ZQ_CHECK(m_timesheet.refresh());
     } else if (name == N::Recalculate) {
         const std::string status = "Full Recalculate...";
         ZQApplication* app = ZQApplication::instance();
@@ -890,22 +977,285 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         if (impl->m_recalcButton)
             impl->m_recalcButton->setIcon(impl->m_calcIcon);
         request_full_update();
-        const int updated = update_now();
+        int updated = update_now();
+        if (!error_is_failure(updated))
+            updated = prompt_query();
         app->clear_status(status, true);
         ZQ_CHECK(updated);
         if (impl->m_recalcButton)
             impl->m_recalcButton->setIcon(impl->m_calcDoneIcon);
     } else if (name == N::CloseTab) {
         ZQ_CHECK(close_current_tab());
+    } else if (name == N::Collapse) {
+        ZQ_CHECK(collapse_tree());
+    } else if (name == N::Expand) {
+        ZQ_CHECK(expand_tree());
     } else if (QWidget* tab = view_tab(name)) {
         ZQ_CHECK(show_tab(tab));
+    } else if (name == N::TimesheetView) {
+        on_actionTimesheet_triggered();
+    } else if (name == N::Query) {
+        ZQ_CHECK(open_query_tab(param.m_query, param.m_queryParam));
+    } else if (name == N::ExportTree) {
+        ZQ_CHECK(ZQDExportTreeQt::open_dialog(m_zuvor, param.m_fileName, param.m_depth, impl->m_selected, this));
+    } else if (name == N::ShowHTML) {
+        ZQ_CHECK(show_html());
     } else if (name == N::ExportQuery) {
         if (auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget()))
             ZQ_CHECK(view->export_csv(param.m_fileName));
         else
             ZQMessageBoxQt::show_message("Export CSV", "You need to be viewing the query you wish to export.", this);
+    } else if (name == N::ImportTasks) {
+        ZQSetCursorQt arrow(Qt::ArrowCursor);
+        ZQ_CHECK(ImportListQt::open_dialog(m_zuvor, &m_zuvorDisplay, param.m_fileName, this));
+        ZQ_CHECK(update_now());
     }
     return ZQErrC_ok;
+}
+
+// The hook's dialogs, the edit queue and the tree.
+
+int ZuvorMainQt::run_entry_command(ZuvorEntry* entry, const ZuvorCommand* command)
+{
+    if (!entry || !command)
+        return ZQErrC_ok;
+    const std::string text = command->get_command();
+    const std::string tag = command->get_tag();
+    const std::string macro = "macro:";
+    if (text.compare(0, macro.size(), macro) == 0) {
+        if (ZQDBScript* script = entry->find_script(text.substr(macro.size()))) {
+            ZQ_CHECK(script->run(*entry, true));
+            ZQ_CHECK(entry->run_command(tag));
+            ZQ_CHECK(entry->update_derived_variables());
+            entry->reset_plan(true);
+        }
+        ZQ_CHECK(update_now());
+        ZQ_CHECK(do_update_display());
+    } else if (text.compare(0, 9, "reminder:") == 0) {
+        ZQ_CHECK(entry->run_command(tag));
+    } else if (ZQUrlOpener::is_allowed(text)) {
+        // Only web and mail addresses open; anything else is refused as invalid.
+        const int opened = ZQUrlOpener::open(text);
+        if (error_is_failure(opened))
+            return error_add_context(ZQ_HERE);
+        ZQ_CHECK(entry->run_command(tag));
+    } else {
+        ZQMessageBoxQt::show_message("Invalid URL", "The URL \"" + text + "\" is not valid.", this);
+    }
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::open_create_entry(int type, int parentId, const ZQSlotQt& answer, QWidget* parent)
+{
+    ZQ_CHECK(CreateEntryQt::open_dialog(m_zuvor, &m_qtData, &m_zuvorDisplay, clipboard(), type, parentId, answer,
+                                        parent));
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::edit_next_pending(int flag)
+{
+    ZQIdList& pending = impl->m_pendingEdit;
+    if (pending.size() == 0)
+        return ZQErrC_ok;
+    const ZQId next = pending.take_first();
+    if (next.m_id < 0)
+        return ZQErrC_ok;
+    ZQ_CHECK(ZuvorEntryQt::edit_entry(m_zuvor, &m_qtData, &m_zuvorDisplay, next.m_id, next.m_seq, flag != 0,
+                                      ZQSlotQt(this, "1edit_completed(int)"), this));
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::edit_completed(int result)
+{
+    if (result == ZQErrC_okNext) {
+        error_show(notesBar->add_note(this), 2);
+        return;
+    }
+    if (result != ZQErrC_ok)
+        impl->m_pendingEdit.clear();
+    else if (impl->m_pendingEdit.size() > 0 && error_show(edit_next_pending(0), 2) >= 2)
+        return;
+    if (error_show(update_now(), 2) < 2)
+        Q_EMIT entry_added();
+}
+
+int ZuvorMainQt::edit_object(int id)
+{
+    if (id < 0)
+        return ZQErrC_ok;
+    ZQIdList ids;
+    ids.add_id(id);
+    set_selection(ids, ZQDate(ZQDate::EndOfTime));
+    // In the focus tab this keeps the panel closed.
+    if (mainTab->currentWidget() == focusTab)
+        set_details_panel(true, false);
+    impl->m_pendingEdit.add_id(id);
+    ZQ_CHECK(edit_next_pending(0));
+    ZQ_CHECK(update_now());
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::collapse_tree()
+{
+    treeView->clear_system_expanded(false);
+    // The selection stays in sight: its ancestors open again.
+    for (const ZQId& selected : impl->m_selected) {
+        const ZuvorEntry* e = m_zuvor->find_entry(selected.m_id);
+        for (const ZuvorEntry* up = e ? e->parent_entry() : nullptr; up; up = up->parent_entry())
+            treeView->set_system_expanded(ZQId(up->id()), true);
+    }
+    treeView->scroll_to_selected();
+    ZQ_CHECK(do_update_display());
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::expand_tree()
+{
+    std::vector<const ZuvorEntry*> open;
+    for (const ZQId& selected : impl->m_selected)
+        if (const ZuvorEntry* e = m_zuvor->find_entry(selected.m_id))
+            open.push_back(e);
+    while (!open.empty()) {
+        const ZuvorEntry* e = open.back();
+        open.pop_back();
+        treeView->set_system_expanded(ZQId(e->id()), true);
+        for (int i = 0; i < e->child_count(); ++i)
+            open.push_back(e->get_child(i));
+    }
+    treeView->scroll_to_selected();
+    ZQ_CHECK(do_update_display());
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::show_html()
+{
+    auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget());
+    if (!view)
+        return ZQErrC_ok;
+    const std::string title = mainTab->tabText(mainTab->currentIndex()).toStdString();
+    ZQ_CHECK(ZQDetailsQt::show_details(title, view->to_html(), false, false, ZQSlotQt(), false, this));
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::do_redisplay()
+{
+    error_show(do_update_display(), 2);
+}
+
+void ZuvorMainQt::close_selected()
+{
+    error_show(file_close(true, true), 2);
+}
+
+void ZuvorMainQt::close_details()
+{
+    set_details_panel(false, true);
+    update_actions();
+    if (error_show(do_update_display(), 2) >= 2)
+        return;
+    impl->m_detailsShown = false;
+}
+
+void ZuvorMainQt::close_timesheet()
+{
+    const int index = mainTab->indexOf(&m_timesheet);
+    if (index >= 0)
+        mainTab->removeTab(index);
+}
+
+void ZuvorMainQt::on_actionTimesheet_triggered()
+{
+    if (mainTab->indexOf(&m_timesheet) >= 0) {
+        mainTab->setCurrentWidget(&m_timesheet);
+        return;
+    }
+    mainTab->addTab(&m_timesheet, QIcon(":/LibGui/images/32/Clock.png"), QString());
+    if (error_show(m_timesheet.refresh(), 2) >= 2)
+        return;
+    record_current_tab(true);
+    mainTab->setCurrentWidget(&m_timesheet);
+}
+
+// Query tabs.
+
+std::string ZuvorMainQt::query_tab_name(QWidget* tab) const
+{
+    const int index = mainTab->indexOf(tab);
+    if (index < 0)
+        return std::string();
+    return mainTab->tabBar()->tabData(index).toString().toStdString();
+}
+
+int ZuvorMainQt::open_query_tab(const std::string& name, const std::vector<std::string>& values)
+{
+    ZQQuery* query = m_zuvor->find_query_by_name(name);
+    if (!query)
+        return ZQErrC_ok;
+    ZQQueryResultQt* view = nullptr;
+    for (int i = 0; i < mainTab->count() && !view; ++i)
+        if (auto* shown = qobject_cast<ZQQueryResultQt*>(mainTab->widget(i)))
+            if (query_tab_name(shown) == name)
+                view = shown;
+    if (!view) {
+        view = new ZQQueryResultQt;
+        const int index = mainTab->addTab(view, QIcon(":images/32/Query.png"), utf8(name));
+        mainTab->tabBar()->setTabData(index, utf8(name));
+        impl->m_tabHistory.append(view);
+    }
+    QWidget* before = mainTab->currentWidget();
+    {
+        const QSignalBlocker blocker(mainTab);
+        mainTab->setCurrentWidget(view);
+    }
+    std::vector<std::string> prompts = query->prompt_values();
+    for (size_t i = 0; i < prompts.size() && i < values.size(); ++i)
+        prompts[i] = values[i];
+    query->set_prompt_values(prompts);
+    ZQ_CHECK(prompt_query());
+    {
+        const QSignalBlocker blocker(mainTab);
+        mainTab->setCurrentWidget(before);
+        mainTab->setCurrentWidget(view);
+    }
+    ZQ_CHECK(do_update_display());
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::prompt_query()
+{
+    auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget());
+    if (!view)
+        return ZQErrC_ok;
+    ZQQuery* query = m_zuvor->find_query_by_name(query_tab_name(view));
+    if (!query)
+        return ZQErrC_ok;
+    if (!view->prompts().empty())
+        query->set_prompt_values(view->prompts());
+    const int status = ZQQueryFormQt::open_dialog(ZQSlotQt(this, "1complete_query(int)"), query, this);
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    if (status == ZQErrC_okNotFinished)
+        return status;
+    complete_query(ZQErrC_ok);
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::complete_query(int result)
+{
+    auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget());
+    if (result == ZQErrC_okCancel || !view)
+        return;
+    ZQQuery* query = m_zuvor->find_query_by_name(query_tab_name(view));
+    if (!query)
+        return;
+    ZQQueryResult result_table;
+    if (error_show(query->run(*m_zuvor, result_table), 2) >= 2)
+        return;
+    result_table.set_prompts(query->prompt_values());
+    // The first column shown: the row names when the result has them.
+    error_show(result_table.sort_rows(result_table.use_row_headers() ? -1 : 0), 2);
+    static_cast<ZQQueryResult&>(*view) = result_table;
+    error_show(view->refresh_table(), 2);
 }
 
 // Action state and the button bars.
