@@ -20,6 +20,9 @@
 #include "zuvor/ZuvorActionParam.h"
 #include "zuvor/ZuvorSettings.h"
 #include "base/ZQActionParam.h"
+#include "calendar/ZQCalendar.h"
+#include "calendar/ZQCalendarEntry.h"
+#include "date/ZQDateNow.h"
 #include "ZQTestSupport.h"
 
 #include <QAction>
@@ -389,6 +392,23 @@ private Q_SLOTS:
         QCOMPARE(m_window->selection().first_id(), m_tasks[2]);
         QVERIFY(m_window->selected_date().is_end_of_time());
         QCOMPARE(m_window->add_notifications(m_window->get_notify_list()), int(ZQErrC_ok));
+    }
+
+    // The first planned item two weeks on: the week view moves there and
+    // the planned item, not only its entry, is selected.
+    void first_plan_in_the_week_tab()
+    {
+        m_window->mainTab->setCurrentWidget(m_window->weekTab);
+        const ZQDate start = date_now() + ZQDuration(14 * 86400 - 3 * 3600);
+        m_window->calendar_mgr().get_calendar().add_entry(new ZQCalendarEntry(
+            ZQId(m_tasks[1], 11200000, -1), 'p', 7, "", "", "", ZQDateSlot(start, start + ZQDuration(3600), false)));
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        m_window->actionFirstPlan->trigger();
+        QCOMPARE(m_window->selection().first_id(), m_tasks[1]);
+        QCOMPARE(m_window->selection().first_seq(), 11200000);
+        // The week shown is the plan's.
+        const ZQDateSlot shown = m_window->calendar_mgr().get_range();
+        QVERIFY(!(start < shown.start()) && start < shown.end());
     }
 
     // Task navigation selects whole entries in the renderer's order and
