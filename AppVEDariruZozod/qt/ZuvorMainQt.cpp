@@ -9,7 +9,18 @@
 #include "param/ZQParam.h"
 #include "qt/ZQAppPageItem.h"
 #include "qt/AdjustCompleteQt.h"
+#include "qt/CreateEntryQt.h"
+#include "qt/ImportListQt.h"
+#include "qt/PlanQt.h"
+#include "qt/ZQDExportTreeQt.h"
+#include "qt/ZQDetailsQt.h"
+#include "qt/ZQQueryFormQt.h"
+#include "qt/ZuvorEntryQt.h"
+#include "db/ZQQuery.h"
 #include "qt/ZQAppPageQt.h"
+#include "qt/ZQButtonQt.h"
+#include "qt/ZQCloudButtonQt.h"
+#include "qt/ZQPageIntroQt.h"
 #include "qt/ZQDBClipboardQt.h"
 #include "qt/ZQMessageBoxQt.h"
 #include "qt/ZQQueryResultQt.h"
@@ -20,18 +31,27 @@
 #include "qt/ZQLabelQt.h"
 #include "qt/ZQNotifyListQt.h"
 #include "qt/WelcomeQt.h"
+#include "zuvor/EntryCommand.h"
+#include "zuvor/EntryRepeat.h"
+#include "zuvor/ZuvorCommand.h"
+#include "db/ZQDBScript.h"
+#include "base/ZQUrlOpener.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/Resource.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorSettings.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitterHandle>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -114,6 +134,8 @@ struct ZuvorMainQt::Impl {
     double m_splitterRatio = DefaultSplitterRatio;
     bool m_detailsShown = true;
     ZQLabelQt* m_focusLabel = nullptr;
+    // The details panes' help buttons, which answer F1 only from inside their pane.
+    std::vector<std::pair<QWidget*, QPointer<QAbstractButton>>> m_paneHelp;
 };
 
 ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
@@ -152,6 +174,24 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     actionImportBuffer->setVisible(false);
     if (menuTools)
         add_help_actions(this, menuHelp);
+    // F1 has one meaning here, the top bar's help: bound more than once,
+    // Qt finds the key ambiguous and fires none of them.
+    for (QAction* action : menuHelp->actions())
+        if (action->shortcut() == QKeySequence(Qt::Key_F1))
+            action->setShortcut(QKeySequence());
+    // Both panes' close buttons take Escape: each only from inside its own pane.
+    for (QWidget* pane : std::initializer_list<QWidget*>{entryDisplay, Ui::ZuvorMainQt::focusWidget})
+        for (QAbstractButton* button : pane->findChildren<QAbstractButton*>()) {
+            const QKeySequence key = button->shortcut();
+            if (key == QKeySequence(Qt::Key_F1)) {
+                button->setShortcut(QKeySequence());
+                impl->m_paneHelp.emplace_back(pane, button);
+            } else if (key == QKeySequence(Qt::Key_Escape)) {
+                button->setShortcut(QKeySequence());
+                auto* shortcut = new QShortcut(key, pane, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+                connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+            }
+        }
     for (ZQButtonBoxQt* bar : {mButtonBox, macroBox, activeBox})
         bar->set_auto_hide(true, true);
     set_details_panel(false, false);
@@ -291,9 +331,9 @@ int ZuvorMainQt::start_gui()
     actionSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     actionClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     actionRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    // The button bars are filled here once the window binds its actions.
     ZQ_CHECK(m_qtActions.set_action_manager(this));
     db->set_action_manager(this);
+    ZQ_CHECK(build_tool_bars());
     update_details_visibility();
     ZQ_CHECK(register_notify_schemes());
     ZQ_CHECK(do_update_display());
@@ -769,11 +809,25 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
                               bool& stop)
 {
     namespace N = ZuvorActionName;
-    (void)last;
-    (void)stop;
     ZuvorEntry* entry = id.m_id >= 0 ? m_zuvor->find_entry(id.m_id) : nullptr;
     ZQDBClipboardQt* board = clipboard();
-    if (name == N::Cut) {
+    const ZQSlotQt edited(this, "1edit_completed(int)");
+    const std::pair<const char*, int> addKinds[] = {{N::AddEntry, -1},      {N::AddTask, 'T'},
+                                                    {N::AddAppointment, 'A'}, {N::AddJournal, 'J'},
+                                                    {N::AddPerson, 'P'},    {N::AddAddress, 'D'},
+                                                    {N::AddPlace, 'L'}};
+    for (const auto& kind : addKinds)
+        if (name == kind.first) {
+            ZQ_CHECK(open_create_entry(kind.second, -1, edited, this));
+            return ZQErrC_ok;
+        }
+    if (name == N::CreateChild || name == N::CreateSibling) {
+        // The engine passes the entry for a child and its parent for a sibling.
+        if (entry) {
+            ZQSetCursorQt arrow(Qt::ArrowCursor);
+            ZQ_CHECK(open_create_entry(-1, entry->id(), edited, this));
+        }
+    } else if (name == N::Cut) {
         if (board->has_cut())
             ZQ_CHECK(board->clear());
         else
@@ -786,6 +840,19 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         ZQ_CHECK(board->copy(impl->m_selected));
     } else if (name == N::CopyID) {
         ZQ_CHECK(board->copy(param.m_selectedId));
+    } else if (name == N::Paste) {
+        if (entry) {
+            treeView->set_system_expanded(ZQId(entry->id()), true);
+            ZQ_CHECK(CreateEntryQt::paste(m_zuvor, &m_qtData, &m_zuvorDisplay, board, entry->id(), this));
+            ZQ_CHECK(update_now());
+        }
+    } else if (name == N::PasteAs) {
+        if (entry) {
+            ZQSetCursorQt arrow(Qt::ArrowCursor);
+            treeView->set_system_expanded(ZQId(entry->id()), true);
+            ZQ_CHECK(CreateEntryQt::paste_as(m_zuvor, &m_qtData, &m_zuvorDisplay, board, entry->id(), edited, this));
+            ZQ_CHECK(update_now());
+        }
     } else if (name == N::Delete) {
         ZQIdList whole;
         for (const ZQId& selected : impl->m_selected)
@@ -795,10 +862,26 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
             ZQSetCursorQt arrow(Qt::ArrowCursor);
             ZQ_CHECK(board->cut(whole, true));
         }
+    } else if (name == N::Edit || name == N::EditEntry) {
+        // Edit opens the whole entry, Edit Entry the sub-item picked.
+        if (name == N::Edit)
+            impl->m_pendingEdit.add_id(id.m_id);
+        else
+            impl->m_pendingEdit.add(id);
+        if (last) {
+            ZQSetCursorQt arrow(Qt::ArrowCursor);
+            ZQ_CHECK(edit_next_pending(0));
+        }
+    } else if (name == N::EditID) {
+        impl->m_pendingEdit.add(id);
+        ZQSetCursorQt arrow(Qt::ArrowCursor);
+        ZQ_CHECK(edit_next_pending(0));
     } else if (name == N::Undo) {
         undo_selected();
     } else if (name == N::Redo) {
         redo_selected();
+    } else if (name == N::Find) {
+        ZQ_CHECK(searchField->start_search(m_zuvor, "e", "Title", param.m_search));
     } else if (name == N::Link) {
         if (impl->m_linkSource == -1) {
             impl->m_linkSource = impl->m_selected.first_id();
@@ -816,12 +899,22 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
     } else if (name == N::AdjComplete) {
         if (entry) {
             ZQSetCursorQt arrow(Qt::ArrowCursor);
-            ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, entry, false, ZQSlotQt(), this));
+            ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, entry, false, ZQSlotQt(this, "1do_redisplay()"), this));
+        }
+    } else if (name == N::RepeatInstance) {
+        if (entry) {
+            int made = -1;
+            ZQ_CHECK(entry->get_repeat().make_instance(*m_zuvor, param.m_date, made));
+            if (made >= 0 && made != entry->id()) {
+                impl->m_pendingEdit.add_id(made);
+                ZQSetCursorQt arrow(Qt::ArrowCursor);
+                ZQ_CHECK(edit_next_pending(0));
+            }
         }
     } else if (name == N::StopSession) {
         if (ZuvorEntry* session = m_zuvor->get_session_entry()) {
             ZQSetCursorQt arrow(Qt::ArrowCursor);
-            ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, session, true, ZQSlotQt(), this));
+            ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, session, true, ZQSlotQt(this, "1do_redisplay()"), this));
             ZQIdList ids;
             ids.add_id(session->id());
             set_selection(ids, impl->m_selectedDate);
@@ -831,6 +924,22 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
                                                m_calendarMgr.get_calendar()));
         ZQ_CHECK(m_zuvor->refresh(0));
         ZQ_CHECK(update_calendar());
+    } else if (name == N::CommandRun) {
+        if (entry) {
+            ZQSetCursorQt arrow(Qt::ArrowCursor);
+            ZQ_CHECK(entry->get_command().parse());
+            const auto& commands = entry->get_command().get_commands();
+            const int index = param.m_selectedCmd.first_id();
+            if (index >= 0 && index < commands.count())
+                ZQ_CHECK(run_entry_command(entry, commands.get(index)));
+        }
+    } else if (name == N::Plan) {
+        // One dialog for the whole selection.
+        ZQSetCursorQt arrow(Qt::ArrowCursor);
+        ZQ_CHECK(PlanQt::open_dialog(m_zuvor, impl->m_selected, m_qtData.user(), m_calendarMgr.get_range().start(),
+                                     this));
+        ZQ_CHECK(update_now());
+        stop = true;
     } else if (CalendarStep step = calendar_step(name)) {
         ZQ_CHECK((m_calendarMgr.*step)());
     } else if (name == N::CalGoDate) {
@@ -844,6 +953,7 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
             ids.add_id(session->id());
             set_selection(ids, impl->m_selectedDate);
             treeView->scroll_to_selected();
+            update_actions();
             set_details_panel(true, false);
         }
     } else if (zuvor_action_in(name, {N::GoFirstTask, N::GoNextTask, N::GoLastTask})) {
@@ -851,9 +961,14 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
     } else if (zuvor_action_in(name, {N::GoFirstPlan, N::GoNextPlan, N::GoLastPlan})) {
         ZQ_CHECK(go_plan(name));
     } else if (name == N::Details) {
+        update_actions();
         set_details_panel(true, false);
     } else if (name == N::Refresh) {
         ZQ_CHECK(update_now());
+        if (qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget()))
+            ZQ_CHECK(prompt_query());
+        else if (mainTab->currentWidget() == &m_timesheet)
+            ZQ_CHECK(m_timesheet.refresh());
     } else if (name == N::Recalculate) {
         const std::string status = "Full Recalculate...";
         ZQApplication* app = ZQApplication::instance();
@@ -862,22 +977,500 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         if (impl->m_recalcButton)
             impl->m_recalcButton->setIcon(impl->m_calcIcon);
         request_full_update();
-        const int updated = update_now();
+        int updated = update_now();
+        if (!error_is_failure(updated))
+            updated = prompt_query();
         app->clear_status(status, true);
         ZQ_CHECK(updated);
         if (impl->m_recalcButton)
             impl->m_recalcButton->setIcon(impl->m_calcDoneIcon);
     } else if (name == N::CloseTab) {
         ZQ_CHECK(close_current_tab());
+    } else if (name == N::Collapse) {
+        ZQ_CHECK(collapse_tree());
+    } else if (name == N::Expand) {
+        ZQ_CHECK(expand_tree());
     } else if (QWidget* tab = view_tab(name)) {
         ZQ_CHECK(show_tab(tab));
+    } else if (name == N::TimesheetView) {
+        on_actionTimesheet_triggered();
+    } else if (name == N::Query) {
+        ZQ_CHECK(open_query_tab(param.m_query, param.m_queryParam));
+    } else if (name == N::ExportTree) {
+        ZQ_CHECK(ZQDExportTreeQt::open_dialog(m_zuvor, param.m_fileName, param.m_depth, impl->m_selected, this));
+    } else if (name == N::ShowHTML) {
+        ZQ_CHECK(show_html());
     } else if (name == N::ExportQuery) {
         if (auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget()))
             ZQ_CHECK(view->export_csv(param.m_fileName));
         else
             ZQMessageBoxQt::show_message("Export CSV", "You need to be viewing the query you wish to export.", this);
+    } else if (name == N::ImportTasks) {
+        ZQSetCursorQt arrow(Qt::ArrowCursor);
+        ZQ_CHECK(ImportListQt::open_dialog(m_zuvor, &m_zuvorDisplay, param.m_fileName, this));
+        ZQ_CHECK(update_now());
     }
     return ZQErrC_ok;
+}
+
+// The hook's dialogs, the edit queue and the tree.
+
+int ZuvorMainQt::run_entry_command(ZuvorEntry* entry, const ZuvorCommand* command)
+{
+    if (!entry || !command)
+        return ZQErrC_ok;
+    const std::string text = command->get_command();
+    const std::string tag = command->get_tag();
+    const std::string macro = "macro:";
+    if (text.compare(0, macro.size(), macro) == 0) {
+        if (ZQDBScript* script = entry->find_script(text.substr(macro.size()))) {
+            ZQ_CHECK(script->run(*entry, true));
+            ZQ_CHECK(entry->run_command(tag));
+            ZQ_CHECK(entry->update_derived_variables());
+            entry->reset_plan(true);
+        }
+        ZQ_CHECK(update_now());
+        ZQ_CHECK(do_update_display());
+    } else if (text.compare(0, 9, "reminder:") == 0) {
+        ZQ_CHECK(entry->run_command(tag));
+    } else if (ZQUrlOpener::is_allowed(text)) {
+        // Only web and mail addresses open; anything else is refused as invalid.
+        const int opened = ZQUrlOpener::open(text);
+        if (error_is_failure(opened))
+            return error_add_context(ZQ_HERE);
+        ZQ_CHECK(entry->run_command(tag));
+    } else {
+        ZQMessageBoxQt::show_message("Invalid URL", "The URL \"" + text + "\" is not valid.", this);
+    }
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::open_create_entry(int type, int parentId, const ZQSlotQt& answer, QWidget* parent)
+{
+    ZQ_CHECK(CreateEntryQt::open_dialog(m_zuvor, &m_qtData, &m_zuvorDisplay, clipboard(), type, parentId, answer,
+                                        parent));
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::edit_next_pending(int flag)
+{
+    ZQIdList& pending = impl->m_pendingEdit;
+    if (pending.size() == 0)
+        return ZQErrC_ok;
+    const ZQId next = pending.take_first();
+    if (next.m_id < 0)
+        return ZQErrC_ok;
+    ZQ_CHECK(ZuvorEntryQt::edit_entry(m_zuvor, &m_qtData, &m_zuvorDisplay, next.m_id, next.m_seq, flag != 0,
+                                      ZQSlotQt(this, "1edit_completed(int)"), this));
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::edit_completed(int result)
+{
+    if (result == ZQErrC_okNext) {
+        error_show(notesBar->add_note(this), 2);
+        return;
+    }
+    if (result != ZQErrC_ok)
+        impl->m_pendingEdit.clear();
+    else if (impl->m_pendingEdit.size() > 0 && error_show(edit_next_pending(0), 2) >= 2)
+        return;
+    if (error_show(update_now(), 2) < 2)
+        Q_EMIT entry_added();
+}
+
+int ZuvorMainQt::edit_object(int id)
+{
+    if (id < 0)
+        return ZQErrC_ok;
+    ZQIdList ids;
+    ids.add_id(id);
+    set_selection(ids, ZQDate(ZQDate::EndOfTime));
+    // In the focus tab this keeps the panel closed.
+    if (mainTab->currentWidget() == focusTab)
+        set_details_panel(true, false);
+    impl->m_pendingEdit.add_id(id);
+    ZQ_CHECK(edit_next_pending(0));
+    ZQ_CHECK(update_now());
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::collapse_tree()
+{
+    treeView->clear_system_expanded(false);
+    // The selection stays in sight: its ancestors open again.
+    for (const ZQId& selected : impl->m_selected) {
+        const ZuvorEntry* e = m_zuvor->find_entry(selected.m_id);
+        for (const ZuvorEntry* up = e ? e->parent_entry() : nullptr; up; up = up->parent_entry())
+            treeView->set_system_expanded(ZQId(up->id()), true);
+    }
+    treeView->scroll_to_selected();
+    ZQ_CHECK(do_update_display());
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::expand_tree()
+{
+    std::vector<const ZuvorEntry*> open;
+    for (const ZQId& selected : impl->m_selected)
+        if (const ZuvorEntry* e = m_zuvor->find_entry(selected.m_id))
+            open.push_back(e);
+    while (!open.empty()) {
+        const ZuvorEntry* e = open.back();
+        open.pop_back();
+        treeView->set_system_expanded(ZQId(e->id()), true);
+        for (int i = 0; i < e->child_count(); ++i)
+            open.push_back(e->get_child(i));
+    }
+    treeView->scroll_to_selected();
+    ZQ_CHECK(do_update_display());
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::show_html()
+{
+    auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget());
+    if (!view)
+        return ZQErrC_ok;
+    const std::string title = mainTab->tabText(mainTab->currentIndex()).toStdString();
+    ZQ_CHECK(ZQDetailsQt::show_details(title, view->to_html(), false, false, ZQSlotQt(), false, this));
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::do_redisplay()
+{
+    error_show(do_update_display(), 2);
+}
+
+void ZuvorMainQt::close_selected()
+{
+    error_show(file_close(true, true), 2);
+}
+
+void ZuvorMainQt::close_details()
+{
+    set_details_panel(false, true);
+    update_actions();
+    if (error_show(do_update_display(), 2) >= 2)
+        return;
+    impl->m_detailsShown = false;
+}
+
+void ZuvorMainQt::close_timesheet()
+{
+    const int index = mainTab->indexOf(&m_timesheet);
+    if (index >= 0)
+        mainTab->removeTab(index);
+}
+
+void ZuvorMainQt::on_actionTimesheet_triggered()
+{
+    if (mainTab->indexOf(&m_timesheet) >= 0) {
+        mainTab->setCurrentWidget(&m_timesheet);
+        return;
+    }
+    mainTab->addTab(&m_timesheet, QIcon(":/LibGui/images/32/Clock.png"), QString());
+    if (error_show(m_timesheet.refresh(), 2) >= 2)
+        return;
+    record_current_tab(true);
+    mainTab->setCurrentWidget(&m_timesheet);
+}
+
+// Query tabs.
+
+std::string ZuvorMainQt::query_tab_name(QWidget* tab) const
+{
+    const int index = mainTab->indexOf(tab);
+    if (index < 0)
+        return std::string();
+    return mainTab->tabBar()->tabData(index).toString().toStdString();
+}
+
+int ZuvorMainQt::open_query_tab(const std::string& name, const std::vector<std::string>& values)
+{
+    ZQQuery* query = m_zuvor->find_query_by_name(name);
+    if (!query)
+        return ZQErrC_ok;
+    ZQQueryResultQt* view = nullptr;
+    for (int i = 0; i < mainTab->count() && !view; ++i)
+        if (auto* shown = qobject_cast<ZQQueryResultQt*>(mainTab->widget(i)))
+            if (query_tab_name(shown) == name)
+                view = shown;
+    if (!view) {
+        view = new ZQQueryResultQt;
+        const int index = mainTab->addTab(view, QIcon(":images/32/Query.png"), utf8(name));
+        mainTab->tabBar()->setTabData(index, utf8(name));
+        impl->m_tabHistory.append(view);
+    }
+    QWidget* before = mainTab->currentWidget();
+    {
+        const QSignalBlocker blocker(mainTab);
+        mainTab->setCurrentWidget(view);
+    }
+    std::vector<std::string> prompts = query->prompt_values();
+    for (size_t i = 0; i < prompts.size() && i < values.size(); ++i)
+        prompts[i] = values[i];
+    query->set_prompt_values(prompts);
+    ZQ_CHECK(prompt_query());
+    {
+        const QSignalBlocker blocker(mainTab);
+        mainTab->setCurrentWidget(before);
+        mainTab->setCurrentWidget(view);
+    }
+    ZQ_CHECK(do_update_display());
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::prompt_query()
+{
+    auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget());
+    if (!view)
+        return ZQErrC_ok;
+    ZQQuery* query = m_zuvor->find_query_by_name(query_tab_name(view));
+    if (!query)
+        return ZQErrC_ok;
+    if (!view->prompts().empty())
+        query->set_prompt_values(view->prompts());
+    const int status = ZQQueryFormQt::open_dialog(ZQSlotQt(this, "1complete_query(int)"), query, this);
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
+    if (status == ZQErrC_okNotFinished)
+        return status;
+    complete_query(ZQErrC_ok);
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::complete_query(int result)
+{
+    auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget());
+    if (result == ZQErrC_okCancel || !view)
+        return;
+    ZQQuery* query = m_zuvor->find_query_by_name(query_tab_name(view));
+    if (!query)
+        return;
+    ZQQueryResult result_table;
+    if (error_show(query->run(*m_zuvor, result_table), 2) >= 2)
+        return;
+    result_table.set_prompts(query->prompt_values());
+    // The first column shown: the row names when the result has them.
+    error_show(result_table.sort_rows(result_table.use_row_headers() ? -1 : 0), 2);
+    static_cast<ZQQueryResult&>(*view) = result_table;
+    error_show(view->refresh_table(), 2);
+}
+
+// Action state and the button bars.
+
+void ZuvorMainQt::fill_action_param(ZuvorActionParam& param)
+{
+    const ZuvorActionParam shown = make_action_param();
+    param.m_selectedId = shown.m_selectedId;
+    param.m_selectedCmd = shown.m_selectedCmd;
+    param.m_userId = shown.m_userId;
+    param.m_dayRange = shown.m_dayRange;
+}
+
+// The splitter's sizes, not the panes' widths: those follow only at the next layout.
+bool ZuvorMainQt::details_shown() const
+{
+    const QList<int> sizes = splitter->sizes();
+    return sizes.size() > 1 && sizes[1] > 100;
+}
+
+bool ZuvorMainQt::tabs_shown() const
+{
+    const QList<int> sizes = splitter->sizes();
+    return sizes.size() > 1 && sizes[0] > 100;
+}
+
+void ZuvorMainQt::update_actions()
+{
+    ZuvorActionParam param = make_action_param();
+    const bool emptyBoard = clipboard()->ids().size() == 0;
+    const std::vector<QAction*> checked = {
+        actionCut, actionCopy, actionPaste, actionPasteAs, actionDelete, actionUndo, actionRedo, actionEdit,
+        actionComplete, actionCompact, actionLink, actionAdjustComplete, actionPostpone, actionPostponeDay,
+        actionRepeatToInstance, actionBaselineHours, actionBaselineHoursDate, actionAddTask, actionAddAppointment,
+        actionAddJournal, actionAddPerson, actionAddAddress, actionAddPlace, actionCreateChild, actionCreateSibling,
+        actionStartSession, actionStopSession, actionCompleteSession, actionPlanTime, actionMovePlanUp,
+        actionMovePlanDown, actionLockSession, actionLockTask, actionLockTaskAll, actionLockDay, actionLockAll,
+        actionClearTask, actionClearTaskAll, actionClearDay, actionClearAll, actionCommandRun, actionCommandRunAll,
+        actionCommandSkip, actionCommandClear, actionGoToSession, actionFirstTask, actionNextTask,
+        actionPreviousTask, actionFirstPlan, actionNextPlan, actionPreviousPlan, actionRefresh, actionRecalculate,
+        actionCollapseTree, actionExpandTree, actionViewTree, actionViewDay, actionViewWeek, actionViewMonth};
+    for (QAction* action : checked) {
+        const bool paste = action == actionPaste || action == actionPasteAs;
+        m_qtActions.update_action(action, -1, &param, paste && emptyBoard,
+                                  paste ? "There is nothing on the clipboard." : "");
+    }
+    const bool detailsOpen = details_shown();
+    actionDetails->setEnabled(impl->m_selected.first_id() >= 0 && !detailsOpen);
+    const ZuvorEntry* session = m_zuvor->get_session_entry();
+    actionStopSessionDetails->setEnabled(!tabs_shown() && session
+                                         && session->id() == impl->m_selected.first_id());
+    if (impl->m_linkButton)
+        actionLink->setIcon(QIcon(impl->m_linkSource < 0 ? ":/LibGui/images/32/Link.png"
+                                                          : ":/images/32/LinkActive.png"));
+    // Bars report nothing: a refusal only shows in the tips.
+    for (ZQButtonBoxQt* bar : {mButtonBox, buttonBox, activeBox, focusButtonBox})
+        bar->update_layout();
+    for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget}) {
+        pane->bar(0)->update_layout();
+        for (int extra : {1, 2})
+            if (pane->bar(extra)->isVisible())
+                pane->bar(extra)->update_layout();
+    }
+    if (impl->m_completeButton)
+        impl->m_completeButton->setVisible(!detailsOpen && actionComplete->isEnabled());
+    if (impl->m_linkButton)
+        impl->m_linkButton->setVisible(!detailsOpen && actionLink->isEnabled() && impl->m_linkSource >= 0);
+}
+
+void ZuvorMainQt::do_update_toolbar()
+{
+    update_actions();
+    buttonBox->update_layout();
+}
+
+int ZuvorMainQt::build_tool_bars()
+{
+    for (ZQButtonBoxQt* bar : {buttonBox, activeBox, mButtonBox})
+        bar->clear();
+    // Widgets added to a bar already laid out stay hidden until shown.
+    buttonBox->add_widget_box(activeBox, false, true)->show();
+    buttonBox->add_widget_box(mButtonBox, true, false)->show();
+    activeBox->add_widget_box(macroBox, false, false)->show();
+
+    activeBox->add_action_button(actionStopSession, true, false, false, true);
+    ZQButtonQt* active = activeBox->add_action_button(actionGoToSession, true, false, false, false);
+    active->setFlat(true);
+    active->setStyleSheet("QPushButton:flat { background: lightgreen; text-align: left; border: 1px solid black }");
+    active->setMinimumWidth(100);
+    active->setMaximumWidth(1000);
+    impl->m_activeButton = active;
+
+    buttonBox->add_action_button(actionDetails, true, false, false, true);
+    impl->m_recalcButton = buttonBox->add_action_button(actionRecalculate, false, false, false, true);
+    buttonBox->add_widget(new ZQCloudButtonQt(this, buttonBox), "Push to iCloud.", false, false);
+    // Buttons without an action are not shown by an update of the bar.
+    buttonBox->add_button(":/LibGui/images/32/Menu.png", "The ZQTarvel Mealwise utility menu.\n(Settings, User Manual)",
+                          false, false, this, &ZuvorMainQt::appButton_pressed)
+        ->show();
+    impl->m_completeButton = buttonBox->add_action_button(actionComplete, true, true, false, true);
+    impl->m_linkButton = buttonBox->add_action_button(actionLink, true, true, false, true);
+    buttonBox->add_action_button(actionCreateEntry, false, true, false, true);
+    buttonBox->add_action_button(actionAddNote, false, true, false, true);
+    buttonBox->add_help_button(this, &ZuvorMainQt::show_help)->show();
+
+    // Added at the start one after another, so the last listed goes in first.
+    auto add_all = [](ZQButtonBoxQt* bar, std::initializer_list<QAction*> actions, const QAction* keepShown) {
+        std::vector<QAction*> order(actions);
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            bar->add_action_button(*it, *it != keepShown, true, false, true);
+    };
+    add_all(mButtonBox,
+            {actionSortDayType, actionSortDayTime, actionCalPrevMonth, actionCalPrevWeek, actionCalPrevDay,
+             actionCalToday, actionCalNextDay, actionCalNextWeek, actionCalNextMonth, actionCalGoDate,
+             actionMovePlanUp, actionMovePlanDown, actionPlanMenu, actionLockSession, actionFirstTask,
+             actionNextTask, actionPreviousTask, actionCreateChild, actionCreateSibling, actionCollapseTree,
+             actionEditEntry, actionCopy, actionCut, actionPaste, actionPasteAs, actionShowHTML, actionCloseTab},
+            nullptr);
+
+    EntryDetailsQt* side = entryDisplay;
+    EntryDetailsQt* focus = Ui::ZuvorMainQt::focusWidget;
+    add_all(side->bar(0), {actionEdit, actionComplete, actionPostponeDay, actionStopSessionDetails}, actionEdit);
+    add_all(focus->bar(0),
+            {actionEdit, actionComplete, actionPostponeDay, actionPostpone, actionStopSessionDetails,
+             actionStartSession},
+            actionEdit);
+    add_all(side->bar(1),
+            {actionCreateChild, actionDelete, actionPostpone, actionAdjustComplete, actionLink, actionCompact,
+             actionRepeatToInstance, actionStartSession},
+            nullptr);
+    add_all(focus->bar(1), {actionCreateChild, actionDelete, actionAdjustComplete, actionLink, actionCompact},
+            nullptr);
+    for (EntryDetailsQt* pane : {side, focus}) {
+        add_all(pane->bar(2),
+                {actionPlanTime, actionLockTask, actionLockTaskAll, actionClearTask, actionClearTaskAll,
+                 actionBaselineHours, actionBaselineHoursDate},
+                nullptr);
+        add_all(pane->command_button_box(), {actionCommandClear, actionCommandSkip, actionCommandRun}, nullptr);
+    }
+
+    impl->m_focusLabel->setStyleSheet("QLabel { background: yellow }");
+    focusButtonBox->add_action_button(actionFirstTask, true, true, false, true);
+    focus->close_toolbars();
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::show_help()
+{
+    // F1 pressed inside a details pane is that pane's help.
+    QWidget* focused = QApplication::focusWidget();
+    for (const auto& pane : impl->m_paneHelp)
+        if (focused && pane.second && pane.first->isAncestorOf(focused)) {
+            pane.second->click();
+            return;
+        }
+    struct Help {
+        QWidget* tab;
+        const char* page;
+        const char* text;
+    };
+    const char* const summary = "zuvor_summaryview.html";
+    const Help helps[] = {
+        {summaryTab, summary, "This view shows what tasks and events are coming up today and this week."},
+        {planningTab, summary, "This view allows for planning and balancing tasks."},
+        {projectTab, "zuvor_projectview.html",
+         "This view shows a summary of projects marked for reporting, and a summary of tasks allocated to people."},
+        {treeTab, "zuvor_treeview.html", "This view shows all zuvor entries arranged in their tree structure."},
+        {dayTab, "zuvor_dayview.html",
+         "This view shows a detailed view of your day, including all events, tasks, time spent and time planned."},
+        {journalTab, "zuvor_journalview.html",
+         "This view gives you a view into the details for tasks and journal entries, as well as time spent."},
+        {weekTab, "zuvor_weekview.html", "This view shows you events and tasks for the week."},
+        {monthTab, "zuvor_monthview.html", "This view shows you events and tasks for the month."}};
+    for (const Help& help : helps)
+        if (mainTab->currentWidget() == help.tab)
+            set_help(help.page, help.text);
+    error_show(zq_show_page_intro(this, std::string()), 2);
+}
+
+int ZuvorMainQt::add_notifications(ZQNotifyList& list)
+{
+    ZQ_CHECK(m_zuvorDisplay.add_notifications(list));
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::notify_ids_selected(const ZQIdList& ids)
+{
+    set_selection(ids, ZQDate(ZQDate::EndOfTime));
+    ZQ_CHECK(do_update_display());
+    return ZQErrC_ok;
+}
+
+bool ZuvorMainQt::offers_other_app_import() const
+{
+    return m_qtData.mode() != 1;
+}
+
+QPushButton* ZuvorMainQt::active_button() const
+{
+    return impl->m_activeButton;
+}
+
+QPushButton* ZuvorMainQt::recalc_button() const
+{
+    return impl->m_recalcButton;
+}
+
+QPushButton* ZuvorMainQt::link_button() const
+{
+    return impl->m_linkButton;
+}
+
+QPushButton* ZuvorMainQt::complete_button() const
+{
+    return impl->m_completeButton;
 }
 
 // The application menu.

@@ -13,18 +13,22 @@
 #include "ui_ZuvorMainQt.h"
 #include "zuvor/ZuvorActionMgr.h"
 #include "zuvor/ZuvorDisplay.h"
+#include "qt/ZQSlotQt.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 class QMainWindow;
+class QPushButton;
 class QTimer;
 
 namespace ZQTarvel {
 
 class Zuvor;
 class ZQAppPageItem;
+class ZuvorCommand;
+class ZuvorEntry;
 
 class ZuvorMainQt : public ZQDBManagerQt, public ZuvorActionMgr, public Ui::ZuvorMainQt
 {
@@ -105,6 +109,21 @@ public:
                            const ZQTagValue& values) override;
     int do_ui_action(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
                      bool& stop) override;
+    // Selects the object alone and opens its editor; a negative id does nothing.
+    int edit_object(int id) override;
+    // The create-entry dialog for a new entry of the type (-1 any) under the parent (-1 none).
+    int open_create_entry(int type, int parentId, const ZQSlotQt& answer, QWidget* parent);
+    // Opens the editor on the first id still waiting to be edited.
+    int edit_next_pending(int flag);
+    // The stored query a result tab shows, kept in the tab's data: its
+    // visible text may be a search's phrase or carry a theme's "&".
+    std::string query_tab_name(QWidget* tab) const;
+    // Runs one command item of the entry: a script, a reminder or a web address.
+    int run_entry_command(ZuvorEntry* entry, const ZuvorCommand* command);
+    // Shows the stored query in its result tab with the prompt values.
+    int open_query_tab(const std::string& name, const std::vector<std::string>& values);
+    // Asks the prompt values of the shown result tab's query, then runs it.
+    int prompt_query();
     // In the tree, sub-items of the selection give way to their entries.
     void whole_entries_selection();
     // What the actions work on, as the views' selection handlers set it.
@@ -115,6 +134,21 @@ public:
     int link_source() const;
     // The parameter of an action from what the window shows.
     ZuvorActionParam make_action_param() const;
+    void fill_action_param(ZuvorActionParam& param) override;
+    // Every action, button and bar from the engine's answers.
+    void update_actions();
+    // Fills the top bar, the nested bars and the bars of both details panels.
+    int build_tool_bars();
+    // Whether the details panel, and the tab area, are more than 100 px wide.
+    bool details_shown() const;
+    bool tabs_shown() const;
+    int add_notifications(ZQNotifyList& list) override;
+    int notify_ids_selected(const ZQIdList& ids) override;
+    bool offers_other_app_import() const override;
+    QPushButton* active_button() const;
+    QPushButton* recalc_button() const;
+    QPushButton* link_button() const;
+    QPushButton* complete_button() const;
     // The application menu page's entries of this window.
     std::vector<ZQAppPageItem> app_page_items();
 
@@ -136,6 +170,22 @@ public Q_SLOTS:
     // The running-session tick.
     void show_active();
     void action_called();
+    void do_update_toolbar();
+    // An editor's or the create-entry dialog's answer: on success the next
+    // waiting edit opens, any other outcome drops the rest.
+    void edit_completed(int result);
+    void do_redisplay();
+    void close_selected();
+    void close_details();
+    void close_timesheet();
+    // The query prompt form's answer: the shown result tab's query runs.
+    void complete_query(int result);
+    void on_actionTimesheet_triggered();
+    // Help for the tab shown, from the top bar's help button (F1).
+    void show_help();
+
+Q_SIGNALS:
+    void entry_added();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -148,6 +198,10 @@ private:
     int go_plan(const std::string& name);
     int close_current_tab();
     int show_tab(QWidget* tab);
+    int collapse_tree();
+    int expand_tree();
+    int show_html();
+
     // The tab a view action shows, null for any other name.
     QWidget* view_tab(const std::string& name) const;
 

@@ -105,6 +105,8 @@ private Q_SLOTS:
         QCOMPARE(window->windowTitle(), QString("ZQTarvelProject"));
         // A project file plans for several people: the project tab stays.
         QCOMPARE(window->mainTab->count(), 9);
+        // The first-run wizard offers no import from another program here.
+        QVERIFY(!window->offers_other_app_import());
         QCOMPARE(QString::fromStdString(window->get_notify_list().find_scheme(900)->icon()),
                  QString(":images/32/ProjectAlertW.png"));
         QCOMPARE(QString::fromStdString(window->get_notify_list().find_scheme(200)->icon()),

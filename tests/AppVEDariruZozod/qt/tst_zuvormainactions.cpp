@@ -19,6 +19,11 @@
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorActionParam.h"
 #include "zuvor/ZuvorSettings.h"
+#include "base/ZQActionParam.h"
+#include "calendar/ZQCalendar.h"
+#include "calendar/ZQCalendarEntry.h"
+#include "date/ZQDateNow.h"
+#include "ZQTestSupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -349,6 +354,61 @@ private Q_SLOTS:
         QCOMPARE(m_window->mainTab->currentWidget(), static_cast<QWidget*>(m_window->weekTab));
         QCOMPARE(m_window->selection().first_id(), m_tasks[1]);
         QVERIFY(!stop);
+    }
+
+    // The engine takes only its own parameter class.
+    void another_parameter_class_is_refused()
+    {
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        ZQActionParam other;
+        ZQErrorCapture capture;
+        const int code = zq_caught_code([&] { m_window->execute("Cut", &other, std::string()); });
+        QCOMPARE(code % 100000, ZQErrC_DynamicCast % 100000);
+        QVERIFY2(QString::fromStdString(capture.text()).contains("Could not cast to ZuvorActionParam"),
+                 capture.text().c_str());
+        QVERIFY(!m_window->clipboard()->has_cut());
+    }
+
+    // A link that would close a loop is not made; the link mode still ends.
+    void link_closing_a_loop_is_not_made()
+    {
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        m_window->actionLink->trigger();
+        m_window->set_selection(ids_of({ZQId(m_tasks[1])}), ZQDate());
+        QCOMPARE(m_window->complete_link(), int(ZQErrC_ok));
+        m_window->actionLink->trigger();
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        QCOMPARE(m_window->complete_link(), int(ZQErrC_ok));
+        QCOMPARE(m_window->link_source(), -1);
+        QCOMPARE(task(0)->get_depend().dependency_count(), 0);
+        QCOMPARE(task(1)->get_depend().dependency_count(), 1);
+    }
+
+    // The notification list's choice becomes the selection, with no date.
+    void notifications_select_and_fill()
+    {
+        QCOMPARE(m_window->notify_ids_selected(ids_of({ZQId(m_tasks[2])})), int(ZQErrC_ok));
+        QCOMPARE(m_window->selection().size(), 1);
+        QCOMPARE(m_window->selection().first_id(), m_tasks[2]);
+        QVERIFY(m_window->selected_date().is_end_of_time());
+        QCOMPARE(m_window->add_notifications(m_window->get_notify_list()), int(ZQErrC_ok));
+    }
+
+    // The first planned item two weeks on: the week view moves there and
+    // the planned item, not only its entry, is selected.
+    void first_plan_in_the_week_tab()
+    {
+        m_window->mainTab->setCurrentWidget(m_window->weekTab);
+        const ZQDate start = date_now() + ZQDuration(14 * 86400 - 3 * 3600);
+        m_window->calendar_mgr().get_calendar().add_entry(new ZQCalendarEntry(
+            ZQId(m_tasks[1], 11200000, -1), 'p', 7, "", "", "", ZQDateSlot(start, start + ZQDuration(3600), false)));
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        m_window->actionFirstPlan->trigger();
+        QCOMPARE(m_window->selection().first_id(), m_tasks[1]);
+        QCOMPARE(m_window->selection().first_seq(), 11200000);
+        // The week shown is the plan's.
+        const ZQDateSlot shown = m_window->calendar_mgr().get_range();
+        QVERIFY(!(start < shown.start()) && start < shown.end());
     }
 
     // Task navigation selects whole entries in the renderer's order and

@@ -1,0 +1,153 @@
+// The main window's action state and its named actions on a large planner
+// file: update_actions with 100 entries selected, then each action of the
+// binding that opens no dialog, run as a menu runs it but without the
+// update step that follows (that step is timed by bench_dbmanager).
+//   QT_QPA_PLATFORM=offscreen bench_mainactions [entries] [runs]
+#include "BenchPlannerFile.h"
+#include "BenchTiming.h"
+#include "ZQTestHome.h"
+#include "log/ZQErrCodes.h"
+#include "qt/ZQApplicationQt.h"
+#include "qt/ZQDBClipboardQt.h"
+#include "qt/ZuvorMainQt.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace ZQTarvel;
+
+namespace {
+
+void print(const char* what, const std::vector<double>& ms, const std::vector<double>& cpu)
+{
+    std::printf("%-26s %8.2f ms median, %8.2f max; processor %8.2f ms median\n", what, bench_median(ms),
+                *std::max_element(ms.begin(), ms.end()), bench_median(cpu));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
+    QApplication qt(argc, argv);
+    TestHome home;
+    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
+    if (!test_install_settings_store("bench_mainactions"))
+        return 1;
+    const std::string path = home.path("bench.zqd").toStdString();
+    if (!bench_write_planner_file(path, count, 200))
+        return 1;
+    Zuvor zuvor;
+    zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
+    if (error_is_failure(zuvor.open(path, false, std::string(), false, false, true))) {
+        std::fprintf(stderr, "opening %s failed\n", path.c_str());
+        return 1;
+    }
+    zuvor.set_auto_save(false);
+
+    ZuvorMainQt window(&zuvor, 0);
+    window.set_test_mode(true);
+    if (error_is_failure(window.qt_actions().set_action_manager(&window)) || error_is_failure(window.build_tool_bars()))
+        return 1;
+    window.resize(1431, 743);
+    window.show();
+    qt.processEvents();
+
+    // Every 199th entry: tasks of many projects.
+    ZQIdList selected;
+    std::vector<int> ids;
+    for (int i = 0; i < zuvor.root_entry_count(); ++i) {
+        const ZuvorEntry* project = zuvor.get_root_entry(i);
+        ids.push_back(project->id());
+        for (int c = 0; c < project->child_count(); ++c)
+            ids.push_back(project->get_child(c)->id());
+    }
+    for (std::size_t i = 1; i < ids.size() && selected.size() < 100; i += 199)
+        selected.add_id(ids[i]);
+    window.set_selection(selected, ZQDate());
+    std::printf("entries %d, selected %d\n", static_cast<int>(ids.size()), selected.size());
+
+    std::vector<double> ms, cpu;
+    for (int r = 0; r < runs; ++r) {
+        const double c0 = bench_cpu_ms();
+        const auto start = BenchClock::now();
+        window.update_actions();
+        ms.push_back(bench_ms_since(start));
+        cpu.push_back(bench_cpu_ms() - c0);
+    }
+    print("update_actions", ms, cpu);
+    // The clipboard holding entries lets the engine judge the paste actions too.
+    window.clipboard()->copy(selected);
+    ms.clear();
+    cpu.clear();
+    for (int r = 0; r < runs; ++r) {
+        const double c0 = bench_cpu_ms();
+        const auto start = BenchClock::now();
+        window.update_actions();
+        ms.push_back(bench_ms_since(start));
+        cpu.push_back(bench_cpu_ms() - c0);
+    }
+    print("update_actions, clipboard", ms, cpu);
+    window.clipboard()->clear();
+
+    QAction* const actions[] = {
+        window.actionCut,          window.actionCut,          window.actionCopy,        window.actionLink,
+        window.actionLink,         window.actionCalNextDay,   window.actionCalPrevDay,  window.actionCalNextWeek,
+        window.actionCalPrevWeek,  window.actionCalNextMonth, window.actionCalPrevMonth, window.actionCalNextYear,
+        window.actionCalPrevYear,  window.actionCalToday,     window.actionViewTree,    window.actionViewDay,
+        window.actionViewJournal,  window.actionViewWeek,     window.actionViewMonth,   window.actionViewSummary,
+        window.actionViewPlanning, window.actionViewFocus,    window.actionFirstTask,   window.actionNextTask,
+        window.actionPreviousTask, window.actionFirstPlan,    window.actionNextPlan,    window.actionDetails,
+        window.actionCollapseTree, window.actionExpandTree,   window.actionPostponeDay, window.actionBaselineHours};
+    double worst = 0.0;
+    for (QAction* action : actions) {
+        window.set_selection(selected, ZQDate());
+        std::vector<double> one, oneCpu;
+        for (int r = 0; r < 5; ++r) {
+            const double c0 = bench_cpu_ms();
+            const auto start = BenchClock::now();
+            if (error_is_failure(window.run_action(action, false))) {
+                std::fprintf(stderr, "%s failed\n", action->objectName().toUtf8().constData());
+                return 1;
+            }
+            one.push_back(bench_ms_since(start));
+            oneCpu.push_back(bench_cpu_ms() - c0);
+            qt.processEvents();
+        }
+        print(action->objectName().toUtf8().constData(), one, oneCpu);
+        const double max = *std::max_element(one.begin(), one.end());
+        worst = std::max(worst, max);
+    }
+    std::printf("slowest action: %.2f ms\n", worst);
+    // Cut ends in the update step, as every action run from a menu does.
+    std::vector<double> step, stepCpu;
+    for (int r = 0; r < 5; ++r) {
+        const double c0 = bench_cpu_ms();
+        const auto start = BenchClock::now();
+        if (error_is_failure(window.update_now()))
+            return 1;
+        step.push_back(bench_ms_since(start));
+        stepCpu.push_back(bench_cpu_ms() - c0);
+    }
+    print("update_now alone", step, stepCpu);
+    // Compact re-applies the specs to the whole file for each entry: timed on one.
+    window.set_selection(selected.size() > 0 ? [&] {
+        ZQIdList one;
+        one.add(selected.first());
+        return one;
+    }() : selected, ZQDate());
+    const auto compact = BenchClock::now();
+    if (error_is_failure(window.run_action(window.actionCompact, false)))
+        return 1;
+    std::printf("actionCompact, one entry      %8.2f ms\n", bench_ms_since(compact));
+    return 0;
+}

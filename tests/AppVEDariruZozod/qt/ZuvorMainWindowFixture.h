@@ -1,0 +1,101 @@
+#pragma once
+// A started main window on a fresh data file with an owner, Ann, and three
+// tasks of two hours: "Design the hull", "Order the timber" and "Launch".
+#include "../zuvor/PlannerTestDb.h"
+#include "application/ZQApplication.h"
+#include "param/ZQParam.h"
+#include "qt/ZQDBClipboardQt.h"
+#include "qt/ZuvorMainQt.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QtTest/QtTest>
+
+#include <vector>
+
+namespace ZQTarvel {
+
+struct ZuvorMainWindowFixture {
+    TestHome* home = nullptr;
+    int files = 0;
+    ZuvorMainQt* window = nullptr;
+    std::vector<int> tasks;
+
+    QString make_file()
+    {
+        const QString path = home->path(QString("files/window%1.zqd").arg(++files));
+        QDir().mkpath(home->path("files"));
+        PlannerTestZuvor db(path);
+        if (db.status != ZQErrC_ok || !db.resource("Ann"))
+            return QString();
+        for (const char* title : {"Design the hull", "Order the timber", "Launch"}) {
+            ZuvorEntry* e = db.entry_of_kind(title, 'T');
+            if (!e)
+                return QString();
+            e->duration_pair().orig.set_duration(ZQDuration(2 * 3600));
+        }
+        db.zuvor.get_settings().set_is_set_up(true);
+        if (db.zuvor.save(true, false, false) != ZQErrC_ok)
+            return QString();
+        return path;
+    }
+
+    static ZuvorMainQt* open_window(const QString& path)
+    {
+        for (const char* key : {".x", ".y", ".width", ".height", ".max"})
+            ZQParam::instance()->set_system(std::string("ZuvorMainQt") + key, "");
+        if (ZQApplication::instance()->add_recent_file(path.toStdString(), 0) != ZQErrC_ok)
+            return nullptr;
+        ZuvorMainQt* made = nullptr;
+        if (ZuvorMainQt::create(path.toStdString(), 0, std::string(), 0, 0, &made) != ZQErrC_ok || !made)
+            return nullptr;
+        made->set_test_mode(true);
+        made->resize(1431, 743);
+        QPointer<ZuvorMainQt> guard(made);
+        if (!QTest::qWaitFor([&] { return guard && guard->started(); }, 20000))
+            return nullptr;
+        return made;
+    }
+
+    // A fresh file and its window, with the three tasks' ids in title order.
+    bool open()
+    {
+        const QString path = make_file();
+        if (path.isEmpty())
+            return false;
+        window = open_window(path);
+        if (!window)
+            return false;
+        tasks.clear();
+        for (const char* title : {"Design the hull", "Order the timber", "Launch"})
+            for (int i = 0; i < zuvor().root_entry_count(); ++i)
+                if (zuvor().get_root_entry(i)->summary() == title)
+                    tasks.push_back(zuvor().get_root_entry(i)->id());
+        return tasks.size() == 3;
+    }
+
+    void close()
+    {
+        if (!window)
+            return;
+        window->clipboard()->clear();
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window = nullptr;
+    }
+
+    Zuvor& zuvor() { return window->ZuvorActionMgr::zuvor(); }
+    ZuvorEntry* task(int i) { return zuvor().find_entry(tasks.at(i)); }
+
+    static ZQIdList ids_of(std::initializer_list<ZQId> ids)
+    {
+        ZQIdList list;
+        for (const ZQId& id : ids)
+            list.add(id);
+        return list;
+    }
+};
+
+} // namespace ZQTarvel

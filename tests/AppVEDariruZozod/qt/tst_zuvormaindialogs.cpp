@@ -1,0 +1,481 @@
+// The main window's named actions that open dialogs or other views: which
+// dialog opens with what, the edit queue, the query tabs and the commands
+// of an entry.
+#include "../../LibGui/qt/ZQModalStep.h"
+#include "../../LibGui/qt/ZQScreenShot.h"
+#include "ZuvorMainWindowFixture.h"
+#include "base/ZQNotifyScheme.h"
+#include "base/ZQUrlOpener.h"
+#include "db/ZQQuery.h"
+#include "qt/CreateEntryQt.h"
+#include "qt/ImportListQt.h"
+#include "qt/PlanQt.h"
+#include "qt/ZQDExportTreeQt.h"
+#include "qt/ZQDetailsQt.h"
+#include "qt/ZQMessageBoxQt.h"
+#include "qt/ZQQueryResultQt.h"
+#include "qt/ZQSearchFieldQt.h"
+#include "qt/ZQTableWidgetQt.h"
+#include "qt/ZuvorEntryQt.h"
+#include "zuvor/EntryCommand.h"
+#include "zuvor/ZuvorActionParam.h"
+#include "zuvor/ZuvorCommand.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QHeaderView>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest/QtTest>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// Wednesday 2026-06-10 12:00 UTC.
+const std::int64_t Noon = 1781092800;
+
+std::vector<std::string>& opened_urls()
+{
+    static std::vector<std::string> urls;
+    return urls;
+}
+
+bool record_url(const std::string& url)
+{
+    opened_urls().push_back(url);
+    return true;
+}
+
+} // namespace
+
+class TestZuvorMainDialogs : public QObject
+{
+    Q_OBJECT
+    TestHome m_home;
+    ZuvorMainWindowFixture f;
+
+    ZuvorMainQt* w() { return f.window; }
+    void select(std::initializer_list<ZQId> ids) { w()->set_selection(f.ids_of(ids), ZQDate()); }
+    int run(const char* name, ZuvorActionParam param)
+    {
+        return w()->execute(name, &param, std::string());
+    }
+    int run(const char* name) { return run(name, w()->make_action_param()); }
+
+    // A stored query listing every entry's title.
+    void add_titles_query(const char* name)
+    {
+        std::unique_ptr<ZQQuery> query(f.zuvor().new_query());
+        query->set_name(name);
+        query->set_text("Condition: From=e, Value=ID, GreaterThan=0;\nField: Title=Title, From=e, Value=Title;\n");
+        QCOMPARE(f.zuvor().add_query(query), int(ZQErrC_ok));
+    }
+
+    static QStringList first_column(ZQQueryResultQt* view)
+    {
+        QStringList texts;
+        // The first field names the rows when the result uses row headers.
+        QTableWidget* table = view->table();
+        const bool headers = !table->verticalHeader()->isHidden();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QTableWidgetItem* cell = headers ? table->verticalHeaderItem(row) : table->item(row, 0);
+            texts << (cell ? cell->text() : QString());
+        }
+        return texts;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.is_valid());
+        QVERIFY(zq_start_dialog_tests("tst_zuvormaindialogs"));
+        planner_test_pin_clock(Noon);
+        ZQNotifyScheme::set_tray_messages_check(nullptr);
+        f.home = &m_home;
+    }
+
+    void init() { QVERIFY(f.open()); }
+
+    void cleanup()
+    {
+        for (QDialog* d : w()->findChildren<QDialog*>())
+            if (d->isVisible())
+                d->close();
+        f.close();
+    }
+
+    void cleanupTestCase()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ZuvorMainQt::delete_zuvors();
+        ZQUrlOpener::install(nullptr);
+    }
+
+    void add_actions_open_create_entry_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("type");
+        QTest::newRow("any") << "actionCreateEntry" << -1;
+        QTest::newRow("task") << "actionAddTask" << int('T');
+        QTest::newRow("appointment") << "actionAddAppointment" << int('A');
+        QTest::newRow("journal") << "actionAddJournal" << int('J');
+        QTest::newRow("person") << "actionAddPerson" << int('P');
+        QTest::newRow("address") << "actionAddAddress" << int('D');
+        QTest::newRow("place") << "actionAddPlace" << int('L');
+    }
+
+    void add_actions_open_create_entry()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, type);
+        select({ZQId(f.tasks[0])});
+        QSignalSpy added(w(), &ZuvorMainQt::entry_added);
+        QString name;
+        int shownType = 0;
+        int parent = 0;
+        bool paste = true;
+        zq_when_modal_shown<CreateEntryQt>([&](CreateEntryQt* d) {
+            name = d->objectName();
+            shownType = d->entry_type();
+            parent = d->parent_id();
+            paste = d->paste_mode();
+            if (shownType == -1)
+                zq_save_screen(d, "createentry_least");
+            d->close_dialog(ZQErrC_ok);
+        });
+        w()->findChild<QAction*>(action)->trigger();
+        QCOMPARE(name, QString("CreateEntryQt"));
+        QCOMPARE(shownType, type);
+        QCOMPARE(parent, -1);
+        QVERIFY(!paste);
+        QTRY_COMPARE(added.count(), 1);
+    }
+
+    // A child goes under the entry picked; a top-level entry has no parent to add a sibling to.
+    void create_child_and_sibling()
+    {
+        select({ZQId(f.tasks[1])});
+        int opened = 0;
+        int parent = 0;
+        zq_when_modal_shown<CreateEntryQt>([&](CreateEntryQt* d) {
+            ++opened;
+            parent = d->parent_id();
+            d->close_dialog(ZQErrC_okCancel);
+        });
+        QCOMPARE(run("CreateChild"), int(ZQErrC_ok));
+        QCOMPARE(opened, 1);
+        QCOMPARE(parent, f.tasks[1]);
+        QCOMPARE(run("CreateSibling"), int(ZQErrC_ok));
+        QTest::qWait(100);
+        QCOMPARE(opened, 1);
+    }
+
+    void paste_goes_under_the_entry_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("paste") << "Paste";
+        QTest::newRow("paste as") << "PasteAs";
+    }
+
+    void paste_goes_under_the_entry()
+    {
+        QFETCH(QString, name);
+        QCOMPARE(w()->clipboard()->copy(f.ids_of({ZQId(f.tasks[1])})), int(ZQErrC_ok));
+        select({ZQId(f.tasks[0])});
+        bool paste = false;
+        int parent = 0;
+        zq_when_modal_shown<CreateEntryQt>([&](CreateEntryQt* d) {
+            paste = d->paste_mode();
+            parent = d->parent_id();
+            d->close_dialog(ZQErrC_okCancel);
+        });
+        QCOMPARE(run(name.toUtf8().constData()), int(ZQErrC_ok));
+        QVERIFY(paste);
+        QCOMPARE(parent, f.tasks[0]);
+        // The entry opens in the tree to show what comes under it.
+        QVERIFY(w()->treeView->system_expanded().contains_id(f.tasks[0]));
+    }
+
+    // One editor at a time: a success opens the next, a cancel drops the rest.
+    void edit_over_three_opens_one_and_queues_two()
+    {
+        select({ZQId(f.tasks[0]), ZQId(f.tasks[1]), ZQId(f.tasks[2])});
+        QStringList seen;
+        auto note = [this, &seen](ZuvorEntryQt* d) {
+            QString line = d->objectName();
+            for (int i = 0; i < 3; ++i)
+                if (ZuvorEntryQt::find_editor(f.tasks[i]) == d)
+                    line += QString(" %1").arg(i);
+            seen << line + QString(" waiting %1").arg(w()->pending_edit().size());
+        };
+        zq_when_modal_shown<ZuvorEntryQt>([=](ZuvorEntryQt* first) {
+            note(first);
+            zq_when_modal_shown<ZuvorEntryQt>([=](ZuvorEntryQt* second) {
+                note(second);
+                second->close_dialog(ZQErrC_okCancel);
+            });
+            first->close_dialog(ZQErrC_ok);
+        });
+        QCOMPARE(w()->run_action(w()->actionEdit, false), int(ZQErrC_ok));
+        QTRY_COMPARE(seen.size(), 2);
+        QCOMPARE(seen, QStringList({"ZuvorEntryQt 0 waiting 2", "ZuvorEntryQt 1 waiting 1"}));
+        QCOMPARE(w()->pending_edit().size(), 0);
+        QTest::qWait(100);
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(!ZuvorEntryQt::find_editor(f.tasks[2]));
+    }
+
+    // Edit Entry keeps the picked sub-item; Edit ID opens at once, and never a second editor.
+    void edit_entry_and_edit_id()
+    {
+        ZQIdList picked;
+        picked.add_id(f.tasks[0]);
+        picked.add_id(f.tasks[1], 1);
+        w()->set_selection(picked, ZQDate());
+        int waitingSeq = 0;
+        bool first = false;
+        zq_when_modal_shown<ZuvorEntryQt>([&](ZuvorEntryQt* d) {
+            first = ZuvorEntryQt::find_editor(f.tasks[0]) == d;
+            waitingSeq = w()->pending_edit().first_seq();
+            d->close_dialog(ZQErrC_okCancel);
+        });
+        QCOMPARE(run("EditEntry"), int(ZQErrC_ok));
+        QVERIFY(first);
+        QCOMPARE(waitingSeq, 1);
+
+        ZuvorActionParam param = w()->make_action_param();
+        param.m_selectedId = f.ids_of({ZQId(f.tasks[2])});
+        int status = -1;
+        int editors = 0;
+        zq_when_modal_shown<ZuvorEntryQt>([&](ZuvorEntryQt* d) {
+            // A second editor on the same entry is refused.
+            ZuvorActionParam again = param;
+            status = w()->execute("EditID", &again, std::string());
+            editors = w()->findChildren<ZuvorEntryQt*>().size();
+            d->close_dialog(ZQErrC_okCancel);
+        });
+        QCOMPARE(run("EditID", param), int(ZQErrC_ok));
+        QCOMPARE(status, int(ZQErrC_ok));
+        QCOMPARE(editors, 1);
+    }
+
+    void edit_object_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<bool>("panel");
+        QTest::newRow("week") << "weekTab" << true;
+        QTest::newRow("focus") << "focusTab" << false;
+    }
+
+    void edit_object()
+    {
+        QFETCH(QString, tab);
+        QFETCH(bool, panel);
+        w()->mainTab->setCurrentWidget(w()->findChild<QWidget*>(tab));
+        w()->set_details_panel(false, true);
+        select({ZQId(f.tasks[0])});
+        QCOMPARE(w()->edit_object(-1), int(ZQErrC_ok));
+        QCOMPARE(w()->selection().first_id(), f.tasks[0]);
+        QVERIFY(w()->findChildren<ZuvorEntryQt*>().isEmpty());
+
+        bool editing = false;
+        zq_when_modal_shown<ZuvorEntryQt>([&](ZuvorEntryQt* d) {
+            editing = ZuvorEntryQt::find_editor(f.tasks[1]) == d;
+            d->close_dialog(ZQErrC_okCancel);
+        });
+        QCOMPARE(w()->edit_object(f.tasks[1]), int(ZQErrC_ok));
+        QVERIFY(editing);
+        QCOMPARE(w()->selection().size(), 1);
+        QCOMPARE(w()->selection().first_id(), f.tasks[1]);
+        // The panel stays as it was: the focus tab keeps it closed.
+        QCOMPARE(w()->details_shown(), false);
+        (void)panel;
+    }
+
+    void plan_opens_one_dialog_for_the_selection()
+    {
+        select({ZQId(f.tasks[0]), ZQId(f.tasks[2])});
+        int opened = 0;
+        ZQIdList ids;
+        int user = -2;
+        ZQDate date;
+        zq_when_modal_shown<PlanQt>([&](PlanQt* d) {
+            ++opened;
+            ids = d->entry_ids();
+            user = d->user();
+            date = d->date();
+            zq_save_screen(d, "plan_least");
+            d->close_dialog(ZQErrC_ok);
+        });
+        QCOMPARE(w()->run_action(w()->actionPlanTime, false), int(ZQErrC_ok));
+        QTest::qWait(100);
+        QCOMPARE(opened, 1);
+        QCOMPARE(ids.size(), 2);
+        QCOMPARE(ids.at(1).m_id, f.tasks[2]);
+        QCOMPARE(user, w()->qt_data().user());
+        QVERIFY(date == w()->calendar_mgr().get_range().start());
+    }
+
+    void import_and_export_dialogs()
+    {
+        ZuvorActionParam param = w()->make_action_param();
+        param.m_fileName = m_home.path("files/in.csv").toStdString();
+        std::string file;
+        zq_when_modal_shown<ImportListQt>([&](ImportListQt* d) {
+            file = d->file_name();
+            zq_save_screen(d, "importlist_least");
+            d->close_dialog(ZQErrC_okCancel);
+        });
+        QCOMPARE(run("ImportTasks", param), int(ZQErrC_ok));
+        QCOMPARE(file, param.m_fileName);
+
+        select({ZQId(f.tasks[1])});
+        bool exportShown = false;
+        zq_when_modal_shown<ZQDExportTreeQt>([&exportShown](ZQDExportTreeQt* d) {
+            exportShown = true;
+            d->reject();
+        });
+        param = w()->make_action_param();
+        param.m_fileName = m_home.path("files/tree.csv").toStdString();
+        param.m_depth = 2;
+        QCOMPARE(run("ExportTree", param), int(ZQErrC_ok));
+        QVERIFY(exportShown);
+    }
+
+    void find_opens_the_search_bar()
+    {
+        QVERIFY(w()->searchField->isHidden());
+        ZuvorActionParam param = w()->make_action_param();
+        param.m_search = "timber";
+        QCOMPARE(run("Find", param), int(ZQErrC_ok));
+        QVERIFY(!w()->searchField->isHidden());
+    }
+
+    void expand_and_collapse_the_tree()
+    {
+        select({ZQId(f.tasks[1])});
+        QCOMPARE(w()->run_action(w()->actionExpandTree, false), int(ZQErrC_ok));
+        QVERIFY(w()->treeView->system_expanded().contains_id(f.tasks[1]));
+        QCOMPARE(w()->run_action(w()->actionCollapseTree, false), int(ZQErrC_ok));
+        QVERIFY(!w()->treeView->system_expanded().contains_id(f.tasks[1]));
+    }
+
+    void timesheet_view_adds_one_tab()
+    {
+        const int tabs = w()->mainTab->count();
+        QCOMPARE(run("TimesheetView"), int(ZQErrC_ok));
+        QCOMPARE(w()->mainTab->currentWidget(), static_cast<QWidget*>(&w()->timesheet()));
+        w()->mainTab->setCurrentWidget(w()->treeTab);
+        QCOMPARE(run("TimesheetView"), int(ZQErrC_ok));
+        QCOMPARE(w()->mainTab->count(), tabs + 1);
+        QCOMPARE(w()->mainTab->currentWidget(), static_cast<QWidget*>(&w()->timesheet()));
+    }
+
+    // The query of a tab is the name in its data, never its visible text.
+    void complete_query_runs_the_tab_query()
+    {
+        add_titles_query("Titles");
+        auto* search = new ZQQueryResultQt;
+        w()->mainTab->addTab(search, "Titles");
+        w()->mainTab->setCurrentWidget(search);
+        w()->complete_query(ZQErrC_ok);
+        QCOMPARE(search->table()->rowCount(), 0);
+
+        auto* view = new ZQQueryResultQt;
+        const int index = w()->mainTab->addTab(view, "&Titles");
+        w()->mainTab->tabBar()->setTabData(index, "Titles");
+        w()->mainTab->setCurrentWidget(view);
+        w()->complete_query(ZQErrC_okCancel);
+        QCOMPARE(view->table()->rowCount(), 0);
+        w()->complete_query(ZQErrC_ok);
+        QCOMPARE(first_column(view), QStringList({"Design the hull", "Launch", "Order the timber"}));
+    }
+
+    void query_action_opens_its_tab_once()
+    {
+        add_titles_query("Titles");
+        ZuvorActionParam param = w()->make_action_param();
+        param.m_query = "Titles";
+        const int tabs = w()->mainTab->count();
+        QCOMPARE(run("Query", param), int(ZQErrC_ok));
+        auto* view = qobject_cast<ZQQueryResultQt*>(w()->mainTab->currentWidget());
+        QVERIFY(view);
+        QCOMPARE(w()->mainTab->count(), tabs + 1);
+        QCOMPARE(w()->query_tab_name(view), std::string("Titles"));
+        QCOMPARE(first_column(view), QStringList({"Design the hull", "Launch", "Order the timber"}));
+        w()->mainTab->setCurrentWidget(w()->treeTab);
+        QCOMPARE(run("Query", param), int(ZQErrC_ok));
+        QCOMPARE(w()->mainTab->count(), tabs + 1);
+        QCOMPARE(w()->mainTab->currentWidget(), static_cast<QWidget*>(view));
+        zq_save_screen(w(), "zuvormain_query_tab");
+
+        // Its table as a page, titled with the tab.
+        QString title;
+        zq_when_modal_shown<ZQDetailsQt>([&title](ZQDetailsQt* d) {
+            title = d->windowTitle();
+            zq_save_screen(d, "zuvormain_query_html");
+            d->close();
+        });
+        QCOMPARE(w()->run_action(w()->actionShowHTML, false), int(ZQErrC_ok));
+        QTRY_COMPARE(title, QString("Titles"));
+        param.m_query = "Nothing stored";
+        QCOMPARE(run("Query", param), int(ZQErrC_ok));
+        QCOMPARE(w()->mainTab->count(), tabs + 1);
+    }
+
+    void command_run_data()
+    {
+        QTest::addColumn<QString>("commands");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<bool>("executed");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("reminder") << "Call,reminder:ring the yard" << 0 << true << "" << "";
+        QTest::newRow("web") << "Done,reminder:x;Open,https://example.org/plan" << 1 << true
+                             << "https://example.org/plan" << "";
+        QTest::newRow("not a web address") << "Files,file:///etc/passwd" << 0 << false << ""
+                                           << "The URL \"file:///etc/passwd\" is not valid.";
+        QTest::newRow("no such command") << "Call,reminder:ring" << 3 << false << "" << "";
+    }
+
+    void command_run()
+    {
+        QFETCH(QString, commands);
+        QFETCH(int, picked);
+        QFETCH(bool, executed);
+        QFETCH(QString, opened);
+        QFETCH(QString, message);
+        ZQUrlOpener::install(&record_url);
+        opened_urls().clear();
+        ZuvorEntry* e = f.task(0);
+        e->get_command().set_commands(commands.toStdString());
+        QCOMPARE(e->get_command().parse(), int(ZQErrC_ok));
+        select({ZQId(f.tasks[0])});
+        ZuvorActionParam param = w()->make_action_param();
+        param.m_selectedCmd = f.ids_of({ZQId(picked)});
+        QString shown;
+        if (!message.isEmpty())
+            zq_when_modal_shown<ZQMessageBoxQt>([&shown](ZQMessageBoxQt* box) {
+                shown = box->windowTitle();
+                for (QLabel* label : box->findChildren<QLabel*>())
+                    shown += "|" + label->text();
+                box->close();
+            });
+        bool stop = false;
+        QCOMPARE(w()->do_ui_action("CommandRun", param, ZQId(f.tasks[0]), true, stop), int(ZQErrC_ok));
+        QCOMPARE(e->get_command().parse(), int(ZQErrC_ok));
+        const auto& list = e->get_command().get_commands();
+        if (picked < list.count())
+            QCOMPARE(list.get(picked)->is_executed(), executed);
+        QCOMPARE(opened_urls().empty() ? QString() : QString::fromStdString(opened_urls().front()), opened);
+        if (!message.isEmpty()) {
+            QVERIFY2(shown.startsWith("Invalid URL"), qPrintable(shown));
+            QVERIFY2(shown.contains(message), qPrintable(shown));
+        }
+    }
+};
+
+QTEST_MAIN(TestZuvorMainDialogs)
+#include "tst_zuvormaindialogs.moc"

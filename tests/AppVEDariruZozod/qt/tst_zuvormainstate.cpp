@@ -1,0 +1,302 @@
+// The main window's action state and button bars on a data file: what the
+// engine refuses and why, the clipboard's part, the buttons of the top bar
+// and the one meaning of F1.
+#include "../../LibGui/qt/ZQModalStep.h"
+#include "../../LibGui/qt/ZQScreenShot.h"
+#include "ZuvorMainWindowFixture.h"
+#include "base/ZQNotifyScheme.h"
+#include "qt/EntryDetailsQt.h"
+#include "qt/ZQButtonBoxQt.h"
+#include "qt/ZQButtonQt.h"
+#include "qt/ZQCloudButtonQt.h"
+#include "zuvor/ZuvorActionParam.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMap>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QtTest/QtTest>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// Wednesday 2026-06-10 12:00 UTC.
+const std::int64_t Noon = 1781092800;
+const QString Marker = " - Unavailable: ";
+
+QStringList top_bar_items(ZuvorMainQt* window)
+{
+    QStringList items;
+    QHBoxLayout* layout = window->buttonBox->inner_layout();
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        QWidget* widget = item->widget();
+        if (item->spacerItem())
+            items << "spacer";
+        else if (auto* button = qobject_cast<ZQButtonQt*>(widget); button && button->action())
+            items << button->action()->objectName();
+        else if (qobject_cast<ZQCloudButtonQt*>(widget))
+            items << "cloud: " + widget->toolTip();
+        else if (qobject_cast<ZQButtonBoxQt*>(widget))
+            items << "nested";
+        else if (widget)
+            items << widget->toolTip().section('\n', 0, 0);
+    }
+    return items;
+}
+
+} // namespace
+
+class TestZuvorMainState : public QObject
+{
+    Q_OBJECT
+    TestHome m_home;
+    ZuvorMainWindowFixture f;
+
+    ZuvorMainQt* w() { return f.window; }
+
+    void select(std::initializer_list<ZQId> ids) { w()->set_selection(f.ids_of(ids), ZQDate()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.is_valid());
+        QVERIFY(zq_start_dialog_tests("tst_zuvormainstate"));
+        planner_test_pin_clock(Noon);
+        ZQNotifyScheme::set_tray_messages_check(nullptr);
+        f.home = &m_home;
+    }
+
+    void init() { QVERIFY(f.open()); }
+    void cleanup() { f.close(); }
+
+    void cleanupTestCase()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ZuvorMainQt::delete_zuvors();
+    }
+
+    // The engine's refusal goes into both tips once, however often the state is refreshed.
+    void refusal_shows_in_both_tips_once()
+    {
+        select({});
+        const QString tip = w()->actionEdit->toolTip();
+        QVERIFY(!tip.contains(Marker));
+        w()->update_actions();
+        w()->update_actions();
+        QVERIFY(!w()->actionDetails->isEnabled());
+        QVERIFY(!w()->actionEdit->isEnabled());
+        const QString refused = tip + Marker + "No item has been selected.";
+        QCOMPARE(w()->actionEdit->toolTip(), refused);
+        QVERIFY(w()->actionEdit->statusTip().endsWith(Marker + "No item has been selected."));
+        QCOMPARE(w()->actionEdit->statusTip().count(Marker), 1);
+
+        // Allowed again: the suffix goes.
+        select({ZQId(f.tasks[0])});
+        w()->update_actions();
+        QVERIFY(w()->actionEdit->isEnabled());
+        QCOMPARE(w()->actionEdit->toolTip(), tip);
+        QVERIFY(!w()->actionEdit->statusTip().contains(Marker));
+    }
+
+    void details_needs_a_selection_and_a_closed_panel()
+    {
+        select({ZQId(f.tasks[0])});
+        w()->set_details_panel(false, true);
+        w()->update_actions();
+        QVERIFY(!w()->details_shown());
+        QVERIFY(w()->actionDetails->isEnabled());
+        w()->set_details_panel(true, false);
+        QVERIFY(w()->details_shown());
+        QVERIFY(w()->tabs_shown());
+        w()->update_actions();
+        QVERIFY(!w()->actionDetails->isEnabled());
+    }
+
+    void paste_needs_the_clipboard()
+    {
+        select({ZQId(f.tasks[0])});
+        w()->update_actions();
+        for (QAction* paste : {w()->actionPaste, w()->actionPasteAs}) {
+            QVERIFY(!paste->isEnabled());
+            QVERIFY2(paste->toolTip().endsWith(Marker + "There is nothing on the clipboard."),
+                     qPrintable(paste->toolTip()));
+        }
+        QCOMPARE(w()->clipboard()->copy(f.ids_of({ZQId(f.tasks[1])})), int(ZQErrC_ok));
+        w()->update_actions();
+        for (QAction* paste : {w()->actionPaste, w()->actionPasteAs}) {
+            QVERIFY(paste->isEnabled());
+            QVERIFY2(!paste->toolTip().contains(Marker), qPrintable(paste->toolTip()));
+        }
+    }
+
+    void stop_session_in_the_panel_needs_the_session_selected()
+    {
+        QCOMPARE(f.zuvor().start_session(f.tasks[0], w()->qt_data().user()), int(ZQErrC_ok));
+        select({ZQId(f.tasks[0])});
+        // The tab area closed, the panel is all there is.
+        w()->splitter->setSizes({0, 1000});
+        QVERIFY(!w()->tabs_shown());
+        w()->update_actions();
+        QVERIFY(w()->actionStopSessionDetails->isEnabled());
+        select({ZQId(f.tasks[1])});
+        w()->update_actions();
+        QVERIFY(!w()->actionStopSessionDetails->isEnabled());
+        select({ZQId(f.tasks[0])});
+        w()->set_details_panel(true, false);
+        w()->update_actions();
+        QVERIFY(!w()->actionStopSessionDetails->isEnabled());
+    }
+
+    void top_bar_reads_in_order()
+    {
+        const QStringList expected = {"Show help for this page.",
+                                      "actionAddNote",
+                                      "actionCreateEntry",
+                                      "actionLink",
+                                      "actionComplete",
+                                      "nested",
+                                      "spacer",
+                                      "nested",
+                                      "actionDetails",
+                                      "actionRecalculate",
+                                      "cloud: Push to iCloud.",
+                                      "The ZQTarvel Mealwise utility menu."};
+        QCOMPARE(top_bar_items(w()), expected);
+        auto* recalc = qobject_cast<ZQButtonQt*>(w()->recalc_button());
+        QVERIFY(recalc && recalc->action() == w()->actionRecalculate);
+        auto* active = qobject_cast<ZQButtonQt*>(w()->active_button());
+        QVERIFY(active);
+        QCOMPARE(active->action(), w()->actionGoToSession);
+        QVERIFY(active->styleSheet().contains("lightgreen"));
+
+        QCOMPARE(f.zuvor().start_session(f.tasks[0], w()->qt_data().user()), int(ZQErrC_ok));
+        select({ZQId(f.tasks[0])});
+        w()->mainTab->setCurrentWidget(w()->weekTab);
+        w()->entryDisplay->set_entry(&f.zuvor(), &w()->display(), f.tasks[0]);
+        w()->set_details_panel(true, false);
+        w()->update_actions();
+        QCOMPARE(w()->display_active_session(), int(ZQErrC_ok));
+        QVERIFY(!active->isHidden());
+        // The week's moves stand in the top bar.
+        QVERIFY(w()->mButtonBox->is_merged());
+        QVERIFY(w()->activeBox->is_merged());
+        QVERIFY(active->text().contains("Design the hull"));
+        QCOMPARE(w()->entryDisplay->do_update_display(), int(ZQErrC_ok));
+        QTest::qWait(50);
+        zq_save_screen(w(), "zuvormain_topbar");
+    }
+
+    // The panel's own Complete and Link take over from the top bar's while it is open.
+    void open_panel_hides_complete_and_link()
+    {
+        select({ZQId(f.tasks[0])});
+        w()->set_details_panel(false, true);
+        w()->update_actions();
+        QVERIFY(w()->actionComplete->isEnabled());
+        QVERIFY(!w()->complete_button()->isHidden());
+        w()->actionLink->trigger();
+        w()->update_actions();
+        QVERIFY(!w()->link_button()->isHidden());
+
+        w()->set_details_panel(true, false);
+        w()->update_actions();
+        QVERIFY(w()->complete_button()->isHidden());
+        QVERIFY(w()->link_button()->isHidden());
+    }
+
+    void link_button_shows_between_the_presses()
+    {
+        select({ZQId(f.tasks[0])});
+        w()->set_details_panel(false, true);
+        w()->update_actions();
+        QVERIFY(w()->actionLink->isEnabled());
+        QVERIFY(w()->link_button()->isHidden());
+        const QImage idle = w()->actionLink->icon().pixmap(24).toImage();
+        QVERIFY(!idle.isNull());
+        w()->actionLink->trigger();
+        w()->update_actions();
+        QVERIFY(!w()->link_button()->isHidden());
+        QCOMPARE(w()->actionLink->icon().pixmap(24).toImage(),
+                 QIcon(":/images/32/LinkActive.png").pixmap(24).toImage());
+        QVERIFY(!QIcon(":/images/32/LinkActive.png").pixmap(24).isNull());
+        QVERIFY(w()->actionLink->icon().pixmap(24).toImage() != idle);
+        zq_save_screen(w(), "zuvormain_linking");
+        w()->actionLink->trigger();
+        w()->update_actions();
+        QVERIFY(w()->link_button()->isHidden());
+        QCOMPARE(w()->actionLink->icon().pixmap(24).toImage(),
+                 QIcon(":/LibGui/images/32/Link.png").pixmap(24).toImage());
+    }
+
+    void zuvor_mode_offers_other_import() { QVERIFY(w()->offers_other_app_import()); }
+
+    // No key may be bound twice window-wide: Qt then fires neither.
+    void no_key_is_bound_twice()
+    {
+        QMap<QString, QStringList> owners;
+        for (QAction* action : w()->findChildren<QAction*>())
+            for (const QKeySequence& key : action->shortcuts())
+                if (action->shortcutContext() != Qt::WidgetShortcut)
+                    owners[key.toString()] << "action " + action->objectName() + " " + action->text();
+        for (QAbstractButton* button : w()->findChildren<QAbstractButton*>())
+            if (!button->shortcut().isEmpty())
+            {
+                QString path;
+                for (QWidget* p = button; p && p != w(); p = p->parentWidget())
+                    path = p->objectName() + "/" + path;
+                owners[button->shortcut().toString()] << "button " + path;
+            }
+        // Keys of a pane answer only from inside it.
+        for (QShortcut* shortcut : w()->findChildren<QShortcut*>())
+            if (shortcut->context() != Qt::WidgetWithChildrenShortcut)
+                owners[shortcut->key().toString()] << "shortcut " + shortcut->parentWidget()->objectName();
+        QStringList twice;
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            if (it.value().size() > 1)
+                twice << it.key() + ": " + it.value().join(", ");
+        QVERIFY2(twice.isEmpty(), qPrintable(twice.join("\n")));
+        QVERIFY(owners.contains("F1"));
+    }
+
+    void f1_helps_with_the_tab_or_the_pane()
+    {
+        w()->show();
+        QApplication::setActiveWindow(w());
+        QVERIFY(QTest::qWaitForWindowActive(w()));
+        w()->mainTab->setCurrentWidget(w()->weekTab);
+        w()->weekView->setFocus();
+        // A button's key clicks it a moment later, as a click shows.
+        QTest::keyClick(w()->weekView, Qt::Key_F1);
+        QTRY_COMPARE(w()->manual(), std::string("zuvor_weekview.html"));
+        QCOMPARE(w()->help_text(), std::string("This view shows you events and tasks for the week."));
+
+        // Inside the side panel F1 is the panel's help, not the tab's.
+        w()->mainTab->setCurrentWidget(w()->planningTab);
+        select({ZQId(f.tasks[0])});
+        w()->set_details_panel(true, false);
+        ZQButtonQt* paneHelp = nullptr;
+        for (ZQButtonQt* button : w()->entryDisplay->bar(0)->findChildren<ZQButtonQt*>())
+            if (button->toolTip().startsWith("Show help for this page."))
+                paneHelp = button;
+        QVERIFY(paneHelp);
+        QSignalSpy pane(paneHelp, &QAbstractButton::clicked);
+        w()->entryDisplay->details_field()->setFocus();
+        QTest::keyClick(w()->entryDisplay->details_field(), Qt::Key_F1);
+        QTRY_COMPARE(pane.count(), 1);
+        QCOMPARE(w()->manual(), std::string("zuvor_weekview.html"));
+
+        w()->mainTab->setFocus();
+        QTest::keyClick(w()->mainTab, Qt::Key_F1);
+        QTRY_COMPARE(w()->manual(), std::string("zuvor_summaryview.html"));
+        QCOMPARE(pane.count(), 1);
+        QCOMPARE(w()->help_text(), std::string("This view allows for planning and balancing tasks."));
+    }
+};
+
+QTEST_MAIN(TestZuvorMainState)
+#include "tst_zuvormainstate.moc"
