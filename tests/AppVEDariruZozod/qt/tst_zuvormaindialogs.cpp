@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QHeaderView>
 #include <QTabBar>
@@ -30,6 +31,15 @@
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
+
+namespace {
+// The real editor closes as its user closes it: a button of its bar.
+void press(QWidget* dialog, const char* button)
+{
+    if (QPushButton* b = zq_bar_button(dialog, button))
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+} // namespace
 
 namespace {
 
@@ -214,14 +224,14 @@ private Q_SLOTS:
             note(first);
             zq_when_modal_shown<ZuvorEntryQt>([=](ZuvorEntryQt* second) {
                 note(second);
-                second->close_dialog(ZQErrC_okCancel);
+                press(second, "Cancel");
             });
-            first->close_dialog(ZQErrC_ok);
+            press(first, "Ok");
         });
         QCOMPARE(w()->run_action(w()->actionEdit, false), int(ZQErrC_ok));
         QTRY_COMPARE(seen.size(), 2);
         QCOMPARE(seen, QStringList({"ZuvorEntryQt 0 waiting 2", "ZuvorEntryQt 1 waiting 1"}));
-        QCOMPARE(w()->pending_edit().size(), 0);
+        QTRY_COMPARE(w()->pending_edit().size(), 0);
         QTest::qWait(100);
         QCOMPARE(seen.size(), 2);
         QVERIFY(!ZuvorEntryQt::find_editor(f.tasks[2]));
@@ -239,11 +249,13 @@ private Q_SLOTS:
         zq_when_modal_shown<ZuvorEntryQt>([&](ZuvorEntryQt* d) {
             first = ZuvorEntryQt::find_editor(f.tasks[0]) == d;
             waitingSeq = w()->pending_edit().first_seq();
-            d->close_dialog(ZQErrC_okCancel);
+            press(d, "Cancel");
         });
         QCOMPARE(run("EditEntry"), int(ZQErrC_ok));
         QVERIFY(first);
         QCOMPARE(waitingSeq, 1);
+        // The editor's answer comes queued; the cancel drops the rest.
+        QTRY_COMPARE(w()->pending_edit().size(), 0);
 
         ZuvorActionParam param = w()->make_action_param();
         param.m_selectedId = f.ids_of({ZQId(f.tasks[2])});
@@ -254,7 +266,7 @@ private Q_SLOTS:
             ZuvorActionParam again = param;
             status = w()->execute("EditID", &again, std::string());
             editors = w()->findChildren<ZuvorEntryQt*>().size();
-            d->close_dialog(ZQErrC_okCancel);
+            press(d, "Cancel");
         });
         QCOMPARE(run("EditID", param), int(ZQErrC_ok));
         QCOMPARE(status, int(ZQErrC_ok));
