@@ -38,8 +38,9 @@ struct ZQDatabase::Impl {
     std::int64_t m_lastPartialWrite = 0;
     bool m_firstPartialWrite = true;
     std::int64_t m_lastStructureChange = 0;
-    // The structure stamp when an edit's end last left every link whole,
-    // and where each object under edit was when its edit began.
+    // The structure stamp when the links were last known whole (a relink,
+    // or an edit's end that moved nothing), and where each object under
+    // edit was when its edit began.
     std::int64_t m_linkedStructure = -1;
     struct EditPlace {
         int parentId = -1;
