@@ -192,8 +192,6 @@ void ZQDBObject::assign(const ZQDBObject& other)
                 d.m_variable.add(new ZQVariable(supplied));
             }
         }
-        if (d.m_database && d.m_variable.count() > 0)
-            d.m_database->note_variables(*this);
         d.m_notify = o.m_notify;
         d.m_script.clear();
         for (ZQDBScript* s : o.m_script)
