@@ -46,10 +46,10 @@ double seconds_since(Clock::time_point start)
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
-    // "own": tasks wait only for tasks of their own project; "partial":
-    // updates run the entry passes over what changed.
+    // "own": tasks wait only for tasks of their own project; "full": every
+    // update runs the entry passes over the whole tree.
     const bool crossProject = !(argc > 2 && std::string(argv[2]) == "own");
-    const bool partialRuns = argc > 3 && std::string(argv[3]) == "partial";
+    const bool partialRuns = !(argc > 3 && std::string(argv[3]) == "full");
     TestHome home;
     Zuvor zuvor;
     zuvor.get_recalculate_mgr().entry_passes().set_partial(partialRuns);

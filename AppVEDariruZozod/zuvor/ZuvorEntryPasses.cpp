@@ -5,6 +5,7 @@
 #include "db/ZQUpdateCounter.h"
 #include "log/ZQError.h"
 #include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
 #include "zuvor/EntryPriority.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
@@ -151,6 +152,26 @@ int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions,
 {
     if (positions.empty())
         return ZQErrC_ok;
+    // Pass 2 pushes dates along the dependencies with the remaining work
+    // that pass 3 of the run before worked out: where this run changes it,
+    // the next run pushes other dates, as a full one would, so those entries
+    // count as changed for it.
+    std::vector<std::pair<const ZuvorEntry*, ZQDuration>> pushing;
+    std::vector<const ZuvorEntry*> walk;
+    for (int i : positions) {
+        walk.assign(1, i < zuvor.root_entry_count() ? zuvor.get_root_entry(i) : nullptr);
+        while (!walk.empty()) {
+            const ZuvorEntry* e = walk.back();
+            walk.pop_back();
+            if (!e)
+                continue;
+            const EntryDepend& depend = e->get_depend();
+            if (!depend.get_full_depend().empty() || !depend.get_depend_on_this().empty())
+                pushing.emplace_back(e, e->get_due().get_remaining_calc());
+            for (int c = 0; c < e->child_count(); ++c)
+                walk.push_back(e->get_child(c));
+        }
+    }
     // Each root's pass 3 records its own dates; pass 5 of every root reads
     // their merge, which is whole once the last root's pass 3 is done.
     zuvor.clear_resource_dates();
@@ -160,6 +181,9 @@ int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions,
         if (i == positions.back())
             merge_resource_dates(zuvor);
     }));
+    for (const auto& before : pushing)
+        if (before.first->get_due().get_remaining_calc() != before.second)
+            m_noted.push_back(before.first->id());
     return ZQErrC_ok;
 }
 

@@ -33,9 +33,8 @@ public:
     // run; over the whole forest when asked, when that cannot be told or when
     // it is a large part of the forest.
     int run_update(Zuvor& zuvor, bool whole);
-    // Whether updates may run over part of the forest; off unless asked:
-    // a seeded comparison with full runs still finds a case where a partial
-    // run's start-after behind a dependency parts from the full run's.
+    // Whether updates may run over part of the forest (on unless switched
+    // off, e.g. to measure full runs).
     void set_partial(bool on) { m_partial = on; }
     bool partial() const { return m_partial; }
     // The next run is a full one.
@@ -61,7 +60,7 @@ private:
     void merge_resource_dates(Zuvor& zuvor) const;
 
     bool m_valid = false;
-    bool m_partial = false;
+    bool m_partial = true;
     // Whether the last forget may be taken back, and what was valid before it.
     bool m_wasValid = false;
     std::vector<int> m_noted;

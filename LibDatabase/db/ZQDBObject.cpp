@@ -368,6 +368,8 @@ int ZQDBObject::set_id(int newId, const ZQDate& created, bool forgetFirst)
         d.m_createID = d.m_id;
     d.m_id = newId;
     d.m_createTime = created;
+    if (d.m_database && (d.m_triggerUpdateVars || d.m_variable.count() > 0))
+        d.m_database->note_variables(*this);
     mark_modified(ZQ_HERE, true);
     return ZQErrC_ok;
 }
@@ -438,6 +440,8 @@ std::string ZQDBObject::system_text_combined(const std::string& name) const
 void ZQDBObject::trigger_variable_update()
 {
     impl->m_triggerUpdateVars = true;
+    if (impl->m_database)
+        impl->m_database->note_variables(*this);
 }
 
 void ZQDBObject::notify_database()
@@ -465,6 +469,8 @@ void ZQDBObject::attach(ZQDBObject* parent, const std::string& containerTag, con
         d.m_memberTag.clear();
     }
     d.m_database = database;
+    if (database && (d.m_triggerUpdateVars || d.m_variable.count() > 0))
+        database->note_variables(*this);
     if (oldParent != d.m_parentId || oldContainer != d.m_containerTag || oldMember != d.m_memberTag) {
         notify_database();
         mark_modified(ZQ_HERE, true);
@@ -480,6 +486,8 @@ void ZQDBObject::bind(ZQDBObject* parent, ZQDBStore* database)
         impl->m_parent = nullptr;
     }
     impl->m_database = database;
+    if (database && (impl->m_triggerUpdateVars || impl->m_variable.count() > 0))
+        database->note_variables(*this);
 }
 
 void ZQDBObject::rename_container_tag(const std::string& oldTag, const std::string& newTag)

@@ -22,6 +22,9 @@ public:
     // The object took a fresh change stamp: the database keeps a list of
     // these, so a commit need not look at every object.
     virtual void note_stamp(const ZQDBObject& object) { (void)object; }
+    // The object holds variables or asks for their update: the database
+    // keeps these, so the update after an edit need not visit every object.
+    virtual void note_variables(const ZQDBObject& object) { (void)object; }
     // The option handed to the text form when an edit is put back from its backup.
     virtual int write_option() const { return 0; }
     // Whether a data file is loaded; a store without a file has nowhere to record.

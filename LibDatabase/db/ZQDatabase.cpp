@@ -180,6 +180,9 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_lastFullWrite = 0;
     d.m_lastPartialWrite = 0;
     d.m_lastStructureChange = 0;
+    d.m_linkedStructure = -1;
+    d.m_editPlaces.clear();
+    d.m_variableIds.clear();
     restart_stamp_list(INT64_MAX);
     d.m_firstPartialWrite = true;
     d.m_completeFile.clear();
@@ -337,6 +340,12 @@ void ZQDatabase::note_stamp(const ZQDBObject& object)
         return;
     }
     d.m_stampedIds.push_back(object.id());
+}
+
+void ZQDatabase::note_variables(const ZQDBObject& object)
+{
+    if (&object != this)
+        impl->m_variableIds.insert(object.id());
 }
 
 void ZQDatabase::restart_stamp_list(std::int64_t from, bool keepOther)

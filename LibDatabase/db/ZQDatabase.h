@@ -108,6 +108,7 @@ public:
     int group_number() const override;
     void note_change(const ZQDBObject& object) override { stamp_structure_change(object); }
     void note_stamp(const ZQDBObject& object) override;
+    void note_variables(const ZQDBObject& object) override;
     // Objects are copied in the data version of the loaded file.
     int write_option() const override { return app_file_version(); }
 
@@ -381,6 +382,9 @@ public:
     int insert_object_copy(const ZQDBObject& object, int idFloor);
     // The derived variables of the objects below id, or of every object for -1.
     int recalculate_variables(int id, bool notify);
+    // The derived variables of the objects that hold variables or asked for
+    // an update, below the object or all for -1.
+    int update_listed_variables(int below);
     bool is_descendant(int id, int ancestorId) const;
     virtual int after_recalculate(int kind);
 
@@ -394,8 +398,9 @@ public:
     ZQDBNote* note_at(int index) const;
     ZQDBNote* find_note(int id) const;
     std::vector<std::string> note_urls() const;
-    // Deletes or makes inactive the first active note.
-    int close_active_note();
+    // Deletes or makes inactive the first active note; then relinks, or
+    // with relinkAll false (nothing moved) only tells the managers.
+    int close_active_note(bool relinkAll = true);
 
     // Synchronisation with the linked copies.
     // One pass over the links: the first copy with news replaces the database

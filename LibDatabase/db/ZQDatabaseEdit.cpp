@@ -6,7 +6,11 @@
 #include "date/ZQDateNow.h"
 #include "log/ZQError.h"
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -209,6 +213,11 @@ int ZQDatabase::begin_edit(int id, bool creating, int holder)
     if (!o)
         return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "Could not edit - Object ID %d not found.", id);
     ZQ_CHECK(o->begin_edit(holder, creating));
+    Impl::EditPlace& place = impl->m_editPlaces[id];
+    place.parentId = o->parent_id();
+    place.container = o->container_tag();
+    place.member = o->member_tag();
+    place.state = o->state();
     return ZQErrC_ok;
 }
 
@@ -219,11 +228,26 @@ int ZQDatabase::finish_edit(int id, const std::string& operation)
     if (!o)
         return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "Could not edit - Object ID %d not found.", id);
     ZQ_CHECK(recalculate_variables(id, true));
+    const bool script = o->runs_trigger_scripts() && o->find_script(std::string("on_") + EditTrigger);
     if (o->runs_trigger_scripts())
         ZQ_CHECK(o->run_trigger_script(EditTrigger));
     ZQ_CHECK(o->commit_edit());
     ZQ_CHECK(commit(*this, operation));
-    ZQ_CHECK(close_active_note());
+    // Rebuilding every container costs as much as the database is large: an
+    // edit of an object's values leaves the links as they were. The object
+    // is where its edit began, whatever moved another stamped the structure,
+    // and a script may have done anything.
+    const auto began = impl->m_editPlaces.find(id);
+    const ZQDBObject* parent = o->parent_id() < 0 ? nullptr : find_object(o->parent_id());
+    bool moved = script || impl->m_lastStructureChange != impl->m_linkedStructure || o->state() == 'D' ||
+                 !parent || o->parent() != parent || began == impl->m_editPlaces.end();
+    if (began != impl->m_editPlaces.end()) {
+        const Impl::EditPlace& place = began->second;
+        moved = moved || place.parentId != o->parent_id() || place.container != o->container_tag() ||
+                place.member != o->member_tag() || place.state != o->state();
+        impl->m_editPlaces.erase(began);
+    }
+    ZQ_CHECK(close_active_note(moved));
     return ZQErrC_ok;
 }
 
@@ -233,6 +257,7 @@ int ZQDatabase::cancel_edit(int id)
     ZQDBObject* o = find_object(id);
     if (!o)
         return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "Could not edit - Object ID %d not found.", id);
+    impl->m_editPlaces.erase(id);
     ZQ_CHECK(o->restore_backup());
     if (o->is_creating())
         ZQ_CHECK(delete_object(id, CancelCreationName));
@@ -485,28 +510,81 @@ int ZQDatabase::update(int mode)
 int ZQDatabase::recalculate_variables(int id, bool notify)
 {
     Impl& d = *impl;
-    // Nothing is below an object that no object names as its parent; the
-    // walk up from every object is only needed when something is.
-    bool below = id < 0;
-    for (int i = 0; i < d.m_object.count() && !below; ++i) {
-        const ZQDBObject* o = d.m_object.get(i);
-        below = o && o->parent_id() == id;
-    }
-    for (int i = 0; i < d.m_object.count() && below; ++i) {
-        ZQDBObject* o = d.m_object.get(i);
-        if (!o || (id >= 0 && !is_descendant(o->id(), id)))
-            continue;
-        ZQ_CHECK(o->update_derived_variables());
+    // Two objects of one id: the index reaches only one of them.
+    const bool indexed = d.m_object.keys().size() == static_cast<std::size_t>(d.m_object.count());
+    if (id < 0 || !indexed) {
+        // Every object (below the one); what holds variables is known
+        // exactly afterwards.
+        if (id < 0)
+            d.m_variableIds.clear();
+        for (int i = 0; i < d.m_object.count(); ++i)
+            if (ZQDBObject* o = d.m_object.get(i)) {
+                if (id >= 0 && !is_descendant(o->id(), id))
+                    continue;
+                ZQ_CHECK(o->update_derived_variables());
+                if (o->variable_count(false) > 0)
+                    d.m_variableIds.insert(o->id());
+            }
+    } else {
+        ZQ_CHECK(update_listed_variables(id));
     }
     if (notify)
         ZQ_CHECK(after_recalculate(2));
     return ZQErrC_ok;
 }
 
+int ZQDatabase::update_listed_variables(int below)
+{
+    Impl& d = *impl;
+    // An object with no variables that asked for no update has nothing to
+    // recompute: only the listed objects are visited, in list order.
+    std::vector<std::pair<int, ZQDBObject*>> listed;
+    std::vector<int> gone;
+    for (int id : d.m_variableIds) {
+        ZQDBObject* o = d.m_object.lookup(id);
+        if (!o || o->id() != id)
+            gone.push_back(id);
+        else if (below < 0 || is_descendant(id, below))
+            listed.emplace_back(-1, o);
+    }
+    for (int id : gone)
+        d.m_variableIds.erase(id);
+    if (listed.empty())
+        return ZQErrC_ok;
+    if (listed.size() > 1) {
+        if (listed.size() <= 4) {
+            for (auto& p : listed)
+                p.first = d.m_object.find(p.second);
+        } else {
+            std::unordered_map<const ZQDBObject*, int> at;
+            for (const auto& p : listed)
+                at.emplace(p.second, -1);
+            for (int i = 0; i < d.m_object.count(); ++i) {
+                auto found = at.find(d.m_object.get(i));
+                if (found != at.end() && found->second < 0)
+                    found->second = i;
+            }
+            for (auto& p : listed)
+                p.first = at[p.second];
+        }
+        std::sort(listed.begin(), listed.end());
+    }
+    for (const auto& p : listed) {
+        ZQ_CHECK(p.second->update_derived_variables());
+        if (p.second->variable_count(false) == 0)
+            d.m_variableIds.erase(p.second->id());
+    }
+    return ZQErrC_ok;
+}
+
 int ZQDatabase::after_recalculate(int kind)
 {
-    if (kind == 2)
-        ZQ_CHECK(recalculate_variables(-1, false));
+    if (kind == 2) {
+        if (impl->m_object.keys().size() != static_cast<std::size_t>(impl->m_object.count()))
+            ZQ_CHECK(recalculate_variables(-1, false));
+        else
+            ZQ_CHECK(update_listed_variables(-1));
+    }
     return ZQErrC_ok;
 }
 

@@ -616,6 +616,7 @@ int ZQDatabase::relink()
             ZQ_CHECK(c->add(o));
         o->bind(parent, this);
     }
+    d.m_linkedStructure = d.m_lastStructureChange;
     return after_link();
 }
 

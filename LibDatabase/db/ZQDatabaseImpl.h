@@ -38,6 +38,17 @@ struct ZQDatabase::Impl {
     std::int64_t m_lastPartialWrite = 0;
     bool m_firstPartialWrite = true;
     std::int64_t m_lastStructureChange = 0;
+    // The structure stamp when the links were last known whole (a relink,
+    // or an edit's end that moved nothing), and where each object under
+    // edit was when its edit began.
+    std::int64_t m_linkedStructure = -1;
+    struct EditPlace {
+        int parentId = -1;
+        std::string container;
+        std::string member;
+        char state = 'N';
+    };
+    std::map<int, EditPlace> m_editPlaces;
     // The ids of the objects stamped after m_stampedSince, repeats allowed:
     // what changed since a later counter is among them. With no valid start
     // (m_stampedSince at its largest) every object must be looked at.
@@ -51,6 +62,10 @@ struct ZQDatabase::Impl {
     // Objects that came into the list bound to no database (the deleted
     // ones of a file, which no relink binds) stamp unnoticed: looked at too.
     std::set<int> m_unboundIds;
+    // Every object that holds variables or asked for their update is here
+    // (and perhaps some that no longer do): the objects whose derived
+    // variables an edit of another object may change.
+    std::set<int> m_variableIds;
     std::string m_completeFile;
     std::string m_partialFile;
     std::string m_baseFile;

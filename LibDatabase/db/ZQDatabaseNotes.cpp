@@ -94,16 +94,22 @@ std::vector<std::string> ZQDatabase::note_urls() const
     return text_split(impl->m_noteURL, ',');
 }
 
-int ZQDatabase::close_active_note()
+int ZQDatabase::close_active_note(bool relinkAll)
 {
+    bool removed = false;
     if (ZQDBNote* note = first_active_note(impl->m_note)) {
         const bool remove = note->active() == ZQDBNote::ActiveDelete;
         // Inactive first: a deletion that fails must not leave it to fail again after every edit.
         note->set_active(ZQDBNote::Inactive);
-        if (remove)
+        if (remove) {
+            // The deletion relinks.
             ZQ_CHECK(delete_note(note->id()));
+            removed = true;
+        }
     }
-    ZQ_CHECK(relink());
+    if (!removed)
+        ZQ_CHECK(relinkAll ? relink() : after_link());
+    impl->m_linkedStructure = impl->m_lastStructureChange;
     return ZQErrC_ok;
 }
 

@@ -248,10 +248,18 @@ bool apply(Zuvor& zuvor, int kind, unsigned a, unsigned b)
     }
 }
 
+ZuvorEntry* entry_named(Zuvor& zuvor, const std::string& summary)
+{
+    for (int i = 0; i < zuvor.object_count(); ++i)
+        if (ZuvorEntry* e = dynamic_cast<ZuvorEntry*>(zuvor.object_at(i)))
+            if (e->summary() == summary)
+                return e;
+    return nullptr;
+}
+
 // Both zuvors update: one over what changed, the other over everything.
 bool update(RecalcTestZuvor& partial, RecalcTestZuvor& full)
 {
-    partial.manager().entry_passes().set_partial(true);
     return !error_is_failure(partial.zuvor.refresh_entries(false)) &&
            !error_is_failure(full.zuvor.refresh_entries(true));
 }
@@ -329,6 +337,39 @@ private slots:
         }
     }
 
+    // Pass 2 pushes along a dependency with the remaining work of the run
+    // before, so a full update after a change of duration moves the waiting
+    // task once more with no edit in between: the partial update after it
+    // must take the two projects again.
+    void a_changed_remaining_reaches_the_next_update()
+    {
+        RecalcTestZuvor one, two;
+        QVERIFY(build(one));
+        QVERIFY(build(two));
+        QVERIFY(update(one, two));
+        const std::string waiting = "Task 4.0";
+        const ZQDate startBefore = entry_named(two.zuvor, waiting)->start_pair().calc;
+        for (RecalcTestZuvor* z : {&one, &two})
+            QVERIFY(edit(z->zuvor, *entry_named(z->zuvor, "Task 3.4"),
+                         [](ZuvorEntry& x) { x.duration_pair().orig.set_duration(ZQDuration(4 * 3600 + 1800)); }));
+        QVERIFY(update(one, two));
+        QVERIFY(!passes(one).last_was_full());
+        const ZQDate startAfterEdit = entry_named(two.zuvor, waiting)->start_pair().calc;
+        QVERIFY(update(one, two));
+        QVERIFY(!passes(one).last_was_full());
+        // Projects 3 and 4 again, though nothing was edited.
+        QCOMPARE(passes(one).last_roots(), (std::vector<int>{3, 4}));
+        const std::string got = state(one.zuvor);
+        const std::string want = state(two.zuvor);
+        QVERIFY2(got == want, qPrintable(first_difference(got, want)));
+        // The full update moved it only on the second run; a third changes nothing.
+        QCOMPARE(startAfterEdit, startBefore);
+        QVERIFY(entry_named(two.zuvor, waiting)->start_pair().calc > startAfterEdit);
+        QVERIFY(update(one, two));
+        QVERIFY(passes(one).last_roots().empty() || passes(one).last_was_full());
+        QCOMPARE(QString::fromStdString(state(one.zuvor)), QString::fromStdString(state(two.zuvor)));
+    }
+
     // Plans taken over from a copy planned elsewhere change no stamps: what
     // they changed is handed to the passes, which need not take the whole
     // tree for it, and derive what full passes do.
@@ -384,9 +425,7 @@ private slots:
         QTest::addColumn<unsigned>("seed");
         QTest::newRow("seed 1") << 1u;
         QTest::newRow("seed 2") << 2u;
-        // Seed 3 parts at step 19 (a start-after behind a dependency, after a
-        // resource change elsewhere): the case that keeps partial runs off
-        // in the program until it is understood.
+        QTest::newRow("seed 3") << 3u;
         QTest::newRow("seed 4") << 4u;
     }
     void random_edits_agree_with_full_passes()

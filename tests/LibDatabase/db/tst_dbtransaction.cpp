@@ -81,6 +81,15 @@ std::vector<int> commit_ids(const std::string& commit)
     return ids;
 }
 
+// A derived variable that reads the town above it.
+ZQVariable* where()
+{
+    ZQVariable* v = new ZQVariable("Where");
+    v->set_spec("$<Town>!");
+    v->set_derived(true);
+    return v;
+}
+
 QString id_text(const std::vector<int>& ids)
 {
     QStringList parts;
@@ -723,6 +732,73 @@ private slots:
         QCOMPARE(db.recalculate_variables(child->id(), true), 0);
         QVERIFY(!top->trigger_update_vars());
         QVERIFY(!sibling->trigger_update_vars());
+    }
+
+    // A derived variable reads the variables above it: an edit of the
+    // parent's variable reaches the child's, whether the child had its
+    // variable when it was added or took it later; an edit elsewhere leaves
+    // the values as they are.
+    void an_edit_reaches_the_variables_that_read_it()
+    {
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        Node* parent = add(*db, nullptr);
+        QVERIFY(parent);
+        QCOMPARE(parent->add_variable(new ZQVariable("Town", "Bonn", true)), 0);
+        Node* early = new Node();
+        QCOMPARE(early->add_variable(where()), 0);
+        std::unique_ptr<ZQDBObject> owned(early);
+        QCOMPARE(db->add_object(owned, parent, "CH", "m", -1, std::string()), 0);
+        Node* late = add(*db, parent);
+        Node* other = add(*db, nullptr);
+        QVERIFY(late && other);
+        QCOMPARE(late->add_variable(where()), 0);
+        QCOMPARE(db->write_session("Nodes"), 0);
+
+        const auto edit = [&](ZQDBObject& o, const std::string& town) {
+            return db->begin_edit(o.id(), false, -1) == 0 && (town.empty() || o.set_variable("Town", town) == 0) &&
+                   db->finish_edit(o.id(), "Edit") == 0;
+        };
+        const auto value = [&](int id) {
+            const ZQDBObject* o = db->find_object(id);
+            const ZQVariable* v = o ? o->find_variable("Where") : nullptr;
+            return v ? v->value() : std::string("(none)");
+        };
+        QVERIFY(edit(*parent, "Köln"));
+        QCOMPARE(value(early->id()), std::string("Köln!"));
+        QCOMPARE(value(late->id()), std::string("Köln!"));
+        QVERIFY(edit(*other, std::string()));
+        QCOMPARE(value(late->id()), std::string("Köln!"));
+    }
+
+    // An edit that moved its object ends with the containers as the parent
+    // ids say, after edits of values that needed no relinking.
+    void an_edit_that_moves_relinks()
+    {
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        Node* from = add(*db, nullptr);
+        Node* to = add(*db, nullptr);
+        Node* moved = add(*db, from);
+        QVERIFY(moved);
+        QCOMPARE(db->write_session("Nodes"), 0);
+        for (Node* n : {moved, to, moved}) {
+            QCOMPARE(db->begin_edit(n->id(), false, -1), 0);
+            n->mark_modified(ZQ_HERE, true);
+            QCOMPARE(db->finish_edit(n->id(), "Edit"), 0);
+        }
+        QCOMPARE(from->children(), 1);
+        QCOMPARE(db->begin_edit(moved->id(), false, -1), 0);
+        moved->attach(to, "CH", "m", db.get());
+        QCOMPARE(db->finish_edit(moved->id(), "Move"), 0);
+        QCOMPARE(from->children(), 0);
+        QCOMPARE(to->children(), 1);
+        QCOMPARE(to->child(0), static_cast<ZQDBObject*>(moved));
+        // Deleted during its edit: out of the containers too.
+        QCOMPARE(db->begin_edit(moved->id(), false, -1), 0);
+        moved->set_state('D');
+        QCOMPARE(db->finish_edit(moved->id(), "Gone"), 0);
+        QCOMPARE(to->children(), 0);
     }
 
     void descendants_data()
