@@ -199,6 +199,9 @@ int zq_read_object_block(std::istream& in, ZQObject** newObject, ZQObject* exist
     {
         ZQ_CHECK(object->read_entries(in));
         ZQ_CHECK(object->serialise(&in, nullptr, std::string(), flags));
+        // The members have taken their entries: a loaded file holds many
+        // objects, and the room the entries took would stay with each.
+        object->retained_entries().shrink_to_fit();
     }
     ZQ_CATCH_RETHROW
     return ZQErrC_ok;
