@@ -4,6 +4,7 @@
 #include "object/ZQObject.h"
 #include "object/ZQSerialisation.h"
 #include "object/ZQSerialisationText.h"
+#include "object/ZQStreamLease.h"
 #include "object/ZQStringOStream.h"
 
 #include <cstring>
@@ -12,44 +13,6 @@
 namespace ZQTarvel {
 
 namespace {
-
-// Streams are costly to construct, and one value is read or written per line:
-// each thread keeps one of each. An element reader that itself serialises
-// (rare) finds it in use and gets a fresh one.
-template <class S>
-class StreamLease
-{
-public:
-    StreamLease()
-    {
-        // One thread-local object: each costs a look-up per use.
-        struct Shared {
-            S stream;
-            bool busy = false;
-        };
-        thread_local Shared shared;
-        if (shared.busy) {
-            m_own.reset(new S());
-            m_stream = m_own.get();
-        } else {
-            shared.busy = true;
-            m_busy = &shared.busy;
-            m_stream = &shared.stream;
-        }
-    }
-    ~StreamLease()
-    {
-        if (m_busy)
-            *m_busy = false;
-    }
-    S& operator*() { return *m_stream; }
-    S* operator->() { return m_stream; }
-
-private:
-    S* m_stream = nullptr;
-    bool* m_busy = nullptr;
-    std::unique_ptr<S> m_own;
-};
 
 // A member's full tag ("prefix+tag", or the tag alone), matched against the
 // entries without being put together: every member of every object read
