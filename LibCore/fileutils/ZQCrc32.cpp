@@ -38,17 +38,20 @@ void ZQCrc32::add(const char* data, std::size_t length)
     std::uint32_t c = m_state;
     std::size_t i = 0;
     while (i < length) {
-        if (length - i >= 8 && std::memchr(p + i, '\r', 8) == nullptr) {
+        // Carriage returns are left out of the sum: the run up to the next one
+        // is summed eight bytes a step.
+        const void* cr = std::memchr(p + i, '\r', length - i);
+        const std::size_t stop = cr ? static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - p) : length;
+        for (; stop - i >= 8; i += 8) {
             const std::uint32_t lo = c ^ (std::uint32_t(p[i]) | std::uint32_t(p[i + 1]) << 8 |
                                           std::uint32_t(p[i + 2]) << 16 | std::uint32_t(p[i + 3]) << 24);
             c = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
                 t[3][p[i + 4]] ^ t[2][p[i + 5]] ^ t[1][p[i + 6]] ^ t[0][p[i + 7]];
-            i += 8;
-            continue;
         }
-        if (p[i] != '\r')
+        for (; i < stop; ++i)
             c = t[0][(c ^ p[i]) & 0xFFu] ^ (c >> 8);
-        ++i;
+        if (cr)
+            ++i;
     }
     m_state = c;
 }

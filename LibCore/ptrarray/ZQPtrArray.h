@@ -272,6 +272,9 @@ public:
         }
     }
 
+    // Gives back room the array no longer needs (all of it when empty).
+    void shrink_to_fit() { m_entries.shrink_to_fit(); }
+
     typename std::vector<T*>::const_iterator begin() const { return m_entries.begin(); }
     typename std::vector<T*>::const_iterator end() const { return m_entries.end(); }
 

@@ -1258,6 +1258,43 @@ bool ZQDBObject::keeps_given_values() const
     return true;
 }
 
+namespace {
+
+// Whether the list holds the kind's definitions' tags, each in its own
+// place, and no two of them share a tag: each definition's first slot of its
+// tag is then its own place. An object that took the kind before is so (an
+// undo keeps most objects), and needs no look-up by tag.
+bool tags_in_order(const ZQVariableList& list, const ZQObjectSpec& spec, int count)
+{
+    // Tags by hash, open addressing; a kind of more definitions takes the long way.
+    constexpr int Room = 128;
+    if (list.count() != count || count > Room / 2)
+        return false;
+    const std::string* seen[Room] = {};
+    std::size_t hashes[Room];
+    for (int i = 0; i < count; ++i) {
+        const ZQVarSpec* definition = spec.var_spec_at(i);
+        if (!definition)
+            return false;
+        const std::string& tag = definition->tag();
+        if (list.tag_at(i) != tag)
+            return false;
+        const std::size_t hash = std::hash<std::string>()(tag);
+        for (std::size_t at = hash % Room;; at = (at + 1) % Room) {
+            if (!seen[at]) {
+                seen[at] = &tag;
+                hashes[at] = hash;
+                break;
+            }
+            if (hashes[at] == hash && *seen[at] == tag)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int ZQDBObject::take_spec_variables(const ZQObjectSpec& spec)
 {
     if (!uses_specs())
@@ -1267,39 +1304,52 @@ int ZQDBObject::take_spec_variables(const ZQObjectSpec& spec)
     // The variables there were, by tag (the first of a tag wins, as a
     // look-up by name finds it), and which of them a definition takes.
     const int before = list.count();
-    std::vector<std::pair<const std::string*, int>> byTag;
-    byTag.reserve(static_cast<std::size_t>(before));
-    for (int i = 0; i < before; ++i)
-        byTag.emplace_back(&list.tag_at(i), i);
-    auto tagLess = [](const std::pair<const std::string*, int>& a, const std::pair<const std::string*, int>& b) {
-        const int c = a.first->compare(*b.first);
-        return c < 0 || (c == 0 && a.second < b.second);
-    };
-    std::sort(byTag.begin(), byTag.end(), tagLess);
+    const int count = spec.var_spec_count();
     // Every variable is looked up before any takes a definition: sharing
-    // drops the variable's own, and with it the tag the list points to.
+    // drops the variable's own, and with it the tag the list points to. An
+    // object just read holds none yet, and needs no look-up.
     std::vector<char> taken(static_cast<std::size_t>(before), 0);
-    std::vector<int> match(static_cast<std::size_t>(spec.var_spec_count()), -1);
-    for (int i = 0; i < spec.var_spec_count(); ++i) {
-        const ZQVarSpec* definition = spec.var_spec_at(i);
-        if (!definition)
-            continue;
-        const auto found = std::lower_bound(byTag.begin(), byTag.end(), std::make_pair(&definition->tag(), -1), tagLess);
-        if (found != byTag.end() && *found->first == definition->tag())
-            match[static_cast<std::size_t>(i)] = found->second;
+    std::vector<int> match;
+    if (before > 0 && tags_in_order(list, spec, count)) {
+        match.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            match[static_cast<std::size_t>(i)] = i;
+    } else if (before > 0) {
+        std::vector<std::pair<const std::string*, int>> byTag;
+        byTag.reserve(static_cast<std::size_t>(before));
+        for (int i = 0; i < before; ++i)
+            byTag.emplace_back(&list.tag_at(i), i);
+        auto tagLess = [](const std::pair<const std::string*, int>& a, const std::pair<const std::string*, int>& b) {
+            const int c = a.first->compare(*b.first);
+            return c < 0 || (c == 0 && a.second < b.second);
+        };
+        std::sort(byTag.begin(), byTag.end(), tagLess);
+        match.assign(static_cast<std::size_t>(count), -1);
+        for (int i = 0; i < count; ++i) {
+            const ZQVarSpec* definition = spec.var_spec_at(i);
+            if (!definition)
+                continue;
+            const auto found =
+                std::lower_bound(byTag.begin(), byTag.end(), std::make_pair(&definition->tag(), -1), tagLess);
+            if (found != byTag.end() && *found->first == definition->tag())
+                match[static_cast<std::size_t>(i)] = found->second;
+        }
     }
-    list.reserve(before + spec.var_spec_count());
-    for (int i = 0; i < spec.var_spec_count(); ++i) {
+    // Room for the definitions that find no variable.
+    list.reserve(before + (before > 0 ? static_cast<int>(std::count(match.begin(), match.end(), -1)) : count));
+    for (int i = 0; i < count; ++i) {
         const ZQVarSpec* definition = spec.var_spec_at(i);
         if (!definition)
             continue;
-        const int at = match[static_cast<std::size_t>(i)];
+        const int at = before > 0 ? match[static_cast<std::size_t>(i)] : -1;
         if (at >= 0) {
             taken[static_cast<std::size_t>(at)] = 1;
-            if (list.is_supplied(at) && ZQVariableList::can_supply(*definition))
-                list.set_supplied(at, *definition);
-            else
+            if (list.is_supplied(at) && ZQVariableList::can_supply(*definition)) {
+                if (!list.supplies(at, *definition))
+                    list.set_supplied(at, *definition);
+            } else {
                 made_variable(at)->share_definition(*definition);
+            }
         } else if (d.m_objectSerialised && ZQVariableList::can_supply(*definition)) {
             // Given from the record, and the object's field is its value.
             list.add_supplied(*definition);

@@ -390,7 +390,7 @@ int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSa
     for (const ZQSerialisationEntry& e : entries)
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey)
             lastTransaction = &e;
-    for (const ZQSerialisationEntry& e : entries) {
+    for (ZQSerialisationEntry& e : entries) {
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == VersionKey) {
             // Read wide, so that no number too large for an int passes for another one.
             const long long version = std::strtoll(e.value().c_str(), nullptr, 10);
@@ -423,10 +423,15 @@ int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSa
         if (e.type() != ZQSerialisationEntry::TaggedObject || e.tag().compare(0, 2, "O:") != 0 || skip)
             continue;
 
+        // The block's text goes once its object is built: the objects built
+        // after it take the room, and a large file needs no more memory for
+        // its texts and its objects both.
+        std::string text;
+        text.swap(e.value_text());
         ZQObject* created = nullptr;
         int s = ZQErrC_ok;
         try {
-            s = zq_read_new_object_text(e.value(), created, d.m_appFileVersion);
+            s = zq_read_new_object_text(text, created, d.m_appFileVersion);
         } catch (...) {
             delete created;
             throw;
@@ -444,9 +449,9 @@ int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSa
             // Every later block is read with the file's own version.
             if (ZQDatabase* db = dynamic_cast<ZQDatabase*>(object))
                 d.m_appFileVersion = db->impl->m_appFileVersion;
-            header = e.value();
+            header.swap(text);
         } else if (ZQDBObject* existing = d.m_object.lookup(id)) {
-            ZQ_CHECK(zq_read_object_text(e.value(), *existing, d.m_appFileVersion));
+            ZQ_CHECK(zq_read_object_text(text, *existing, d.m_appFileVersion));
         } else {
             owned.release();
             std::unique_ptr<ZQDBObject> entered(object);

@@ -46,6 +46,12 @@ ZQVarSpec::Hold ZQVariableList::definition(int index) const
     return look.hold;
 }
 
+bool ZQVariableList::supplies(int index, const ZQVarSpec& definition) const
+{
+    const std::uintptr_t word = m_slots[static_cast<std::size_t>(index)];
+    return (word & HoldBit) && Borrowed(word).hold.holds(definition);
+}
+
 const std::string& ZQVariableList::tag_at(int index) const
 {
     return tag_of(m_slots[static_cast<std::size_t>(index)]);

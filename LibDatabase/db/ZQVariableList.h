@@ -34,6 +34,8 @@ public:
     bool is_supplied(int index) const { return m_slots[static_cast<std::size_t>(index)] & HoldBit; }
     // The definition of a supplied value.
     ZQVarSpec::Hold definition(int index) const;
+    // Whether the slot is a supplied value of this very definition.
+    bool supplies(int index, const ZQVarSpec& definition) const;
     const std::string& tag_at(int index) const;
     // The first index with the tag, -1 for none.
     int find(const std::string& tag) const;

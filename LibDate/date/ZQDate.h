@@ -43,9 +43,9 @@ public:
                     const ZQDate* base = nullptr);
     ZQDate(const ZQDate&) = default;
     ZQDate& operator=(const ZQDate&) = default;
-    virtual ~ZQDate() {}
 
-    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+    // Not virtual: a plain value, kept small as objects hold many of them.
+    std::ostream& dump(std::ostream& stream, int indent) const;
 
     // Like the fields constructor; ZONE_KEEP keeps the current zone.
     void set(int year, int month, int mday, int hour, int minute, int second, int micro, int zone);

@@ -22,9 +22,9 @@ public:
     constexpr explicit ZQDateSlot(ZQDate::Kind kind) : m_start(kind), m_end(kind) {}
     ZQDateSlot(const ZQDateSlot&) = default;
     ZQDateSlot& operator=(const ZQDateSlot&) = default;
-    virtual ~ZQDateSlot() {}
 
-    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+    // Not virtual: a plain value, kept small as objects hold many of them.
+    std::ostream& dump(std::ostream& stream, int indent) const;
 
     // The day, week (from the locale's first day), month or year of the date,
     // in the date's own zone; END_OF_TIME for a date that is not valid.

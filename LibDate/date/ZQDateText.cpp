@@ -8,6 +8,7 @@
 #include "date/ZQLocale.h"
 #include "textstr/ZQText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -22,6 +23,43 @@ int key_take_field(std::string& text, int n)
             digits += text[i];
     text.erase(0, take);
     return std::atoi(digits.c_str());
+}
+
+ZQKeyText::ZQKeyText(std::istream& stream)
+{
+    typedef std::char_traits<char> traits;
+    std::streambuf* buffer = stream.rdbuf();
+    while (stream.good()) {
+        const int c = buffer->sgetc();
+        if (c == traits::eof()) {
+            stream.setstate(std::ios_base::eofbit);
+            break;
+        }
+        if (!((c >= '0' && c <= '9') || c == '-'))
+            break;
+        buffer->sbumpc();
+        if (m_length + 1 < sizeof m_text)
+            m_text[m_length] = static_cast<char>(c);
+        ++m_length;
+    }
+    m_text[std::min(m_length, sizeof m_text - 1)] = '\0';
+}
+
+int ZQKeyText::take_field(int n)
+{
+    const std::size_t take = n < 0 ? 0 : std::min(left(), static_cast<std::size_t>(n));
+    const std::size_t end = std::min(m_at + take, sizeof m_text - 1);
+    // As atoi reads the field: a leading minus, then the digits up to the
+    // first other character (a field is at most eight, so it cannot overflow).
+    std::size_t i = m_at;
+    const bool negative = i < end && m_text[i] == '-';
+    if (negative)
+        ++i;
+    int value = 0;
+    for (; i < end && m_text[i] >= '0' && m_text[i] <= '9'; ++i)
+        value = value * 10 + (m_text[i] - '0');
+    m_at += take;
+    return negative ? -value : value;
 }
 
 void date_replace_code(std::string& text, const std::string& code, const std::string& replacement)
@@ -88,54 +126,42 @@ void ZQDate::write_text(std::ostream& stream) const
 void ZQDate::read_text(std::istream& stream)
 {
     typedef std::char_traits<char> traits;
-    std::string key;
+    ZQKeyText key(stream);
     std::string quoted;
     bool isQuoted = false;
-    // peek before get: the end of the input ends the value without failing the stream.
-    while (stream.good()) {
-        const int c = stream.peek();
-        if (c == traits::eof())
-            break;
-        if (c == '"') {
+    if (stream.good() && stream.peek() == '"') {
+        stream.get();
+        isQuoted = true;
+        while (stream.good()) {
+            const int q = stream.peek();
+            if (q == traits::eof())
+                break;
             stream.get();
-            isQuoted = true;
-            while (stream.good()) {
-                const int q = stream.peek();
-                if (q == traits::eof())
-                    break;
-                stream.get();
-                if (q == '"')
-                    break;
-                quoted += static_cast<char>(q);
-            }
-            break;
+            if (q == '"')
+                break;
+            quoted += static_cast<char>(q);
         }
-        if ((c >= '0' && c <= '9') || c == '-') {
-            key += static_cast<char>(stream.get());
-            continue;
-        }
-        break;
     }
 
     if (isQuoted && !quoted.empty()) {
         parse(quoted, nullptr, nullptr);
         return;
     }
-    if (key.size() >= 12) {
-        const int micro = key.size() >= 27 ? key_take_field(key, 6) : 0;
-        const int second = key_take_field(key, 2);
-        const int minute = key_take_field(key, 2);
-        const int hour = key_take_field(key, 2);
-        const int mday = key_take_field(key, 2);
-        const int month = key_take_field(key, 2);
-        const int year = key_take_field(key, 5);
-        const int zone = key_take_field(key, 6);
+    if (key.length() >= 12) {
+        const int micro = key.length() >= 27 ? key.take_field(6) : 0;
+        const int second = key.take_field(2);
+        const int minute = key.take_field(2);
+        const int hour = key.take_field(2);
+        const int mday = key.take_field(2);
+        const int month = key.take_field(2);
+        const int year = key.take_field(5);
+        const int zone = key.take_field(6);
         set(year, month, mday, hour, minute, second, micro, 0);
         set_zone(zone);
         return;
     }
     // A short key is seconds since 1970 (read in 64 bits: no wrap after 2038).
-    set_from_time_t(std::strtoll(key.c_str(), nullptr, 10), ZONE_DEFAULT);
+    set_from_time_t(std::strtoll(key.text(), nullptr, 10), ZONE_DEFAULT);
     ZQDateDetails local(*this, ZONE_KEEP);
     const bool dst = date_is_dst(local.m_dayMonth, local.m_month, local.m_year);
     set_zone(date_zone_with_dst(m_timeZone, dst));

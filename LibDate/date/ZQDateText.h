@@ -4,6 +4,8 @@
 #include "date/ZQDate.h"
 #include "date/ZQDateDetails.h"
 
+#include <cstddef>
+#include <istream>
 #include <string>
 
 namespace ZQTarvel {
@@ -11,6 +13,26 @@ namespace ZQTarvel {
 // Removes the first n characters of text (fewer when shorter) and answers the
 // number that the digits and minus signs among them form (0 for none).
 int key_take_field(std::string& text, int n);
+
+// A stored key as it is read from a file: its digits and minus signs at the
+// stream's position, taken straight from the stream's buffer (a file holds
+// many keys, and the stream's checks for each byte cost more than the digits).
+// The end of the input sets end-of-file as a peek does.
+struct ZQKeyText {
+    explicit ZQKeyText(std::istream& stream);
+    // The next n characters as key_take_field takes them.
+    int take_field(int n);
+    // The characters read, and those not yet taken.
+    std::size_t length() const { return m_length; }
+    std::size_t left() const { return m_length - m_at; }
+    // The first characters, terminated (a key longer than the room is cut).
+    const char* text() const { return m_text; }
+
+private:
+    char m_text[48];
+    std::size_t m_length = 0;
+    std::size_t m_at = 0;
+};
 
 // Replaces every occurrence of code, left to right; inserted text is not
 // scanned again for the same code.

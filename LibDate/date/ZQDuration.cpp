@@ -217,23 +217,12 @@ void ZQDuration::write_text(std::ostream& stream) const
 
 void ZQDuration::read_text(std::istream& stream)
 {
-    std::string keyText;
-    // peek, not get: the end of the input ends the key without failing the stream.
-    while (stream.good()) {
-        const int c = stream.peek();
-        if (c == std::char_traits<char>::eof())
-            break;
-        if ((c >= '0' && c <= '9') || c == '-') {
-            keyText += static_cast<char>(stream.get());
-            continue;
-        }
-        if (c == '@')
-            stream.get();
-        break;
-    }
-    const int days = key_take_field(keyText, 8);
-    const int seconds = key_take_field(keyText, 8);
-    const int micro = keyText.size() >= 6 ? key_take_field(keyText, 6) : 0;
+    ZQKeyText key(stream);
+    if (stream.good() && stream.rdbuf()->sgetc() == '@')
+        stream.rdbuf()->sbumpc();
+    const int days = key.take_field(8);
+    const int seconds = key.take_field(8);
+    const int micro = key.left() >= 6 ? key.take_field(6) : 0;
     set(days, seconds, micro);
 }
 

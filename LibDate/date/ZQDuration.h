@@ -23,9 +23,9 @@ public:
     ZQDuration(int days, int seconds, int micro) { set(days, seconds, micro); }
     ZQDuration(const ZQDuration&) = default;
     ZQDuration& operator=(const ZQDuration&) = default;
-    virtual ~ZQDuration() {}
 
-    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+    // Not virtual: a plain value, kept small as objects hold many of them.
+    std::ostream& dump(std::ostream& stream, int indent) const;
 
     void set(int days, int seconds, int micro) { set_wide(days, seconds, micro); }
     void set_zero() { m_days = m_seconds = m_micro = 0; }

@@ -82,16 +82,21 @@ void ZQProgress::read_text(std::istream& stream)
     std::string number;
     // A percentage never runs longer than a double's text; the bound keeps a
     // corrupt line from growing the buffer.
+    // Read from the stream's buffer, as the duration's key is.
+    std::streambuf* buffer = stream.rdbuf();
     while (stream.good() && number.size() < 400) {
-        int c = stream.get();
-        if (c == std::char_traits<char>::eof())
+        const int c = buffer->sgetc();
+        if (c == std::char_traits<char>::eof()) {
+            stream.setstate(std::ios_base::eofbit);
             break;
+        }
         if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+            buffer->sbumpc();
             number.push_back(static_cast<char>(c));
             continue;
         }
-        if (c != '@')
-            stream.unget();
+        if (c == '@')
+            buffer->sbumpc();
         break;
     }
     if (stream.eof() && !stream.bad())

@@ -18,9 +18,9 @@ public:
     constexpr ZQProgress() : m_duration(), m_completed(), m_completion(0.0), m_addCount(0) {}
     ZQProgress(const ZQProgress&) = default;
     ZQProgress& operator=(const ZQProgress&) = default;
-    virtual ~ZQProgress() {}
 
-    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+    // Not virtual: a plain value, kept small as objects hold many of them.
+    std::ostream& dump(std::ostream& stream, int indent) const;
 
     // The completed part is left out: it follows from the other fields.
     bool operator==(const ZQProgress& o) const

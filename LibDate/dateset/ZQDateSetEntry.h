@@ -14,9 +14,9 @@ public:
     ZQDateSetEntry(const ZQDateSlot& slot, int tag) : m_date(slot), m_id(tag) {}
     ZQDateSetEntry(const ZQDateSetEntry&) = default;
     ZQDateSetEntry& operator=(const ZQDateSetEntry&) = default;
-    virtual ~ZQDateSetEntry() {}
 
-    virtual std::ostream& dump(std::ostream& stream, int indent) const;
+    // Not virtual: a plain value, kept small as objects hold many of them.
+    std::ostream& dump(std::ostream& stream, int indent) const;
 
     bool operator==(const ZQDateSetEntry& o) const { return m_date == o.m_date && m_id == o.m_id; }
     bool operator!=(const ZQDateSetEntry& o) const { return !(*this == o); }

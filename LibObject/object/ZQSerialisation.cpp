@@ -6,6 +6,7 @@
 #include "object/ZQObject.h"
 #include "object/ZQObjectIndex.h"
 #include "object/ZQSerialisationText.h"
+#include "object/ZQStreamLease.h"
 #include "object/ZQStringOStream.h"
 
 #include <atomic>
@@ -199,6 +200,9 @@ int zq_read_object_block(std::istream& in, ZQObject** newObject, ZQObject* exist
     {
         ZQ_CHECK(object->read_entries(in));
         ZQ_CHECK(object->serialise(&in, nullptr, std::string(), flags));
+        // The members have taken their entries: a loaded file holds many
+        // objects, and the room the entries took would stay with each.
+        object->retained_entries().shrink_to_fit();
     }
     ZQ_CATCH_RETHROW
     return ZQErrC_ok;
@@ -221,10 +225,16 @@ int zq_read_new_object(std::istream& in, ZQObject*& object, int flags)
     return status;
 }
 
+namespace {
+// The slot of the streams that read whole blocks (a file reads one per object).
+const int BlockSlot = 1;
+} // namespace
+
 int zq_read_new_object_text(const std::string& text, ZQObject*& object, int flags)
 {
-    ZQMemIStream in(text);
-    int status = zq_read_new_object(in, object, flags);
+    StreamLease<ZQMemIStream, BlockSlot> in;
+    in->reset(text);
+    int status = zq_read_new_object(*in, object, flags);
     if (error_is_failure(status))
         return error_add_context(ZQ_HERE);
     return status;
@@ -232,8 +242,9 @@ int zq_read_new_object_text(const std::string& text, ZQObject*& object, int flag
 
 int zq_read_object_text(const std::string& text, ZQObject& object, int flags)
 {
-    ZQMemIStream in(text);
-    int status = zq_read_object(in, object, flags);
+    StreamLease<ZQMemIStream, BlockSlot> in;
+    in->reset(text);
+    int status = zq_read_object(*in, object, flags);
     if (error_is_failure(status))
         return error_add_context(ZQ_HERE);
     return status;

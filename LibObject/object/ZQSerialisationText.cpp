@@ -51,18 +51,25 @@ void zq_unescape_in_place(std::string& text)
     std::size_t r = text.find('\\');
     if (r == std::string::npos)
         return;
-    std::size_t w = r;
+    char* s = &text[0];
     const std::size_t n = text.size();
+    std::size_t w = r;
+    // At each step s[r] is a backslash: it takes the byte after it (a lone
+    // last one stays), and the run of plain bytes up to the next moves in one go.
     while (r < n) {
-        char c = text[r];
-        if (c == '\\' && r + 1 < n) {
-            char e = text[r + 1];
-            text[w++] = e == 'n' ? '\n' : e;
+        if (r + 1 < n) {
+            const char e = s[r + 1];
+            s[w++] = e == 'n' ? '\n' : e;
             r += 2;
         } else {
-            text[w++] = c;
+            s[w++] = '\\';
             ++r;
         }
+        const void* q = r < n ? std::memchr(s + r, '\\', n - r) : nullptr;
+        const std::size_t next = q ? static_cast<std::size_t>(static_cast<const char*>(q) - s) : n;
+        std::memmove(s + w, s + r, next - r);
+        w += next - r;
+        r = next;
     }
     text.resize(w);
 }

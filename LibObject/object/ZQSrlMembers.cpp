@@ -4,50 +4,43 @@
 #include "object/ZQObject.h"
 #include "object/ZQSerialisation.h"
 #include "object/ZQSerialisationText.h"
+#include "object/ZQStreamLease.h"
 #include "object/ZQStringOStream.h"
 
+#include <cstring>
 #include <memory>
 
 namespace ZQTarvel {
 
 namespace {
 
-// Streams are costly to construct, and one value is read or written per line:
-// each thread keeps one of each. An element reader that itself serialises
-// (rare) finds it in use and gets a fresh one.
-template <class S>
-class StreamLease
+// A member's full tag ("prefix+tag", or the tag alone), matched against the
+// entries without being put together: every member of every object read
+// looks through its object's entries.
+class FullTag
 {
 public:
-    StreamLease()
+    FullTag(const std::string& prefix, std::string_view tag)
+        : m_prefix(prefix), m_tag(tag), m_size(prefix.empty() ? tag.size() : prefix.size() + 1 + tag.size())
     {
-        // One thread-local object: each costs a look-up per use.
-        struct Shared {
-            S stream;
-            bool busy = false;
-        };
-        thread_local Shared shared;
-        if (shared.busy) {
-            m_own.reset(new S());
-            m_stream = m_own.get();
-        } else {
-            shared.busy = true;
-            m_busy = &shared.busy;
-            m_stream = &shared.stream;
+    }
+    bool matches(const std::string& have) const
+    {
+        if (have.size() != m_size)
+            return false;
+        const char* at = have.data();
+        if (!m_prefix.empty()) {
+            if (std::memcmp(at, m_prefix.data(), m_prefix.size()) != 0 || at[m_prefix.size()] != '+')
+                return false;
+            at += m_prefix.size() + 1;
         }
+        return m_tag.empty() || (at[0] == m_tag[0] && std::memcmp(at, m_tag.data(), m_tag.size()) == 0);
     }
-    ~StreamLease()
-    {
-        if (m_busy)
-            *m_busy = false;
-    }
-    S& operator*() { return *m_stream; }
-    S* operator->() { return m_stream; }
 
 private:
-    S* m_stream = nullptr;
-    bool* m_busy = nullptr;
-    std::unique_ptr<S> m_own;
+    const std::string& m_prefix;
+    std::string_view m_tag;
+    std::size_t m_size;
 };
 
 int read_value_text(ZQSrl& member, const char* data, std::size_t size)
@@ -128,7 +121,7 @@ int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const st
                  std::string_view tag, ZQSrl& member, bool bare_tag_fallback)
 {
     if (in) {
-        const std::string full = zq_member_tag(prefix, tag);
+        const FullTag full(prefix, tag);
         ZQ_CHECK(member.clear());
         member.apply_default();
         ZQPtrArray<ZQSerialisationEntry>& entries = object.retained_entries();
@@ -137,13 +130,19 @@ int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const st
         std::string text;
         for (int i = 0; i < entries.count();) {
             ZQSerialisationEntry* e = entries.get(i);
-            if (!e || e->type() != ZQSerialisationEntry::TaggedValue || e->tag() != full) {
+            if (!e || e->type() != ZQSerialisationEntry::TaggedValue || !full.matches(e->tag())) {
                 ++i;
                 continue;
             }
-            text.clear();
-            zq_unescape_append(text, e->value().data(), e->value().size());
-            ZQ_CHECK(read_value_text(member, text.data(), text.size()));
+            // Most values hold nothing escaped: they are read where they are.
+            const std::string& value = e->value();
+            if (std::memchr(value.data(), '\\', value.size())) {
+                text.clear();
+                zq_unescape_append(text, value.data(), value.size());
+                ZQ_CHECK(read_value_text(member, text.data(), text.size()));
+            } else {
+                ZQ_CHECK(read_value_text(member, value.data(), value.size()));
+            }
             entries.remove_at(i);
             found = true;
             if (!array)
@@ -189,14 +188,14 @@ int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const s
                   std::string_view tag, ZQSrl& member)
 {
     if (in) {
-        const std::string full = zq_member_tag(prefix, tag);
+        const FullTag full(prefix, tag);
         ZQ_CHECK(member.clear());
         ZQPtrArray<ZQSerialisationEntry>& entries = object.retained_entries();
         const bool array = member.is_array();
         bool found = false;
         for (int i = 0; i < entries.count();) {
             ZQSerialisationEntry* e = entries.get(i);
-            if (!e || e->type() != ZQSerialisationEntry::TaggedObject || e->tag() != full) {
+            if (!e || e->type() != ZQSerialisationEntry::TaggedObject || !full.matches(e->tag())) {
                 ++i;
                 continue;
             }
@@ -237,13 +236,13 @@ int zq_srl_string(ZQObject& object, std::istream* in, std::ostream* out, const s
                   std::string_view tag, std::string& member, bool skip_empty)
 {
     if (in) {
-        const std::string full = zq_member_tag(prefix, tag);
+        const FullTag full(prefix, tag);
         if (skip_empty)
             member.clear();
         ZQPtrArray<ZQSerialisationEntry>& entries = object.retained_entries();
         for (int i = 0; i < entries.count(); ++i) {
             ZQSerialisationEntry* e = entries.get(i);
-            if (e && e->type() == ZQSerialisationEntry::TaggedValue && e->tag() == full) {
+            if (e && e->type() == ZQSerialisationEntry::TaggedValue && full.matches(e->tag())) {
                 member.swap(e->value_text());
                 entries.remove_at(i);
                 break;

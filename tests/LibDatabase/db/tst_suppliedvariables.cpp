@@ -228,6 +228,47 @@ private slots:
         QVERIFY(card.find_variable("Done")->shares_definition_with(*other.var_spec_at(0)));
     }
 
+    // Taking its kind again (each object an undo keeps does, with the kind's
+    // definitions made anew) moves every value to the definition of its tag:
+    // a supplied one stays supplied. Where a kind defines a tag twice, both
+    // definitions go to the first value of the tag, as a look-up by name finds it.
+    void taking_the_kind_again()
+    {
+        std::unique_ptr<ZQObjectSpec> spec = card_spec();
+        Card card;
+        QCOMPARE(zq_read_object_text("{TestCard\n}\n", card, 0), 0);
+        card.title = "Plan";
+        QCOMPARE(card.apply_spec(*spec), 0);
+        std::unique_ptr<ZQObjectSpec> again = card_spec();
+        QCOMPARE(card.apply_spec(*again), 0);
+        QCOMPARE(plain_reading(card), (std::vector<std::string>{"Title=Plan", "Done=0", "Note=", "Label=Plan!"}));
+        QVERIFY(card.is_supplied_variable(0) && card.is_supplied_variable(1));
+        QCOMPARE(spec->var_spec_at(0)->reference_count(), 1);
+        QCOMPARE(again->var_spec_at(0)->reference_count(), 2);
+        QCOMPARE(again->var_spec_at(1)->reference_count(), 2);
+        QVERIFY(card.find_variable("Note")->shares_definition_with(*again->var_spec_at(2)));
+        QVERIFY(card.find_variable("Label")->shares_definition_with(*again->var_spec_at(3)));
+
+        const std::string title = record(*again->var_spec_at(0));
+        const std::string twice = "{ZQObjectSpec\n!name!Card\n@varSpec\n" + title + "@varSpec\n" + title + "}\n";
+        ZQObjectSpec doubled;
+        QCOMPARE(zq_read_object_text(twice, doubled, 0), 0);
+        QCOMPARE(doubled.var_spec_count(), 2);
+        Card two;
+        QCOMPARE(zq_read_object_text("{TestCard\n}\n", two, 0), 0);
+        two.title = "Twice";
+        QCOMPARE(two.apply_spec(doubled), 0);
+        QCOMPARE(two.variable_count(), 2);
+        ZQObjectSpec doubledAgain;
+        QCOMPARE(zq_read_object_text(twice, doubledAgain, 0), 0);
+        QCOMPARE(two.apply_spec(doubledAgain), 0);
+        QCOMPARE(plain_reading(two), (std::vector<std::string>{"Title=Twice", "Title=Twice"}));
+        QCOMPARE(doubledAgain.var_spec_at(0)->reference_count(), 1);
+        QCOMPARE(doubledAgain.var_spec_at(1)->reference_count(), 2);
+        QCOMPARE(doubled.var_spec_at(0)->reference_count(), 1);
+        QCOMPARE(doubled.var_spec_at(1)->reference_count(), 2);
+    }
+
     void copy_numbers_in_supplied_values_data()
     {
         QTest::addColumn<std::string>("title");

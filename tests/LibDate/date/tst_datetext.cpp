@@ -191,6 +191,45 @@ private Q_SLOTS:
         QCOMPARE(key_take_field(k, 2), 0);
     }
 
+    // The key read from a stream takes its fields as the text form does, and
+    // leaves the stream as a peek-and-get reading would.
+    void key_text_fields_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<int>("next");
+        QTest::newRow("minus inside") << "12-3456" << QList<int>{2, 3, 6, 2} << -1;
+        QTest::newRow("two minus signs") << "--5x" << QList<int>{3} << int('x');
+        QTest::newRow("digit then minus") << "3-4" << QList<int>{3} << -1;
+        QTest::newRow("date key with micro") << "000250003013280102024072000&"
+                                             << QList<int>{6, 2, 2, 2, 2, 2, 5, 6} << int('&');
+        QTest::newRow("duration key") << "0000000200000010000005@" << QList<int>{8, 8, 6} << int('@');
+        QTest::newRow("nothing") << " 12" << QList<int>{2} << int(' ');
+        QTest::newRow("longer than the fields") << QString(46, '7') << QList<int>{8, 8, 8, 8, 8, 6} << -1;
+    }
+    void key_text_fields()
+    {
+        QFETCH(QString, input);
+        QFETCH(QList<int>, widths);
+        QFETCH(int, next);
+        const std::string text = input.toStdString();
+        std::istringstream in(text);
+        ZQKeyText key(in);
+        std::string digits = text.substr(0, text.find_first_not_of("0123456789-"));
+        QCOMPARE(int(key.length()), int(digits.size()));
+        for (int width : widths) {
+            const int expected = key_take_field(digits, width);
+            QCOMPARE(key.take_field(width), expected);
+            QCOMPARE(int(key.left()), int(digits.size()));
+        }
+        // The end of the input is end-of-file without a failure; else the
+        // first other character is still there.
+        QVERIFY(!in.fail());
+        QCOMPARE(in.eof(), next == -1);
+        if (next != -1)
+            QCOMPARE(in.peek(), next);
+    }
+
     void replace_code()
     {
         std::string t = "%a %a-%aa";

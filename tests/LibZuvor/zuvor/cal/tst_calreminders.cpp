@@ -315,7 +315,8 @@ private slots:
         eaten->set_one_off_input(copy);
         z.mgr().inputs_missing_values(inputs, records);
         QCOMPARE(records, std::vector<int>({eaten->id()}));
-        n = find(*z.reminders(), "Missing values for one off foods/exercise.");
+        r = z.reminders(); // kept: the item found lives in the list
+        n = find(*r, "Missing values for one off foods/exercise.");
         QVERIFY(n);
         QCOMPARE(ids(*n), QString("810,-1,-1 scheme 810 priority 40"));
     }
@@ -382,7 +383,8 @@ private slots:
             return;
         }
         QCOMPARE(said, QStringList(message));
-        const ZQNotifyItem* n = find(*z.reminders(), message.toStdString());
+        const Reminders r = z.reminders(); // kept: the item found lives in the list
+        const ZQNotifyItem* n = find(*r, message.toStdString());
         QCOMPARE(ids(*n), QString("820,-1,-1 scheme 820 priority 20"));
     }
 };
