@@ -30,6 +30,8 @@
 #include "zuvor/ZuvorActionParam.h"
 #include "qt/ZQLabelQt.h"
 #include "qt/ZQNotifyListQt.h"
+#include "qt/EntryCommandQt.h"
+#include "qt/ZQTreeWidgetQt.h"
 #include "qt/WelcomeQt.h"
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntryRepeat.h"
@@ -760,9 +762,7 @@ int ZuvorMainQt::go_task(const std::string& name)
     const bool calendar = tab == dayTab || tab == journalTab || tab == weekTab || tab == monthTab;
     if (calendar && due.is_valid())
         m_calendarMgr.set_date(due);
-    ZQIdList ids;
-    ids.add_id(entry);
-    set_selection(ids, impl->m_selectedDate);
+    selected_id(ZQId(entry));
     return ZQErrC_ok;
 }
 
@@ -786,9 +786,7 @@ int ZuvorMainQt::go_plan(const std::string& name)
     const bool calendar = tab == dayTab || tab == journalTab || tab == weekTab || tab == monthTab;
     if (calendar && date.is_valid())
         m_calendarMgr.set_date(date);
-    ZQIdList ids;
-    ids.add_id(entry, seq);
-    set_selection(ids, impl->m_selectedDate);
+    selected_id(ZQId(entry, seq));
     return ZQErrC_ok;
 }
 
@@ -892,9 +890,7 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         }
         ZQ_CHECK(do_update_display());
     } else if (name == N::GoID) {
-        ZQIdList ids;
-        ids.add(param.m_selectedId.first());
-        set_selection(ids, impl->m_selectedDate);
+        selected_id(param.m_selectedId.first());
         ZQ_CHECK(do_update_display());
     } else if (name == N::AdjComplete) {
         if (entry) {
@@ -915,9 +911,7 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         if (ZuvorEntry* session = m_zuvor->get_session_entry()) {
             ZQSetCursorQt arrow(Qt::ArrowCursor);
             ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, session, true, ZQSlotQt(this, "1do_redisplay()"), this));
-            ZQIdList ids;
-            ids.add_id(session->id());
-            set_selection(ids, impl->m_selectedDate);
+            selected_id(ZQId(session->id()));
         }
     } else if (name == N::MovePlanUp || name == N::MovePlanDown) {
         ZQ_CHECK(m_zuvor->move_planned_session(id.m_id, id.m_seq, name == N::MovePlanUp ? -1 : 1,
@@ -949,9 +943,7 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         ZQ_CHECK(m_calendarMgr.go_today());
     } else if (name == N::GoSession) {
         if (ZuvorEntry* session = m_zuvor->get_session_entry()) {
-            ZQIdList ids;
-            ids.add_id(session->id());
-            set_selection(ids, impl->m_selectedDate);
+            selected_id(ZQId(session->id()));
             treeView->scroll_to_selected();
             update_actions();
             set_details_panel(true, false);
@@ -1085,7 +1077,7 @@ int ZuvorMainQt::edit_object(int id)
         return ZQErrC_ok;
     ZQIdList ids;
     ids.add_id(id);
-    set_selection(ids, ZQDate(ZQDate::EndOfTime));
+    selected_ids_date(ids, ZQDate(ZQDate::EndOfTime));
     // In the focus tab this keeps the panel closed.
     if (mainTab->currentWidget() == focusTab)
         set_details_panel(true, false);
@@ -1443,7 +1435,7 @@ int ZuvorMainQt::add_notifications(ZQNotifyList& list)
 
 int ZuvorMainQt::notify_ids_selected(const ZQIdList& ids)
 {
-    set_selection(ids, ZQDate(ZQDate::EndOfTime));
+    selected_ids_date(ids, ZQDate(ZQDate::EndOfTime));
     ZQ_CHECK(do_update_display());
     return ZQErrC_ok;
 }
@@ -1471,6 +1463,94 @@ QPushButton* ZuvorMainQt::link_button() const
 QPushButton* ZuvorMainQt::complete_button() const
 {
     return impl->m_completeButton;
+}
+
+// The selection.
+
+void ZuvorMainQt::selected_ids_date(ZQIdList selected, ZQDate date)
+{
+    impl->m_selectedDate = date;
+    // Commands picked in a panel belong to the entry it showed.
+    if (impl->m_selected.first_id() != selected.first_id())
+        for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
+            pane->command_strip()->command_list()->clear_selection();
+    impl->m_selected = selected;
+    treeView->clear_system_expanded(true);
+    for (const ZQId& id : selected) {
+        const ZuvorEntry* e = m_zuvor->find_entry(id.m_id);
+        for (const ZuvorEntry* up = e ? e->parent_entry() : nullptr; up; up = up->parent_entry())
+            treeView->set_system_expanded(ZQId(up->id()), true);
+    }
+    m_calendarMgr.get_calendar().set_highlighted(selected);
+    treeView->scroll_to_selected();
+    dayViewTree->select_ids(selected);
+    summaryPage->set_selection(selected);
+    planningPage->set_selection(selected);
+    for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
+        pane->set_entry(m_zuvor, &m_zuvorDisplay, selected.first_id());
+    if (ZQNotifyListQt* notes = get_notify_list_qt())
+        error_show(notes->set_selected(selected), 2);
+    if (impl->m_linkSource >= 0 && error_show(complete_link(), 2) >= 2)
+        return;
+    update_actions();
+    error_show(entryDisplay->update_level3(false), 2);
+}
+
+void ZuvorMainQt::selected_ids(ZQIdList selected)
+{
+    selected_ids_date(selected, ZQDate(ZQDate::EndOfTime));
+}
+
+void ZuvorMainQt::selected_id_date(ZQId id, ZQDate date)
+{
+    ZQIdList ids;
+    if (id.m_id >= 0)
+        ids.add(id);
+    selected_ids_date(ids, date);
+}
+
+void ZuvorMainQt::selected_id(ZQId id)
+{
+    selected_id_date(id, ZQDate(ZQDate::EndOfTime));
+    // In the focus tab this keeps the panel closed.
+    if (mainTab->currentWidget() == focusTab)
+        set_details_panel(true, false);
+}
+
+void ZuvorMainQt::date_selected(ZQDate date)
+{
+    m_calendarMgr.set_date(date);
+    mainTab->setCurrentWidget(journalTab);
+}
+
+void ZuvorMainQt::display_selected()
+{
+    set_details_panel(true, false);
+    update_actions();
+}
+
+void ZuvorMainQt::do_link()
+{
+    if (error_is_failure(run_action(actionLink, true)))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+void ZuvorMainQt::do_search()
+{
+    if (error_is_failure(run_action(actionFind, true)))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+void ZuvorMainQt::go_date()
+{
+    if (error_is_failure(run_action(actionCalGoDate, true)))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+void ZuvorMainQt::do_recalc()
+{
+    m_zuvor->mark_for_recalculation(true, true, false, false);
+    error_show(update_now(), 2);
 }
 
 // The application menu.

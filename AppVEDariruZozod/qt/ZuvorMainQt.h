@@ -181,6 +181,19 @@ public Q_SLOTS:
     // The query prompt form's answer: the shown result tab's query runs.
     void complete_query(int result);
     void on_actionTimesheet_triggered();
+    // The one selection of the window, mirrored into every view and panel;
+    // a pending link completes on it.
+    void selected_ids_date(ZQIdList selected, ZQDate date);
+    void selected_ids(ZQIdList selected);
+    void selected_id_date(ZQId id, ZQDate date);
+    void selected_id(ZQId id);
+    // Shows the day in the journal tab.
+    void date_selected(ZQDate date);
+    void display_selected();
+    void do_link();
+    void do_search();
+    void go_date();
+    void do_recalc();
     // Help for the tab shown, from the top bar's help button (F1).
     void show_help();
 

@@ -1,0 +1,138 @@
+// The main window's one selection: what selecting reaches (the tree, both
+// panels, the task lists, the notification list), what it clears, and the
+// link it completes.
+#include "../../LibGui/qt/ZQModalStep.h"
+#include "ZuvorMainWindowFixture.h"
+#include "base/ZQNotifyScheme.h"
+#include "qt/EntryCommandQt.h"
+#include "qt/EntryDetailsQt.h"
+#include "qt/ZQDPlanningPageQt.h"
+#include "qt/ZQNotifyListQt.h"
+#include "qt/ZQTreeWidgetQt.h"
+#include "zuvor/EntryCommand.h"
+#include "zuvor/EntryDepend.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QtTest/QtTest>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// Wednesday 2026-06-10 12:00 UTC.
+const std::int64_t Noon = 1781092800;
+
+} // namespace
+
+class TestZuvorMainSelection : public QObject
+{
+    Q_OBJECT
+    TestHome m_home;
+    ZuvorMainWindowFixture f;
+
+    ZuvorMainQt* w() { return f.window; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.is_valid());
+        QVERIFY(zq_start_dialog_tests("tst_zuvormainselection"));
+        planner_test_pin_clock(Noon);
+        ZQNotifyScheme::set_tray_messages_check(nullptr);
+        f.home = &m_home;
+    }
+
+    void init() { QVERIFY(f.open()); }
+    void cleanup() { f.close(); }
+
+    void cleanupTestCase()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ZuvorMainQt::delete_zuvors();
+    }
+
+    void selection_reaches_every_view()
+    {
+        const ZQIdList two = f.ids_of({ZQId(f.tasks[1]), ZQId(f.tasks[2])});
+        w()->selected_ids(two);
+        QVERIFY(w()->selection().equals(two));
+        QVERIFY(w()->selected_date().is_end_of_time());
+        QCOMPARE(w()->entryDisplay->entry_id(), f.tasks[1]);
+        QCOMPARE(w()->Ui::ZuvorMainQt::focusWidget->entry_id(), f.tasks[1]);
+        QVERIFY(w()->planningPage->selection().equals(two));
+        QVERIFY(w()->get_notify_list_qt()->selected_ids().equals(two));
+        // The state follows: one entry selected, Details may open it.
+        w()->set_details_panel(false, true);
+        w()->selected_id(ZQId(f.tasks[0]));
+        QVERIFY(w()->actionDetails->isEnabled());
+    }
+
+    void selecting_nothing_empties_the_panels()
+    {
+        w()->selected_id(ZQId(f.tasks[0]));
+        QCOMPARE(w()->entryDisplay->entry_id(), f.tasks[0]);
+        w()->selected_id(ZQId(-1));
+        QCOMPARE(w()->selection().size(), 0);
+        QCOMPARE(w()->entryDisplay->entry_id(), -1);
+        QCOMPARE(w()->Ui::ZuvorMainQt::focusWidget->entry_id(), -1);
+        QVERIFY(!w()->actionDetails->isEnabled());
+    }
+
+    // Commands picked in a panel go with its entry: the same entry keeps them.
+    void a_new_entry_clears_the_picked_commands()
+    {
+        f.task(0)->get_command().set_commands("Call,reminder:ring;Open,https://example.org");
+        w()->selected_id(ZQId(f.tasks[0]));
+        for (EntryDetailsQt* pane : {w()->entryDisplay, w()->Ui::ZuvorMainQt::focusWidget})
+            pane->command_strip()->command_list()->m_selected.add(ZQId(1));
+        ZQIdList sub;
+        sub.add_id(f.tasks[0], 1);
+        w()->selected_ids(sub);
+        QCOMPARE(w()->entryDisplay->command_selection().size(), 1);
+        w()->selected_id(ZQId(f.tasks[1]));
+        QCOMPARE(w()->entryDisplay->command_selection().size(), 0);
+        QCOMPARE(w()->Ui::ZuvorMainQt::focusWidget->command_selection().size(), 0);
+    }
+
+    // The tree opens the selected entry's ancestors and folds them again for the next selection.
+    void tree_opens_the_way_to_the_selection()
+    {
+        ZuvorEntry* child = f.zuvor().create_entry(f.task(0), "", f.zuvor().default_spec_id());
+        QVERIFY(child);
+        child->set_summary("Draw the keel");
+        w()->selected_id(ZQId(child->id()));
+        QVERIFY(w()->treeView->system_expanded().contains_id(f.tasks[0]));
+        w()->selected_id(ZQId(f.tasks[2]));
+        QVERIFY(!w()->treeView->system_expanded().contains_id(f.tasks[0]));
+    }
+
+    void next_selection_completes_the_link()
+    {
+        w()->selected_id(ZQId(f.tasks[0]));
+        w()->actionLink->trigger();
+        QCOMPARE(w()->link_source(), f.tasks[0]);
+        w()->selected_id(ZQId(f.tasks[2]));
+        QCOMPARE(w()->link_source(), -1);
+        QCOMPARE(f.task(2)->get_depend().dependency_count(), 1);
+        QCOMPARE(f.task(2)->get_depend().get_dependency_id(0), f.tasks[0]);
+    }
+
+    void a_picked_day_shows_the_journal()
+    {
+        w()->mainTab->setCurrentWidget(w()->treeTab);
+        ZQDate day = w()->calendar_mgr().current_date();
+        day.add(3, 0, 0);
+        w()->date_selected(day);
+        QCOMPARE(w()->mainTab->currentWidget(), static_cast<QWidget*>(w()->journalTab));
+        QVERIFY(w()->calendar_mgr().current_date() == day);
+
+        w()->set_details_panel(false, true);
+        w()->selected_id(ZQId(f.tasks[0]));
+        w()->display_selected();
+        QVERIFY(w()->details_shown());
+    }
+};
+
+QTEST_MAIN(TestZuvorMainSelection)
+#include "tst_zuvormainselection.moc"
