@@ -1553,6 +1553,96 @@ void ZuvorMainQt::do_recalc()
     error_show(update_now(), 2);
 }
 
+// Editing and the confirmations.
+
+void ZuvorMainQt::edited_id(ZQId id)
+{
+    selected_id(id);
+    impl->m_pendingEdit.add(id);
+    error_show(edit_next_pending(0), 2);
+}
+
+void ZuvorMainQt::edit_id_seq(ZQIdList activated)
+{
+    if (mainTab->currentWidget() == treeTab)
+        whole_entries_selection();
+    for (const ZQId& id : activated)
+        if (!impl->m_pendingEdit.contains(id))
+            impl->m_pendingEdit.append(id);
+    error_show(edit_next_pending(0), 2);
+}
+
+void ZuvorMainQt::id_activated(ZQId id)
+{
+    if (error_show(ZuvorEntryQt::edit_entry(m_zuvor, &m_qtData, &m_zuvorDisplay, id.m_id, 0, false,
+                                            ZQSlotQt(this, "1edit_completed(int)"), this),
+                   2) >= 2)
+        return;
+    treeView->scroll_to_selected();
+    if (error_show(update_now(), 2) >= 2)
+        return;
+    error_show(do_update_display(), 2);
+}
+
+int ZuvorMainQt::create_child_id(ZQId id)
+{
+    if (!m_zuvor->find_entry(id.m_id))
+        return ZQErrC_ok;
+    const int status = open_create_entry(-1, id.m_id, ZQSlotQt(this, "1edit_completed(int)"), this);
+    if (error_severity(status) < 2)
+        treeView->set_system_expanded(ZQId(id.m_id), true);
+    return status;
+}
+
+void ZuvorMainQt::set_login(int userID)
+{
+    m_qtData.set_user(userID);
+    impl->m_calendarUpdateCount = 0;
+    if (error_show(update_calendar(), 2) >= 2)
+        return;
+    error_show(do_update_display(), 2);
+}
+
+void ZuvorMainQt::confirm_delete(const std::string& option)
+{
+    if (option == NoOption || option == "Cancel#Escape")
+        return;
+    // Built before the tree narrows the selection.
+    ZuvorActionParam param = make_action_param();
+    param.m_date = impl->m_selectedDate;
+    param.m_instance = option == "One#Shortcut:o";
+    if (mainTab->currentWidget() == treeTab)
+        whole_entries_selection();
+    if (error_show(run_action(actionDelete, true, &param), 2) >= 2)
+        return;
+    const ZuvorEntry* first = m_zuvor->find_entry(impl->m_selected.first_id());
+    if (!first || first->state() == 'D')
+        entryDisplay->set_entry(m_zuvor, &m_zuvorDisplay, -1);
+    if (error_show(update_calendar(), 2) >= 2 || error_show(entryDisplay->update_level3(false), 2) >= 2)
+        return;
+    if (width() - entryDisplay->width() < 100)
+        set_details_panel(false, true);
+    error_show(do_update_display(), 2);
+}
+
+void ZuvorMainQt::do_plan()
+{
+    for (const ZQId& id : impl->m_selected)
+        if (m_zuvor->find_entry(id.m_id) && id.m_seq >= 1 && zuvor_sub_item_kind(id.m_seq) == 'p') {
+            ZQMessageBoxQt::ask_question(this, &ZuvorMainQt::confirm_plan, "Clear Plans",
+                                         "Do you want to clear out the existing plans?", YesOption, NoOption, this);
+            return;
+        }
+    confirm_plan(YesOption);
+}
+
+void ZuvorMainQt::confirm_plan(const std::string& option, const ZQId&)
+{
+    ZuvorActionParam param = make_action_param();
+    param.m_clear = option == YesOption;
+    error_show(run_action(actionPlanTime, true, &param), 2);
+}
+
 // The application menu.
 
 std::vector<ZQAppPageItem> ZuvorMainQt::app_page_items()

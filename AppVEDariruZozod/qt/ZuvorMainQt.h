@@ -194,6 +194,18 @@ public Q_SLOTS:
     void do_search();
     void go_date();
     void do_recalc();
+    // The edit queue's ways in: one id, the activated rows, a row's editor.
+    void edited_id(ZQId id);
+    void edit_id_seq(ZQIdList activated);
+    void id_activated(ZQId id);
+    // The create-entry dialog for a child of the entry, when it exists.
+    int create_child_id(ZQId id);
+    void set_login(int userID);
+    // The answers of the delete and plan questions, by their option texts.
+    void confirm_delete(const std::string& option);
+    // Asks first whether to clear the plans when a planned item is selected.
+    void do_plan();
+    void confirm_plan(const std::string& option, const ZQTarvel::ZQId& id = ZQTarvel::ZQId());
     // Help for the tab shown, from the top bar's help button (F1).
     void show_help();
 
