@@ -49,6 +49,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitterHandle>
@@ -1641,6 +1642,104 @@ void ZuvorMainQt::confirm_plan(const std::string& option, const ZQId&)
     ZuvorActionParam param = make_action_param();
     param.m_clear = option == YesOption;
     error_show(run_action(actionPlanTime, true, &param), 2);
+}
+
+// The entry menu and the sort checks.
+
+void ZuvorMainQt::fill_context_menu(QMenu* menu, bool withScripts)
+{
+    QWidget* tab = mainTab->currentWidget();
+    const bool calendar = tab == dayTab || tab == journalTab || tab == weekTab || tab == monthTab;
+    // A separator closes a group only when the group added something.
+    bool added = false;
+    auto add = [menu, &added](QAction* action) {
+        if (ZQActionMapperQt::add_if_enabled(menu, action))
+            added = true;
+    };
+    auto close_group = [menu, &added] {
+        if (added)
+            menu->addSeparator();
+        added = false;
+    };
+    for (QAction* action : {actionEdit, actionAdjustComplete, actionComplete, actionCompact, actionPostpone,
+                            actionPostponeDay, actionLink, actionBaselineHours, actionBaselineHoursDate})
+        add(action);
+    close_group();
+    if (tab == treeTab) {
+        add(actionCut);
+        add(actionCopy);
+        if (clipboard()->ids().size() > 0) {
+            add(actionPaste);
+            add(actionPasteAs);
+        }
+    }
+    add(actionDelete);
+    add(actionPlanTime);
+    if (calendar) {
+        add(actionMovePlanUp);
+        add(actionMovePlanDown);
+    }
+    if (tab == dayTab)
+        add(actionLockSession);
+    add(actionLockTask);
+    add(actionClearTask);
+    close_group();
+    add(actionCreateChild);
+    add(actionCreateSibling);
+    close_group();
+    add(actionStartSession);
+    close_group();
+    for (QAction* action : {actionCommandRun, actionCommandRunAll, actionCommandSkip, actionCommandClear})
+        add(action);
+    close_group();
+    if (withScripts)
+        for (QAction* action : menuScript->actions())
+            menu->addAction(action);
+}
+
+void ZuvorMainQt::id_context(ZQId id, QPoint point, QWidget* widget)
+{
+    id_context_date(id, point, ZQDate(ZQDate::EndOfTime), widget);
+}
+
+void ZuvorMainQt::id_context_date(ZQId id, QPoint point, ZQDate date, QWidget* widget)
+{
+    if (!m_zuvor->find_entry(id.m_id))
+        return;
+    for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
+        pane->command_strip()->command_list()->clear_selection();
+    ZQIdList ids;
+    ids.add(id);
+    selected_ids_date(ids, date);
+    QMenu menu(this);
+    fill_context_menu(&menu, true);
+    menu.exec(widget ? widget->mapToGlobal(point) : point);
+}
+
+int ZuvorMainQt::notify_context_menu(const QPoint& point, const ZQId& id)
+{
+    id_context_date(id, point, ZQDate(ZQDate::EndOfTime), notifyBar);
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::update_sort_checks()
+{
+    const ZuvorSettings& settings = m_zuvor->get_settings();
+    const std::vector<std::pair<QAction*, bool>> checks = {
+        {actionApplication, settings.sort_order() == 0},
+        {actionAlphabetical, settings.sort_order() == 1},
+        {actionChronological, settings.sort_order() == 2},
+        {actionDue, settings.sort_order() == 4},
+        {actionPriority, settings.sort_order() == 5},
+        {actionSortDayType, settings.day_sort_order() == 0},
+        {actionSortDayTime, settings.day_sort_order() == 2},
+        {actionSummaryApplication, settings.summary_sort_order() == 0},
+        {actionSummaryDue, settings.summary_sort_order() == 2},
+        {actionSummaryPriority, settings.summary_sort_order() == 5}};
+    for (const auto& check : checks) {
+        const QSignalBlocker blocker(check.first);
+        check.first->setChecked(check.second);
+    }
 }
 
 // The application menu.

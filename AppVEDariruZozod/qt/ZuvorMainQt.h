@@ -145,6 +145,11 @@ public:
     int add_notifications(ZQNotifyList& list) override;
     int notify_ids_selected(const ZQIdList& ids) override;
     bool offers_other_app_import() const override;
+    int notify_context_menu(const QPoint& point, const ZQId& id) override;
+    // The entry menu: only the enabled actions, in groups, with the tab's own.
+    void fill_context_menu(QMenu* menu, bool withScripts);
+    // Ticks the sort actions that match the file's sort orders.
+    void update_sort_checks();
     QPushButton* active_button() const;
     QPushButton* recalc_button() const;
     QPushButton* link_button() const;
@@ -205,6 +210,9 @@ public Q_SLOTS:
     void confirm_delete(const std::string& option);
     // Asks first whether to clear the plans when a planned item is selected.
     void do_plan();
+    // Selects the entry alone and pops up its menu at the point of the widget.
+    void id_context(ZQId id, QPoint point, QWidget* widget);
+    void id_context_date(ZQId id, QPoint point, ZQDate date, QWidget* widget);
     void confirm_plan(const std::string& option, const ZQTarvel::ZQId& id = ZQTarvel::ZQId());
     // Help for the tab shown, from the top bar's help button (F1).
     void show_help();

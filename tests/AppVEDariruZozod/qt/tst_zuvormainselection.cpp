@@ -2,6 +2,7 @@
 // panels, the task lists, the notification list), what it clears, and the
 // link it completes.
 #include "../../LibGui/qt/ZQModalStep.h"
+#include "../../LibGui/qt/ZQScreenShot.h"
 #include "ZuvorMainWindowFixture.h"
 #include "base/ZQNotifyScheme.h"
 #include "qt/EntryCommandQt.h"
@@ -11,8 +12,12 @@
 #include "qt/ZQTreeWidgetQt.h"
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntryDepend.h"
+#include "zuvor/ZuvorSettings.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTabWidget>
 #include <QtTest/QtTest>
 
@@ -116,6 +121,84 @@ private Q_SLOTS:
         QCOMPARE(w()->link_source(), -1);
         QCOMPARE(f.task(2)->get_depend().dependency_count(), 1);
         QCOMPARE(f.task(2)->get_depend().get_dependency_id(0), f.tasks[0]);
+    }
+
+    static QStringList menu_items(QMenu& menu)
+    {
+        QStringList items;
+        for (QAction* action : menu.actions())
+            items << (action->isSeparator() ? QString("-") : action->objectName());
+        return items;
+    }
+
+    // Only enabled actions, a separator only after a group that added one, the tab's own extras.
+    void context_menu_holds_what_can_run()
+    {
+        w()->mainTab->setCurrentWidget(w()->treeTab);
+        w()->selected_id(ZQId(f.tasks[0]));
+        QMenu tree;
+        w()->fill_context_menu(&tree, false);
+        const QStringList items = menu_items(tree);
+        QVERIFY(!items.isEmpty());
+        QVERIFY(items.first() != "-");
+        QVERIFY(!items.join(",").contains("-,-"));
+        for (QAction* action : tree.actions())
+            QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->objectName()));
+        QVERIFY(items.contains("actionEdit"));
+        QVERIFY(items.contains("actionCut"));
+        QVERIFY(!items.contains("actionPaste"));
+        QVERIFY(!items.contains("actionStopSession"));
+
+        QCOMPARE(w()->clipboard()->copy(f.ids_of({ZQId(f.tasks[1])})), int(ZQErrC_ok));
+        w()->update_actions();
+        QMenu withClipboard;
+        w()->fill_context_menu(&withClipboard, false);
+        QVERIFY(menu_items(withClipboard).contains("actionPaste"));
+
+        w()->mainTab->setCurrentWidget(w()->weekTab);
+        QMenu week;
+        w()->fill_context_menu(&week, false);
+        QVERIFY(!menu_items(week).contains("actionCut"));
+        QVERIFY(!menu_items(week).contains("actionPaste"));
+    }
+
+    void sort_checks_follow_the_file()
+    {
+        ZuvorSettings& settings = f.zuvor().get_settings();
+        settings.set_sort_order(1);
+        settings.set_day_sort_order(2);
+        settings.set_summary_sort_order(5);
+        QSignalSpy toggled(w()->actionAlphabetical, &QAction::toggled);
+        w()->update_sort_checks();
+        QStringList checked;
+        for (QAction* action : {w()->actionApplication, w()->actionAlphabetical, w()->actionChronological,
+                                w()->actionDue, w()->actionPriority, w()->actionSortDayType, w()->actionSortDayTime,
+                                w()->actionSummaryApplication, w()->actionSummaryDue, w()->actionSummaryPriority})
+            if (action->isChecked())
+                checked << action->objectName();
+        QCOMPARE(checked, QStringList({"actionAlphabetical", "actionSortDayTime", "actionSummaryPriority"}));
+        QCOMPARE(toggled.count(), 0);
+        // A tree order with no action ticks none of the tree's.
+        settings.set_sort_order(3);
+        w()->update_sort_checks();
+        QVERIFY(!w()->actionAlphabetical->isChecked());
+    }
+
+    // The notification list's menu is the entry menu for that entry, alone selected.
+    void notification_menu_selects_the_entry()
+    {
+        bool shown = false;
+        QTimer::singleShot(50, [&shown] {
+            if (QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                shown = !popup->actions().isEmpty();
+                zq_save_screen(popup, "zuvormain_entry_menu");
+                popup->close();
+            }
+        });
+        QCOMPARE(w()->notify_context_menu(QPoint(5, 5), ZQId(f.tasks[2])), int(ZQErrC_ok));
+        QVERIFY(shown);
+        QCOMPARE(w()->selection().size(), 1);
+        QCOMPARE(w()->selection().first_id(), f.tasks[2]);
     }
 
     void a_picked_day_shows_the_journal()
