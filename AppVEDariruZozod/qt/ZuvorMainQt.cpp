@@ -52,6 +52,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QSplitterHandle>
 #include <QStyle>
 #include <QTabBar>
@@ -165,6 +166,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     // The views' and actions' rows of the window's connections join their
     // slots; the order of the rows is kept as they come.
     connect(&impl->m_activeTimer, &QTimer::timeout, this, &ZuvorMainQt::show_active, Qt::QueuedConnection);
+    connect(splitter, &QSplitter::splitterMoved, this, &ZuvorMainQt::splitter_adjusted);
 
     impl->m_activeTimer.setInterval(ActiveTickMs);
     impl->m_activeTimer.setSingleShot(false);
@@ -1546,6 +1548,17 @@ void ZuvorMainQt::go_date()
 {
     if (error_is_failure(run_action(actionCalGoDate, true)))
         error_show(error_add_context(ZQ_HERE), 2);
+}
+
+void ZuvorMainQt::splitter_adjusted()
+{
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.size() < 2 || sizes[0] == 0 || sizes[1] == 0)
+        return;
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    impl->m_splitterRatio = static_cast<double>(sizes[0]) / total;
 }
 
 void ZuvorMainQt::do_recalc()

@@ -199,6 +199,8 @@ public Q_SLOTS:
     void do_search();
     void go_date();
     void do_recalc();
+    // Keeps the share of the tab pane after a drag, unless a pane was closed.
+    void splitter_adjusted();
     // The edit queue's ways in: one id, the activated rows, a row's editor.
     void edited_id(ZQId id);
     void edit_id_seq(ZQIdList activated);

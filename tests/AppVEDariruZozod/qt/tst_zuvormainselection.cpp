@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QtTest/QtTest>
 
@@ -199,6 +200,20 @@ private Q_SLOTS:
         QVERIFY(shown);
         QCOMPARE(w()->selection().size(), 1);
         QCOMPARE(w()->selection().first_id(), f.tasks[2]);
+    }
+
+    // A drag keeps the tab pane's share; closing a pane keeps the one before.
+    void splitter_keeps_the_share_of_a_drag()
+    {
+        w()->splitter->setSizes({600, 400});
+        emit w()->splitter->splitterMoved(600, 1);
+        QCOMPARE(w()->splitter_ratio(), 0.6);
+        w()->splitter->setSizes({1000, 0});
+        emit w()->splitter->splitterMoved(1000, 1);
+        QCOMPARE(w()->splitter_ratio(), 0.6);
+        w()->splitter->setSizes({0, 1000});
+        emit w()->splitter->splitterMoved(0, 1);
+        QCOMPARE(w()->splitter_ratio(), 0.6);
     }
 
     void a_picked_day_shows_the_journal()
