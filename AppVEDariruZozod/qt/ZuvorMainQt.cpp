@@ -4,6 +4,8 @@
 #include "date/ZQDateNow.h"
 #include "date/ZQDuration.h"
 #include "db/ZQDatabase.h"
+#include "calendar/ZQCalendar.h"
+#include "zuvor/RecalculateMgr.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "param/ZQParam.h"
@@ -1251,6 +1253,66 @@ void ZuvorMainQt::complete_query(int result)
     error_show(result_table.sort_rows(result_table.use_row_headers() ? -1 : 0), 2);
     static_cast<ZQQueryResult&>(*view) = result_table;
     error_show(view->refresh_table(), 2);
+}
+
+// The redraw.
+
+int ZuvorMainQt::do_update_display()
+{
+    guideForm->hide();
+    ZQDatabase* db = database();
+    if (!db || !db->is_loaded())
+        return ZQErrC_ok;
+    ZQ_CHECK(ZQDBManagerQt::do_update_display());
+    ZQ_CHECK(m_calendarMgr.do_update_display());
+    QWidget* tab = mainTab->currentWidget();
+    if (tabFrame->width() > 10) {
+        if (tab == treeTab) {
+            ZQ_CHECK(treeView->fill(*m_zuvor, m_qtData, &impl->m_selected));
+        } else if (tab == dayTab) {
+            ZQ_CHECK(dayViewTree->fill(m_zuvor, &m_calendarMgr, impl->m_selected, &m_qtData, m_qtData.user()));
+        } else if (tab == summaryTab) {
+            ZQ_CHECK(summaryPage->update_page(*m_zuvor, m_zuvorDisplay, m_qtData, m_calendarMgr.get_calendar()));
+        } else if (tab == planningTab) {
+            ZQ_CHECK(planningPage->update_page(*m_zuvor, m_zuvorDisplay, m_qtData));
+        } else if (tab == focusTab) {
+            ZQ_CHECK(Ui::ZuvorMainQt::focusWidget->update_level3(false));
+        } else if (tab == projectTab) {
+            ZQ_CHECK(projectPage->do_update_display());
+        } else if (qobject_cast<ZQQueryResultQt*>(tab)) {
+            // Run again with the values last given: a redraw asks nothing.
+            complete_query(ZQErrC_ok);
+        }
+    }
+    update_sort_checks();
+    const bool people = m_zuvor->get_settings().has_multiple_people();
+    actionResources->setVisible(people);
+    actionChangeUser->setVisible(people);
+    actionOwnerDetails->setVisible(!people);
+    const int state = m_zuvor->get_recalculate_mgr().recalc_state();
+    const QIcon& icon = state == 0 ? impl->m_calcDoneIcon : state == 1 ? impl->m_calcPendingIcon : impl->m_calcIcon;
+    actionRecalculate->setIcon(icon);
+    if (impl->m_recalcButton)
+        impl->m_recalcButton->setIcon(icon);
+    ZQ_CHECK(display_active_session());
+    if (tab == &m_timesheet)
+        ZQ_CHECK(m_timesheet.refresh());
+    update_actions();
+    ZQ_CHECK(entryDisplay->update_level3(false));
+    ZQ_CHECK(notesBar->update_level3(false));
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::update_calendar()
+{
+    ZQDatabase* db = database();
+    if (impl->m_calendarUpdateCount >= 0 && !db->report_changes(impl->m_calendarUpdateCount))
+        return ZQErrC_ok;
+    ZQCalendar& calendar = m_calendarMgr.get_calendar();
+    calendar.clear();
+    ZQ_CHECK(m_zuvorDisplay.fill_calendar(calendar, impl->m_selected, m_qtData.user()));
+    impl->m_calendarUpdateCount = static_cast<int>(db->max_change_counter());
+    return ZQErrC_ok;
 }
 
 // Action state and the button bars.

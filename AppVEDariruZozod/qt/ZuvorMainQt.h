@@ -145,6 +145,11 @@ public:
     int add_notifications(ZQNotifyList& list) override;
     int notify_ids_selected(const ZQIdList& ids) override;
     bool offers_other_app_import() const override;
+    // The redraw: the calendar views, then the shown tab only (none while
+    // the tab pane is closed), the checks and icons, the panel.
+    int do_update_display() override;
+    // Refills the calendar from the zuvor when the data changed since the last fill.
+    int update_calendar() override;
     int notify_context_menu(const QPoint& point, const ZQId& id) override;
     // The entry menu: only the enabled actions, in groups, with the tab's own.
     void fill_context_menu(QMenu* menu, bool withScripts);

@@ -216,6 +216,33 @@ private Q_SLOTS:
         QCOMPARE(w()->splitter_ratio(), 0.6);
     }
 
+    // Only the shown tab is refilled, and none while the tab pane is closed.
+    void redraw_refills_the_shown_tab_only()
+    {
+        w()->mainTab->setCurrentWidget(w()->weekTab);
+        w()->treeView->clear();
+        QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+        QCOMPARE(w()->treeView->topLevelItemCount(), 0);
+        {
+            const QSignalBlocker blocker(w()->mainTab);
+            w()->mainTab->setCurrentWidget(w()->treeTab);
+        }
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        w()->splitter->setSizes({0, 1400});
+        QTRY_VERIFY(w()->tabFrame->width() <= 10);
+        QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+        QCOMPARE(w()->treeView->topLevelItemCount(), 0);
+        w()->set_details_panel(false, true);
+        QTRY_VERIFY(w()->tabFrame->width() > 10);
+        QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+        QCOMPARE(w()->treeView->topLevelItemCount(), 3);
+        // One person per task: the owner's details, not the people list.
+        QVERIFY(!w()->actionResources->isVisible());
+        QVERIFY(!w()->actionChangeUser->isVisible());
+        QVERIFY(w()->actionOwnerDetails->isVisible());
+    }
+
     void a_picked_day_shows_the_journal()
     {
         w()->mainTab->setCurrentWidget(w()->treeTab);
