@@ -170,6 +170,11 @@ private Q_SLOTS:
         QCOMPARE(top_bar_items(w()), expected);
         auto* recalc = qobject_cast<ZQButtonQt*>(w()->recalc_button());
         QVERIFY(recalc && recalc->action() == w()->actionRecalculate);
+        // Each state of the recalculation has a picture of its own.
+        for (const char* icon : {":/images/32/Calculate.png", ":/images/32/CalculateDone.png",
+                                 ":/images/32/CalculatePending.png"})
+            QVERIFY2(!QIcon(icon).pixmap(24).isNull(), icon);
+        QVERIFY(!recalc->icon().isNull());
         auto* active = qobject_cast<ZQButtonQt*>(w()->active_button());
         QVERIFY(active);
         QCOMPARE(active->action(), w()->actionGoToSession);
