@@ -169,6 +169,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     // slots; the order of the rows is kept as they come.
     connect(&impl->m_activeTimer, &QTimer::timeout, this, &ZuvorMainQt::show_active, Qt::QueuedConnection);
     connect(splitter, &QSplitter::splitterMoved, this, &ZuvorMainQt::splitter_adjusted);
+    connect(treeView, &ZQTreeWidgetQt::idSelected, this, &ZuvorMainQt::treeView_selectionChanged);
 
     impl->m_activeTimer.setInterval(ActiveTickMs);
     impl->m_activeTimer.setSingleShot(false);
@@ -1610,6 +1611,26 @@ void ZuvorMainQt::go_date()
 {
     if (error_is_failure(run_action(actionCalGoDate, true)))
         error_show(error_add_context(ZQ_HERE), 2);
+}
+
+void ZuvorMainQt::treeView_selectionChanged()
+{
+    for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
+        pane->command_strip()->command_list()->clear_selection();
+    impl->m_selected = treeView->m_selected;
+    const ZQIdList& selected = impl->m_selected;
+    m_calendarMgr.get_calendar().set_highlighted(selected);
+    dayViewTree->select_ids(selected);
+    summaryPage->set_selection(selected);
+    planningPage->set_selection(selected);
+    if (ZQNotifyListQt* notes = get_notify_list_qt())
+        error_show(notes->set_selected(selected), 2);
+    for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
+        pane->set_entry(m_zuvor, &m_zuvorDisplay, selected.first_id());
+    if (error_show(entryDisplay->update_level3(false), 2) >= 2 || error_show(display_active_session(), 2) >= 2
+        || error_show(complete_link(), 2) >= 2)
+        return;
+    update_actions();
 }
 
 void ZuvorMainQt::splitter_adjusted()

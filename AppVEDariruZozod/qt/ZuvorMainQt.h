@@ -206,6 +206,8 @@ public Q_SLOTS:
     void do_recalc();
     // Keeps the share of the tab pane after a drag, unless a pane was closed.
     void splitter_adjusted();
+    // The tree's own selection, passed on to the other views and the panels.
+    void treeView_selectionChanged();
     // The edit queue's ways in: one id, the activated rows, a row's editor.
     void edited_id(ZQId id);
     void edit_id_seq(ZQIdList activated);

@@ -243,6 +243,31 @@ private Q_SLOTS:
         QVERIFY(w()->actionOwnerDetails->isVisible());
     }
 
+    // A click in the tree is the window's selection, and completes a pending link.
+    void tree_click_is_the_selection()
+    {
+        w()->mainTab->setCurrentWidget(w()->treeTab);
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+        w()->selected_id(ZQId(f.tasks[0]));
+        w()->actionLink->trigger();
+        QTreeWidgetItem* row = nullptr;
+        for (int i = 0; i < w()->treeView->topLevelItemCount(); ++i)
+            if (w()->treeView->topLevelItem(i)->text(0) == "Launch")
+                row = w()->treeView->topLevelItem(i);
+        QVERIFY(row);
+        const QRect rect = w()->treeView->visualItemRect(row);
+        QTest::mouseClick(w()->treeView->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTRY_COMPARE(w()->selection().first_id(), f.tasks[2]);
+        QCOMPARE(w()->entryDisplay->entry_id(), f.tasks[2]);
+        QVERIFY(w()->planningPage->selection().contains_id(f.tasks[2]));
+        QCOMPARE(w()->link_source(), -1);
+        QCOMPARE(f.task(2)->get_depend().dependency_count(), 1);
+        QVERIFY(w()->link_button()->isHidden());
+        zq_save_screen(w(), "zuvormain_tree_selected");
+    }
+
     void a_picked_day_shows_the_journal()
     {
         w()->mainTab->setCurrentWidget(w()->treeTab);
