@@ -4,6 +4,8 @@
 #include "date/ZQDateNow.h"
 #include "date/ZQDuration.h"
 #include "db/ZQDatabase.h"
+#include "calendar/ZQCalendar.h"
+#include "zuvor/RecalculateMgr.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "param/ZQParam.h"
@@ -30,6 +32,8 @@
 #include "zuvor/ZuvorActionParam.h"
 #include "qt/ZQLabelQt.h"
 #include "qt/ZQNotifyListQt.h"
+#include "qt/EntryCommandQt.h"
+#include "qt/ZQTreeWidgetQt.h"
 #include "qt/WelcomeQt.h"
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntryRepeat.h"
@@ -47,8 +51,10 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QSplitterHandle>
 #include <QStyle>
 #include <QTabBar>
@@ -162,6 +168,8 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     // The views' and actions' rows of the window's connections join their
     // slots; the order of the rows is kept as they come.
     connect(&impl->m_activeTimer, &QTimer::timeout, this, &ZuvorMainQt::show_active, Qt::QueuedConnection);
+    connect(splitter, &QSplitter::splitterMoved, this, &ZuvorMainQt::splitter_adjusted);
+    connect(treeView, &ZQTreeWidgetQt::idSelected, this, &ZuvorMainQt::treeView_selectionChanged);
 
     impl->m_activeTimer.setInterval(ActiveTickMs);
     impl->m_activeTimer.setSingleShot(false);
@@ -760,9 +768,7 @@ int ZuvorMainQt::go_task(const std::string& name)
     const bool calendar = tab == dayTab || tab == journalTab || tab == weekTab || tab == monthTab;
     if (calendar && due.is_valid())
         m_calendarMgr.set_date(due);
-    ZQIdList ids;
-    ids.add_id(entry);
-    set_selection(ids, impl->m_selectedDate);
+    selected_id(ZQId(entry));
     return ZQErrC_ok;
 }
 
@@ -786,9 +792,7 @@ int ZuvorMainQt::go_plan(const std::string& name)
     const bool calendar = tab == dayTab || tab == journalTab || tab == weekTab || tab == monthTab;
     if (calendar && date.is_valid())
         m_calendarMgr.set_date(date);
-    ZQIdList ids;
-    ids.add_id(entry, seq);
-    set_selection(ids, impl->m_selectedDate);
+    selected_id(ZQId(entry, seq));
     return ZQErrC_ok;
 }
 
@@ -892,9 +896,7 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         }
         ZQ_CHECK(do_update_display());
     } else if (name == N::GoID) {
-        ZQIdList ids;
-        ids.add(param.m_selectedId.first());
-        set_selection(ids, impl->m_selectedDate);
+        selected_id(param.m_selectedId.first());
         ZQ_CHECK(do_update_display());
     } else if (name == N::AdjComplete) {
         if (entry) {
@@ -915,9 +917,7 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         if (ZuvorEntry* session = m_zuvor->get_session_entry()) {
             ZQSetCursorQt arrow(Qt::ArrowCursor);
             ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, session, true, ZQSlotQt(this, "1do_redisplay()"), this));
-            ZQIdList ids;
-            ids.add_id(session->id());
-            set_selection(ids, impl->m_selectedDate);
+            selected_id(ZQId(session->id()));
         }
     } else if (name == N::MovePlanUp || name == N::MovePlanDown) {
         ZQ_CHECK(m_zuvor->move_planned_session(id.m_id, id.m_seq, name == N::MovePlanUp ? -1 : 1,
@@ -949,9 +949,7 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         ZQ_CHECK(m_calendarMgr.go_today());
     } else if (name == N::GoSession) {
         if (ZuvorEntry* session = m_zuvor->get_session_entry()) {
-            ZQIdList ids;
-            ids.add_id(session->id());
-            set_selection(ids, impl->m_selectedDate);
+            selected_id(ZQId(session->id()));
             treeView->scroll_to_selected();
             update_actions();
             set_details_panel(true, false);
@@ -1085,7 +1083,7 @@ int ZuvorMainQt::edit_object(int id)
         return ZQErrC_ok;
     ZQIdList ids;
     ids.add_id(id);
-    set_selection(ids, ZQDate(ZQDate::EndOfTime));
+    selected_ids_date(ids, ZQDate(ZQDate::EndOfTime));
     // In the focus tab this keeps the panel closed.
     if (mainTab->currentWidget() == focusTab)
         set_details_panel(true, false);
@@ -1256,6 +1254,66 @@ void ZuvorMainQt::complete_query(int result)
     error_show(result_table.sort_rows(result_table.use_row_headers() ? -1 : 0), 2);
     static_cast<ZQQueryResult&>(*view) = result_table;
     error_show(view->refresh_table(), 2);
+}
+
+// The redraw.
+
+int ZuvorMainQt::do_update_display()
+{
+    guideForm->hide();
+    ZQDatabase* db = database();
+    if (!db || !db->is_loaded())
+        return ZQErrC_ok;
+    ZQ_CHECK(ZQDBManagerQt::do_update_display());
+    ZQ_CHECK(m_calendarMgr.do_update_display());
+    QWidget* tab = mainTab->currentWidget();
+    if (tabFrame->width() > 10) {
+        if (tab == treeTab) {
+            ZQ_CHECK(treeView->fill(*m_zuvor, m_qtData, &impl->m_selected));
+        } else if (tab == dayTab) {
+            ZQ_CHECK(dayViewTree->fill(m_zuvor, &m_calendarMgr, impl->m_selected, &m_qtData, m_qtData.user()));
+        } else if (tab == summaryTab) {
+            ZQ_CHECK(summaryPage->update_page(*m_zuvor, m_zuvorDisplay, m_qtData, m_calendarMgr.get_calendar()));
+        } else if (tab == planningTab) {
+            ZQ_CHECK(planningPage->update_page(*m_zuvor, m_zuvorDisplay, m_qtData));
+        } else if (tab == focusTab) {
+            ZQ_CHECK(Ui::ZuvorMainQt::focusWidget->update_level3(false));
+        } else if (tab == projectTab) {
+            ZQ_CHECK(projectPage->do_update_display());
+        } else if (qobject_cast<ZQQueryResultQt*>(tab)) {
+            // Run again with the values last given: a redraw asks nothing.
+            complete_query(ZQErrC_ok);
+        }
+    }
+    update_sort_checks();
+    const bool people = m_zuvor->get_settings().has_multiple_people();
+    actionResources->setVisible(people);
+    actionChangeUser->setVisible(people);
+    actionOwnerDetails->setVisible(!people);
+    const int state = m_zuvor->get_recalculate_mgr().recalc_state();
+    const QIcon& icon = state == 0 ? impl->m_calcDoneIcon : state == 1 ? impl->m_calcPendingIcon : impl->m_calcIcon;
+    actionRecalculate->setIcon(icon);
+    if (impl->m_recalcButton)
+        impl->m_recalcButton->setIcon(icon);
+    ZQ_CHECK(display_active_session());
+    if (tab == &m_timesheet)
+        ZQ_CHECK(m_timesheet.refresh());
+    update_actions();
+    ZQ_CHECK(entryDisplay->update_level3(false));
+    ZQ_CHECK(notesBar->update_level3(false));
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::update_calendar()
+{
+    ZQDatabase* db = database();
+    if (impl->m_calendarUpdateCount >= 0 && !db->report_changes(impl->m_calendarUpdateCount))
+        return ZQErrC_ok;
+    ZQCalendar& calendar = m_calendarMgr.get_calendar();
+    calendar.clear();
+    ZQ_CHECK(m_zuvorDisplay.fill_calendar(calendar, impl->m_selected, m_qtData.user()));
+    impl->m_calendarUpdateCount = static_cast<int>(db->max_change_counter());
+    return ZQErrC_ok;
 }
 
 // Action state and the button bars.
@@ -1443,7 +1501,7 @@ int ZuvorMainQt::add_notifications(ZQNotifyList& list)
 
 int ZuvorMainQt::notify_ids_selected(const ZQIdList& ids)
 {
-    set_selection(ids, ZQDate(ZQDate::EndOfTime));
+    selected_ids_date(ids, ZQDate(ZQDate::EndOfTime));
     ZQ_CHECK(do_update_display());
     return ZQErrC_ok;
 }
@@ -1471,6 +1529,313 @@ QPushButton* ZuvorMainQt::link_button() const
 QPushButton* ZuvorMainQt::complete_button() const
 {
     return impl->m_completeButton;
+}
+
+// The selection.
+
+void ZuvorMainQt::selected_ids_date(ZQIdList selected, ZQDate date)
+{
+    impl->m_selectedDate = date;
+    // Commands picked in a panel belong to the entry it showed.
+    if (impl->m_selected.first_id() != selected.first_id())
+        for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
+            pane->command_strip()->command_list()->clear_selection();
+    impl->m_selected = selected;
+    treeView->clear_system_expanded(true);
+    for (const ZQId& id : selected) {
+        const ZuvorEntry* e = m_zuvor->find_entry(id.m_id);
+        for (const ZuvorEntry* up = e ? e->parent_entry() : nullptr; up; up = up->parent_entry())
+            treeView->set_system_expanded(ZQId(up->id()), true);
+    }
+    m_calendarMgr.get_calendar().set_highlighted(selected);
+    treeView->scroll_to_selected();
+    dayViewTree->select_ids(selected);
+    summaryPage->set_selection(selected);
+    planningPage->set_selection(selected);
+    for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
+        pane->set_entry(m_zuvor, &m_zuvorDisplay, selected.first_id());
+    if (ZQNotifyListQt* notes = get_notify_list_qt())
+        error_show(notes->set_selected(selected), 2);
+    if (impl->m_linkSource >= 0 && error_show(complete_link(), 2) >= 2)
+        return;
+    update_actions();
+    error_show(entryDisplay->update_level3(false), 2);
+}
+
+void ZuvorMainQt::selected_ids(ZQIdList selected)
+{
+    selected_ids_date(selected, ZQDate(ZQDate::EndOfTime));
+}
+
+void ZuvorMainQt::selected_id_date(ZQId id, ZQDate date)
+{
+    ZQIdList ids;
+    if (id.m_id >= 0)
+        ids.add(id);
+    selected_ids_date(ids, date);
+}
+
+void ZuvorMainQt::selected_id(ZQId id)
+{
+    selected_id_date(id, ZQDate(ZQDate::EndOfTime));
+    // In the focus tab this keeps the panel closed.
+    if (mainTab->currentWidget() == focusTab)
+        set_details_panel(true, false);
+}
+
+void ZuvorMainQt::date_selected(ZQDate date)
+{
+    m_calendarMgr.set_date(date);
+    mainTab->setCurrentWidget(journalTab);
+}
+
+void ZuvorMainQt::display_selected()
+{
+    set_details_panel(true, false);
+    update_actions();
+}
+
+void ZuvorMainQt::do_link()
+{
+    if (error_is_failure(run_action(actionLink, true)))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+void ZuvorMainQt::do_search()
+{
+    if (error_is_failure(run_action(actionFind, true)))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+void ZuvorMainQt::go_date()
+{
+    if (error_is_failure(run_action(actionCalGoDate, true)))
+        error_show(error_add_context(ZQ_HERE), 2);
+}
+
+void ZuvorMainQt::treeView_selectionChanged()
+{
+    for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
+        pane->command_strip()->command_list()->clear_selection();
+    impl->m_selected = treeView->m_selected;
+    const ZQIdList& selected = impl->m_selected;
+    m_calendarMgr.get_calendar().set_highlighted(selected);
+    dayViewTree->select_ids(selected);
+    summaryPage->set_selection(selected);
+    planningPage->set_selection(selected);
+    if (ZQNotifyListQt* notes = get_notify_list_qt())
+        error_show(notes->set_selected(selected), 2);
+    for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
+        pane->set_entry(m_zuvor, &m_zuvorDisplay, selected.first_id());
+    if (error_show(entryDisplay->update_level3(false), 2) >= 2 || error_show(display_active_session(), 2) >= 2
+        || error_show(complete_link(), 2) >= 2)
+        return;
+    update_actions();
+}
+
+void ZuvorMainQt::splitter_adjusted()
+{
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.size() < 2 || sizes[0] == 0 || sizes[1] == 0)
+        return;
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    impl->m_splitterRatio = static_cast<double>(sizes[0]) / total;
+}
+
+void ZuvorMainQt::do_recalc()
+{
+    m_zuvor->mark_for_recalculation(true, true, false, false);
+    error_show(update_now(), 2);
+}
+
+// Editing and the confirmations.
+
+void ZuvorMainQt::edited_id(ZQId id)
+{
+    selected_id(id);
+    impl->m_pendingEdit.add(id);
+    error_show(edit_next_pending(0), 2);
+}
+
+void ZuvorMainQt::edit_id_seq(ZQIdList activated)
+{
+    if (mainTab->currentWidget() == treeTab)
+        whole_entries_selection();
+    for (const ZQId& id : activated)
+        if (!impl->m_pendingEdit.contains(id))
+            impl->m_pendingEdit.append(id);
+    error_show(edit_next_pending(0), 2);
+}
+
+void ZuvorMainQt::id_activated(ZQId id)
+{
+    if (error_show(ZuvorEntryQt::edit_entry(m_zuvor, &m_qtData, &m_zuvorDisplay, id.m_id, 0, false,
+                                            ZQSlotQt(this, "1edit_completed(int)"), this),
+                   2) >= 2)
+        return;
+    treeView->scroll_to_selected();
+    if (error_show(update_now(), 2) >= 2)
+        return;
+    error_show(do_update_display(), 2);
+}
+
+int ZuvorMainQt::create_child_id(ZQId id)
+{
+    if (!m_zuvor->find_entry(id.m_id))
+        return ZQErrC_ok;
+    const int status = open_create_entry(-1, id.m_id, ZQSlotQt(this, "1edit_completed(int)"), this);
+    if (error_severity(status) < 2)
+        treeView->set_system_expanded(ZQId(id.m_id), true);
+    return status;
+}
+
+void ZuvorMainQt::set_login(int userID)
+{
+    m_qtData.set_user(userID);
+    impl->m_calendarUpdateCount = 0;
+    if (error_show(update_calendar(), 2) >= 2)
+        return;
+    error_show(do_update_display(), 2);
+}
+
+void ZuvorMainQt::confirm_delete(const std::string& option)
+{
+    if (option == NoOption || option == "Cancel#Escape")
+        return;
+    // Built before the tree narrows the selection.
+    ZuvorActionParam param = make_action_param();
+    param.m_date = impl->m_selectedDate;
+    param.m_instance = option == "One#Shortcut:o";
+    if (mainTab->currentWidget() == treeTab)
+        whole_entries_selection();
+    if (error_show(run_action(actionDelete, true, &param), 2) >= 2)
+        return;
+    const ZuvorEntry* first = m_zuvor->find_entry(impl->m_selected.first_id());
+    if (!first || first->state() == 'D')
+        entryDisplay->set_entry(m_zuvor, &m_zuvorDisplay, -1);
+    if (error_show(update_calendar(), 2) >= 2 || error_show(entryDisplay->update_level3(false), 2) >= 2)
+        return;
+    if (width() - entryDisplay->width() < 100)
+        set_details_panel(false, true);
+    error_show(do_update_display(), 2);
+}
+
+void ZuvorMainQt::do_plan()
+{
+    for (const ZQId& id : impl->m_selected)
+        if (m_zuvor->find_entry(id.m_id) && id.m_seq >= 1 && zuvor_sub_item_kind(id.m_seq) == 'p') {
+            ZQMessageBoxQt::ask_question(this, &ZuvorMainQt::confirm_plan, "Clear Plans",
+                                         "Do you want to clear out the existing plans?", YesOption, NoOption, this);
+            return;
+        }
+    confirm_plan(YesOption);
+}
+
+void ZuvorMainQt::confirm_plan(const std::string& option, const ZQId&)
+{
+    ZuvorActionParam param = make_action_param();
+    param.m_clear = option == YesOption;
+    error_show(run_action(actionPlanTime, true, &param), 2);
+}
+
+// The entry menu and the sort checks.
+
+void ZuvorMainQt::fill_context_menu(QMenu* menu, bool withScripts)
+{
+    QWidget* tab = mainTab->currentWidget();
+    const bool calendar = tab == dayTab || tab == journalTab || tab == weekTab || tab == monthTab;
+    // A separator closes a group only when the group added something.
+    bool added = false;
+    auto add = [menu, &added](QAction* action) {
+        if (ZQActionMapperQt::add_if_enabled(menu, action))
+            added = true;
+    };
+    auto close_group = [menu, &added] {
+        if (added)
+            menu->addSeparator();
+        added = false;
+    };
+    for (QAction* action : {actionEdit, actionAdjustComplete, actionComplete, actionCompact, actionPostpone,
+                            actionPostponeDay, actionLink, actionBaselineHours, actionBaselineHoursDate})
+        add(action);
+    close_group();
+    if (tab == treeTab) {
+        add(actionCut);
+        add(actionCopy);
+        if (clipboard()->ids().size() > 0) {
+            add(actionPaste);
+            add(actionPasteAs);
+        }
+    }
+    add(actionDelete);
+    add(actionPlanTime);
+    if (calendar) {
+        add(actionMovePlanUp);
+        add(actionMovePlanDown);
+    }
+    if (tab == dayTab)
+        add(actionLockSession);
+    add(actionLockTask);
+    add(actionClearTask);
+    close_group();
+    add(actionCreateChild);
+    add(actionCreateSibling);
+    close_group();
+    add(actionStartSession);
+    close_group();
+    for (QAction* action : {actionCommandRun, actionCommandRunAll, actionCommandSkip, actionCommandClear})
+        add(action);
+    close_group();
+    if (withScripts)
+        for (QAction* action : menuScript->actions())
+            menu->addAction(action);
+}
+
+void ZuvorMainQt::id_context(ZQId id, QPoint point, QWidget* widget)
+{
+    id_context_date(id, point, ZQDate(ZQDate::EndOfTime), widget);
+}
+
+void ZuvorMainQt::id_context_date(ZQId id, QPoint point, ZQDate date, QWidget* widget)
+{
+    if (!m_zuvor->find_entry(id.m_id))
+        return;
+    for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
+        pane->command_strip()->command_list()->clear_selection();
+    ZQIdList ids;
+    ids.add(id);
+    selected_ids_date(ids, date);
+    QMenu menu(this);
+    fill_context_menu(&menu, true);
+    menu.exec(widget ? widget->mapToGlobal(point) : point);
+}
+
+int ZuvorMainQt::notify_context_menu(const QPoint& point, const ZQId& id)
+{
+    id_context_date(id, point, ZQDate(ZQDate::EndOfTime), notifyBar);
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::update_sort_checks()
+{
+    const ZuvorSettings& settings = m_zuvor->get_settings();
+    const std::vector<std::pair<QAction*, bool>> checks = {
+        {actionApplication, settings.sort_order() == 0},
+        {actionAlphabetical, settings.sort_order() == 1},
+        {actionChronological, settings.sort_order() == 2},
+        {actionDue, settings.sort_order() == 4},
+        {actionPriority, settings.sort_order() == 5},
+        {actionSortDayType, settings.day_sort_order() == 0},
+        {actionSortDayTime, settings.day_sort_order() == 2},
+        {actionSummaryApplication, settings.summary_sort_order() == 0},
+        {actionSummaryDue, settings.summary_sort_order() == 2},
+        {actionSummaryPriority, settings.summary_sort_order() == 5}};
+    for (const auto& check : checks) {
+        const QSignalBlocker blocker(check.first);
+        check.first->setChecked(check.second);
+    }
 }
 
 // The application menu.

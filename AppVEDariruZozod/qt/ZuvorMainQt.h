@@ -145,6 +145,16 @@ public:
     int add_notifications(ZQNotifyList& list) override;
     int notify_ids_selected(const ZQIdList& ids) override;
     bool offers_other_app_import() const override;
+    // The redraw: the calendar views, then the shown tab only (none while
+    // the tab pane is closed), the checks and icons, the panel.
+    int do_update_display() override;
+    // Refills the calendar from the zuvor when the data changed since the last fill.
+    int update_calendar() override;
+    int notify_context_menu(const QPoint& point, const ZQId& id) override;
+    // The entry menu: only the enabled actions, in groups, with the tab's own.
+    void fill_context_menu(QMenu* menu, bool withScripts);
+    // Ticks the sort actions that match the file's sort orders.
+    void update_sort_checks();
     QPushButton* active_button() const;
     QPushButton* recalc_button() const;
     QPushButton* link_button() const;
@@ -181,6 +191,38 @@ public Q_SLOTS:
     // The query prompt form's answer: the shown result tab's query runs.
     void complete_query(int result);
     void on_actionTimesheet_triggered();
+    // The one selection of the window, mirrored into every view and panel;
+    // a pending link completes on it.
+    void selected_ids_date(ZQIdList selected, ZQDate date);
+    void selected_ids(ZQIdList selected);
+    void selected_id_date(ZQId id, ZQDate date);
+    void selected_id(ZQId id);
+    // Shows the day in the journal tab.
+    void date_selected(ZQDate date);
+    void display_selected();
+    void do_link();
+    void do_search();
+    void go_date();
+    void do_recalc();
+    // Keeps the share of the tab pane after a drag, unless a pane was closed.
+    void splitter_adjusted();
+    // The tree's own selection, passed on to the other views and the panels.
+    void treeView_selectionChanged();
+    // The edit queue's ways in: one id, the activated rows, a row's editor.
+    void edited_id(ZQId id);
+    void edit_id_seq(ZQIdList activated);
+    void id_activated(ZQId id);
+    // The create-entry dialog for a child of the entry, when it exists.
+    int create_child_id(ZQId id);
+    void set_login(int userID);
+    // The answers of the delete and plan questions, by their option texts.
+    void confirm_delete(const std::string& option);
+    // Asks first whether to clear the plans when a planned item is selected.
+    void do_plan();
+    // Selects the entry alone and pops up its menu at the point of the widget.
+    void id_context(ZQId id, QPoint point, QWidget* widget);
+    void id_context_date(ZQId id, QPoint point, ZQDate date, QWidget* widget);
+    void confirm_plan(const std::string& option, const ZQTarvel::ZQId& id = ZQTarvel::ZQId());
     // Help for the tab shown, from the top bar's help button (F1).
     void show_help();
 

@@ -123,6 +123,106 @@ private Q_SLOTS:
         ZQUrlOpener::install(nullptr);
     }
 
+    // Rows activated together open one editor after another; a cancel drops the rest.
+    void activated_rows_open_one_after_another()
+    {
+        QStringList seen;
+        auto note = [this, &seen](ZuvorEntryQt* d) {
+            for (int i = 0; i < 3; ++i)
+                if (ZuvorEntryQt::find_editor(f.tasks[i]) == d)
+                    seen << QString::number(i);
+        };
+        zq_when_modal_shown<ZuvorEntryQt>([=](ZuvorEntryQt* first) {
+            note(first);
+            zq_when_modal_shown<ZuvorEntryQt>([=](ZuvorEntryQt* second) {
+                note(second);
+                second->close_dialog(ZQErrC_okCancel);
+            });
+            first->close_dialog(ZQErrC_ok);
+        });
+        // A row activated twice is edited once.
+        w()->edit_id_seq(f.ids_of({ZQId(f.tasks[0]), ZQId(f.tasks[1]), ZQId(f.tasks[0]), ZQId(f.tasks[2])}));
+        QTRY_COMPARE(seen, QStringList({"0", "1"}));
+        QCOMPARE(w()->pending_edit().size(), 0);
+    }
+
+    void editor_answering_next_opens_the_note_entry()
+    {
+        QString shown;
+        zq_when_modal_shown<QDialog>([&shown](QDialog* d) {
+            shown = d->objectName();
+            d->reject();
+        });
+        w()->edit_completed(ZQErrC_okNext);
+        QTRY_COMPARE(shown, QString("ZQNoteEntryQt"));
+    }
+
+    void confirm_delete_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("no") << "No#Escape#Shortcut:n" << true;
+        QTest::newRow("cancel") << "Cancel#Escape" << true;
+        QTest::newRow("yes") << "Yes#Default#Shortcut:y" << false;
+    }
+
+    // After a delete a window hardly wider than the panel closes the panel.
+    void confirm_delete()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, kept);
+        w()->resize(900, 700);
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        w()->mainTab->setCurrentWidget(w()->weekTab);
+        w()->selected_id(ZQId(f.tasks[1]));
+        w()->set_details_panel(true, false);
+        QTRY_VERIFY(w()->width() - w()->entryDisplay->width() < 100);
+        w()->confirm_delete(option.toStdString());
+        QCOMPARE(f.zuvor().find_entry(f.tasks[1]) != nullptr && f.zuvor().find_entry(f.tasks[1])->state() != 'D',
+                 kept);
+        QCOMPARE(w()->details_shown(), kept);
+        QVERIFY(f.zuvor().find_entry(f.tasks[0]));
+    }
+
+    // Planning asks about clearing only when a planned item is selected; it plans either way.
+    void plan_asks_about_planned_items_data()
+    {
+        QTest::addColumn<bool>("planned");
+        QTest::newRow("entries only") << false;
+        QTest::newRow("a planned item") << true;
+    }
+
+    void plan_asks_about_planned_items()
+    {
+        QFETCH(bool, planned);
+        ZQIdList picked;
+        picked.add_id(f.tasks[0]);
+        if (planned)
+            picked.add_id(f.tasks[1], zuvor_sub_item_id(0, 'p'));
+        w()->set_selection(picked, ZQDate());
+        QString question;
+        int plans = 0;
+        zq_when_modal_shown<PlanQt>([&plans](PlanQt* d) {
+            ++plans;
+            d->close_dialog(ZQErrC_okCancel);
+        });
+        if (planned)
+            zq_when_modal_shown<ZQMessageBoxQt>([&question](ZQMessageBoxQt* box) {
+                question = box->windowTitle();
+                for (QLabel* label : box->findChildren<QLabel*>())
+                    question += "|" + label->text();
+                zq_bar_button(box, "No")->click();
+            });
+        w()->do_plan();
+        QTRY_COMPARE(plans, 1);
+        if (planned)
+            QVERIFY2(question.startsWith("Clear Plans|") && question.contains("Do you want to clear out the existing plans?"),
+                     qPrintable(question));
+        else
+            QVERIFY(question.isEmpty());
+    }
+
     void add_actions_open_create_entry_data()
     {
         QTest::addColumn<QString>("action");

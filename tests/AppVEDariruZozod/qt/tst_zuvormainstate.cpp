@@ -84,8 +84,9 @@ private Q_SLOTS:
     void refusal_shows_in_both_tips_once()
     {
         select({});
-        const QString tip = w()->actionEdit->toolTip();
-        QVERIFY(!tip.contains(Marker));
+        // The start-up's redraw has judged the actions already.
+        const QString tip = w()->actionEdit->toolTip().section(Marker, 0, 0);
+        QVERIFY(!tip.isEmpty());
         w()->update_actions();
         w()->update_actions();
         QVERIFY(!w()->actionDetails->isEnabled());
@@ -169,6 +170,11 @@ private Q_SLOTS:
         QCOMPARE(top_bar_items(w()), expected);
         auto* recalc = qobject_cast<ZQButtonQt*>(w()->recalc_button());
         QVERIFY(recalc && recalc->action() == w()->actionRecalculate);
+        // Each state of the recalculation has a picture of its own.
+        for (const char* icon : {":/images/32/Calculate.png", ":/images/32/CalculateDone.png",
+                                 ":/images/32/CalculatePending.png"})
+            QVERIFY2(!QIcon(icon).pixmap(24).isNull(), icon);
+        QVERIFY(!recalc->icon().isNull());
         auto* active = qobject_cast<ZQButtonQt*>(w()->active_button());
         QVERIFY(active);
         QCOMPARE(active->action(), w()->actionGoToSession);
