@@ -166,6 +166,8 @@ private Q_SLOTS:
             when_open<TimeTypeQt>([&](TimeTypeQt* d) {
                 type_into(d, "timeTypeField", typed);
                 zq_when_modal_shown<TimeTypeMgrQt>([&](TimeTypeMgrQt* back) {
+                    // The list redraws a moment after the editor closes.
+                    QTRY_COMPARE_WITH_TIMEOUT(rows(back).size(), listed.size(), 3000);
                     after = rows(back);
                     click_bar_button(back, "Close");
                 });
