@@ -398,6 +398,12 @@ private Q_SLOTS:
             name_next("");
             press(d, "nameEditButton");
             lists << name_rows(d);
+            // Remove takes the selected row's name.
+            name_next("Gamma");
+            press(d, "addDependNameButton");
+            click_row(names(d), 0);
+            press(d, "removeDependNameButton");
+            lists << name_rows(d);
             press_editor_ok(d);
         });
         QCOMPARE(title, QString("Dependency Name"));
@@ -407,8 +413,9 @@ private Q_SLOTS:
         QCOMPARE(lists.at(2), (QStringList{"Beta", "Alpha [LEVEL]"}));
         QCOMPARE(lists.at(3), (QStringList{"Alpha [LEVEL]", "Beta"}));
         QCOMPARE(lists.at(4), QStringList{"Alpha [LEVEL]"});
+        QCOMPARE(lists.at(5), QStringList{"Gamma"});
         QCOMPARE(f.task()->get_depend().title_count(), 1);
-        QCOMPARE(qs(f.task()->get_depend().get_dependency_title(0)), QString("Alpha [LEVEL]"));
+        QCOMPARE(qs(f.task()->get_depend().get_dependency_title(0)), QString("Gamma"));
     }
 
     void derived_names_disable_only_the_list()
