@@ -271,6 +271,8 @@ int ZuvorEntryQt::setup_tabs()
         return error_add_context(ZQ_HERE);
     if (error_is_failure(setup_repeat()))
         return error_add_context(ZQ_HERE);
+    if (error_is_failure(update_depend()))
+        return error_add_context(ZQ_HERE);
     if (error_is_failure(update_scripts()))
         return error_add_context(ZQ_HERE);
     if (error_is_failure(update_properties()))
@@ -327,6 +329,8 @@ int ZuvorEntryQt::do_update_display()
     if (error_is_failure(m_details->do_update_display()))
         return error_add_context(ZQ_HERE);
     if (error_is_failure(update_repeat()))
+        return error_add_context(ZQ_HERE);
+    if (error_is_failure(update_depend()))
         return error_add_context(ZQ_HERE);
     if (error_is_failure(update_scripts()))
         return error_add_context(ZQ_HERE);
@@ -573,6 +577,7 @@ int ZuvorEntryQt::save_changes(bool closing)
         return ZQErrC_ok;
     if (error_is_failure(m_db->finish_edit(m_id, EditOperation)))
         return error_add_context(ZQ_HERE);
+    m_dependantsBackup.clear();
     return ZQErrC_ok;
 }
 
@@ -610,6 +615,7 @@ int ZuvorEntryQt::cancel_edit()
     try {
         ZuvorEntry* e = entry();
         const bool created = e && e->is_creating();
+        restore_dependants();
         if (error_is_failure(m_db->cancel_edit(m_id)))
             return error_add_context(ZQ_HERE);
         // A commit during the edit (a nested editor, a note) wrote the

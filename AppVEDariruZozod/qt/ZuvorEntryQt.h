@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Ui {
 class ZuvorEntryQt;
@@ -100,6 +102,18 @@ public Q_SLOTS:
     void show_hide_toolbar(bool visible);
     void quick_note();
 
+    // Dependency tab (ZuvorEntryQtDepend.cpp).
+    void on_addDependSpecButton_clicked();
+    void depend_selected(int id);
+    void on_removeDependSpecButton_clicked();
+    void on_dependencyDetailsButton_pressed();
+    void on_addDependNameButton_pressed();
+    void add_depend(const std::string& name);
+    void on_nameEditButton_clicked();
+    void on_removeDependNameButton_pressed();
+    void on_preventOthersCheckbox_toggled(bool checked);
+    void on_preventDependCheckbox_toggled(bool checked);
+
 protected:
     // The title-bar close and Escape are Cancel: the window goes only once
     // the edit is over, never while its entry is still locked.
@@ -117,6 +131,18 @@ private:
     int update_scripts();
     void set_page_present(QWidget* page, const char* text, bool present);
     int cancel_edit();
+
+    // Dependency tab (ZuvorEntryQtDepend.cpp).
+    int update_depend();
+    // The selection of the specific list names the "Blocks these..." side.
+    bool blocks_side_selected() const;
+    // What the picker refuses for that side: no choice may close a cycle.
+    std::vector<int> depend_exclusions(bool blocksSide) const;
+    // The blocks side changes other entries, which the edit's backup does
+    // not hold: their lists as they were before the first change.
+    void keep_dependants_backup(int otherId);
+    void restore_dependants();
+    std::vector<std::pair<int, std::vector<int>>> m_dependantsBackup;
     // Ends a started edit whose editor never showed, and disposes of it.
     static int abandon(ZuvorEntryQt* editor, Zuvor* db, int id, int status);
 

@@ -1,0 +1,122 @@
+// The entry picker over a 20,000-entry zuvor: ten projects of 1,999 tasks,
+// recalculated. Prints, in wall-clock milliseconds (and the main thread's
+// processor time): the picker opening with the tree collapsed (build, set-up
+// and the first fill, until its own event loop runs), and the expand button
+// on one project (its 2,000 entries marked open and the tree refilled).
+// Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
+//   bench_itemsearch [runs]
+#include "BenchTiming.h"
+#include "BenchZuvor.h"
+#include "log/ZQErrCodes.h"
+#include "qt/ItemSearchQt.h"
+#include "qt/ZQSlotQt.h"
+#include "qt/ZuvorQtData.h"
+#include "qt/ZuvorTreeQt.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/Resource.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorDisplay.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace ZQTarvel;
+
+namespace {
+
+constexpr int Projects = 10;
+constexpr int TasksEach = 1999;
+
+ZuvorEntry* add_entry(Zuvor& zuvor, ZQDBObject* parent, const std::string& title, char kind, int person, int i)
+{
+    ZuvorEntry* e = bench_add_object<ZuvorEntry>(zuvor, parent, ZuvorEntryTag);
+    if (!e)
+        return nullptr;
+    e->set_summary(title);
+    e->set_entry_type(kind);
+    if (kind == 'T') {
+        e->set_person(person);
+        e->duration_pair().orig.set_duration(ZQDuration(3600 * (1 + i % 8)));
+        e->get_due().set_due(ZQDate(2026, 6, i % 28, 17, 0, 0, 0, 0));
+    }
+    return e;
+}
+
+int rows_of(QTreeWidget* tree)
+{
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        ++rows;
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+
+    ZuvorQtData data(0);
+    Zuvor zuvor;
+    Resource* ann = bench_add_object<Resource>(zuvor, &zuvor, ZuvorResourceTag);
+    if (!ann)
+        return 1;
+    ann->set_user_name("Ann");
+    data.set_user(ann->id());
+    std::vector<int> projects;
+    int n = 0;
+    for (int p = 0; p < Projects; ++p) {
+        ZuvorEntry* project = add_entry(zuvor, &zuvor, "Project " + std::to_string(p), 'O', -1, n++);
+        if (!project)
+            return 1;
+        projects.push_back(project->id());
+        for (int t = 0; t < TasksEach; ++t)
+            if (!add_entry(zuvor, project, "Task " + std::to_string(p) + "." + std::to_string(t), 'T', ann->id(), n++))
+                return 1;
+    }
+    if (error_is_failure(EntryDepend::run_pass(zuvor)) || error_is_failure(zuvor_entry_recalculate_all(zuvor)))
+        return 1;
+    ZuvorDisplay display(&zuvor);
+
+    BenchStats open, expand;
+    int collapsedRows = 0, expandedRows = 0;
+    for (int r = 0; r < runs; ++r) {
+        BenchClock::time_point start;
+        double cpu = 0;
+        // Runs once the picker's own loop does: it is open.
+        QTimer::singleShot(0, [&] {
+            open.cpu.push_back(bench_cpu_ms() - cpu);
+            open.wall.push_back(bench_ms_since(start));
+            ItemSearchQt* picker = qobject_cast<ItemSearchQt*>(QApplication::activeModalWidget());
+            if (!picker) {
+                std::fprintf(stderr, "the picker did not open\n");
+                std::exit(1);
+            }
+            collapsedRows = rows_of(picker->item_list());
+            picker->item_list()->m_selected.clear();
+            picker->item_list()->m_selected.add_id(projects[static_cast<size_t>(r % Projects)]);
+            bench_timed(expand, [&] { picker->expand_pressed(); });
+            expandedRows = rows_of(picker->item_list());
+            picker->cancel_pressed();
+        });
+        start = BenchClock::now();
+        cpu = bench_cpu_ms();
+        if (error_is_failure(ItemSearchQt::open_dialog(&zuvor, &data, &display, {}, ZQSlotQt(), nullptr)))
+            return 1;
+        app.processEvents();
+    }
+    std::printf("%d entries; %d rows collapsed, %d with one project expanded\n", n, collapsedRows, expandedRows);
+    open.print("open, tree collapsed");
+    expand.print("expand a branch of 2,000");
+    return 0;
+}
