@@ -4,6 +4,7 @@
 #include "date/ZQDateNow.h"
 #include "date/ZQDuration.h"
 #include "db/ZQDatabase.h"
+#include "db/ZQDBNote.h"
 #include "calendar/ZQCalendar.h"
 #include "zuvor/RecalculateMgr.h"
 #include "log/ZQDump.h"
@@ -18,6 +19,7 @@
 #include "qt/ZQDetailsQt.h"
 #include "qt/ZQQueryFormQt.h"
 #include "qt/ZuvorEntryQt.h"
+#include "qt/ZuvorJotQt.h"
 #include "db/ZQQuery.h"
 #include "qt/ZQAppPageQt.h"
 #include "qt/ZQButtonQt.h"
@@ -170,6 +172,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     connect(&impl->m_activeTimer, &QTimer::timeout, this, &ZuvorMainQt::show_active, Qt::QueuedConnection);
     connect(splitter, &QSplitter::splitterMoved, this, &ZuvorMainQt::splitter_adjusted);
     connect(treeView, &ZQTreeWidgetQt::idSelected, this, &ZuvorMainQt::treeView_selectionChanged);
+    connect(notesBar, &ZQNotesToolbarQt::do_go_note, this, &ZuvorMainQt::go_note);
 
     impl->m_activeTimer.setInterval(ActiveTickMs);
     impl->m_activeTimer.setSingleShot(false);
@@ -886,6 +889,17 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         redo_selected();
     } else if (name == N::Find) {
         ZQ_CHECK(searchField->start_search(m_zuvor, "e", "Title", param.m_search));
+    } else if (name == N::Note) {
+        if (param.m_note.empty()) {
+            ZQ_CHECK(notesBar->add_note(this));
+        } else {
+            ZQ_CHECK(m_zuvor->add_note(param.m_note));
+            // Ids only grow: the newest note has the highest.
+            int newest = -1;
+            for (int i = 0; i < m_zuvor->note_count(); ++i)
+                newest = std::max(newest, m_zuvor->note_at(i)->id());
+            go_note(newest);
+        }
     } else if (name == N::Link) {
         if (impl->m_linkSource == -1) {
             impl->m_linkSource = impl->m_selected.first_id();
@@ -1300,7 +1314,8 @@ int ZuvorMainQt::do_update_display()
         ZQ_CHECK(m_timesheet.refresh());
     update_actions();
     ZQ_CHECK(entryDisplay->update_level3(false));
-    ZQ_CHECK(notesBar->update_level3(false));
+    // Its own redraw: the widget's level-3 update goes to this window and would never show a first note.
+    ZQ_CHECK(notesBar->do_update_display());
     return ZQErrC_ok;
 }
 
@@ -1689,6 +1704,14 @@ int ZuvorMainQt::create_child_id(ZQId id)
     if (error_severity(status) < 2)
         treeView->set_system_expanded(ZQId(id.m_id), true);
     return status;
+}
+
+void ZuvorMainQt::go_note(int noteId)
+{
+    error_show(ZuvorJotQt::open_dialog(m_zuvor, &m_qtData, &m_zuvorDisplay, clipboard(), noteId,
+                                       ZQSlotQt(this, "1create_child_id(ZQId)"), ZQSlotQt(this, "1selected_id(ZQId)"),
+                                       this),
+               2);
 }
 
 void ZuvorMainQt::set_login(int userID)

@@ -214,6 +214,8 @@ public Q_SLOTS:
     void id_activated(ZQId id);
     // The create-entry dialog for a child of the entry, when it exists.
     int create_child_id(ZQId id);
+    // The quick-note dialog on the note: a new entry or a go-to answers here.
+    void go_note(int noteId);
     void set_login(int userID);
     // The answers of the delete and plan questions, by their option texts.
     void confirm_delete(const std::string& option);

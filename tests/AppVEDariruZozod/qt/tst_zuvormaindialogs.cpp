@@ -17,6 +17,12 @@
 #include "qt/ZQSearchFieldQt.h"
 #include "qt/ZQTableWidgetQt.h"
 #include "qt/ZuvorEntryQt.h"
+#include "qt/ZuvorJotQt.h"
+#include "qt/ZQNotesToolbarQt.h"
+#include "qt/ZQTreeWidgetQt.h"
+#include "db/ZQDBNote.h"
+#include <QTextEdit>
+#include <QCheckBox>
 #include "zuvor/EntryCommand.h"
 #include "zuvor/ZuvorActionParam.h"
 #include "zuvor/ZuvorCommand.h"
@@ -42,6 +48,20 @@ void press(QWidget* dialog, const char* button)
 } // namespace
 
 namespace {
+
+void click_row(ZQTreeWidgetQt* list, const QString& title)
+{
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == title) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualItemRect(list->topLevelItem(i)).center());
+            return;
+        }
+    // The dialog must close all the same, or the test would wait for ever.
+    if (auto* d = qobject_cast<ZuvorJotQt*>(list ? list->window() : nullptr))
+        d->close_pressed();
+    QFAIL(qPrintable("no row " + title));
+}
 
 // Wednesday 2026-06-10 12:00 UTC.
 const std::int64_t Noon = 1781092800;
@@ -155,6 +175,80 @@ private Q_SLOTS:
         });
         w()->edit_completed(ZQErrC_okNext);
         QTRY_COMPARE(shown, QString("ZQNoteEntryQt"));
+    }
+
+    // Done on a note in the notes bar opens the quick-note dialog on it; a
+    // found entry is selected in the window, a new one goes under the picked parent.
+    void done_note_opens_the_quick_note_dialog()
+    {
+        QCOMPARE(f.zuvor().add_note("the hull"), int(ZQErrC_ok));
+        QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+        auto* done = w()->notesBar->findChild<QAbstractButton*>("doneButton");
+        QVERIFY(done && !w()->notesBar->isHidden());
+        QString text;
+        zq_when_modal_shown<ZuvorJotQt>([&](ZuvorJotQt* d) {
+            text = d->findChild<QTextEdit*>("noteField")->toPlainText();
+            zq_save_screen(d, "ZuvorMainQt_go_note");
+            click_row(d->findChild<ZQTreeWidgetQt*>("findList"), "Design the hull");
+        });
+        QTest::mouseClick(done, Qt::LeftButton);
+        QTRY_COMPARE(text, QString("the hull"));
+        QTRY_COMPARE(w()->selection().first_id(), f.tasks[0]);
+        // Unticked "keep": the go-to end deletes the note.
+        QTRY_COMPARE(f.zuvor().note_count(), 0);
+    }
+
+    void quick_note_new_entry_goes_under_the_pick()
+    {
+        // Bookmarked entries are the places offered for a new one.
+        f.task(1)->set_bookmark(true);
+        QCOMPARE(f.zuvor().add_note("rope"), int(ZQErrC_ok));
+        const int noteId = f.zuvor().note_at(0)->id();
+        int parent = 0;
+        zq_when_modal_shown<ZuvorJotQt>([&](ZuvorJotQt* d) {
+            zq_when_modal_shown<CreateEntryQt>([&](CreateEntryQt* c) {
+                parent = c->parent_id();
+                c->close_dialog(ZQErrC_okCancel);
+            });
+            click_row(d->findChild<ZQTreeWidgetQt*>("newList"), "Order the timber");
+        });
+        w()->go_note(noteId);
+        QTRY_COMPARE(parent, f.tasks[1]);
+        QCOMPARE(f.zuvor().note_count(), 1);
+    }
+
+    void note_action_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("no text: the notes bar's entry") << "" << "ZQNoteEntryQt";
+        QTest::newRow("text: a new note, opened") << "Buy rope" << "ZuvorJotQt";
+    }
+
+    void note_action()
+    {
+        QFETCH(QString, note);
+        QFETCH(QString, dialog);
+        QString shown;
+        QString text;
+        zq_when_modal_shown<QDialog>([&](QDialog* d) {
+            shown = d->objectName();
+            if (auto* jot = qobject_cast<ZuvorJotQt*>(d)) {
+                text = jot->findChild<QTextEdit*>("noteField")->toPlainText();
+                jot->close_pressed();
+            } else {
+                d->reject();
+            }
+        });
+        ZuvorActionParam param = w()->make_action_param();
+        param.m_note = note.toStdString();
+        // Asked for by the window, the note goes through the hook.
+        param.m_action = true;
+        // A copy of a parameter drops its note: the one typed is passed.
+        QCOMPARE(w()->execute("Note", &param, std::string()), int(ZQErrC_ok));
+        QTRY_COMPARE(shown, dialog);
+        QCOMPARE(text, note);
+        QCOMPARE(f.zuvor().note_count(), note.isEmpty() ? 0 : 1);
     }
 
     void confirm_delete_data()
