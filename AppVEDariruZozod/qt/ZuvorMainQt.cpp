@@ -5,6 +5,7 @@
 #include "date/ZQDuration.h"
 #include "db/ZQDatabase.h"
 #include "db/ZQDBNote.h"
+#include "application/ZQAppStatusSetter.h"
 #include "calendar/ZQCalendar.h"
 #include "zuvor/RecalculateMgr.h"
 #include "log/ZQDump.h"
@@ -345,6 +346,7 @@ int ZuvorMainQt::start_gui()
     ZQ_CHECK(m_qtActions.set_action_manager(this));
     db->set_action_manager(this);
     ZQ_CHECK(build_tool_bars());
+    ZQ_CHECK(fill_query_menu());
     update_details_visibility();
     ZQ_CHECK(register_notify_schemes());
     ZQ_CHECK(do_update_display());
@@ -1396,6 +1398,7 @@ void ZuvorMainQt::update_actions()
         impl->m_completeButton->setVisible(!detailsOpen && actionComplete->isEnabled());
     if (impl->m_linkButton)
         impl->m_linkButton->setVisible(!detailsOpen && actionLink->isEnabled() && impl->m_linkSource >= 0);
+    error_show(fill_script_menu(), 2);
 }
 
 void ZuvorMainQt::do_update_toolbar()
@@ -1814,6 +1817,117 @@ void ZuvorMainQt::fill_context_menu(QMenu* menu, bool withScripts)
     if (withScripts)
         for (QAction* action : menuScript->actions())
             menu->addAction(action);
+}
+
+int ZuvorMainQt::fill_query_menu()
+{
+    menuQuery->clear();
+    const int count = m_zuvor->query_count();
+    menuQuery->menuAction()->setVisible(count > 0);
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        if (const ZQQuery* query = m_zuvor->query_at(i))
+            names.push_back(query->name());
+    // Byte order: upper-case letters before lower-case ones.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        QAction* action = menuQuery->addAction(QString::fromStdString(name));
+        connect(action, &QAction::triggered, this, &ZuvorMainQt::query_triggered);
+    }
+    return ZQErrC_ok;
+}
+
+QString ZuvorMainQt::script_key_sequence(const std::string& shortcut)
+{
+    QString keys = "Shift+M";
+    for (const QChar c : QString::fromStdString(shortcut)) {
+        keys += ", ";
+        if (c >= 'A' && c <= 'Z')
+            keys += "Shift+";
+        keys += c;
+    }
+    return keys;
+}
+
+int ZuvorMainQt::fill_script_menu()
+{
+    menuScript->clear();
+    ZQButtonBoxQt* paneBar = entryDisplay->macro_box();
+    ZuvorEntry* entry = m_zuvor->find_entry(impl->m_selected.first_id());
+    if (entry) {
+        ZQPtrArray<ZQDBScript> scripts;
+        ZQ_CHECK(entry->collect_scripts(scripts));
+        if (scripts.count() == 0) {
+            menuScript->menuAction()->setVisible(false);
+            macroBox->clear();
+            paneBar->clear();
+            return ZQErrC_ok;
+        }
+        menuScript->menuAction()->setVisible(true);
+        for (int i = 0; i < scripts.count(); ++i) {
+            const ZQDBScript* script = scripts.get(i);
+            QAction* action = menuScript->addAction(QString::fromStdString(script->name()));
+            if (!script->shortcut().empty())
+                action->setShortcut(QKeySequence(script_key_sequence(script->shortcut())));
+            // Queued: the script runs after the event that chose it.
+            connect(action, &QAction::triggered, this, &ZuvorMainQt::run_script, Qt::QueuedConnection);
+        }
+    }
+    paneBar->clear();
+    macroBox->clear();
+    const QList<int> sizes = splitter->sizes();
+    const bool tabsShown = sizes.size() > 1 && sizes[0] > 100;
+    const QList<QAction*> actions = menuScript->actions();
+    for (int i = actions.size() - 1; i >= 0; --i) {
+        ZQButtonBoxQt* bar = tabsShown ? macroBox : paneBar;
+        ZQButtonQt* button = bar->add_action_button(actions[i], false, !tabsShown, false, false);
+        button->setStyleSheet("background: lightblue;");
+    }
+    ZQ_CHECK(macroBox->update_layout());
+    ZQ_CHECK(paneBar->update_layout());
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::query_triggered(bool)
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (action)
+        error_show(open_query_tab(action->text().toStdString(), {}), 2);
+}
+
+void ZuvorMainQt::run_script()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const std::string name = action->text().toStdString();
+    const ZQIdList ids = impl->m_selected;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (ZuvorEntry* entry = m_zuvor->find_entry(ids.at(i).m_id)) {
+            ZQPtrArray<ZQDBScript> scripts;
+            if (error_show(entry->collect_scripts(scripts), 2) >= 2)
+                return;
+            ZQDBScript* script = nullptr;
+            for (int s = 0; s < scripts.count() && !script; ++s)
+                if (scripts.get(s)->name() == name)
+                    script = scripts.get(s);
+            if (script) {
+                int result = ZQErrC_ok;
+                {
+                    ZQAppStatusSetter status("Running " + name + " for " + entry->summary() + "...", true);
+                    result = script->run(*entry, true);
+                }
+                if (error_show(result, 2) >= 2)
+                    return;
+                if (result != ZQErrC_ok)
+                    break;
+                entry->reset_plan(true);
+            }
+        }
+        if (error_show(m_zuvor->update_listed_variables(-1), 2) >= 2)
+            return;
+    }
+    error_show(update_now(), 2);
 }
 
 void ZuvorMainQt::id_context(ZQId id, QPoint point, QWidget* widget)

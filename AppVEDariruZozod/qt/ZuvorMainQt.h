@@ -153,6 +153,14 @@ public:
     int notify_context_menu(const QPoint& point, const ZQId& id) override;
     // The entry menu: only the enabled actions, in groups, with the tab's own.
     void fill_context_menu(QMenu* menu, bool withScripts);
+    // The Query menu: the stored queries by name, in byte order; hidden while there are none.
+    int fill_query_menu();
+    // The Script menu and its buttons from the scripts of the first selected
+    // entry: under the tabs in reverse order, or at the front of the details
+    // pane's bar while the tab pane is 100 px or less.
+    int fill_script_menu();
+    // The key sequence of a script's shortcut text: "Shift+M" and then each character.
+    static QString script_key_sequence(const std::string& shortcut);
     // Ticks the sort actions that match the file's sort orders.
     void update_sort_checks();
     QPushButton* active_button() const;
@@ -190,6 +198,10 @@ public Q_SLOTS:
     void close_timesheet();
     // The query prompt form's answer: the shown result tab's query runs.
     void complete_query(int result);
+    // A Query menu entry: its text names the stored query.
+    void query_triggered(bool checked);
+    // A Script menu entry or button: its text names the script run on each selected entry.
+    void run_script();
     void on_actionTimesheet_triggered();
     // The one selection of the window, mirrored into every view and panel;
     // a pending link completes on it.
