@@ -764,9 +764,15 @@ int ZuvorMainQt::go_task(const std::string& name)
     int entry = -1;
     if (name == ZuvorActionName::GoFirstTask)
         entry = m_zuvorDisplay.first_task(m_qtData.user(), due, scope);
-    else if (name == ZuvorActionName::GoNextTask)
-        entry = m_zuvorDisplay.next_task(impl->m_selected.first_id(), m_qtData.user(), due, scope);
-    else
+    else if (name == ZuvorActionName::GoNextTask) {
+        const int current = impl->m_selected.first_id();
+        entry = m_zuvorDisplay.next_task(current, m_qtData.user(), due, scope);
+        // The engine wraps from the last task to the first; here the last stays.
+        const std::vector<int> order = m_zuvorDisplay.task_order(m_qtData.user(), false, scope);
+        if (!order.empty() && order.back() == current && entry == order.front() &&
+            !m_zuvor->is_descendant(entry, current))
+            return ZQErrC_ok;
+    } else
         entry = m_zuvorDisplay.previous_task(impl->m_selected.first_id(), m_qtData.user(), due, scope);
     if (entry < 0)
         return ZQErrC_ok;

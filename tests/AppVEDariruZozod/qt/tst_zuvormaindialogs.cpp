@@ -24,6 +24,7 @@
 #include <QTextEdit>
 #include <QCheckBox>
 #include "zuvor/EntryCommand.h"
+#include "zuvor/EntryProperties.h"
 #include "zuvor/ZuvorActionParam.h"
 #include "zuvor/ZuvorCommand.h"
 
@@ -249,6 +250,22 @@ private Q_SLOTS:
         QTRY_COMPARE(shown, dialog);
         QCOMPARE(text, note);
         QCOMPARE(f.zuvor().note_count(), note.isEmpty() ? 0 : 1);
+    }
+
+    // Next task steps along the window's task order and stops at its end.
+    void next_task_stops_at_the_last()
+    {
+        w()->mainTab->setCurrentWidget(w()->treeTab);
+        for (int i = 0; i < 3; ++i)
+            f.task(i)->get_properties().set_resource_id(w()->qt_data().user());
+        const std::vector<int> order = w()->display().task_order(w()->qt_data().user(), false, 0);
+        QVERIFY(order.size() >= 2);
+        select({ZQId(order.front())});
+        QCOMPARE(run("GoNextTask"), int(ZQErrC_ok));
+        QCOMPARE(w()->selection().first_id(), order[1]);
+        select({ZQId(order.back())});
+        QCOMPARE(run("GoNextTask"), int(ZQErrC_ok));
+        QCOMPARE(w()->selection().first_id(), order.back());
     }
 
     void confirm_delete_data()
