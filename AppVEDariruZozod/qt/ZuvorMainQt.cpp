@@ -39,6 +39,8 @@
 #include "qt/ZQTreeWidgetQt.h"
 #include "qt/WelcomeQt.h"
 #include "zuvor/EntryCommand.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryTime.h"
 #include "zuvor/EntryRepeat.h"
 #include "zuvor/ZuvorCommand.h"
 #include "db/ZQDBScript.h"
@@ -1300,6 +1302,7 @@ int ZuvorMainQt::do_update_display()
             ZQ_CHECK(planningPage->update_page(*m_zuvor, m_zuvorDisplay, m_qtData));
         } else if (tab == focusTab) {
             ZQ_CHECK(Ui::ZuvorMainQt::focusWidget->update_level3(false));
+            ZQ_CHECK(show_focus_recommendation());
         } else if (tab == projectTab) {
             ZQ_CHECK(projectPage->do_update_display());
         } else if (qobject_cast<ZQQueryResultQt*>(tab)) {
@@ -1324,6 +1327,34 @@ int ZuvorMainQt::do_update_display()
     ZQ_CHECK(entryDisplay->update_level3(false));
     // Its own redraw: the widget's level-3 update goes to this window and would never show a first note.
     ZQ_CHECK(notesBar->do_update_display());
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::show_focus_recommendation()
+{
+    focusButtonBox->hide();
+    if (mainTab->currentWidget() != focusTab)
+        return ZQErrC_ok;
+    ZQDate due;
+    const int id = m_zuvorDisplay.first_task(m_qtData.user(), due, 2);
+    const ZuvorEntry* entry = id >= 0 ? m_zuvor->find_entry(id) : nullptr;
+    if (!entry || id == impl->m_selected.first_id())
+        return ZQErrC_ok;
+    const ZQDate now = date_now();
+    bool started = false;
+    if (entry->kind_letter() == 'A') {
+        started = entry->get_time().get_time_slot().start() <= now;
+    } else if (entry->kind_letter() == 'T') {
+        const EntryPlan& plan = entry->get_plan();
+        // An entry with no sessions of its own counts as started.
+        const bool ownStarted = plan.get_planned().count() == 0 || plan.get_planned().first_start() < now;
+        const ZQDate& plannedStart = plan.get_planned_start();
+        started = (plan.has_planned_sessions() && ownStarted) || (plannedStart.is_valid() && plannedStart < now);
+    }
+    if (!started)
+        return ZQErrC_ok;
+    impl->m_focusLabel->setText(QString::fromStdString("Recommended: " + entry->summary()));
+    focusButtonBox->show();
     return ZQErrC_ok;
 }
 

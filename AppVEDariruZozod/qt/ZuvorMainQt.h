@@ -161,6 +161,9 @@ public:
     int fill_script_menu();
     // The key sequence of a script's shortcut text: "Shift+M" and then each character.
     static QString script_key_sequence(const std::string& shortcut);
+    // The focus tab's bar recommends the user's next entry once it is due;
+    // hidden on other tabs and while that entry is the one selected.
+    int show_focus_recommendation();
     // Ticks the sort actions that match the file's sort orders.
     void update_sort_checks();
     QPushButton* active_button() const;

@@ -25,6 +25,9 @@
 #include <QCheckBox>
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntryProperties.h"
+#include "zuvor/EntryTime.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDuration.h"
 #include "zuvor/ZuvorActionParam.h"
 #include "zuvor/ZuvorCommand.h"
 
@@ -266,6 +269,53 @@ private Q_SLOTS:
         select({ZQId(order.back())});
         QCOMPARE(run("GoNextTask"), int(ZQErrC_ok));
         QCOMPARE(w()->selection().first_id(), order.back());
+    }
+
+    void focus_recommendation_data()
+    {
+        QTest::addColumn<int>("startMinutes");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("focusTab");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("starts exactly now") << 0 << false << true << "Recommended: Standup";
+        QTest::newRow("started") << -30 << false << true << "Recommended: Standup";
+        QTest::newRow("later today") << 30 << false << true << "";
+        QTest::newRow("already selected") << 0 << true << true << "";
+        QTest::newRow("other tab") << 0 << false << false << "";
+    }
+
+    void focus_recommendation()
+    {
+        QFETCH(int, startMinutes);
+        QFETCH(bool, selected);
+        QFETCH(bool, focusTab);
+        QFETCH(QString, shown);
+        ZuvorEntry* a = add_test_entry(f.zuvor(), &f.zuvor(), "Standup", 'A');
+        QVERIFY(a);
+        a->set_calc_entry_type('A');
+        a->get_properties().set_resource_id(w()->qt_data().user());
+        const ZQDate start = date_now() + ZQDuration(startMinutes * 60);
+        a->get_time().set_time_slot(ZQDateSlot(start, start + ZQDuration(3600), true));
+        ZQDate due;
+        QCOMPARE(w()->display().first_task(w()->qt_data().user(), due, 2), a->id());
+        select({ZQId(selected ? a->id() : f.tasks[0])});
+        w()->mainTab->setCurrentWidget(focusTab ? w()->focusTab : w()->treeTab);
+        QCOMPARE(w()->show_focus_recommendation(), int(ZQErrC_ok));
+        QCOMPARE(!w()->focusButtonBox->isHidden(), !shown.isEmpty());
+        if (!shown.isEmpty())
+            QCOMPARE(w()->focusButtonBox->findChild<QLabel*>("focusLabel")->text(), shown);
+    }
+
+    void help_for_the_planning_tab()
+    {
+        w()->mainTab->setCurrentWidget(w()->planningTab);
+        w()->show_help();
+        QCOMPARE(w()->manual(), std::string("zuvor_summaryview.html"));
+        QCOMPARE(w()->help_text(), std::string("This view allows for planning and balancing tasks."));
+        // The focus tab keeps the page before it.
+        w()->mainTab->setCurrentWidget(w()->focusTab);
+        w()->show_help();
+        QCOMPARE(w()->manual(), std::string("zuvor_summaryview.html"));
     }
 
     void confirm_delete_data()
