@@ -26,6 +26,8 @@
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntryProperties.h"
 #include "zuvor/EntryTime.h"
+#include "zuvor/EntryDue.h"
+#include "date/ZQDateRepeat.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDuration.h"
 #include "zuvor/ZuvorActionParam.h"
@@ -344,6 +346,23 @@ private Q_SLOTS:
                  kept);
         QCOMPARE(w()->details_shown(), kept);
         QVERIFY(f.zuvor().find_entry(f.tasks[0]));
+    }
+
+    // "One" on a repeating entry takes out only the chosen occurrence.
+    void confirm_delete_one_instance()
+    {
+        ZuvorEntry* r = f.task(1);
+        const ZQDate first = date_now();
+        r->get_due().set_start_after(first);
+        r->get_due().set_due(first + ZQDuration(3600));
+        r->get_repeat_rule().set_type(ZQDateRepeat::Weeks);
+        const ZQDate week = first + ZQDuration(7 * 24 * 3600);
+        w()->selected_id_date(ZQId(f.tasks[1]), week);
+        w()->confirm_delete("One#Shortcut:o");
+        QVERIFY(f.zuvor().find_entry(f.tasks[1]));
+        QVERIFY(f.zuvor().find_entry(f.tasks[1])->state() != 'D');
+        QVERIFY(f.zuvor().find_entry(f.tasks[1])->get_repeat_rule().is_excluded(week));
+        QVERIFY(!f.zuvor().find_entry(f.tasks[1])->get_repeat_rule().is_excluded(week + ZQDuration(7 * 24 * 3600)));
     }
 
     // Planning asks about clearing only when a planned item is selected; it plans either way.
