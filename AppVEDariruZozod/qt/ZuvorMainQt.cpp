@@ -1324,7 +1324,7 @@ int ZuvorMainQt::do_update_display()
     if (tab == &m_timesheet)
         ZQ_CHECK(m_timesheet.refresh());
     update_actions();
-    ZQ_CHECK(entryDisplay->update_level3(false));
+    ZQ_CHECK(entryDisplay->do_update_display());
     // Its own redraw: the widget's level-3 update goes to this window and would never show a first note.
     ZQ_CHECK(notesBar->do_update_display());
     return ZQErrC_ok;
@@ -1614,7 +1614,7 @@ void ZuvorMainQt::selected_ids_date(ZQIdList selected, ZQDate date)
     if (impl->m_linkSource >= 0 && error_show(complete_link(), 2) >= 2)
         return;
     update_actions();
-    error_show(entryDisplay->update_level3(false), 2);
+    error_show(entryDisplay->do_update_display(), 2);
 }
 
 void ZuvorMainQt::selected_ids(ZQIdList selected)
@@ -1682,7 +1682,7 @@ void ZuvorMainQt::treeView_selectionChanged()
         error_show(notes->set_selected(selected), 2);
     for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
         pane->set_entry(m_zuvor, &m_zuvorDisplay, selected.first_id());
-    if (error_show(entryDisplay->update_level3(false), 2) >= 2 || error_show(display_active_session(), 2) >= 2
+    if (error_show(entryDisplay->do_update_display(), 2) >= 2 || error_show(display_active_session(), 2) >= 2
         || error_show(complete_link(), 2) >= 2)
         return;
     update_actions();
@@ -1778,7 +1778,7 @@ void ZuvorMainQt::confirm_delete(const std::string& option)
     const ZuvorEntry* first = m_zuvor->find_entry(impl->m_selected.first_id());
     if (!first || first->state() == 'D')
         entryDisplay->set_entry(m_zuvor, &m_zuvorDisplay, -1);
-    if (error_show(update_calendar(), 2) >= 2 || error_show(entryDisplay->update_level3(false), 2) >= 2)
+    if (error_show(update_calendar(), 2) >= 2 || error_show(entryDisplay->do_update_display(), 2) >= 2)
         return;
     if (width() - entryDisplay->width() < 100)
         set_details_panel(false, true);
