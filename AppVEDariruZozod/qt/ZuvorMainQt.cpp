@@ -4,6 +4,8 @@
 #include "date/ZQDateNow.h"
 #include "date/ZQDuration.h"
 #include "db/ZQDatabase.h"
+#include "db/ZQDBNote.h"
+#include "application/ZQAppStatusSetter.h"
 #include "calendar/ZQCalendar.h"
 #include "zuvor/RecalculateMgr.h"
 #include "log/ZQDump.h"
@@ -18,6 +20,7 @@
 #include "qt/ZQDetailsQt.h"
 #include "qt/ZQQueryFormQt.h"
 #include "qt/ZuvorEntryQt.h"
+#include "qt/ZuvorJotQt.h"
 #include "db/ZQQuery.h"
 #include "qt/ZQAppPageQt.h"
 #include "qt/ZQButtonQt.h"
@@ -36,6 +39,8 @@
 #include "qt/ZQTreeWidgetQt.h"
 #include "qt/WelcomeQt.h"
 #include "zuvor/EntryCommand.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntryTime.h"
 #include "zuvor/EntryRepeat.h"
 #include "zuvor/ZuvorCommand.h"
 #include "db/ZQDBScript.h"
@@ -170,6 +175,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     connect(&impl->m_activeTimer, &QTimer::timeout, this, &ZuvorMainQt::show_active, Qt::QueuedConnection);
     connect(splitter, &QSplitter::splitterMoved, this, &ZuvorMainQt::splitter_adjusted);
     connect(treeView, &ZQTreeWidgetQt::idSelected, this, &ZuvorMainQt::treeView_selectionChanged);
+    connect(notesBar, &ZQNotesToolbarQt::do_go_note, this, &ZuvorMainQt::go_note);
 
     impl->m_activeTimer.setInterval(ActiveTickMs);
     impl->m_activeTimer.setSingleShot(false);
@@ -342,6 +348,7 @@ int ZuvorMainQt::start_gui()
     ZQ_CHECK(m_qtActions.set_action_manager(this));
     db->set_action_manager(this);
     ZQ_CHECK(build_tool_bars());
+    ZQ_CHECK(fill_query_menu());
     update_details_visibility();
     ZQ_CHECK(register_notify_schemes());
     ZQ_CHECK(do_update_display());
@@ -759,9 +766,15 @@ int ZuvorMainQt::go_task(const std::string& name)
     int entry = -1;
     if (name == ZuvorActionName::GoFirstTask)
         entry = m_zuvorDisplay.first_task(m_qtData.user(), due, scope);
-    else if (name == ZuvorActionName::GoNextTask)
-        entry = m_zuvorDisplay.next_task(impl->m_selected.first_id(), m_qtData.user(), due, scope);
-    else
+    else if (name == ZuvorActionName::GoNextTask) {
+        const int current = impl->m_selected.first_id();
+        entry = m_zuvorDisplay.next_task(current, m_qtData.user(), due, scope);
+        // The engine wraps from the last task to the first; here the last stays.
+        const std::vector<int> order = m_zuvorDisplay.task_order(m_qtData.user(), false, scope);
+        if (!order.empty() && order.back() == current && entry == order.front() &&
+            !m_zuvor->is_descendant(entry, current))
+            return ZQErrC_ok;
+    } else
         entry = m_zuvorDisplay.previous_task(impl->m_selected.first_id(), m_qtData.user(), due, scope);
     if (entry < 0)
         return ZQErrC_ok;
@@ -886,6 +899,17 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         redo_selected();
     } else if (name == N::Find) {
         ZQ_CHECK(searchField->start_search(m_zuvor, "e", "Title", param.m_search));
+    } else if (name == N::Note) {
+        if (param.m_note.empty()) {
+            ZQ_CHECK(notesBar->add_note(this));
+        } else {
+            ZQ_CHECK(m_zuvor->add_note(param.m_note));
+            // Ids only grow: the newest note has the highest.
+            int newest = -1;
+            for (int i = 0; i < m_zuvor->note_count(); ++i)
+                newest = std::max(newest, m_zuvor->note_at(i)->id());
+            go_note(newest);
+        }
     } else if (name == N::Link) {
         if (impl->m_linkSource == -1) {
             impl->m_linkSource = impl->m_selected.first_id();
@@ -1278,6 +1302,7 @@ int ZuvorMainQt::do_update_display()
             ZQ_CHECK(planningPage->update_page(*m_zuvor, m_zuvorDisplay, m_qtData));
         } else if (tab == focusTab) {
             ZQ_CHECK(Ui::ZuvorMainQt::focusWidget->update_level3(false));
+            ZQ_CHECK(show_focus_recommendation());
         } else if (tab == projectTab) {
             ZQ_CHECK(projectPage->do_update_display());
         } else if (qobject_cast<ZQQueryResultQt*>(tab)) {
@@ -1299,8 +1324,37 @@ int ZuvorMainQt::do_update_display()
     if (tab == &m_timesheet)
         ZQ_CHECK(m_timesheet.refresh());
     update_actions();
-    ZQ_CHECK(entryDisplay->update_level3(false));
-    ZQ_CHECK(notesBar->update_level3(false));
+    ZQ_CHECK(entryDisplay->do_update_display());
+    // Its own redraw: the widget's level-3 update goes to this window and would never show a first note.
+    ZQ_CHECK(notesBar->do_update_display());
+    return ZQErrC_ok;
+}
+
+int ZuvorMainQt::show_focus_recommendation()
+{
+    focusButtonBox->hide();
+    if (mainTab->currentWidget() != focusTab)
+        return ZQErrC_ok;
+    ZQDate due;
+    const int id = m_zuvorDisplay.first_task(m_qtData.user(), due, 2);
+    const ZuvorEntry* entry = id >= 0 ? m_zuvor->find_entry(id) : nullptr;
+    if (!entry || id == impl->m_selected.first_id())
+        return ZQErrC_ok;
+    const ZQDate now = date_now();
+    bool started = false;
+    if (entry->kind_letter() == 'A') {
+        started = entry->get_time().get_time_slot().start() <= now;
+    } else if (entry->kind_letter() == 'T') {
+        const EntryPlan& plan = entry->get_plan();
+        // An entry with no sessions of its own counts as started.
+        const bool ownStarted = plan.get_planned().count() == 0 || plan.get_planned().first_start() < now;
+        const ZQDate& plannedStart = plan.get_planned_start();
+        started = (plan.has_planned_sessions() && ownStarted) || (plannedStart.is_valid() && plannedStart < now);
+    }
+    if (!started)
+        return ZQErrC_ok;
+    impl->m_focusLabel->setText(QString::fromStdString("Recommended: " + entry->summary()));
+    focusButtonBox->show();
     return ZQErrC_ok;
 }
 
@@ -1381,6 +1435,7 @@ void ZuvorMainQt::update_actions()
         impl->m_completeButton->setVisible(!detailsOpen && actionComplete->isEnabled());
     if (impl->m_linkButton)
         impl->m_linkButton->setVisible(!detailsOpen && actionLink->isEnabled() && impl->m_linkSource >= 0);
+    error_show(fill_script_menu(), 2);
 }
 
 void ZuvorMainQt::do_update_toolbar()
@@ -1559,7 +1614,7 @@ void ZuvorMainQt::selected_ids_date(ZQIdList selected, ZQDate date)
     if (impl->m_linkSource >= 0 && error_show(complete_link(), 2) >= 2)
         return;
     update_actions();
-    error_show(entryDisplay->update_level3(false), 2);
+    error_show(entryDisplay->do_update_display(), 2);
 }
 
 void ZuvorMainQt::selected_ids(ZQIdList selected)
@@ -1627,7 +1682,7 @@ void ZuvorMainQt::treeView_selectionChanged()
         error_show(notes->set_selected(selected), 2);
     for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
         pane->set_entry(m_zuvor, &m_zuvorDisplay, selected.first_id());
-    if (error_show(entryDisplay->update_level3(false), 2) >= 2 || error_show(display_active_session(), 2) >= 2
+    if (error_show(entryDisplay->do_update_display(), 2) >= 2 || error_show(display_active_session(), 2) >= 2
         || error_show(complete_link(), 2) >= 2)
         return;
     update_actions();
@@ -1691,6 +1746,14 @@ int ZuvorMainQt::create_child_id(ZQId id)
     return status;
 }
 
+void ZuvorMainQt::go_note(int noteId)
+{
+    error_show(ZuvorJotQt::open_dialog(m_zuvor, &m_qtData, &m_zuvorDisplay, clipboard(), noteId,
+                                       ZQSlotQt(this, "1create_child_id(ZQId)"), ZQSlotQt(this, "1selected_id(ZQId)"),
+                                       this),
+               2);
+}
+
 void ZuvorMainQt::set_login(int userID)
 {
     m_qtData.set_user(userID);
@@ -1715,7 +1778,7 @@ void ZuvorMainQt::confirm_delete(const std::string& option)
     const ZuvorEntry* first = m_zuvor->find_entry(impl->m_selected.first_id());
     if (!first || first->state() == 'D')
         entryDisplay->set_entry(m_zuvor, &m_zuvorDisplay, -1);
-    if (error_show(update_calendar(), 2) >= 2 || error_show(entryDisplay->update_level3(false), 2) >= 2)
+    if (error_show(update_calendar(), 2) >= 2 || error_show(entryDisplay->do_update_display(), 2) >= 2)
         return;
     if (width() - entryDisplay->width() < 100)
         set_details_panel(false, true);
@@ -1791,6 +1854,117 @@ void ZuvorMainQt::fill_context_menu(QMenu* menu, bool withScripts)
     if (withScripts)
         for (QAction* action : menuScript->actions())
             menu->addAction(action);
+}
+
+int ZuvorMainQt::fill_query_menu()
+{
+    menuQuery->clear();
+    const int count = m_zuvor->query_count();
+    menuQuery->menuAction()->setVisible(count > 0);
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        if (const ZQQuery* query = m_zuvor->query_at(i))
+            names.push_back(query->name());
+    // Byte order: upper-case letters before lower-case ones.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        QAction* action = menuQuery->addAction(QString::fromStdString(name));
+        connect(action, &QAction::triggered, this, &ZuvorMainQt::query_triggered);
+    }
+    return ZQErrC_ok;
+}
+
+QString ZuvorMainQt::script_key_sequence(const std::string& shortcut)
+{
+    QString keys = "Shift+M";
+    for (const QChar c : QString::fromStdString(shortcut)) {
+        keys += ", ";
+        if (c >= 'A' && c <= 'Z')
+            keys += "Shift+";
+        keys += c;
+    }
+    return keys;
+}
+
+int ZuvorMainQt::fill_script_menu()
+{
+    menuScript->clear();
+    ZQButtonBoxQt* paneBar = entryDisplay->macro_box();
+    ZuvorEntry* entry = m_zuvor->find_entry(impl->m_selected.first_id());
+    if (entry) {
+        ZQPtrArray<ZQDBScript> scripts;
+        ZQ_CHECK(entry->collect_scripts(scripts));
+        if (scripts.count() == 0) {
+            menuScript->menuAction()->setVisible(false);
+            macroBox->clear();
+            paneBar->clear();
+            return ZQErrC_ok;
+        }
+        menuScript->menuAction()->setVisible(true);
+        for (int i = 0; i < scripts.count(); ++i) {
+            const ZQDBScript* script = scripts.get(i);
+            QAction* action = menuScript->addAction(QString::fromStdString(script->name()));
+            if (!script->shortcut().empty())
+                action->setShortcut(QKeySequence(script_key_sequence(script->shortcut())));
+            // Queued: the script runs after the event that chose it.
+            connect(action, &QAction::triggered, this, &ZuvorMainQt::run_script, Qt::QueuedConnection);
+        }
+    }
+    paneBar->clear();
+    macroBox->clear();
+    const QList<int> sizes = splitter->sizes();
+    const bool tabsShown = sizes.size() > 1 && sizes[0] > 100;
+    const QList<QAction*> actions = menuScript->actions();
+    for (int i = actions.size() - 1; i >= 0; --i) {
+        ZQButtonBoxQt* bar = tabsShown ? macroBox : paneBar;
+        ZQButtonQt* button = bar->add_action_button(actions[i], false, !tabsShown, false, false);
+        button->setStyleSheet("background: lightblue;");
+    }
+    ZQ_CHECK(macroBox->update_layout());
+    ZQ_CHECK(paneBar->update_layout());
+    return ZQErrC_ok;
+}
+
+void ZuvorMainQt::query_triggered(bool)
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (action)
+        error_show(open_query_tab(action->text().toStdString(), {}), 2);
+}
+
+void ZuvorMainQt::run_script()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const std::string name = action->text().toStdString();
+    const ZQIdList ids = impl->m_selected;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (ZuvorEntry* entry = m_zuvor->find_entry(ids.at(i).m_id)) {
+            ZQPtrArray<ZQDBScript> scripts;
+            if (error_show(entry->collect_scripts(scripts), 2) >= 2)
+                return;
+            ZQDBScript* script = nullptr;
+            for (int s = 0; s < scripts.count() && !script; ++s)
+                if (scripts.get(s)->name() == name)
+                    script = scripts.get(s);
+            if (script) {
+                int result = ZQErrC_ok;
+                {
+                    ZQAppStatusSetter status("Running " + name + " for " + entry->summary() + "...", true);
+                    result = script->run(*entry, true);
+                }
+                if (error_show(result, 2) >= 2)
+                    return;
+                if (result != ZQErrC_ok)
+                    break;
+                entry->reset_plan(true);
+            }
+        }
+        if (error_show(m_zuvor->update_listed_variables(-1), 2) >= 2)
+            return;
+    }
+    error_show(update_now(), 2);
 }
 
 void ZuvorMainQt::id_context(ZQId id, QPoint point, QWidget* widget)

@@ -153,6 +153,17 @@ public:
     int notify_context_menu(const QPoint& point, const ZQId& id) override;
     // The entry menu: only the enabled actions, in groups, with the tab's own.
     void fill_context_menu(QMenu* menu, bool withScripts);
+    // The Query menu: the stored queries by name, in byte order; hidden while there are none.
+    int fill_query_menu();
+    // The Script menu and its buttons from the scripts of the first selected
+    // entry: under the tabs in reverse order, or at the front of the details
+    // pane's bar while the tab pane is 100 px or less.
+    int fill_script_menu();
+    // The key sequence of a script's shortcut text: "Shift+M" and then each character.
+    static QString script_key_sequence(const std::string& shortcut);
+    // The focus tab's bar recommends the user's next entry once it is due;
+    // hidden on other tabs and while that entry is the one selected.
+    int show_focus_recommendation();
     // Ticks the sort actions that match the file's sort orders.
     void update_sort_checks();
     QPushButton* active_button() const;
@@ -190,6 +201,10 @@ public Q_SLOTS:
     void close_timesheet();
     // The query prompt form's answer: the shown result tab's query runs.
     void complete_query(int result);
+    // A Query menu entry: its text names the stored query.
+    void query_triggered(bool checked);
+    // A Script menu entry or button: its text names the script run on each selected entry.
+    void run_script();
     void on_actionTimesheet_triggered();
     // The one selection of the window, mirrored into every view and panel;
     // a pending link completes on it.
@@ -214,6 +229,8 @@ public Q_SLOTS:
     void id_activated(ZQId id);
     // The create-entry dialog for a child of the entry, when it exists.
     int create_child_id(ZQId id);
+    // The quick-note dialog on the note: a new entry or a go-to answers here.
+    void go_note(int noteId);
     void set_login(int userID);
     // The answers of the delete and plan questions, by their option texts.
     void confirm_delete(const std::string& option);

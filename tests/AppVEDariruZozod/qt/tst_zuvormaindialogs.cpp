@@ -17,7 +17,19 @@
 #include "qt/ZQSearchFieldQt.h"
 #include "qt/ZQTableWidgetQt.h"
 #include "qt/ZuvorEntryQt.h"
+#include "qt/ZuvorJotQt.h"
+#include "qt/ZQNotesToolbarQt.h"
+#include "qt/ZQTreeWidgetQt.h"
+#include "db/ZQDBNote.h"
+#include <QTextEdit>
+#include <QCheckBox>
 #include "zuvor/EntryCommand.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/EntryTime.h"
+#include "zuvor/EntryDue.h"
+#include "date/ZQDateRepeat.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDuration.h"
 #include "zuvor/ZuvorActionParam.h"
 #include "zuvor/ZuvorCommand.h"
 
@@ -42,6 +54,20 @@ void press(QWidget* dialog, const char* button)
 } // namespace
 
 namespace {
+
+void click_row(ZQTreeWidgetQt* list, const QString& title)
+{
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == title) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualItemRect(list->topLevelItem(i)).center());
+            return;
+        }
+    // The dialog must close all the same, or the test would wait for ever.
+    if (auto* d = qobject_cast<ZuvorJotQt*>(list ? list->window() : nullptr))
+        d->close_pressed();
+    QFAIL(qPrintable("no row " + title));
+}
 
 // Wednesday 2026-06-10 12:00 UTC.
 const std::int64_t Noon = 1781092800;
@@ -157,6 +183,143 @@ private Q_SLOTS:
         QTRY_COMPARE(shown, QString("ZQNoteEntryQt"));
     }
 
+    // Done on a note in the notes bar opens the quick-note dialog on it; a
+    // found entry is selected in the window, a new one goes under the picked parent.
+    void done_note_opens_the_quick_note_dialog()
+    {
+        QCOMPARE(f.zuvor().add_note("the hull"), int(ZQErrC_ok));
+        QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+        auto* done = w()->notesBar->findChild<QAbstractButton*>("doneButton");
+        QVERIFY(done && !w()->notesBar->isHidden());
+        QString text;
+        zq_when_modal_shown<ZuvorJotQt>([&](ZuvorJotQt* d) {
+            text = d->findChild<QTextEdit*>("noteField")->toPlainText();
+            zq_save_screen(d, "ZuvorMainQt_go_note");
+            click_row(d->findChild<ZQTreeWidgetQt*>("findList"), "Design the hull");
+        });
+        QTest::mouseClick(done, Qt::LeftButton);
+        QTRY_COMPARE(text, QString("the hull"));
+        QTRY_COMPARE(w()->selection().first_id(), f.tasks[0]);
+        // Unticked "keep": the go-to end deletes the note.
+        QTRY_COMPARE(f.zuvor().note_count(), 0);
+    }
+
+    void quick_note_new_entry_goes_under_the_pick()
+    {
+        // Bookmarked entries are the places offered for a new one.
+        f.task(1)->set_bookmark(true);
+        QCOMPARE(f.zuvor().add_note("rope"), int(ZQErrC_ok));
+        const int noteId = f.zuvor().note_at(0)->id();
+        int parent = 0;
+        zq_when_modal_shown<ZuvorJotQt>([&](ZuvorJotQt* d) {
+            zq_when_modal_shown<CreateEntryQt>([&](CreateEntryQt* c) {
+                parent = c->parent_id();
+                c->close_dialog(ZQErrC_okCancel);
+            });
+            click_row(d->findChild<ZQTreeWidgetQt*>("newList"), "Order the timber");
+        });
+        w()->go_note(noteId);
+        QTRY_COMPARE(parent, f.tasks[1]);
+        QCOMPARE(f.zuvor().note_count(), 1);
+    }
+
+    void note_action_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("no text: the notes bar's entry") << "" << "ZQNoteEntryQt";
+        QTest::newRow("text: a new note, opened") << "Buy rope" << "ZuvorJotQt";
+    }
+
+    void note_action()
+    {
+        QFETCH(QString, note);
+        QFETCH(QString, dialog);
+        QString shown;
+        QString text;
+        zq_when_modal_shown<QDialog>([&](QDialog* d) {
+            shown = d->objectName();
+            if (auto* jot = qobject_cast<ZuvorJotQt*>(d)) {
+                text = jot->findChild<QTextEdit*>("noteField")->toPlainText();
+                jot->close_pressed();
+            } else {
+                d->reject();
+            }
+        });
+        ZuvorActionParam param = w()->make_action_param();
+        param.m_note = note.toStdString();
+        // Asked for by the window, the note goes through the hook.
+        param.m_action = true;
+        // A copy of a parameter drops its note: the one typed is passed.
+        QCOMPARE(w()->execute("Note", &param, std::string()), int(ZQErrC_ok));
+        QTRY_COMPARE(shown, dialog);
+        QCOMPARE(text, note);
+        QCOMPARE(f.zuvor().note_count(), note.isEmpty() ? 0 : 1);
+    }
+
+    // Next task steps along the window's task order and stops at its end.
+    void next_task_stops_at_the_last()
+    {
+        w()->mainTab->setCurrentWidget(w()->treeTab);
+        for (int i = 0; i < 3; ++i)
+            f.task(i)->get_properties().set_resource_id(w()->qt_data().user());
+        const std::vector<int> order = w()->display().task_order(w()->qt_data().user(), false, 0);
+        QVERIFY(order.size() >= 2);
+        select({ZQId(order.front())});
+        QCOMPARE(run("GoNextTask"), int(ZQErrC_ok));
+        QCOMPARE(w()->selection().first_id(), order[1]);
+        select({ZQId(order.back())});
+        QCOMPARE(run("GoNextTask"), int(ZQErrC_ok));
+        QCOMPARE(w()->selection().first_id(), order.back());
+    }
+
+    void focus_recommendation_data()
+    {
+        QTest::addColumn<int>("startMinutes");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("focusTab");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("starts exactly now") << 0 << false << true << "Recommended: Standup";
+        QTest::newRow("started") << -30 << false << true << "Recommended: Standup";
+        QTest::newRow("later today") << 30 << false << true << "";
+        QTest::newRow("already selected") << 0 << true << true << "";
+        QTest::newRow("other tab") << 0 << false << false << "";
+    }
+
+    void focus_recommendation()
+    {
+        QFETCH(int, startMinutes);
+        QFETCH(bool, selected);
+        QFETCH(bool, focusTab);
+        QFETCH(QString, shown);
+        ZuvorEntry* a = add_test_entry(f.zuvor(), &f.zuvor(), "Standup", 'A');
+        QVERIFY(a);
+        a->set_calc_entry_type('A');
+        a->get_properties().set_resource_id(w()->qt_data().user());
+        const ZQDate start = date_now() + ZQDuration(startMinutes * 60);
+        a->get_time().set_time_slot(ZQDateSlot(start, start + ZQDuration(3600), true));
+        ZQDate due;
+        QCOMPARE(w()->display().first_task(w()->qt_data().user(), due, 2), a->id());
+        select({ZQId(selected ? a->id() : f.tasks[0])});
+        w()->mainTab->setCurrentWidget(focusTab ? w()->focusTab : w()->treeTab);
+        QCOMPARE(w()->show_focus_recommendation(), int(ZQErrC_ok));
+        QCOMPARE(!w()->focusButtonBox->isHidden(), !shown.isEmpty());
+        if (!shown.isEmpty())
+            QCOMPARE(w()->focusButtonBox->findChild<QLabel*>("focusLabel")->text(), shown);
+    }
+
+    void help_for_the_planning_tab()
+    {
+        w()->mainTab->setCurrentWidget(w()->planningTab);
+        w()->show_help();
+        QCOMPARE(w()->manual(), std::string("zuvor_summaryview.html"));
+        QCOMPARE(w()->help_text(), std::string("This view allows for planning and balancing tasks."));
+        // The focus tab keeps the page before it.
+        w()->mainTab->setCurrentWidget(w()->focusTab);
+        w()->show_help();
+        QCOMPARE(w()->manual(), std::string("zuvor_summaryview.html"));
+    }
+
     void confirm_delete_data()
     {
         QTest::addColumn<QString>("option");
@@ -183,6 +346,23 @@ private Q_SLOTS:
                  kept);
         QCOMPARE(w()->details_shown(), kept);
         QVERIFY(f.zuvor().find_entry(f.tasks[0]));
+    }
+
+    // "One" on a repeating entry takes out only the chosen occurrence.
+    void confirm_delete_one_instance()
+    {
+        ZuvorEntry* r = f.task(1);
+        const ZQDate first = date_now();
+        r->get_due().set_start_after(first);
+        r->get_due().set_due(first + ZQDuration(3600));
+        r->get_repeat_rule().set_type(ZQDateRepeat::Weeks);
+        const ZQDate week = first + ZQDuration(7 * 24 * 3600);
+        w()->selected_id_date(ZQId(f.tasks[1]), week);
+        w()->confirm_delete("One#Shortcut:o");
+        QVERIFY(f.zuvor().find_entry(f.tasks[1]));
+        QVERIFY(f.zuvor().find_entry(f.tasks[1])->state() != 'D');
+        QVERIFY(f.zuvor().find_entry(f.tasks[1])->get_repeat_rule().is_excluded(week));
+        QVERIFY(!f.zuvor().find_entry(f.tasks[1])->get_repeat_rule().is_excluded(week + ZQDuration(7 * 24 * 3600)));
     }
 
     // Planning asks about clearing only when a planned item is selected; it plans either way.

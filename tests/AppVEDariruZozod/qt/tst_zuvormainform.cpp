@@ -731,10 +731,18 @@ private Q_SLOTS:
         QTRY_VERIFY(m_window->treeView->hasFocus());
         QStringList fired;
         const QList<QMetaObject::Connection> links = record_triggers(fired);
+        // Add Note opens the notes bar's entry, which waits for its user.
+        if (expected == "actionAddNote")
+            zq_when_modal_shown<QDialog>([](QDialog* d) { d->reject(); });
         for (const Stroke& s : strokes)
             QTest::keyClick(m_window->treeView, static_cast<Qt::Key>(s.key), s.modifiers);
         for (const auto& link : links)
             disconnect(link);
+        if (expected == "actionAddNote") {
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            m_window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        }
         QCOMPARE(fired, expected.isEmpty() ? QStringList() : QStringList{expected});
         // A pending first stroke would swallow the next row's keys.
         QTest::keyClick(m_window->treeView, Qt::Key_Escape);

@@ -7,6 +7,7 @@
 #include "base/ZQNotifyScheme.h"
 #include "qt/EntryCommandQt.h"
 #include "qt/EntryDetailsQt.h"
+#include "qt/ZQTextBrowserQt.h"
 #include "qt/ZQDPlanningPageQt.h"
 #include "qt/ZQNotifyListQt.h"
 #include "qt/ZQTreeWidgetQt.h"
@@ -241,6 +242,28 @@ private Q_SLOTS:
         QVERIFY(!w()->actionResources->isVisible());
         QVERIFY(!w()->actionChangeUser->isVisible());
         QVERIFY(w()->actionOwnerDetails->isVisible());
+    }
+
+    // The window in each tab with the sample file, an entry selected and its panel open.
+    void pictures_of_each_tab()
+    {
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        w()->selected_id(ZQId(f.tasks[0]));
+        w()->set_details_panel(true, false);
+        QWidget* const tabs[] = {w()->treeTab,     w()->dayTab,    w()->journalTab,
+                                 w()->weekTab,     w()->monthTab,  w()->summaryTab,
+                                 w()->planningTab, w()->focusTab,  w()->projectTab};
+        for (QWidget* tab : tabs) {
+            if (w()->mainTab->indexOf(tab) < 0)
+                continue;
+            w()->mainTab->setCurrentWidget(tab);
+            QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+            QTest::qWait(30);
+            // The redraw shows the selected entry in the panel.
+            QVERIFY(w()->entryDisplay->details_field()->toPlainText().contains("Design the hull"));
+            QVERIFY(zq_save_screen(w(), "zuvormain_tab_" + tab->objectName()));
+        }
     }
 
     // A click in the tree is the window's selection, and completes a pending link.
