@@ -332,6 +332,8 @@ int ZuvorEntryQt::do_update_display()
         return error_add_context(ZQ_HERE);
     if (error_is_failure(update_properties()))
         return error_add_context(ZQ_HERE);
+    if (error_is_failure(fill_sessions()))
+        return error_add_context(ZQ_HERE);
 
     std::string title = kind_name(e->kind_letter()) + ": " + e->summary();
     if (const ZQObjectSpec* spec = m_db->find_spec(e->spec_id()))

@@ -5,12 +5,15 @@
 // the entry at once, OK commits the edit as "Edit Entry", Cancel puts the
 // entry back. While it exists the window that shows its database holds its
 // update step, so no recalculation or auto-save runs over the open edit.
+#include "date/ZQDateSlot.h"
 #include "date/ZQDuration.h"
+#include "object/ZQId.h"
 #include "qt/ZQDEntryEditHostQt.h"
 #include "qt/ZQDialogQt.h"
 #include "qt/ZQSlotQt.h"
 
 #include <QPointer>
+#include <QTreeWidgetItem>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -99,6 +102,26 @@ public Q_SLOTS:
     void entry_modified();
     void show_hide_toolbar(bool visible);
     void quick_note();
+
+    // Spent and plan tabs (ZuvorEntryQtSessions.cpp).
+    void on_addSpentButton_pressed();
+    void add_spent_complete(ZQTarvel::ZQDateSlot slot);
+    void on_editSpentButton_pressed();
+    void on_spentList_itemActivated(QTreeWidgetItem* item, int column);
+    void edit_spent_complete(ZQTarvel::ZQDateSlot slot, ZQTarvel::ZQId id);
+    void on_deleteSpentButton_pressed();
+    void confirm_delete_session(std::string option, ZQTarvel::ZQId id);
+    void on_addPlanButton_pressed();
+    void on_editPlanButton_pressed();
+    void on_planList_itemActivated(QTreeWidgetItem* item, int column);
+    void edit_planned_complete(ZQTarvel::ZQDateSlot slot, ZQTarvel::ZQId id);
+    void on_deletePlanButton_pressed();
+    void confirm_delete_plan(std::string option, ZQTarvel::ZQId id);
+
+public:
+    int edit_session(int index);
+    int edit_plan(int index);
+    int fill_sessions();
 
 protected:
     // The title-bar close and Escape are Cancel: the window goes only once

@@ -1,0 +1,145 @@
+#include "EntryEditorTest.h"
+#include "dateset/ZQDateSet.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntrySpent.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest/QtTest>
+
+using namespace ZQTarvel;
+
+namespace {
+
+ZQDate june9(int hour)
+{
+    return ZQDate(2026, 5, 8, hour, 0, 0, 0, 0);
+}
+
+QStringList row_texts(ZuvorEntryQt* editor, const char* list, int column)
+{
+    QStringList out;
+    QTreeWidget* tree = editor->findChild<QTreeWidget*>(list);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        out << tree->topLevelItem(i)->text(column);
+    return out;
+}
+
+void select_row(ZuvorEntryQt* editor, const char* list, int row)
+{
+    QTreeWidget* tree = editor->findChild<QTreeWidget*>(list);
+    tree->clearSelection();
+    tree->topLevelItem(row)->setSelected(true);
+}
+
+void press(ZuvorEntryQt* editor, const char* button)
+{
+    QTest::mouseClick(editor->findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+QString hours(const ZQDateSet& set)
+{
+    QStringList out;
+    for (int i = 0; i < set.count(); ++i)
+        out << QString::fromStdString(set.entry(i)->start().utc_text().substr(11, 5));
+    return out.join(",");
+}
+
+} // namespace
+
+class TestZuvorEntrySessions : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { start_calendar_dialog_tests("tst_zuvorentrysessions"); }
+    void cleanup() { ZQError::instance()->clear(); }
+
+    // Another user's session can be neither changed nor deleted; No keeps a
+    // session; the "Total" row sums every session and opens nothing.
+    void recorded_sessions_and_their_owners()
+    {
+        EditorFixture f;
+        ZuvorEntry* task = f.entry("Task");
+        const int me = f.data.user();
+        const int other = me + 7;
+        task->get_spent().edit_sessions().insert(ZQDateSlot(june9(9), june9(10), false), other);
+        task->get_spent().edit_sessions().insert(ZQDateSlot(june9(11), june9(13), false), me);
+        QCOMPARE(f.zuvor().write_session("Sessions"), 0);
+        QStringList totals;
+        BoxSeen editRefused, deleteRefused, question;
+        bool modifiedAfterNo = true, modifiedAfterTotal = false;
+        int sessionsAfter = -1;
+        when_editor(f.z->id("Task"), [&](ZuvorEntryQt* editor) {
+            show_tab(editor, "spentTab");
+            totals = row_texts(editor, "spentList", 1);
+            totals << row_texts(editor, "spentList", 2).last();
+            save_screen(editor, "entry_spent");
+            select_row(editor, "spentList", 1);
+            answer_question(question, "No");
+            press(editor, "deleteSpentButton");
+            QTRY_COMPARE(question.count, 1);
+            QTest::qWait(20);
+            modifiedAfterNo = editor->is_modified();
+            sessionsAfter = f.entry("Task")->get_spent().get_sessions().count();
+            select_row(editor, "spentList", 0);
+            answer_question(editRefused, "OK");
+            press(editor, "editSpentButton");
+            QTRY_COMPARE(editRefused.count, 1);
+            select_row(editor, "spentList", 0);
+            answer_question(deleteRefused, "OK");
+            press(editor, "deleteSpentButton");
+            QTRY_COMPARE(deleteRefused.count, 1);
+            {
+                BoxWatch nothing;
+                select_row(editor, "spentList", 2);
+                press(editor, "editSpentButton");
+                QTest::qWait(30);
+                QCOMPARE(nothing.seen, 0);
+            }
+            modifiedAfterTotal = editor->is_modified();
+            editor->close_dialog(ZQErrC_okCancel, true);
+        });
+        QCOMPARE(f.open("Task"), ZQErrC_okCancel);
+        QCOMPARE(totals, QStringList({QString::fromStdString(june9(10).format("%C")),
+                                      QString::fromStdString(june9(13).format("%C")), "Total", "03:00:00"}));
+        QCOMPARE(editRefused.title, QString("Edit Session"));
+        QCOMPARE(editRefused.message, QString("You cannot delete that session because it belongs to another user."));
+        QCOMPARE(deleteRefused.title, QString("Edit Session"));
+        QCOMPARE(question.title, QString("Delete Session"));
+        QCOMPARE(question.message, QString("Are you sure you want to delete this session"));
+        QCOMPARE(sessionsAfter, 2);
+        QVERIFY(!modifiedAfterNo);
+        QVERIFY(modifiedAfterTotal);
+    }
+
+    // A planned session moved past its neighbour in place: the set stays in start order.
+    void changed_plan_keeps_start_order()
+    {
+        EditorFixture f;
+        ZuvorEntry* task = f.entry("Task");
+        task->get_plan().edit_planned().insert(ZQDateSlot(june9(9), june9(10), false), 1);
+        task->get_plan().edit_planned().insert(ZQDateSlot(june9(12), june9(13), false), 1);
+        QCOMPARE(f.zuvor().write_session("Plans"), 0);
+        QStringList shown;
+        QString order;
+        when_editor(f.z->id("Task"), [&](ZuvorEntryQt* editor) {
+            show_tab(editor, "planTab");
+            editor->edit_planned_complete(ZQDateSlot(june9(14), june9(15), false), ZQId(0, -1, -1));
+            // A cancelled session editor's answer changes nothing.
+            editor->edit_planned_complete(ZQDateSlot(), ZQId(0, -1, -1));
+            shown = row_texts(editor, "planList", 0);
+            order = hours(f.entry("Task")->get_plan().get_planned());
+            save_screen(editor, "entry_plan");
+            editor->close_dialog(ZQErrC_okCancel, true);
+        });
+        QCOMPARE(f.open("Task"), ZQErrC_okCancel);
+        QCOMPARE(order, QString("12:00,14:00"));
+        QCOMPARE(shown.mid(0, 2), QStringList({QString::fromStdString(june9(12).format("%C")),
+                                               QString::fromStdString(june9(14).format("%C"))}));
+    }
+};
+
+QTEST_MAIN(TestZuvorEntrySessions)
+#include "moc_EntryEditorTest.cpp"
+#include "tst_zuvorentrysessions.moc"
