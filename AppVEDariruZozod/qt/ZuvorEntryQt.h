@@ -122,6 +122,9 @@ public:
     int edit_session(int index);
     int edit_plan(int index);
     int fill_sessions();
+    // The time type combo's items by the entry's kind, then its current item.
+    int setup_time_types();
+    void select_time_type();
 
 protected:
     // The title-bar close and Escape are Cancel: the window goes only once

@@ -13,9 +13,14 @@
 #include "ui_ZuvorEntryQt.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntrySpent.h"
+#include "zuvor/EntryProperties.h"
 #include "zuvor/Resource.h"
+#include "zuvor/TimeType.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
 
 namespace ZQTarvel {
 
@@ -69,7 +74,48 @@ int ZuvorEntryQt::fill_sessions()
         return ZQErrC_ok;
     fill_list(ui->spentList, e->get_spent().get_sessions(), m_db, !ui->spentList->isColumnHidden(3));
     fill_list(ui->planList, e->get_plan().get_planned(), m_db, false);
+    select_time_type();
     return ZQErrC_ok;
+}
+
+int ZuvorEntryQt::setup_time_types()
+{
+    ZuvorEntry* e = entry();
+    if (!e)
+        return ZQErrC_ok;
+    QComboBox* combo = ui->timeTypeCombo;
+    {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        if (e->get_entry_type() == 'A') {
+            combo->addItem("<Blocking>", -4);
+            combo->addItem("<Free>", -5);
+        } else {
+            combo->addItem("<Unassigned>", -3);
+            const ZuvorEntry* parent = e->parent_entry();
+            const TimeType* type = parent ? m_db->find_time_type(parent->get_properties().get_time_type_id()) : nullptr;
+            combo->addItem(QString::fromStdString("<Parent>: " + (type ? type->name() : std::string("Unassigned"))),
+                           -2);
+        }
+        for (int i = 0; i < m_db->time_type_count(); ++i) {
+            const TimeType* type = m_db->get_time_type(i);
+            combo->addItem(QString::fromStdString(type->name()), type->id());
+        }
+    }
+    select_time_type();
+    return ZQErrC_ok;
+}
+
+void ZuvorEntryQt::select_time_type()
+{
+    ZuvorEntry* e = entry();
+    if (!e)
+        return;
+    QComboBox* combo = ui->timeTypeCombo;
+    const QSignalBlocker blocker(combo);
+    // No item for a value that matches none.
+    combo->setCurrentIndex(combo->findData(e->get_properties().get_time_type_id_orig()));
+    combo->model()->sort(0);
 }
 
 void ZuvorEntryQt::on_addSpentButton_pressed()

@@ -1,7 +1,12 @@
 #include "EntryEditorTest.h"
 #include "dateset/ZQDateSet.h"
 #include "zuvor/EntryPlan.h"
+#include "zuvor/EntryProperties.h"
 #include "zuvor/EntrySpent.h"
+#include "zuvor/TimeType.h"
+
+#include <QComboBox>
+#include <algorithm>
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -137,6 +142,47 @@ private Q_SLOTS:
         QCOMPARE(order, QString("12:00,14:00"));
         QCOMPARE(shown.mid(0, 2), QStringList({QString::fromStdString(june9(12).format("%C")),
                                                QString::fromStdString(june9(14).format("%C"))}));
+    }
+
+    void time_type_items_data()
+    {
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("special");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("appointment") << 'A' << -4 << "<Blocking>,<Free>" << "<Blocking>";
+        QTest::newRow("task at the top level") << 'T' << -3 << "<Parent>: Unassigned,<Unassigned>" << "<Unassigned>";
+        QTest::newRow("a value naming no item") << 'T' << 987654 << "<Parent>: Unassigned,<Unassigned>" << "";
+    }
+    void time_type_items()
+    {
+        QFETCH(char, kind);
+        QFETCH(int, stored);
+        QFETCH(QString, special);
+        QFETCH(QString, current);
+        EditorFixture f{QStringList()};
+        ZuvorEntry* e = f.planner_entry("Timed", kind);
+        QVERIFY(e);
+        e->get_properties().set_time_type_id(stored);
+        QCOMPARE(f.zuvor().write_session("Setup"), 0);
+        QStringList expected = special.split(',');
+        for (int i = 0; i < f.zuvor().time_type_count(); ++i)
+            expected << QString::fromStdString(f.zuvor().get_time_type(i)->name());
+        std::sort(expected.begin(), expected.end());
+        QStringList items;
+        QString shown = "(not read)";
+        when_editor(f.z->id("Timed"), [&](ZuvorEntryQt* editor) {
+            QComboBox* combo = editor->findChild<QComboBox*>("timeTypeCombo");
+            // A second redraw keeps the items and the choice.
+            QVERIFY(editor->do_update_display() == 0);
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            shown = combo->currentIndex() < 0 ? QString() : combo->currentText();
+            editor->close_dialog(ZQErrC_okCancel, true);
+        });
+        QCOMPARE(f.open("Timed"), ZQErrC_okCancel);
+        QCOMPARE(items, expected);
+        QCOMPARE(shown, current);
     }
 };
 
