@@ -117,6 +117,7 @@ public Q_SLOTS:
     void edit_planned_complete(ZQTarvel::ZQDateSlot slot, ZQTarvel::ZQId id);
     void on_deletePlanButton_pressed();
     void confirm_delete_plan(std::string option, ZQTarvel::ZQId id);
+    void on_autoProgressCombo_currentIndexChanged(int index);
 
 public:
     int edit_session(int index);
@@ -125,6 +126,9 @@ public:
     // The time type combo's items by the entry's kind, then its current item.
     int setup_time_types();
     void select_time_type();
+    void fill_progress_modes();
+    // One item per baseline variable that the entry has, updated in place.
+    int fill_baseline();
 
 protected:
     // The title-bar close and Escape are Cancel: the window goes only once

@@ -8,9 +8,12 @@
 #include "qt/PlanQt.h"
 #include "qt/ZQMessageBoxQt.h"
 #include "qt/ZQSlotEditQt.h"
+#include "qt/ZQFormQt.h"
 #include "qt/ZQTreeWidgetQt.h"
+#include "qt/ZQVariableFormQt.h"
 #include "qt/ZuvorQtData.h"
 #include "ui_ZuvorEntryQt.h"
+#include "zuvor/EntryDue.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryProperties.h"
@@ -75,6 +78,56 @@ int ZuvorEntryQt::fill_sessions()
     fill_list(ui->spentList, e->get_spent().get_sessions(), m_db, !ui->spentList->isColumnHidden(3));
     fill_list(ui->planList, e->get_plan().get_planned(), m_db, false);
     select_time_type();
+    fill_progress_modes();
+    if (error_is_failure(fill_baseline()))
+        return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+void ZuvorEntryQt::fill_progress_modes()
+{
+    ZuvorEntry* e = entry();
+    if (!e)
+        return;
+    QComboBox* combo = ui->autoProgressCombo;
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItem("Manual Progress", 0);
+    combo->addItem("Progress Match Time Spent", 1);
+    combo->addItem("Progress Match Time Range", 2);
+    combo->setCurrentIndex(combo->findData(e->get_due().get_auto_progress()));
+}
+
+void ZuvorEntryQt::on_autoProgressCombo_currentIndexChanged(int index)
+{
+    ZuvorEntry* e = entry();
+    if (!e || index < 0)
+        return;
+    e->get_due().set_auto_progress(ui->autoProgressCombo->itemData(index).toInt());
+    m_modified = true;
+}
+
+int ZuvorEntryQt::fill_baseline()
+{
+    ZuvorEntry* e = entry();
+    if (!e)
+        return ZQErrC_ok;
+    static const char* const variables[][2] = {
+        {"Baseline_Duration", "The time to set as the baseline duration for the task."},
+        {"Baseline_Start", "The start time for the task baseline."},
+        {"Baseline_End", "The end time for the task baseline."},
+        {"Baseline_Progress", "Should we assume even progress as against the baseline as time progressed?"},
+        {"Auto_Baseline", "Should we automatically set a baseline as the task is created."},
+    };
+    for (const auto& v : variables) {
+        if (!e->find_variable(v[0]))
+            continue;
+        if (error_is_failure(
+                add_variable_to_form(m_db, e, false, v[0], v[1], false, ui->baselineForm, false, false)))
+            return error_add_context(ZQ_HERE);
+    }
+    if (error_is_failure(ui->baselineForm->layout_items()))
+        return error_add_context(ZQ_HERE);
     return ZQErrC_ok;
 }
 
@@ -83,6 +136,7 @@ int ZuvorEntryQt::setup_time_types()
     ZuvorEntry* e = entry();
     if (!e)
         return ZQErrC_ok;
+    ui->baselineForm->clear();
     QComboBox* combo = ui->timeTypeCombo;
     {
         const QSignalBlocker blocker(combo);

@@ -1,5 +1,7 @@
 #include "EntryEditorTest.h"
 #include "dateset/ZQDateSet.h"
+#include "qt/ZQFormQt.h"
+#include "zuvor/EntryDue.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntryProperties.h"
 #include "zuvor/EntrySpent.h"
@@ -183,6 +185,60 @@ private Q_SLOTS:
         QCOMPARE(f.open("Timed"), ZQErrC_okCancel);
         QCOMPARE(items, expected);
         QCOMPARE(shown, current);
+    }
+
+    void progress_modes_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("manual") << 0 << "Manual Progress";
+        QTest::newRow("time spent") << 1 << "Progress Match Time Spent";
+        QTest::newRow("time range") << 2 << "Progress Match Time Range";
+        QTest::newRow("outside the modes") << 7 << "";
+    }
+    void progress_modes()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, current);
+        EditorFixture f{QStringList()};
+        ZuvorEntry* e = f.planner_entry("Timed", 'T');
+        QVERIFY(e);
+        e->get_due().set_auto_progress(stored);
+        QCOMPARE(f.zuvor().write_session("Setup"), 0);
+        QString shown = "(not read)";
+        int modeAfterRedraw = -1, chosen = -1;
+        bool modifiedBefore = true, modifiedAfter = false;
+        int baselineItems = -1, baselineWanted = 0;
+        for (const char* name : {"Baseline_Duration", "Baseline_Start", "Baseline_End", "Baseline_Progress",
+                                 "Auto_Baseline"})
+            if (e->find_variable(name))
+                ++baselineWanted;
+        when_editor(f.z->id("Timed"), [&](ZuvorEntryQt* editor) {
+            show_tab(editor, "spentTab");
+            QComboBox* combo = editor->findChild<QComboBox*>("autoProgressCombo");
+            QVERIFY(editor->do_update_display() == 0);
+            shown = combo->currentIndex() < 0 ? QString() : combo->currentText();
+            modeAfterRedraw = f.entry("Timed")->get_due().get_auto_progress();
+            baselineItems = editor->findChild<ZQFormQt*>("baselineForm")->count();
+            modifiedBefore = editor->is_modified();
+            if (stored == 1)
+                save_screen(editor, "entry_spent_baseline");
+            combo->setFocus();
+            // The next mode round from the current one, by keys as a user picks it.
+            QTest::keyClick(combo, stored == 2 ? Qt::Key_Up : Qt::Key_Down);
+            chosen = f.entry("Timed")->get_due().get_auto_progress();
+            modifiedAfter = editor->is_modified();
+            editor->close_dialog(ZQErrC_okCancel, true);
+        });
+        QCOMPARE(f.open("Timed"), ZQErrC_okCancel);
+        QCOMPARE(shown, current);
+        QCOMPARE(modeAfterRedraw, stored);
+        QVERIFY(!modifiedBefore);
+        QCOMPARE(baselineItems, baselineWanted);
+        if (stored <= 2) {
+            QCOMPARE(chosen, stored == 2 ? 1 : stored + 1);
+            QVERIFY(modifiedAfter);
+        }
     }
 };
 
