@@ -136,14 +136,14 @@ private Q_SLOTS:
             note(first);
             zq_when_modal_shown<ZuvorEntryQt>([=](ZuvorEntryQt* second) {
                 note(second);
-                second->close_dialog(ZQErrC_okCancel);
+                press(second, "Cancel");
             });
-            first->close_dialog(ZQErrC_ok);
+            press(first, "Ok");
         });
         // A row activated twice is edited once.
         w()->edit_id_seq(f.ids_of({ZQId(f.tasks[0]), ZQId(f.tasks[1]), ZQId(f.tasks[0]), ZQId(f.tasks[2])}));
         QTRY_COMPARE(seen, QStringList({"0", "1"}));
-        QCOMPARE(w()->pending_edit().size(), 0);
+        QTRY_COMPARE(w()->pending_edit().size(), 0);
     }
 
     void editor_answering_next_opens_the_note_entry()
