@@ -277,6 +277,8 @@ int ZuvorEntryQt::setup_tabs()
         return error_add_context(ZQ_HERE);
     if (error_is_failure(update_properties()))
         return error_add_context(ZQ_HERE);
+    if (error_is_failure(setup_time_types()))
+        return error_add_context(ZQ_HERE);
     ui->baselineForm->focus_first();
     const ZQDateSlot& slot = e->get_time().get_time_slot();
     m_duration = slot.end() - slot.start();
@@ -335,6 +337,8 @@ int ZuvorEntryQt::do_update_display()
     if (error_is_failure(update_scripts()))
         return error_add_context(ZQ_HERE);
     if (error_is_failure(update_properties()))
+        return error_add_context(ZQ_HERE);
+    if (error_is_failure(fill_sessions()))
         return error_add_context(ZQ_HERE);
 
     std::string title = kind_name(e->kind_letter()) + ": " + e->summary();

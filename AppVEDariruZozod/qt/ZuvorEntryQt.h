@@ -5,12 +5,15 @@
 // the entry at once, OK commits the edit as "Edit Entry", Cancel puts the
 // entry back. While it exists the window that shows its database holds its
 // update step, so no recalculation or auto-save runs over the open edit.
+#include "date/ZQDateSlot.h"
 #include "date/ZQDuration.h"
+#include "object/ZQId.h"
 #include "qt/ZQDEntryEditHostQt.h"
 #include "qt/ZQDialogQt.h"
 #include "qt/ZQSlotQt.h"
 
 #include <QPointer>
+#include <QTreeWidgetItem>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -113,6 +116,33 @@ public Q_SLOTS:
     void on_removeDependNameButton_pressed();
     void on_preventOthersCheckbox_toggled(bool checked);
     void on_preventDependCheckbox_toggled(bool checked);
+
+    // Spent and plan tabs (ZuvorEntryQtSessions.cpp).
+    void on_addSpentButton_pressed();
+    void add_spent_complete(ZQTarvel::ZQDateSlot slot);
+    void on_editSpentButton_pressed();
+    void on_spentList_itemActivated(QTreeWidgetItem* item, int column);
+    void edit_spent_complete(ZQTarvel::ZQDateSlot slot, ZQTarvel::ZQId id);
+    void on_deleteSpentButton_pressed();
+    void confirm_delete_session(std::string option, ZQTarvel::ZQId id);
+    void on_addPlanButton_pressed();
+    void on_editPlanButton_pressed();
+    void on_planList_itemActivated(QTreeWidgetItem* item, int column);
+    void edit_planned_complete(ZQTarvel::ZQDateSlot slot, ZQTarvel::ZQId id);
+    void on_deletePlanButton_pressed();
+    void confirm_delete_plan(std::string option, ZQTarvel::ZQId id);
+    void on_autoProgressCombo_currentIndexChanged(int index);
+
+public:
+    int edit_session(int index);
+    int edit_plan(int index);
+    int fill_sessions();
+    // The time type combo's items by the entry's kind, then its current item.
+    int setup_time_types();
+    void select_time_type();
+    void fill_progress_modes();
+    // One item per baseline variable that the entry has, updated in place.
+    int fill_baseline();
 
 protected:
     // The title-bar close and Escape are Cancel: the window goes only once

@@ -1,0 +1,322 @@
+// The entry editor's spent and plan tabs: the recorded and planned sessions.
+#include "qt/ZuvorEntryQt.h"
+
+#include "date/ZQDateNow.h"
+#include "dateset/ZQDateSet.h"
+#include "log/ZQErrCodes.h"
+#include "log/ZQErrDetails.h"
+#include "qt/PlanQt.h"
+#include "qt/ZQMessageBoxQt.h"
+#include "qt/ZQSlotEditQt.h"
+#include "qt/ZQFormQt.h"
+#include "qt/ZQTreeWidgetQt.h"
+#include "qt/ZQVariableFormQt.h"
+#include "qt/ZuvorQtData.h"
+#include "ui_ZuvorEntryQt.h"
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntrySpent.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/Resource.h"
+#include "zuvor/TimeType.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace ZQTarvel {
+
+namespace {
+
+const char* const OtherUsersSession = "You cannot delete that session because it belongs to another user.";
+
+// One row per session, then the "Total" row with the sum of every session.
+void fill_list(ZQTreeWidgetQt* list, const ZQDateSet& set, const Zuvor* db, bool withResource)
+{
+    // The refill fits every column; the hidden resource column stays hidden.
+    const bool hidden = list->columnCount() > 3 && list->isColumnHidden(3);
+    list->begin_refill();
+    ZQDuration total;
+    for (int i = 0; i < set.count(); ++i) {
+        const ZQDateSetEntry* e = set.entry(i);
+        const ZQDuration length = e->end() - e->start();
+        total += length;
+        std::string who;
+        if (withResource)
+            if (const Resource* r = db->find_resource(e->tag()))
+                who = r->user_name();
+        list->add_item(ZQId(i, -1, -1), e->start().format("%C"), e->end().format("%C"), length.to_hms_text(true),
+                       who);
+    }
+    list->add_item(ZQId(-1, -1, -1), std::string(), "Total", total.to_hms_text(true));
+    list->end_refill();
+    if (list->columnCount() > 3)
+        list->setColumnHidden(3, hidden);
+}
+
+int selected_index(const QTreeWidget* list)
+{
+    const QList<QTreeWidgetItem*> picked = list->selectedItems();
+    return picked.isEmpty() ? -1 : ZQTreeWidgetQt::item_id(picked.first()).m_id;
+}
+
+// The set stays in start order after a session's times change in place.
+void replace_times(ZQDateSet& set, int index, const ZQDateSlot& slot)
+{
+    set.entry(index)->slot() = ZQDateSlot(slot.start(), slot.end(), true);
+    set.normalise(true);
+}
+
+} // namespace
+
+int ZuvorEntryQt::fill_sessions()
+{
+    ZuvorEntry* e = entry();
+    if (!e)
+        return ZQErrC_ok;
+    fill_list(ui->spentList, e->get_spent().get_sessions(), m_db, !ui->spentList->isColumnHidden(3));
+    fill_list(ui->planList, e->get_plan().get_planned(), m_db, false);
+    select_time_type();
+    fill_progress_modes();
+    if (error_is_failure(fill_baseline()))
+        return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+void ZuvorEntryQt::fill_progress_modes()
+{
+    ZuvorEntry* e = entry();
+    if (!e)
+        return;
+    QComboBox* combo = ui->autoProgressCombo;
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItem("Manual Progress", 0);
+    combo->addItem("Progress Match Time Spent", 1);
+    combo->addItem("Progress Match Time Range", 2);
+    combo->setCurrentIndex(combo->findData(e->get_due().get_auto_progress()));
+}
+
+void ZuvorEntryQt::on_autoProgressCombo_currentIndexChanged(int index)
+{
+    ZuvorEntry* e = entry();
+    if (!e || index < 0)
+        return;
+    e->get_due().set_auto_progress(ui->autoProgressCombo->itemData(index).toInt());
+    m_modified = true;
+}
+
+int ZuvorEntryQt::fill_baseline()
+{
+    ZuvorEntry* e = entry();
+    if (!e)
+        return ZQErrC_ok;
+    static const char* const variables[][2] = {
+        {"Baseline_Duration", "The time to set as the baseline duration for the task."},
+        {"Baseline_Start", "The start time for the task baseline."},
+        {"Baseline_End", "The end time for the task baseline."},
+        {"Baseline_Progress", "Should we assume even progress as against the baseline as time progressed?"},
+        {"Auto_Baseline", "Should we automatically set a baseline as the task is created."},
+    };
+    for (const auto& v : variables) {
+        if (!e->find_variable(v[0]))
+            continue;
+        if (error_is_failure(
+                add_variable_to_form(m_db, e, false, v[0], v[1], false, ui->baselineForm, false, false)))
+            return error_add_context(ZQ_HERE);
+    }
+    if (error_is_failure(ui->baselineForm->layout_items()))
+        return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
+int ZuvorEntryQt::setup_time_types()
+{
+    ZuvorEntry* e = entry();
+    if (!e)
+        return ZQErrC_ok;
+    ui->baselineForm->clear();
+    QComboBox* combo = ui->timeTypeCombo;
+    {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        if (e->get_entry_type() == 'A') {
+            combo->addItem("<Blocking>", -4);
+            combo->addItem("<Free>", -5);
+        } else {
+            combo->addItem("<Unassigned>", -3);
+            const ZuvorEntry* parent = e->parent_entry();
+            const TimeType* type = parent ? m_db->find_time_type(parent->get_properties().get_time_type_id()) : nullptr;
+            combo->addItem(QString::fromStdString("<Parent>: " + (type ? type->name() : std::string("Unassigned"))),
+                           -2);
+        }
+        for (int i = 0; i < m_db->time_type_count(); ++i) {
+            const TimeType* type = m_db->get_time_type(i);
+            combo->addItem(QString::fromStdString(type->name()), type->id());
+        }
+    }
+    select_time_type();
+    return ZQErrC_ok;
+}
+
+void ZuvorEntryQt::select_time_type()
+{
+    ZuvorEntry* e = entry();
+    if (!e)
+        return;
+    QComboBox* combo = ui->timeTypeCombo;
+    const QSignalBlocker blocker(combo);
+    // No item for a value that matches none.
+    combo->setCurrentIndex(combo->findData(e->get_properties().get_time_type_id_orig()));
+    combo->model()->sort(0);
+}
+
+void ZuvorEntryQt::on_addSpentButton_pressed()
+{
+    error_show(ZQSlotEditQt::edit_slot(ZQDateSlot(ZQDate::EndOfTime), ZQDuration(),
+                                       ZQSlotQt(this, "1add_spent_complete( ZQDateSlot )"), this),
+               2);
+}
+
+void ZuvorEntryQt::add_spent_complete(ZQDateSlot slot)
+{
+    ZuvorEntry* e = entry();
+    if (e && slot.is_valid()) {
+        e->get_spent().edit_sessions().insert(ZQDateSlot(slot.start(), slot.end(), true), m_qtData->user());
+        e->mark_modified(ZQ_HERE, false);
+        m_modified = true;
+    }
+    error_show(do_update_display(), 2);
+}
+
+int ZuvorEntryQt::edit_session(int index)
+{
+    ZuvorEntry* e = entry();
+    if (!e || index < 0 || index >= e->get_spent().get_sessions().count())
+        return ZQErrC_ok;
+    const ZQDateSetEntry* session = e->get_spent().get_sessions().entry(index);
+    if (session->tag() != m_qtData->user()) {
+        ZQMessageBoxQt::show_message("Edit Session", OtherUsersSession, this);
+        return ZQErrC_ok;
+    }
+    return ZQSlotEditQt::edit_slot_id(session->slot(), ZQDuration(), ZQId(index, -1, -1),
+                                      ZQSlotQt(this, "1edit_spent_complete( ZQDateSlot, ZQId )"), this);
+}
+
+void ZuvorEntryQt::on_editSpentButton_pressed()
+{
+    if (error_show(edit_session(selected_index(ui->spentList)), 2) >= 2)
+        return;
+    if (error_show(do_update_display(), 2) >= 2)
+        return;
+    m_modified = true;
+}
+
+void ZuvorEntryQt::on_spentList_itemActivated(QTreeWidgetItem*, int)
+{
+    on_editSpentButton_pressed();
+    m_modified = true;
+}
+
+void ZuvorEntryQt::edit_spent_complete(ZQDateSlot slot, ZQId id)
+{
+    ZuvorEntry* e = entry();
+    if (e && slot.is_valid() && id.m_id >= 0 && id.m_id < e->get_spent().get_sessions().count())
+        replace_times(e->get_spent().edit_sessions(), id.m_id, slot);
+    error_show(do_update_display(), 2);
+}
+
+void ZuvorEntryQt::on_deleteSpentButton_pressed()
+{
+    ZuvorEntry* e = entry();
+    const int index = selected_index(ui->spentList);
+    if (e && index >= 0 && index < e->get_spent().get_sessions().count()) {
+        if (e->get_spent().get_sessions().entry(index)->tag() == m_qtData->user())
+            ZQMessageBoxQt::show_question_box(ZQId(index, -1, -1), this, &ZuvorEntryQt::confirm_delete_session,
+                                              "Delete Session", "Are you sure you want to delete this session",
+                                              std::string(), YesOption, NoOption, std::string(), std::string(),
+                                              QIcon(), this);
+        else
+            ZQMessageBoxQt::show_message("Edit Session", OtherUsersSession, this);
+    }
+    error_show(do_update_display(), 2);
+}
+
+void ZuvorEntryQt::confirm_delete_session(std::string option, ZQId id)
+{
+    ZuvorEntry* e = entry();
+    if (e && option == YesOption && id.m_id >= 0 && id.m_id < e->get_spent().get_sessions().count()) {
+        e->get_spent().edit_sessions().remove_at(id.m_id);
+        e->mark_modified(ZQ_HERE, false);
+        m_modified = true;
+    }
+    error_show(do_update_display(), 2);
+}
+
+void ZuvorEntryQt::on_addPlanButton_pressed()
+{
+    ZQIdList ids;
+    ids.add_id(m_id);
+    if (error_show(PlanQt::open_dialog(m_db, ids, m_qtData->user(), date_now(), this), 2) >= 2)
+        return;
+    if (error_show(do_update_display(), 2) >= 2)
+        return;
+    m_modified = true;
+}
+
+int ZuvorEntryQt::edit_plan(int index)
+{
+    ZuvorEntry* e = entry();
+    if (!e || index < 0 || index >= e->get_plan().get_planned().count())
+        return ZQErrC_ok;
+    const ZQDateSlot slot = e->get_plan().edit_planned().entry(index)->slot();
+    return ZQSlotEditQt::edit_slot_id(slot, ZQDuration(), ZQId(index, -1, -1),
+                                      ZQSlotQt(this, "1edit_planned_complete( ZQDateSlot, ZQId )"), this);
+}
+
+void ZuvorEntryQt::on_editPlanButton_pressed()
+{
+    if (error_show(edit_plan(selected_index(ui->planList)), 2) >= 2)
+        return;
+    if (error_show(do_update_display(), 2) >= 2)
+        return;
+    m_modified = true;
+}
+
+void ZuvorEntryQt::on_planList_itemActivated(QTreeWidgetItem*, int)
+{
+    on_editPlanButton_pressed();
+    m_modified = true;
+}
+
+void ZuvorEntryQt::edit_planned_complete(ZQDateSlot slot, ZQId id)
+{
+    ZuvorEntry* e = entry();
+    if (e && slot.is_valid() && id.m_id >= 0 && id.m_id < e->get_plan().get_planned().count())
+        replace_times(e->get_plan().edit_planned(), id.m_id, slot);
+    error_show(do_update_display(), 2);
+}
+
+void ZuvorEntryQt::on_deletePlanButton_pressed()
+{
+    ZuvorEntry* e = entry();
+    const int index = selected_index(ui->planList);
+    if (e && index >= 0 && index < e->get_plan().get_planned().count())
+        ZQMessageBoxQt::show_question_box(ZQId(index, -1, -1), this, &ZuvorEntryQt::confirm_delete_plan, "Delete Plan",
+                                          "Are you sure you want to delete this plan", std::string(), YesOption,
+                                          NoOption, std::string(), std::string(), QIcon(), this);
+    error_show(do_update_display(), 2);
+}
+
+void ZuvorEntryQt::confirm_delete_plan(std::string option, ZQId id)
+{
+    ZuvorEntry* e = entry();
+    if (e && option == YesOption && id.m_id >= 0 && id.m_id < e->get_plan().get_planned().count()) {
+        e->get_plan().edit_planned().remove_at(id.m_id);
+        m_modified = true;
+    }
+    error_show(do_update_display(), 2);
+}
+
+} // namespace ZQTarvel
