@@ -11,10 +11,13 @@
 #include "qt/ZQSlotQt.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Ui {
 class ZuvorEntryQt;
@@ -100,6 +103,19 @@ public Q_SLOTS:
     void show_hide_toolbar(bool visible);
     void quick_note();
 
+    // Tags tab (ZuvorEntryQtTags.cpp).
+    void tag_button_pressed();
+    void add_tag(int column);
+    void remove_tag(int column);
+    void add_entry_pressed();
+    void new_entry_added();
+
+public:
+    // Tags tab: the tags, then the suggestions; how often they were filled.
+    int fill_tags();
+    int fill_suggestions();
+    int suggestion_fills() const { return m_suggestionFills; }
+
 protected:
     // The title-bar close and Escape are Cancel: the window goes only once
     // the edit is over, never while its entry is still locked.
@@ -119,6 +135,12 @@ private:
     int cancel_edit();
     // Ends a started edit whose editor never showed, and disposes of it.
     static int abandon(ZuvorEntryQt* editor, Zuvor* db, int id, int status);
+    // Tags tab: the kind buttons with their letters, in the order the
+    // suggestions (fillOrder) or the filter look for the checked one.
+    std::vector<std::pair<QPushButton*, char>> tag_buttons(bool fillOrder) const;
+    void connect_tags();
+    static void forget_last_edited();
+    int m_suggestionFills = 0;
 
     std::unique_ptr<Ui::ZuvorEntryQt> ui;
     Zuvor* m_db;
