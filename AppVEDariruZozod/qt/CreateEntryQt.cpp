@@ -1,31 +1,86 @@
 #include "qt/CreateEntryQt.h"
 
+#include "date/ZQDateNow.h"
+#include "date/ZQDateSlot.h"
+#include "db/ZQDBClipboard.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
 #include "log/ZQErrDetails.h"
 #include "qt/ZQButtonBoxQt.h"
+#include "qt/ZQDBClipboardQt.h"
+#include "qt/ZQMessageBoxQt.h"
+#include "qt/ZQTreeWidgetQt.h"
+#include "qt/ZuvorEntryQt.h"
+#include "qt/ZuvorQtData.h"
+#include "ui_CreateEntryQt.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntrySpent.h"
+#include "zuvor/Zuvor.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorSettings.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QTreeWidgetItem>
 
 namespace ZQTarvel {
 
-CreateEntryQt::CreateEntryQt(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
-                             int type, int parentId, bool paste, QWidget* parent)
-    : ZQDialogQt(parent), m_db(db), m_qtData(qtData), m_display(display), m_clipboard(clipboard), m_type(type),
-      m_parentId(parentId), m_paste(paste)
+const char* const CreateEntryQt::YesOption = "Yes#Default#Shortcut:y";
+const char* const CreateEntryQt::NoOption = "No#Escape#Shortcut:n";
+
+namespace {
+
+// Planned sessions that overlap the span, and empty ones, out of the entry's plan.
+void drop_planned(ZuvorEntry& entry, const ZQDateSlot& span)
 {
-    setObjectName("CreateEntryQt");
-    setWindowTitle(paste ? "Paste As" : "Create Entry");
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(paste ? "Paste the clipboard here." : "Create a new entry.", this);
-    layout->addWidget(label);
-    auto* bar = new ZQButtonBoxQt(this);
-    bar->setObjectName("buttonBox");
-    bar->add_ok_cancel(this, &ZQDialogQt::accept_dialog, this, &ZQDialogQt::reject_dialog);
-    layout->addWidget(bar);
-    connect(this, &ZQDialogQt::accept_dialog, this, [this] { close_dialog(ZQErrC_ok); });
-    connect(this, &ZQDialogQt::reject_dialog, this, [this] { close_dialog(ZQErrC_okCancel); });
+    const ZQDateSet& planned = entry.get_plan().get_planned();
+    bool any = false;
+    for (int i = 0; i < planned.count() && !any; ++i) {
+        const ZQDateSlot& slot = planned.entry(i)->slot();
+        any = slot.overlaps(span) || slot.start() == slot.end();
+    }
+    if (!any)
+        return;
+    ZQDateSet& set = entry.get_plan().edit_planned();
+    for (int i = set.count() - 1; i >= 0; --i) {
+        const ZQDateSlot& slot = set.entry(i)->slot();
+        if (slot.overlaps(span) || slot.start() == slot.end())
+            set.remove_at(i);
+    }
+}
+
+bool tree_has_planned(const Zuvor& db, const ZuvorEntry& entry)
+{
+    if (entry.get_plan().get_planned().count() > 0)
+        return true;
+    for (int id : entry.descendant_ids(true)) {
+        const ZuvorEntry* below = db.find_entry(id);
+        if (below && below->get_plan().get_planned().count() > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CreateEntryQt::CreateEntryQt(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
+                             int type, int request, QWidget* parent)
+    : ZQDialogQt(parent), m_ui(new Ui::CreateEntryQt), m_db(db), m_qtData(qtData), m_display(display),
+      m_clipboard(clipboard), m_request(request), m_kind(type)
+{
+    m_ui->setupUi(this);
+    ZQButtonBoxQt* bar = m_ui->buttonBox;
+    bar->set_alternate_box(m_ui->mButtonBox);
+    ZQButtonQt* close = bar->add_close_button(this, &CreateEntryQt::close_pressed, "Close this dialog");
+    if (close)
+        close->setShortcut(QKeySequence(Qt::Key_Escape));
+    bar->add_button(":/LibGui/images/32/Jot.png", "Jot down a quick note.", false, false, this,
+                    &CreateEntryQt::quick_note);
+    bar->set_help(this, "", "This dialog lets you select the type of entry you are going to create.");
+    m_ui->createList->header()->hide();
+    m_ui->createList->setExpandsOnDoubleClick(false);
+    connect(m_ui->createList, &ZQTreeWidgetQt::idSelected, this, &CreateEntryQt::list_selected);
+    connect(this, &ZQDialogQt::reject_dialog, this, &CreateEntryQt::close_pressed);
 }
 
 CreateEntryQt::~CreateEntryQt() {}
@@ -33,44 +88,298 @@ CreateEntryQt::~CreateEntryQt() {}
 std::ostream& CreateEntryQt::dump(std::ostream& stream, int indent) const
 {
     ZQDump d("CreateEntryQt", stream, indent);
-    d.add_value("m_type", m_type);
-    d.add_value("m_parentId", m_parentId);
-    d.add_value("m_paste", m_paste);
+    d.add_value("m_parent", m_parent);
+    d.add("m_spec", m_spec);
+    d.add("m_child", m_child);
     d.section("Base Class");
     ZQDialogQt::dump(d.stream(), d.indent() + 1);
     return stream;
 }
 
-int CreateEntryQt::open(CreateEntryQt* dialog, const ZQSlotQt& slot)
+int CreateEntryQt::open(CreateEntryQt* dialog, const ZQSlotQt& slot, int parentId, bool answerShown)
 {
-    const int status = slot.is_empty() ? ZQErrC_ok : slot.connect(dialog, SIGNAL(finished_closing(int)));
-    if (error_is_failure(status)) {
+    dialog->apply_delete_on_close();
+    if (!slot.is_empty()) {
+        const int status = slot.connect(dialog, SIGNAL(finished_closing(int)));
+        if (error_is_failure(status)) {
+            delete dialog;
+            return error_add_context(ZQ_HERE);
+        }
+    }
+    const int step = dialog->select(parentId, std::string(), std::string(), dialog->parentWidget());
+    if (error_is_failure(step)) {
         delete dialog;
         return error_add_context(ZQ_HERE);
     }
-    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
-    return ZQErrC_ok;
+    // Nothing to choose: the dialog still tells its end; once the work is
+    // under way it closes itself when that is done.
+    if (step == ZQErrC_okCancel) {
+        dialog->close_dialog(step);
+        return step;
+    }
+    if (step == ZQErrC_okFinished)
+        return step;
+    ZQ_CHECK(dialog->do_update_display());
+    const int shown = ZQDialogQt::open_dialog(dialog);
+    if (error_is_failure(shown))
+        return error_add_context(ZQ_HERE);
+    return answerShown ? shown : int(ZQErrC_ok);
 }
 
 int CreateEntryQt::open_dialog(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
                                int type, int parentId, ZQSlotQt slot, QWidget* parent)
 {
-    ZQ_CHECK(open(new CreateEntryQt(db, qtData, display, clipboard, type, parentId, false, parent), slot));
-    return ZQErrC_ok;
+    return open(new CreateEntryQt(db, qtData, display, clipboard, type, Create, parent), slot, parentId, true);
 }
 
 int CreateEntryQt::paste(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
                          int parentId, QWidget* parent)
 {
-    ZQ_CHECK(open(new CreateEntryQt(db, qtData, display, clipboard, -1, parentId, true, parent), ZQSlotQt()));
-    return ZQErrC_ok;
+    return open(new CreateEntryQt(db, qtData, display, clipboard, -1, Paste, parent), ZQSlotQt(), parentId,
+                false);
 }
 
 int CreateEntryQt::paste_as(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
                             int parentId, ZQSlotQt slot, QWidget* parent)
 {
-    ZQ_CHECK(open(new CreateEntryQt(db, qtData, display, clipboard, -1, parentId, true, parent), slot));
+    return open(new CreateEntryQt(db, qtData, display, clipboard, -1, PasteAs, parent), slot, parentId, false);
+}
+
+std::vector<ZQDBChildChoice> CreateEntryQt::type_choices(const ZQDBObject* place) const
+{
+    std::vector<ZQDBChildChoice> choices = zq_child_choices(*m_db, place);
+    zq_label_choices(choices);
+    return choices;
+}
+
+int CreateEntryQt::select(int parentId, const std::string& spec, const std::string& child, QWidget* window)
+{
+    m_parent = parentId;
+    m_spec = spec;
+    m_child = child;
+    m_window = window;
+    if (parentId < 0) {
+        m_stage = 0;
+        const std::vector<int> places = m_db->list_parent_candidates(m_kind, true);
+        if (places.empty()) {
+            m_parent = -1;
+            return ZQErrC_okCancel;
+        }
+        if (places.size() == 1)
+            return select(places.front(), std::string(), std::string(), window);
+        return ZQErrC_ok;
+    }
+    if (!spec.empty() && !child.empty()) {
+        m_spentList.clear();
+        m_plannedList.clear();
+        ZQDBObject* place = m_db->find_object(m_parent);
+        if (!place)
+            return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: parentObj != nullptr");
+        if (m_request == Create) {
+            if (!m_db->find_spec_by_name(m_spec))
+                return ZQErrC_okFinished;
+            ZuvorEntry* entry = nullptr;
+            ZQ_CHECK(m_db->create_child_entry(place, m_child, m_db->spec_id_for_name(m_spec), &entry));
+            if (entry)
+                ZQ_CHECK(edit_new(entry->id()));
+            return ZQErrC_okFinished;
+        }
+        if (m_request == Paste) {
+            ZQPtrArray<ZQDBObject> pasted;
+            ZQ_CHECK(m_clipboard->paste(place, pasted, m_child));
+            note_times(pasted, m_clipboard->were_copied());
+            edit_completed(ZQErrC_ok);
+            return ZQErrC_okFinished;
+        }
+        if (m_request == PasteAs) {
+            ZQPtrArray<ZQDBObject> pasted;
+            ZQ_CHECK(m_clipboard->paste_as_spec(place, pasted, m_child, m_spec));
+            note_times(pasted, m_clipboard->were_copied());
+            if (m_db->get_settings().edit_paste_as())
+                for (int i = 0; i < pasted.count(); ++i)
+                    m_editList.add_id(pasted.get(i)->id());
+            if (m_editList.size() >= 2)
+                ZQMessageBoxQt::ask_question(this, &CreateEntryQt::confirm_edit, "Paste As",
+                                             "Do you want to edit the new records?", YesOption, NoOption,
+                                             m_window);
+            else
+                edit_completed(ZQErrC_ok);
+            return ZQErrC_okFinished;
+        }
+        return ZQErrC_okFinished;
+    }
+    m_stage = 1;
+    ZQDBObject* place = m_db->find_object(m_parent);
+    if (!place)
+        return ZQErrC_ok;
+    const std::vector<ZQDBChildChoice> choices =
+        m_request == Paste ? m_clipboard->paste_choices(place) : type_choices(place);
+    if (choices.size() == 1)
+        return select(m_parent, choices.front().m_specName, choices.front().m_memberTag, window);
+    if (choices.size() > 1)
+        return ZQErrC_ok;
+    m_spec.clear();
+    if (m_request == Paste)
+        ZQMessageBoxQt::show_message("Paste", "You cannot paste that type of entry here.", this);
+    return ZQErrC_okCancel;
+}
+
+int CreateEntryQt::edit_new(int id)
+{
+    ZQ_CHECK(ZuvorEntryQt::edit_entry(m_db, m_qtData, m_display, id, -1, true,
+                                      ZQSlotQt(this, "1edit_completed( int )"), m_window));
     return ZQErrC_ok;
+}
+
+void CreateEntryQt::note_times(const ZQPtrArray<ZQDBObject>& pasted, bool copies)
+{
+    if (!copies)
+        return;
+    for (int i = 0; i < pasted.count(); ++i) {
+        const auto* entry = dynamic_cast<const ZuvorEntry*>(pasted.get(i));
+        if (!entry)
+            continue;
+        if (entry->get_spent().get_sessions().count() > 0)
+            m_spentList.add_id(entry->id());
+        if (tree_has_planned(*m_db, *entry))
+            m_plannedList.add_id(entry->id());
+    }
+}
+
+int CreateEntryQt::do_update_display()
+{
+    ZQTreeWidgetQt* list = m_ui->createList;
+    ZQ_CHECK(list->begin_refill());
+    if (m_stage == 0) {
+        list->setHeaderLabels({"Select where to put the new entry."});
+        list->setHeaderHidden(false);
+        for (int id : m_db->list_parent_candidates(m_kind, true)) {
+            QTreeWidgetItem* row = nullptr;
+            if (id == m_db->id()) {
+                row = list->add_item(ZQId(id, -1, -1), "Top Level Item");
+                if (m_qtData)
+                    row->setIcon(0, QIcon(QString::fromStdString(m_qtData->app_picture())));
+            } else if (const ZuvorEntry* entry = m_db->find_entry(id)) {
+                row = list->add_item(ZQId(id, -1, -1), entry->summary());
+                if (m_qtData)
+                    row->setIcon(0, m_qtData->entry_icon(*entry, true, false, false, -1));
+            }
+        }
+    } else {
+        list->setHeaderLabels({"Select the type of entry to create."});
+        list->setHeaderHidden(false);
+        const ZQDBObject* place = m_db->find_object(m_parent);
+        m_choices = place ? type_choices(place) : std::vector<ZQDBChildChoice>();
+        for (size_t i = 0; i < m_choices.size(); ++i)
+            list->add_item(ZQId(int(i), -1, -1), m_choices[i].m_label);
+        list->sortItems(0, Qt::AscendingOrder);
+    }
+    ZQ_CHECK(list->end_refill());
+    if (m_stage == 0)
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            list->topLevelItem(i)->setSizeHint(0, QSize(-1, 30));
+    if (m_selectFirst) {
+        if (list->topLevelItemCount() > 0) {
+            // The tree puts its remembered selection back after a refill.
+            QSignalBlocker quiet(list);
+            QTreeWidgetItem* first = list->topLevelItem(0);
+            list->clear_selection();
+            list->m_selected.clear();
+            list->m_selected.add(ZQTreeWidgetQt::item_id(first));
+            list->setCurrentItem(first);
+            first->setSelected(true);
+        }
+        m_selectFirst = false;
+    }
+    return ZQErrC_ok;
+}
+
+void CreateEntryQt::list_selected()
+{
+    QList<QTreeWidgetItem*> rows = m_ui->createList->selectedItems();
+    if (rows.isEmpty())
+        return;
+    const ZQId picked = ZQTreeWidgetQt::item_id(rows.first());
+    if (m_stage == 0) {
+        if (error_show(select(picked.m_id, std::string(), std::string(), this), 2) >= 2)
+            return;
+        m_selectFirst = true;
+    } else if (picked.m_id >= 0 && picked.m_id < int(m_choices.size())) {
+        const ZQDBChildChoice choice = m_choices[size_t(picked.m_id)];
+        if (error_show(select(m_parent, choice.m_specName, choice.m_memberTag, this), 2) >= 2)
+            return;
+    }
+    error_show(do_update_display(), 2);
+}
+
+void CreateEntryQt::edit_completed(int result)
+{
+    if (m_editList.size() > 0) {
+        confirm_edit(YesOption);
+    } else if (m_plannedList.size() > 0) {
+        ZQMessageBoxQt::ask_question(this, &CreateEntryQt::confirm_planned, "Paste",
+                                     "Do you want to remove planned time for these entries?", YesOption, NoOption,
+                                     m_window);
+    } else if (m_spentList.size() > 0) {
+        ZQMessageBoxQt::ask_question(this, &CreateEntryQt::confirm_spent, "Paste",
+                                     "Do you want to remove spent time for these entries?", YesOption, NoOption,
+                                     m_window);
+    } else if (error_show(m_db->recalculate_variables(-1, true), 2) < 2) {
+        close_dialog(result);
+    }
+}
+
+void CreateEntryQt::confirm_edit(std::string option, ZQId)
+{
+    if (option == NoOption)
+        m_editList.clear();
+    if (m_editList.size() > 0)
+        error_show(edit_new(m_editList.take_first().m_id), 2);
+    else
+        edit_completed(ZQErrC_ok);
+}
+
+void CreateEntryQt::confirm_planned(std::string option, ZQId)
+{
+    if (option == YesOption) {
+        ZQDate until = date_now();
+        until.add(10000, 0, 0);
+        ZQDate start;
+        start.set_start_of_time();
+        const ZQDateSlot span(start, until, true);
+        for (int i = 0; i < m_plannedList.size(); ++i) {
+            ZuvorEntry* entry = m_db->find_entry(m_plannedList.at(i).m_id);
+            if (!entry)
+                continue;
+            drop_planned(*entry, span);
+            for (int id : entry->descendant_ids(true))
+                if (ZuvorEntry* below = m_db->find_entry(id))
+                    drop_planned(*below, span);
+        }
+    }
+    m_plannedList.clear();
+    edit_completed(ZQErrC_ok);
+}
+
+void CreateEntryQt::confirm_spent(std::string option, ZQId)
+{
+    if (option == YesOption) {
+        for (int i = 0; i < m_spentList.size(); ++i)
+            if (ZuvorEntry* entry = m_db->find_entry(m_spentList.at(i).m_id))
+                error_show(entry->clear_spent_tree(), 2);
+    }
+    m_spentList.clear();
+    edit_completed(ZQErrC_ok);
+}
+
+void CreateEntryQt::quick_note()
+{
+    close_dialog(ZQErrC_okNext);
+}
+
+void CreateEntryQt::close_pressed()
+{
+    close_dialog(ZQErrC_okCancel);
 }
 
 } // namespace ZQTarvel

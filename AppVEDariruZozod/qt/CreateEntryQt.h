@@ -1,9 +1,23 @@
 #pragma once
 // The planner's dialog for a new entry, and for pasting the clipboard under
-// an entry. For now the dialog only takes what it is opened with and reports
-// how it was closed: Ok as success, Cancel as the cancel outcome.
+// an entry. It asks where the entry goes and which type it gets, answering
+// every question with one answer itself, so it often never shows. A new
+// entry goes straight to the entry editor; pasted entries are offered for
+// editing and their carried-over planned and spent time for removal.
+#include "db/ZQDBChildChoice.h"
+#include "object/ZQId.h"
+#include "object/ZQIdList.h"
 #include "qt/ZQDialogQt.h"
 #include "qt/ZQSlotQt.h"
+#include "ptrarray/ZQPtrArray.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class CreateEntryQt;
+}
 
 namespace ZQTarvel {
 
@@ -11,41 +25,78 @@ class Zuvor;
 class ZuvorDisplay;
 class ZuvorQtData;
 class ZQDBClipboardQt;
+class ZQDBObject;
 
 class CreateEntryQt : public ZQDialogQt
 {
     Q_OBJECT
 public:
+    using string = std::string;
+    enum Request { Create = 0, Paste = 1, PasteAs = 2 };
+    static const char* const YesOption; // "Yes#Default#Shortcut:y"
+    static const char* const NoOption;  // "No#Escape#Shortcut:n"
+
     CreateEntryQt(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard, int type,
-                  int parentId, bool paste, QWidget* parent);
+                  int request, QWidget* parent);
     ~CreateEntryQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
+    int do_update_display() override;
 
     // type: -1 lets the user choose, else 'T', 'A', 'J', 'P', 'D' or 'L';
-    // parentId -1 for none.
+    // parentId -1 for a place to be chosen.
     static int open_dialog(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
                            int type, int parentId, ZQSlotQt slot, QWidget* parent);
-    // The clipboard under the parent entry, through the dialog in its paste mode.
+    // The clipboard under the parent entry, as it is or with a new spec.
     static int paste(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
                      int parentId, QWidget* parent);
     static int paste_as(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
                         int parentId, ZQSlotQt slot, QWidget* parent);
 
-    int entry_type() const { return m_type; }
-    int parent_id() const { return m_parentId; }
-    bool paste_mode() const { return m_paste; }
+    // The choosing step: a negative place asks for the place, empty spec and
+    // tag for the type; with all three it creates or pastes.
+    int select(int parentId, const std::string& spec, const std::string& child, QWidget* window);
+
+    int entry_type() const { return m_kind; }
+    int parent_id() const { return m_parent; }
+    bool paste_mode() const { return m_request != Create; }
+    int request() const { return m_request; }
+    int stage() const { return m_stage; }
+    const std::vector<ZQDBChildChoice>& choices() const { return m_choices; }
+
+public Q_SLOTS:
+    void close_pressed();
+    void list_selected();
+    void edit_completed(int result);
+    void quick_note();
+    void confirm_edit(std::string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
+    void confirm_spent(std::string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
+    void confirm_planned(std::string option, ZQTarvel::ZQId id = ZQTarvel::ZQId());
 
 private:
-    static int open(CreateEntryQt* dialog, const ZQSlotQt& slot);
+    // Runs the choosing step and shows the dialog only when it must ask.
+    static int open(CreateEntryQt* dialog, const ZQSlotQt& slot, int parentId, bool answerShown);
+    int edit_new(int id);
+    void note_times(const ZQPtrArray<ZQDBObject>& pasted, bool copies);
+    std::vector<ZQDBChildChoice> type_choices(const ZQDBObject* place) const;
 
+    std::unique_ptr<Ui::CreateEntryQt> m_ui;
     Zuvor* m_db;
     ZuvorQtData* m_qtData;
     ZuvorDisplay* m_display;
     ZQDBClipboardQt* m_clipboard;
-    int m_type;
-    int m_parentId;
-    bool m_paste;
+    int m_stage = 0;
+    int m_request;
+    int m_kind;
+    int m_parent = -1;
+    std::vector<ZQDBChildChoice> m_choices;
+    std::string m_spec;
+    std::string m_child;
+    bool m_selectFirst = true;
+    ZQIdList m_editList;
+    ZQIdList m_spentList;
+    ZQIdList m_plannedList;
+    QWidget* m_window = nullptr;
 };
 
 } // namespace ZQTarvel

@@ -126,6 +126,7 @@ ZuvorEntryQt::ZuvorEntryQt(Zuvor* db, ZuvorEntry* entry, int subItem, bool isNew
         for (int c = 0; c < list->columnCount(); ++c)
             list->resizeColumnToContents(c);
     ui->tagFilterField->add_clear_button();
+    connect_tags();
 
     ZQButtonBoxQt* bar = ui->buttonBox;
     bar->set_alternate_box(ui->mButtonBox);
@@ -172,6 +173,11 @@ ZuvorEntryQt* ZuvorEntryQt::find_editor(int id)
         if (editor->m_id == id)
             return editor;
     return nullptr;
+}
+
+void ZuvorEntryQt::forget_last_edited()
+{
+    last_edited() = -1;
 }
 
 int ZuvorEntryQt::last_edited_entry_id()
@@ -279,6 +285,8 @@ int ZuvorEntryQt::setup_tabs()
         return error_add_context(ZQ_HERE);
     if (error_is_failure(setup_time_types()))
         return error_add_context(ZQ_HERE);
+    if (error_is_failure(fill_tags()))
+        return error_add_context(ZQ_HERE);
     ui->baselineForm->focus_first();
     const ZQDateSlot& slot = e->get_time().get_time_slot();
     m_duration = slot.end() - slot.start();
@@ -339,6 +347,8 @@ int ZuvorEntryQt::do_update_display()
     if (error_is_failure(update_properties()))
         return error_add_context(ZQ_HERE);
     if (error_is_failure(fill_sessions()))
+        return error_add_context(ZQ_HERE);
+    if (error_is_failure(fill_tags()))
         return error_add_context(ZQ_HERE);
 
     std::string title = kind_name(e->kind_letter()) + ": " + e->summary();

@@ -13,6 +13,7 @@
 #include "qt/ZQSlotQt.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QTreeWidgetItem>
 #include <QString>
 #include <cstdint>
@@ -144,6 +145,20 @@ public:
     // One item per baseline variable that the entry has, updated in place.
     int fill_baseline();
 
+public Q_SLOTS:
+    // Tags tab (ZuvorEntryQtTags.cpp).
+    void tag_button_pressed();
+    void add_tag(int column);
+    void remove_tag(int column);
+    void add_entry_pressed();
+    void new_entry_added();
+
+public:
+    // Tags tab: the tags, then the suggestions; how often they were filled.
+    int fill_tags();
+    int fill_suggestions();
+    int suggestion_fills() const { return m_suggestionFills; }
+
 protected:
     // The title-bar close and Escape are Cancel: the window goes only once
     // the edit is over, never while its entry is still locked.
@@ -175,6 +190,12 @@ private:
     std::vector<std::pair<int, std::vector<int>>> m_dependantsBackup;
     // Ends a started edit whose editor never showed, and disposes of it.
     static int abandon(ZuvorEntryQt* editor, Zuvor* db, int id, int status);
+    // Tags tab: the kind buttons with their letters, in the order the
+    // suggestions (fillOrder) or the filter look for the checked one.
+    std::vector<std::pair<QPushButton*, char>> tag_buttons(bool fillOrder) const;
+    void connect_tags();
+    static void forget_last_edited();
+    int m_suggestionFills = 0;
 
     std::unique_ptr<Ui::ZuvorEntryQt> ui;
     Zuvor* m_db;

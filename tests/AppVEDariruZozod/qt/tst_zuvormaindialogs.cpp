@@ -6,6 +6,7 @@
 #include "ZuvorMainWindowFixture.h"
 #include "base/ZQNotifyScheme.h"
 #include "base/ZQUrlOpener.h"
+#include "db/ZQObjectSpec.h"
 #include "db/ZQQuery.h"
 #include "qt/CreateEntryQt.h"
 #include "qt/ImportListQt.h"
@@ -45,6 +46,31 @@
 using namespace ZQTarvel;
 
 namespace {
+// Gives the zuvor a place spec whose two kinds of children take every kind
+// of entry, so that the create-entry dialog has a choice to ask about.
+int add_places_spec(Zuvor& zuvor, int& itemSpec)
+{
+    const auto spec = [&](const std::string& name, const std::string& text) {
+        if (const ZQObjectSpec* known = zuvor.find_spec_by_name(name))
+            return known->id();
+        std::unique_ptr<ZQObjectSpec> s(new ZQObjectSpec(name));
+        s->set_definition_text(text);
+        ZQObjectSpec* added = s.get();
+        if (zuvor.add_spec(s) != 0 || zuvor.resolve_spec(added, nullptr) != 0)
+            return -1;
+        return added->id();
+    };
+    itemSpec = spec("AnyItem", "$<EntryType> = eval(\"Task Event Journal Person Address Place\");\n");
+    return spec("Folder", "$[e] = ${AnyItem}[];\n$[f] = ${AnyItem}[];\n");
+}
+
+void make_place(Zuvor& zuvor, ZuvorEntry* entry)
+{
+    int item = -1;
+    entry->set_spec_id(add_places_spec(zuvor, item));
+    entry->set_bookmark(true);
+}
+
 // The real editor closes as its user closes it: a button of its bar.
 void press(QWidget* dialog, const char* button)
 {
@@ -420,6 +446,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, action);
         QFETCH(int, type);
+        // A place besides the top level: the dialog asks where.
+        make_place(f.zuvor(), f.task(0));
         select({ZQId(f.tasks[0])});
         QSignalSpy added(w(), &ZuvorMainQt::entry_added);
         QString name;
@@ -431,8 +459,6 @@ private Q_SLOTS:
             shownType = d->entry_type();
             parent = d->parent_id();
             paste = d->paste_mode();
-            if (shownType == -1)
-                zq_save_screen(d, "createentry_least");
             d->close_dialog(ZQErrC_ok);
         });
         w()->findChild<QAction*>(action)->trigger();
@@ -446,6 +472,7 @@ private Q_SLOTS:
     // A child goes under the entry picked; a top-level entry has no parent to add a sibling to.
     void create_child_and_sibling()
     {
+        make_place(f.zuvor(), f.task(1));
         select({ZQId(f.tasks[1])});
         int opened = 0;
         int parent = 0;
@@ -472,6 +499,11 @@ private Q_SLOTS:
     void paste_goes_under_the_entry()
     {
         QFETCH(QString, name);
+        // Two kinds of children that the copy fits: the dialog asks which.
+        make_place(f.zuvor(), f.task(0));
+        int item = -1;
+        add_places_spec(f.zuvor(), item);
+        f.task(1)->set_spec_id(item);
         QCOMPARE(w()->clipboard()->copy(f.ids_of({ZQId(f.tasks[1])})), int(ZQErrC_ok));
         select({ZQId(f.tasks[0])});
         bool paste = false;

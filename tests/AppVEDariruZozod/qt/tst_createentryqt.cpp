@@ -1,0 +1,437 @@
+#include "EntryEditorTest.h"
+#include "ScreenTestZuvor.h"
+#include "../zuvor/PlanTestTime.h"
+#include "../zuvor/PlanTestZuvor.h"
+#include "date/ZQDateNow.h"
+#include "db/ZQObjectSpec.h"
+#include "qt/CreateEntryQt.h"
+#include "qt/ZQDBClipboardQt.h"
+#include "qt/ZQTreeWidgetQt.h"
+#include "ZQTestSupport.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntrySpent.h"
+#include "zuvor/ZuvorSettings.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QtTest/QtTest>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// A zuvor with planner specs of its own: "Plan" holds tasks only, "Desk"
+// tasks and notes, "Closed" nothing; each entry of those specs is a place.
+struct Fixture : EditorFixture
+{
+    Fixture() : EditorFixture(QStringList()), board(&zuvor())
+    {
+        add_spec("TaskItem", "$<EntryType> = eval(\"Task\");\n");
+        add_spec("NoteItem", "$<EntryType> = eval(\"Journal\");\n");
+        plan = add_spec("Plan", "$[e] = ${TaskItem}[];\n");
+        desk = add_spec("Desk", "$[e] = ${TaskItem}[];\n$[n] = ${NoteItem}[];\n");
+        closed = add_spec("Closed", "$<EntryType> = eval(\"Task\");\n");
+    }
+    int add_spec(const std::string& name, const std::string& text)
+    {
+        std::unique_ptr<ZQObjectSpec> s(new ZQObjectSpec(name));
+        s->set_definition_text(text);
+        ZQObjectSpec* added = s.get();
+        if (zuvor().add_spec(s) != 0 || zuvor().resolve_spec(added, nullptr) != 0)
+            return -1;
+        return added->id();
+    }
+    ZuvorEntry* place(const std::string& title, int spec)
+    {
+        ZuvorEntry* e = z->add(title);
+        if (e) {
+            e->set_spec_id(spec);
+            e->set_bookmark(true);
+        }
+        return e;
+    }
+    int open(int kind, int placeId)
+    {
+        return CreateEntryQt::open_dialog(&zuvor(), &data, nullptr, &board, kind, placeId,
+                                          ZQSlotQt(&results, "1done(int)"), nullptr);
+    }
+    int paste(int placeId) { return CreateEntryQt::paste(&zuvor(), &data, nullptr, &board, placeId, nullptr); }
+    int paste_as(int placeId)
+    {
+        return CreateEntryQt::paste_as(&zuvor(), &data, nullptr, &board, placeId, ZQSlotQt(&results, "1done(int)"),
+                                       nullptr);
+    }
+    QStringList children_of(int id) const
+    {
+        QStringList titles;
+        const ZuvorEntry* parent = zuvor_const().find_entry(id);
+        if (!parent)
+            return titles;
+        for (int child : parent->descendant_ids(false))
+            titles << qs(zuvor_const().find_entry(child)->summary());
+        return titles;
+    }
+    const Zuvor& zuvor_const() const { return z->zuvor; }
+
+    ZQDBClipboardQt board;
+    int plan = -1;
+    int desk = -1;
+    int closed = -1;
+};
+
+ZQIdList one_id(int id)
+{
+    ZQIdList ids;
+    ids.add_id(id);
+    return ids;
+}
+
+QStringList rows(QTreeWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(0);
+    return texts;
+}
+
+QStringList selected(QTreeWidget* list)
+{
+    QStringList texts;
+    for (QTreeWidgetItem* row : list->selectedItems())
+        texts << row->text(0);
+    return texts;
+}
+
+void click_row(QTreeWidget* list, const QString& text)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == text) {
+            const QRect r = list->visualItemRect(list->topLevelItem(i));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+            return;
+        }
+    QFAIL(qPrintable("no row " + text));
+}
+
+// The next entry editor to show, confirmed or cancelled; its entry's id.
+void close_next_editor(const char* button, QList<int>* ids)
+{
+    zq_when_modal_shown<ZuvorEntryQt>([button, ids](ZuvorEntryQt* d) {
+        if (ids)
+            *ids << d->entry_id();
+        click_bar_button(d, button);
+    });
+}
+
+// Counts the create-entry dialogs that showed while it lives.
+struct ShownWatch
+{
+    ShownWatch()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (qobject_cast<CreateEntryQt*>(QApplication::activeModalWidget()))
+                ++shown;
+        });
+        timer.start(5);
+    }
+    QTimer timer;
+    int shown = 0;
+};
+
+} // namespace
+
+class TestCreateEntryQt : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { start_calendar_dialog_tests("tst_createentryqt"); }
+
+    // A place with one type: created and edited at once, the dialog never
+    // shows and ends with the editor's result.
+    void one_type_goes_straight_to_the_editor_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::newRow("confirmed") << "Ok" << int(ZQErrC_ok);
+        QTest::newRow("cancelled") << "Cancel" << int(ZQErrC_okCancel);
+    }
+    void one_type_goes_straight_to_the_editor()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        Fixture f;
+        ZuvorEntry* plan = f.place("Plan", f.plan);
+        QVERIFY(plan);
+        ShownWatch watch;
+        QList<int> edited;
+        close_next_editor(button == "Ok" ? "Ok" : "Cancel", &edited);
+        QCOMPARE(f.open('T', plan->id()), int(ZQErrC_okFinished));
+        QCOMPARE(f.delivered(), QList<int>{result});
+        QCOMPARE(watch.shown, 0);
+        QCOMPARE(edited.size(), 1);
+        const ZuvorEntry* made = f.zuvor().find_entry(edited.first());
+        if (result == int(ZQErrC_ok)) {
+            QVERIFY(made);
+            QCOMPARE(made->parent(), static_cast<ZQDBObject*>(plan));
+            QCOMPARE(made->spec_id(), f.zuvor().spec_id_for_name("TaskItem"));
+        } else {
+            QVERIFY(!made || made->state() == 'D' || made->parent() == plan);
+        }
+        QTRY_COMPARE(zq_alive<CreateEntryQt>(), 0);
+    }
+
+    // A place that takes no type is nothing to choose: nothing shows.
+    void place_without_types_cancels()
+    {
+        Fixture f;
+        ZuvorEntry* closed = f.place("Closed", f.closed);
+        QVERIFY(closed);
+        ShownWatch watch;
+        QCOMPARE(f.open(-1, closed->id()), int(ZQErrC_okCancel));
+        QCOMPARE(f.delivered(), QList<int>{int(ZQErrC_okCancel)});
+        QCOMPARE(watch.shown, 0);
+        QCOMPARE(f.children_of(closed->id()), QStringList());
+    }
+
+    // Both stages: the places with the top level first, then the types of
+    // the picked place; each refill selects its first row without picking it.
+    void place_then_type_stage()
+    {
+        Fixture f;
+        ZuvorEntry* desk = f.place("Desk", f.desk);
+        QVERIFY(desk);
+        QVERIFY(f.place("Plan", f.plan));
+        QStringList places, placeSelected, types, typeSelected;
+        QString placeHeader, typeHeader;
+        int countAfterRefill = -1;
+        QList<int> edited;
+        zq_when_modal_shown<CreateEntryQt>([&](CreateEntryQt* d) {
+            auto* list = d->findChild<QTreeWidget*>("createList");
+            placeHeader = list->isHeaderHidden() ? QString() : list->headerItem()->text(0);
+            places = rows(list);
+            placeSelected = selected(list);
+            save_screen(d, "createentry_place");
+            click_row(list, "Desk");
+            typeHeader = list->isHeaderHidden() ? QString() : list->headerItem()->text(0);
+            types = rows(list);
+            typeSelected = selected(list);
+            countAfterRefill = f.zuvor().object_count();
+            save_screen(d, "createentry_type");
+            close_next_editor("Ok", &edited);
+            click_row(list, types.value(1));
+        });
+        const int before = f.zuvor().object_count();
+        QCOMPARE(f.open(-1, -1), int(ZQErrC_ok));
+        QCOMPARE(placeHeader, QString("Select where to put the new entry."));
+        QCOMPARE(places, (QStringList{"Top Level Item", "Desk", "Plan"}));
+        QCOMPARE(placeSelected, QStringList{"Top Level Item"});
+        QCOMPARE(typeHeader, QString("Select the type of entry to create."));
+        QCOMPARE(types.size(), 2);
+        QCOMPARE(typeSelected, QStringList{types.first()});
+        // Selected, not picked: the refill created nothing.
+        QCOMPARE(countAfterRefill, before);
+        QCOMPARE(edited.size(), 1);
+        const ZuvorEntry* made = f.zuvor().find_entry(edited.first());
+        QVERIFY(made);
+        QCOMPARE(made->parent(), static_cast<ZQDBObject*>(desk));
+        QCOMPARE(qs(f.zuvor().find_spec(made->spec_id())->name()), types.at(1).contains("Note") ? QString("NoteItem") : QString("TaskItem"));
+        QCOMPARE(f.delivered(), QList<int>{int(ZQErrC_ok)});
+    }
+
+    // "Top Level Item" puts the entry straight under the zuvor's root.
+    void top_level_item_hangs_under_the_root()
+    {
+        Fixture f;
+        QVERIFY(f.place("Plan", f.plan));
+        QList<int> edited;
+        zq_when_modal_shown<CreateEntryQt>([&](CreateEntryQt* d) {
+            auto* list = d->findChild<QTreeWidget*>("createList");
+            // The top level takes one type: the pick creates the entry.
+            close_next_editor("Ok", &edited);
+            click_row(list, "Top Level Item");
+        });
+        QCOMPARE(f.open(-1, -1), int(ZQErrC_ok));
+        QCOMPARE(edited.size(), 1);
+        const ZuvorEntry* made = f.zuvor().find_entry(edited.first());
+        QVERIFY(made);
+        QCOMPARE(made->parent(), static_cast<ZQDBObject*>(&f.zuvor()));
+        QCOMPARE(f.delivered(), QList<int>{int(ZQErrC_ok)});
+    }
+
+    // With no entry that can hold the kind the top level is the only
+    // place, and it takes one type: straight to the editor, nothing shows.
+    void no_place_for_the_kind_skips_the_place_stage()
+    {
+        Fixture f;
+        QVERIFY(f.place("Plan", f.plan));
+        ShownWatch watch;
+        QList<int> edited;
+        close_next_editor("Ok", &edited);
+        QCOMPARE(f.open('P', -1), int(ZQErrC_okFinished));
+        QCOMPARE(watch.shown, 0);
+        QCOMPARE(edited.size(), 1);
+        const ZuvorEntry* made = f.zuvor().find_entry(edited.first());
+        QVERIFY(made);
+        QCOMPARE(made->parent(), static_cast<ZQDBObject*>(&f.zuvor()));
+        QCOMPARE(f.delivered(), QList<int>{int(ZQErrC_ok)});
+    }
+
+    // Pasting where nothing fits: told under "Paste", nothing pasted.
+    void paste_with_nothing_that_fits()
+    {
+        Fixture f;
+        ZuvorEntry* closed = f.place("Closed", f.closed);
+        ZuvorEntry* task = f.z->add("Loose");
+        QVERIFY(closed && task);
+        QCOMPARE(f.board.copy(one_id(task->id())), int(ZQErrC_ok));
+        BoxSeen seen;
+        answer_question(seen, "OK");
+        ShownWatch watch;
+        QCOMPARE(f.paste(closed->id()), int(ZQErrC_okCancel));
+        QCOMPARE(seen.title, QString("Paste"));
+        QCOMPARE(seen.message, QString("You cannot paste that type of entry here."));
+        QCOMPARE(watch.shown, 0);
+        QCOMPARE(f.children_of(closed->id()), QStringList());
+    }
+
+    // Copies that carry time are asked about, planned time first; "Yes"
+    // keeps only planned time wholly beyond now plus 10,000 days, and
+    // clears the spent time of the entries below too. Cut entries are
+    // never asked about.
+    void paste_asks_about_carried_time_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("copied") << false;
+        QTest::newRow("cut") << true;
+    }
+    void paste_asks_about_carried_time()
+    {
+        QFETCH(bool, cut);
+        Fixture f;
+        ZuvorEntry* plan = f.place("Plan", f.plan);
+        ZuvorEntry* task = f.z->add("Carry");
+        QVERIFY(plan && task);
+        ZuvorEntry* child = f.z->add("Below", 'T', "Carry");
+        QVERIFY(child);
+        task->set_spec_id(f.zuvor().spec_id_for_name("TaskItem"));
+        child->set_spec_id(f.zuvor().spec_id_for_name("TaskItem"));
+        ZQDate far = date_now();
+        far.add(10001, 0, 0);
+        ZQDate farEnd = far;
+        farEnd.add(0, 3600, 0);
+        task->get_plan().edit_planned().insert(ZQDateSlot(far, farEnd, true), -1);
+        task->get_plan().edit_planned().insert(june_hours(3, 9, 10), -1);
+        QCOMPARE(task->get_spent().record_time(june(2, 9), ZQDuration(3600), -1), int(ZQErrC_ok));
+        QCOMPARE(child->get_spent().record_time(june(2, 11), ZQDuration(600), -1), int(ZQErrC_ok));
+        QCOMPARE(f.zuvor().write_session("Setup"), 0);
+        const ZQIdList ids = one_id(task->id());
+        QCOMPARE(cut ? f.board.cut(ids, false) : f.board.copy(ids), int(ZQErrC_ok));
+
+        QStringList asked;
+        BoxWatch* none = cut ? new BoxWatch : nullptr;
+        BoxSeen first, second;
+        if (!cut) {
+            zq_when_modal_shown<ZQMessageBoxQt>([&](ZQMessageBoxQt* box) {
+                asked << box->windowTitle() + ": " + box->findChild<QLabel*>("messageField")->text();
+                answer_question(second, "Yes");
+                click_bar_button(box, "Yes");
+            });
+        }
+        QCOMPARE(f.paste(plan->id()), int(ZQErrC_okFinished));
+        if (cut) {
+            QTest::qWait(200);
+            QCOMPARE(none->seen, 0);
+            delete none;
+            QCOMPARE(f.children_of(plan->id()), QStringList{"Carry"});
+            return;
+        }
+        QTRY_COMPARE(second.count, 1);
+        asked << second.title + ": " + second.message;
+        QCOMPARE(asked, (QStringList{"Paste: Do you want to remove planned time for these entries?",
+                                     "Paste: Do you want to remove spent time for these entries?"}));
+        QTRY_COMPARE(zq_alive<CreateEntryQt>(), 0);
+        const ZuvorEntry* copy = f.zuvor().find_entry(plan->descendant_ids(false).at(0));
+        QVERIFY(copy && copy != task);
+        const ZQDateSet& planned = copy->get_plan().get_planned();
+        QCOMPARE(planned.count(), 1);
+        QCOMPARE(planned.entry(0)->slot().start(), far);
+        QCOMPARE(copy->get_spent().get_sessions().count(), 0);
+        const ZuvorEntry* copyBelow = f.zuvor().find_entry(copy->descendant_ids(false).at(0));
+        QVERIFY(copyBelow);
+        QCOMPARE(copyBelow->get_spent().get_sessions().count(), 0);
+        // The originals keep theirs.
+        QCOMPARE(task->get_spent().get_sessions().count(), 1);
+        QCOMPARE(task->get_plan().get_planned().count(), 2);
+    }
+
+    // Paste As edits the new entries when the setting says so: one at once,
+    // two after the question, one after the other.
+    void paste_as_edits_the_new_entries_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("setting");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("editors");
+        QTest::newRow("one, on") << 1 << true << 0 << 1;
+        QTest::newRow("two, on") << 2 << true << 1 << 2;
+        QTest::newRow("one, off") << 1 << false << 0 << 0;
+        QTest::newRow("two, off") << 2 << false << 0 << 0;
+    }
+    void paste_as_edits_the_new_entries()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, setting);
+        QFETCH(int, questions);
+        QFETCH(int, editors);
+        Fixture f;
+        ZuvorSettings::UserValues values;
+        values.editPasteAs = setting;
+        f.zuvor().get_settings().use_fixed_user_values(values);
+        ZuvorEntry* plan = f.place("Plan", f.plan);
+        QVERIFY(plan);
+        ZQIdList ids;
+        for (int i = 0; i < count; ++i)
+            ids.add(ZQId(f.z->add("Copy " + std::to_string(i))->id()));
+        QCOMPARE(f.zuvor().write_session("Setup"), 0);
+        QCOMPARE(f.board.copy(ids), int(ZQErrC_ok));
+
+        BoxSeen seen;
+        QList<int> edited;
+        QTimer driver;
+        // Answers whatever comes: the question with Yes, every editor with Ok.
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<ZQMessageBoxQt*>(modal)) {
+                ++seen.count;
+                seen.message = box->findChild<QLabel*>("messageField")->text();
+                seen.title = box->windowTitle();
+                if (QPushButton* yes = zq_bar_button(box, "Yes"))
+                    QTest::mouseClick(yes, Qt::LeftButton);
+            } else if (auto* editor = qobject_cast<ZuvorEntryQt*>(modal)) {
+                if (editor->isVisible() && (edited.isEmpty() || edited.last() != editor->entry_id())) {
+                    edited << editor->entry_id();
+                    if (QPushButton* ok = zq_bar_button(editor, "Ok"))
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                }
+            }
+        });
+        driver.start(20);
+        QCOMPARE(f.paste_as(plan->id()), int(ZQErrC_okFinished));
+        QTRY_COMPARE(f.delivered(), QList<int>{int(ZQErrC_ok)});
+        driver.stop();
+        QCOMPARE(seen.count, questions);
+        if (questions) {
+            QCOMPARE(seen.title, QString("Paste As"));
+            QCOMPARE(seen.message, QString("Do you want to edit the new records?"));
+        }
+        const std::vector<int> made = plan->descendant_ids(false);
+        QCOMPARE(int(made.size()), count);
+        QCOMPARE(edited.size(), editors);
+        for (int i = 0; i < editors; ++i)
+            QCOMPARE(edited.at(i), made.at(size_t(i)));
+    }
+};
+
+QTEST_MAIN(TestCreateEntryQt)
+#include "moc_EntryEditorTest.cpp"
+#include "tst_createentryqt.moc"
