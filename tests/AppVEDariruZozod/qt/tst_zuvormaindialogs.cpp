@@ -238,9 +238,17 @@ private Q_SLOTS:
         const int noteId = f.zuvor().note_at(0)->id();
         int parent = 0;
         zq_when_modal_shown<ZuvorJotQt>([&](ZuvorJotQt* d) {
-            zq_when_modal_shown<CreateEntryQt>([&](CreateEntryQt* c) {
-                parent = c->parent_id();
-                c->close_dialog(ZQErrC_okCancel);
+            // A place with one type of child creates it at once and opens its
+            // editor; otherwise the create-entry dialog asks for the type.
+            zq_when_modal_shown<QDialog>([&](QDialog* shown) {
+                if (CreateEntryQt* c = qobject_cast<CreateEntryQt*>(shown)) {
+                    parent = c->parent_id();
+                    c->close_dialog(ZQErrC_okCancel);
+                } else if (ZuvorEntryQt* e = qobject_cast<ZuvorEntryQt*>(shown)) {
+                    const ZuvorEntry* made = f.zuvor().find_entry(e->entry_id());
+                    parent = made ? made->parent_id() : -1;
+                    press(e, "Cancel");
+                }
             });
             click_row(d->findChild<ZQTreeWidgetQt*>("newList"), "Order the timber");
         });
