@@ -166,10 +166,12 @@ private Q_SLOTS:
             when_open<TimeTypeQt>([&](TimeTypeQt* d) {
                 type_into(d, "timeTypeField", typed);
                 zq_when_modal_shown<TimeTypeMgrQt>([&](TimeTypeMgrQt* back) {
-                    // The list redraws a moment after the editor closes.
-                    QTRY_COMPARE_WITH_TIMEOUT(rows(back).size(), listed.size(), 3000);
-                    after = rows(back);
-                    click_bar_button(back, "Close");
+                    // The step can run before the editor's own loop has
+                    // returned, and so before the list's redraw: read it later.
+                    QTimer::singleShot(300, back, [&after, back] {
+                        after = rows(back);
+                        click_bar_button(back, "Close");
+                    });
                 });
                 QTest::keyClick(d->findChild<QLineEdit*>("timeTypeField"), Qt::Key_Return, Qt::ControlModifier);
             });
