@@ -2,7 +2,7 @@
 // name, what the runner hands the engine, links, the Note link command and
 // the window's own part of the actions.
 #include "../../LibGui/qt/ZQModalStep.h"
-#include "../zuvor/PlannerTestDb.h"
+#include "ZuvorMainWindowFixture.h"
 #include "application/ZQApplication.h"
 #include "base/ZQNotifyScheme.h"
 #include "log/ZQError.h"
@@ -38,102 +38,34 @@ namespace {
 // Wednesday 2026-06-10 12:00 UTC.
 const std::int64_t Noon = 1781092800;
 
-ZQIdList ids_of(std::initializer_list<ZQId> ids)
-{
-    ZQIdList list;
-    for (const ZQId& id : ids)
-        list.add(id);
-    return list;
-}
-
 } // namespace
 
 class TestZuvorMainActions : public QObject
 {
     Q_OBJECT
     TestHome m_home;
-    int m_files = 0;
-    ZuvorMainQt* m_window = nullptr;
-    std::vector<int> m_tasks;
+    ZuvorMainWindowFixture f;
+    // Short names for the fixture's window and tasks.
+    ZuvorMainQt*& m_window = f.window;
+    std::vector<int>& m_tasks = f.tasks;
 
-    // A data file with an owner and three tasks.
-    QString make_file()
-    {
-        const QString path = m_home.path(QString("files/actions%1.zqd").arg(++m_files));
-        QDir().mkpath(m_home.path("files"));
-        PlannerTestZuvor db(path);
-        if (db.status != ZQErrC_ok || !db.resource("Ann"))
-            return QString();
-        for (const char* title : {"Design the hull", "Order the timber", "Launch"}) {
-            ZuvorEntry* e = db.entry_of_kind(title, 'T');
-            if (!e)
-                return QString();
-            e->duration_pair().orig.set_duration(ZQDuration(2 * 3600));
-        }
-        db.zuvor.get_settings().set_is_set_up(true);
-        if (db.zuvor.save(true, false, false) != ZQErrC_ok)
-            return QString();
-        return path;
-    }
-
-    ZuvorMainQt* open_window(const QString& path)
-    {
-        for (const char* key : {".x", ".y", ".width", ".height", ".max"})
-            ZQParam::instance()->set_system(std::string("ZuvorMainQt") + key, "");
-        if (ZQApplication::instance()->add_recent_file(path.toStdString(), 0) != ZQErrC_ok)
-            return nullptr;
-        ZuvorMainQt* window = nullptr;
-        if (ZuvorMainQt::create(path.toStdString(), 0, std::string(), 0, 0, &window) != ZQErrC_ok || !window)
-            return nullptr;
-        window->set_test_mode(true);
-        window->resize(1431, 743);
-        QPointer<ZuvorMainQt> guard(window);
-        if (!QTest::qWaitFor([&] { return guard && guard->started(); }, 20000))
-            return nullptr;
-        return window;
-    }
-
-    Zuvor& zuvor() { return m_window->ZuvorActionMgr::zuvor(); }
-
-    ZuvorEntry* task(int i) { return zuvor().find_entry(m_tasks.at(i)); }
+    Zuvor& zuvor() { return f.zuvor(); }
+    ZuvorEntry* task(int i) { return f.task(i); }
+    static ZQIdList ids_of(std::initializer_list<ZQId> ids) { return ZuvorMainWindowFixture::ids_of(ids); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.is_valid());
+        f.home = &m_home;
         QVERIFY(zq_start_dialog_tests("tst_zuvormainactions"));
         planner_test_pin_clock(Noon);
         ZQNotifyScheme::set_tray_messages_check(nullptr);
     }
 
     // Each test gets a fresh window on a fresh file.
-    void init()
-    {
-        const QString path = make_file();
-        QVERIFY(!path.isEmpty());
-        m_window = open_window(path);
-        QVERIFY(m_window);
-        m_tasks.clear();
-        for (const char* title : {"Design the hull", "Order the timber", "Launch"}) {
-            ZuvorEntry* e = nullptr;
-            for (int i = 0; i < zuvor().root_entry_count(); ++i)
-                if (zuvor().get_root_entry(i)->summary() == title)
-                    e = zuvor().get_root_entry(i);
-            QVERIFY(e);
-            m_tasks.push_back(e->id());
-        }
-    }
-
-    void cleanup()
-    {
-        if (!m_window)
-            return;
-        QPointer<ZuvorMainQt> guard(m_window);
-        m_window->clipboard()->clear();
-        m_window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_window = nullptr;
-    }
+    void init() { QVERIFY(f.open()); }
+    void cleanup() { f.close(); }
 
     void cleanupTestCase()
     {
