@@ -277,15 +277,9 @@ int ZuvorEntryQt::setup_tabs()
         return error_add_context(ZQ_HERE);
     if (error_is_failure(setup_repeat()))
         return error_add_context(ZQ_HERE);
-    if (error_is_failure(update_depend()))
-        return error_add_context(ZQ_HERE);
-    if (error_is_failure(update_scripts()))
-        return error_add_context(ZQ_HERE);
-    if (error_is_failure(update_properties()))
-        return error_add_context(ZQ_HERE);
     if (error_is_failure(setup_time_types()))
         return error_add_context(ZQ_HERE);
-    if (error_is_failure(fill_tags()))
+    if (error_is_failure(refill_tabs()))
         return error_add_context(ZQ_HERE);
     ui->baselineForm->focus_first();
     const ZQDateSlot& slot = e->get_time().get_time_slot();
@@ -331,6 +325,16 @@ int ZuvorEntryQt::update_scripts()
     return ZQErrC_ok;
 }
 
+// What the set-up and every redraw refill alike.
+int ZuvorEntryQt::refill_tabs()
+{
+    for (int (ZuvorEntryQt::*step)() : {&ZuvorEntryQt::update_depend, &ZuvorEntryQt::update_scripts,
+                                         &ZuvorEntryQt::update_properties, &ZuvorEntryQt::fill_tags})
+        if (error_is_failure((this->*step)()))
+            return error_add_context(ZQ_HERE);
+    return ZQErrC_ok;
+}
+
 int ZuvorEntryQt::do_update_display()
 {
     ZuvorEntry* e = entry();
@@ -340,15 +344,9 @@ int ZuvorEntryQt::do_update_display()
         return error_add_context(ZQ_HERE);
     if (error_is_failure(update_repeat()))
         return error_add_context(ZQ_HERE);
-    if (error_is_failure(update_depend()))
-        return error_add_context(ZQ_HERE);
-    if (error_is_failure(update_scripts()))
-        return error_add_context(ZQ_HERE);
-    if (error_is_failure(update_properties()))
-        return error_add_context(ZQ_HERE);
     if (error_is_failure(fill_sessions()))
         return error_add_context(ZQ_HERE);
-    if (error_is_failure(fill_tags()))
+    if (error_is_failure(refill_tabs()))
         return error_add_context(ZQ_HERE);
 
     std::string title = kind_name(e->kind_letter()) + ": " + e->summary();

@@ -174,6 +174,8 @@ private:
     int setup_repeat();
     int update_repeat();
     int update_scripts();
+    // The dependency, script, properties and tags tabs, as set-up and redraw refill them.
+    int refill_tabs();
     void set_page_present(QWidget* page, const char* text, bool present);
     int cancel_edit();
 
