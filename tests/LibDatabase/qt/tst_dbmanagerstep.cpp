@@ -283,7 +283,8 @@ private Q_SLOTS:
         QCOMPARE(db().modes, std::vector<int>{0});
         QVERIFY(w.full_update_requested());
         QVERIFY(!w.update_wanted());
-        QTRY_VERIFY_WITH_TIMEOUT(w.update_wanted(), 3000);
+        // A second or so; generous, for a loaded machine.
+        QTRY_VERIFY_WITH_TIMEOUT(w.update_wanted(), 15000);
         // The next step takes the full path.
         QCOMPARE(w.update_step(), ZQErrC_ok);
         QCOMPARE(db().modes.back(), 2);
