@@ -123,7 +123,7 @@ int ZuvorEntryQt::update_depend()
     if (error_is_failure(specific->end_refill()))
         return error_add_context(ZQ_HERE);
 
-    // A derived name list is the spec's to set: the buttons still work on the entry.
+    // A derived name list is the object spec's to set: the buttons still work on the entry.
     ZQTreeWidgetQt* names = ui->nameDependList;
     const ZQVariable* derived = e->find_variable("Depend_Title", false);
     names->setEnabled(!(derived && derived->is_derived()));

@@ -224,7 +224,7 @@ private Q_SLOTS:
     }
 
     // Title, spec line, the redundant fields and their warning, and a
-    // control whose variable the spec derives.
+    // control whose variable the object spec derives.
     void the_display_follows_the_entry()
     {
         EditorFixture f(QStringList{});
