@@ -283,11 +283,13 @@ private Q_SLOTS:
         QCOMPARE(db().modes, std::vector<int>{0});
         QVERIFY(w.full_update_requested());
         QVERIFY(!w.update_wanted());
-        // A second or so; generous, for a loaded machine.
-        QTRY_VERIFY_WITH_TIMEOUT(w.update_wanted(), 15000);
-        // The next step takes the full path.
-        QCOMPARE(w.update_step(), ZQErrC_ok);
+        // The expiry a second later wants a step, and the window's own
+        // frequent timer takes it on the full path. Waiting on the step,
+        // not the flag: on a loaded machine both timers fire between two
+        // polls and the step clears the flag at once.
+        QTRY_VERIFY_WITH_TIMEOUT(db().modes.size() >= 2, 15000);
         QCOMPARE(db().modes.back(), 2);
+        QVERIFY(!w.update_wanted());
         ZQLocalService::instance()->set_share_folder(std::string());
     }
 };
