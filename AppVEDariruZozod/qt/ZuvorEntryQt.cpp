@@ -113,6 +113,8 @@ ZuvorEntryQt::ZuvorEntryQt(Zuvor* db, ZuvorEntry* entry, int subItem, bool isNew
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &ZuvorEntryQt::do_refresh);
     connect(m_details, &ZQDEntryEditPageQt::modified, this, &ZuvorEntryQt::entry_modified);
     connect(ui->repeatForm, &ZQDateRepeatFormQt::show_hide_toolbar_sig, this, &ZuvorEntryQt::show_hide_toolbar);
+    connect(ui->repeatForm, &ZQDateRepeatFormQt::create_sequence_sig, this, &ZuvorEntryQt::create_sequence);
+    connect(ui->mergeButton, &QPushButton::clicked, this, &ZuvorEntryQt::merge_pressed);
 
     ui->baselineForm->set_owner(this);
     ui->baselineForm->set_columns(2);
@@ -133,6 +135,9 @@ ZuvorEntryQt::ZuvorEntryQt(Zuvor* db, ZuvorEntry* entry, int subItem, bool isNew
     ui->mButtonBox->hide();
     bar->add_ok_cancel(this, &ZuvorEntryQt::ok_pressed, this, &ZuvorEntryQt::cancel_pressed);
     bar->add_spacer(true);
+    ZQButtonQt* clone = bar->add_button(":/images/32/Copy.png", "Clone this entry.", true, false, this,
+                                        &ZuvorEntryQt::clone_pressed, "Ctrl+Shift+C");
+    clone->setObjectName("cloneButton");
     ZQButtonQt* note = bar->add_button(":/LibGui/images/32/Jot.png", "Add a quick note.", true, false, this,
                                        &ZuvorEntryQt::quick_note, "J");
     note->setObjectName("quickNoteButton");
@@ -287,49 +292,12 @@ int ZuvorEntryQt::setup_tabs()
     return ZQErrC_ok;
 }
 
-ZQDateSlot ZuvorEntryQt::repeat_range() const
-{
-    const ZuvorEntry* e = entry();
-    if (!e)
-        return ZQDateSlot();
-    if (e->get_entry_type() == 'A')
-        return e->get_time().get_time_slot();
-    // In the order entered, even when the start-after date is the later one.
-    return ZQDateSlot(e->get_due().get_start_after_orig(), e->get_due().get_due_orig(), false);
-}
-
-int ZuvorEntryQt::setup_repeat()
-{
-    ZuvorEntry* e = entry();
-    if (!e)
-        return ZQErrC_ok;
-    const char kind = e->get_entry_type();
-    if (error_is_failure(ui->repeatForm->set_repeat(e->repeat(), e, repeat_range(), kind == 'A' || kind == 'T')))
-        return error_add_context(ZQ_HERE);
-    return update_repeat();
-}
-
-int ZuvorEntryQt::update_repeat()
-{
-    // The form keeps its own rule: only the range follows the entry.
-    ui->repeatForm->set_slot(repeat_range());
-    if (error_is_failure(ui->repeatForm->do_update_display()))
-        return error_add_context(ZQ_HERE);
-    return ZQErrC_ok;
-}
-
-int ZuvorEntryQt::update_scripts()
-{
-    if (error_is_failure(ui->scriptForm->do_update_display()))
-        return error_add_context(ZQ_HERE);
-    return ZQErrC_ok;
-}
-
 // What the set-up and every redraw refill alike.
 int ZuvorEntryQt::refill_tabs()
 {
-    for (int (ZuvorEntryQt::*step)() : {&ZuvorEntryQt::update_depend, &ZuvorEntryQt::update_scripts,
-                                         &ZuvorEntryQt::update_properties, &ZuvorEntryQt::fill_tags})
+    for (int (ZuvorEntryQt::*step)() : {&ZuvorEntryQt::update_depend, &ZuvorEntryQt::update_urls,
+                                         &ZuvorEntryQt::update_scripts, &ZuvorEntryQt::update_properties,
+                                         &ZuvorEntryQt::fill_tags})
         if (error_is_failure((this->*step)()))
             return error_add_context(ZQ_HERE);
     return ZQErrC_ok;

@@ -153,6 +153,20 @@ public Q_SLOTS:
     void add_entry_pressed();
     void new_entry_added();
 
+    // Properties tab's spec, merge and redundant variables; the clone button
+    // (ZuvorEntryQtProps.cpp).
+    void on_changeButton_clicked();
+    void spec_selected(const std::string& spec);
+    void merge_pressed();
+    void merge_selected(int id);
+    void on_removeButton_clicked();
+    void confirm_remove_variables(std::string option, ZQTarvel::ZQId id);
+    void clone_pressed();
+
+    // Repeat tab's sequence and the script tab's URL field (ZuvorEntryQtRepeat.cpp).
+    void create_sequence(int count);
+    void on_urlField_textChanged();
+
 public:
     // Tags tab: the tags, then the suggestions; how often they were filled.
     int fill_tags();
@@ -173,7 +187,12 @@ private:
     ZQDateSlot repeat_range() const;
     int setup_repeat();
     int update_repeat();
+    int update_urls();
     int update_scripts();
+    // Properties tab (ZuvorEntryQtProps.cpp).
+    int merge_in(int pickedId);
+    int remove_redundant();
+    int add_clone(int& copyId);
     // The dependency, script, properties and tags tabs, as set-up and redraw refill them.
     int refill_tabs();
     void set_page_present(QWidget* page, const char* text, bool present);
