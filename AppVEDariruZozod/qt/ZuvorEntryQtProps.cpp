@@ -11,6 +11,7 @@
 #include "qt/ItemSearchQt.h"
 #include "qt/ZQFormQt.h"
 #include "qt/ZQMessageBoxQt.h"
+#include "qt/ZQScriptListQt.h"
 #include "qt/ZQSelectBoxQt.h"
 #include "ui_ZuvorEntryQt.h"
 #include "zuvor/Zuvor.h"
@@ -72,6 +73,8 @@ void ZuvorEntryQt::spec_selected(const std::string& spec)
     if (show_step([&] { return m_db->recalculate_variables(-1, true); }) >= 2)
         return;
     m_modified = true;
+    // The script list looked the old spec's scripts up.
+    show_step([&] { return ui->scriptForm->set_object(m_db, e); });
     show_step([&] { return setup_tabs(); });
 }
 

@@ -200,14 +200,14 @@ private Q_SLOTS:
         QCOMPARE(qs(z.effective_spec(f.entry("Task"))->name()), QString(ZQDatabase::DefaultSpecName));
         QVERIFY(define(z, "zoo", "inherits Default;\n") >= 0);
         QVERIFY(define(z, "City", "inherits Default;\n$<EntryType> = eval(\"Journal\");\n"
-                                  "$<Label> = eval(\"$<Title> (label)\");\n") >= 0);
+                                  "$<Label> = eval(\"$<Title> (label)\");\n@Script tidy \"x = 1;\";\n") >= 0);
         QVERIFY(define(z, "Beach", "inherits Default;\n") >= 0);
         QVERIFY(define(z, "Abstract", "inherits Default;\nbaseOnly;\n") >= 0);
         QVERIFY(define(z, "Gone", "inherits Default;\ndefunct;\n") >= 0);
         QVERIFY(define(z, "Elsewhere", "$<Label> = init(\"\");\n") >= 0);
         QCOMPARE(z.write_session("Spec set-up"), ZQErrC_ok);
 
-        QString title, prompt, specLine, label, kind;
+        QString title, prompt, specLine, label, kind, specScripts;
         std::vector<std::string> choices;
         QStringList tabsBefore, tabsAfter;
         bool modified = false, kindEnabled = true;
@@ -233,6 +233,8 @@ private Q_SLOTS:
             kind = d->findChild<QComboBox*>("typeCombo")->currentText();
             kindEnabled = d->findChild<QComboBox*>("typeCombo")->isEnabled();
             label = form_value(d->details_page(), "Label");
+            if (ZQTreeWidgetQt* scripts = d->findChild<ZQTreeWidgetQt*>("specScriptList"))
+                specScripts = scripts->topLevelItemCount() == 1 ? scripts->topLevelItem(0)->text(0) : QString();
             click_bar_button(d, "Ok");
         });
         QCOMPARE(f.open("Task"), ZQErrC_ok);
@@ -245,6 +247,7 @@ private Q_SLOTS:
         QCOMPARE(kind, QString("Journal"));
         QVERIFY(!kindEnabled);
         QCOMPARE(label, QString("Task (label)"));
+        QCOMPARE(specScripts, QString("tidy"));
         QCOMPARE(f.entry("Task")->spec_id(), z.find_spec_by_name("City")->id());
         QCOMPARE(prompt, QString("Select the new spec"));
         QCOMPARE(qs(z.undo_label()), QString("Edit Entry"));
