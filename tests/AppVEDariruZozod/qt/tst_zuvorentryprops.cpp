@@ -321,8 +321,17 @@ private Q_SLOTS:
 
     // Mend: the picked entry is gone at once, so what the edited entry took
     // of it is the new starting point: Cancel drops only later changes.
+    // An entry just created is kept too: deleting it would take the picked
+    // entry's children with it.
+    void cancel_after_a_merge_keeps_the_merge_data()
+    {
+        QTest::addColumn<bool>("created");
+        QTest::newRow("stored entry") << false;
+        QTest::newRow("entry just created") << true;
+    }
     void cancel_after_a_merge_keeps_the_merge()
     {
+        QFETCH(bool, created);
         MergeFixture f;
         bool bookmarkedInEditor = false;
         when_editor(f.id("Task"), [&](ZuvorEntryQt* d) {
@@ -335,7 +344,7 @@ private Q_SLOTS:
             answer_question(f.leave, "Yes");
             click_bar_button(d, "Cancel");
         });
-        QCOMPARE(f.open("Task"), ZQErrC_okCancel);
+        QCOMPARE(f.open_id(f.id("Task"), -1, created), ZQErrC_okCancel);
         QVERIFY(bookmarkedInEditor);
         QCOMPARE(f.leave.count, 1);
         const ZuvorEntry* task = f.entry("Task");

@@ -196,7 +196,6 @@ private Q_SLOTS:
             show_tab(d, "propertiesTab");
             show_tab(d, "scriptTab");
             QCOMPARE(field->toPlainText(), QString("http://a.example\nhttp://b.example\nhttp://c.example"));
-            QVERIFY(save_screen(d, "zuvorentry_script"));
             click_bar_button(d, "Ok");
         });
         QCOMPARE(f.open("Task"), ZQErrC_ok);
@@ -277,7 +276,8 @@ private Q_SLOTS:
         QVERIFY(spec >= 0);
         ZuvorEntry* e = f.entry("Task");
         e->set_spec_id(spec);
-        QCOMPARE(e->add_script(new ZQDBScript("remind", "y = 2;")), ZQErrC_ok);
+        QCOMPARE(e->add_script(new ZQDBScript("remind", "y = 2;", "Ctrl+R")), ZQErrC_ok);
+        e->get_command().set_commands("http://a.example;http://b.example");
         QCOMPARE(z.write_session("Scripts"), ZQErrC_ok);
         QStringList own, specs, ownLater;
         when_editor(e->id(), [&](ZuvorEntryQt* d) {
@@ -289,6 +289,7 @@ private Q_SLOTS:
             show_tab(d, "propertiesTab");
             show_tab(d, "scriptTab");
             ownLater = script_rows(d, "userScriptList");
+            QVERIFY(save_screen(d, "zuvorentry_script"));
             click_bar_button(d, "Ok");
         });
         QCOMPARE(f.open("Task"), ZQErrC_ok);
