@@ -219,6 +219,7 @@ private Q_SLOTS:
                 if (QLabel* text = box->findChild<QLabel*>("titleLabel"))
                     prompt = text->isVisibleTo(box) ? text->text() : QString("(hidden)");
                 choices = box->choices();
+                QVERIFY(save_screen(box, "zuvorentry_spec_choice"));
                 ZQTreeWidgetQt* list = box->select_list();
                 const auto at = std::find(choices.begin(), choices.end(), std::string("City"));
                 QTreeWidgetItem* row = list->find_item(ZQId(static_cast<int>(at - choices.begin())));

@@ -338,6 +338,7 @@ private Q_SLOTS:
                 operation = last_operations(f.zuvor(), 1).value(0);
                 count = s->findChild<QSpinBox*>("countField")->value();
                 editorShowing = d->isVisible();
+                QVERIFY(save_screen(s, "zuvorentry_sequence"));
                 if (confirm)
                     s->findChild<QSpinBox*>("countField")->setValue(3);
                 click_bar_button(s, confirm ? "Ok" : "Cancel");
