@@ -193,7 +193,7 @@ private:
     int merge_in(int pickedId);
     int remove_redundant();
     int add_clone(int& copyId);
-    // The dependency, script, properties and tags tabs, as set-up and redraw refill them.
+    // The dependency, URL, script, properties and tags tabs, as set-up and redraw refill them.
     int refill_tabs();
     void set_page_present(QWidget* page, const char* text, bool present);
     int cancel_edit();

@@ -4,6 +4,7 @@
 // driven once it is the modal window, and the answers to its questions.
 #include "../zuvor/ActionTestZuvor.h"
 #include "DayTypeDialogTest.h"
+#include "db/ZQObjectSpec.h"
 #include "qt/ZQDEntryEditDetailsQt.h"
 #include "qt/ZQSlotQt.h"
 #include "qt/ZuvorEntryQt.h"
@@ -121,6 +122,15 @@ struct BoxWatch
     QTimer timer;
     int seen = 0;
 };
+
+// A spec compiled from its definition text; -1 when the zuvor refuses it.
+inline int define_spec(Zuvor& zuvor, const std::string& name, const std::string& text)
+{
+    if (error_is_failure(zuvor.define_spec(name, text, true)) || error_is_failure(zuvor.resolve_specs(false)))
+        return -1;
+    const ZQObjectSpec* spec = zuvor.find_spec_by_name(name);
+    return spec ? spec->id() : -1;
+}
 
 // The pages of the editor's tabs by object name, the details page as "details".
 inline QStringList tab_pages(ZuvorEntryQt* editor)

@@ -32,15 +32,6 @@ void click(QWidget* editor, const char* name)
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, b->height() / 2));
 }
 
-// A spec compiled from its definition; -1 when the zuvor refuses it.
-int define(Zuvor& zuvor, const std::string& name, const std::string& text)
-{
-    if (error_is_failure(zuvor.define_spec(name, text, true)) || error_is_failure(zuvor.resolve_specs(false)))
-        return -1;
-    const ZQObjectSpec* spec = zuvor.find_spec_by_name(name);
-    return spec ? spec->id() : -1;
-}
-
 // The value that a form of the page shows for the label.
 QString form_value(QWidget* page, const std::string& label)
 {
@@ -171,7 +162,7 @@ private Q_SLOTS:
     {
         EditorFixture f;
         // Another spec, but none based on the governing one.
-        QVERIFY(define(f.zuvor(), "Trip", "$<Label> = init(\"\");\n") >= 0);
+        QVERIFY(define_spec(f.zuvor(), "Trip", "$<Label> = init(\"\");\n") >= 0);
         const int before = f.entry("Task")->spec_id();
         BoxSeen seen;
         bool modified = true;
@@ -198,13 +189,13 @@ private Q_SLOTS:
         Zuvor& z = f.zuvor();
         // The place of a top-level entry is governed by the default spec.
         QCOMPARE(qs(z.effective_spec(f.entry("Task"))->name()), QString(ZQDatabase::DefaultSpecName));
-        QVERIFY(define(z, "zoo", "inherits Default;\n") >= 0);
-        QVERIFY(define(z, "City", "inherits Default;\n$<EntryType> = eval(\"Journal\");\n"
+        QVERIFY(define_spec(z, "zoo", "inherits Default;\n") >= 0);
+        QVERIFY(define_spec(z, "City", "inherits Default;\n$<EntryType> = eval(\"Journal\");\n"
                                   "$<Label> = eval(\"$<Title> (label)\");\n@Script tidy \"x = 1;\";\n") >= 0);
-        QVERIFY(define(z, "Beach", "inherits Default;\n") >= 0);
-        QVERIFY(define(z, "Abstract", "inherits Default;\nbaseOnly;\n") >= 0);
-        QVERIFY(define(z, "Gone", "inherits Default;\ndefunct;\n") >= 0);
-        QVERIFY(define(z, "Elsewhere", "$<Label> = init(\"\");\n") >= 0);
+        QVERIFY(define_spec(z, "Beach", "inherits Default;\n") >= 0);
+        QVERIFY(define_spec(z, "Abstract", "inherits Default;\nbaseOnly;\n") >= 0);
+        QVERIFY(define_spec(z, "Gone", "inherits Default;\ndefunct;\n") >= 0);
+        QVERIFY(define_spec(z, "Elsewhere", "$<Label> = init(\"\");\n") >= 0);
         QCOMPARE(z.write_session("Spec set-up"), ZQErrC_ok);
 
         QString title, prompt, specLine, label, kind, specScripts;
@@ -375,7 +366,7 @@ private Q_SLOTS:
     void remove_redundant_variables()
     {
         EditorFixture f;
-        const int trip = define(f.zuvor(), "Trip", "$<Label> = init(\"\");\n");
+        const int trip = define_spec(f.zuvor(), "Trip", "$<Label> = init(\"\");\n");
         QVERIFY(trip >= 0);
         ZuvorEntry* task = f.entry("Task");
         task->set_spec_id(trip);

@@ -56,14 +56,6 @@ QStringList script_rows(ZuvorEntryQt* d, const char* list)
     return rows;
 }
 
-int define(Zuvor& zuvor, const std::string& name, const std::string& text)
-{
-    if (error_is_failure(zuvor.define_spec(name, text, true)) || error_is_failure(zuvor.resolve_specs(false)))
-        return -1;
-    const ZQObjectSpec* spec = zuvor.find_spec_by_name(name);
-    return spec ? spec->id() : -1;
-}
-
 } // namespace
 
 class TestZuvorEntryRepeat : public QObject
@@ -247,7 +239,8 @@ private Q_SLOTS:
     {
         EditorFixture f;
         Zuvor& z = f.zuvor();
-        const int spec = define(z, "Linked", "inherits Default;\n$<Command> = eval(\"http://derived.example\");\n");
+        const int spec =
+            define_spec(z, "Linked", "inherits Default;\n$<Command> = eval(\"http://derived.example\");\n");
         QVERIFY(spec >= 0);
         ZuvorEntry* e = f.entry("Task");
         QCOMPARE(z.apply_spec(e, spec, true), ZQErrC_ok);
@@ -272,7 +265,7 @@ private Q_SLOTS:
     {
         EditorFixture f;
         Zuvor& z = f.zuvor();
-        const int spec = define(z, "Scripted", "inherits Default;\n@Script tidy \"x = 1;\";\n");
+        const int spec = define_spec(z, "Scripted", "inherits Default;\n@Script tidy \"x = 1;\";\n");
         QVERIFY(spec >= 0);
         ZuvorEntry* e = f.entry("Task");
         e->set_spec_id(spec);
