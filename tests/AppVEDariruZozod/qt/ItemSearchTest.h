@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QtTest/QtTest>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -35,6 +36,23 @@ inline ZQButtonQt* picker_button(ItemSearchQt* picker, const QString& tip)
 inline void press_ok(ItemSearchQt* picker)
 {
     QTest::mouseClick(zq_bar_button(picker, "Ok"), Qt::LeftButton);
+}
+
+// The next picker to show: its refused ids, then the entry picked (-1: Cancel).
+inline void answer_next_picker(int id, std::vector<int>* excluded = nullptr)
+{
+    zq_when_modal_shown<ItemSearchQt>([id, excluded](ItemSearchQt* p) {
+        if (excluded)
+            *excluded = p->excluded();
+        if (id < 0) {
+            QTest::mouseClick(zq_bar_button(p, "Cancel"), Qt::LeftButton);
+            return;
+        }
+        QVERIFY(click_entry_row(p->item_list(), id));
+        press_ok(p);
+        if (p->isVisible())
+            p->close_dialog(-1, true);
+    });
 }
 
 // The next message box's title and text, then it is closed.

@@ -70,24 +70,6 @@ QList<int> depends(const ZuvorEntry* e)
     return ids;
 }
 
-// The picker that the add button opens: its excluded ids, then the entry
-// picked (-1: Cancel).
-void pick_next(int id, std::vector<int>* excluded = nullptr)
-{
-    zq_when_modal_shown<ItemSearchQt>([id, excluded](ItemSearchQt* p) {
-        if (excluded)
-            *excluded = p->excluded();
-        if (id < 0) {
-            QTest::mouseClick(zq_bar_button(p, "Cancel"), Qt::LeftButton);
-            return;
-        }
-        QVERIFY(click_entry_row(p->item_list(), id));
-        press_ok(p);
-        if (p->isVisible())
-            p->close_dialog(-1, true);
-    });
-}
-
 // The name editor's answer: the text typed over the given one, or Cancel.
 void name_next(const QString& typed, bool cancel = false, QString* shown = nullptr)
 {
@@ -191,7 +173,7 @@ private Q_SLOTS:
                 click_row(specific(d), selected.toInt());
             else if (!selected.isEmpty())
                 click_row(specific(d), f.id(selected.toStdString()));
-            pick_next(f.id("C"));
+            answer_next_picker(f.id("C"));
             press(d, "addDependSpecButton");
             dependsShown = group_titles(d, -1);
             blocksShown = group_titles(d, -2);
@@ -234,7 +216,7 @@ private Q_SLOTS:
         int answered = -2;
         when_editor(task->id(), [&](ZuvorEntryQt* d) {
             show_tab(d, "dependTab");
-            pick_next(-1, &excluded);
+            answer_next_picker(-1, &excluded);
             press(d, "addDependSpecButton");
             answered = depends(f.entry("Task")).size();
             QTest::mouseClick(zq_bar_button(d, "Cancel"), Qt::LeftButton);
@@ -256,13 +238,13 @@ private Q_SLOTS:
         f.edit([&](ZuvorEntryQt* d) {
             // Blocks side: Task waits for A and, through A, for D.
             click_row(specific(d), -2);
-            pick_next(-1, &blocksSide);
+            answer_next_picker(-1, &blocksSide);
             press(d, "addDependSpecButton");
             // C now waits for Task: Task may not wait for C.
-            pick_next(f.id("C"));
+            answer_next_picker(f.id("C"));
             press(d, "addDependSpecButton");
             click_row(specific(d), -1);
-            pick_next(-1, &dependsSide);
+            answer_next_picker(-1, &dependsSide);
             press(d, "addDependSpecButton");
         });
         auto has = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
@@ -284,7 +266,7 @@ private Q_SLOTS:
         BoxSeen seen;
         f.edit([&](ZuvorEntryQt* d) {
             click_row(specific(d), -2);
-            pick_next(f.id("C"));
+            answer_next_picker(f.id("C"));
             press(d, "addDependSpecButton");
             click_row(specific(d), f.id("B"));
             press(d, "removeDependSpecButton");
@@ -309,13 +291,13 @@ private Q_SLOTS:
         f.edit([&](ZuvorEntryQt* d) {
             // The picker's -1 redraws and leaves the flag.
             f.task()->set_summary("Task renamed");
-            pick_next(-1);
+            answer_next_picker(-1);
             press(d, "addDependSpecButton");
             titleAfterCancel << d->windowTitle();
             modified << d->is_modified();
             // An entry listed already: no list changes, yet modified.
             click_row(specific(d), f.id("A"));
-            pick_next(f.id("A"));
+            answer_next_picker(f.id("A"));
             press(d, "addDependSpecButton");
             modified << d->is_modified();
             shown << group_titles(d, -1);

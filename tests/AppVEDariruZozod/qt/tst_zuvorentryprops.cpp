@@ -66,23 +66,6 @@ QList<int> tag_ids(const ZuvorEntry* e)
     return ids;
 }
 
-// The picker that Merge Other opens: its refused ids, then the entry picked (-1: Cancel).
-void pick_next(int id, std::vector<int>* excluded = nullptr)
-{
-    zq_when_modal_shown<ItemSearchQt>([id, excluded](ItemSearchQt* p) {
-        if (excluded)
-            *excluded = p->excluded();
-        if (id < 0) {
-            QTest::mouseClick(zq_bar_button(p, "Cancel"), Qt::LeftButton);
-            return;
-        }
-        QVERIFY(click_entry_row(p->item_list(), id));
-        press_ok(p);
-        if (p->isVisible())
-            p->close_dialog(-1, true);
-    });
-}
-
 // Task under the project "Work" has the text "Mine"; Old (text "Theirs")
 // depends on Task and on Other, has the children Kid 1 and Kid 2, and
 // Fan is tagged with it. Task depends on Old.
@@ -267,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(f.zuvor().write_session("Texts"), ZQErrC_ok);
         when_editor(f.id("Task"), [&](ZuvorEntryQt* d) {
             show_tab(d, "propertiesTab");
-            pick_next(f.id("Old"));
+            answer_next_picker(f.id("Old"));
             click(d, "mergeButton");
             QTRY_VERIFY(gone(f.zuvor(), f.id("Old")));
             click_bar_button(d, "Ok");
@@ -287,10 +270,10 @@ private Q_SLOTS:
         bool modified = true;
         when_editor(f.id("Task"), [&](ZuvorEntryQt* d) {
             show_tab(d, "propertiesTab");
-            pick_next(-1, &refused);
+            answer_next_picker(-1, &refused);
             click(d, "mergeButton");
             QTRY_VERIFY(!refused.empty());
-            pick_next(f.id("Old"));
+            answer_next_picker(f.id("Old"));
             click(d, "mergeButton");
             QTRY_VERIFY(gone(f.zuvor(), f.id("Old")));
             operations = last_operations(f.zuvor(), 1);
@@ -328,7 +311,7 @@ private Q_SLOTS:
         bool bookmarkedInEditor = false;
         when_editor(f.id("Task"), [&](ZuvorEntryQt* d) {
             show_tab(d, "propertiesTab");
-            pick_next(f.id("Old"));
+            answer_next_picker(f.id("Old"));
             click(d, "mergeButton");
             QTRY_VERIFY(gone(f.zuvor(), f.id("Old")));
             click(d, "bookmarkCheckBox");
