@@ -339,7 +339,7 @@ int ZuvorMainQt::start_gui()
     m_zuvor->mark_for_recalculation(true, true, false, false);
     setWindowTitle(utf8(m_qtData.app_name()));
     setWindowIcon(QIcon(utf8(m_qtData.app_picture())));
-    ZQ_CHECK(fill_recent_menu(menuRecentFiles, this, SLOT(recent_seleted())));
+    ZQ_CHECK(fill_recent_files());
     ZQ_CHECK(ZQMainWindowQt::start_gui());
     actionNew->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     actionOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));

@@ -264,6 +264,8 @@ protected:
 
 private:
     void connect_file_actions();
+    // The recent files' entries, each once however often the window starts.
+    int fill_recent_files();
     // The preferences' steps once the dialog is up, and once it is accepted.
     void preferences_opened();
     void preferences_closed(int result);

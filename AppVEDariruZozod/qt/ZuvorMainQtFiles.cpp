@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QSplitter>
 
@@ -79,6 +80,18 @@ void ZuvorMainQt::connect_file_actions()
     connect(actionOpen, &QAction::triggered, this, &ZuvorMainQt::open_selected);
     connect(actionQuit, &QAction::triggered, this, &ZuvorMainQt::quit_selected);
     connect(actionPreferences, &QAction::triggered, this, &ZuvorMainQt::preferences_selected);
+}
+
+int ZuvorMainQt::fill_recent_files()
+{
+    // A later load starts the window again: the entries of the last start go first.
+    for (QAction* action : menuRecentFiles->actions())
+        if (!action->isSeparator()) {
+            menuRecentFiles->removeAction(action);
+            action->deleteLater();
+        }
+    ZQ_CHECK(fill_recent_menu(menuRecentFiles, this, SLOT(recent_seleted())));
+    return ZQErrC_ok;
 }
 
 // File > New and Open. Both go on while a file is loaded: the chosen file

@@ -243,6 +243,20 @@ private Q_SLOTS:
                 entry = a;
         QVERIFY(entry);
         QVERIFY(w()->menuRecentFiles->menuAction()->isVisible());
+        // A later start (after another load) lists each file once.
+        QCOMPARE(w()->start_gui(), int(ZQErrC_ok));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList listed;
+        for (QAction* a : w()->menuRecentFiles->actions())
+            if (!a->isSeparator())
+                listed << a->text();
+        QCOMPARE(listed.count(other), 1);
+        QCOMPARE(listed.removeDuplicates(), 0);
+        entry = nullptr;
+        for (QAction* a : w()->menuRecentFiles->actions())
+            if (a->text() == other)
+                entry = a;
+        QVERIFY(entry);
         entry->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(window_on(other) && window_on(other)->started(), 20000);
         QCOMPARE(window_count(), 2);
