@@ -244,8 +244,8 @@ public Q_SLOTS:
     // Files, preferences and quit.
 public:
     // A file that a window of the program shows already is raised there;
-    // any other opens in a new zuvor-mode window (mode: 0 an existing file,
-    // 1 one made by New).
+    // any other opens in a new window of this window's mode (mode: 0 an
+    // existing file, 1 one made by New).
     int new_main_window(const std::string& fileName, int mode, ZQDBManagerQt** window) override;
 
 public Q_SLOTS:
@@ -253,7 +253,7 @@ public Q_SLOTS:
     void open_selected();
     // A Recent Files entry: its text is the file's path.
     void recent_seleted();
-    // A Query menu entry: its text names the stored query.
+    // A Query menu entry: its text names the stored query; other senders do nothing.
     void query_triggered(bool checked);
     void preferences_selected();
     void quit_selected();

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSplitter>
 
@@ -164,8 +165,14 @@ int ZuvorMainQt::new_main_window(const std::string& fileName, int mode, ZQDBMana
 void ZuvorMainQt::query_triggered(bool)
 {
     auto* action = qobject_cast<QAction*>(sender());
-    if (action)
-        error_show(open_query_tab(action->text().toStdString(), {}), 2);
+    if (!action)
+        return;
+    QString name = action->text();
+    // A desktop theme may give menu entries accelerators of its own: a name
+    // that no query has is read without them ("&&" stays a "&").
+    if (!m_zuvor->find_query_by_name(name.toStdString()))
+        name.remove(QRegularExpression("&(?!&)"));
+    error_show(open_query_tab(name.toStdString(), {}), 2);
 }
 
 // Preferences. The dialog deletes itself once closed.

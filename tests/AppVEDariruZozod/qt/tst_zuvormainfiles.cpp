@@ -583,26 +583,31 @@ private Q_SLOTS:
     void query_entry_runs_only_from_a_menu_action_data()
     {
         QTest::addColumn<bool>("fromMenu");
-        QTest::newRow("menu entry") << true;
-        QTest::newRow("a button") << false;
+        QTest::addColumn<QString>("text");
+        QTest::newRow("menu entry") << true << "Everything";
+        // Desktop themes add accelerators to menu entries.
+        QTest::newRow("menu entry with an accelerator") << true << "Every&thing";
+        QTest::newRow("a button") << false << "Everything";
     }
 
     void query_entry_runs_only_from_a_menu_action()
     {
         QFETCH(bool, fromMenu);
+        QFETCH(QString, text);
         std::unique_ptr<ZQQuery> query(f.zuvor().new_query());
         query->set_name("Everything");
         query->set_text("Condition: From=e, Value=ID, GreaterThan=0;\nField: Title=Title, From=e, Value=Title;\n");
         QCOMPARE(f.zuvor().add_query(query), int(ZQErrC_ok));
         QCOMPARE(w()->fill_query_menu(), int(ZQErrC_ok));
         const int tabs = w()->mainTab->count();
-        QPushButton button("Everything");
+        QPushButton button(text);
         connect(&button, SIGNAL(clicked(bool)), w(), SLOT(query_triggered(bool)));
         QAction* entry = nullptr;
         for (QAction* a : w()->menuQuery->actions())
             if (a->text() == "Everything")
                 entry = a;
         QVERIFY(entry);
+        entry->setText(text);
         if (fromMenu)
             entry->trigger();
         else
