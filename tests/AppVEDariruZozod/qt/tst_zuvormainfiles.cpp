@@ -24,6 +24,7 @@
 #include "qt/ZQQueryResultQt.h"
 #include "qt/ZQSettingsEntry.h"
 #include "qt/ZQSettingsQt.h"
+#include "qt/WelcomeQt.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/RecalculateMgr.h"
 #include "zuvor/Timesheet.h"
@@ -211,18 +212,48 @@ private Q_SLOTS:
         QVERIFY(f.zuvor().is_loaded());
     }
 
-    // The chosen file opens in a window of its own; this one keeps its file.
-    void opened_file_gets_a_window_of_its_own()
+    void chosen_file_gets_a_window_of_its_own_data()
     {
-        const QString other = f.make_file();
+        QTest::addColumn<bool>("isNew");
+        QTest::newRow("new") << true;
+        QTest::newRow("open") << false;
+    }
+
+    // The chosen file opens in a window of its own (made there by New); this one keeps its file.
+    void chosen_file_gets_a_window_of_its_own()
+    {
+        QFETCH(bool, isNew);
+        const QString other = isNew ? m_home.path("files/fresh.zqd") : f.make_file();
         QVERIFY(!other.isEmpty());
+        if (isNew)
+            QFile::remove(other);
         RecordedChooser chooser(other);
-        w()->actionOpen->trigger();
+        // A new file is made as the load's question offers, and greets its first user.
+        auto answered = std::make_shared<int>(0);
+        if (isNew) {
+            zq_when_modal_shown<ZQMessageBoxQt>(
+                [answered](ZQMessageBoxQt* box) {
+                    ++*answered;
+                    press(box, "Create New");
+                },
+                1000);
+            zq_when_modal_shown<WelcomeQt>(
+                [answered](WelcomeQt* welcome) {
+                    ++*answered;
+                    QTest::keyClicks(welcome->name_field(), "Ann");
+                    press(welcome, "Start");
+                },
+                1500);
+        }
+        (isNew ? w()->actionNew : w()->actionOpen)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(window_on(other) && window_on(other)->started(), 20000);
         ZuvorMainQt* opened = window_on(other);
         QVERIFY(opened != w());
         QCOMPARE(opened->objectName(), QString("ZuvorMainQt"));
+        QCOMPARE(opened->mode(), isNew ? 1 : 0);
         QVERIFY(opened->ZuvorActionMgr::zuvor().is_loaded());
+        QTRY_COMPARE(*answered, isNew ? 2 : 0);
+        QVERIFY(QFileInfo::exists(other));
         QCOMPARE(window_count(), 2);
         QCOMPARE(window_on(qs(w()->file_name())), w());
     }
@@ -434,9 +465,10 @@ private Q_SLOTS:
         QCOMPARE(calendar.prev_month(), int(ZQErrC_ok));
         Timesheet& sheet = w()->timesheet().timesheet();
         sheet.set_current_week();
-        const ZQDate thisWeek = sheet.m_startDate;
+        // The week's first day keeps the time of day it was made at.
+        const ZQDate thisWeek = date_start_of_day(sheet.m_startDate);
         w()->timesheet().last_week_pressed();
-        QVERIFY(sheet.m_startDate != thisWeek);
+        QVERIFY(date_start_of_day(sheet.m_startDate) != thisWeek);
         QCOMPARE(ZQParam::instance()->set_system("ReminderTime", "25"), int(ZQErrC_ok));
         QCOMPARE(ZQParam::instance()->set_system("DisplayAllSlots", "1"), int(ZQErrC_ok));
 
@@ -492,7 +524,7 @@ private Q_SLOTS:
         // Moved when the dialog opened, and kept though it was cancelled.
         QVERIFY(today);
         QCOMPARE(date_start_of_day(calendar.current_date()), date_start_of_day(date_now()));
-        QCOMPARE(sheet.m_startDate, thisWeek);
+        QCOMPARE(date_start_of_day(sheet.m_startDate), thisWeek);
         QCOMPARE(stored("ReminderTime"), std::string("25"));
     }
 
