@@ -383,7 +383,7 @@ private Q_SLOTS:
 
     // Quit.
 
-    void quit_records_the_running_session()
+    void quit_records_the_running_session_and_ends_every_window()
     {
         const QString path = qs(w()->file_name());
         Zuvor& zuvor = f.zuvor();
@@ -395,6 +395,13 @@ private Q_SLOTS:
         QCOMPARE(zuvor.start_session(taskId, zuvor.get_resource(0)->id()), int(ZQErrC_ok));
         QVERIFY(zuvor.get_session_entry());
         planner_test_pin_clock(start + 1800);
+        // Quit ends every window, this one's and another's.
+        const QString otherPath = f.make_file();
+        ZQDBManagerQt* other = nullptr;
+        QCOMPARE(w()->new_main_window(otherPath.toStdString(), 0, &other), int(ZQErrC_ok));
+        QPointer<ZQDBManagerQt> otherGuard(other);
+        QTRY_VERIFY_WITH_TIMEOUT(otherGuard && otherGuard->started(), 20000);
+        static_cast<ZuvorMainQt*>(other)->ZuvorActionMgr::zuvor().set_auto_save(true);
         QPointer<ZuvorMainQt> guard(w());
         bool quitting = false;
         QMetaObject::Connection about = connect(qApp, &QCoreApplication::aboutToQuit, [&] { quitting = true; });
@@ -411,7 +418,7 @@ private Q_SLOTS:
         disconnect(about);
         QVERIFY(quitting);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(guard.isNull());
+        QVERIFY(guard.isNull() && otherGuard.isNull());
         f.window = nullptr;
         QCOMPARE(window_count(), 0);
 
