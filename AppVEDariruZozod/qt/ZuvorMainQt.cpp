@@ -176,6 +176,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     connect(splitter, &QSplitter::splitterMoved, this, &ZuvorMainQt::splitter_adjusted);
     connect(treeView, &ZQTreeWidgetQt::idSelected, this, &ZuvorMainQt::treeView_selectionChanged);
     connect(notesBar, &ZQNotesToolbarQt::do_go_note, this, &ZuvorMainQt::go_note);
+    connect_file_actions();
 
     impl->m_activeTimer.setInterval(ActiveTickMs);
     impl->m_activeTimer.setSingleShot(false);
@@ -338,7 +339,7 @@ int ZuvorMainQt::start_gui()
     m_zuvor->mark_for_recalculation(true, true, false, false);
     setWindowTitle(utf8(m_qtData.app_name()));
     setWindowIcon(QIcon(utf8(m_qtData.app_picture())));
-    // The Query menu (its own issue) and the recent files (with their slot) come in here.
+    ZQ_CHECK(fill_recent_files());
     ZQ_CHECK(ZQMainWindowQt::start_gui());
     actionNew->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     actionOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
@@ -1923,13 +1924,6 @@ int ZuvorMainQt::fill_script_menu()
     ZQ_CHECK(macroBox->update_layout());
     ZQ_CHECK(paneBar->update_layout());
     return ZQErrC_ok;
-}
-
-void ZuvorMainQt::query_triggered(bool)
-{
-    auto* action = qobject_cast<QAction*>(sender());
-    if (action)
-        error_show(open_query_tab(action->text().toStdString(), {}), 2);
 }
 
 void ZuvorMainQt::run_script()

@@ -201,8 +201,6 @@ public Q_SLOTS:
     void close_timesheet();
     // The query prompt form's answer: the shown result tab's query runs.
     void complete_query(int result);
-    // A Query menu entry: its text names the stored query.
-    void query_triggered(bool checked);
     // A Script menu entry or button: its text names the script run on each selected entry.
     void run_script();
     void on_actionTimesheet_triggered();
@@ -242,6 +240,35 @@ public Q_SLOTS:
     void confirm_plan(const std::string& option, const ZQTarvel::ZQId& id = ZQTarvel::ZQId());
     // Help for the tab shown, from the top bar's help button (F1).
     void show_help();
+
+    // Files, preferences and quit.
+public:
+    // A file that a window of the program shows already is raised there;
+    // any other opens in a new window of this window's mode (mode: 0 an
+    // existing file, 1 one made by New).
+    int new_main_window(const std::string& fileName, int mode, ZQDBManagerQt** window) override;
+
+public Q_SLOTS:
+    void new_selected();
+    void open_selected();
+    // A Recent Files entry: its text is the file's path.
+    void recent_seleted();
+    // A Query menu entry: its text names the stored query; other senders do nothing.
+    void query_triggered(bool checked);
+    void preferences_selected();
+    void quit_selected();
+
+protected:
+    // Narrower than DetailsMinWidth, the details panel folds away.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void connect_file_actions();
+    // The recent files' entries, each once however often the window starts.
+    int fill_recent_files();
+    // The preferences' steps once the dialog is up, and once it is accepted.
+    void preferences_opened();
+    void preferences_closed(int result);
 
 Q_SIGNALS:
     void entry_added();

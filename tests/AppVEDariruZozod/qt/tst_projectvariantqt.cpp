@@ -10,6 +10,8 @@
 #include "base/ZQNotifyList.h"
 #include "base/ZQNotifyScheme.h"
 #include "qt/PropertiesQt.h"
+#include "qt/ZQApplicationQt.h"
+#include "qt/ZQFileSelectQt.h"
 #include "qt/ZuvorMainQt.h"
 #include "qt/ZQTextBrowserQt.h"
 #include "zuvor/ZuvorSettings.h"
@@ -115,6 +117,59 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(guard.isNull());
         QCOMPARE(ZQParam::instance()->get_system("ProjectMainQt.mainTab.selectedTab", ""), std::string("treeTab"));
+        ZuvorMainQt::delete_zuvors();
+    }
+
+    // New and Open name the project and its files; a file opened from a
+    // project window gets a project window of its own.
+    void project_window_files()
+    {
+        QDir().mkpath(m_home.path("files"));
+        QStringList paths;
+        for (const char* name : {"files/first.zqp", "files/second.zqp"}) {
+            paths << m_home.path(name);
+            PlannerTestZuvor db(paths.last());
+            QCOMPARE(db.status, int(ZQErrC_ok));
+            QVERIFY(db.resource("Ann"));
+            db.zuvor.get_settings().set_is_set_up(true);
+            QCOMPARE(db.zuvor.save(true, false, false), int(ZQErrC_ok));
+        }
+        QCOMPARE(ZQApplication::instance()->add_recent_file(paths[0].toStdString(), 0), int(ZQErrC_ok));
+        ZuvorMainQt* window = nullptr;
+        QCOMPARE(ZuvorMainQt::create(paths[0].toStdString(), 0, std::string(), 1, 0, &window), int(ZQErrC_ok));
+        QVERIFY(window);
+        window->set_test_mode(true);
+        QPointer<ZuvorMainQt> guard(window);
+        QTRY_VERIFY_WITH_TIMEOUT(guard && guard->started(), 20000);
+
+        QStringList asked;
+        QString answer;
+        ZQFileSelectQt::set_standard_dialog([&](const ZQFileSelectQt::StandardRequest& r) {
+            asked << QString::fromStdString(r.title + " " + r.filter);
+            return answer.toStdString();
+        });
+        window->actionNew->trigger();
+        window->actionOpen->trigger();
+        QCOMPARE(asked, (QStringList{"New Project File Name *.zqp", "Open Project *.zqp"}));
+
+        answer = paths[1];
+        window->actionOpen->trigger();
+        ZQFileSelectQt::set_standard_dialog(ZQFileSelectQt::StandardDialog());
+        ZQApplicationQt* app = ZQApplicationQt::current();
+        QTRY_COMPARE(app->db_manager_count(), 2);
+        auto* opened = qobject_cast<ZuvorMainQt*>(app->db_manager(1));
+        QVERIFY(opened && opened != window);
+        QPointer<ZuvorMainQt> openedGuard(opened);
+        QTRY_VERIFY_WITH_TIMEOUT(openedGuard && openedGuard->started(), 20000);
+        QCOMPARE(QFileInfo(QString::fromStdString(opened->file_name())), QFileInfo(paths[1]));
+        QCOMPARE(opened->objectName(), QString("ProjectMainQt"));
+        QCOMPARE(opened->qt_data().mode(), 1);
+        for (ZuvorMainQt* w : {opened, window}) {
+            w->ZuvorActionMgr::zuvor().set_auto_save(true);
+            w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull() && openedGuard.isNull());
         ZuvorMainQt::delete_zuvors();
     }
 };
