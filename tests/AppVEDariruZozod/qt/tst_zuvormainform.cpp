@@ -819,7 +819,7 @@ private Q_SLOTS:
         QCOMPARE(kept, QString("Previous Day"));
         QCOMPARE(title, QString("ZQZuvor"));
         // Title, action, shortcut, header, tip and menu texts alike.
-        for (const QString& source : {"ZQZuvor", "Next Day", "Shift+N, D", "Title", "Details", "&File",
+        for (const char* source : {"ZQZuvor", "Next Day", "Shift+N, D", "Title", "Details", "&File",
                                       "Go to the next day.", "Sort Summary By"})
             QCOMPARE(translator.asked.value(source), QSet<QString>{"ZuvorMainQt"});
         QCOMPARE(action("actionCalNextDay")->text(), QString("Next Day"));
