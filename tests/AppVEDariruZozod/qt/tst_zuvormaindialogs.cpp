@@ -767,8 +767,11 @@ private Q_SLOTS:
         QTest::newRow("reminder") << "Call,reminder:ring the yard" << 0 << true << "" << "";
         QTest::newRow("web") << "Done,reminder:x;Open,https://example.org/plan" << 1 << true
                              << "https://example.org/plan" << "";
+        // Asked first; a box closed unanswered opens nothing.
         QTest::newRow("not a web address") << "Files,file:///etc/passwd" << 0 << false << ""
-                                           << "The URL \"file:///etc/passwd\" is not valid.";
+                                           << "Open Link|Open file:///etc/passwd?";
+        QTest::newRow("no address") << "Note,x" << 0 << false << ""
+                                    << "Invalid URL|The URL \"x\" is not valid.";
         QTest::newRow("no such command") << "Call,reminder:ring" << 3 << false << "" << "";
     }
 
@@ -803,8 +806,8 @@ private Q_SLOTS:
             QCOMPARE(list.get(picked)->is_executed(), executed);
         QCOMPARE(opened_urls().empty() ? QString() : QString::fromStdString(opened_urls().front()), opened);
         if (!message.isEmpty()) {
-            QVERIFY2(shown.startsWith("Invalid URL"), qPrintable(shown));
-            QVERIFY2(shown.contains(message), qPrintable(shown));
+            QVERIFY2(shown.startsWith(message.section('|', 0, 0)), qPrintable(shown));
+            QVERIFY2(shown.contains(message.section('|', 1)), qPrintable(shown));
         }
     }
 };
