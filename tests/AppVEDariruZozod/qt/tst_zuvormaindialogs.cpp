@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QCheckBox>
 #include "zuvor/EntryCommand.h"
+#include "zuvor/EntryPlan.h"
 #include "zuvor/EntryProperties.h"
 #include "zuvor/EntryTime.h"
 #include "zuvor/EntryDue.h"
@@ -313,11 +314,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("selected");
         QTest::addColumn<bool>("focusTab");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("starts exactly now") << 0 << false << true << "Recommended: Standup";
-        QTest::newRow("started") << -30 << false << true << "Recommended: Standup";
-        QTest::newRow("later today") << 30 << false << true << "";
-        QTest::newRow("already selected") << 0 << true << true << "";
-        QTest::newRow("other tab") << 0 << false << false << "";
+        QTest::addColumn<char>("kind");
+        QTest::newRow("starts exactly now") << 0 << false << true << "Recommended: Standup" << 'A';
+        QTest::newRow("started") << -30 << false << true << "Recommended: Standup" << 'A';
+        QTest::newRow("later today") << 30 << false << true << "" << 'A';
+        QTest::newRow("already selected") << 0 << true << true << "" << 'A';
+        QTest::newRow("other tab") << 0 << false << false << "" << 'A';
+        // A task counts once its planned start has passed, not at that moment.
+        QTest::newRow("task planned to start now") << 0 << false << true << "" << 'T';
+        QTest::newRow("task planned before now") << -30 << false << true << "Recommended: Standup" << 'T';
     }
 
     void focus_recommendation()
@@ -326,12 +331,17 @@ private Q_SLOTS:
         QFETCH(bool, selected);
         QFETCH(bool, focusTab);
         QFETCH(QString, shown);
-        ZuvorEntry* a = add_test_entry(f.zuvor(), &f.zuvor(), "Standup", 'A');
+        QFETCH(char, kind);
+        ZuvorEntry* a = add_test_entry(f.zuvor(), &f.zuvor(), "Standup", kind);
         QVERIFY(a);
-        a->set_calc_entry_type('A');
+        a->set_calc_entry_type(kind);
         a->get_properties().set_resource_id(w()->qt_data().user());
         const ZQDate start = date_now() + ZQDuration(startMinutes * 60);
-        a->get_time().set_time_slot(ZQDateSlot(start, start + ZQDuration(3600), true));
+        if (kind == 'A')
+            a->get_time().set_time_slot(ZQDateSlot(start, start + ZQDuration(3600), true));
+        else
+            // As the engine predicts it: a start, and no sessions planned by hand.
+            a->get_plan().add_prediction(start, start, ZQDateSet(), start, -1, ZQDate(), -1, ZQDuration());
         ZQDate due;
         QCOMPARE(w()->display().first_task(w()->qt_data().user(), due, 2), a->id());
         select({ZQId(selected ? a->id() : f.tasks[0])});
