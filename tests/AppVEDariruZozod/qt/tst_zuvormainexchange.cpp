@@ -20,7 +20,10 @@
 #include "qt/ZQTableWidgetQt.h"
 #include "qt/ZQTreeWidgetQt.h"
 #include "qt/ZQUrlOpenerQt.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDuration.h"
 #include "zuvor/EntryCommand.h"
+#include "zuvor/EntrySpent.h"
 #include "zuvor/ZuvorActionParam.h"
 #include "zuvor/ZuvorCommand.h"
 
@@ -34,6 +37,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QUrl>
 #include <QtTest/QtTest>
 
@@ -582,6 +586,34 @@ private Q_SLOTS:
         w()->actionManual->trigger();
         QTRY_VERIFY(w()->findChild<ZQHelpViewerQt*>());
         w()->findChild<ZQHelpViewerQt*>()->close();
+    }
+
+    // Only the timesheet tab, when shown, is rebuilt: time recorded meanwhile
+    // shows there then.
+    void timesheet_tab_refreshes_when_shown()
+    {
+        auto rows = [this] {
+            QStringList titles;
+            QTableWidget* table = w()->timesheet().table();
+            for (int r = 0; r < table->rowCount(); ++r)
+                if (QTableWidgetItem* head = table->verticalHeaderItem(r))
+                    titles << head->text();
+            return titles;
+        };
+        w()->actionTimesheet->trigger();
+        QCOMPARE(w()->mainTab->currentWidget(), static_cast<QWidget*>(&w()->timesheet()));
+        QVERIFY(!rows().contains("Order the timber"));
+        const ZQDate now = date_now();
+        QCOMPARE(f.task(1)->get_spent().record_time(now, ZQDuration(3600), w()->qt_data().user()), int(ZQErrC_ok));
+
+        w()->mainTab->setCurrentWidget(w()->treeTab);
+        QCOMPARE(w()->refresh_timesheet_tab(), int(ZQErrC_ok));
+        QVERIFY(!rows().contains("Order the timber"));
+        w()->mainTab->setCurrentWidget(&w()->timesheet());
+        QCOMPARE(f.task(2)->get_spent().record_time(now, ZQDuration(1800), w()->qt_data().user()), int(ZQErrC_ok));
+        QVERIFY(!rows().contains("Launch"));
+        QCOMPARE(w()->refresh_timesheet_tab(), int(ZQErrC_ok));
+        QVERIFY2(rows().contains("Launch") && rows().contains("Order the timber"), qPrintable(rows().join(", ")));
     }
 
     // A changed schema fills the Query and Script menus again.
