@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QUrl>
@@ -167,14 +168,23 @@ void ZuvorMainQt::run_script()
     if (!action)
         return;
     const std::string name = action->text().toStdString();
+    // A desktop theme may give menu entries accelerators of their own: a name
+    // that an entry has no script of is read without them ("&&" stays a "&").
+    QString bare = action->text();
+    bare.remove(QRegularExpression("&(?!&)"));
+    bare.replace("&&", "&");
+    const std::string plain = bare.toStdString();
     // A copy: a script may change what is selected.
     const ZQIdList ids = selection();
     for (int i = 0; i < ids.size(); ++i) {
         if (ZuvorEntry* entry = m_zuvor->find_entry(ids.at(i).m_id)) {
-            if (ZQDBScript* script = entry->find_script(name)) {
+            ZQDBScript* script = entry->find_script(name);
+            if (!script && plain != name)
+                script = entry->find_script(plain);
+            if (script) {
                 int result = ZQErrC_ok;
                 {
-                    ZQAppStatusSetter status("Running " + name + " for " + entry->summary() + "...", true);
+                    ZQAppStatusSetter status("Running " + script->name() + " for " + entry->summary() + "...", true);
                     result = script->run(*entry, true);
                 }
                 if (error_show(result, 2) >= 2)

@@ -218,19 +218,25 @@ private Q_SLOTS:
     // failing run ends the loop, the entries done keeping their change.
     void script_over_the_selection_data()
     {
+        QTest::addColumn<QString>("entryText");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QStringList>("statuses");
-        QTest::newRow("second lacks it") << QString() << QStringList({"Stamped", "Order the timber", "Stamped"})
-                                         << QStringList({"Running Stamp for Design the hull...",
-                                                    "Running Stamp for Launch..."});
-        QTest::newRow("second fails") << "throw 1;" << QStringList({"Stamped", "Order the timber", "Launch"})
+        const QStringList firstAndThird = {"Running Stamp for Design the hull...", "Running Stamp for Launch..."};
+        QTest::newRow("second lacks it") << "Stamp" << QString()
+                                         << QStringList({"Stamped", "Order the timber", "Stamped"}) << firstAndThird;
+        QTest::newRow("second fails") << "Stamp" << "throw 1;"
+                                      << QStringList({"Stamped", "Order the timber", "Launch"})
                                       << QStringList({"Running Stamp for Design the hull...",
                                                  "Running Stamp for Order the timber..."});
+        // The menu entry as a desktop theme may show it.
+        QTest::newRow("accelerator") << "St&amp" << QString()
+                                     << QStringList({"Stamped", "Order the timber", "Stamped"}) << firstAndThird;
     }
 
     void script_over_the_selection()
     {
+        QFETCH(QString, entryText);
         QFETCH(QString, second);
         QFETCH(QStringList, titles);
         QFETCH(QStringList, statuses);
@@ -240,7 +246,7 @@ private Q_SLOTS:
             QCOMPARE(f.task(1)->add_script(new ZQDBScript("Stamp", second.toStdString())), int(ZQErrC_ok));
         QCOMPARE(ZQScriptTrust::trust(f.zuvor()), 0);
         select({ZQId(f.tasks[0]), ZQId(f.tasks[1]), ZQId(f.tasks[2])});
-        QAction entry("Stamp");
+        QAction entry(entryText);
         connect(&entry, &QAction::triggered, w(), &ZuvorMainQt::run_script);
         entry.trigger();
         QStringList now;
