@@ -5,7 +5,6 @@
 #include "date/ZQDuration.h"
 #include "db/ZQDatabase.h"
 #include "db/ZQDBNote.h"
-#include "application/ZQAppStatusSetter.h"
 #include "calendar/ZQCalendar.h"
 #include "zuvor/RecalculateMgr.h"
 #include "log/ZQDump.h"
@@ -18,7 +17,6 @@
 #include "qt/PlanQt.h"
 #include "qt/ZQDExportTreeQt.h"
 #include "qt/ZQDetailsQt.h"
-#include "qt/ZQQueryFormQt.h"
 #include "qt/ZuvorEntryQt.h"
 #include "qt/ZuvorJotQt.h"
 #include "db/ZQQuery.h"
@@ -44,7 +42,6 @@
 #include "zuvor/EntryRepeat.h"
 #include "zuvor/ZuvorCommand.h"
 #include "db/ZQDBScript.h"
-#include "base/ZQUrlOpener.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/Resource.h"
 #include "zuvor/Zuvor.h"
@@ -216,6 +213,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     impl->m_focusLabel->setObjectName("focusLabel");
     focusButtonBox->add_widget(impl->m_focusLabel, std::string(), true, false);
     error_show(map_named_actions(), 2);
+    connect_exchange();
 }
 
 ZuvorMainQt::~ZuvorMainQt()
@@ -535,7 +533,8 @@ int ZuvorMainQt::map_named_actions()
     const std::vector<const QAction*> ownSlot = {
         actionCut, actionCopy, actionPaste, actionPasteAs, actionDelete, actionEdit, actionEditEntry, actionComplete,
         actionPostpone, actionCreateChild, actionCreateSibling, actionStartSession, actionPlanTime,
-        actionMovePlanDown, actionCommandRun, actionCommandRunAll, actionCommandSkip, actionCommandClear};
+        actionMovePlanDown, actionCommandRun, actionCommandRunAll, actionCommandSkip, actionCommandClear,
+        actionImportTasks};
     const std::vector<std::pair<const char*, QAction*>> bound = {
         {N::Cut, actionCut},
         {N::Copy, actionCopy},
@@ -988,10 +987,8 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
         set_details_panel(true, false);
     } else if (name == N::Refresh) {
         ZQ_CHECK(update_now());
-        if (qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget()))
-            ZQ_CHECK(prompt_query());
-        else if (mainTab->currentWidget() == &m_timesheet)
-            ZQ_CHECK(m_timesheet.refresh());
+        ZQ_CHECK(prompt_query());
+        ZQ_CHECK(refresh_timesheet_tab());
     } else if (name == N::Recalculate) {
         const std::string status = "Full Recalculate...";
         ZQApplication* app = ZQApplication::instance();
@@ -1037,36 +1034,6 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
 }
 
 // The hook's dialogs, the edit queue and the tree.
-
-int ZuvorMainQt::run_entry_command(ZuvorEntry* entry, const ZuvorCommand* command)
-{
-    if (!entry || !command)
-        return ZQErrC_ok;
-    const std::string text = command->get_command();
-    const std::string tag = command->get_tag();
-    const std::string macro = "macro:";
-    if (text.compare(0, macro.size(), macro) == 0) {
-        if (ZQDBScript* script = entry->find_script(text.substr(macro.size()))) {
-            ZQ_CHECK(script->run(*entry, true));
-            ZQ_CHECK(entry->run_command(tag));
-            ZQ_CHECK(entry->update_derived_variables());
-            entry->reset_plan(true);
-        }
-        ZQ_CHECK(update_now());
-        ZQ_CHECK(do_update_display());
-    } else if (text.compare(0, 9, "reminder:") == 0) {
-        ZQ_CHECK(entry->run_command(tag));
-    } else if (ZQUrlOpener::is_allowed(text)) {
-        // Only web and mail addresses open; anything else is refused as invalid.
-        const int opened = ZQUrlOpener::open(text);
-        if (error_is_failure(opened))
-            return error_add_context(ZQ_HERE);
-        ZQ_CHECK(entry->run_command(tag));
-    } else {
-        ZQMessageBoxQt::show_message("Invalid URL", "The URL \"" + text + "\" is not valid.", this);
-    }
-    return ZQErrC_ok;
-}
 
 int ZuvorMainQt::open_create_entry(int type, int parentId, const ZQSlotQt& answer, QWidget* parent)
 {
@@ -1201,68 +1168,6 @@ void ZuvorMainQt::on_actionTimesheet_triggered()
 
 // Query tabs.
 
-std::string ZuvorMainQt::query_tab_name(QWidget* tab) const
-{
-    const int index = mainTab->indexOf(tab);
-    if (index < 0)
-        return std::string();
-    return mainTab->tabBar()->tabData(index).toString().toStdString();
-}
-
-int ZuvorMainQt::open_query_tab(const std::string& name, const std::vector<std::string>& values)
-{
-    ZQQuery* query = m_zuvor->find_query_by_name(name);
-    if (!query)
-        return ZQErrC_ok;
-    ZQQueryResultQt* view = nullptr;
-    for (int i = 0; i < mainTab->count() && !view; ++i)
-        if (auto* shown = qobject_cast<ZQQueryResultQt*>(mainTab->widget(i)))
-            if (query_tab_name(shown) == name)
-                view = shown;
-    if (!view) {
-        view = new ZQQueryResultQt;
-        const int index = mainTab->addTab(view, QIcon(":images/32/Query.png"), utf8(name));
-        mainTab->tabBar()->setTabData(index, utf8(name));
-        impl->m_tabHistory.append(view);
-    }
-    QWidget* before = mainTab->currentWidget();
-    {
-        const QSignalBlocker blocker(mainTab);
-        mainTab->setCurrentWidget(view);
-    }
-    std::vector<std::string> prompts = query->prompt_values();
-    for (size_t i = 0; i < prompts.size() && i < values.size(); ++i)
-        prompts[i] = values[i];
-    query->set_prompt_values(prompts);
-    ZQ_CHECK(prompt_query());
-    {
-        const QSignalBlocker blocker(mainTab);
-        mainTab->setCurrentWidget(before);
-        mainTab->setCurrentWidget(view);
-    }
-    ZQ_CHECK(do_update_display());
-    return ZQErrC_ok;
-}
-
-int ZuvorMainQt::prompt_query()
-{
-    auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget());
-    if (!view)
-        return ZQErrC_ok;
-    ZQQuery* query = m_zuvor->find_query_by_name(query_tab_name(view));
-    if (!query)
-        return ZQErrC_ok;
-    if (!view->prompts().empty())
-        query->set_prompt_values(view->prompts());
-    const int status = ZQQueryFormQt::open_dialog(ZQSlotQt(this, "1complete_query(int)"), query, this);
-    if (error_is_failure(status))
-        return error_add_context(ZQ_HERE);
-    if (status == ZQErrC_okNotFinished)
-        return status;
-    complete_query(ZQErrC_ok);
-    return ZQErrC_ok;
-}
-
 void ZuvorMainQt::complete_query(int result)
 {
     auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget());
@@ -1322,8 +1227,7 @@ int ZuvorMainQt::do_update_display()
     if (impl->m_recalcButton)
         impl->m_recalcButton->setIcon(icon);
     ZQ_CHECK(display_active_session());
-    if (tab == &m_timesheet)
-        ZQ_CHECK(m_timesheet.refresh());
+    ZQ_CHECK(refresh_timesheet_tab());
     update_actions();
     ZQ_CHECK(entryDisplay->do_update_display());
     // Its own redraw: the widget's level-3 update goes to this window and would never show a first note.
@@ -1924,41 +1828,6 @@ int ZuvorMainQt::fill_script_menu()
     ZQ_CHECK(macroBox->update_layout());
     ZQ_CHECK(paneBar->update_layout());
     return ZQErrC_ok;
-}
-
-void ZuvorMainQt::run_script()
-{
-    auto* action = qobject_cast<QAction*>(sender());
-    if (!action)
-        return;
-    const std::string name = action->text().toStdString();
-    const ZQIdList ids = impl->m_selected;
-    for (int i = 0; i < ids.size(); ++i) {
-        if (ZuvorEntry* entry = m_zuvor->find_entry(ids.at(i).m_id)) {
-            ZQPtrArray<ZQDBScript> scripts;
-            if (error_show(entry->collect_scripts(scripts), 2) >= 2)
-                return;
-            ZQDBScript* script = nullptr;
-            for (int s = 0; s < scripts.count() && !script; ++s)
-                if (scripts.get(s)->name() == name)
-                    script = scripts.get(s);
-            if (script) {
-                int result = ZQErrC_ok;
-                {
-                    ZQAppStatusSetter status("Running " + name + " for " + entry->summary() + "...", true);
-                    result = script->run(*entry, true);
-                }
-                if (error_show(result, 2) >= 2)
-                    return;
-                if (result != ZQErrC_ok)
-                    break;
-                entry->reset_plan(true);
-            }
-        }
-        if (error_show(m_zuvor->update_listed_variables(-1), 2) >= 2)
-            return;
-    }
-    error_show(update_now(), 2);
 }
 
 void ZuvorMainQt::id_context(ZQId id, QPoint point, QWidget* widget)

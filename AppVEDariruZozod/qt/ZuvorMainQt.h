@@ -270,6 +270,38 @@ private:
     void preferences_opened();
     void preferences_closed(int result);
 
+    // Exchange, scripts, entry commands and queries.
+public:
+    // Web and plain mail addresses run at once; any other address runs once
+    // the user agreed to open it, a script or reminder without asking.
+    bool confirm_auto_command(const ZuvorActionParam& param, const ZQId& id, const ZuvorCommand& command) override;
+    // The timesheet tab rebuilt, when it is the one shown.
+    int refresh_timesheet_tab();
+
+public Q_SLOTS:
+    void export_selected();
+    void export_zuvor_selected();
+    void export_diaryapp_selected();
+    // A data file of the mode picked and merged, replacing the data, or
+    // copied into the data folder and opened in a window of its own.
+    void import_selected();
+    void import_tasks();
+    void save_selected();
+    void saveas_selected();
+    // The Query and Script menus again, after the file's schema changed.
+    void schema_applied();
+    // The search bar's result in a tab of its own, titled with the phrase.
+    void search_done();
+    // The import overlay's answer: the name is the copy when it was opened as a file of its own.
+    void import_completed(const string& fileName);
+
+private:
+    // The window's own rows of the exchange actions, the search bar and the schema.
+    void connect_exchange();
+    // The address the auto-start chain's question was just answered Yes
+    // for: its run that follows opens it without asking again.
+    std::string m_agreedLink;
+
 Q_SIGNALS:
     void entry_added();
 

@@ -18,6 +18,21 @@
 
 namespace ZQTarvel {
 
+namespace {
+
+// The name in the folder, or the first of "name 2", "name 3", ... that is free.
+std::string free_copy_name(const std::string& folder, const std::string& name)
+{
+    std::string target = file_join(folder, name);
+    const std::string stem = file_strip_extension(name);
+    const std::string extension = name.substr(stem.size());
+    for (int n = 2; file_exists(target); ++n)
+        target = file_join(folder, stem + " " + std::to_string(n) + extension);
+    return target;
+}
+
+} // namespace
+
 const char* const ZQDBImportQt::MergeOption = "Merge";
 const char* const ZQDBImportQt::ReplaceOption = "Replace";
 const char* const ZQDBImportQt::OpenOption = "Open";
@@ -98,6 +113,9 @@ void ZQDBImportQt::db_import2(string fileName)
         return;
     }
     m_importFileName = fileName;
+    // A folder as the target: the copy takes the import file's name there.
+    if (dir_exists(m_copyTarget))
+        m_copyTarget = free_copy_name(m_copyTarget, file_name_part(fileName));
     if (m_ask) {
         m_answered = false;
         ZQMessageBoxQt::show_question_box(

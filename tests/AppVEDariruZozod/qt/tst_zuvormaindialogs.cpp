@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QCheckBox>
 #include "zuvor/EntryCommand.h"
+#include "zuvor/EntryPlan.h"
 #include "zuvor/EntryProperties.h"
 #include "zuvor/EntryTime.h"
 #include "zuvor/EntryDue.h"
@@ -313,11 +314,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("selected");
         QTest::addColumn<bool>("focusTab");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("starts exactly now") << 0 << false << true << "Recommended: Standup";
-        QTest::newRow("started") << -30 << false << true << "Recommended: Standup";
-        QTest::newRow("later today") << 30 << false << true << "";
-        QTest::newRow("already selected") << 0 << true << true << "";
-        QTest::newRow("other tab") << 0 << false << false << "";
+        QTest::addColumn<char>("kind");
+        QTest::newRow("starts exactly now") << 0 << false << true << "Recommended: Standup" << 'A';
+        QTest::newRow("started") << -30 << false << true << "Recommended: Standup" << 'A';
+        QTest::newRow("later today") << 30 << false << true << "" << 'A';
+        QTest::newRow("already selected") << 0 << true << true << "" << 'A';
+        QTest::newRow("other tab") << 0 << false << false << "" << 'A';
+        // A task counts once its planned start has passed, not at that moment.
+        QTest::newRow("task planned to start now") << 0 << false << true << "" << 'T';
+        QTest::newRow("task planned before now") << -30 << false << true << "Recommended: Standup" << 'T';
     }
 
     void focus_recommendation()
@@ -326,12 +331,17 @@ private Q_SLOTS:
         QFETCH(bool, selected);
         QFETCH(bool, focusTab);
         QFETCH(QString, shown);
-        ZuvorEntry* a = add_test_entry(f.zuvor(), &f.zuvor(), "Standup", 'A');
+        QFETCH(char, kind);
+        ZuvorEntry* a = add_test_entry(f.zuvor(), &f.zuvor(), "Standup", kind);
         QVERIFY(a);
-        a->set_calc_entry_type('A');
+        a->set_calc_entry_type(kind);
         a->get_properties().set_resource_id(w()->qt_data().user());
         const ZQDate start = date_now() + ZQDuration(startMinutes * 60);
-        a->get_time().set_time_slot(ZQDateSlot(start, start + ZQDuration(3600), true));
+        if (kind == 'A')
+            a->get_time().set_time_slot(ZQDateSlot(start, start + ZQDuration(3600), true));
+        else
+            // As the engine predicts it: a start, and no sessions planned by hand.
+            a->get_plan().add_prediction(start, start, ZQDateSet(), start, -1, ZQDate(), -1, ZQDuration());
         ZQDate due;
         QCOMPARE(w()->display().first_task(w()->qt_data().user(), due, 2), a->id());
         select({ZQId(selected ? a->id() : f.tasks[0])});
@@ -767,8 +777,11 @@ private Q_SLOTS:
         QTest::newRow("reminder") << "Call,reminder:ring the yard" << 0 << true << "" << "";
         QTest::newRow("web") << "Done,reminder:x;Open,https://example.org/plan" << 1 << true
                              << "https://example.org/plan" << "";
+        // Asked first; a box closed unanswered opens nothing.
         QTest::newRow("not a web address") << "Files,file:///etc/passwd" << 0 << false << ""
-                                           << "The URL \"file:///etc/passwd\" is not valid.";
+                                           << "Open Link|Open file:///etc/passwd?";
+        QTest::newRow("no address") << "Note,x" << 0 << false << ""
+                                    << "Invalid URL|The URL \"x\" is not valid.";
         QTest::newRow("no such command") << "Call,reminder:ring" << 3 << false << "" << "";
     }
 
@@ -803,8 +816,8 @@ private Q_SLOTS:
             QCOMPARE(list.get(picked)->is_executed(), executed);
         QCOMPARE(opened_urls().empty() ? QString() : QString::fromStdString(opened_urls().front()), opened);
         if (!message.isEmpty()) {
-            QVERIFY2(shown.startsWith("Invalid URL"), qPrintable(shown));
-            QVERIFY2(shown.contains(message), qPrintable(shown));
+            QVERIFY2(shown.startsWith(message.section('|', 0, 0)), qPrintable(shown));
+            QVERIFY2(shown.contains(message.section('|', 1)), qPrintable(shown));
         }
     }
 };

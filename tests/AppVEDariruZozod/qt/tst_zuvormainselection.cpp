@@ -7,12 +7,15 @@
 #include "base/ZQNotifyScheme.h"
 #include "qt/EntryCommandQt.h"
 #include "qt/EntryDetailsQt.h"
+#include "qt/ProjectViewQt.h"
 #include "qt/ZQTextBrowserQt.h"
 #include "qt/ZQDPlanningPageQt.h"
 #include "qt/ZQNotifyListQt.h"
 #include "qt/ZQTreeWidgetQt.h"
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntryDepend.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/Resource.h"
 #include "zuvor/ZuvorSettings.h"
 
 #include <QAction>
@@ -264,6 +267,50 @@ private Q_SLOTS:
             QVERIFY(w()->entryDisplay->details_field()->toPlainText().contains("Design the hull"));
             QVERIFY(zq_save_screen(w(), "zuvormain_tab_" + tab->objectName()));
         }
+    }
+
+    // The project tab comes only with a file set for several people; there it
+    // shows each person's share of the work.
+    void project_tab_for_several_people()
+    {
+        QCOMPARE(w()->mainTab->indexOf(w()->projectTab), -1);
+        f.close();
+        const QString path = m_home.path("files/crew.zqd");
+        {
+            PlannerTestZuvor db(path);
+            QCOMPARE(db.status, int(ZQErrC_ok));
+            Resource* ann = db.resource("Ann", "Ann", "Wright");
+            Resource* ben = db.resource("Ben", "Ben", "Cooper");
+            QVERIFY(ann && ben);
+            ZuvorEntry* boat = db.entry_of_kind("Build the boat", 'T');
+            QVERIFY(boat);
+            boat->get_properties().set_report(true);
+            const std::pair<const char*, Resource*> work[] = {
+                {"Design the hull", ann}, {"Order the timber", ben}, {"Launch", ann}};
+            for (const auto& item : work) {
+                ZuvorEntry* e = db.entry_of_kind(item.first, 'T', boat);
+                QVERIFY(e);
+                e->duration_pair().orig.set_duration(ZQDuration(6 * 3600));
+                e->get_properties().set_resource_id(item.second->id());
+            }
+            db.zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
+            db.zuvor.get_settings().set_is_set_up(true);
+            QCOMPARE(db.zuvor.save(true, false, false), int(ZQErrC_ok));
+        }
+        f.window = ZuvorMainWindowFixture::open_window(path);
+        QVERIFY(f.window);
+        QVERIFY(w()->mainTab->indexOf(w()->projectTab) >= 0);
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        f.zuvor().mark_for_recalculation(true, true, true, true);
+        QCOMPARE(w()->update_now(), int(ZQErrC_ok));
+        w()->mainTab->setCurrentWidget(w()->projectTab);
+        QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+        QTest::qWait(30);
+        const QString report = w()->projectPage->browser()->toPlainText();
+        for (const char* shown : {"Build the boat", "Ann", "Ben", "Order the timber"})
+            QVERIFY2(report.contains(shown), shown);
+        QVERIFY(zq_save_screen(w(), "zuvormain_tab_projectTab"));
     }
 
     // A click in the tree is the window's selection, and completes a pending link.

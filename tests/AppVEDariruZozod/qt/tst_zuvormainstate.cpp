@@ -9,7 +9,9 @@
 #include "qt/ZQButtonBoxQt.h"
 #include "qt/ZQButtonQt.h"
 #include "qt/ZQCloudButtonQt.h"
+#include "zuvor/RecalculateMgr.h"
 #include "zuvor/ZuvorActionParam.h"
+#include "zuvor/Zuvor.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -49,6 +51,12 @@ QStringList top_bar_items(ZuvorMainQt* window)
     return items;
 }
 
+// Whether the icon draws the picture of that resource.
+bool same_picture(const QIcon& icon, const char* path)
+{
+    return icon.pixmap(32, 32).toImage() == QIcon(path).pixmap(32, 32).toImage();
+}
+
 } // namespace
 
 class TestZuvorMainState : public QObject
@@ -81,6 +89,65 @@ private Q_SLOTS:
     }
 
     // The engine's refusal goes into both tips once, however often the state is refreshed.
+    // The recalculation action and its button show done (0), pending (1)
+    // and running (2), as the redraw finds the recalculation.
+    void recalculation_icon_follows_the_state_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("done") << 0 << ":/images/32/CalculateDone.png";
+        QTest::newRow("pending") << 1 << ":/images/32/CalculatePending.png";
+        QTest::newRow("running") << 2 << ":/images/32/Calculate.png";
+    }
+
+    void recalculation_icon_follows_the_state()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, picture);
+        RecalculateMgr& recalc = f.zuvor().get_recalculate_mgr();
+        const QByteArray path = picture.toUtf8();
+        auto shows = [&] {
+            return same_picture(w()->actionRecalculate->icon(), path.constData())
+                    && same_picture(w()->recalc_button()->icon(), path.constData());
+        };
+        QVERIFY(w()->recalc_button());
+        // Each other picture differs, or the comparison would show nothing.
+        for (const char* other : {":/images/32/CalculateDone.png", ":/images/32/CalculatePending.png",
+                                  ":/images/32/Calculate.png"})
+            QCOMPARE(same_picture(QIcon(other), path.constData()), picture == other);
+        if (state == 0) {
+            recalc.take_calendar();
+        } else if (state == 1) {
+            f.zuvor().mark_for_recalculation(false, true, false, false);
+        } else {
+            // A file large enough that its run in the background lasts.
+            for (int i = 0; i < 1500; ++i) {
+                ZuvorEntry* e = add_test_entry(f.zuvor(), &f.zuvor(), "Task " + std::to_string(i), 'T');
+                QVERIFY(e);
+                e->duration_pair().orig.set_duration(ZQDuration((1 + i % 8) * 3600));
+            }
+            QCOMPARE(f.zuvor().start_background(0), int(ZQErrC_ok));
+        }
+        bool seen = false;
+        for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
+            if (state == 2) {
+                f.zuvor().mark_for_recalculation(false, true, false, true);
+                QCOMPARE(f.zuvor().refresh(0), int(ZQErrC_ok));
+                QTRY_VERIFY_WITH_TIMEOUT(recalc.is_recalculating(), 30000);
+            }
+            // A run that ended around the redraw says nothing: try again.
+            const int before = recalc.recalc_state();
+            QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+            if (before == state && recalc.recalc_state() == state) {
+                QVERIFY2(shows(), "the icon does not follow the state");
+                seen = true;
+            }
+        }
+        if (state == 2)
+            QCOMPARE(f.zuvor().stop_background(), int(ZQErrC_ok));
+        QVERIFY(seen);
+    }
+
     void refusal_shows_in_both_tips_once()
     {
         select({});

@@ -154,6 +154,22 @@ private slots:
         QCOMPARE(test_read_file(target), QByteArray("the user's own"));
     }
 
+    // A folder as the target: the copy takes the import file's name there,
+    // and the next free one once that is taken.
+    void open_copy_into_a_folder()
+    {
+        const QString folder = path("apps");
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString& name : QStringList({"import.zqd", "import 2.zqd", "import 3.zqd"})) {
+            m_answers.reset(new LoadAnswers);
+            run(false, true, folder);
+            QTRY_VERIFY(ended());
+            QCOMPARE(m_answers->completed, QStringList() << folder + "/" + name);
+            QCOMPARE(test_read_file(folder + "/" + name), test_read_file(m_chosen));
+        }
+        QVERIFY(m_messages.isEmpty());
+    }
+
     // A chooser closed without a file cancels; the window's import reaches its slots.
     void chooser_closed()
     {
