@@ -15,10 +15,15 @@
 #include "qt/EntryDetailsQt.h"
 #include "qt/ResourceCalQt.h"
 #include "qt/ResourceQt.h"
+#include "qt/ZQFeedbackQt.h"
 #include "qt/ZQMessageBoxQt.h"
+#include "qt/SummaryPageQt.h"
+#include "db/ZQDBScript.h"
 #include "qt/ZQTreeWidgetQt.h"
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntryDue.h"
+#include "zuvor/EntryProperties.h"
+#include "zuvor/EntryTime.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/Resource.h"
 #include "zuvor/ZuvorActionParam.h"
@@ -101,6 +106,17 @@ class TestZuvorMainCommands : public QObject
     ZuvorMainQt* w() { return f.window; }
     void select(const ZQIdList& ids, const ZQDate& date = ZQDate()) { w()->set_selection(ids, date); }
     QAction* action(const QString& name) { return w()->findChild<QAction*>(name); }
+    // An appointment of the user's that starts now: the focus tab's first task.
+    ZuvorEntry* add_standup()
+    {
+        ZuvorEntry* standup = add_test_entry(f.zuvor(), &f.zuvor(), "Standup", 'A');
+        if (!standup)
+            return nullptr;
+        standup->set_calc_entry_type('A');
+        standup->get_properties().set_resource_id(w()->qt_data().user());
+        standup->get_time().set_time_slot(ZQDateSlot(date_now(), date_now() + ZQDuration(3600), true));
+        return standup;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -508,6 +524,161 @@ private Q_SLOTS:
         window.actionOwnerDetails->trigger();
         QCOMPARE(window.findChildren<QDialog*>().size(), 0);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void tab_change_sets_the_panel_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("panel");
+        QTest::newRow("focus folds it") << "focusTab" << 1431 << false;
+        QTest::newRow("wide opens it") << "weekTab" << 1431 << true;
+        QTest::newRow("narrow leaves it") << "weekTab" << 900 << false;
+    }
+
+    // The focus tab also goes to the first task.
+    void tab_change_sets_the_panel()
+    {
+        QFETCH(QString, tab);
+        QFETCH(int, width);
+        QFETCH(bool, panel);
+        w()->resize(width, 743);
+        w()->mainTab->setCurrentWidget(w()->treeTab);
+        w()->set_details_panel(false, true);
+        w()->set_details_panel(tab == "focusTab", false);
+        ZuvorEntry* standup = add_standup();
+        QVERIFY(standup);
+        select(f.ids_of({ZQId(f.tasks[2])}));
+        w()->mainTab->setCurrentWidget(w()->mainTab->findChild<QWidget*>(tab));
+        QCOMPARE(w()->details_wanted(), panel);
+        QCOMPARE(w()->splitter->sizes().value(1) > 0, panel);
+        QCOMPARE(w()->selection().first_id(), tab == "focusTab" ? standup->id() : f.tasks[2]);
+    }
+
+    void complete_offers_feedback_only_on_a_good_day_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("first time") << "" << "Well done... Everything under control for today!" << false;
+        QTest::newRow("date passed, work left") << "01-Jan-2020" << "You have an overdue task." << false;
+        QTest::newRow("date passed, under control")
+            << "01-Jan-2020" << "Well done... Everything under control for today!  No work hours left today." << true;
+    }
+
+    void complete_offers_feedback_only_on_a_good_day()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, summary);
+        QFETCH(bool, offered);
+        ZQParam::instance()->set_system(ZQFeedbackQt::DateKey, before.toStdString());
+        w()->summaryPage->show_score(100, summary.toStdString());
+        w()->mainTab->setCurrentWidget(w()->treeTab);
+        select(f.ids_of({ZQId(f.tasks[0])}));
+        w()->update_actions();
+        bool shown = false;
+        zq_when_modal_shown<ZQFeedbackQt>(
+            [&shown](ZQFeedbackQt* d) {
+                shown = true;
+                d->close_pressed();
+            },
+            50);
+        action("actionComplete")->trigger();
+        QVERIFY(f.task(0)->is_complete());
+        // Long enough for the look-out to give up.
+        QTest::qWait(800);
+        QCOMPARE(shown, offered);
+        const QString after = stored(ZQFeedbackQt::DateKey);
+        // The first check sets a date; only an offer moves a stored one.
+        QVERIFY(!after.isEmpty());
+        QCOMPARE(after == before, !before.isEmpty() && !offered);
+    }
+
+    // A window hardly wider than the panel gives the tabs the width back;
+    // in the focus tab the next task comes up.
+    void complete_folds_a_narrow_panel_and_moves_on_in_focus_data()
+    {
+        QTest::addColumn<bool>("focus");
+        QTest::newRow("week tab") << false;
+        QTest::newRow("focus tab") << true;
+    }
+
+    void complete_folds_a_narrow_panel_and_moves_on_in_focus()
+    {
+        QFETCH(bool, focus);
+        const ZuvorEntry* standup = add_standup();
+        QVERIFY(standup);
+        w()->resize(900, 700);
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        w()->mainTab->setCurrentWidget(focus ? w()->focusTab : w()->weekTab);
+        w()->selected_id(ZQId(f.tasks[1]));
+        if (!focus) {
+            w()->set_details_panel(true, false);
+            QTRY_VERIFY(w()->width() - w()->entryDisplay->width() < 100);
+        }
+        w()->update_actions();
+        action("actionComplete")->trigger();
+        QVERIFY(f.task(1)->is_complete());
+        QVERIFY(!w()->details_shown());
+        QCOMPARE(w()->selection().first_id(), focus ? standup->id() : f.tasks[1]);
+    }
+
+    void menu_commands_open_their_dialogs_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("postpone") << "actionPostpone" << "ZQTarvel::ZQDPostponeQt";
+        QTest::newRow("change user") << "actionChangeUser" << "ZQTarvel::LoginQt";
+        QTest::newRow("people") << "actionResources" << "ZQTarvel::ResourcesQt";
+        QTest::newRow("global scripts") << "actionGlobalScripts" << "ZQTarvel::ZQGlobalScriptQt";
+    }
+
+    void menu_commands_open_their_dialogs()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, dialog);
+        select(f.ids_of({ZQId(f.tasks[0])}));
+        w()->update_actions();
+        QString opened;
+        zq_when_modal_shown<QDialog>([&opened](QDialog* d) {
+            opened = d->metaObject()->className();
+            save_screen(d, "zuvormain_" + QString(QTest::currentDataTag()).replace(' ', '_'));
+            d->close();
+        });
+        action(command)->trigger();
+        QTRY_COMPARE(opened, dialog);
+    }
+
+    void entry_menus_data()
+    {
+        QTest::addColumn<bool>("dayTree");
+        QTest::newRow("entry tree") << false;
+        QTest::newRow("day tree") << true;
+    }
+
+    // The day tab's menu also carries the entry's scripts.
+    void entry_menus()
+    {
+        QFETCH(bool, dayTree);
+        QCOMPARE(f.task(0)->add_script(new ZQDBScript("Stamp", "ZQSet('Title', 'x');")), int(ZQErrC_ok));
+        w()->mainTab->setCurrentWidget(dayTree ? w()->dayTab : w()->treeTab);
+        w()->selected_id(ZQId(f.tasks[0]));
+        QCOMPARE(w()->fill_script_menu(), int(ZQErrC_ok));
+        QStringList listed;
+        QTimer::singleShot(50, [&listed] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : popup->actions())
+                    if (!a->isSeparator())
+                        listed << (a->objectName().isEmpty() ? a->text() : a->objectName());
+                popup->close();
+            }
+        });
+        QWidget* tree = dayTree ? static_cast<QWidget*>(w()->dayViewTree) : w()->treeView;
+        emit static_cast<QTreeWidget*>(tree)->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(listed.contains("actionEdit"));
+        QCOMPARE(listed.contains("actionCopy"), !dayTree);
+        QCOMPARE(listed.contains("Stamp"), dayTree);
     }
 
     void work_hours_edits_the_current_user()
