@@ -40,9 +40,6 @@ namespace {
 // moment to offer the feedback prompt.
 const char* const UnderControl = "Well done... Everything under control for today!";
 
-const char* const YesAnswer = "Yes#Default#Shortcut:y";
-const char* const NoAnswer = "No#Escape#Shortcut:n";
-
 std::string quoted(const ZuvorEntry& entry)
 {
     return "\"" + entry.summary() + "\"";
@@ -291,19 +288,19 @@ void ZuvorMainQt::on_actionDelete_triggered()
     }
     if (recorded)
         ZQMessageBoxQt::ask_question(this, &ZuvorMainQt::confirm_delete, "Delete Entry",
-                                     name + " contains recorded time. Are you sure you want to delete?", YesAnswer,
-                                     NoAnswer, this);
+                                     name + " contains recorded time. Are you sure you want to delete?", YesOption,
+                                     NoOption, this);
     else if (whole)
         ZQMessageBoxQt::ask_question(this, &ZuvorMainQt::confirm_delete, "Delete Entry",
-                                     "Are you sure you want to delete " + name + "?", YesAnswer, NoAnswer, this);
+                                     "Are you sure you want to delete " + name + "?", YesOption, NoOption, this);
     else if (instance)
         ZQMessageBoxQt::ask_question(this, &ZuvorMainQt::confirm_delete, "Delete Entry",
                                      "Do you want to delete this one instance (One) or the whole series (All)?",
                                      "One#Shortcut:o", "All#Shortcut:a", "Cancel#Escape", this);
     else if (ids.size() > 0)
         ZQMessageBoxQt::ask_question(this, &ZuvorMainQt::confirm_delete, "Delete Record",
-                                     "Are you sure you want to delete a time record for " + name + "?", YesAnswer,
-                                     NoAnswer, this);
+                                     "Are you sure you want to delete a time record for " + name + "?", YesOption,
+                                     NoOption, this);
 }
 
 // Plans.

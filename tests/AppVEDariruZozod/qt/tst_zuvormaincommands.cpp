@@ -229,6 +229,9 @@ private Q_SLOTS:
         QTest::newRow("three plain entries")
             << QList<int>{0, 1, 2} << false << -1 << false << false << "Delete Entry"
             << "Are you sure you want to delete 3 entries?" << yesNo << "Yes" << 3;
+        QTest::newRow("closed unanswered")
+            << QList<int>{0, 1, 2} << false << -1 << false << false << "Delete Entry"
+            << "Are you sure you want to delete 3 entries?" << yesNo << "" << 0;
         QTest::newRow("recorded time")
             << QList<int>{0} << false << 0 << false << false << "Delete Entry"
             << "\"Design the hull\" contains recorded time. Are you sure you want to delete?" << yesNo << "No" << 0;
