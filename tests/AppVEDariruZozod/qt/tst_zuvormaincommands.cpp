@@ -20,6 +20,7 @@
 #include "qt/SummaryPageQt.h"
 #include "db/ZQDBScript.h"
 #include "qt/ZQTreeWidgetQt.h"
+#include "qt/ZuvorEntryQt.h"
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntryDue.h"
 #include "zuvor/EntryProperties.h"
@@ -360,6 +361,40 @@ private Q_SLOTS:
         QCOMPARE(w()->selection().size(), 1);
         QCOMPARE(w()->selection().first_id(), f.tasks[2]);
         QVERIFY(w()->treeView->system_expanded().contains_id(f.tasks[2]));
+    }
+
+    void edit_entry_opens_the_whole_entry_in_the_tree_data()
+    {
+        QTest::addColumn<bool>("inTree");
+        QTest::newRow("tree") << true;
+        QTest::newRow("day tab") << false;
+    }
+
+    // In the tree a picked session stands for its entry; elsewhere the editor opens on it.
+    void edit_entry_opens_the_whole_entry_in_the_tree()
+    {
+        QFETCH(bool, inTree);
+        QCOMPARE(f.task(0)->get_spent().record_time(date_now() - ZQDuration(3600), ZQDuration(1800),
+                                                    w()->qt_data().user()),
+                 int(ZQErrC_ok));
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        w()->mainTab->setCurrentWidget(inTree ? w()->treeTab : w()->dayTab);
+        const int session = zuvor_sub_item_id(0, 's');
+        select(f.ids_of({ZQId(f.tasks[0], session)}));
+        w()->update_actions();
+        int entry = -1;
+        int subItem = -2;
+        zq_when_modal_shown<ZuvorEntryQt>([&](ZuvorEntryQt* d) {
+            entry = d->entry_id();
+            subItem = d->sub_item();
+            d->close();
+        });
+        action("actionEditEntry")->trigger();
+        QTRY_COMPARE(entry, f.tasks[0]);
+        // The editor counts the entry's sessions from 0; -1 is the whole entry.
+        QCOMPARE(subItem, inTree ? -1 : 0);
+        QCOMPARE(w()->selection().first_seq() == session, !inTree);
     }
 
     void start_session_takes_the_first_entry()
