@@ -30,6 +30,7 @@
 #include "zuvor/ZuvorActionParam.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -719,15 +720,35 @@ private Q_SLOTS:
         QCOMPARE(listed.contains("Stamp"), dayTree);
     }
 
-    void work_hours_edits_the_current_user()
+    void work_hours_edits_the_user_shown_data()
     {
-        int shown = -2;
-        zq_when_modal_shown<ResourceCalQt>([&shown](ResourceCalQt* d) {
-            shown = d->resource_id();
+        QTest::addColumn<bool>("fromTimesheet");
+        QTest::newRow("current user") << false;
+        QTest::newRow("the timesheet's person") << true;
+    }
+
+    // The timesheet shows another person than the user: its hours are edited there.
+    void work_hours_edits_the_user_shown()
+    {
+        QFETCH(bool, fromTimesheet);
+        action("actionTimesheet")->trigger();
+        auto* people = w()->timesheet().findChild<QComboBox*>("userCombo");
+        QVERIFY(people);
+        const int other = people->findData(w()->qt_data().user()) == 0 ? 1 : 0;
+        QVERIFY(people->count() > other);
+        people->setCurrentIndex(other);
+        const int shownPerson = people->itemData(other).toInt();
+        QCOMPARE(w()->timesheet().user_id(), shownPerson);
+        QVERIFY(shownPerson != w()->qt_data().user());
+        if (!fromTimesheet)
+            w()->mainTab->setCurrentWidget(w()->weekTab);
+        int edited = -2;
+        zq_when_modal_shown<ResourceCalQt>([&edited](ResourceCalQt* d) {
+            edited = d->resource_id();
             d->close();
         });
         action("actionToolsWorkHours")->trigger();
-        QTRY_COMPARE(shown, w()->qt_data().user());
+        QTRY_COMPARE(edited, fromTimesheet ? shownPerson : w()->qt_data().user());
     }
 };
 
