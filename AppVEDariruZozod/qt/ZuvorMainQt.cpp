@@ -446,14 +446,6 @@ void ZuvorMainQt::update_details_visibility()
     set_details_panel(impl->m_detailsShown && width() > DetailsMinWidth, false);
 }
 
-void ZuvorMainQt::record_current_tab(bool keep)
-{
-    QList<QPointer<QWidget>>& history = impl->m_tabHistory;
-    if (!keep && !history.isEmpty())
-        history.removeLast();
-    history.append(mainTab->currentWidget());
-}
-
 QList<QWidget*> ZuvorMainQt::tab_history() const
 {
     QList<QWidget*> tabs;
@@ -741,10 +733,14 @@ int ZuvorMainQt::show_tab(QWidget* tab)
 int ZuvorMainQt::close_current_tab()
 {
     QWidget* tab = mainTab->currentWidget();
+    const bool closable = qobject_cast<ZQQueryResultQt*>(tab) || (tab && tab == &m_timesheet);
     QList<QPointer<QWidget>>& history = impl->m_tabHistory;
     // The last record is the tab being closed: going back shows the one before.
     if (history.size() >= 2) {
         history.removeLast();
+        // Recorded twice in a row, the closed tab is passed over as a whole.
+        while (closable && history.size() >= 2 && history.last() == tab)
+            history.removeLast();
         QWidget* back = history.last();
         if (back && mainTab->indexOf(back) >= 0)
             mainTab->setCurrentWidget(back);
@@ -1151,19 +1147,6 @@ void ZuvorMainQt::close_timesheet()
     const int index = mainTab->indexOf(&m_timesheet);
     if (index >= 0)
         mainTab->removeTab(index);
-}
-
-void ZuvorMainQt::on_actionTimesheet_triggered()
-{
-    if (mainTab->indexOf(&m_timesheet) >= 0) {
-        mainTab->setCurrentWidget(&m_timesheet);
-        return;
-    }
-    mainTab->addTab(&m_timesheet, QIcon(":/LibGui/images/32/Clock.png"), QString());
-    if (error_show(m_timesheet.refresh(), 2) >= 2)
-        return;
-    record_current_tab(true);
-    mainTab->setCurrentWidget(&m_timesheet);
 }
 
 // Query tabs.
@@ -1668,7 +1651,7 @@ void ZuvorMainQt::set_login(int userID)
     error_show(do_update_display(), 2);
 }
 
-void ZuvorMainQt::confirm_delete(const std::string& option)
+void ZuvorMainQt::confirm_delete(const std::string& option, const ZQId&)
 {
     if (option == NoOption || option == "Cancel#Escape")
         return;

@@ -93,8 +93,6 @@ public:
     void set_details_panel(bool show, bool collapse);
     // The panel as the user wants it, where the window is wide enough.
     void update_details_visibility();
-    // keep: append the current tab; else it replaces the last one recorded.
-    void record_current_tab(bool keep);
     // The active-session button's text from the running session.
     int display_active_session();
     // Binds the form's actions to the named actions; the constructor's once.
@@ -203,7 +201,6 @@ public Q_SLOTS:
     void complete_query(int result);
     // A Script menu entry or button: its text names the script run on each selected entry.
     void run_script();
-    void on_actionTimesheet_triggered();
     // The one selection of the window, mirrored into every view and panel;
     // a pending link completes on it.
     void selected_ids_date(ZQIdList selected, ZQDate date);
@@ -231,7 +228,7 @@ public Q_SLOTS:
     void go_note(int noteId);
     void set_login(int userID);
     // The answers of the delete and plan questions, by their option texts.
-    void confirm_delete(const std::string& option);
+    void confirm_delete(const std::string& option, const ZQTarvel::ZQId& id = ZQTarvel::ZQId());
     // Asks first whether to clear the plans when a planned item is selected.
     void do_plan();
     // Selects the entry alone and pops up its menu at the point of the widget.
@@ -301,6 +298,54 @@ private:
     // The address the auto-start chain's question was just answered Yes
     // for: its run that follows opens it without asking again.
     std::string m_agreedLink;
+
+    // Menu commands: the actions with slots of their own (bound by name),
+    // the tab change with the tab history, and the entry trees' menus.
+public Q_SLOTS:
+    // keep: append the current tab; else it replaces the last one recorded.
+    void record_current_tab(bool keep);
+    void on_actionApplication_triggered();
+    void on_actionAlphabetical_triggered();
+    void on_actionChronological_triggered();
+    void on_actionDue_triggered();
+    void on_actionPriority_triggered();
+    void on_actionSortDayTime_triggered();
+    void on_actionSortDayType_triggered();
+    void on_actionSummaryApplication_triggered();
+    void on_actionSummaryDue_triggered();
+    void on_actionSummaryPriority_triggered();
+    void on_actionCommandRun_triggered();
+    void on_actionCommandRunAll_triggered();
+    void on_actionCommandSkip_triggered();
+    void on_actionCommandClear_triggered();
+    void on_actionComplete_triggered();
+    void on_actionCopy_triggered();
+    void on_actionCut_triggered();
+    void on_actionCreateChild_triggered();
+    void on_actionCreateSibling_triggered();
+    void on_actionPaste_triggered();
+    void on_actionPasteAs_triggered();
+    void on_actionStartSession_triggered();
+    void on_actionEdit_triggered();
+    void on_actionEditEntry_triggered();
+    // Asks which delete is meant; the answer goes to confirm_delete.
+    void on_actionDelete_triggered();
+    void on_actionMovePlanDown_triggered();
+    // The planning actions enabled now, in a menu at the mouse.
+    void on_actionPlanMenu_triggered();
+    void on_actionPostpone_triggered();
+    void on_actionChangeUser_triggered();
+    void on_actionOwnerDetails_triggered();
+    void on_actionResources_triggered();
+    void on_actionGlobalScripts_triggered();
+    void on_actionObjectSpecs_triggered();
+    void on_actionToolsWorkHours_triggered();
+    // Adds the timesheet tab once; afterwards only shows it.
+    void on_actionTimesheet_triggered();
+    // Nothing before a file has loaded.
+    void on_mainTab_currentChanged(int index);
+    void on_treeView_customContextMenuRequested(QPoint pos);
+    void on_dayViewTree_customContextMenuRequested(QPoint pos);
 
 Q_SIGNALS:
     void entry_added();

@@ -344,8 +344,9 @@ private Q_SLOTS:
             a->get_plan().add_prediction(start, start, ZQDateSet(), start, -1, ZQDate(), -1, ZQDuration());
         ZQDate due;
         QCOMPARE(w()->display().first_task(w()->qt_data().user(), due, 2), a->id());
-        select({ZQId(selected ? a->id() : f.tasks[0])});
+        // Showing the focus tab selects its first task: the selection comes after.
         w()->mainTab->setCurrentWidget(focusTab ? w()->focusTab : w()->treeTab);
+        select({ZQId(selected ? a->id() : f.tasks[0])});
         QCOMPARE(w()->show_focus_recommendation(), int(ZQErrC_ok));
         QCOMPARE(!w()->focusButtonBox->isHidden(), !shown.isEmpty());
         if (!shown.isEmpty())
@@ -727,8 +728,9 @@ private Q_SLOTS:
 
         auto* view = new ZQQueryResultQt;
         const int index = w()->mainTab->addTab(view, "&Titles");
-        w()->mainTab->tabBar()->setTabData(index, "Titles");
+        // Named once shown: the tab change's redraw would already run the query.
         w()->mainTab->setCurrentWidget(view);
+        w()->mainTab->tabBar()->setTabData(index, "Titles");
         w()->complete_query(ZQErrC_okCancel);
         QCOMPARE(view->table()->rowCount(), 0);
         w()->complete_query(ZQErrC_ok);

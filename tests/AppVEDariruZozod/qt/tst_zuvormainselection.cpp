@@ -53,7 +53,13 @@ private Q_SLOTS:
         f.home = &m_home;
     }
 
-    void init() { QVERIFY(f.open()); }
+    void init()
+    {
+        // Each window starts with the panel as a fresh user has it, whatever the last one stored on closing.
+        for (const char* key : {"DetailsView", "SplitterPercentage"})
+            ZQParam::instance()->set_system(key, "");
+        QVERIFY(f.open());
+    }
     void cleanup() { f.close(); }
 
     void cleanupTestCase()
