@@ -6,7 +6,8 @@
 // task has two planned sessions of the person. The clock stands at Monday
 // 4 January 2027 08:00 UTC. Prints, in wall-clock milliseconds (and the main
 // thread's processor time):
-//   the plan dialog's free-time list (refresh_free_time) for a 3-hour task;
+//   the plan dialog's free-time list (refresh_free_time) for a 3-hour task,
+//   and the free time of the whole window that Automatic takes from;
 //   a keystroke in its start field that completes a date (the clash check and
 //   the redraw), and every keystroke of typing a whole date;
 //   a keystroke in the tags tab's filter (the suggestions refilled);
@@ -225,10 +226,13 @@ int main(int argc, char** argv)
         ids.add_id(f.planTask);
         PlanQt dialog(&f.zuvor, ids, f.person->id(), date_now(), nullptr);
         dialog.show();
-        BenchStats freeTime, lastKey, typing;
+        BenchStats freeTime, wholeWindow, lastKey, typing;
+        for (int run = 0; run < std::max(1, runs / 5); ++run)
+            bench_timed(wholeWindow, [&] { (void)dialog.refresh_free_time(false); });
+        std::printf("free times in the window: %d\n", dialog.free_time().count());
         for (int run = 0; run < runs; ++run)
             bench_timed(freeTime, [&] { (void)dialog.refresh_free_time(true); });
-        std::printf("free times: %d (the list shows the first 50)\n", dialog.free_time().count());
+        std::printf("free times the list was filled from: %d (it shows the first 50)\n", dialog.free_time().count());
         auto* start = dialog.findChild<QLineEdit*>("startField");
         for (int run = 0; run < runs; ++run) {
             // Over a booked piece: the check cuts the proposal.
@@ -245,6 +249,7 @@ int main(int argc, char** argv)
                 bench_timed(typing, [&] { QTest::keyClick(start, c.toLatin1()); });
         }
         freeTime.print("plan dialog: free-time list");
+        wholeWindow.print("plan dialog: the whole window's free time");
         lastKey.print("plan dialog: keystroke completing a date");
         typing.print("plan dialog: any keystroke of a date");
         dialog.close_dialog(ZQErrC_okCancel, true);
