@@ -49,6 +49,12 @@ namespace {
 // walk over a repeat starts this much earlier, or by the item's own length.
 const ZQDuration OccurrenceReach(8 * 24 * 3600);
 
+// A real moment, not unset nor the start or end of time.
+bool ordinary(const ZQDate& date)
+{
+    return date.is_valid() && !date.is_start_of_time() && !date.is_end_of_time();
+}
+
 void add_busy(ZQDateSet& busy, const ZQDateSlot& slot, const ZQDateSlot& within)
 {
     if (slot.start() < within.end() && slot.end() > within.start())
@@ -108,12 +114,12 @@ int ZuvorEntry::collect_busy_time(ZQDateSet& busy, const ZQDateSlot& period, con
     add_busy(busy, own, within);
     if (get_repeat_rule().is_repeating()) {
         // Only the occurrences that can touch the window are worked out.
-        ZQDuration reach = own.end() - own.start();
-        if (reach < OccurrenceReach)
-            reach = OccurrenceReach;
+        ZQDuration reach = OccurrenceReach;
+        if (ordinary(own.start()) && ordinary(own.end()) && reach < own.end() - own.start())
+            reach = own.end() - own.start();
         ZQDateSlot walk = period;
         const ZQDate& first = within.start();
-        if (first.is_valid() && !first.is_start_of_time() && !first.is_end_of_time() && walk.start() < first - reach)
+        if (ordinary(first) && walk.start() < first - reach)
             walk.set_start(first - reach);
         if (within.end() < walk.end())
             walk.set_end(within.end());
