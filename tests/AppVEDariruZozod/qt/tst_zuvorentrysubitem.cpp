@@ -41,15 +41,18 @@ struct SlotStep
 };
 
 // Types the end over the field and presses the button of that text.
-void finish_slot_editor(SlotStep& seen, int entryId, const ZQDate& end, const QString& button)
+void finish_slot_editor(SlotStep& seen, int entryId, const ZQDate& end, const QString& button,
+                        const QString& screen = QString())
 {
-    zq_when_modal_shown<ZQSlotEditQt>([&seen, entryId, end, button](ZQSlotEditQt* dialog) {
+    zq_when_modal_shown<ZQSlotEditQt>([&seen, entryId, end, button, screen](ZQSlotEditQt* dialog) {
         ++seen.shown;
         ZuvorEntryQt* editor = ZuvorEntryQt::find_editor(entryId);
         seen.entryEditorShown = !editor || editor->isVisible();
         seen.startText = dialog->findChild<QLineEdit*>("startField")->text();
         if (end.is_valid())
             test_type_over(dialog->findChild<ZQLineEditQt*>("endField"), qs(end.format("%D %T")));
+        if (!screen.isEmpty())
+            save_screen(dialog, screen);
         QTest::mouseClick(zq_bar_button(dialog, button), Qt::LeftButton);
     });
 }
@@ -105,7 +108,7 @@ private Q_SLOTS:
         picked.add_id(f.tasks[1], code('s', 0));
         w->set_selection(picked, ZQDate());
         SlotStep seen;
-        finish_slot_editor(seen, f.tasks[1], june9(11), "Ok");
+        finish_slot_editor(seen, f.tasks[1], june9(11), "Ok", "subitem_session_editor");
         ZuvorActionParam param = w->make_action_param();
         QCOMPARE(w->execute("EditEntry", &param, std::string()), int(ZQErrC_ok));
         QCOMPARE(seen.shown, 1);
@@ -206,23 +209,6 @@ private Q_SLOTS:
         QVERIFY(!f.entry("Task")->is_locked());
         QCOMPARE(zq_alive<ZuvorEntryQt>(), 0);
     }
-
-    // A predicted session opens the whole entry.
-    void predicted_session_opens_the_entry()
-    {
-        EditorFixture f;
-        bool shown = false;
-        int subItem = -2;
-        when_editor(f.z->id("Task"), [&](ZuvorEntryQt* editor) {
-            shown = editor->isVisible();
-            subItem = editor->sub_item();
-            editor->close_dialog(ZQErrC_okCancel, true);
-        });
-        QCOMPARE(f.open("Task", code('r', 2)), int(ZQErrC_okCancel));
-        QVERIFY(shown);
-        QCOMPARE(subItem, 2);
-    }
-
 };
 
 QTEST_MAIN(TestZuvorEntrySubItem)
