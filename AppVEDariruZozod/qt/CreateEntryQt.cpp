@@ -30,6 +30,8 @@ const char* const CreateEntryQt::NoOption = "No#Escape#Shortcut:n";
 
 namespace {
 
+constexpr int PlaceRowHeight = 30;
+
 // Planned sessions that overlap the span, and empty ones, out of the entry's plan.
 void drop_planned(ZuvorEntry& entry, const ZQDateSlot& span)
 {
@@ -264,6 +266,10 @@ int CreateEntryQt::do_update_display()
                 if (m_qtData)
                     row->setIcon(0, m_qtData->entry_icon(*entry, true, false, false, -1));
             }
+            // Inside the refill, so that its measures see the real height. A
+            // size with no width would be invalid, and Qt drops an invalid hint.
+            if (row)
+                row->setSizeHint(0, QSize(0, PlaceRowHeight));
         }
     } else {
         list->setHeaderLabels({"Select the type of entry to create."});
@@ -275,9 +281,6 @@ int CreateEntryQt::do_update_display()
         list->sortItems(0, Qt::AscendingOrder);
     }
     ZQ_CHECK(list->end_refill());
-    if (m_stage == 0)
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            list->topLevelItem(i)->setSizeHint(0, QSize(-1, 30));
     if (m_selectFirst) {
         if (list->topLevelItemCount() > 0) {
             // The tree puts its remembered selection back after a refill.

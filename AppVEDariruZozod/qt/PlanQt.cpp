@@ -25,6 +25,7 @@ namespace ZQTarvel {
 namespace {
 
 constexpr int MaxRows = 50;
+constexpr int FirstStretchDays = 14;
 const char* const DateForm = "%C";
 
 } // namespace
@@ -133,14 +134,33 @@ int PlanQt::refresh_free_time(bool select)
 {
     ZQDateSlot window;
     m_db->get_settings().get_lookahead_slot(window, true);
-    m_freeTime.clear();
     ZQDuration wanted = m_duration;
     if (wanted == ZQDuration::ZERO && m_entry)
         wanted = m_entry->get_due().get_duration();
     const int entryId = m_ignoreWorkHours || !m_entry ? -1 : m_entry->id();
-    int status = m_db->available_time(m_freeTime, window, entryId, false, wanted);
-    if (error_is_failure(status))
-        return error_add_context(ZQ_HERE);
+    // The list shows the first free times only: a first stretch of the window
+    // serves them once that many end inside it, which spares working out a
+    // year of repeats. The automatic planning takes from the whole window.
+    ZQDuration stretch(FirstStretchDays * 24 * 3600);
+    while (true) {
+        const bool whole = !select || !(window.start() + stretch < window.end());
+        const ZQDateSlot span(window.start(), whole ? window.end() : window.start() + stretch, true);
+        m_freeTime.clear();
+        const int status = m_db->available_time(m_freeTime, span, entryId, false, wanted);
+        if (error_is_failure(status))
+            return error_add_context(ZQ_HERE);
+        m_freeTimeWhole = whole;
+        if (whole)
+            break;
+        // Only the last one can run into the stretch's end, and may be longer.
+        int inside = 0;
+        for (int i = 0; i < m_freeTime.count() && inside < MaxRows; ++i)
+            if (m_freeTime.entry(i)->end() < span.end())
+                ++inside;
+        if (inside >= MaxRows)
+            break;
+        stretch += stretch;
+    }
 
     ZQTreeWidgetQt* list = m_ui->freeTimeList;
     {
@@ -398,6 +418,13 @@ void PlanQt::automatic_pressed()
 {
     if (m_closed || !m_entry)
         return;
+    if (!m_freeTimeWhole) {
+        const int status = refresh_free_time(false);
+        if (error_is_failure(status)) {
+            error_show(status, 2);
+            return;
+        }
+    }
     while (true) {
         if (m_freeTime.count() > 0)
             m_mostRecentTime = m_freeTime.entry(0)->slot().start();

@@ -89,6 +89,8 @@ private:
     ZQDateSlot m_slot;
     ZQDuration m_duration;
     ZQDateSet m_freeTime;
+    // False while m_freeTime holds only a first stretch of the window.
+    bool m_freeTimeWhole = false;
     Field m_lastField = NoField;
     Field m_prevField = NoField;
     bool m_clash = false;

@@ -240,7 +240,6 @@ int ZuvorEntryQt::edit_entry(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* displ
 
     const char kind = subItem < 0 ? 0 : static_cast<char>(zuvor_sub_item_kind(subItem));
     const int index = kind == 'p' || kind == 'r' || kind == 's' ? subItem % 100000 : -1;
-    // No session editor yet: a planned or recorded session opens its whole entry.
     ZuvorEntryQt* dialog = nullptr;
     int status = ZQErrC_ok;
     try {
@@ -253,6 +252,8 @@ int ZuvorEntryQt::edit_entry(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* displ
     }
     if (error_is_failure(status))
         return abandon(dialog, db, id, status);
+    if (kind == 'p' || kind == 's')
+        return dialog->edit_sub_item(kind == 'p');
     return ZQDialogQt::open_dialog(dialog);
 }
 

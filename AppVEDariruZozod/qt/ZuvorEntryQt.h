@@ -118,25 +118,29 @@ public Q_SLOTS:
     void on_preventOthersCheckbox_toggled(bool checked);
     void on_preventDependCheckbox_toggled(bool checked);
 
-    // Spent and plan tabs (ZuvorEntryQtSessions.cpp).
+    // Spent and plan tabs (ZuvorEntryQtSessions.cpp). The session editor
+    // reaches its answers by name: their types are written as its signals write them.
     void on_addSpentButton_pressed();
-    void add_spent_complete(ZQTarvel::ZQDateSlot slot);
+    void add_spent_complete(ZQDateSlot slot);
     void on_editSpentButton_pressed();
     void on_spentList_itemActivated(QTreeWidgetItem* item, int column);
-    void edit_spent_complete(ZQTarvel::ZQDateSlot slot, ZQTarvel::ZQId id);
+    void edit_spent_complete(ZQDateSlot slot, ZQId id);
     void on_deleteSpentButton_pressed();
     void confirm_delete_session(std::string option, ZQTarvel::ZQId id);
     void on_addPlanButton_pressed();
     void on_editPlanButton_pressed();
     void on_planList_itemActivated(QTreeWidgetItem* item, int column);
-    void edit_planned_complete(ZQTarvel::ZQDateSlot slot, ZQTarvel::ZQId id);
+    void edit_planned_complete(ZQDateSlot slot, ZQId id);
     void on_deletePlanButton_pressed();
     void confirm_delete_plan(std::string option, ZQTarvel::ZQId id);
     void on_autoProgressCombo_currentIndexChanged(int index);
 
 public:
+    static const char* const SessionOperation; // "Edit Journal Entry"
     int edit_session(int index);
     int edit_plan(int index);
+    // The session or plan that edit_entry was asked for, without the editor.
+    int edit_sub_item(bool planned);
     int fill_sessions();
     // The time type combo's items by the entry's kind, then its current item.
     int setup_time_types();
@@ -216,6 +220,8 @@ private:
     std::vector<std::pair<QPushButton*, char>> tag_buttons(bool fillOrder) const;
     void connect_tags();
     static void forget_last_edited();
+    // A session opened on its own: commits the edit and closes the editor.
+    void finish_sub_item();
     int m_suggestionFills = 0;
 
     std::unique_ptr<Ui::ZuvorEntryQt> ui;

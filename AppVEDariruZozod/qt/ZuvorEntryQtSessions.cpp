@@ -23,9 +23,12 @@
 #include "zuvor/ZuvorEntry.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QSignalBlocker>
 
 namespace ZQTarvel {
+
+const char* const ZuvorEntryQt::SessionOperation = "Edit Journal Entry";
 
 namespace {
 
@@ -225,6 +228,8 @@ void ZuvorEntryQt::edit_spent_complete(ZQDateSlot slot, ZQId id)
     if (e && slot.is_valid() && id.m_id >= 0 && id.m_id < e->get_spent().get_sessions().count())
         replace_times(e->get_spent().edit_sessions(), id.m_id, slot);
     error_show(do_update_display(), 2);
+    if (m_subItem >= 0)
+        finish_sub_item();
 }
 
 void ZuvorEntryQt::on_deleteSpentButton_pressed()
@@ -296,6 +301,53 @@ void ZuvorEntryQt::edit_planned_complete(ZQDateSlot slot, ZQId id)
     if (e && slot.is_valid() && id.m_id >= 0 && id.m_id < e->get_plan().get_planned().count())
         replace_times(e->get_plan().edit_planned(), id.m_id, slot);
     error_show(do_update_display(), 2);
+    if (m_subItem >= 0)
+        finish_sub_item();
+}
+
+int ZuvorEntryQt::edit_sub_item(bool planned)
+{
+    QPointer<ZuvorEntryQt> self(this);
+    int status = ZQErrC_ok;
+    try {
+        status = planned ? edit_plan(m_subItem) : edit_session(m_subItem);
+    } catch (const ZQErrDetails& caught) {
+        status = caught.full_code();
+    }
+    if (!self)
+        return error_is_failure(status) ? error_add_context(ZQ_HERE) : ZQErrC_ok;
+    if (error_is_failure(status)) {
+        // The session editor never came up: nothing to commit, and the
+        // entry must not stay locked behind an editor that never shows.
+        if (!m_closing) {
+            error_show(cancel_edit(), 2);
+            close_dialog(ZQErrC_okCancel);
+        }
+        return error_add_context(ZQ_HERE);
+    }
+    // No session editor answered (no such session, or another user's):
+    // the edit ends all the same.
+    finish_sub_item();
+    return ZQErrC_ok;
+}
+
+void ZuvorEntryQt::finish_sub_item()
+{
+    if (m_closing)
+        return;
+    int status = ZQErrC_ok;
+    try {
+        status = m_db->finish_edit(m_id, SessionOperation);
+    } catch (const ZQErrDetails& caught) {
+        status = caught.full_code();
+    }
+    if (error_show(status, 2) >= 2) {
+        // Nobody sees this editor: leaving the edit open would lock the entry.
+        error_show(cancel_edit(), 2);
+        close_dialog(ZQErrC_okCancel);
+        return;
+    }
+    close_dialog(ZQErrC_ok);
 }
 
 void ZuvorEntryQt::on_deletePlanButton_pressed()

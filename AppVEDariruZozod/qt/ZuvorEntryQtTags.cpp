@@ -29,6 +29,15 @@ const char* const AddIcon = ":/LibGui/images/32/Add.png";
 // The first fill of a run measures rows that have never been drawn: it fills again.
 bool g_firstFill = true;
 
+// Made once: an icon read from its path for every row was most of a refill.
+// Never destroyed, so that no picture outlives the application object.
+const QIcon& row_icon(bool add)
+{
+    static const QIcon* const addIcon = new QIcon(AddIcon);
+    static const QIcon* const deleteIcon = new QIcon(DeleteIcon);
+    return add ? *addIcon : *deleteIcon;
+}
+
 } // namespace
 
 std::vector<std::pair<QPushButton*, char>> ZuvorEntryQt::tag_buttons(bool fillOrder) const
@@ -67,7 +76,7 @@ int ZuvorEntryQt::fill_tags()
         if (!tag)
             continue;
         last = list->add_item(ZQId(id, -1, -1), std::string(), tag->summary());
-        last->setIcon(0, QIcon(DeleteIcon));
+        last->setIcon(0, row_icon(false));
         if (m_qtData)
             last->setIcon(1, m_qtData->kind_icon(tag->kind_letter()));
     }
@@ -111,7 +120,7 @@ int ZuvorEntryQt::fill_suggestions()
     for (int i = 0; i < found.count(); ++i) {
         const ZuvorEntry* s = found.get(i);
         QTreeWidgetItem* row = list->add_item(s->make_id(-1), std::string(), s->summary());
-        row->setIcon(0, QIcon(AddIcon));
+        row->setIcon(0, row_icon(true));
         if (m_qtData)
             row->setIcon(1, m_qtData->kind_icon(s->kind_letter()));
     }

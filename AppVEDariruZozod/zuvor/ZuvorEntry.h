@@ -210,6 +210,13 @@ public:
     // resource) out of free: recorded sessions when asked, leaves' planned
     // sessions and blocking appointments with their occurrences in the period.
     int subtract_busy_time(ZQDateSet& free, const ZQDateSlot& period, int resource, bool withRecorded) const;
+    // The same busy time added to busy (tagged -1), only what can reach into
+    // `within`: one subtraction of the lot costs far less than one per piece,
+    // each of which joins the whole set up again.
+    int collect_busy_time(ZQDateSet& busy, const ZQDateSlot& period, const ZQDateSlot& within, int resource,
+                          bool withRecorded) const;
+    // From the set's first start to its latest end.
+    static ZQDateSlot busy_window(const ZQDateSet& free);
     // The subtree's report totals in the time query: mode 0 recorded, 1
     // planned and predicted time in the period; other modes change nothing.
     int compute_time_query(int mode, const ZQDateSlot& period, int resource);

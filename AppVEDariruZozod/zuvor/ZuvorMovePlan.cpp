@@ -71,6 +71,7 @@ int Zuvor::available_time(ZQDateSet& out, const ZQDateSlot& span, int entryId, b
     out.add_set(free);
     if (longest == ZQDuration())
         return ZQErrC_ok;
+    // In one go: an insert each would walk and join the whole set every time.
     ZQDateSet cut;
     for (int i = 0; i < out.count(); ++i) {
         const ZQDateSetEntry* e = out.entry(i);
@@ -78,8 +79,9 @@ int Zuvor::available_time(ZQDateSet& out, const ZQDateSlot& span, int entryId, b
         if (longest < length_of(slot))
             slot = ZQDateSlot(slot.start(), slot.start() + longest, true);
         slot.set_zone(ZONE_DEFAULT);
-        cut.insert(slot, e->tag());
+        cut.add_bulk(slot, e->tag());
     }
+    ZQ_CHECK(cut.commit_bulk());
     out = cut;
     return ZQErrC_ok;
 }

@@ -62,9 +62,16 @@ int Zuvor::lock_plans(const ZQDateSlot& span)
 
 int Zuvor::remove_booked_time(ZQDateSet& set, const ZQDateSlot& span, int resourceId, bool recorded)
 {
+    if (set.count() == 0)
+        return ZQErrC_ok;
+    // Everything taken first, then one subtraction.
+    ZQDateSet busy;
+    const ZQDateSlot within = ZuvorEntry::busy_window(set);
     for (int i = 0; i < root_entry_count(); ++i)
         if (ZuvorEntry* entry = get_root_entry(i))
-            ZQ_CHECK(entry->subtract_busy_time(set, span, resourceId, recorded));
+            ZQ_CHECK(entry->collect_busy_time(busy, span, within, resourceId, recorded));
+    ZQ_CHECK(busy.commit_bulk());
+    set.subtract_set(busy);
     return ZQErrC_ok;
 }
 

@@ -202,6 +202,7 @@ private Q_SLOTS:
         QVERIFY(desk);
         QVERIFY(f.place("Plan", f.plan));
         QStringList places, placeSelected, types, typeSelected;
+        QList<int> placeHeights;
         QString placeHeader, typeHeader;
         int countAfterRefill = -1;
         QList<int> edited;
@@ -210,6 +211,8 @@ private Q_SLOTS:
             placeHeader = list->isHeaderHidden() ? QString() : list->headerItem()->text(0);
             places = rows(list);
             placeSelected = selected(list);
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                placeHeights << list->visualItemRect(list->topLevelItem(i)).height();
             save_screen(d, "createentry_place");
             click_row(list, "Desk");
             typeHeader = list->isHeaderHidden() ? QString() : list->headerItem()->text(0);
@@ -225,6 +228,8 @@ private Q_SLOTS:
         QCOMPARE(placeHeader, QString("Select where to put the new entry."));
         QCOMPARE(places, (QStringList{"Top Level Item", "Desk", "Plan"}));
         QCOMPARE(placeSelected, QStringList{"Top Level Item"});
+        // The place rows stand as high as asked, as drawn in the shown dialog.
+        QCOMPARE(placeHeights, QList<int>({30, 30, 30}));
         QCOMPARE(typeHeader, QString("Select the type of entry to create."));
         QCOMPARE(types.size(), 2);
         QCOMPARE(typeSelected, QStringList{types.first()});

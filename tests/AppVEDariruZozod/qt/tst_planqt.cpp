@@ -390,6 +390,31 @@ private Q_SLOTS:
         QCOMPARE(text_of(c->get_plan().get_planned()), QString("09 13:00-15:00"));
     }
 
+    // The list needs only the first free times; Automatic still takes from
+    // the whole window, past what the list was filled from.
+    void automatic_takes_from_the_whole_window()
+    {
+        PlanFixture p;
+        QList<int> days;
+        for (int day = 8; day <= 30; ++day)
+            days << day;
+        // Half an hour free in each working hour: 8 a day, 184 in all.
+        QVERIFY(p.set_up(days, true));
+        ZuvorEntry* task = p.task("Long", 60);
+        int shownRows = -1;
+        zq_when_modal_shown<PlanQt>([&](PlanQt* d) {
+            const CloseAtEnd closer{d};
+            shownRows = rows(d).size();
+            click_bar_button(d, "Automatic");
+        });
+        QCOMPARE(p.open({task}, at(8, 8)), int(ZQErrC_ok));
+        QCOMPARE(shownRows, 50);
+        const ZQDateSet& planned = task->get_plan().get_planned();
+        QCOMPARE(planned.total_duration(), ZQDuration(60 * H));
+        // 120 half hours, 8 a day: the last one of 22 June, past the first two weeks.
+        QCOMPARE(text_of(planned).section(',', -1), QString("22 16:00-16:30"));
+    }
+
     // Two OKs that do not cover the task, then Cancel: both sessions stay.
     void cancel_keeps_sessions_added()
     {

@@ -752,14 +752,13 @@ private Q_SLOTS:
         QCOMPARE(qs(f.entry("Task")->summary()), QString("Task"));
     }
 
-    // Session sub-items open the whole entry for now, with their index kept.
+    // A predicted session opens the whole entry, with its index kept; a
+    // recorded or planned one opens only the session editor (tst_zuvorentrysubitem).
     void sub_items_open_the_entry_data()
     {
         QTest::addColumn<char>("kind");
         QTest::addColumn<int>("index");
         QTest::newRow("predicted") << 'r' << 2;
-        QTest::newRow("planned") << 'p' << 0;
-        QTest::newRow("recorded") << 's' << 1;
         QTest::newRow("the entry") << char(0) << -1;
     }
     void sub_items_open_the_entry()

@@ -1,6 +1,9 @@
+#include "../../LibDate/qt/ZQRepeatFormTest.h"
 #include "EntryEditorTest.h"
 #include "dateset/ZQDateSet.h"
 #include "qt/ZQFormQt.h"
+#include "qt/ZQLineEditQt.h"
+#include "qt/ZQSlotEditQt.h"
 #include "zuvor/EntryDue.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntryProperties.h"
@@ -144,6 +147,61 @@ private Q_SLOTS:
         QCOMPARE(order, QString("12:00,14:00"));
         QCOMPARE(shown.mid(0, 2), QStringList({QString::fromStdString(june9(12).format("%C")),
                                                QString::fromStdString(june9(14).format("%C"))}));
+    }
+
+    void session_editor_answers_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("after");
+        // Each set starts with 09:00-10:00.
+        QTest::newRow("add a recorded session") << "spentList" << "addSpentButton" << -1 << "14" << "09:00,14:00";
+        QTest::newRow("edit a recorded session") << "spentList" << "editSpentButton" << 0 << "15" << "15:00";
+        QTest::newRow("edit a planned session") << "planList" << "editPlanButton" << 0 << "16" << "16:00";
+    }
+    // The buttons' session editor answers into the edited entry, which stays open.
+    void session_editor_answers()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, button);
+        QFETCH(int, row);
+        QFETCH(QString, start);
+        QFETCH(QString, after);
+        EditorFixture f;
+        ZuvorEntry* task = f.entry("Task");
+        task->get_spent().edit_sessions().insert(ZQDateSlot(june9(9), june9(10), false), f.data.user());
+        task->get_plan().edit_planned().insert(ZQDateSlot(june9(9), june9(10), false), f.data.user());
+        QCOMPARE(f.zuvor().write_session("Sessions"), 0);
+        const bool planned = list == "planList";
+        int editors = 0;
+        bool openAfter = false;
+        QString got, other;
+        when_editor(f.z->id("Task"), [&](ZuvorEntryQt* editor) {
+            show_tab(editor, planned ? "planTab" : "spentTab");
+            if (row >= 0)
+                select_row(editor, list.toLatin1().constData(), row);
+            zq_when_modal_shown<ZQSlotEditQt>([&](ZQSlotEditQt* dialog) {
+                ++editors;
+                const int hour = start.toInt();
+                test_type_over(dialog->findChild<ZQLineEditQt*>("startField"), qs(june9(hour).format("%D %T")));
+                test_type_over(dialog->findChild<ZQLineEditQt*>("endField"), qs(june9(hour + 1).format("%D %T")));
+                QTest::mouseClick(zq_bar_button(dialog, "Ok"), Qt::LeftButton);
+            });
+            press(editor, button.toLatin1().constData());
+            QTRY_COMPARE(editors, 1);
+            openAfter = editor->isVisible();
+            ZuvorEntry* e = f.entry("Task");
+            got = hours(planned ? e->get_plan().get_planned() : e->get_spent().get_sessions());
+            other = hours(planned ? e->get_spent().get_sessions() : e->get_plan().get_planned());
+            editor->close_dialog(ZQErrC_okCancel, true);
+        });
+        QCOMPARE(f.open("Task"), ZQErrC_okCancel);
+        QCOMPARE(editors, 1);
+        QCOMPARE(got, after);
+        QCOMPARE(other, QString("09:00"));
+        QVERIFY(openAfter);
     }
 
     void time_type_items_data()

@@ -118,6 +118,8 @@ private slots:
         QTest::newRow("recorded session of another resource") << "recorded" << 1 << true << whole;
         QTest::newRow("a parent's planned sessions stay free") << "parent planned" << 0 << false << "10 09:00-12:00, 10 13:00-17:00";
         QTest::newRow("repeating blocking appointment") << "repeating" << 0 << false << "10 01:00-08:00, 11 01:00-08:00";
+        // Nightly 22:00-10:00 from the 3rd: the night before reaches into the morning.
+        QTest::newRow("an occurrence begun before the free time") << "overnight" << 0 << false << "10 10:00-17:00";
     }
     void subtract_busy_time()
     {
@@ -149,6 +151,14 @@ private slots:
             e->time_type_pair().calc = setup == "free appointment" || setup == "planned appointment" ? -2 : TimeTypeBlocking;
             if (setup == "planned appointment")
                 e->get_plan().edit_planned().insert(june_hours(10, 15, 16), ann->id());
+            if (setup == "overnight") {
+                e->get_time().set_time_slot(ZQDateSlot(june(3, 22), june(4, 10), false));
+                ZQDateRepeat& rule = e->get_repeat_rule();
+                rule.set_type(ZQDateRepeat::Days);
+                rule.set_interval(1);
+                rule.set_times({ZQDuration(22 * 3600)});
+                rule.set_offset_duration(ZQDuration(12 * 3600));
+            }
             if (setup == "repeating") {
                 // Daily from midnight, an hour each.
                 e->get_time().set_time_slot(june_hours(10, 0, 1));
@@ -163,7 +173,8 @@ private slots:
         if (setup == "repeating")
             set = working_days(10, 11, 0, 8);
         const int resource = asked < 0 ? -1 : (asked == 0 ? ann->id() : bob->id());
-        QCOMPARE(project->subtract_busy_time(set, ZQDateSlot(june(10), june(12), false), resource, withRecorded), 0);
+        const ZQDateSlot period(june(setup == "overnight" ? 1 : 10), june(12), false);
+        QCOMPARE(project->subtract_busy_time(set, period, resource, withRecorded), 0);
         QCOMPARE(slots_text(set), free);
     }
 
