@@ -218,6 +218,9 @@ public:
     // their co-occurring counts are the sets; 0 for no suggestion.
     double relevance_score(int candidateId, const std::vector<ZQCountSet>& sets, const ZQDate& date,
                            const std::string& text, int kind) const;
+    // The same for an entry in hand, without looking its id up.
+    double relevance_score(const ZuvorEntry* candidate, const std::vector<ZQCountSet>& sets, const ZQDate& date,
+                           const std::string& text, int kind) const;
 
     // Queries and tag suggestions (ZuvorQuery.cpp, ZuvorTags.cpp). The
     // zuvor's queries know the planner's project and resource values.

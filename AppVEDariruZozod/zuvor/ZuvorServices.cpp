@@ -198,17 +198,29 @@ ZQDuration Zuvor::resource_planned_time(const ZQDateSlot& span, int resourceId) 
 double Zuvor::relevance_score(int candidateId, const std::vector<ZQCountSet>& sets, const ZQDate& date,
                               const std::string& text, int kind) const
 {
-    const bool filtered = !text.empty() || kind != -1;
     for (const ZQCountSet& set : sets)
         if (set.m_setId == candidateId)
             return 0.0;
-    const ZuvorEntry* candidate = find_entry(candidateId);
-    if (!candidate || candidate->state() == 'D')
+    return relevance_score(find_entry(candidateId), sets, date, text, kind);
+}
+
+double Zuvor::relevance_score(const ZuvorEntry* candidate, const std::vector<ZQCountSet>& sets, const ZQDate& date,
+                              const std::string& text, int kind) const
+{
+    if (!candidate)
         return 0.0;
-    if (kind != -1 && kind != candidate->kind_letter())
-        return 0.0;
+    const bool filtered = !text.empty() || kind != -1;
     const std::vector<int>& carriers = candidate->reverse_tags();
+    // Most entries are no entry's tag: that test reads least of the entry, so it comes first.
     if (!filtered && carriers.empty())
+        return 0.0;
+    if (candidate->state() == 'D')
+        return 0.0;
+    const int candidateId = candidate->id();
+    for (const ZQCountSet& set : sets)
+        if (set.m_setId == candidateId)
+            return 0.0;
+    if (kind != -1 && kind != candidate->kind_letter())
         return 0.0;
 
     double together = 0.0;

@@ -23,12 +23,18 @@ ZQPtrArray<ZuvorEntry>& Zuvor::suggest_tags(ZQPtrArray<ZuvorEntry>& list, int ki
     for (int tag : currentTags)
         sets.emplace_back(tag);
 
-    // How often each tag goes together with a current tag elsewhere.
+    // How often each tag goes together with a current tag elsewhere; the
+    // entries are kept for the scoring, which would otherwise look each up.
+    std::vector<const ZuvorEntry*> entries;
+    entries.reserve(static_cast<std::size_t>(object_count()));
     for (int i = 0; i < object_count(); ++i) {
         const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object_at(i));
-        if (!entry || entry->tags().empty())
+        if (!entry)
             continue;
-        const std::vector<int> tags = entry->tags();
+        entries.push_back(entry);
+        const std::vector<int>& tags = entry->tags();
+        if (tags.empty())
+            continue;
         for (ZQCountSet& set : sets) {
             if (std::find(tags.begin(), tags.end(), set.m_setId) == tags.end())
                 continue;
@@ -39,13 +45,10 @@ ZQPtrArray<ZuvorEntry>& Zuvor::suggest_tags(ZQPtrArray<ZuvorEntry>& list, int ki
     }
 
     std::vector<std::pair<double, int>> ranked;
-    for (int i = 0; i < object_count(); ++i) {
-        const ZQDBObject* object = object_at(i);
-        if (!object)
-            continue;
-        const double score = relevance_score(object->id(), sets, date, text, kind);
+    for (const ZuvorEntry* entry : entries) {
+        const double score = relevance_score(entry, sets, date, text, kind);
         if (score > 0.0)
-            ranked.emplace_back(score, object->id());
+            ranked.emplace_back(score, entry->id());
     }
     // Best first; among equal scores the higher id.
     std::sort(ranked.begin(), ranked.end());

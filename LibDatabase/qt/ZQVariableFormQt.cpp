@@ -53,9 +53,14 @@ int set_input(ZQDatabase* database, ZQFormItemQt& item, const ZQVariable& variab
     case 'n':
     case 'w':
         if (isNew && !noSuggestions && database) {
-            std::vector<std::string> known;
-            ZQ_CHECK(database->variable_values(tag, known));
-            item.set_text_choices(tag, value, known);
+            // Each list scans every object: read when the field first takes a key,
+            // not for every field of every form that opens.
+            item.set_text_choices(tag, value, [database, tag] {
+                std::vector<std::string> known;
+                if (error_is_failure(database->variable_values(tag, known)))
+                    known.clear();
+                return known;
+            });
         } else {
             item.set_text(tag, value);
         }

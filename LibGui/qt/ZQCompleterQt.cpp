@@ -16,7 +16,8 @@ ZQCompleterQt::ZQCompleterQt(QObject* parent) : QCompleter(parent)
 }
 
 ZQCompleterQt::ZQCompleterQt(const ZQCompleterQt& other)
-    : QCompleter(static_cast<QObject*>(nullptr)), m_choice(other.m_choice), m_showAll(other.m_showAll)
+    : QCompleter(static_cast<QObject*>(nullptr)), m_choice(other.m_choice), m_source(other.m_source),
+      m_showAll(other.m_showAll)
 {
     setCaseSensitivity(Qt::CaseInsensitive);
     setFilterMode(Qt::MatchContains);
@@ -26,6 +27,7 @@ ZQCompleterQt& ZQCompleterQt::operator=(const ZQCompleterQt& other)
 {
     if (this != &other) {
         m_choice = other.m_choice;
+        m_source = other.m_source;
         m_showAll = other.m_showAll;
         load_model();
     }
@@ -39,17 +41,42 @@ std::ostream& ZQCompleterQt::dump(std::ostream& stream, int indent) const
     ZQDump d("ZQCompleterQt", stream, indent);
     for (size_t i = 0; i < m_choice.size(); ++i)
         d.add("m_choice", m_choice[i], static_cast<int>(i));
+    d.add_value("m_source", has_pending_source());
     d.add_value("m_showAll", m_showAll);
     return stream;
 }
 
 void ZQCompleterQt::set_choices(const std::vector<std::string>& choices)
 {
+    m_source = nullptr;
     m_choice = choices;
     load_model();
 }
 
+void ZQCompleterQt::set_choice_source(Source source)
+{
+    m_choice.clear();
+    m_source = std::move(source);
+    load_model();
+}
+
+void ZQCompleterQt::fetch_choices() const
+{
+    if (!m_source)
+        return;
+    // Taken first: a source that asks for the choices again finds none pending.
+    const Source source = std::move(m_source);
+    m_source = nullptr;
+    m_choice = source();
+    fill_model();
+}
+
 void ZQCompleterQt::load_model()
+{
+    fill_model();
+}
+
+void ZQCompleterQt::fill_model() const
 {
     QStringListModel* list = qobject_cast<QStringListModel*>(model());
     if (!list)
@@ -71,6 +98,7 @@ void ZQCompleterQt::reset()
 
 std::vector<std::string> ZQCompleterQt::matching(const std::string& text) const
 {
+    fetch_choices();
     if (text.empty())
         return m_choice;
     std::vector<std::string> out;

@@ -238,6 +238,13 @@ void ZQFormItemQt::set_text_choices(const std::string& label, const std::string&
     impl->m_completer.set_choices(completions);
 }
 
+void ZQFormItemQt::set_text_choices(const std::string& label, const std::string& value,
+                                    std::function<std::vector<std::string>()> source)
+{
+    set_kind(TextType, label, value);
+    impl->m_completer.set_choice_source(std::move(source));
+}
+
 void ZQFormItemQt::set_bool(const std::string& label, bool value)
 {
     set_kind(BoolType, label, text_bool(value));

@@ -6,6 +6,7 @@
 // id_changed; it checks nothing the user types.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -71,6 +72,9 @@ public:
     void set_text(const std::string& label, const std::string& value);
     void set_text_choices(const std::string& label, const std::string& value,
                           const std::vector<std::string>& completions);
+    // The completions are what the source answers when the field first needs them.
+    void set_text_choices(const std::string& label, const std::string& value,
+                          std::function<std::vector<std::string>()> source);
     void set_bool(const std::string& label, bool value);
     void set_integer(const std::string& label, int value, const std::string& pattern);
     void set_number(const std::string& label, double value, const std::string& pattern);

@@ -18,8 +18,18 @@ bool zq_is_touch_platform()
 }
 
 ZQGestureHandlerQt::ZQGestureHandlerQt(int popupKind, QWidget* widget)
-    : m_popup(new ZQPlatformMenuQt(popupKind != 0, widget))
+    : m_popupKind(popupKind), m_popupParent(widget), m_hasParent(widget != nullptr)
 {
+}
+
+ZQPlatformMenuQt* ZQGestureHandlerQt::popup_menu()
+{
+    // A parent that is gone would leave the menu without a home: none is made.
+    if (m_popup || (m_hasParent && !m_popupParent))
+        return m_popup;
+    m_popup = new ZQPlatformMenuQt(m_popupKind != 0, m_popupParent);
+    popup_made(m_popup);
+    return m_popup;
 }
 
 ZQGestureHandlerQt::~ZQGestureHandlerQt()
@@ -40,8 +50,10 @@ bool ZQGestureHandlerQt::handle_swipe(ZQSwipeGesture*)
 
 bool ZQGestureHandlerQt::show_popup(const QPoint& point, int flag)
 {
-    if (m_popupEnabled && m_popup)
-        m_popup->show_menu(point, flag != 0);
+    if (!m_popupEnabled)
+        return true;
+    if (ZQPlatformMenuQt* popup = popup_menu())
+        popup->show_menu(point, flag != 0);
     return true;
 }
 

@@ -39,13 +39,22 @@ public:
 
     bool popup_enabled() const { return m_popupEnabled; }
     void set_popup_enabled(bool on) { m_popupEnabled = on; }
-    ZQPlatformMenuQt* popup_menu() const { return m_popup; }
+    // Made at the first call: a form of many fields builds none of them.
+    ZQPlatformMenuQt* popup_menu();
+
+protected:
+    // The widget connects to the menu's signals here, once, when it is made.
+    virtual void popup_made(ZQPlatformMenuQt* popup) { (void)popup; }
 
 private:
     bool show_popup(const QPoint& point, int flag);
 
     // A child of the widget dies with it; otherwise it is deleted here.
     QPointer<ZQPlatformMenuQt> m_popup;
+    int m_popupKind;
+    // Null for a top-level menu; guarded, as the widget may move to another parent meanwhile.
+    QPointer<QWidget> m_popupParent;
+    bool m_hasParent;
     QTime m_lastTap;
     bool m_popupEnabled = true;
 };

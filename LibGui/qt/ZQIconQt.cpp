@@ -1,5 +1,6 @@
 #include "qt/ZQIconQt.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace ZQTarvel {
@@ -27,12 +28,42 @@ QString ZQIconQt::theme_name(const QString& path)
     return names.value(path);
 }
 
+namespace {
+
+// Our own compiled-in pictures by path: a form of many fields asks for the
+// same few, and each new icon of a file decodes it. A file on disk may change
+// and is read each time. Emptied as the application ends, while the pictures
+// can still be let go.
+QHash<QString, QIcon>* g_files = nullptr;
+
+void drop_files()
+{
+    delete g_files;
+    g_files = nullptr;
+}
+
+QIcon file_icon(const QString& path)
+{
+    if (!path.startsWith(QLatin1Char(':')))
+        return QIcon(path);
+    if (!g_files) {
+        g_files = new QHash<QString, QIcon>;
+        qAddPostRoutine(drop_files);
+    }
+    auto found = g_files->constFind(path);
+    if (found == g_files->constEnd())
+        found = g_files->insert(path, QIcon(path));
+    return *found;
+}
+
+} // namespace
+
 QIcon ZQIconQt::icon(const QString& path)
 {
     const QString name = theme_name(path);
     if (name.isEmpty())
-        return QIcon(path);
-    return QIcon::fromTheme(name, QIcon(path));
+        return file_icon(path);
+    return QIcon::fromTheme(name, file_icon(path));
 }
 
 QIcon ZQIconQt::icon(const std::string& path)

@@ -10,14 +10,16 @@ namespace ZQTarvel {
 
 ZQLabelQt::ZQLabelQt(QWidget* parent) : QLabel(parent), ZQGestureHandlerQt(0, this)
 {
-    if (ZQPlatformMenuQt* popup = popup_menu()) {
-        connect(popup, SIGNAL(copy_selected()), this, SLOT(copy_pressed()));
-        connect(popup, SIGNAL(select_all_selected()), this, SLOT(select_all_pressed()));
-    }
     setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 ZQLabelQt::~ZQLabelQt() {}
+
+void ZQLabelQt::popup_made(ZQPlatformMenuQt* popup)
+{
+    connect(popup, SIGNAL(copy_selected()), this, SLOT(copy_pressed()));
+    connect(popup, SIGNAL(select_all_selected()), this, SLOT(select_all_pressed()));
+}
 
 std::ostream& ZQLabelQt::dump(std::ostream& stream, int indent) const
 {

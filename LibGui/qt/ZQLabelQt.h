@@ -31,6 +31,7 @@ public Q_SLOTS:
 
 protected:
     bool event(QEvent* event) override;
+    void popup_made(ZQPlatformMenuQt* popup) override;
 };
 
 // For any label: the text read as UTF-8.

@@ -232,6 +232,8 @@ void ZQLineEditQt::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ZQLineEditQt::keyPressEvent(QKeyEvent* event)
 {
+    // The completions are read before the key that may ask for them.
+    m_completer.fetch_choices();
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     QWidget* parent = parentWidget();
@@ -259,6 +261,12 @@ void ZQLineEditQt::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void ZQLineEditQt::inputMethodEvent(QInputMethodEvent* event)
+{
+    m_completer.fetch_choices();
+    QLineEdit::inputMethodEvent(event);
 }
 
 void ZQLineEditQt::focusInEvent(QFocusEvent* event)

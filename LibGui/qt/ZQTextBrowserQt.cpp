@@ -17,10 +17,6 @@ namespace ZQTarvel {
 
 ZQTextBrowserQt::ZQTextBrowserQt(QWidget* parent) : QTextBrowser(parent), ZQGestureHandlerQt(0, this)
 {
-    if (ZQPlatformMenuQt* popup = popup_menu()) {
-        connect(popup, &ZQPlatformMenuQt::copy_selected, this, &ZQTextBrowserQt::copy_pressed);
-        connect(popup, &ZQPlatformMenuQt::select_all_selected, this, &ZQTextBrowserQt::select_all_pressed);
-    }
     // Selecting text neither lifts read-only nor grabs the keyboard: with a
     // grab, keys typed into another field went into the shown page.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
@@ -34,6 +30,12 @@ ZQTextBrowserQt::ZQTextBrowserQt(QWidget* parent) : QTextBrowser(parent), ZQGest
 }
 
 ZQTextBrowserQt::~ZQTextBrowserQt() {}
+
+void ZQTextBrowserQt::popup_made(ZQPlatformMenuQt* popup)
+{
+    connect(popup, &ZQPlatformMenuQt::copy_selected, this, &ZQTextBrowserQt::copy_pressed);
+    connect(popup, &ZQPlatformMenuQt::select_all_selected, this, &ZQTextBrowserQt::select_all_pressed);
+}
 
 std::ostream& ZQTextBrowserQt::dump(std::ostream& stream, int indent) const
 {

@@ -44,6 +44,7 @@ public Q_SLOTS:
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void popup_made(ZQPlatformMenuQt* popup) override;
 
 private:
     // The question before an address of another scheme opens; true for yes.

@@ -123,9 +123,6 @@ ZQTreeWidgetQt::ZQTreeWidgetQt(QWidget* parent)
     connect(this, &QTreeWidget::itemPressed, this, &ZQTreeWidgetQt::item_clicked);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &ZQTreeWidgetQt::selection_changed);
     grabGesture(Qt::PanGesture);
-    connect(&m_listMenu, &ZQListMenuQt::delete_selected, this, &ZQTreeWidgetQt::delete_pressed);
-    connect(&m_listMenu, &ZQListMenuQt::edit_selected, this, &ZQTreeWidgetQt::edit_pressed);
-    connect(&m_listMenu, &ZQListMenuQt::ellipsis_selected, this, &ZQTreeWidgetQt::ellipsis_pressed);
     m_colSpec.set_size_rules(false, false, false, minimumWidth(), maximumWidth(), false, false, minimumHeight(),
                              maximumHeight());
     setColumnWidth(0, 20);
@@ -685,12 +682,23 @@ int ZQTreeWidgetQt::update_size()
     return ZQErrC_ok;
 }
 
+ZQListMenuQt& ZQTreeWidgetQt::list_menu()
+{
+    if (!m_listMenu) {
+        m_listMenu.reset(new ZQListMenuQt);
+        connect(m_listMenu.get(), &ZQListMenuQt::delete_selected, this, &ZQTreeWidgetQt::delete_pressed);
+        connect(m_listMenu.get(), &ZQListMenuQt::edit_selected, this, &ZQTreeWidgetQt::edit_pressed);
+        connect(m_listMenu.get(), &ZQListMenuQt::ellipsis_selected, this, &ZQTreeWidgetQt::ellipsis_pressed);
+    }
+    return *m_listMenu;
+}
+
 void ZQTreeWidgetQt::set_row_menu(bool deleteOption, bool editOption, bool ellipsisOption)
 {
-    m_listMenu.set_options(deleteOption, editOption, ellipsisOption);
+    list_menu().set_options(deleteOption, editOption, ellipsisOption);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &ZQTreeWidgetQt::context_requested);
-    connect(&m_listMenu, &ZQListMenuQt::menu_item, this, &ZQTreeWidgetQt::menu_item);
+    connect(m_listMenu.get(), &ZQListMenuQt::menu_item, this, &ZQTreeWidgetQt::menu_item);
 }
 
 void ZQTreeWidgetQt::context_requested(QPoint pos)
@@ -702,7 +710,7 @@ void ZQTreeWidgetQt::context_requested(QPoint pos)
     row->setSelected(true);
     collect_selection();
     // The point is in the viewport's coordinates, as the view reports it.
-    m_listMenu.show_context_menu(viewport(), pos);
+    list_menu().show_context_menu(viewport(), pos);
 }
 
 void ZQTreeWidgetQt::collect_selection()

@@ -21,8 +21,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
-#include <string>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 class QFileDevice;
@@ -146,7 +147,6 @@ public:
     ZQIdList m_selected;
     ZQIdList m_prevSelected;
     ZQIdList m_expanded;
-    ZQListMenuQt m_listMenu;
     int m_mode = 0;
     int m_modeColumn = -1;
     ZQIdList m_ticked;
@@ -159,6 +159,7 @@ public:
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_selectAllButton = nullptr;
     QTimer m_scrollTimer;
+    std::unique_ptr<ZQListMenuQt> m_listMenu;
     int m_hScroll = 0;
     int m_vScroll = 0;
     int m_sortColumn = 0;
@@ -222,6 +223,8 @@ protected:
     int begin_refill_in_place();
 
 private:
+    // The row options' menu, made with the first row menu: most lists have none.
+    ZQListMenuQt& list_menu();
     int start_refill(bool clearRows);
     QTreeWidgetItem* add_row(QTreeWidgetItem* parent, const ZQId& id, bool selected, const std::string* texts[]);
     void setup_row(QTreeWidgetItem* parent, QTreeWidgetItem* row, const ZQId& id, bool selected,

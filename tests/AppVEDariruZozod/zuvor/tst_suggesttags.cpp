@@ -97,6 +97,26 @@ private slots:
         QCOMPARE(titles(list), expected);
     }
 
+    // A deleted tag is left out while items still carry it, searched for or not.
+    void deleted_tags_are_left_out_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("any") << "" << (QStringList() << "Ann" << "Bob" << "Home" << "Work");
+        QTest::newRow("searched for") << "urg" << QStringList();
+    }
+    void deleted_tags_are_left_out()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        TaggedZuvor z;
+        z.urgent->set_state('D');
+        ZQPtrArray<ZuvorEntry> list;
+        list.set_manage_deletion(false);
+        z.t.zuvor.suggest_tags(list, -1, text.toStdString(), 20, {}, ZQDate());
+        QCOMPARE(titles(list), expected);
+    }
+
     // Twenty-five tags, the first used by all 25 items, the last by one; their
     // titles run the other way, so score order and title order differ.
     void at_most_one_more_than_asked_sorted_by_title()

@@ -234,6 +234,50 @@ private Q_SLOTS:
         QVERIFY(form.find_item("Broken"));
     }
 
+    // The suggestions are the stored values when the user starts typing: a
+    // title changed after the form was built is offered, and a form built
+    // after it was changed back offers the old one again.
+    void suggestions_follow_later_edits()
+    {
+        ZQDBObject* beta = nullptr;
+        for (int i = 0; i < m_db->object_count() && !beta; ++i) {
+            std::string value;
+            ZQDBObject* o = m_db->object_at(i);
+            if (o && o->variable_value("Title", value) && value == "Beta")
+                beta = o;
+        }
+        QVERIFY(beta);
+        CheckedNode object;
+        add_var(object, "Title", "Gamma", 'n');
+        auto build = [&](ZQFormQt& form) {
+            form.resize(400, 200);
+            return add_variable_to_form(m_db.get(), &object, false, "Title", "", false, &form, false, false) ==
+                       ZQErrC_ok &&
+                   form.layout_items() == ZQErrC_ok && form.find_item("Title");
+        };
+        auto offered_after_a_key = [](ZQFormQt& form) {
+            auto* field = qobject_cast<ZQLineEditQt*>(form.find_item("Title")->field_widget());
+            if (!field)
+                return QStringList{"<no field>"};
+            form.show();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End);
+            QStringList offered;
+            for (const std::string& c : field->completer_list().choices())
+                offered << qs(c);
+            offered.sort();
+            return offered;
+        };
+        ZQFormQt form;
+        QVERIFY(build(form));
+        QCOMPARE(beta->set_variable("Title", "Delta"), ZQErrC_ok);
+        QCOMPARE(offered_after_a_key(form), (QStringList{"Alpha", "Delta"}));
+        QCOMPARE(beta->set_variable("Title", "Beta"), ZQErrC_ok);
+        ZQFormQt next;
+        QVERIFY(build(next));
+        QCOMPARE(offered_after_a_key(next), (QStringList{"Alpha", "Beta"}));
+    }
+
     // Derived, system and read-only variables show plain text; hidden ones
     // and system values come only when asked; a second add updates the item.
     void which_variables_and_how_data()

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStringListModel>
@@ -418,6 +419,58 @@ private Q_SLOTS:
         QCOMPARE(edit.completer(), static_cast<QCompleter*>(&edit.completer_list()));
         edit.completer()->setCompletionPrefix("app");
         QCOMPARE(edit.completer()->completionCount(), 2);
+    }
+
+    // A list from a source is read once, at the first key typed, and so holds
+    // what was stored after the field was set up; a copy made before then
+    // reads the source itself.
+    void choices_from_a_source_come_with_the_first_key_data()
+    {
+        QTest::addColumn<bool>("inputMethod");
+        QTest::newRow("keys") << false;
+        QTest::newRow("input method") << true;
+    }
+    void choices_from_a_source_come_with_the_first_key()
+    {
+        QFETCH(bool, inputMethod);
+        std::vector<std::string> stored = {"Apple"};
+        int reads = 0;
+        ZQLineEditQt edit;
+        edit.completer_list().set_choice_source([&] {
+            ++reads;
+            return stored;
+        });
+        const ZQCompleterQt copy(edit.completer_list());
+        stored.push_back("pineapple");
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        edit.setFocus();
+        QCOMPARE(reads, 0);
+        if (inputMethod) {
+            QInputMethodEvent typed;
+            typed.setCommitString("app");
+            QApplication::sendEvent(&edit, &typed);
+        } else {
+            QTest::keyClicks(&edit, "app");
+        }
+        QCOMPARE(edit.text(), QString("app"));
+        QCOMPARE(reads, 1);
+        QCOMPARE(qobject_cast<QStringListModel*>(edit.completer()->model())->stringList(),
+                 (QStringList{"Apple", "pineapple"}));
+        QCOMPARE(texts(edit.completer_list().matching("PINE")), QStringList{"pineapple"});
+        QCOMPARE(reads, 1);
+        stored.push_back("Pear");
+        QCOMPARE(copy.size(), 3);
+        QCOMPARE(reads, 2);
+        // Choices given outright replace a source not yet read.
+        ZQCompleterQt given;
+        given.set_choice_source([&] {
+            ++reads;
+            return stored;
+        });
+        given.set_choices({"Plum"});
+        QCOMPARE(texts(given.choices()), QStringList{"Plum"});
+        QCOMPARE(reads, 2);
     }
 
     void form_picture()

@@ -4,12 +4,15 @@
 #include "qt/ZQApplicationQt.h"
 #include "qt/ZQDialogQt.h"
 #include "qt/ZQGestureHandlerQt.h"
+#include "qt/ZQLabelQt.h"
 #include "qt/ZQMainWindowQt.h"
 #include "qt/ZQPlatformMenuQt.h"
 #include "qt/ZQSwipeGesture.h"
 #include "qt/ZQSwipeGestureRecognizer.h"
+#include "qt/ZQTextBrowserQt.h"
 #include "qt/ZQWidgetQt.h"
 
+#include <QClipboard>
 #include <QPushButton>
 #include <QTouchDevice>
 #include <QTouchEvent>
@@ -289,6 +292,43 @@ private Q_SLOTS:
         QVERIFY(!page.popup_enabled());
         // Nothing was grabbed, so no swipe can reach the page.
         QCOMPARE(zq_swipe_gesture_type, Qt::GestureType(0));
+    }
+
+    // The copy strip is made at the first call only, and the widget still
+    // takes its select-all and copy.
+    void a_late_copy_strip_reaches_its_widget_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::newRow("label") << false;
+        QTest::newRow("text browser") << true;
+    }
+    void a_late_copy_strip_reaches_its_widget()
+    {
+        QFETCH(bool, browser);
+        QWidget window;
+        ZQGestureHandlerQt* handler = nullptr;
+        QWidget* widget = nullptr;
+        if (browser) {
+            auto* view = new ZQTextBrowserQt(&window);
+            view->setPlainText("Budget meeting");
+            handler = view;
+            widget = view;
+        } else {
+            auto* label = new ZQLabelQt(&window);
+            label->setText("Budget meeting");
+            handler = label;
+            widget = label;
+        }
+        QVERIFY(window.findChildren<ZQPlatformMenuQt*>().isEmpty());
+        ZQPlatformMenuQt* strip = handler->popup_menu();
+        QVERIFY(strip);
+        QCOMPARE(handler->popup_menu(), strip);
+        QCOMPARE(strip->parentWidget(), widget);
+        QCOMPARE(window.findChildren<ZQPlatformMenuQt*>().size(), 1);
+        QApplication::clipboard()->clear();
+        strip->selectAll_pressed();
+        strip->copy_pressed();
+        QCOMPARE(QApplication::clipboard()->text(), QString("Budget meeting"));
     }
 
     void swipes_go_to_a_listener_or_up_the_parents()

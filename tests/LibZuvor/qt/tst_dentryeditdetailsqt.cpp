@@ -2,6 +2,7 @@
 #include "date/ZQDuration.h"
 #include "db/ZQDBObject.h"
 #include "log/ZQErrCodes.h"
+#include "qt/ZQLineEditQt.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -280,6 +281,42 @@ private slots:
         QCOMPARE(stored->summary(), std::string("Doctor"));
         QCOMPARE(slot_text(*stored), QString("10:00-12:30"));
         back->close();
+    }
+
+    // The title field offers the stored titles as they are when typing
+    // starts: an entry renamed while the page is open is offered under its
+    // new name, and the next page offers the name it has then.
+    void title_suggestions_follow_renames()
+    {
+        const ZQDateSlot slot(screen_test_at(10), screen_test_at(11), true);
+        ZQDEvent* dentist = m_zuvor.add_event("Dentist", slot);
+        ZQDEvent* gym = m_zuvor.add_event("Gym", slot);
+        QVERIFY(dentist && gym);
+        QCOMPARE(gym->set_variable("Title", "Gym"), ZQErrC_ok);
+        auto offered = [](const DetailsPage& p) {
+            auto* title = qobject_cast<ZQLineEditQt*>(p.field("Title"));
+            if (!title)
+                return QStringList{"<no title field>"};
+            title->setFocus();
+            QTest::keyClick(title, Qt::Key_End);
+            QStringList list;
+            for (const std::string& c : title->completer_list().choices())
+                list << QString::fromStdString(c);
+            return list;
+        };
+        {
+            DetailsPage p(m_zuvor.db.get(), dentist, false);
+            QVERIFY(p.load());
+            QCOMPARE(gym->set_variable("Title", "Swimming"), ZQErrC_ok);
+            const QStringList titles = offered(p);
+            QVERIFY2(titles.contains("Dentist") && titles.contains("Swimming") && !titles.contains("Gym"),
+                     qPrintable(titles.join(", ")));
+        }
+        QCOMPARE(gym->set_variable("Title", "Yoga"), ZQErrC_ok);
+        DetailsPage next(m_zuvor.db.get(), dentist, false);
+        QVERIFY(next.load());
+        const QStringList titles = offered(next);
+        QVERIFY2(titles.contains("Yoga") && !titles.contains("Swimming"), qPrintable(titles.join(", ")));
     }
 
     // Narrow screens put the labels above their fields, at construction or
