@@ -5,6 +5,7 @@
 // thread spends in each of its update steps meanwhile, with edits arriving
 // (targets: median under 50 ms, longest under 80 ms).
 #include "BenchOpenTasks.h"
+#include "PlanCompare.h"
 #include "ZQTestHome.h"
 #include "date/ZQDate.h"
 #include "date/ZQDuration.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -136,6 +138,12 @@ int main(int argc, char** argv)
     if (error_is_failure(zuvor.refresh(0)))
         return 1;
     const double start = seconds_since(t0);
+    // The text of the hand-over's moment, written the plain way: the plans
+    // adopted must be those of a copy planned from it.
+    std::string reference;
+    if (error_is_failure(zuvor.write_complete(reference)))
+        return 1;
+    std::set<int> edited;
     // The database manager's frequent update goes on while the worker runs,
     // with an edit arriving before each; the update after the copy was
     // parked adopts its plans. Every update of the cycle counts, the one
@@ -149,8 +157,10 @@ int main(int argc, char** argv)
     std::mt19937 pick(7);
     while (manager.recalc_count() == before) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (ZuvorEntry* edited = zuvor.get_root_entry(static_cast<int>(pick() % zuvor.root_entry_count())))
-            edited->set_summary("Edited " + std::to_string(updates));
+        if (ZuvorEntry* entry = zuvor.get_root_entry(static_cast<int>(pick() % zuvor.root_entry_count()))) {
+            entry->set_summary("Edited " + std::to_string(updates));
+            edited.insert(entry->id());
+        }
         t0 = Clock::now();
         if (error_is_failure(zuvor.refresh(0)))
             return 1;
@@ -183,6 +193,22 @@ int main(int argc, char** argv)
                 "(targets 50 and 80 ms)\n",
                 cycleUpdates.size(), cycleUpdates[cycleUpdates.size() / 2] * 1000, cycleUpdates.back() * 1000);
     zuvor.stop_background();
+
+    // Entries edited during the cycle keep their own plans.
+    t0 = Clock::now();
+    std::unique_ptr<Zuvor> plain = plan_copy_of_text(reference, zuvor.get_settings().user_values());
+    if (!plain)
+        return 1;
+    int compared = 0;
+    const std::string difference = plan_difference(zuvor, *plain, edited, &compared);
+    if (!difference.empty()) {
+        std::fprintf(stderr, "the adopted plans differ from those of the hand-over's text: %s\n", difference.c_str());
+        return 1;
+    }
+    std::printf("  the adopted plans of %d entries equal those of a copy planned from the hand-over's text written "
+                "at once (%zu edited entries left out; checked in %.1f s)\n",
+                compared, edited.size(), seconds_since(t0));
+    plain.reset();
     zuvor.close();
     return 0;
 }
