@@ -123,10 +123,16 @@ int main(int argc, char** argv)
         return 1;
     while (!manager.has_result())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    t0 = Clock::now();
-    if (error_is_failure(manager.adopt_result(zuvor)))
-        return 1;
-    const double adoptOnly = seconds_since(t0);
+    // The adoption alone, in its slices one after the other.
+    double adoptOnly = 0;
+    int slices = 0;
+    do {
+        t0 = Clock::now();
+        if (error_is_failure(manager.adopt_result(zuvor)))
+            return 1;
+        adoptOnly += seconds_since(t0);
+        ++slices;
+    } while (manager.is_adopting());
     t0 = Clock::now();
     if (error_is_failure(zuvor.refresh(0)))
         return 1;
@@ -151,6 +157,7 @@ int main(int argc, char** argv)
     const int before = manager.recalc_count();
     double longestIdle = 0;
     double adopting = 0;
+    std::vector<double> adoptingUpdates;
     int updates = 0;
     std::vector<double> cycleUpdates{start};
     int partial = manager.entry_passes().last_was_full() ? 0 : 1;
@@ -161,17 +168,20 @@ int main(int argc, char** argv)
             entry->set_summary("Edited " + std::to_string(updates));
             edited.insert(entry->id());
         }
+        const bool takes = manager.has_result() || manager.is_adopting();
         t0 = Clock::now();
         if (error_is_failure(zuvor.refresh(0)))
             return 1;
         const double took = seconds_since(t0);
         cycleUpdates.push_back(took);
+        if (takes)
+            adoptingUpdates.push_back(took);
         if (!manager.entry_passes().last_was_full())
             ++partial;
-        if (manager.recalc_count() == before)
+        if (!takes)
             longestIdle = std::max(longestIdle, took);
         else
-            adopting = took;
+            adopting = std::max(adopting, took);
         ++updates;
         if (seconds_since(cycle) > 600) {
             std::fprintf(stderr, "no result after 600 s\n");
@@ -180,14 +190,14 @@ int main(int argc, char** argv)
     }
     const double whole = seconds_since(cycle);
 
-    std::printf("  the first adoption alone %.1f ms, the update after it %.1f ms\n", adoptOnly * 1000,
-                firstAfter * 1000);
+    std::printf("  the first adoption alone %.1f ms in %d slices, the update after it %.1f ms\n", adoptOnly * 1000,
+                slices, firstAfter * 1000);
     std::printf("  background cycle with adopting %.3f s\n", whole);
     std::printf("  main thread blocked: the update that wrote the text %.1f ms (serialising alone %.1f ms), at most "
-                "%.1f ms per update while the worker ran (%d updates), the update that adopted %.1f ms; "
-                "%d of %zu updates ran the entry passes over the changed subtrees only\n",
-                start * 1000, serialise * 1000, longestIdle * 1000, updates, adopting * 1000, partial,
-                cycleUpdates.size());
+                "%.1f ms per update while the worker ran (%d updates), at most %.1f ms per update that took plans (%zu "
+                "updates); %d of %zu updates ran the entry passes over the changed subtrees only\n",
+                start * 1000, serialise * 1000, longestIdle * 1000, updates - static_cast<int>(adoptingUpdates.size()),
+                adopting * 1000, adoptingUpdates.size(), partial, cycleUpdates.size());
     std::sort(cycleUpdates.begin(), cycleUpdates.end());
     std::printf("  every update of the cycle (%zu, with an edit before each): median %.1f ms, longest %.1f ms "
                 "(targets 50 and 80 ms)\n",

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -464,8 +465,8 @@ private slots:
     }
 
     // The background way after seeded random edits: the plans a hand-over
-    // brings back, once adopted, are those of a copy planned from the
-    // zuvor's text written at the moment of the hand-over.
+    // brings back, once adopted over several updates, are those of a copy
+    // planned from the zuvor's text written at the moment of the hand-over.
     void background_plans_are_those_of_the_hand_over_data()
     {
         QTest::addColumn<unsigned>("seed");
@@ -479,8 +480,11 @@ private slots:
         RecalcTestZuvor z;
         QVERIFY(build(z));
         QCOMPARE(z.zuvor.start_background(0), 0);
+        // A few top-level entries to an update.
+        z.manager().set_adopt_slice(10);
         std::mt19937 random(seed);
         int cycles = 0;
+        int sliced = 0;
         for (int step = 0; step < 36; ++step) {
             const int kind = static_cast<int>(random() % KindCount);
             const unsigned a = random();
@@ -495,18 +499,35 @@ private slots:
             QCOMPARE(z.zuvor.write_complete(reference), 0);
             QTRY_VERIFY_WITH_TIMEOUT(z.manager().has_result(), 30000);
             const int before = z.manager().recalc_count();
-            QCOMPARE(z.manager().adopt_result(z.zuvor), 0);
+            // Taken in slices, with the entry passes and now and then a
+            // renaming between two (which changes no derived value of any
+            // other entry); renamed entries keep their plans.
+            std::set<int> edited;
+            int updates = 0;
+            do {
+                QCOMPARE(z.manager().adopt_result(z.zuvor), 0);
+                QVERIFY(!error_is_failure(z.zuvor.refresh_entries(false)));
+                if (z.manager().is_adopting() && random() % 2 == 0) {
+                    const unsigned pick = random();
+                    QVERIFY(apply(z.zuvor, Summary, pick, random()));
+                    edited.insert(nth_entry(z.zuvor, pick)->id());
+                }
+                ++updates;
+            } while (z.manager().is_adopting() && updates < 40);
+            QVERIFY(!z.manager().is_adopting());
             QCOMPARE(z.manager().recalc_count(), before + 1);
-            QVERIFY(!error_is_failure(z.zuvor.refresh_entries(false)));
+            if (updates > 1)
+                ++sliced;
             const std::unique_ptr<Zuvor> plain = plan_copy_of_text(reference, z.zuvor.get_settings().user_values());
             QVERIFY(plain);
             int compared = 0;
-            const std::string difference = plan_difference(z.zuvor, *plain, {}, &compared);
+            const std::string difference = plan_difference(z.zuvor, *plain, edited, &compared);
             QVERIFY2(difference.empty(), qPrintable(QString("step %1\n").arg(step) + QString::fromStdString(difference)));
-            QVERIFY(compared > 60);
+            QVERIFY(compared > 50);
             ++cycles;
         }
         QCOMPARE(cycles, 12);
+        QVERIFY2(sliced >= 6, qPrintable(QString::number(sliced)));
     }
 };
 
