@@ -59,7 +59,9 @@ public:
     // True once after each request that asked for the calendar to be redrawn.
     bool take_calendar();
 
-    // The steps of the zuvor's update, in this order.
+    // The steps of the zuvor's update, in this order. adopt_result takes a
+    // parked result's plans a slice of top-level entries at a time, one
+    // slice an update.
     int refresh_availability(Zuvor& zuvor, const ZQDateSlot& window);
     int adopt_result(Zuvor& zuvor);
     int recalculate(Zuvor& zuvor);
