@@ -5,6 +5,7 @@
 // thread spends in each of its update steps meanwhile, with edits arriving
 // (targets: median under 50 ms, longest under 80 ms).
 #include "BenchOpenTasks.h"
+#include "PlanCompare.h"
 #include "ZQTestHome.h"
 #include "date/ZQDate.h"
 #include "date/ZQDuration.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -121,10 +123,16 @@ int main(int argc, char** argv)
         return 1;
     while (!manager.has_result())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    t0 = Clock::now();
-    if (error_is_failure(manager.adopt_result(zuvor)))
-        return 1;
-    const double adoptOnly = seconds_since(t0);
+    // The adoption alone, in its slices one after the other.
+    double adoptOnly = 0;
+    int slices = 0;
+    do {
+        t0 = Clock::now();
+        if (error_is_failure(manager.adopt_result(zuvor)))
+            return 1;
+        adoptOnly += seconds_since(t0);
+        ++slices;
+    } while (manager.is_adopting());
     t0 = Clock::now();
     if (error_is_failure(zuvor.refresh(0)))
         return 1;
@@ -136,6 +144,12 @@ int main(int argc, char** argv)
     if (error_is_failure(zuvor.refresh(0)))
         return 1;
     const double start = seconds_since(t0);
+    // The text of the hand-over's moment, written the plain way: the plans
+    // adopted must be those of a copy planned from it.
+    std::string reference;
+    if (error_is_failure(zuvor.write_complete(reference)))
+        return 1;
+    std::set<int> edited;
     // The database manager's frequent update goes on while the worker runs,
     // with an edit arriving before each; the update after the copy was
     // parked adopts its plans. Every update of the cycle counts, the one
@@ -143,25 +157,31 @@ int main(int argc, char** argv)
     const int before = manager.recalc_count();
     double longestIdle = 0;
     double adopting = 0;
+    std::vector<double> adoptingUpdates;
     int updates = 0;
     std::vector<double> cycleUpdates{start};
     int partial = manager.entry_passes().last_was_full() ? 0 : 1;
     std::mt19937 pick(7);
     while (manager.recalc_count() == before) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (ZuvorEntry* edited = zuvor.get_root_entry(static_cast<int>(pick() % zuvor.root_entry_count())))
-            edited->set_summary("Edited " + std::to_string(updates));
+        if (ZuvorEntry* entry = zuvor.get_root_entry(static_cast<int>(pick() % zuvor.root_entry_count()))) {
+            entry->set_summary("Edited " + std::to_string(updates));
+            edited.insert(entry->id());
+        }
+        const bool takes = manager.has_result() || manager.is_adopting();
         t0 = Clock::now();
         if (error_is_failure(zuvor.refresh(0)))
             return 1;
         const double took = seconds_since(t0);
         cycleUpdates.push_back(took);
+        if (takes)
+            adoptingUpdates.push_back(took);
         if (!manager.entry_passes().last_was_full())
             ++partial;
-        if (manager.recalc_count() == before)
+        if (!takes)
             longestIdle = std::max(longestIdle, took);
         else
-            adopting = took;
+            adopting = std::max(adopting, took);
         ++updates;
         if (seconds_since(cycle) > 600) {
             std::fprintf(stderr, "no result after 600 s\n");
@@ -170,19 +190,35 @@ int main(int argc, char** argv)
     }
     const double whole = seconds_since(cycle);
 
-    std::printf("  the first adoption alone %.1f ms, the update after it %.1f ms\n", adoptOnly * 1000,
-                firstAfter * 1000);
+    std::printf("  the first adoption alone %.1f ms in %d slices, the update after it %.1f ms\n", adoptOnly * 1000,
+                slices, firstAfter * 1000);
     std::printf("  background cycle with adopting %.3f s\n", whole);
     std::printf("  main thread blocked: the update that wrote the text %.1f ms (serialising alone %.1f ms), at most "
-                "%.1f ms per update while the worker ran (%d updates), the update that adopted %.1f ms; "
-                "%d of %zu updates ran the entry passes over the changed subtrees only\n",
-                start * 1000, serialise * 1000, longestIdle * 1000, updates, adopting * 1000, partial,
-                cycleUpdates.size());
+                "%.1f ms per update while the worker ran (%d updates), at most %.1f ms per update that took plans (%zu "
+                "updates); %d of %zu updates ran the entry passes over the changed subtrees only\n",
+                start * 1000, serialise * 1000, longestIdle * 1000, updates - static_cast<int>(adoptingUpdates.size()),
+                adopting * 1000, adoptingUpdates.size(), partial, cycleUpdates.size());
     std::sort(cycleUpdates.begin(), cycleUpdates.end());
     std::printf("  every update of the cycle (%zu, with an edit before each): median %.1f ms, longest %.1f ms "
                 "(targets 50 and 80 ms)\n",
                 cycleUpdates.size(), cycleUpdates[cycleUpdates.size() / 2] * 1000, cycleUpdates.back() * 1000);
     zuvor.stop_background();
+
+    // Entries edited during the cycle keep their own plans.
+    t0 = Clock::now();
+    std::unique_ptr<Zuvor> plain = plan_copy_of_text(reference, zuvor.get_settings().user_values());
+    if (!plain)
+        return 1;
+    int compared = 0;
+    const std::string difference = plan_difference(zuvor, *plain, edited, &compared);
+    if (!difference.empty()) {
+        std::fprintf(stderr, "the adopted plans differ from those of the hand-over's text: %s\n", difference.c_str());
+        return 1;
+    }
+    std::printf("  the adopted plans of %d entries equal those of a copy planned from the hand-over's text written "
+                "at once (%zu edited entries left out; checked in %.1f s)\n",
+                compared, edited.size(), seconds_since(t0));
+    plain.reset();
     zuvor.close();
     return 0;
 }

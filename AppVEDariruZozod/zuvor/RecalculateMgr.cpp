@@ -48,6 +48,8 @@ void RecalculateMgr::reset()
         m_pendingText.reset();
     }
     drop_result();
+    m_adopting.reset();
+    m_adoptNext = 0;
     delete_spent_copies();
     set_busy(false);
     m_foreground = false;
@@ -225,8 +227,9 @@ int RecalculateMgr::recalculate_here(Zuvor& zuvor, const ZQDateSlot& window)
     ZQ_CHECK(zuvor.recalculate_now());
     ++m_recalcCount;
     m_foreground = false;
-    // Whatever the worker parked is older than what was just computed.
+    // Whatever the worker parked, or is being taken, is older than what was just computed.
     retire_copy(zuvor, take_result());
+    stop_adopting(zuvor);
     ZQ_CHECK(zuvor.refresh_free_time(window));
     return ZQErrC_ok;
 }
@@ -353,58 +356,121 @@ int RecalculateMgr::recalculate_copy(Pending& pending, ZQThread& thread, std::un
 
 int RecalculateMgr::adopt_result(Zuvor& zuvor)
 {
-    for (;;) {
-        std::unique_ptr<Result> result = take_result();
-        if (!result)
+    // A newer result replaces the one being taken: every entry takes from it.
+    if (std::unique_ptr<Result> newer = take_result()) {
+        stop_adopting(zuvor);
+        m_adopting = std::move(newer);
+        m_adoptNext = 0;
+        if (!adopting_fits(zuvor)) {
+            stop_adopting(zuvor);
             return ZQErrC_ok;
-        const int status = adopt_one(zuvor, *result);
-        retire_copy(zuvor, std::move(result));
-        if (error_is_failure(status))
-            return error_add_context(ZQ_HERE);
-    }
-}
-
-int RecalculateMgr::adopt_one(Zuvor& zuvor, Result& result)
-{
-    // Plans computed here since that run started are newer.
-    if (result.startCounter < m_lastHereCounter)
+        }
+        // Only the findings the copy's dependency pass makes are replaced.
+        zuvor.checker().remove_items_with_code(ZQErrC_CircularDependancy);
+        const ZQPtrArray<ZQDBCheckItem>& found = m_adopting->copy->checker().items();
+        for (int i = 0; i < found.count(); ++i) {
+            const ZQDBCheckItem* item = found.get(i);
+            if (!item || item->error_code() != ZQErrC_CircularDependancy)
+                continue;
+            if (const ZQDBObject* object = zuvor.find_object(item->id()))
+                zuvor.checker().add_item(*object, item->error_code(), item->short_message(), item->message());
+        }
+    } else if (!m_adopting) {
         return ZQErrC_ok;
-    // Entries came, went or moved while the copy was computed: its plans
-    // do not fit the tree any more. The next update plans again at once.
-    if (zuvor.last_structure_change() > result.startStructure) {
-        force_time_slots();
-        m_needsCalendar.invalidate();
+    } else if (!adopting_fits(zuvor)) {
+        stop_adopting(zuvor);
         return ZQErrC_ok;
     }
-    Zuvor& copy = *result.copy;
-    // Until the taking is through, the entry passes cannot tell what it changed.
-    m_entryPasses.forget();
-    // Only the findings the copy's dependency pass makes are replaced.
-    zuvor.checker().remove_items_with_code(ZQErrC_CircularDependancy);
-    const ZQPtrArray<ZQDBCheckItem>& found = copy.checker().items();
-    for (int i = 0; i < found.count(); ++i) {
-        const ZQDBCheckItem* item = found.get(i);
-        if (!item || item->error_code() != ZQErrC_CircularDependancy)
-            continue;
-        if (const ZQDBObject* object = zuvor.find_object(item->id()))
-            zuvor.checker().add_item(*object, item->error_code(), item->short_message(), item->message());
+    // Slices pay off only while the passes after each stay partial; where
+    // the links made the last run take the whole tree, the rest goes at once.
+    const bool whole = m_adoptNext > 0 && m_entryPasses.run_count() != m_adoptRuns && m_entryPasses.last_was_full();
+    bool done = false;
+    const int status = adopt_slice(zuvor, whole, done);
+    if (error_is_failure(status)) {
+        stop_adopting(zuvor);
+        return error_add_context(ZQ_HERE);
     }
-    // The plans change without stamps: what they changed goes to the entry passes.
-    std::vector<ZuvorEntry*> changed;
-    bool relinked = false;
-    for (int i = 0; i < zuvor.root_entry_count(); ++i)
-        if (ZuvorEntry* entry = zuvor.get_root_entry(i))
-            ZQ_CHECK(entry->take_results(copy, result.startCounter,
-                                         i < copy.root_entry_count() ? copy.get_root_entry(i) : nullptr, &changed,
-                                         &relinked));
-    // New dependency lists link other roots: the passes take the whole tree.
-    if (!relinked)
-        m_entryPasses.resume(changed);
+    if (!done) {
+        m_adoptRuns = m_entryPasses.run_count();
+        // The next slice comes with the next update, which need not wait for its timer.
+        zuvor.post_update();
+        return ZQErrC_ok;
+    }
+    stop_adopting(zuvor);
     ++m_recalcCount;
     m_needsDisplay.invalidate();
     ZQDateSlot window;
     if (lookahead_window(zuvor, window))
         ZQ_CHECK(zuvor.refresh_free_time(window));
+    return ZQErrC_ok;
+}
+
+bool RecalculateMgr::adopting_fits(Zuvor& zuvor)
+{
+    // Plans computed here since that run started are newer.
+    if (m_adopting->startCounter < m_lastHereCounter)
+        return false;
+    // Entries came, went or moved while the copy was computed or taken: its
+    // plans do not fit the tree any more. The next update plans again at once.
+    if (zuvor.last_structure_change() > m_adopting->startStructure) {
+        force_time_slots();
+        m_needsCalendar.invalidate();
+        return false;
+    }
+    return true;
+}
+
+void RecalculateMgr::stop_adopting(Zuvor& zuvor)
+{
+    m_adoptNext = 0;
+    retire_copy(zuvor, std::move(m_adopting));
+}
+
+namespace {
+
+int subtree_size(const ZuvorEntry& root)
+{
+    int size = 0;
+    std::vector<const ZuvorEntry*> walk(1, &root);
+    while (!walk.empty()) {
+        const ZuvorEntry* e = walk.back();
+        walk.pop_back();
+        ++size;
+        for (int i = 0; i < e->child_count(); ++i)
+            if (const ZuvorEntry* child = e->get_child(i))
+                walk.push_back(child);
+    }
+    return size;
+}
+
+} // namespace
+
+int RecalculateMgr::adopt_slice(Zuvor& zuvor, bool whole, bool& done)
+{
+    Result& result = *m_adopting;
+    Zuvor& copy = *result.copy;
+    // Until the taking is through, the entry passes cannot tell what it changed.
+    m_entryPasses.forget();
+    // The plans change without stamps: what they changed goes to the entry
+    // passes. Each top-level entry takes its whole subtree at once, so every
+    // entry shows either its old plan or its new one.
+    std::vector<ZuvorEntry*> changed;
+    bool relinked = false;
+    const int roots = zuvor.root_entry_count();
+    for (int taken = 0; m_adoptNext < roots && (whole || taken < m_adoptSlice); ++m_adoptNext) {
+        const int i = m_adoptNext;
+        ZuvorEntry* entry = zuvor.get_root_entry(i);
+        if (!entry)
+            continue;
+        ZQ_CHECK(entry->take_results(copy, result.startCounter,
+                                     i < copy.root_entry_count() ? copy.get_root_entry(i) : nullptr, &changed,
+                                     &relinked));
+        taken += subtree_size(*entry);
+    }
+    // New dependency lists link other roots: the passes take the whole tree.
+    if (!relinked)
+        m_entryPasses.resume(changed);
+    done = m_adoptNext >= roots;
     return ZQErrC_ok;
 }
 

@@ -59,7 +59,9 @@ public:
     // True once after each request that asked for the calendar to be redrawn.
     bool take_calendar();
 
-    // The steps of the zuvor's update, in this order.
+    // The steps of the zuvor's update, in this order. adopt_result takes a
+    // parked result's plans a slice of top-level entries at a time, one
+    // slice an update.
     int refresh_availability(Zuvor& zuvor, const ZQDateSlot& window);
     int adopt_result(Zuvor& zuvor);
     int recalculate(Zuvor& zuvor);
@@ -76,6 +78,13 @@ public:
     void set_worker_copy(ZQThread* thread);
     void set_recalc_copy(bool on) { m_recalcCopy = on; }
     bool is_recalc_copy() const { return m_recalcCopy; }
+
+    // An update takes the plans of about this many entries (whole top-level
+    // entries); a large result is taken over several updates.
+    static const int AdoptSlice = 2000;
+    void set_adopt_slice(int entries) { m_adoptSlice = entries > 0 ? entries : AdoptSlice; }
+    // A result is being taken, part of it still to come.
+    bool is_adopting() const { return m_adopting != nullptr; }
 
     int recalc_count() const { return m_recalcCount; }
     bool is_recalculating();
@@ -117,7 +126,12 @@ private:
     void set_busy(bool on);
     std::unique_ptr<Result> take_result();
     void drop_result();
-    int adopt_one(Zuvor& zuvor, Result& result);
+    // Takes the next slice of the result being taken, or all the rest;
+    // done tells whether it was the last.
+    int adopt_slice(Zuvor& zuvor, bool whole, bool& done);
+    // Whether the result being taken still fits; when entries moved, the next update plans again.
+    bool adopting_fits(Zuvor& zuvor);
+    void stop_adopting(Zuvor& zuvor);
     // Deleting a copy of a large zuvor takes longer than an update may
     // block: the main thread hands its copies to the worker, which deletes
     // them on its next wake. Without a running thread they go at once.
@@ -132,6 +146,13 @@ private:
     std::string m_spareText;
     ZQMutex m_textMutex;
     std::unique_ptr<Result> m_result;
+    // The result whose plans are being taken (the main thread's alone), and
+    // the position of the next top-level entry to take.
+    std::unique_ptr<Result> m_adopting;
+    int m_adoptNext = 0;
+    int m_adoptSlice = AdoptSlice;
+    // The passes' run count when the last slice was taken.
+    int m_adoptRuns = 0;
     // Under the result mutex too: it is the parked copy once adopted.
     std::vector<std::unique_ptr<Zuvor>> m_spentCopies;
     ZQMutex m_resultMutex;

@@ -48,6 +48,7 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
         m_rootIndex.emplace(m_roots.back(), i);
     }
     m_rootDates.assign(m_roots.size(), std::map<int, ZQDate>());
+    ++m_runs;
     m_lastFull = true;
     m_lastRoots.clear();
     m_noted.clear();
@@ -133,6 +134,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
         if (close_over_links(zuvor, seeds, positions)) {
             partial = true;
             m_noted.clear();
+            ++m_runs;
             m_lastFull = false;
             m_lastRoots = positions;
             m_counter = zq_change_counter(false);

@@ -45,6 +45,8 @@ public:
 
     // What the last run covered: every top-level entry, or these positions.
     bool last_was_full() const { return m_lastFull; }
+    // How many runs there were: a caller tells whether one ran since it looked.
+    int run_count() const { return m_runs; }
     const std::vector<int>& last_roots() const { return m_lastRoots; }
 
 private:
@@ -65,6 +67,7 @@ private:
     bool m_wasValid = false;
     std::vector<int> m_noted;
     bool m_lastFull = false;
+    int m_runs = 0;
     std::vector<int> m_lastRoots;
     // The change counter when the last run started: what is stamped after
     // it is new to the passes, their own stamps included.

@@ -2,6 +2,7 @@
 // zuvors built alike get the same edits, one updating over the changed
 // subtrees, the other over the whole tree; every calculated value of every
 // entry must agree after each step.
+#include "PlanCompare.h"
 #include "PlannerTestDb.h"
 #include "RecalcTestZuvor.h"
 #include "date/ZQDuration.h"
@@ -19,7 +20,9 @@
 
 #include <QtTest/QtTest>
 #include <functional>
+#include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -459,6 +462,72 @@ private slots:
         }
         // Most updates stayed partial: the comparison is of the partial way.
         QVERIFY2(partialRuns >= 10, qPrintable(QString::number(partialRuns)));
+    }
+
+    // The background way after seeded random edits: the plans a hand-over
+    // brings back, once adopted over several updates, are those of a copy
+    // planned from the zuvor's text written at the moment of the hand-over.
+    void background_plans_are_those_of_the_hand_over_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("seed 1") << 1u;
+        QTest::newRow("seed 2") << 2u;
+        QTest::newRow("seed 5") << 5u;
+    }
+    void background_plans_are_those_of_the_hand_over()
+    {
+        QFETCH(unsigned, seed);
+        RecalcTestZuvor z;
+        QVERIFY(build(z));
+        QCOMPARE(z.zuvor.start_background(0), 0);
+        // A few top-level entries to an update.
+        z.manager().set_adopt_slice(10);
+        std::mt19937 random(seed);
+        int cycles = 0;
+        int sliced = 0;
+        for (int step = 0; step < 36; ++step) {
+            const int kind = static_cast<int>(random() % KindCount);
+            const unsigned a = random();
+            const unsigned b = random();
+            QVERIFY2(apply(z.zuvor, kind, a, b), qPrintable(QString("step %1 kind %2").arg(step).arg(kind)));
+            QVERIFY(!error_is_failure(z.zuvor.refresh_entries(false)));
+            if (step % 3 != 2)
+                continue;
+            z.zuvor.mark_for_recalculation(false, false, false, true);
+            QCOMPARE(z.zuvor.refresh(0), 0);
+            std::string reference;
+            QCOMPARE(z.zuvor.write_complete(reference), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(z.manager().has_result(), 30000);
+            const int before = z.manager().recalc_count();
+            // Taken in slices, with the entry passes and now and then a
+            // renaming between two (which changes no derived value of any
+            // other entry); renamed entries keep their plans.
+            std::set<int> edited;
+            int updates = 0;
+            do {
+                QCOMPARE(z.manager().adopt_result(z.zuvor), 0);
+                QVERIFY(!error_is_failure(z.zuvor.refresh_entries(false)));
+                if (z.manager().is_adopting() && random() % 2 == 0) {
+                    const unsigned pick = random();
+                    QVERIFY(apply(z.zuvor, Summary, pick, random()));
+                    edited.insert(nth_entry(z.zuvor, pick)->id());
+                }
+                ++updates;
+            } while (z.manager().is_adopting() && updates < 40);
+            QVERIFY(!z.manager().is_adopting());
+            QCOMPARE(z.manager().recalc_count(), before + 1);
+            if (updates > 1)
+                ++sliced;
+            const std::unique_ptr<Zuvor> plain = plan_copy_of_text(reference, z.zuvor.get_settings().user_values());
+            QVERIFY(plain);
+            int compared = 0;
+            const std::string difference = plan_difference(z.zuvor, *plain, edited, &compared);
+            QVERIFY2(difference.empty(), qPrintable(QString("step %1\n").arg(step) + QString::fromStdString(difference)));
+            QVERIFY(compared > 50);
+            ++cycles;
+        }
+        QCOMPARE(cycles, 12);
+        QVERIFY2(sliced >= 6, qPrintable(QString::number(sliced)));
     }
 };
 

@@ -391,6 +391,102 @@ private slots:
         QVERIFY(edited->get_plan().get_predicted().count() > 0);
     }
 
+    // A result larger than an update takes is taken over several updates,
+    // each top-level entry with its whole subtree at once; what happens in
+    // between decides whether the rest is still taken.
+    void a_large_result_is_taken_in_slices_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("nothing") << "nothing";
+        // An entry not taken yet, edited, keeps its own (empty) plan.
+        QTest::newRow("an edit") << "edit";
+        // The tree changed: the rest does not fit, and the next update plans again.
+        QTest::newRow("an entry added") << "add";
+        // Plans made here are newer than the rest of the result.
+        QTest::newRow("planned here") << "here";
+    }
+    void a_large_result_is_taken_in_slices()
+    {
+        QFETCH(QString, between);
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        for (int p = 0; p < 12; ++p) {
+            ZuvorEntry* project = f.task("Project " + std::to_string(p), 0);
+            QVERIFY(project);
+            for (int t = 0; t < 10; ++t)
+                QVERIFY(f.task("Task " + std::to_string(p) + "." + std::to_string(t), 1 + t % 3, project));
+        }
+        // Three projects of eleven entries to a slice.
+        f.manager().set_adopt_slice(30);
+        QCOMPARE(f.zuvor.start_background(0), 0);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager().has_result(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.manager().is_recalculating(), 30000);
+        (void)f.zuvor.recalc_done();
+        const auto planned_roots = [&f] {
+            int planned = 0;
+            for (int r = 0; r < f.zuvor.root_entry_count(); ++r) {
+                const ZuvorEntry* project = f.zuvor.get_root_entry(r);
+                if (project->child_count() == 0)
+                    continue;
+                int with = 0;
+                for (int c = 0; c < project->child_count(); ++c)
+                    if (project->get_child(c)->get_plan().get_predicted().count() > 0)
+                        ++with;
+                if (with == project->child_count())
+                    ++planned;
+                else if (with > 0)
+                    return -1; // part of a subtree taken
+            }
+            return planned;
+        };
+        QCOMPARE(f.manager().adopt_result(f.zuvor), 0);
+        QVERIFY(f.manager().is_adopting());
+        QCOMPARE(f.manager().recalc_count(), 0);
+        QVERIFY(f.zuvor.take_update());
+        QCOMPARE(planned_roots(), 3);
+        QVERIFY(!f.zuvor.recalc_done());
+
+        ZuvorEntry* edited = f.zuvor.get_root_entry(10)->get_child(4);
+        if (between == "edit")
+            edited->set_summary("Edited while taking");
+        else if (between == "add")
+            QVERIFY(f.task("Late", 2));
+        else if (between == "here")
+            f.zuvor.mark_for_recalculation(false, false, true, true);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        if (between == "add") {
+            QVERIFY(!f.manager().is_adopting());
+            QCOMPARE(f.manager().recalc_count(), 0);
+            QCOMPARE(planned_roots(), 3);
+            QVERIFY(f.manager().needs_time_slots() || f.manager().has_pending_text() || f.manager().is_recalculating());
+            return;
+        }
+        if (between == "here") {
+            QVERIFY(!f.manager().is_adopting());
+            QCOMPARE(f.manager().recalc_count(), 1);
+            QCOMPARE(planned_roots(), 12);
+            return;
+        }
+        QVERIFY(f.manager().is_adopting());
+        for (int update = 0; update < 5 && f.manager().is_adopting(); ++update)
+            QCOMPARE(f.zuvor.refresh(0), 0);
+        QVERIFY(!f.manager().is_adopting());
+        QCOMPARE(f.manager().recalc_count(), 1);
+        QVERIFY(f.zuvor.recalc_done());
+        if (between == "edit") {
+            QCOMPARE(edited->get_plan().get_predicted().count(), 0);
+            QCOMPARE(planned_roots(), -1);
+            edited->set_summary("Task 10.4");
+        }
+        int predicted = 0;
+        for (int r = 0; r < f.zuvor.root_entry_count(); ++r)
+            for (int c = 0; c < f.zuvor.get_root_entry(r)->child_count(); ++c)
+                if (f.zuvor.get_root_entry(r)->get_child(c)->get_plan().get_predicted().count() > 0)
+                    ++predicted;
+        QCOMPARE(predicted, between == "edit" ? 119 : 120);
+    }
+
     // Adopting replaces the circular-dependency findings, and only those.
     void adopting_replaces_the_dependency_findings()
     {
