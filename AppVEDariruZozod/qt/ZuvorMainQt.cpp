@@ -169,10 +169,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
 
     // The views' and actions' rows of the window's connections join their
     // slots; the order of the rows is kept as they come.
-    connect(&impl->m_activeTimer, &QTimer::timeout, this, &ZuvorMainQt::show_active, Qt::QueuedConnection);
-    connect(splitter, &QSplitter::splitterMoved, this, &ZuvorMainQt::splitter_adjusted);
-    connect(treeView, &ZQTreeWidgetQt::idSelected, this, &ZuvorMainQt::treeView_selectionChanged);
-    connect(notesBar, &ZQNotesToolbarQt::do_go_note, this, &ZuvorMainQt::go_note);
+    connect_views();
     connect_file_actions();
 
     impl->m_activeTimer.setInterval(ActiveTickMs);
@@ -517,6 +514,74 @@ bool ZuvorMainQt::action_visible(QAction* action)
 }
 
 // Named actions.
+
+void ZuvorMainQt::connect_views()
+{
+    auto* focus = Ui::ZuvorMainQt::focusWidget;
+    connect(&m_timesheet, &TimesheetQt::idSelected, this, &ZuvorMainQt::selected_id);
+    connect(&m_calendarMgr, &ZQCalendarMgrQt::selectId, this, &ZuvorMainQt::selected_id_date);
+    connect(&m_calendarMgr, &ZQCalendarMgrQt::contextId, this, &ZuvorMainQt::id_context_date);
+    connect(&m_calendarMgr, &ZQCalendarMgrQt::dateSelected, this, &ZuvorMainQt::date_selected);
+    connect(&m_calendarMgr, &ZQCalendarMgrQt::dateChanged, this, &ZuvorMainQt::date_changed);
+    connect(dayViewTree, &DayViewQt::id_selected, this, &ZuvorMainQt::selected_ids);
+    for (EntryDetailsQt* pane : {entryDisplay, focus}) {
+        connect(pane, &EntryDetailsQt::id_selected, this, &ZuvorMainQt::selected_ids);
+        connect(pane, &EntryDetailsQt::dateSelected, this, &ZuvorMainQt::date_selected);
+    }
+    connect(dayViewTree, &DayViewQt::id_triggered, this, &ZuvorMainQt::edit_id_seq);
+    connect(dayViewTree, &ZQTreeWidgetQt::displaySelected, this, &ZuvorMainQt::display_selected);
+    connect(treeView, &ZQTreeWidgetQt::idSelected, this, &ZuvorMainQt::treeView_selectionChanged);
+    connect(treeView, &ZQTreeWidgetQt::idActivated, this, &ZuvorMainQt::id_activated);
+    connect(treeView, &ZQTreeWidgetQt::displaySelected, this, &ZuvorMainQt::display_selected);
+    // The window's refresh_display is the base's forced redraw, a slot,
+    // so no signal of that name goes to do_refresh here.
+    connect(treeView, &ZuvorTreeQt::refreshDisplay, this, &ZuvorMainQt::do_redisplay, Qt::QueuedConnection);
+    // The summary and planning pages send the same signals.
+    auto connect_page = [this](auto* page) {
+        using Page = std::remove_pointer_t<decltype(page)>;
+        connect(page, &Page::selected, this, &ZuvorMainQt::selected_ids);
+        connect(page, &Page::display_selected, this, &ZuvorMainQt::display_selected);
+        connect(page, &Page::context_menu, this,
+                [this](int id, QPoint point, QWidget* widget) { id_context(ZQId(id, -1, -1), point, widget); });
+        connect(page, &Page::refresh, this, &ZuvorMainQt::do_refresh, Qt::QueuedConnection);
+        connect(page, &Page::create_child_id, this, &ZuvorMainQt::create_child_id);
+        connect(page, &Page::edit, this, [this](int id) { edited_id(ZQId(id, -1, -1)); });
+    };
+    connect_page(summaryPage);
+    connect_page(planningPage);
+    connect(searchField, &ZQSearchFieldQt::select_id, this, &ZuvorMainQt::selected_id);
+    connect(searchField, &ZQSearchFieldQt::select_id, this, &ZuvorMainQt::do_refresh, Qt::QueuedConnection);
+    connect(projectPage, &ProjectViewQt::selectId, this, &ZuvorMainQt::selected_id);
+    for (EntryDetailsQt* pane : {entryDisplay, focus}) {
+        connect(pane, &EntryDetailsQt::update_display_needed, this, &ZuvorMainQt::do_redisplay);
+        connect(pane, &EntryDetailsQt::update_toolbar_needed, this, &ZuvorMainQt::do_update_toolbar);
+    }
+    connect(entryDisplay, &EntryDetailsQt::close_details, this, &ZuvorMainQt::close_details);
+    connect(notesBar, &ZQNotesToolbarQt::do_go_note, this, &ZuvorMainQt::go_note);
+    connect(splitter, &QSplitter::splitterMoved, this, &ZuvorMainQt::splitter_adjusted);
+    connect(actionClose, &QAction::triggered, this, &ZuvorMainQt::close_selected);
+    connect(actionAbout, &QAction::triggered, this, &ZuvorMainQt::about_selected);
+    connect(actionPlanTime, &QAction::triggered, this, &ZuvorMainQt::do_plan);
+    connect(&m_timesheet, &TimesheetQt::closed, this, &ZuvorMainQt::close_timesheet);
+    connect(&impl->m_activeTimer, &QTimer::timeout, this, &ZuvorMainQt::show_active, Qt::QueuedConnection);
+    connect(&m_zuvor->get_recalculate_mgr(), &RecalculateMgr::refresh_signal, this, &ZuvorMainQt::do_refresh,
+            Qt::QueuedConnection);
+}
+
+void ZuvorMainQt::do_refresh()
+{
+    ZQDatabase* db = database();
+    if (!db || !db->is_loaded() || !started())
+        return;
+    error_show(run_action(actionRefresh, false), 2);
+}
+
+void ZuvorMainQt::date_changed()
+{
+    if (error_show(dayViewTree->fill(m_zuvor, &m_calendarMgr, impl->m_selected, &m_qtData, m_qtData.user()), 2) >= 2)
+        return;
+    planningPage->show_date(m_calendarMgr.get_range().start());
+}
 
 int ZuvorMainQt::map_named_actions()
 {

@@ -237,6 +237,12 @@ public Q_SLOTS:
     void confirm_plan(const std::string& option, const ZQTarvel::ZQId& id = ZQTarvel::ZQId());
     // Help for the tab shown, from the top bar's help button (F1).
     void show_help();
+    // The views' and the recalculation's request for a redraw: the named
+    // action "Refresh" once a file is loaded and the window has started.
+    void do_refresh();
+    // The calendar's day moved: the day tab refilled, the planning page
+    // from the start of the calendar's range.
+    void date_changed();
 
     // Files, preferences and quit.
 public:
@@ -355,6 +361,8 @@ protected:
 
 private:
     struct Impl;
+    // The window's connections to its views, panes, actions and timers.
+    void connect_views();
     int start_user();
     void read_window_settings();
     int go_task(const std::string& name);

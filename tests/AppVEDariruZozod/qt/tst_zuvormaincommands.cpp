@@ -20,6 +20,7 @@
 #include "qt/SummaryPageQt.h"
 #include "db/ZQDBScript.h"
 #include "qt/ZQTreeWidgetQt.h"
+#include "qt/ZQSlotEditQt.h"
 #include "qt/ZuvorEntryQt.h"
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntryDue.h"
@@ -386,16 +387,28 @@ private Q_SLOTS:
         w()->update_actions();
         int entry = -1;
         int subItem = -2;
-        zq_when_modal_shown<ZuvorEntryQt>([&](ZuvorEntryQt* d) {
-            entry = d->entry_id();
-            subItem = d->sub_item();
-            d->close();
-        });
+        if (inTree) {
+            zq_when_modal_shown<ZuvorEntryQt>([&](ZuvorEntryQt* d) {
+                entry = d->entry_id();
+                subItem = d->sub_item();
+                d->close();
+            });
+        } else {
+            // A picked session opens its own editor only, the entry's stays hidden behind it.
+            zq_when_modal_shown<ZQSlotEditQt>([&](ZQSlotEditQt* d) {
+                if (ZuvorEntryQt* editor = ZuvorEntryQt::find_editor(f.tasks[0])) {
+                    entry = editor->entry_id();
+                    subItem = editor->sub_item();
+                }
+                QTest::mouseClick(zq_bar_button(d, "Cancel"), Qt::LeftButton);
+            });
+        }
         action("actionEditEntry")->trigger();
         QTRY_COMPARE(entry, f.tasks[0]);
         // The editor counts the entry's sessions from 0; -1 is the whole entry.
         QCOMPARE(subItem, inTree ? -1 : 0);
         QCOMPARE(w()->selection().first_seq() == session, !inTree);
+        QTRY_VERIFY(!ZuvorEntryQt::find_editor(f.tasks[0]));
     }
 
     void start_session_takes_the_first_entry()

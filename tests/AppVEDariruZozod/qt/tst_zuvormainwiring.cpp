@@ -1,0 +1,151 @@
+// The main window's wiring: what the views, panes, pages and actions send
+// reaches the window's one selection, its editors and its dialogs.
+#include "../../LibGui/qt/ZQModalStep.h"
+#include "ZuvorMainWindowFixture.h"
+#include "base/ZQNotifyScheme.h"
+#include "qt/DayViewQt.h"
+#include "qt/EntryDetailsQt.h"
+#include "qt/PlanQt.h"
+#include "qt/ProjectViewQt.h"
+#include "qt/SummaryPageQt.h"
+#include "qt/ZQDPlanningPageQt.h"
+#include "qt/ZQSearchFieldQt.h"
+#include "qt/ZuvorEntryQt.h"
+#include "qt/ZuvorTreeQt.h"
+#include "zuvor/RecalculateMgr.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QtTest/QtTest>
+
+#include <functional>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// Wednesday 2026-06-10 12:00 UTC.
+const std::int64_t Noon = 1781092800;
+
+using Sender = std::function<void(ZuvorMainQt*, int)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Sender)
+
+class TestZuvorMainWiring : public QObject
+{
+    Q_OBJECT
+    TestHome m_home;
+    ZuvorMainWindowFixture f;
+
+    ZuvorMainQt* w() { return f.window; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.is_valid());
+        QVERIFY(zq_start_dialog_tests("tst_zuvormainwiring"));
+        planner_test_pin_clock(Noon);
+        ZQNotifyScheme::set_tray_messages_check(nullptr);
+        f.home = &m_home;
+    }
+    void init() { QVERIFY(f.open()); }
+    void cleanup() { f.close(); }
+    void cleanupTestCase()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ZuvorMainQt::delete_zuvors();
+    }
+
+    void views_select_in_the_window_data()
+    {
+        QTest::addColumn<Sender>("send");
+        auto one = [](int id) {
+            ZQIdList ids;
+            ids.add_id(id);
+            return ids;
+        };
+        QTest::newRow("summary page") << Sender([one](ZuvorMainQt* w, int id) { emit w->summaryPage->selected(one(id)); });
+        QTest::newRow("planning page")
+            << Sender([one](ZuvorMainQt* w, int id) { emit w->planningPage->selected(one(id)); });
+        QTest::newRow("day tab") << Sender([one](ZuvorMainQt* w, int id) { emit w->dayViewTree->id_selected(one(id)); });
+        QTest::newRow("details pane")
+            << Sender([one](ZuvorMainQt* w, int id) { emit w->entryDisplay->id_selected(one(id)); });
+        QTest::newRow("focus pane")
+            << Sender([one](ZuvorMainQt* w, int id) { emit w->Ui::ZuvorMainQt::focusWidget->id_selected(one(id)); });
+        QTest::newRow("project tab")
+            << Sender([](ZuvorMainQt* w, int id) { emit w->projectPage->selectId(ZQId(id, -1, -1)); });
+        QTest::newRow("search field")
+            << Sender([](ZuvorMainQt* w, int id) { emit w->searchField->select_id(ZQId(id, -1, -1)); });
+        QTest::newRow("timesheet")
+            << Sender([](ZuvorMainQt* w, int id) { emit w->timesheet().idSelected(ZQId(id, -1, -1)); });
+        QTest::newRow("calendar") << Sender([](ZuvorMainQt* w, int id) {
+            emit w->calendar_mgr().selectId(ZQId(id, -1, -1), ZQDate(ZQDate::EndOfTime));
+        });
+    }
+
+    void views_select_in_the_window()
+    {
+        QFETCH(Sender, send);
+        const int id = f.tasks[2];
+        QVERIFY(w()->selection().first_id() != id);
+        send(w(), id);
+        QTRY_COMPARE(w()->selection().first_id(), id);
+        QCOMPARE(w()->entryDisplay->entry_id(), id);
+    }
+
+    // A row activated in the tree, or rows in the day tab, open the editor.
+    void activation_opens_the_editor_data()
+    {
+        QTest::addColumn<Sender>("send");
+        QTest::newRow("tree") << Sender([](ZuvorMainQt* w, int id) { emit w->treeView->idActivated(ZQId(id, -1, -1)); });
+        QTest::newRow("day tab") << Sender([](ZuvorMainQt* w, int id) {
+            ZQIdList ids;
+            ids.add_id(id);
+            emit w->dayViewTree->id_triggered(ids);
+        });
+        QTest::newRow("summary page") << Sender([](ZuvorMainQt* w, int id) { emit w->summaryPage->edit(id); });
+    }
+
+    void activation_opens_the_editor()
+    {
+        QFETCH(Sender, send);
+        const int id = f.tasks[1];
+        bool opened = false;
+        zq_when_modal_shown<ZuvorEntryQt>([&](ZuvorEntryQt* d) {
+            opened = ZuvorEntryQt::find_editor(id) == d;
+            if (QPushButton* b = zq_bar_button(d, "Cancel"))
+                QTest::mouseClick(b, Qt::LeftButton);
+        });
+        send(w(), id);
+        QTRY_VERIFY(opened);
+        QTRY_VERIFY(!ZuvorEntryQt::find_editor(id));
+    }
+
+    // Plan Time and F6 open the plan dialog on the selection.
+    void plan_time_opens_the_plan_dialog()
+    {
+        w()->selected_id(ZQId(f.tasks[0], -1, -1));
+        int plans = 0;
+        zq_when_modal_shown<PlanQt>([&plans](PlanQt* d) {
+            ++plans;
+            d->close_dialog(ZQErrC_okCancel);
+        });
+        w()->actionPlanTime->trigger();
+        QTRY_COMPARE(plans, 1);
+    }
+
+    // The recalculation's refresh reaches the window once it has started,
+    // queued: the redraw shows an entry renamed behind the window's back.
+    void a_recalculation_refresh_redraws()
+    {
+        w()->mainTab->setCurrentWidget(w()->treeTab);
+        f.task(0)->set_summary("Renamed by the planner");
+        emit f.zuvor().get_recalculate_mgr().refresh_signal();
+        QTRY_VERIFY(!w()->treeView->findItems("Renamed by the planner", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestZuvorMainWiring)
+#include "tst_zuvormainwiring.moc"
