@@ -3,6 +3,7 @@
 #include "date/ZQDateNow.h"
 #include "date/ZQDateSlot.h"
 #include "db/ZQDBClipboard.h"
+#include "db/ZQVariable.h"
 #include "log/ZQDump.h"
 #include "log/ZQErrCodes.h"
 #include "log/ZQErrDetails.h"
@@ -154,6 +155,16 @@ std::vector<ZQDBChildChoice> CreateEntryQt::type_choices(const ZQDBObject* place
     return choices;
 }
 
+namespace {
+
+bool kind_set_by_spec(const ZuvorEntry& entry)
+{
+    const ZQVariable* v = entry.find_variable("EntryType", false);
+    return v && v->is_derived();
+}
+
+} // namespace
+
 int CreateEntryQt::select(int parentId, const std::string& spec, const std::string& child, QWidget* window)
 {
     m_parent = parentId;
@@ -182,6 +193,10 @@ int CreateEntryQt::select(int parentId, const std::string& spec, const std::stri
                 return ZQErrC_okFinished;
             ZuvorEntry* entry = nullptr;
             ZQ_CHECK(m_db->create_child_entry(place, m_child, m_db->spec_id_for_name(m_spec), &entry));
+            // "Add Task" under a spec that names no kind (a new file's only
+            // spec) makes a task, not a plain entry without time or dates.
+            if (entry && m_kind > 0 && entry->get_entry_type() != m_kind && !kind_set_by_spec(*entry))
+                ZQ_CHECK(entry->set_entry_type(static_cast<char>(m_kind)));
             if (entry)
                 ZQ_CHECK(edit_new(entry->id()));
             return ZQErrC_okFinished;

@@ -55,8 +55,9 @@ int ImportTasks::create_object(ZQObject** out, const ZQObject* source)
 
 int ImportTasks::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
 {
-    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "name", ZQSrlValue<std::string>(m_name)));
-    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "file", ZQSrlValue<std::string>(m_file)));
+    // Whole lines: a value read as a stream word would end at the first blank.
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "name", m_name, false));
+    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "file", m_file, false));
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "entry", ZQSrlValue<int>(m_entry)));
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "spec", ZQSrlValue<int>(m_spec)));
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "update", ZQSrlValue<bool>(m_update)));

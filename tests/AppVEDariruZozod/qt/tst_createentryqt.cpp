@@ -281,6 +281,45 @@ private Q_SLOTS:
         QCOMPARE(f.delivered(), QList<int>{int(ZQErrC_ok)});
     }
 
+    // The adding action's kind is the new entry's, unless its spec sets the
+    // kind: Add Task in a file whose top level only takes the plain spec
+    // makes a task the editor shows with its times and dates.
+    void the_action_kind_is_the_new_entrys_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("underPlan");
+        QTest::addColumn<QString>("made");
+        QTest::newRow("Add Task at the top level") << int('T') << false << "T";
+        QTest::newRow("Add Appointment at the top level") << int('A') << false << "A";
+        QTest::newRow("any kind") << -1 << false << "O";
+        QTest::newRow("a spec that sets the kind") << int('J') << true << "T";
+    }
+    void the_action_kind_is_the_new_entrys()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, underPlan);
+        QFETCH(QString, made);
+        Fixture f;
+        ZuvorEntry* plan = f.place("Plan", f.plan);
+        QVERIFY(plan);
+        QList<int> edited;
+        QStringList tabs;
+        zq_when_modal_shown<ZuvorEntryQt>([&](ZuvorEntryQt* d) {
+            edited << d->entry_id();
+            tabs = tab_pages(d);
+            click_bar_button(d, "Ok");
+        });
+        QCOMPARE(f.open(kind, underPlan ? plan->id() : f.zuvor().id()), int(ZQErrC_okFinished));
+        QCOMPARE(edited.size(), 1);
+        const ZuvorEntry* entry = f.zuvor().find_entry(edited.first());
+        QVERIFY(entry);
+        QCOMPARE(QString(QChar(entry->get_entry_type())), made);
+        // A task's or an appointment's editor has its plan tab.
+        QCOMPARE(tabs.contains("planTab"), made == "T" || made == "A");
+        QCOMPARE(f.delivered(), QList<int>{int(ZQErrC_ok)});
+        QTRY_COMPARE(zq_alive<CreateEntryQt>(), 0);
+    }
+
     // Pasting where nothing fits: told under "Paste", nothing pasted.
     void paste_with_nothing_that_fits()
     {

@@ -663,16 +663,16 @@ private Q_SLOTS:
 
     void import_and_export_dialogs()
     {
+        // From the menu the parameter names no template: the list opens.
         ZuvorActionParam param = w()->make_action_param();
-        param.m_fileName = m_home.path("files/in.csv").toStdString();
-        std::string file;
+        QString title;
         zq_when_modal_shown<ImportListQt>([&](ImportListQt* d) {
-            file = d->file_name();
-            zq_save_screen(d, "importlist_least");
-            d->close_dialog(ZQErrC_okCancel);
+            title = d->windowTitle();
+            zq_save_screen(d, "importlist_from_menu");
+            d->close_dialog(ZQErrC_ok);
         });
         QCOMPARE(run("ImportTasks", param), int(ZQErrC_ok));
-        QCOMPARE(file, param.m_fileName);
+        QCOMPARE(title, QString("Import Entries"));
 
         select({ZQId(f.tasks[1])});
         bool exportShown = false;

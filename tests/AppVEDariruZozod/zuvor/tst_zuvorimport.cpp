@@ -63,6 +63,31 @@ private slots:
         QVERIFY(back.get(0)->clear_time_on());
     }
 
+    // Names and paths as users type them: blanks, an escape and an empty file.
+    void texts_read_back_whole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("blanks") << "Weekly tasks" << "/home/ann/My Documents/week 1.csv";
+        QTest::newRow("a backslash and a bang") << "A\\B!" << "C:\\data\\in.csv";
+        QTest::newRow("empty file") << "Only a name" << "";
+    }
+    void texts_read_back_whole()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        ImportTasks t;
+        t.set_name(name.toStdString());
+        t.set_file(file.toStdString());
+        ZuvorImport list;
+        QCOMPARE(list.set_at(t, -1), 0);
+        ZuvorImport back;
+        QCOMPARE(zq_read_object_text(stored_text(list), back, Zuvor::SupportedVersion), 0);
+        QCOMPARE(back.count(), 1);
+        QCOMPARE(QString::fromStdString(back.get(0)->name()), name);
+        QCOMPARE(QString::fromStdString(back.get(0)->file()), file);
+    }
+
     void missing_keys_keep_the_defaults()
     {
         ZuvorImport list;
