@@ -318,7 +318,7 @@ private Q_SLOTS:
                                   done = true;
                                   // Ending the program asks nothing once the file is saved.
                                   watch_modals(atQuit);
-                                  window->close();
+                                  window->actionQuit->trigger();
                               });
                      };
                      next(0);
