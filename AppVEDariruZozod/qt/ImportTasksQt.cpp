@@ -35,9 +35,11 @@ ImportTasksQt::ImportTasksQt(Zuvor* db, ZuvorDisplay* display, QWidget* parent)
     m_ui->importField->set_read_only(true);
     ZQLineEditQt::add_icon_button(m_ui->filenameField, ":/LibGui/images/32/Expand.png", this, "1browse_file( )");
     ZQLineEditQt::add_icon_button(m_ui->importField, ":/LibGui/images/32/Expand.png", this, "1import_browse( )");
-    // A read-only field leaves its icon button out of its own placing; here
-    // the button is the only way to a target, so the editor places it.
-    m_ui->importField->installEventFilter(this);
+    // The button is the only way to a target: shown on the read-only field.
+    if (QPushButton* pick = m_ui->importField->icon_button()) {
+        pick->setVisible(true);
+        m_ui->importField->update_buttons();
+    }
     bar->set_help(this, "zuvor_import.html", "This dialog lets you define how entries are imported from a CSV file.");
     m_index = -1;
     // Escape and the window's frame answer as Cancel does.
@@ -45,21 +47,6 @@ ImportTasksQt::ImportTasksQt(Zuvor* db, ZuvorDisplay* display, QWidget* parent)
 }
 
 ImportTasksQt::~ImportTasksQt() {}
-
-bool ImportTasksQt::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_ui->importField && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
-        ZQLineEditQt* field = m_ui->importField;
-        if (QPushButton* pick = field->icon_button()) {
-            pick->move(field->width() - pick->width() - 2, 0);
-            if (field->height() > 5)
-                pick->setMaximumHeight(field->height());
-            pick->show();
-            field->setTextMargins(0, 0, pick->width() + 4, 0);
-        }
-    }
-    return ZQDialogQt::eventFilter(watched, event);
-}
 
 int ImportTasksQt::open_dialog(Zuvor* db, ZuvorDisplay* display, int index, QWidget* parent)
 {

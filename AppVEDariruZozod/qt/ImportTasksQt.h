@@ -57,9 +57,6 @@ public Q_SLOTS:
     void browse_file();
     void file_browsed(string filename);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     std::unique_ptr<Ui::ImportTasksQt> m_ui;
     Zuvor* m_db;

@@ -141,8 +141,9 @@ void ZQLineEditQt::update_buttons()
         button->show();
         w += button->width() + gap;
     };
-    // A read-only field keeps its icon button hidden.
-    if (m_iconButton && !isReadOnly())
+    // A read-only field keeps its icon button hidden, unless its owner shows
+    // it (the way to a detail page): then it sits at the right end too.
+    if (m_iconButton && (!isReadOnly() || !m_iconButton->isHidden()))
         place(m_iconButton, 4);
     if (m_completerButton) {
         if (m_completer.size() == 0)

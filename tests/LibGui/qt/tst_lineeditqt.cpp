@@ -323,6 +323,27 @@ private Q_SLOTS:
         QVERIFY(edit.styleSheet().contains("padding-right: 44px;"));
     }
 
+    // A read-only field whose owner shows the button anyway keeps it at the
+    // right end through resizes, clear of the text.
+    void shown_button_of_a_read_only_field_sits_at_the_end()
+    {
+        ZQLineEditQt edit;
+        edit.set_read_only(true);
+        QPushButton* button = ZQLineEditQt::add_icon_button(&edit, ":/LibGui/images/32/Expand.png", nullptr, "");
+        button->setVisible(true);
+        edit.update_buttons();
+        edit.setText("Mon");
+        edit.resize(300, edit.sizeHint().height());
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        for (int width : {300, 420}) {
+            edit.resize(width, edit.height());
+            QTRY_COMPARE(button->geometry().right(), width - 3);
+            QVERIFY(button->isVisible());
+            QVERIFY(edit.styleSheet().contains(QString("padding-right: %1px;").arg(button->width() + 4)));
+        }
+    }
+
     void focus_selects_unless_from_a_popup()
     {
         ZQLineEditQt edit;
