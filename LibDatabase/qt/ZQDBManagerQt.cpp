@@ -900,6 +900,14 @@ int ZQDBManagerQt::start(const std::string& fileName, int mode, int periodicMs, 
         path = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
     // The base's start: the derived window's runs once the file has loaded.
     ZQ_CHECK(ZQMainWindowQt::start_gui());
+    // A window opened by New makes its file: asking where the file went
+    // would only offer to make it.
+    if (mode == 1 && !path.empty() && !QFileInfo::exists(QString::fromStdString(with_extension(path)))) {
+        const std::string name = with_extension(path);
+        ZQ_CHECK(ZQApplication::instance()->add_recent_file(name, -1));
+        ZQ_CHECK(create_file(name));
+        return ZQErrC_ok;
+    }
     ZQ_CHECK(load_file(path, std::string(), defaulted, true));
     return ZQErrC_ok;
 }

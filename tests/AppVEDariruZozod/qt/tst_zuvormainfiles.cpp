@@ -228,15 +228,11 @@ private Q_SLOTS:
         if (isNew)
             QFile::remove(other);
         RecordedChooser chooser(other);
-        // A new file is made as the load's question offers, and greets its first user.
+        // A new file is made without asking where it went (a question left
+        // unanswered here keeps the window from starting), and greets its
+        // first user.
         auto answered = std::make_shared<int>(0);
         if (isNew) {
-            zq_when_modal_shown<ZQMessageBoxQt>(
-                [answered](ZQMessageBoxQt* box) {
-                    ++*answered;
-                    press(box, "Create New");
-                },
-                1000);
             zq_when_modal_shown<WelcomeQt>(
                 [answered](WelcomeQt* welcome) {
                     ++*answered;
@@ -252,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(opened->objectName(), QString("ZuvorMainQt"));
         QCOMPARE(opened->mode(), isNew ? 1 : 0);
         QVERIFY(opened->ZuvorActionMgr::zuvor().is_loaded());
-        QTRY_COMPARE(*answered, isNew ? 2 : 0);
+        QTRY_COMPARE(*answered, isNew ? 1 : 0);
         QVERIFY(QFileInfo::exists(other));
         QCOMPARE(window_count(), 2);
         QCOMPARE(window_on(qs(w()->file_name())), w());
