@@ -13,6 +13,10 @@
 #include "qt/ZuvorEntryQt.h"
 #include "qt/ZuvorTreeQt.h"
 #include "zuvor/RecalculateMgr.h"
+#include "zuvor/EntryTime.h"
+#include "zuvor/EntryProperties.h"
+#include "date/ZQDuration.h"
+#include "date/ZQDateNow.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -134,6 +138,29 @@ private Q_SLOTS:
         });
         w()->actionPlanTime->trigger();
         QTRY_COMPARE(plans, 1);
+    }
+
+    // The day tab follows the calendar's day: the next day shows tomorrow's
+    // appointment, which today's list does not hold.
+    void next_day_refills_the_day_tab()
+    {
+        ZuvorEntry* meeting = add_test_entry(f.zuvor(), &f.zuvor(), "Tomorrow's review", 'A');
+        QVERIFY(meeting);
+        meeting->set_calc_entry_type('A');
+        meeting->get_properties().set_resource_id(w()->qt_data().user());
+        const ZQDate tomorrow = date_now() + ZQDuration(24 * 3600);
+        meeting->get_time().set_time_slot(ZQDateSlot(tomorrow, tomorrow + ZQDuration(3600), true));
+        QCOMPARE(w()->update_now(), int(ZQErrC_ok));
+        w()->mainTab->setCurrentWidget(w()->dayTab);
+        QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+        auto shown = [this] {
+            return !w()->dayViewTree->findItems("review", Qt::MatchContains | Qt::MatchRecursive, 1).isEmpty() ||
+                   !w()->dayViewTree->findItems("review", Qt::MatchContains | Qt::MatchRecursive, 0).isEmpty();
+        };
+        QVERIFY(!shown());
+        // As the calendar's own arrows move it, without the window's action.
+        QCOMPARE(w()->calendar_mgr().next_day(), int(ZQErrC_ok));
+        QTRY_VERIFY(shown());
     }
 
     // The recalculation's refresh reaches the window once it has started,
