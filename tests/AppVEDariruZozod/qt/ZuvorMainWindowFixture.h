@@ -1,7 +1,10 @@
 #pragma once
 // A started main window on a fresh data file with an owner, Ann, and three
 // tasks of two hours: "Design the hull", "Order the timber" and "Launch".
+#include "../../LibGui/qt/ZQModalStep.h"
+#include "../zuvor/PlannerTestClock.h"
 #include "../zuvor/PlannerTestDb.h"
+#include "base/ZQNotifyScheme.h"
 #include "application/ZQApplication.h"
 #include "param/ZQParam.h"
 #include "qt/ZQDBClipboardQt.h"
@@ -22,6 +25,24 @@ struct ZuvorMainWindowFixture {
     int files = 0;
     ZuvorMainQt* window = nullptr;
     std::vector<int> tasks;
+
+    // A suite's start, from initTestCase: its home, the dialog tests'
+    // set-up under the program's name, the clock pinned, no tray messages.
+    bool begin_suite(TestHome& testHome, const char* program, std::int64_t clock)
+    {
+        home = &testHome;
+        if (!testHome.is_valid() || !zq_start_dialog_tests(program))
+            return false;
+        planner_test_pin_clock(clock);
+        ZQNotifyScheme::set_tray_messages_check(nullptr);
+        return true;
+    }
+    // A suite's end: the windows deleted later go, then the zuvors they used.
+    static void end_suite()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ZuvorMainQt::delete_zuvors();
+    }
 
     QString make_file()
     {

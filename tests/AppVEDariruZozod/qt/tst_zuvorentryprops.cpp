@@ -367,13 +367,18 @@ private Q_SLOTS:
             QLabel* warning = d->findChild<QLabel*>("warningLabel");
             ZQFormQt* baseline = d->findChild<ZQFormQt*>("baselineForm");
             baselineBefore = baseline->find_item("Baseline_Progress") ? 1 : 0;
+            // The focus leaves the title field first: leaving a field is
+            // its end of editing, which the details page takes as an edit.
+            d->findChild<QWidget*>("removeButton")->setFocus();
+            QCoreApplication::processEvents();
+            const bool modifiedBefore = d->is_modified();
             answer_question(no, "No");
             click(d, "removeButton");
             QTRY_COMPARE(no.count, 1);
             QTest::qWait(50);
             afterNo = label_text(d, "removeLabel");
             warnAfterNo = warning->isVisible();
-            modifiedAfterNo = d->is_modified();
+            modifiedAfterNo = d->is_modified() != modifiedBefore;
             QVERIFY(save_screen(d, "zuvorentry_props_redundant"));
 
             answer_question(yes, "Yes");

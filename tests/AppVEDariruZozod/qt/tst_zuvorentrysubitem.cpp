@@ -87,8 +87,7 @@ private Q_SLOTS:
     void cleanup() { ZQError::instance()->clear(); }
     void cleanupTestCase()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ZuvorMainQt::delete_zuvors();
+        ZuvorMainWindowFixture::end_suite();
     }
 
     // Edit Entry on a session row of the window's selection: the session

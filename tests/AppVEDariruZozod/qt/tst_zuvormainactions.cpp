@@ -56,11 +56,7 @@ class TestZuvorMainActions : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_home.is_valid());
-        f.home = &m_home;
-        QVERIFY(zq_start_dialog_tests("tst_zuvormainactions"));
-        planner_test_pin_clock(Noon);
-        ZQNotifyScheme::set_tray_messages_check(nullptr);
+        QVERIFY(f.begin_suite(m_home, "tst_zuvormainactions", Noon));
     }
 
     // Each test gets a fresh window on a fresh file.
@@ -69,8 +65,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ZuvorMainQt::delete_zuvors();
+        ZuvorMainWindowFixture::end_suite();
     }
 
     void binding_names_each_action()

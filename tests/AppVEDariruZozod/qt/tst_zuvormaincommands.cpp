@@ -124,11 +124,7 @@ class TestZuvorMainCommands : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_home.is_valid());
-        QVERIFY(zq_start_dialog_tests("tst_zuvormaincommands"));
-        planner_test_pin_clock(Noon);
-        ZQNotifyScheme::set_tray_messages_check(nullptr);
-        f.home = &m_home;
+        QVERIFY(f.begin_suite(m_home, "tst_zuvormaincommands", Noon));
     }
 
     void init() { QVERIFY(f.open()); }
@@ -143,8 +139,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ZuvorMainQt::delete_zuvors();
+        ZuvorMainWindowFixture::end_suite();
     }
 
     void sort_stores_its_value_and_checks_only_it_data()

@@ -152,11 +152,7 @@ class TestZuvorMainDialogs : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_home.is_valid());
-        QVERIFY(zq_start_dialog_tests("tst_zuvormaindialogs"));
-        planner_test_pin_clock(Noon);
-        ZQNotifyScheme::set_tray_messages_check(nullptr);
-        f.home = &m_home;
+        QVERIFY(f.begin_suite(m_home, "tst_zuvormaindialogs", Noon));
     }
 
     void init() { QVERIFY(f.open()); }
@@ -171,8 +167,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ZuvorMainQt::delete_zuvors();
+        ZuvorMainWindowFixture::end_suite();
         ZQUrlOpener::install(nullptr);
     }
 

@@ -210,8 +210,7 @@ private Q_SLOTS:
         for (const QString& scheme : UrlRecorder::schemes())
             QDesktopServices::unsetUrlHandler(scheme);
         ZQUrlOpener::install(nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ZuvorMainQt::delete_zuvors();
+        ZuvorMainWindowFixture::end_suite();
     }
 
     // Over three selected entries the script runs where an entry has it; a

@@ -177,8 +177,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ZuvorMainQt::delete_zuvors();
+        ZuvorMainWindowFixture::end_suite();
     }
 
     // Files.

@@ -96,8 +96,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ZuvorMainQt::delete_zuvors();
+        ZuvorMainWindowFixture::end_suite();
     }
 
     void query_menu_lists_the_stored_queries_in_byte_order()

@@ -46,11 +46,7 @@ class TestZuvorMainSelection : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_home.is_valid());
-        QVERIFY(zq_start_dialog_tests("tst_zuvormainselection"));
-        planner_test_pin_clock(Noon);
-        ZQNotifyScheme::set_tray_messages_check(nullptr);
-        f.home = &m_home;
+        QVERIFY(f.begin_suite(m_home, "tst_zuvormainselection", Noon));
     }
 
     void init()
@@ -64,8 +60,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ZuvorMainQt::delete_zuvors();
+        ZuvorMainWindowFixture::end_suite();
     }
 
     void selection_reaches_every_view()

@@ -72,11 +72,7 @@ class TestZuvorMainState : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_home.is_valid());
-        QVERIFY(zq_start_dialog_tests("tst_zuvormainstate"));
-        planner_test_pin_clock(Noon);
-        ZQNotifyScheme::set_tray_messages_check(nullptr);
-        f.home = &m_home;
+        QVERIFY(f.begin_suite(m_home, "tst_zuvormainstate", Noon));
     }
 
     void init() { QVERIFY(f.open()); }
@@ -84,8 +80,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ZuvorMainQt::delete_zuvors();
+        ZuvorMainWindowFixture::end_suite();
     }
 
     // The engine's refusal goes into both tips once, however often the state is refreshed.

@@ -48,18 +48,13 @@ class TestZuvorMainWiring : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_home.is_valid());
-        QVERIFY(zq_start_dialog_tests("tst_zuvormainwiring"));
-        planner_test_pin_clock(Noon);
-        ZQNotifyScheme::set_tray_messages_check(nullptr);
-        f.home = &m_home;
+        QVERIFY(f.begin_suite(m_home, "tst_zuvormainwiring", Noon));
     }
     void init() { QVERIFY(f.open()); }
     void cleanup() { f.close(); }
     void cleanupTestCase()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ZuvorMainQt::delete_zuvors();
+        ZuvorMainWindowFixture::end_suite();
     }
 
     void views_select_in_the_window_data()
