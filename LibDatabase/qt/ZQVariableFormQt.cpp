@@ -178,6 +178,16 @@ int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, bool include
     return ZQErrC_ok;
 }
 
+bool form_text_changes_variable(const std::string& name, const std::string& text, const ZQDBObject& object,
+                                bool includeParents)
+{
+    const ZQVariable* variable = object.find_variable(name, includeParents);
+    if (!variable)
+        return true;
+    const std::string value = variable->is_sys_value() ? text : stored_text(*variable, text);
+    return value != variable->value();
+}
+
 int set_variable_from_form(const std::string& name, const std::string& text, ZQDBObject* object,
                            bool includeParents, std::string& error)
 {

@@ -24,6 +24,10 @@ int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, bool include
 // it; ZQErrC_InvalidValue with the reason in error when a check fails.
 int set_variable_from_form(const std::string& name, const std::string& text, ZQDBObject* object,
                            bool includeParents, std::string& error);
+// Whether setting the typed text would change what the object stores: a
+// field left without an edit reports its text once more.
+bool form_text_changes_variable(const std::string& name, const std::string& text, const ZQDBObject& object,
+                                bool includeParents);
 // The first column of the rows that the query text selects on the database.
 int run_variable_query(const ZQDatabase& database, const std::string& queryText, std::vector<std::string>& values);
 

@@ -203,6 +203,9 @@ void ZQDEntryEditDetailsQt::titleform_modified(QString field, QString value)
     if (m_closing || !m_object)
         return;
     const std::string name = field.toStdString();
+    // Leaving a field reports its text again: no edit, no change to tell.
+    if (!form_text_changes_variable(name, value.toStdString(), *m_object, false))
+        return;
     std::string refusal;
     if (zq_show_failure([&] { return set_variable_from_form(name, value.toStdString(), m_object, false, refusal); },
                         ZQ_HERE)

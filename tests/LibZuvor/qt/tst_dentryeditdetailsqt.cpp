@@ -238,6 +238,35 @@ private slots:
         QCOMPARE(p.details()->toPlainText(), QString("Changed elsewhere"));
     }
 
+    // Passing through fields without an edit is no change: their end of
+    // editing reports the same text again. A typed change still is one.
+    void leaving_a_field_unchanged_is_no_change()
+    {
+        ZQDEvent* e = m_zuvor.add_event("Dentist", ZQDateSlot(screen_test_at(10), screen_test_at(11), true));
+        DetailsPage p(m_zuvor.db.get(), e, false);
+        QVERIFY(p.load());
+        QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+        QSignalSpy modified(p.page.get(), &ZQDEntryEditPageQt::modified);
+        for (const char* name : {"Title", "End_Time"}) {
+            QLineEdit* edit = p.field(name);
+            QVERIFY(edit);
+            edit->setFocus();
+            QTRY_VERIFY(edit->hasFocus());
+            p.details()->setFocus();
+            QTRY_VERIFY(!edit->hasFocus());
+        }
+        QCOMPARE(modified.size(), 0);
+        QCOMPARE(e->summary(), std::string("Dentist"));
+        p.type_over("Title", "Doctor");
+        QVERIFY(modified.size() > 0);
+        QCOMPARE(e->summary(), std::string("Doctor"));
+        // Typing back to the first text is a change as well.
+        const int before = modified.size();
+        p.type_over("Title", "Dentist");
+        QVERIFY(modified.size() > before);
+        QCOMPARE(e->summary(), std::string("Dentist"));
+    }
+
     // A page on its way out drops form changes; the details box still stores.
     void closing_page_ignores_form_changes()
     {
