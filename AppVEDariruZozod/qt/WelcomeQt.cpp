@@ -27,6 +27,8 @@ WelcomeQt::WelcomeQt(Zuvor* db, QWidget* parent) : ZQDialogQt(parent), m_ui(new 
     m_text = m_ui->welcomeLabel->toHtml();
     m_ui->buttonBox->add_button("Start", "Start the application.", false, true, this, &WelcomeQt::start_pressed);
     m_ui->buttonBox->add_button("Tutorial", "Start the tutorial.", true, false, this, &WelcomeQt::tutorial_pressed);
+    // The name is what the dialog asks for: once open, typing goes there.
+    connect(this, &ZQDialogQt::finish_opening, m_ui->nameField, [this] { m_ui->nameField->setFocus(); });
 }
 
 WelcomeQt::~WelcomeQt() {}

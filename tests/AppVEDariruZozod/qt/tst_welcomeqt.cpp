@@ -130,8 +130,11 @@ private Q_SLOTS:
         QWidget parent;
         const WelcomeRun run = run_welcome(&db.zuvor, &parent, [&](WelcomeQt* d) {
             if (typed != "-") {
-                d->name_field()->clear();
-                QTest::keyClicks(d->name_field(), typed);
+                // Typing goes to the name at once, with no click into it first.
+                QTRY_VERIFY(d->name_field()->hasFocus());
+                d->name_field()->selectAll();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+                QTest::keyClicks(QApplication::focusWidget(), typed);
             }
             if (action == "frame")
                 d->close();
