@@ -10,6 +10,7 @@
 #include "date/ZQDate.h"
 #include "date/ZQDuration.h"
 #include "db/ZQDBContainer.h"
+#include "db/ZQDatabase.h"
 #include "date/ZQDateNow.h"
 #include "log/ZQErrCodes.h"
 #include "object/ZQSerialisation.h"
@@ -76,21 +77,26 @@ int main(int argc, char** argv)
 
     // The steps one by one, on this thread; serialising as the update does
     // it, the median of several runs.
+    // One writer, then the writers the update takes.
     std::string text;
-    double serialise = 0;
-    {
+    const auto serialise_with = [&zuvor, &text](int writers, double& median) {
         std::vector<double> took;
         for (int i = 0; i < 9; ++i) {
             // Into the storage of the last text, as the update writes into
             // what the worker handed back.
             const auto t = Clock::now();
-            if (error_is_failure(zuvor.write_complete(text)))
-                return 1;
+            if (error_is_failure(zuvor.write_complete(text, writers)))
+                return false;
             took.push_back(seconds_since(t));
         }
         std::sort(took.begin(), took.end());
-        serialise = took[took.size() / 2];
-    }
+        median = took[took.size() / 2];
+        return true;
+    };
+    double serialiseOne = 0;
+    double serialise = 0;
+    if (!serialise_with(1, serialiseOne) || !serialise_with(0, serialise))
+        return 1;
     auto t0 = Clock::now();
     std::unique_ptr<Zuvor> copy(new Zuvor);
     copy->get_recalculate_mgr().set_recalc_copy(true);
@@ -107,9 +113,9 @@ int main(int argc, char** argv)
         return 1;
     const double allocate = seconds_since(t0);
     std::printf("  %.1f MB of text\n", text.size() / 1e6);
-    std::printf("  serialise %.3f s (median of 9), read the copy %.3f s, load step and recalculation of the copy "
-                "%.3f s\n",
-                serialise, parse, allocate);
+    std::printf("  serialise %.3f s with %d writers, %.3f s with one (medians of 9), read the copy %.3f s, load "
+                "step and recalculation of the copy %.3f s\n",
+                serialise, ZQDatabase::complete_writers(), serialiseOne, parse, allocate);
 
     // The real cycle on the database thread: a first one with the adoption
     // alone timed, and the update after it, whose passes take every entry

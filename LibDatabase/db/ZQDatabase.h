@@ -210,8 +210,12 @@ public:
     int write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation);
     // The complete file text into a string, written in place: the storage
     // the string already has is used, so a caller that reserves spares the
-    // copies of a growing stream.
-    int write_complete(std::string& text);
+    // copies of a growing stream. The object blocks are written by writers
+    // threads at once (the caller being one of them; 0: as many as this
+    // process may run on, four at most): the bytes are those of one writer.
+    int write_complete(std::string& text, int writers = 0);
+    // The writers write_complete takes by default.
+    static int complete_writers();
     // Adds what the stream holds to the database.
     int read_file(std::istream& in, bool sessionFile, bool skipSaved);
     // Finds (check) or deletes (clean) what an interrupted session left beside the file.

@@ -18,6 +18,10 @@
 
 #include <QThread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <deque>
 #include <algorithm>
 #include <cstdlib>
@@ -187,13 +191,29 @@ int ZQDatabase::serialise(std::istream* in, std::ostream* out, const std::string
     return ZQErrC_ok;
 }
 
-int ZQDatabase::write_complete(std::string& text)
+int ZQDatabase::complete_writers()
+{
+    // The processors this process may run on: a process held to two of
+    // eight gains nothing from four writers.
+    int processors = 0;
+#ifdef __linux__
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        processors = CPU_COUNT(&allowed);
+#endif
+    if (processors <= 0)
+        processors = QThread::idealThreadCount();
+    return std::max(1, std::min(4, processors));
+}
+
+int ZQDatabase::write_complete(std::string& text, int writers)
 {
     ZQStringOStream out;
     text.clear();
     out.text().swap(text);
     // Nobody else writes or reads this text while it is made: the object
-    // blocks are written by as many threads as there are processors, a few at most.
+    // blocks are written by several threads.
     struct Parts {
         Impl& d;
         ~Parts()
@@ -201,7 +221,7 @@ int ZQDatabase::write_complete(std::string& text)
             d.m_writeParts = 1;
         }
     } parts{*impl};
-    impl->m_writeParts = std::max(1, std::min(4, QThread::idealThreadCount()));
+    impl->m_writeParts = writers > 0 ? writers : complete_writers();
     const int status = write_file(out, 0, false, std::string());
     text.swap(out.text());
     if (error_is_failure(status)) {

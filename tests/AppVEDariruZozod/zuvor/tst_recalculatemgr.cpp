@@ -3,10 +3,14 @@
 #include "db/ZQDBChecker.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQScriptTrust.h"
+#include "db/ZQUpdateCounter.h"
 #include "db/ZQVariable.h"
+#include "date/ZQDateNow.h"
+#include "date/ZQDuration.h"
 #include "log/ZQErrCodes.h"
 #include "dateset/ZQDateSet.h"
 #include "zuvor/EntryDepend.h"
+#include "zuvor/EntryDue.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/RecalculateMgr.h"
 #include "zuvor/Zuvor.h"
@@ -244,33 +248,78 @@ private slots:
         QVERIFY(!f.manager().has_result());
     }
 
-    // The text handed to the worker is written by several threads at once;
-    // it must be byte for byte what one writer gives, for recalculated
-    // entries, children and a recently deleted entry, and again when it is
-    // written a second time into the storage of the first.
+    // The text for the worker, written by several threads, is byte for byte
+    // what one writer writes, and writing it changes nothing: no stamp, and
+    // the same text again into the kept storage. Too few objects for a
+    // second writer (a new file) write it alone.
+    void the_text_for_the_worker_is_the_text_of_one_writer_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("a new file") << "new";
+        // About 1,200 recalculated entries with children and a recently deleted one.
+        QTest::newRow("recalculated tasks") << "tasks";
+        // Projects of open tasks of 1 to 16 hours, a fifth with a due date,
+        // a third waiting for a task of another project, planned.
+        QTest::newRow("planned projects") << "projects";
+    }
     void the_text_for_the_worker_is_the_text_of_one_writer()
     {
+        QFETCH(QString, fixture);
         RecalcTestZuvor f;
         QVERIFY(f.load());
-        add_tasks(f, 1200);
-        ZuvorEntry* parent = f.task("Parent", 2);
-        QVERIFY(parent);
-        for (int i = 0; i < 5; ++i)
-            QVERIFY(f.task("Child " + std::to_string(i), 1 + i, parent));
-        QCOMPARE(f.zuvor.refresh(0), 0);
-        QCOMPARE(f.manager().recalc_count(), 1);
-        ZuvorEntry* gone = f.zuvor.get_root_entry(7);
-        QVERIFY(gone);
-        QCOMPARE(f.zuvor.delete_object(gone->id(), "Delete"), 0);
+        if (fixture == "tasks") {
+            add_tasks(f, 1200);
+            ZuvorEntry* parent = f.task("Parent", 2);
+            QVERIFY(parent);
+            for (int i = 0; i < 5; ++i)
+                QVERIFY(f.task("Child " + std::to_string(i), 1 + i, parent));
+            QCOMPARE(f.zuvor.refresh(0), 0);
+            QCOMPARE(f.manager().recalc_count(), 1);
+            ZuvorEntry* gone = f.zuvor.get_root_entry(7);
+            QVERIFY(gone);
+            QCOMPARE(f.zuvor.delete_object(gone->id(), "Delete"), 0);
+        } else if (fixture == "projects") {
+            std::vector<ZuvorEntry*> tasks;
+            ZuvorEntry* project = nullptr;
+            for (int i = 0; i < 1100; ++i) {
+                if (i % 50 == 0) {
+                    project = f.task("Project " + std::to_string(i / 50), 0);
+                    QVERIFY(project);
+                    continue;
+                }
+                ZuvorEntry* e = f.task("Task " + std::to_string(i), 1 + i % 16, project);
+                QVERIFY(e);
+                if (i % 5 == 0)
+                    e->get_due().set_due(date_now() + ZQDuration(7 + i % 200, 0, 0));
+                if (i % 3 == 0 && !tasks.empty())
+                    e->get_depend().add_dependency(tasks[static_cast<std::size_t>(i * 7) % tasks.size()]->id());
+                tasks.push_back(e);
+            }
+            QCOMPARE(f.zuvor.refresh(0), 0);
+            QCOMPARE(f.manager().recalc_count(), 1);
+            int planned = 0;
+            for (const ZuvorEntry* e : tasks)
+                planned += e->get_plan().get_predicted().count() > 0 ? 1 : 0;
+            QVERIFY2(planned > 100, qPrintable(QString::number(planned)));
+        }
 
         std::ostringstream one;
         QCOMPARE(f.zuvor.write_file(one, 0, false, std::string()), 0);
-        std::string text;
-        QCOMPARE(f.zuvor.write_complete(text), 0);
-        QCOMPARE(text.size(), one.str().size());
-        QVERIFY(text == one.str());
-        QCOMPARE(f.zuvor.write_complete(text), 0);
-        QVERIFY(text == one.str());
+        const std::int64_t counter = zq_change_counter(false);
+        QVERIFY(ZQDatabase::complete_writers() >= 1 && ZQDatabase::complete_writers() <= 4);
+        // Uneven runs (three writers) and the machine's own count included.
+        for (int writers : {1, 2, 3, 4, 0}) {
+            std::string text;
+            QCOMPARE(f.zuvor.write_complete(text, writers), 0);
+            QCOMPARE(text.size(), one.str().size());
+            QVERIFY2(text == one.str(), qPrintable(QString("%1 writers").arg(writers)));
+            QCOMPARE(f.zuvor.write_complete(text, writers), 0);
+            QVERIFY2(text == one.str(), qPrintable(QString("%1 writers, again").arg(writers)));
+        }
+        QCOMPARE(zq_change_counter(false), counter);
+        std::ostringstream after;
+        QCOMPARE(f.zuvor.write_file(after, 0, false, std::string()), 0);
+        QVERIFY(after.str() == one.str());
     }
 
     // The adopted copy goes to the worker to be deleted (the update that
