@@ -210,9 +210,9 @@ public:
     int write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation);
     // The complete file text into a string, written in place: the storage
     // the string already has is used, so a caller that reserves spares the
-    // copies of a growing stream. The object blocks are written by writers
+    // copies of a growing stream. The object blocks are written by that many
     // threads at once (the caller being one of them; 0: as many as this
-    // process may run on, four at most): the bytes are those of one writer.
+    // process may run on, four at most): the bytes are those of one thread.
     int write_complete(std::string& text, int writers = 0);
     // The writers write_complete takes by default.
     static int complete_writers();
