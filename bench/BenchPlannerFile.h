@@ -69,4 +69,17 @@ inline bool bench_write_planner_file(const std::string& path, int count, std::si
     return true;
 }
 
+// Opens the bench file into the zuvor as the windows' benches take it: fixed
+// user values, no auto-save; false, said on stderr, when the open fails.
+inline bool bench_open_planner_file(Zuvor& zuvor, const std::string& path)
+{
+    zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
+    if (error_is_failure(zuvor.open(path, false, std::string(), false, false, true))) {
+        std::fprintf(stderr, "opening %s failed\n", path.c_str());
+        return false;
+    }
+    zuvor.set_auto_save(false);
+    return true;
+}
+
 } // namespace ZQTarvel

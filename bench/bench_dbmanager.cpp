@@ -64,12 +64,8 @@ int main(int argc, char** argv)
         return 1;
 
     TimedZuvor zuvor;
-    zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
-    if (error_is_failure(zuvor.open(path, false, std::string(), false, false, true))) {
-        std::fprintf(stderr, "opening %s failed\n", path.c_str());
+    if (!bench_open_planner_file(zuvor, path))
         return 1;
-    }
-    zuvor.set_auto_save(false);
     ZQDBManagerQt window(&zuvor);
     // The offscreen platform's activation changes would ask for full passes.
     QObject::disconnect(qApp, &QGuiApplication::applicationStateChanged, &window, nullptr);

@@ -59,12 +59,8 @@ int main(int argc, char** argv)
     if (!bench_write_planner_file(path, count, 200))
         return 1;
     Zuvor zuvor;
-    zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
-    if (error_is_failure(zuvor.open(path, false, std::string(), false, false, true))) {
-        std::fprintf(stderr, "opening %s failed\n", path.c_str());
+    if (!bench_open_planner_file(zuvor, path))
         return 1;
-    }
-    zuvor.set_auto_save(false);
     zuvor.get_settings().set_is_set_up(true);
 
     ZuvorMainQt window(&zuvor, 0);
