@@ -12,6 +12,7 @@
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorSettings.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QPointer>
 #include <QtTest/QtTest>
@@ -105,6 +106,16 @@ struct ZuvorMainWindowFixture {
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window = nullptr;
+    }
+
+    // A test that left a dialog of the window open: it goes first.
+    void close_with_dialogs()
+    {
+        if (window)
+            for (QDialog* d : window->findChildren<QDialog*>())
+                if (d->isVisible())
+                    d->close();
+        close();
     }
 
     Zuvor& zuvor() { return window->ZuvorActionMgr::zuvor(); }

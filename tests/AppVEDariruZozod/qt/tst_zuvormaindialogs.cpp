@@ -159,10 +159,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        for (QDialog* d : w()->findChildren<QDialog*>())
-            if (d->isVisible())
-                d->close();
-        f.close();
+        f.close_with_dialogs();
     }
 
     void cleanupTestCase()

@@ -199,10 +199,7 @@ private Q_SLOTS:
     void cleanup()
     {
         ZQFileSelectQt::set_standard_dialog({});
-        for (QDialog* d : w()->findChildren<QDialog*>())
-            if (d->isVisible())
-                d->close();
-        f.close();
+        f.close_with_dialogs();
     }
 
     void cleanupTestCase()
