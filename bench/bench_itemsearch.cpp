@@ -3,13 +3,21 @@
 // processor time): the picker opening with the tree collapsed (build, set-up
 // and the first fill, until its own event loop runs), and the expand button
 // on one project (its 2,000 entries marked open and the tree refilled).
+// Then, with each project waiting for the one before, the entry editor's add
+// button on either side of its dependency tab until the picker runs: the
+// refused entries worked out over the whole chain (18,000 leaves) first.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_itemsearch [runs]
 #include "BenchTiming.h"
 #include "BenchZuvor.h"
+#include "ZQTestHome.h"
 #include "log/ZQErrCodes.h"
+#include "object/ZQId.h"
 #include "qt/ItemSearchQt.h"
+#include "qt/ZQApplicationQt.h"
 #include "qt/ZQSlotQt.h"
+#include "qt/ZQTreeWidgetQt.h"
+#include "qt/ZuvorEntryQt.h"
 #include "qt/ZuvorQtData.h"
 #include "qt/ZuvorTreeQt.h"
 #include "zuvor/EntryDepend.h"
@@ -20,6 +28,7 @@
 #include "zuvor/ZuvorEntry.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -65,26 +74,40 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
+    TestHome home;
+    if (!home.is_valid() || !test_install_settings_store("bench_itemsearch"))
+        return 1;
 
     ZuvorQtData data(0);
     Zuvor zuvor;
+    // A data file: the editor edits inside the database's transactions.
+    if (zuvor.create_file(home.path("bench.zqd").toStdString(), true) != ZQErrC_ok)
+        return 1;
     Resource* ann = bench_add_object<Resource>(zuvor, &zuvor, ZuvorResourceTag);
     if (!ann)
         return 1;
     ann->set_user_name("Ann");
     data.set_user(ann->id());
     std::vector<int> projects;
+    std::vector<int> firstTasks;
     int n = 0;
     for (int p = 0; p < Projects; ++p) {
         ZuvorEntry* project = add_entry(zuvor, &zuvor, "Project " + std::to_string(p), 'O', -1, n++);
         if (!project)
             return 1;
         projects.push_back(project->id());
-        for (int t = 0; t < TasksEach; ++t)
-            if (!add_entry(zuvor, project, "Task " + std::to_string(p) + "." + std::to_string(t), 'T', ann->id(), n++))
+        for (int t = 0; t < TasksEach; ++t) {
+            ZuvorEntry* task = add_entry(zuvor, project, "Task " + std::to_string(p) + "." + std::to_string(t), 'T',
+                                         ann->id(), n++);
+            if (!task)
                 return 1;
+            if (t == 0)
+                firstTasks.push_back(task->id());
+        }
     }
-    if (error_is_failure(EntryDepend::run_pass(zuvor)) || error_is_failure(zuvor_entry_recalculate_all(zuvor)))
+    if (error_is_failure(EntryDepend::run_pass(zuvor)) || error_is_failure(zuvor_entry_recalculate_all(zuvor))
+        || error_is_failure(zuvor.write_session("Setup")))
         return 1;
     ZuvorDisplay display(&zuvor);
 
@@ -118,5 +141,52 @@ int main(int argc, char** argv)
     std::printf("%d entries; %d rows collapsed, %d with one project expanded\n", n, collapsedRows, expandedRows);
     open.print("open, tree collapsed");
     expand.print("expand a branch of 2,000");
+
+    // Only the lists: the refusals are worked out from them, not from a pass.
+    for (size_t p = 1; p < projects.size(); ++p)
+        zuvor.find_entry(projects[p])->get_depend().add_dependency(projects[p - 1]);
+    // Blocks side on the last project's task: it waits for the nine before;
+    // depends side on the first project's: the nine after wait for it.
+    BenchStats fromEditor[2];
+    size_t refused[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+        const bool blocks = side == 0;
+        const int id = blocks ? firstTasks.back() : firstTasks.front();
+        for (int r = 0; r < runs; ++r) {
+            bool measured = false;
+            QTimer::singleShot(0, [&] {
+                ZuvorEntryQt* editor = ZuvorEntryQt::find_editor(id);
+                if (!editor)
+                    return;
+                ZQTreeWidgetQt* list = editor->findChild<ZQTreeWidgetQt*>("specificDependList");
+                list->m_selected.clear();
+                if (blocks)
+                    list->m_selected.add_id(-2);
+                BenchClock::time_point start = BenchClock::now();
+                const double cpu = bench_cpu_ms();
+                QTimer::singleShot(0, [&, start, cpu] {
+                    fromEditor[side].cpu.push_back(bench_cpu_ms() - cpu);
+                    fromEditor[side].wall.push_back(bench_ms_since(start));
+                    if (ItemSearchQt* picker = qobject_cast<ItemSearchQt*>(QApplication::activeModalWidget())) {
+                        refused[side] = picker->excluded().size();
+                        measured = true;
+                        picker->cancel_pressed();
+                    }
+                });
+                editor->findChild<QPushButton*>("addDependSpecButton")->click();
+                editor->confirm_cancel(ZuvorEntryQt::YesOption, ZQId());
+            });
+            ZuvorEntryQt::edit_entry(&zuvor, &data, &display, id, -1, false, ZQSlotQt(), nullptr);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!measured) {
+                std::fprintf(stderr, "the editor's picker did not open\n");
+                return 1;
+            }
+        }
+    }
+    std::printf("editor's picker: %zu refused on the blocks side, %zu on the depends side\n", refused[0], refused[1]);
+    fromEditor[0].print("editor's add, blocks side");
+    fromEditor[1].print("editor's add, depends side");
+    zuvor.close();
     return 0;
 }

@@ -46,50 +46,107 @@ std::vector<int> depend_ids(const EntryDepend& depend)
     return ids;
 }
 
-// The ids reachable from start along the links, start itself left out.
-std::vector<int> reachable(int start, const std::unordered_map<int, std::vector<int>>& links)
+// Who waits for whom, read from the lists as they stand (ids and names),
+// as the dependency pass reads them: a leaf waits for every leaf below each
+// entry that it or one of its ancestors names. Flags that switch waiting off
+// are ignored: they may be cleared later, and the cycle would then be back.
+class WaitGraph
 {
-    std::vector<int> found;
-    std::unordered_set<int> seen{start};
-    std::vector<int> stack{start};
-    while (!stack.empty()) {
-        const int id = stack.back();
-        stack.pop_back();
-        const auto at = links.find(id);
-        if (at == links.end())
-            continue;
-        for (int next : at->second)
-            if (seen.insert(next).second) {
-                found.push_back(next);
-                stack.push_back(next);
+public:
+    explicit WaitGraph(Zuvor& zuvor) : m_zuvor(zuvor)
+    {
+        std::vector<const ZuvorEntry*> stack;
+        for (int i = 0; i < zuvor.root_entry_count(); ++i)
+            if (const ZuvorEntry* e = zuvor.get_root_entry(i))
+                stack.push_back(e);
+        while (!stack.empty()) {
+            const ZuvorEntry* e = stack.back();
+            stack.pop_back();
+            for (int i = 0; i < e->child_count(); ++i)
+                if (const ZuvorEntry* child = e->get_child(i))
+                    stack.push_back(child);
+            if (e->state() == 'D')
+                continue;
+            const EntryDepend& depend = e->get_depend();
+            for (int i = 0; i < depend.dependency_count(); ++i)
+                link(e->id(), depend.get_dependency_id(i));
+            for (int i = 0; i < depend.title_count(); ++i) {
+                const std::string name = depend.get_dependency_title(i);
+                link(e->id(), EntryDepend::resolve_name(name, zuvor, *e, false));
+                link(EntryDepend::resolve_name(name, zuvor, *e, true), e->id());
             }
-    }
-    return found;
-}
-
-// Every entry's dependency list as it stands now, forwards or backwards.
-void collect_links(const Zuvor& zuvor, bool backwards, std::unordered_map<int, std::vector<int>>& links)
-{
-    std::vector<const ZuvorEntry*> stack;
-    for (int i = 0; i < zuvor.root_entry_count(); ++i)
-        if (const ZuvorEntry* e = zuvor.get_root_entry(i))
-            stack.push_back(e);
-    while (!stack.empty()) {
-        const ZuvorEntry* e = stack.back();
-        stack.pop_back();
-        const EntryDepend& depend = e->get_depend();
-        for (int i = 0; i < depend.dependency_count(); ++i) {
-            const int other = depend.get_dependency_id(i);
-            if (backwards)
-                links[other].push_back(e->id());
-            else
-                links[e->id()].push_back(other);
         }
-        for (int i = 0; i < e->child_count(); ++i)
-            if (const ZuvorEntry* child = e->get_child(i))
-                stack.push_back(child);
     }
-}
+
+    // The entries holding a leaf that the start's leaves wait for (forwards)
+    // or that waits for one of them (backwards), through any chain, with the
+    // start's own leaves and every ancestor of each such leaf.
+    std::vector<int> reach(const ZuvorEntry& start, bool forwards) const
+    {
+        const auto& links = forwards ? m_waitsFor : m_waitedBy;
+        Walk walk;
+        walk.open(start);
+        while (!walk.queue.empty()) {
+            const ZuvorEntry* leaf = walk.queue.back();
+            walk.queue.pop_back();
+            // The ancestors' lists count for the leaf; a climb met before
+            // has seen everything above.
+            for (const ZuvorEntry* up = leaf; up && walk.climbed.insert(up->id()).second; up = up->parent_entry()) {
+                const auto at = links.find(up->id());
+                if (at == links.end())
+                    continue;
+                for (int id : at->second)
+                    if (const ZuvorEntry* next = m_zuvor.find_entry(id))
+                        walk.open(*next);
+            }
+        }
+        std::vector<int> found;
+        std::unordered_set<int> listed;
+        for (const ZuvorEntry* leaf : walk.leaves)
+            for (const ZuvorEntry* up = leaf; up && listed.insert(up->id()).second; up = up->parent_entry())
+                found.push_back(up->id());
+        return found;
+    }
+
+private:
+    struct Walk
+    {
+        std::unordered_set<int> opened;
+        std::unordered_set<int> climbed;
+        std::vector<const ZuvorEntry*> leaves;
+        std::vector<const ZuvorEntry*> queue;
+        // Every leaf below top joins the search once.
+        void open(const ZuvorEntry& top)
+        {
+            std::vector<const ZuvorEntry*> stack{&top};
+            while (!stack.empty()) {
+                const ZuvorEntry* e = stack.back();
+                stack.pop_back();
+                if (!opened.insert(e->id()).second)
+                    continue;
+                if (e->child_count() == 0) {
+                    leaves.push_back(e);
+                    queue.push_back(e);
+                }
+                for (int i = 0; i < e->child_count(); ++i)
+                    if (const ZuvorEntry* child = e->get_child(i))
+                        stack.push_back(child);
+            }
+        }
+    };
+
+    void link(int holder, int target)
+    {
+        if (holder < 0 || target < 0 || holder == target)
+            return;
+        m_waitsFor[holder].push_back(target);
+        m_waitedBy[target].push_back(holder);
+    }
+
+    Zuvor& m_zuvor;
+    std::unordered_map<int, std::vector<int>> m_waitsFor;
+    std::unordered_map<int, std::vector<int>> m_waitedBy;
+};
 
 // The name editor, titled for the tab; its answer goes to add_depend
 // before it closes, the given name again after Cancel.
@@ -157,12 +214,12 @@ std::vector<int> ZuvorEntryQt::depend_exclusions(bool blocksSide) const
     if (!e)
         return ids;
     EntryDepend::collect_dependency_ids(*e, ids);
-    // The last recalculation's lists miss what this editor changed since:
-    // the cycle check follows the lists as they stand.
-    std::unordered_map<int, std::vector<int>> links;
-    collect_links(*m_db, !blocksSide, links);
-    for (int id : reachable(m_id, links))
-        if (!contains(ids, id))
+    std::unordered_set<int> listed(ids.begin(), ids.end());
+    // The last recalculation's lists miss what this editor changed since.
+    // Blocks side: the picked entry would wait for this one, so nothing this
+    // one waits for; depends-on side: nothing that waits for this one.
+    for (int id : WaitGraph(*m_db).reach(*e, blocksSide))
+        if (listed.insert(id).second)
             ids.push_back(id);
     return ids;
 }

@@ -2,6 +2,8 @@
 #include "ItemSearchTest.h"
 #include "ScreenTestZuvor.h"
 #include "ZQTestSupport.h"
+#include "db/ZQDBCheckItem.h"
+#include "db/ZQDBChecker.h"
 #include "db/ZQVariable.h"
 #include "qt/ZQDetailsEditQt.h"
 #include "qt/ZQDetailsQt.h"
@@ -83,6 +85,15 @@ void name_next(const QString& typed, bool cancel = false, QString* shown = nullp
         }
         QTest::mouseClick(zq_bar_button(n, cancel ? "Cancel" : "Ok"), Qt::LeftButton);
     });
+}
+
+int circular_findings(Zuvor& zuvor)
+{
+    int count = 0;
+    for (int i = 0; i < zuvor.checker().item_count(); ++i)
+        if (const ZQDBCheckItem* item = zuvor.checker().item_at(i))
+            count += item->error_code() == ZQErrC_CircularDependancy ? 1 : 0;
+    return count;
 }
 
 void press_editor_ok(ZuvorEntryQt* d)
@@ -254,6 +265,72 @@ private Q_SLOTS:
         QVERIFY(has(dependsSide, f.id("C")));
         QVERIFY(has(dependsSide, f.id("B")));
         QVERIFY(!has(dependsSide, f.id("D")));
+    }
+
+    // A leaf waits for what its parents name, and a named group means every
+    // leaf below it; names count as the ids do.
+    void cycles_through_parents_and_names_are_refused_data()
+    {
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<bool>("blocks");
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<QStringList>("allowed");
+        QTest::newRow("parent's list, blocks side")
+            << "Test" << true << QStringList{"Spec", "Build", "Phase1"} << QStringList{"Ship", "Free", "Other"};
+        QTest::newRow("parent's list, depends side")
+            << "Spec" << false << QStringList{"Test", "Ship", "Phase2"} << QStringList{"Build", "Free", "Other"};
+        QTest::newRow("name, blocks side")
+            << "Ship" << true << QStringList{"Free", "Spec", "Build", "Phase1"} << QStringList{"Test", "Other"};
+        QTest::newRow("name, depends side")
+            << "Free" << false << QStringList{"Ship", "Phase2"} << QStringList{"Test", "Spec", "Other"};
+        QTest::newRow("blocking name, blocks side")
+            << "Other" << true << QStringList{"Build", "Phase1"} << QStringList{"Spec", "Free", "Ship"};
+        QTest::newRow("blocking name and parent's list, depends side")
+            << "Build" << false << QStringList{"Other", "Test", "Ship", "Phase2"} << QStringList{"Free", "Spec"};
+    }
+    void cycles_through_parents_and_names_are_refused()
+    {
+        QFETCH(QString, edited);
+        QFETCH(bool, blocks);
+        QFETCH(QStringList, refused);
+        QFETCH(QStringList, allowed);
+        EditorFixture f({"Phase1", "Phase2", "Free", "Other"});
+        for (const char* child : {"Spec", "Build"})
+            QVERIFY(f.z->add(child, 'T', "Phase1"));
+        for (const char* child : {"Test", "Ship"})
+            QVERIFY(f.z->add(child, 'T', "Phase2"));
+        QCOMPARE(EntryDepend::run_pass(f.zuvor()), 0);
+        // Written after the last pass: only the lists know of them.
+        f.entry("Phase2")->get_depend().add_dependency(f.z->id("Phase1"));
+        f.entry("Ship")->get_depend().add_dependency_title("Free");
+        f.entry("Build")->get_depend().add_dependency_title("Other [BLOCK]");
+        QCOMPARE(f.zuvor().write_session("Depend set-up"), ZQErrC_ok);
+        std::vector<int> excluded;
+        when_editor(f.z->id(edited.toStdString()), [&](ZuvorEntryQt* d) {
+            show_tab(d, "dependTab");
+            if (blocks)
+                click_row(specific(d), -2);
+            answer_next_picker(-1, &excluded);
+            press(d, "addDependSpecButton");
+            QTest::mouseClick(zq_bar_button(d, "Cancel"), Qt::LeftButton);
+        });
+        QCOMPARE(f.open(edited.toStdString()), ZQErrC_okCancel);
+        auto has = [&](const QString& title) {
+            return std::find(excluded.begin(), excluded.end(), f.z->id(title.toStdString())) != excluded.end();
+        };
+        for (const QString& title : refused)
+            QVERIFY2(has(title), qPrintable(title + " not refused"));
+        for (const QString& title : allowed)
+            QVERIFY2(!has(title), qPrintable(title + " refused"));
+        // The dependency pass agrees: each refused pick closes a cycle, no allowed one does.
+        for (const QString& title : refused + allowed) {
+            ZuvorEntry* waiter = f.entry((blocks ? title : edited).toStdString());
+            const int awaited = f.z->id((blocks ? edited : title).toStdString());
+            waiter->get_depend().add_dependency(awaited);
+            QCOMPARE(EntryDepend::run_pass(f.zuvor()), 0);
+            QVERIFY2((circular_findings(f.zuvor()) > 0) == refused.contains(title), qPrintable(title));
+            waiter->get_depend().remove_dependency(awaited);
+        }
     }
 
     // Mend: the blocks side's changes to other entries go with Cancel too.
