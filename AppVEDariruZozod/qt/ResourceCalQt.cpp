@@ -11,7 +11,6 @@
 #include "qt/DayTypeQt.h"
 #include "qt/ResourceCalEntryQt.h"
 #include "qt/TimeTypeMgrQt.h"
-#include "qt/ZQApplicationQt.h"
 #include "qt/ZQButtonBoxQt.h"
 #include "qt/ZQComboBoxQt.h"
 #include "qt/ZQDBManagerQt.h"
@@ -465,15 +464,9 @@ void ResourceCalQt::show_help()
 
 void ResourceCalQt::quick_note()
 {
-    ZQApplicationQt* app = ZQApplicationQt::current();
-    for (int i = 0; app && i < app->db_manager_count(); ++i) {
-        ZQDBManagerQt* window = dynamic_cast<ZQDBManagerQt*>(app->db_manager(i));
-        if (!window || window->database() != m_zuvor)
-            continue;
-        if (ZQNotesToolbarQt* bar = window->get_notes_toolbar())
-            error_show(caught_status([this, bar] { return bar->add_note(zq_top_page(this)); }), 2);
-        return;
-    }
+    ZQDBManagerQt* window = ZQDBManagerQt::find_db_manager(m_zuvor);
+    if (ZQNotesToolbarQt* bar = window ? window->get_notes_toolbar() : nullptr)
+        error_show(caught_status([this, bar] { return bar->add_note(zq_top_page(this)); }), 2);
 }
 
 } // namespace ZQTarvel

@@ -6,6 +6,10 @@
 #include "qt/DayTypeQt.h"
 #include "qt/ResourceCalEntryQt.h"
 #include "qt/ResourceCalQt.h"
+#include "db/ZQDBNote.h"
+#include "qt/ZQDBManagerQt.h"
+#include "qt/ZQNoteEntryQt.h"
+#include "qt/ZQNotesToolbarQt.h"
 #include "qt/TimeTypeMgrQt.h"
 #include "qt/ZQComboBoxQt.h"
 #include "qt/ZQTreeWidgetQt.h"
@@ -18,6 +22,7 @@
 
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QtTest/QtTest>
 #include <algorithm>
 #include <sstream>
@@ -28,13 +33,22 @@ namespace {
 
 constexpr int H = 3600;
 
+// Counts the requests and notes the journal's last label at each: the change
+// must be committed by the time the opener plans again.
 class RecalcRecorder : public QObject
 {
     Q_OBJECT
 public:
     int count = 0;
+    Zuvor* zuvor = nullptr;
+    QStringList labels;
 public Q_SLOTS:
-    void recalc() { ++count; }
+    void recalc()
+    {
+        ++count;
+        if (zuvor)
+            labels << qs(zuvor->undo_label());
+    }
 };
 
 // A data file under the fixed clock (Wednesday 10 June 2026 12:00) with its
@@ -70,6 +84,7 @@ struct CalFixture
         event(own, day2026(6, 20), day2026(6, 20), shortDay, "fair");
         event(own, day2026(6, 1), day2026(6, 3), shortDay, "leave");
         QCOMPARE(zuvor().write_session("Setup"), int(ZQErrC_ok));
+        recorder.zuvor = &zuvor();
     }
     Resource* person(const std::string& name)
     {
@@ -206,6 +221,11 @@ void double_click_row(QWidget* d, const char* listName, const QString& text, int
     QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
+
+struct DataWindow : ZQDBManagerQt
+{
+    explicit DataWindow(ZQDatabase* db) : ZQDBManagerQt(db) { resize(400, 300); }
+};
 
 } // namespace
 
@@ -382,20 +402,26 @@ private Q_SLOTS:
         QCOMPARE(f.zuvor().undo_label(), label);
     }
 
+    // An unset weekday shows the first day type there, and showing it stores nothing.
     void the_default_calendar_offers_no_default_day()
     {
         CalFixture f;
+        f.zuvor().edit_calendar().set_standard_day(3, -1);
         QStringList monday;
-        QString current;
+        QString current, unset;
         f.open(ResourceCalQt::DefaultCalendar, [&](ResourceCalQt* d) {
             show_tab(d, "weekTab");
             monday = combo_texts(d, "mondayCombo");
             current = combo(d, "sundayCombo")->currentText();
+            unset = combo(d, "wednesdayCombo")->currentText();
             QVERIFY(save_screen(d, "resourcecal_default_week"));
             click_bar_button(d, "Close");
         });
         QCOMPARE(monday, (QStringList{"On Leave", "Public Holiday", "Standard Work Day", "Weekend"}));
         QCOMPARE(current, QString("Weekend"));
+        QCOMPARE(unset, QString("On Leave"));
+        QCOMPARE(f.zuvor().get_calendar().standard_day(3), -1);
+        QCOMPARE(f.recorder.count, 0);
     }
 
     // A weekday change is committed and asks for a plan, but redraws nothing:
@@ -419,6 +445,7 @@ private Q_SLOTS:
         QCOMPARE(f.anns().standard_day(6), -1);
         QCOMPARE(f.anns().standard_day(1), f.day_id(f.anns(), "Holiday"));
         QCOMPARE(f.recorder.count, 2);
+        QCOMPARE(f.recorder.labels, (QStringList{"Edit Calendar", "Edit Calendar"}));
         QVERIFY(days.contains("Spare"));
         QCOMPARE(f.zuvor().undo_label(), std::string("Edit Calendar"));
     }
@@ -569,6 +596,34 @@ private Q_SLOTS:
         QCOMPARE(f.zuvor().undo_label(), yes ? std::string("Edit Calendar") : label);
     }
 
+    // The note goes through the bar of the window that shows this data; it
+    // is no calendar change, so nothing is planned again.
+    void a_quick_note_reaches_the_data_window()
+    {
+        CalFixture f;
+        DataWindow window(&f.zuvor());
+        ZQNotesToolbarQt bar(&window);
+        QCOMPARE(window.set_notes_toolbar(&bar), int(ZQErrC_ok));
+        const int notes = f.zuvor().note_count();
+        bool noteOpened = false;
+        f.open(f.ann, [&](ResourceCalQt* d) {
+            zq_when_modal_shown<ZQNoteEntryQt>([&](ZQNoteEntryQt* note) {
+                noteOpened = true;
+                QTextEdit* text = note->findChild<QTextEdit*>("detailsField");
+                QVERIFY(text);
+                QTest::keyClicks(text, "Ask about the fair");
+                zq_when_modal_shown<ResourceCalQt>([](ResourceCalQt* back) { click_bar_button(back, "Close"); });
+                click_bar_button(note, "Ok");
+            });
+            press_by_tip(d, "Add a quick note.");
+        });
+        QVERIFY(noteOpened);
+        QCOMPARE(f.zuvor().note_count(), notes + 1);
+        QCOMPARE(qs(f.zuvor().note_at(notes)->text()), QString("Ask about the fair"));
+        QCOMPARE(f.recorder.count, 0);
+        QCOMPARE(f.zuvor().undo_label(), std::string("Add note"));
+    }
+
     void which_steps_ask_for_a_plan_data()
     {
         QTest::addColumn<QString>("step");
@@ -578,6 +633,7 @@ private Q_SLOTS:
         QTest::newRow("add on Week") << "add week" << 0;
         QTest::newRow("edit on Week") << "edit week" << 1;
         QTest::newRow("clone on Week") << "clone week" << 1;
+        QTest::newRow("edit a day type") << "edit day" << 1;
         QTest::newRow("edit an event") << "edit event" << 1;
         QTest::newRow("activate an event") << "activate event" << 1;
         QTest::newRow("activate a slot") << "activate slot" << 1;
@@ -616,6 +672,11 @@ private Q_SLOTS:
                 modals = modal_widgets_during(d, [&] { press_by_tip(d, tip); });
                 days = day_rows(d);
                 click_bar_button(d, "Close");
+            } else if (step == "edit day") {
+                show_tab(d, "daysTab");
+                click_row(d, "dayTypeList", "Spare");
+                when_open<DayTypeQt>(cancel_then_close);
+                QTest::keyClick(list(d, "dayTypeList"), Qt::Key_E, Qt::ControlModifier);
             } else if (step == "edit event") {
                 click_row(d, "eventList", "leave", 3);
                 when_open<ResourceCalEntryQt>(cancel_then_close);
@@ -649,6 +710,8 @@ private Q_SLOTS:
             }
         });
         QCOMPARE(f.recorder.count, asked);
+        // Committed before the request, also when the dialog was cancelled.
+        QCOMPARE(f.recorder.labels.join(", "), asked ? QString("Edit Calendar") : QString());
         QCOMPARE(modals, QStringList());
         if (step == "edit week" || step == "clone week")
             QVERIFY2(days.contains("Extra"), qPrintable(days.join(", ")));
