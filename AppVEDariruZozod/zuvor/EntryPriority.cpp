@@ -203,9 +203,11 @@ double EntryPriority::push_priority(double value, ZQDatabase& database, int sour
                 sourceId = entry->id();
             for (auto it = prerequisites.rbegin(); it != prerequisites.rend(); ++it) {
                 ZuvorEntry* target = zuvor_held_entry(database, *it);
-                if (target && !target->is_complete() &&
+                // The gate first: whether the target takes pushes is its own state.
+                if (target &&
                     EntryPushGate::lets(EntryPushGate::Priority, *entry, *target, ZQDate(), lifted, sourceId,
-                                        t_pushDepth))
+                                        t_pushDepth) &&
+                    !target->is_complete())
                     target->get_priority().push_priority(lifted, database, sourceId, false);
             }
         }

@@ -53,6 +53,12 @@ bool EntryPushGate::take(Kind kind, const ZuvorEntry& sender, ZuvorEntry& receiv
 
 void EntryPushGate::replay(const Push& push, ZQDatabase& database)
 {
+    // What the sender asks of the receiver before a push, as the walk does.
+    const bool open = push.receiver->duration_pair().orig.percent() < 100.0;
+    if ((push.kind == StartAfter || push.kind == DueDate) && push.depth == 0 && !open)
+        return;
+    if (push.kind == Priority && push.receiver->is_complete())
+        return;
     switch (push.kind) {
     case StartAfter:
         push.receiver->get_due().push_start_at(push.date, true, &database, push.source, push.depth);

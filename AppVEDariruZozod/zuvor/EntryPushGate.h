@@ -56,7 +56,9 @@ public:
                      int source, int depth, std::uint64_t number = 0);
 
     // The push made again into its receiver, which is in the run: its
-    // consequences there, and onwards, as the first time.
+    // consequences there, and onwards, as the first time. Pushes are written
+    // down before the sender looks at the receiver, so that a receiver that
+    // changed is asked again.
     void replay(const Push& push, ZQDatabase& database);
 
 private:

@@ -52,12 +52,12 @@ void walk_subtrees(Zuvor& zuvor, const std::vector<int>& positions, Visit visit)
 
 // The entries whose remaining work pass 2 of the next run pushes with.
 void note_pushing(Zuvor& zuvor, const std::vector<int>& positions,
-                  std::unordered_map<const ZuvorEntry*, ZQDuration>& pushing)
+                  ZuvorEntryPasses::PushInputs& pushing)
 {
     walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
         const EntryDepend& depend = e.get_depend();
         if (!depend.get_full_depend().empty() || !depend.get_depend_on_this().empty())
-            pushing.emplace(&e, e.get_due().get_remaining_calc());
+            pushing.emplace(&e, std::make_pair(e.get_due().get_remaining_calc(), e.duration_pair().orig.percent() < 100.0));
     });
 }
 
@@ -101,26 +101,44 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     m_valid = false;
     if (withPriorities)
         ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor));
-    std::unordered_map<const ZuvorEntry*, ZQDuration> pushing;
+    ZuvorEntryPasses::PushInputs pushing;
     note_pushing(zuvor, all, pushing);
     std::map<std::int64_t, Pushes> fresh;
     ZQ_CHECK(run_roots(zuvor, all, generation, nullptr, fresh));
     m_pushes.swap(fresh);
     note_changed_remaining(pushing);
+    m_readStates.clear();
+    keep_read_states(zuvor, all);
     find_cycles(zuvor);
     m_valid = true;
     return ZQErrC_ok;
 }
 
-void ZuvorEntryPasses::note_changed_remaining(const std::unordered_map<const ZuvorEntry*, ZQDuration>& pushing)
+void ZuvorEntryPasses::note_changed_remaining(const PushInputs& pushing)
 {
     // Pass 2 pushes dates along the dependencies with the remaining work
-    // that pass 3 of the run before worked out: where a run changes it, the
-    // next run pushes other dates, as a full one would, so those entries
-    // count as changed for it.
+    // that pass 3 of the run before worked out, between entries whose
+    // progress that pass 3 left open: where a run changes either, the next
+    // run pushes other dates, as a full one would, so those entries count as
+    // changed for it.
     for (const auto& before : pushing)
-        if (before.first->get_due().get_remaining_calc() != before.second)
+        if (before.first->get_due().get_remaining_calc() != before.second.first ||
+            (before.first->duration_pair().orig.percent() < 100.0) != before.second.second)
             m_noted.push_back(before.first->id());
+}
+
+void ZuvorEntryPasses::keep_read_states(Zuvor& zuvor, const std::vector<int>& positions)
+{
+    walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
+        const int own = root_position(e);
+        for (int id : e.get_depend().get_depend_on_this()) {
+            const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
+            if (other && root_position(*other) != own) {
+                m_readStates[&e] = startable_state(e);
+                break;
+            }
+        }
+    });
 }
 
 void ZuvorEntryPasses::find_cycles(Zuvor& zuvor)
@@ -241,6 +259,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
         }
         std::vector<char> taken(m_roots.size(), 0);
         int entries = 0;
+        m_kept.clear();
         if (known && take_roots(zuvor, roots, taken, entries)) {
             m_noted.clear();
             ++m_runs;
@@ -248,22 +267,31 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
             m_counter = zq_change_counter(false);
             zuvor.keep_stamps_from_now();
             m_valid = false;
-            std::unordered_map<const ZuvorEntry*, ZQDuration> pushing;
+            ZuvorEntryPasses::PushInputs pushing;
             std::map<std::int64_t, Pushes> fresh;
+            std::vector<char> kept(taken.size(), 0);
             for (m_restarts = 0;; ++m_restarts) {
-                std::vector<int> positions;
+                std::vector<int> positions, fresher;
                 for (std::size_t i = 0; i < taken.size(); ++i)
-                    if (taken[i])
+                    if (taken[i]) {
                         positions.push_back(static_cast<int>(i));
+                        if (!kept[i])
+                            fresher.push_back(static_cast<int>(i));
+                        kept[i] = 1;
+                    }
+                put_back(m_kept);
+                keep_entries(zuvor, fresher, m_kept);
                 note_pushing(zuvor, positions, pushing);
-                // What successors elsewhere read of the run's entries.
+                // What successors elsewhere read of the run's entries, as
+                // the last run left it (an edit may have changed it since).
                 std::vector<std::pair<const ZuvorEntry*, int>> startable;
                 walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
                     for (int id : e.get_depend().get_depend_on_this()) {
                         const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
                         const int at = other ? root_position(*other) : -1;
                         if (at >= 0 && !taken[static_cast<std::size_t>(at)]) {
-                            startable.emplace_back(&e, startable_state(e));
+                            const auto read = m_readStates.find(&e);
+                            startable.emplace_back(&e, read == m_readStates.end() ? -1 : read->second);
                             break;
                         }
                     }
@@ -280,18 +308,35 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
                 if (m_restarts >= MaxRestarts || !take_roots(zuvor, more, taken, entries))
                     break;
             }
+            if (!partial)
+                put_back(m_kept);
             if (partial) {
-                for (auto it = m_pushes.begin(); it != m_pushes.end();)
-                    it = taken[static_cast<std::size_t>(group_root(it->first))] ? m_pushes.erase(it) : std::next(it);
+                for (auto it = m_pushes.begin(); it != m_pushes.end();) {
+                    const int root = group_root(it->first);
+                    if (!taken[static_cast<std::size_t>(root)]) {
+                        ++it;
+                        continue;
+                    }
+                    // What the run's pushes set going in the rest, as before.
+                    const auto now = fresh.find(it->first);
+                    if (now != fresh.end())
+                        now->second = with_continuations(taken, now->second, it->second);
+                    it = m_pushes.erase(it);
+                }
                 for (auto& group : fresh)
                     m_pushes[group.first].swap(group.second);
                 note_changed_remaining(pushing);
+                keep_read_states(zuvor, m_lastRoots);
                 m_valid = true;
             }
         }
     }
     // Too much to look at, or the other roots' pass 5 read the table as it was.
-    if (!partial || zuvor.resource_dates() != before)
+    if (partial && zuvor.resource_dates() != before)
+        put_back(m_kept);
+    const bool full = !partial || zuvor.resource_dates() != before;
+    m_kept.clear();
+    if (full)
         return run_full(zuvor, true);
     return ZQErrC_ok;
 }
@@ -365,6 +410,37 @@ int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions,
             replay_before(std::numeric_limits<int>::max());
     }
     return ZQErrC_ok;
+}
+
+ZuvorEntryPasses::Pushes ZuvorEntryPasses::with_continuations(const std::vector<char>& inRun, const Pushes& now,
+                                                                const Pushes& was)
+{
+    const auto in = [&inRun](int root) {
+        return root >= 0 && static_cast<std::size_t>(root) < inRun.size() && inRun[static_cast<std::size_t>(root)];
+    };
+    // Each push made outside the run follows the push out of it before it;
+    // those out of it are the same in both, one for one.
+    std::vector<std::vector<const EntryPushGate::Push*>> after(1);
+    for (const EntryPushGate::Push& push : was) {
+        if (!in(push.senderRoot))
+            after.back().push_back(&push);
+        else if (!in(push.receiverRoot))
+            after.emplace_back();
+    }
+    Pushes merged;
+    std::size_t out = 0;
+    const auto follow = [&](std::size_t at) {
+        if (at < after.size())
+            for (const EntryPushGate::Push* push : after[at])
+                merged.push_back(*push);
+    };
+    follow(0);
+    for (const EntryPushGate::Push& push : now) {
+        merged.push_back(push);
+        if (in(push.senderRoot) && !in(push.receiverRoot))
+            follow(++out);
+    }
+    return merged;
 }
 
 void ZuvorEntryPasses::roots_reached_anew(Zuvor& zuvor, const std::vector<char>& inRun, const std::map<std::int64_t, Pushes>& fresh,
@@ -462,18 +538,23 @@ bool ZuvorEntryPasses::take_roots(Zuvor& zuvor, const std::vector<int>& roots, s
         take(at);
     const int limit = std::max(1, zuvor.object_count() / PartialShare);
     std::vector<const ZuvorEntry*> walk;
-    for (std::size_t next = 0; next < queue.size() && known; ++next) {
+    // A push of the run into the rest goes on there as recorded, unless it
+    // comes back into the run in the middle of a walk: then the subtree it
+    // came back from runs too.
+    const auto back_into_run = [&]() {
+        for (const auto& group : m_pushes)
+            if (taken[static_cast<std::size_t>(group_root(group.first))])
+                for (const EntryPushGate::Push& push : group.second)
+                    if (push.senderRoot >= 0 && push.receiverRoot >= 0 &&
+                        !taken[static_cast<std::size_t>(push.senderRoot)] &&
+                        taken[static_cast<std::size_t>(push.receiverRoot)])
+                        take(push.senderRoot);
+    };
+    for (std::size_t next = 0; known && (next < queue.size() || (back_into_run(), next < queue.size())); ++next) {
         const int root = queue[next];
-        // A subtree of one cycle, or a subtree whose walk pushed through
-        // this one into another: they run together.
+        // The subtrees of one cycle run together.
         for (int at : m_cycleRoots[static_cast<std::size_t>(root)])
             take(at);
-        for (int pass = 0; pass <= 5; ++pass) {
-            const auto group = m_pushes.find(group_key(pass, root));
-            if (group != m_pushes.end())
-                for (const EntryPushGate::Push& push : group->second)
-                    take(push.senderRoot);
-        }
         // Tags as the last run saw them and as they are now, and who tags it.
         walk.assign(1, m_roots[static_cast<std::size_t>(root)]);
         while (!walk.empty() && known) {
@@ -509,6 +590,35 @@ int ZuvorEntryPasses::root_position(const ZuvorEntry& entry) const
         top = top->parent_entry();
     const auto found = m_rootIndex.find(top);
     return found == m_rootIndex.end() ? -1 : found->second;
+}
+
+void ZuvorEntryPasses::keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept)
+{
+    walk_subtrees(zuvor, positions, [&kept](ZuvorEntry& e) {
+        kept.push_back(Kept{&e, e.start_pair(), e.due_pair(), e.time_pair(), e.duration_pair(), e.priority_pair(),
+                            e.get_depend().get_active_depends(), e.needs_recalculate(), e.last_recalculate()});
+    });
+}
+
+void ZuvorEntryPasses::put_back(const std::vector<Kept>& kept)
+{
+    // The entered dates are the user's (a repeat moves them on again alike).
+    const auto calculated = [](auto& pair, const auto& was) {
+        pair.calc = was.calc;
+        pair.id = was.id;
+    };
+    for (const Kept& k : kept) {
+        ZuvorEntry& e = *k.entry;
+        calculated(e.start_pair(), k.start);
+        calculated(e.due_pair(), k.due);
+        calculated(e.time_pair(), k.time);
+        calculated(e.priority_pair(), k.priority);
+        // The progress entered includes what the automatic progress set.
+        e.duration_pair() = k.progress;
+        e.get_depend().set_active_depends(k.activeDepends);
+        e.set_needs_recalculate(k.needsRecalculate);
+        e.set_last_recalculate(k.lastRecalculate);
+    }
 }
 
 void ZuvorEntryPasses::merge_resource_dates(Zuvor& zuvor) const

@@ -11,7 +11,10 @@
 // joins the run, which starts again. Tags and dependency cycles tie their
 // subtrees together for good.
 #include "date/ZQDate.h"
+#include "date/ZQDateSlot.h"
 #include "date/ZQDuration.h"
+#include "date/ZQProgress.h"
+#include "zuvor/ZQCalcPair.h"
 #include "zuvor/EntryPushGate.h"
 #include "zuvor/ZuvorSettings.h"
 
@@ -82,10 +85,42 @@ private:
     void roots_reached_anew(Zuvor& zuvor, const std::vector<char>& inRun, const std::map<std::int64_t, Pushes>& fresh,
                             const std::vector<std::pair<const ZuvorEntry*, int>>& startable,
                             std::vector<int>& more) const;
-    void note_changed_remaining(const std::unordered_map<const ZuvorEntry*, ZQDuration>& pushing);
+public:
+    // What pass 2 reads of a pushing entry from the run before: its
+    // remaining work and whether its progress is open.
+    using PushInputs = std::unordered_map<const ZuvorEntry*, std::pair<ZQDuration, bool>>;
+
+private:
+    void note_changed_remaining(const PushInputs& pushing);
+    // A walk's pushes of a partial run with those the record has going on
+    // outside the run after them.
+    static Pushes with_continuations(const std::vector<char>& inRun, const Pushes& now, const Pushes& was);
+    // What each entry with successors in other subtrees showed them at the
+    // end of the last run that took it.
+    void keep_read_states(Zuvor& zuvor, const std::vector<int>& positions);
+    std::unordered_map<const ZuvorEntry*, int> m_readStates;
     // The roots that share a dependency cycle, after a full run.
     void find_cycles(Zuvor& zuvor);
     void merge_resource_dates(Zuvor& zuvor) const;
+
+    // What a run leaves behind that the next run reads before working it
+    // out again: a partial run that starts over, or gives way to a full one,
+    // first puts back what its entries held before it.
+    struct Kept
+    {
+        ZuvorEntry* entry;
+        ZQCalcPair<ZQDate> start;
+        ZQCalcPair<ZQDate> due;
+        ZQCalcPair<ZQDateSlot> time;
+        ZQCalcPair<ZQProgress> progress;
+        ZQCalcPair<double> priority;
+        int activeDepends;
+        bool needsRecalculate;
+        std::int64_t lastRecalculate;
+    };
+    static void keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept);
+    static void put_back(const std::vector<Kept>& kept);
+    std::vector<Kept> m_kept;
 
     bool m_valid = false;
     bool m_partial = true;
