@@ -10,6 +10,7 @@
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntryDepend.h"
 #include "zuvor/EntryPlan.h"
+#include "zuvor/EntryPushGate.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
 #include "zuvor/Zuvor.h"
@@ -513,7 +514,8 @@ ZQDate EntryDue::push_due_at(const ZQDate& date, bool recurse, ZQDatabase* datab
         const ZQDate handed = due.calc - chain_remaining();
         for (int id : waitsFor)
             if (ZuvorEntry* other = find_entry(database, id))
-                other->get_due().push_due_at(handed, true, database, sourceId, depth + 1);
+                if (EntryPushGate::lets(EntryPushGate::DueDate, *entry, *other, handed, 0.0, sourceId, depth + 1))
+                    other->get_due().push_due_at(handed, true, database, sourceId, depth + 1);
     }
     return due.calc;
 }
@@ -535,7 +537,8 @@ ZQDate EntryDue::push_start_at(const ZQDate& date, bool recurse, ZQDatabase* dat
         const ZQDate handed = start.calc + chain_remaining();
         for (int id : waiting)
             if (ZuvorEntry* other = find_entry(database, id))
-                other->get_due().push_start_at(handed, true, database, sourceId, depth + 1);
+                if (EntryPushGate::lets(EntryPushGate::StartAfter, *entry, *other, handed, 0.0, sourceId, depth + 1))
+                    other->get_due().push_start_at(handed, true, database, sourceId, depth + 1);
     }
     return start.calc;
 }

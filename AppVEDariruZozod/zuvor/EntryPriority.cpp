@@ -8,6 +8,7 @@
 #include "zuvor/EntryDepend.h"
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntryProperties.h"
+#include "zuvor/EntryPushGate.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
@@ -202,13 +203,26 @@ double EntryPriority::push_priority(double value, ZQDatabase& database, int sour
                 sourceId = entry->id();
             for (auto it = prerequisites.rbegin(); it != prerequisites.rend(); ++it) {
                 ZuvorEntry* target = zuvor_held_entry(database, *it);
-                if (target && !target->is_complete())
+                // The gate first: whether the target takes pushes is its own state.
+                if (target &&
+                    EntryPushGate::lets(EntryPushGate::Priority, *entry, *target, ZQDate(), lifted, sourceId,
+                                        t_pushDepth) &&
+                    !target->is_complete())
                     target->get_priority().push_priority(lifted, database, sourceId, false);
             }
         }
     }
     --t_pushDepth;
     return pair.calc;
+}
+
+double EntryPriority::push_priority_at(double value, ZQDatabase& database, int sourceId, bool withOffset, int depth)
+{
+    const int outer = t_pushDepth;
+    t_pushDepth = depth;
+    const double result = push_priority(value, database, sourceId, withOffset);
+    t_pushDepth = outer;
+    return result;
 }
 
 int EntryPriority::finish_priority(ZQDatabase& database)

@@ -65,6 +65,9 @@ public:
     static int number_display_orders(ZQDatabase& database, int sortOrder);
 
 private:
+    friend class EntryPushGate;
+    // A push as if made at that depth of a chain.
+    double push_priority_at(double value, ZQDatabase& database, int sourceId, bool withOffset, int depth);
     // The maxima of the subtree; answers whether the entry is startable.
     bool update_max_child_priority();
     double assign_offsets(double running, double step, bool known, std::vector<ZuvorEntry*>* changed = nullptr);

@@ -6,6 +6,7 @@
 #include "db/ZQDatabase.h"
 #include "zuvor/EntryDepend.h"
 #include "zuvor/EntryPlan.h"
+#include "zuvor/EntryPushGate.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/ZuvorEntry.h"
 
@@ -172,8 +173,13 @@ int EntryTime::recalculate()
 
 int EntryTime::push_end(const ZQDate& date, ZQDatabase* database, int sourceId, bool force)
 {
-    push_end_at(date, database, sourceId, force, 0, g_pushNumber.fetch_add(1) + 1);
+    push_end_at(date, database, sourceId, force, 0, next_push_number());
     return ZQErrC_ok;
+}
+
+std::uint64_t EntryTime::next_push_number()
+{
+    return g_pushNumber.fetch_add(1) + 1;
 }
 
 // The date is the same all along one push, so an entry that has passed it on
@@ -200,7 +206,8 @@ void EntryTime::push_end_at(const ZQDate& date, ZQDatabase* database, int source
     if (database) {
         for (int id : entry->get_depend().get_depend_on_this()) {
             if (ZuvorEntry* other = dynamic_cast<ZuvorEntry*>(database->find_object(id)))
-                other->get_time().push_end_at(date, database, entry->id(), false, depth + 1, push);
+                if (EntryPushGate::lets(EntryPushGate::End, *entry, *other, date, 0.0, entry->id(), depth + 1, push))
+                    other->get_time().push_end_at(date, database, entry->id(), false, depth + 1, push);
         }
     }
     if (ZuvorEntry* parent = entry->parent_entry())

@@ -45,6 +45,8 @@ public:
     static constexpr int MaxPushDepth = 10000;
 
 private:
+    friend class EntryPushGate;
+    static std::uint64_t next_push_number();
     void push_end_at(const ZQDate& date, ZQDatabase* database, int sourceId, bool force, int depth,
                      std::uint64_t push);
 

@@ -11,6 +11,8 @@
 #include "zuvor/ZuvorEntry.h"
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace ZQTarvel {
 
@@ -19,6 +21,45 @@ namespace {
 // Past this share of the entries a partial run saves too little for its
 // look at the links.
 const int PartialShare = 4;
+
+// A partial run that keeps reaching further subtrees gives way to a full one.
+const int MaxRestarts = 6;
+
+// What a successor in another subtree reads of the entry in pass 4.
+int startable_state(const ZuvorEntry& entry)
+{
+    return (entry.is_startable() ? 1 : 0) + 2 * (entry.get_depend().get_active_depends() + 1);
+}
+
+// The entries of the subtrees, each once.
+template <typename Visit>
+void walk_subtrees(Zuvor& zuvor, const std::vector<int>& positions, Visit visit)
+{
+    std::vector<ZuvorEntry*> walk;
+    for (int i : positions) {
+        walk.assign(1, i < zuvor.root_entry_count() ? zuvor.get_root_entry(i) : nullptr);
+        while (!walk.empty()) {
+            ZuvorEntry* e = walk.back();
+            walk.pop_back();
+            if (!e)
+                continue;
+            visit(*e);
+            for (int c = 0; c < e->child_count(); ++c)
+                walk.push_back(e->get_child(c));
+        }
+    }
+}
+
+// The entries whose remaining work pass 2 of the next run pushes with.
+void note_pushing(Zuvor& zuvor, const std::vector<int>& positions,
+                  ZuvorEntryPasses::PushInputs& pushing)
+{
+    walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
+        const EntryDepend& depend = e.get_depend();
+        if (!depend.get_full_depend().empty() || !depend.get_depend_on_this().empty())
+            pushing.emplace(&e, std::make_pair(e.get_due().get_remaining_calc(), e.duration_pair().orig.percent() < 100.0));
+    });
+}
 
 bool same_values(const ZuvorSettings::UserValues& a, const ZuvorSettings::UserValues& b)
 {
@@ -50,6 +91,7 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     m_rootDates.assign(m_roots.size(), std::map<int, ZQDate>());
     ++m_runs;
     m_lastFull = true;
+    m_restarts = 0;
     m_lastRoots.clear();
     m_noted.clear();
     m_wasValid = false;
@@ -59,43 +101,121 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     m_valid = false;
     if (withPriorities)
         ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor));
-    ZQ_CHECK(run_roots(zuvor, all, generation));
-    link_roots(zuvor);
+    ZuvorEntryPasses::PushInputs pushing;
+    note_pushing(zuvor, all, pushing);
+    std::map<std::int64_t, Pushes> fresh;
+    ZQ_CHECK(run_roots(zuvor, all, generation, nullptr, fresh));
+    m_pushes.swap(fresh);
+    note_changed_remaining(pushing);
+    m_readStates.clear();
+    keep_read_states(zuvor, all);
+    find_cycles(zuvor);
     m_valid = true;
     return ZQErrC_ok;
 }
 
-void ZuvorEntryPasses::link_roots(Zuvor& zuvor)
+void ZuvorEntryPasses::note_changed_remaining(const PushInputs& pushing)
 {
-    // The dependency lists stay as the dependency pass left them until the
-    // next full run; a list need not name its entry back (a complete entry
-    // is no successor of what it waits for), so both ends are linked here.
-    m_rootLinks.assign(m_roots.size(), std::vector<int>());
-    std::vector<const ZuvorEntry*> walk;
-    for (std::size_t r = 0; r < m_roots.size(); ++r) {
-        walk.assign(1, m_roots[r]);
-        while (!walk.empty()) {
-            const ZuvorEntry* e = walk.back();
-            walk.pop_back();
-            if (!e)
-                continue;
-            const EntryDepend& depend = e->get_depend();
-            for (const std::vector<int>* list : {&depend.get_full_depend(), &depend.get_depend_on_this()})
-                for (int id : *list) {
-                    const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
-                    const int at = other ? root_position(*other) : -1;
-                    if (at >= 0 && at != static_cast<int>(r)) {
-                        m_rootLinks[r].push_back(at);
-                        m_rootLinks[static_cast<std::size_t>(at)].push_back(static_cast<int>(r));
-                    }
-                }
-            for (int i = 0; i < e->child_count(); ++i)
-                walk.push_back(e->get_child(i));
+    // Pass 2 pushes dates along the dependencies with the remaining work
+    // that pass 3 of the run before worked out, between entries whose
+    // progress that pass 3 left open: where a run changes either, the next
+    // run pushes other dates, as a full one would, so those entries count as
+    // changed for it.
+    for (const auto& before : pushing)
+        if (before.first->get_due().get_remaining_calc() != before.second.first ||
+            (before.first->duration_pair().orig.percent() < 100.0) != before.second.second)
+            m_noted.push_back(before.first->id());
+}
+
+void ZuvorEntryPasses::keep_read_states(Zuvor& zuvor, const std::vector<int>& positions)
+{
+    walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
+        const int own = root_position(e);
+        for (int id : e.get_depend().get_depend_on_this()) {
+            const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
+            if (other && root_position(*other) != own) {
+                m_readStates[&e] = startable_state(e);
+                break;
+            }
         }
-    }
-    for (std::vector<int>& links : m_rootLinks) {
-        std::sort(links.begin(), links.end());
-        links.erase(std::unique(links.begin(), links.end()), links.end());
+    });
+}
+
+void ZuvorEntryPasses::find_cycles(Zuvor& zuvor)
+{
+    // Which entry a pass 4 reads first decides what a cycle's entries
+    // find of each other: the subtrees of one cycle always run together.
+    m_cycleRoots.assign(m_roots.size(), std::vector<int>());
+    std::vector<const ZuvorEntry*> nodes;
+    std::unordered_map<const ZuvorEntry*, int> index;
+    std::vector<int> all(m_roots.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    walk_subtrees(zuvor, all, [&](const ZuvorEntry& e) {
+        if (!e.get_depend().get_full_depend().empty() || !e.get_depend().get_depend_on_this().empty()) {
+            index.emplace(&e, static_cast<int>(nodes.size()));
+            nodes.push_back(&e);
+        }
+    });
+    const int n = static_cast<int>(nodes.size());
+    std::vector<std::vector<int>> next(static_cast<std::size_t>(n));
+    for (int v = 0; v < n; ++v)
+        for (int id : nodes[static_cast<std::size_t>(v)]->get_depend().get_full_depend()) {
+            const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
+            const auto found = other ? index.find(other) : index.end();
+            if (found != index.end())
+                next[static_cast<std::size_t>(v)].push_back(found->second);
+        }
+    // Strongly connected parts, without recursion.
+    std::vector<int> order(static_cast<std::size_t>(n), -1), low(static_cast<std::size_t>(n), 0);
+    std::vector<char> onStack(static_cast<std::size_t>(n), 0);
+    std::vector<int> stack;
+    std::vector<std::pair<int, std::size_t>> calls;
+    int counter = 0;
+    for (int s = 0; s < n; ++s) {
+        if (order[static_cast<std::size_t>(s)] >= 0)
+            continue;
+        calls.emplace_back(s, 0);
+        while (!calls.empty()) {
+            const int v = calls.back().first;
+            const std::size_t vi = static_cast<std::size_t>(v);
+            std::size_t& edge = calls.back().second;
+            if (edge == 0 && order[vi] < 0) {
+                order[vi] = low[vi] = counter++;
+                stack.push_back(v);
+                onStack[vi] = 1;
+            }
+            if (edge < next[vi].size()) {
+                const int w = next[vi][edge++];
+                const std::size_t wi = static_cast<std::size_t>(w);
+                if (order[wi] < 0)
+                    calls.emplace_back(w, 0);
+                else if (onStack[wi])
+                    low[vi] = std::min(low[vi], order[wi]);
+                continue;
+            }
+            if (low[vi] == order[vi]) {
+                std::vector<int> roots;
+                int w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[static_cast<std::size_t>(w)] = 0;
+                    roots.push_back(root_position(*nodes[static_cast<std::size_t>(w)]));
+                } while (w != v);
+                std::sort(roots.begin(), roots.end());
+                roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+                if (roots.size() > 1)
+                    for (int r : roots)
+                        if (r >= 0)
+                            m_cycleRoots[static_cast<std::size_t>(r)] = roots;
+            }
+            calls.pop_back();
+            if (!calls.empty()) {
+                const std::size_t pi = static_cast<std::size_t>(calls.back().first);
+                low[pi] = std::min(low[pi], low[vi]);
+            }
+        }
     }
 }
 
@@ -121,7 +241,6 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
     std::vector<const ZuvorEntry*> seeds;
     if (whole || !m_partial || !changed_entries(zuvor, seeds))
         return run_full(zuvor, true);
-    std::vector<int> positions;
     const std::map<int, ZQDate> before = zuvor.resource_dates();
     bool partial = false;
     {
@@ -131,64 +250,242 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
         std::vector<ZuvorEntry*> moved;
         ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor, &moved));
         seeds.insert(seeds.end(), moved.begin(), moved.end());
-        if (close_over_links(zuvor, seeds, positions)) {
-            partial = true;
+        std::vector<int> roots;
+        bool known = true;
+        for (const ZuvorEntry* entry : seeds) {
+            const int at = entry ? root_position(*entry) : -1;
+            known = known && at >= 0;
+            roots.push_back(at);
+        }
+        std::vector<char> taken(m_roots.size(), 0);
+        int entries = 0;
+        m_kept.clear();
+        if (known && take_roots(zuvor, roots, taken, entries)) {
             m_noted.clear();
             ++m_runs;
             m_lastFull = false;
-            m_lastRoots = positions;
             m_counter = zq_change_counter(false);
             zuvor.keep_stamps_from_now();
             m_valid = false;
-            ZQ_CHECK(run_roots(zuvor, positions, zuvor_recalc_generation()));
-            m_valid = true;
+            ZuvorEntryPasses::PushInputs pushing;
+            std::map<std::int64_t, Pushes> fresh;
+            std::vector<char> kept(taken.size(), 0);
+            for (m_restarts = 0;; ++m_restarts) {
+                std::vector<int> positions, fresher;
+                for (std::size_t i = 0; i < taken.size(); ++i)
+                    if (taken[i]) {
+                        positions.push_back(static_cast<int>(i));
+                        if (!kept[i])
+                            fresher.push_back(static_cast<int>(i));
+                        kept[i] = 1;
+                    }
+                put_back(m_kept);
+                keep_entries(zuvor, fresher, m_kept);
+                note_pushing(zuvor, positions, pushing);
+                // What successors elsewhere read of the run's entries, as
+                // the last run left it (an edit may have changed it since).
+                std::vector<std::pair<const ZuvorEntry*, int>> startable;
+                walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
+                    for (int id : e.get_depend().get_depend_on_this()) {
+                        const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
+                        const int at = other ? root_position(*other) : -1;
+                        if (at >= 0 && !taken[static_cast<std::size_t>(at)]) {
+                            const auto read = m_readStates.find(&e);
+                            startable.emplace_back(&e, read == m_readStates.end() ? -1 : read->second);
+                            break;
+                        }
+                    }
+                });
+                fresh.clear();
+                ZQ_CHECK(run_roots(zuvor, positions, zuvor_recalc_generation(), &taken, fresh));
+                std::vector<int> more;
+                roots_reached_anew(zuvor, taken, fresh, startable, more);
+                if (more.empty()) {
+                    partial = true;
+                    m_lastRoots = positions;
+                    break;
+                }
+                if (m_restarts >= MaxRestarts || !take_roots(zuvor, more, taken, entries))
+                    break;
+            }
+            if (!partial)
+                put_back(m_kept);
+            if (partial) {
+                for (auto it = m_pushes.begin(); it != m_pushes.end();) {
+                    const int root = group_root(it->first);
+                    if (!taken[static_cast<std::size_t>(root)]) {
+                        ++it;
+                        continue;
+                    }
+                    // What the run's pushes set going in the rest, as before.
+                    const auto now = fresh.find(it->first);
+                    if (now != fresh.end())
+                        now->second = with_continuations(taken, now->second, it->second);
+                    it = m_pushes.erase(it);
+                }
+                for (auto& group : fresh)
+                    m_pushes[group.first].swap(group.second);
+                note_changed_remaining(pushing);
+                keep_read_states(zuvor, m_lastRoots);
+                m_valid = true;
+            }
         }
     }
     // Too much to look at, or the other roots' pass 5 read the table as it was.
-    if (!partial || zuvor.resource_dates() != before)
+    if (partial && zuvor.resource_dates() != before)
+        put_back(m_kept);
+    const bool full = !partial || zuvor.resource_dates() != before;
+    m_kept.clear();
+    if (full)
         return run_full(zuvor, true);
     return ZQErrC_ok;
 }
 
-int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation)
+int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation,
+                                const std::vector<char>* inRun, std::map<std::int64_t, Pushes>& fresh)
 {
     if (positions.empty())
         return ZQErrC_ok;
-    // Pass 2 pushes dates along the dependencies with the remaining work
-    // that pass 3 of the run before worked out: where this run changes it,
-    // the next run pushes other dates, as a full one would, so those entries
-    // count as changed for it.
-    std::vector<std::pair<const ZuvorEntry*, ZQDuration>> pushing;
-    std::vector<const ZuvorEntry*> walk;
-    for (int i : positions) {
-        walk.assign(1, i < zuvor.root_entry_count() ? zuvor.get_root_entry(i) : nullptr);
-        while (!walk.empty()) {
-            const ZuvorEntry* e = walk.back();
-            walk.pop_back();
-            if (!e)
+    const auto in = [inRun](int root) {
+        return root >= 0 && static_cast<std::size_t>(root) < inRun->size() && (*inRun)[static_cast<std::size_t>(root)];
+    };
+    EntryPushGate gate(*this, inRun);
+    // The pushes the rest of the forest made into the run, again, in the
+    // place of the walk where they were made; those the run itself makes
+    // come from its own walk.
+    const auto replay = [&](std::int64_t key, const Pushes& old) {
+        bool into = false;
+        for (const EntryPushGate::Push& push : old)
+            into = into || (!in(push.senderRoot) && in(push.receiverRoot));
+        if (!into)
+            return;
+        Pushes& now = fresh[key];
+        now.clear();
+        gate.record_into(&now);
+        for (const EntryPushGate::Push& push : old) {
+            if (in(push.senderRoot))
                 continue;
-            const EntryDepend& depend = e->get_depend();
-            if (!depend.get_full_depend().empty() || !depend.get_depend_on_this().empty())
-                pushing.emplace_back(e, e->get_due().get_remaining_calc());
-            for (int c = 0; c < e->child_count(); ++c)
-                walk.push_back(e->get_child(c));
+            now.push_back(push);
+            if (in(push.receiverRoot))
+                gate.replay(push, zuvor);
         }
-    }
+        gate.record_into(nullptr);
+    };
+    Pushes made;
     // Each root's pass 3 records its own dates; pass 5 of every root reads
     // their merge, which is whole once the last root's pass 3 is done.
     zuvor.clear_resource_dates();
-    ZQ_CHECK(zuvor_entry_recalculate_roots(zuvor, positions, generation, [&](int i) {
-        m_rootDates[static_cast<std::size_t>(i)] = zuvor.resource_dates();
-        zuvor.clear_resource_dates();
-        if (i == positions.back())
-            merge_resource_dates(zuvor);
-    }));
-    for (const auto& before : pushing)
-        if (before.first->get_due().get_remaining_calc() != before.second)
-            m_noted.push_back(before.first->id());
+    for (int pass = 0; pass <= 5; ++pass) {
+        auto old = inRun ? m_pushes.lower_bound(group_key(pass, 0)) : m_pushes.end();
+        const auto end = inRun ? m_pushes.lower_bound(group_key(pass + 1, 0)) : m_pushes.end();
+        const auto replay_before = [&](int root) {
+            for (; old != end && group_root(old->first) < root; ++old)
+                if (!in(group_root(old->first)))
+                    replay(old->first, old->second);
+            if (old != end && group_root(old->first) == root)
+                ++old;
+        };
+        for (int i : positions) {
+            if (i < 0 || i >= zuvor.root_entry_count())
+                continue;
+            if (inRun)
+                replay_before(i);
+            // A failing root does not keep the others from their passes.
+            gate.record_into(&made);
+            if (ZuvorEntry* root = zuvor.get_root_entry(i))
+                (void)root->recalculate(pass, zuvor, generation);
+            gate.record_into(nullptr);
+            if (!made.empty()) {
+                fresh[group_key(pass, i)].swap(made);
+                made.clear();
+            }
+            if (pass == 3) {
+                m_rootDates[static_cast<std::size_t>(i)] = zuvor.resource_dates();
+                zuvor.clear_resource_dates();
+                if (i == positions.back())
+                    merge_resource_dates(zuvor);
+            }
+        }
+        if (inRun)
+            replay_before(std::numeric_limits<int>::max());
+    }
     return ZQErrC_ok;
 }
 
+ZuvorEntryPasses::Pushes ZuvorEntryPasses::with_continuations(const std::vector<char>& inRun, const Pushes& now,
+                                                                const Pushes& was)
+{
+    const auto in = [&inRun](int root) {
+        return root >= 0 && static_cast<std::size_t>(root) < inRun.size() && inRun[static_cast<std::size_t>(root)];
+    };
+    // Each push made outside the run follows the push out of it before it;
+    // those out of it are the same in both, one for one.
+    std::vector<std::vector<const EntryPushGate::Push*>> after(1);
+    for (const EntryPushGate::Push& push : was) {
+        if (!in(push.senderRoot))
+            after.back().push_back(&push);
+        else if (!in(push.receiverRoot))
+            after.emplace_back();
+    }
+    Pushes merged;
+    std::size_t out = 0;
+    const auto follow = [&](std::size_t at) {
+        if (at < after.size())
+            for (const EntryPushGate::Push* push : after[at])
+                merged.push_back(*push);
+    };
+    follow(0);
+    for (const EntryPushGate::Push& push : now) {
+        merged.push_back(push);
+        if (in(push.senderRoot) && !in(push.receiverRoot))
+            follow(++out);
+    }
+    return merged;
+}
+
+void ZuvorEntryPasses::roots_reached_anew(Zuvor& zuvor, const std::vector<char>& inRun, const std::map<std::int64_t, Pushes>& fresh,
+                                          const std::vector<std::pair<const ZuvorEntry*, int>>& startable,
+                                          std::vector<int>& more) const
+{
+    const auto in = [&inRun](int root) {
+        return root >= 0 && static_cast<std::size_t>(root) < inRun.size() && inRun[static_cast<std::size_t>(root)];
+    };
+    // The pushes out of the run, in order, against those of the record.
+    const auto outwards = [&](const Pushes* pushes) {
+        std::vector<const EntryPushGate::Push*> out;
+        if (pushes)
+            for (const EntryPushGate::Push& push : *pushes)
+                if (in(push.senderRoot) && !in(push.receiverRoot))
+                    out.push_back(&push);
+        return out;
+    };
+    const auto compare = [&](const Pushes* was, const Pushes* now) {
+        const std::vector<const EntryPushGate::Push*> a = outwards(was);
+        const std::vector<const EntryPushGate::Push*> b = outwards(now);
+        std::size_t same = 0;
+        while (same < a.size() && same < b.size() && a[same]->same_as(*b[same]))
+            ++same;
+        for (std::size_t i = same; i < a.size(); ++i)
+            more.push_back(a[i]->receiverRoot);
+        for (std::size_t i = same; i < b.size(); ++i)
+            more.push_back(b[i]->receiverRoot);
+    };
+    for (const auto& group : fresh) {
+        const auto was = m_pushes.find(group.first);
+        compare(was == m_pushes.end() ? nullptr : &was->second, &group.second);
+    }
+    for (const auto& group : m_pushes)
+        if (in(group_root(group.first)) && !fresh.count(group.first))
+            compare(&group.second, nullptr);
+    for (const auto& entry : startable)
+        if (startable_state(*entry.first) != entry.second)
+            for (int id : entry.first->get_depend().get_depend_on_this()) {
+                const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
+                const int at = other ? root_position(*other) : -1;
+                if (at >= 0 && !in(at))
+                    more.push_back(at);
+            }
+}
 bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds)
 {
     seeds.clear();
@@ -223,54 +520,53 @@ bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntr
     return true;
 }
 
-bool ZuvorEntryPasses::close_over_links(Zuvor& zuvor, const std::vector<const ZuvorEntry*>& seeds,
-                                        std::vector<int>& positions)
+bool ZuvorEntryPasses::take_roots(Zuvor& zuvor, const std::vector<int>& roots, std::vector<char>& taken, int& entries)
 {
-    positions.clear();
-    std::vector<char> taken(m_roots.size(), 0);
     std::vector<int> queue;
-    const auto take = [&](const ZuvorEntry* entry) {
-        const int at = entry ? root_position(*entry) : -1;
-        if (at < 0)
-            return false;
+    bool known = true;
+    const auto take = [&](int at) {
+        if (at < 0 || static_cast<std::size_t>(at) >= taken.size()) {
+            known = false;
+            return;
+        }
         if (!taken[static_cast<std::size_t>(at)]) {
             taken[static_cast<std::size_t>(at)] = 1;
             queue.push_back(at);
         }
-        return true;
     };
-    for (const ZuvorEntry* entry : seeds)
-        if (!take(entry))
-            return false;
-
-    // Every root linked to one in the run joins it: dependencies both ways,
-    // tags as the last run saw them and as they are now, and who tags it.
+    for (int at : roots)
+        take(at);
     const int limit = std::max(1, zuvor.object_count() / PartialShare);
-    int entries = 0;
-    bool whole = true;
     std::vector<const ZuvorEntry*> walk;
-    for (std::size_t next = 0; next < queue.size() && whole; ++next) {
-        const std::size_t root = static_cast<std::size_t>(queue[next]);
-        if (root < m_rootLinks.size())
-            for (int at : m_rootLinks[root])
-                if (!taken[static_cast<std::size_t>(at)]) {
-                    taken[static_cast<std::size_t>(at)] = 1;
-                    queue.push_back(at);
-                }
-        walk.assign(1, m_roots[root]);
-        while (!walk.empty() && whole) {
+    // A push of the run into the rest goes on there as recorded, unless it
+    // comes back into the run in the middle of a walk: then the subtree it
+    // came back from runs too.
+    const auto back_into_run = [&]() {
+        for (const auto& group : m_pushes)
+            if (taken[static_cast<std::size_t>(group_root(group.first))])
+                for (const EntryPushGate::Push& push : group.second)
+                    if (push.senderRoot >= 0 && push.receiverRoot >= 0 &&
+                        !taken[static_cast<std::size_t>(push.senderRoot)] &&
+                        taken[static_cast<std::size_t>(push.receiverRoot)])
+                        take(push.senderRoot);
+    };
+    for (std::size_t next = 0; known && (next < queue.size() || (back_into_run(), next < queue.size())); ++next) {
+        const int root = queue[next];
+        // The subtrees of one cycle run together.
+        for (int at : m_cycleRoots[static_cast<std::size_t>(root)])
+            take(at);
+        // Tags as the last run saw them and as they are now, and who tags it.
+        walk.assign(1, m_roots[static_cast<std::size_t>(root)]);
+        while (!walk.empty() && known) {
             const ZuvorEntry* e = walk.back();
             walk.pop_back();
             if (!e)
                 continue;
-            if (++entries > limit) {
-                whole = false;
-                break;
-            }
+            if (++entries > limit)
+                return false;
             const auto follow = [&](int id) {
-                const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
-                if (other && !take(other))
-                    whole = false;
+                if (const ZuvorEntry* other = zuvor_held_entry(zuvor, id))
+                    take(root_position(*other));
             };
             for (int id : e->tags())
                 follow(id);
@@ -283,11 +579,7 @@ bool ZuvorEntryPasses::close_over_links(Zuvor& zuvor, const std::vector<const Zu
                 walk.push_back(e->get_child(i));
         }
     }
-    if (!whole)
-        return false;
-    positions = queue;
-    std::sort(positions.begin(), positions.end());
-    return true;
+    return known;
 }
 
 int ZuvorEntryPasses::root_position(const ZuvorEntry& entry) const
@@ -298,6 +590,35 @@ int ZuvorEntryPasses::root_position(const ZuvorEntry& entry) const
         top = top->parent_entry();
     const auto found = m_rootIndex.find(top);
     return found == m_rootIndex.end() ? -1 : found->second;
+}
+
+void ZuvorEntryPasses::keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept)
+{
+    walk_subtrees(zuvor, positions, [&kept](ZuvorEntry& e) {
+        kept.push_back(Kept{&e, e.start_pair(), e.due_pair(), e.time_pair(), e.duration_pair(), e.priority_pair(),
+                            e.get_depend().get_active_depends(), e.needs_recalculate(), e.last_recalculate()});
+    });
+}
+
+void ZuvorEntryPasses::put_back(const std::vector<Kept>& kept)
+{
+    // The entered dates are the user's (a repeat moves them on again alike).
+    const auto calculated = [](auto& pair, const auto& was) {
+        pair.calc = was.calc;
+        pair.id = was.id;
+    };
+    for (const Kept& k : kept) {
+        ZuvorEntry& e = *k.entry;
+        calculated(e.start_pair(), k.start);
+        calculated(e.due_pair(), k.due);
+        calculated(e.time_pair(), k.time);
+        calculated(e.priority_pair(), k.priority);
+        // The progress entered includes what the automatic progress set.
+        e.duration_pair() = k.progress;
+        e.get_depend().set_active_depends(k.activeDepends);
+        e.set_needs_recalculate(k.needsRecalculate);
+        e.set_last_recalculate(k.lastRecalculate);
+    }
 }
 
 void ZuvorEntryPasses::merge_resource_dates(Zuvor& zuvor) const

@@ -1,12 +1,21 @@
 #pragma once
 // When the entry passes run over what: the whole forest, or only the
-// top-level entries whose subtrees changed since the last run together with
-// every top-level entry linked to them. A run over part of the forest gives
-// what a run over all of it would, judged at the moment of the last full
-// run: every other subtree has the inputs it had then, and no pass reaches
-// from a recomputed subtree into one that is not (the links they share,
-// dependencies and tags, put both into the run).
+// top-level entries whose subtrees changed since the last run and those the
+// changes reach. A run over part of the forest gives what a run over all of
+// it would, judged at the moment of the last full run: every other subtree
+// has the inputs it had then. The pushes between subtrees (see
+// EntryPushGate) are recorded in each run; a partial run plays those from
+// the rest of the forest into its part again and compares those from its
+// part into the rest with the record: where one differs, or where what the
+// rest reads of the part (startable states) moved, the subtree it reaches
+// joins the run, which starts again. Tags and dependency cycles tie their
+// subtrees together for good.
 #include "date/ZQDate.h"
+#include "date/ZQDateSlot.h"
+#include "date/ZQDuration.h"
+#include "date/ZQProgress.h"
+#include "zuvor/ZQCalcPair.h"
+#include "zuvor/EntryPushGate.h"
 #include "zuvor/ZuvorSettings.h"
 
 #include <cstdint>
@@ -48,18 +57,70 @@ public:
     // How many runs there were: a caller tells whether one ran since it looked.
     int run_count() const { return m_runs; }
     const std::vector<int>& last_roots() const { return m_lastRoots; }
+    // How many times the last partial run started over with more subtrees.
+    int last_restarts() const { return m_restarts; }
+
+    // The position of the top-level entry whose subtree holds the entry, or
+    // -1 when it came after the last full run.
+    int root_position(const ZuvorEntry& entry) const;
 
 private:
     // The entries stamped since the last run, or false when a full run is due.
     bool changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds);
-    // The positions of the roots of the seeds and of every root linked to
-    // them, ascending; false when they are too many.
-    bool close_over_links(Zuvor& zuvor, const std::vector<const ZuvorEntry*>& seeds, std::vector<int>& positions);
-    int run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation);
-    int root_position(const ZuvorEntry& entry) const;
-    // The roots that the dependency lists link, each way, after a full run.
-    void link_roots(Zuvor& zuvor);
+    using Pushes = std::vector<EntryPushGate::Push>;
+    // Pushes are kept by pass and by the root whose walk made them.
+    static std::int64_t group_key(int pass, int root) { return (static_cast<std::int64_t>(pass) << 32) | root; }
+    static int group_root(std::int64_t key) { return static_cast<int>(key & 0xffffffff); }
+
+    // Takes the roots into the run, with every root tied to them (tags,
+    // cycles, pushes of the last record that pass through them); false when
+    // the run grows too large.
+    bool take_roots(Zuvor& zuvor, const std::vector<int>& roots, std::vector<char>& taken, int& entries);
+    // Runs the passes over the positions (all of them without a list of
+    // the roots in the run) and records the pushes between subtrees.
+    int run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation, const std::vector<char>* inRun,
+                  std::map<std::int64_t, Pushes>& fresh);
+    // After a partial run: the roots its pushes or startable states reach
+    // differently from the last record (none when it stands).
+    void roots_reached_anew(Zuvor& zuvor, const std::vector<char>& inRun, const std::map<std::int64_t, Pushes>& fresh,
+                            const std::vector<std::pair<const ZuvorEntry*, int>>& startable,
+                            std::vector<int>& more) const;
+public:
+    // What pass 2 reads of a pushing entry from the run before: its
+    // remaining work and whether its progress is open.
+    using PushInputs = std::unordered_map<const ZuvorEntry*, std::pair<ZQDuration, bool>>;
+
+private:
+    void note_changed_remaining(const PushInputs& pushing);
+    // A walk's pushes of a partial run with those the record has going on
+    // outside the run after them.
+    static Pushes with_continuations(const std::vector<char>& inRun, const Pushes& now, const Pushes& was);
+    // What each entry with successors in other subtrees showed them at the
+    // end of the last run that took it.
+    void keep_read_states(Zuvor& zuvor, const std::vector<int>& positions);
+    std::unordered_map<const ZuvorEntry*, int> m_readStates;
+    // The roots that share a dependency cycle, after a full run.
+    void find_cycles(Zuvor& zuvor);
     void merge_resource_dates(Zuvor& zuvor) const;
+
+    // What a run leaves behind that the next run reads before working it
+    // out again: a partial run that starts over, or gives way to a full one,
+    // first puts back what its entries held before it.
+    struct Kept
+    {
+        ZuvorEntry* entry;
+        ZQCalcPair<ZQDate> start;
+        ZQCalcPair<ZQDate> due;
+        ZQCalcPair<ZQDateSlot> time;
+        ZQCalcPair<ZQProgress> progress;
+        ZQCalcPair<double> priority;
+        int activeDepends;
+        bool needsRecalculate;
+        std::int64_t lastRecalculate;
+    };
+    static void keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept);
+    static void put_back(const std::vector<Kept>& kept);
+    std::vector<Kept> m_kept;
 
     bool m_valid = false;
     bool m_partial = true;
@@ -84,7 +145,11 @@ private:
     // The top-level entries of the last full run, by position.
     std::vector<const ZuvorEntry*> m_roots;
     std::unordered_map<const ZuvorEntry*, int> m_rootIndex;
-    std::vector<std::vector<int>> m_rootLinks;
+    // The pushes between subtrees as the forest stands after the last run.
+    std::map<std::int64_t, Pushes> m_pushes;
+    // For each root, the other roots in a dependency cycle with it.
+    std::vector<std::vector<int>> m_cycleRoots;
+    int m_restarts = 0;
 };
 
 } // namespace ZQTarvel

@@ -16,6 +16,7 @@
 #include "zuvor/EntryPlan.h"
 #include "zuvor/EntryPriority.h"
 #include "zuvor/EntryProperties.h"
+#include "zuvor/EntryPushGate.h"
 #include "zuvor/EntryRepeat.h"
 #include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
@@ -201,7 +202,11 @@ int ZuvorEntry::push_dependency_dates(ZQDatabase& database)
         const ZQDate finish = startAfter + length;
         for (int id : depend.get_depend_on_this()) {
             ZuvorEntry* other = zuvor_held_entry(database, id);
-            if (other && other->duration_pair().orig.percent() < 100.0)
+            // The gate first: whether the other takes pushes is its own state.
+            if (other &&
+                EntryPushGate::lets(EntryPushGate::StartAfter, *this, *other, finish, 0.0,
+                                    due.get_start_after_source(), 0) &&
+                other->duration_pair().orig.percent() < 100.0)
                 other->get_due().push_start(finish, true, &database, due.get_start_after_source());
         }
     }
@@ -210,7 +215,9 @@ int ZuvorEntry::push_dependency_dates(ZQDatabase& database)
         const ZQDate latest = dueDate - length;
         for (int id : depend.get_full_depend()) {
             ZuvorEntry* other = zuvor_held_entry(database, id);
-            if (other && other->duration_pair().orig.percent() < 100.0)
+            if (other &&
+                EntryPushGate::lets(EntryPushGate::DueDate, *this, *other, latest, 0.0, due.get_due_source(), 0) &&
+                other->duration_pair().orig.percent() < 100.0)
                 other->get_due().push_due(latest, true, &database, due.get_due_source());
         }
     }

@@ -32,6 +32,9 @@ using namespace ZQTarvel;
 namespace {
 
 const int Projects = 10;
+// With dependencies across projects, enough projects that a few of them are
+// a small part of the tree.
+const int ProjectsAcross = 20;
 
 ZQDate day(int offset, int hour)
 {
@@ -41,8 +44,11 @@ ZQDate day(int offset, int hour)
 // Ten projects of two groups of three tasks, an appointment in every third;
 // dependencies inside project 0, from project 1 into project 2 and between
 // 3 and 4, a tag from project 5 to 6; due dates and start-afters here and
-// there, one task complete. Built the same way twice, the ids agree.
-bool build(RecalcTestZuvor& z)
+// there, one task complete. Across projects there are twenty, and a third of
+// the tasks of every later project also wait for a task of an earlier one,
+// so that the dependencies link every project. Built the same way twice,
+// the ids agree.
+bool build(RecalcTestZuvor& z, bool across = false)
 {
     if (!z.load())
         return false;
@@ -50,8 +56,9 @@ bool build(RecalcTestZuvor& z)
     static_cast<Resource*>(object.get())->set_user_name("Second");
     if (error_is_failure(z.zuvor.add_object(object, &z.zuvor, ZuvorResourceTag, "", -1, "Add")))
         return false;
-    std::vector<std::vector<ZuvorEntry*>> tasks(Projects);
-    for (int p = 0; p < Projects; ++p) {
+    const int projects = across ? ProjectsAcross : Projects;
+    std::vector<std::vector<ZuvorEntry*>> tasks(static_cast<std::size_t>(projects));
+    for (int p = 0; p < projects; ++p) {
         ZuvorEntry* project = z.task("Project " + std::to_string(p), 0);
         if (!project)
             return false;
@@ -85,6 +92,14 @@ bool build(RecalcTestZuvor& z)
     if (error_is_failure(tasks[5][2]->add_tag(z.zuvor, tasks[6][1]->id())))
         return false;
     tasks[7][3]->duration_pair().orig.set_percent(100.0);
+    if (across)
+        for (int p = 1; p < projects; ++p)
+            for (int t = 0; t < 6; ++t)
+                if ((p * 7 + t) % 3 == 0) {
+                    const auto& earlier = tasks[static_cast<std::size_t>((p * 3 + t) % p)];
+                    tasks[static_cast<std::size_t>(p)][static_cast<std::size_t>(t)]->get_depend().add_dependency(
+                        earlier[static_cast<std::size_t>((t + 2) % 6)]->id());
+                }
     // The dependency lists and plans, then an update of each kind to settle.
     return !error_is_failure(z.zuvor.recalculate_now()) && !error_is_failure(z.zuvor.refresh_entries(true));
 }
@@ -426,21 +441,32 @@ private slots:
     void random_edits_agree_with_full_passes_data()
     {
         QTest::addColumn<unsigned>("seed");
-        QTest::newRow("seed 1") << 1u;
-        QTest::newRow("seed 2") << 2u;
-        QTest::newRow("seed 3") << 3u;
-        QTest::newRow("seed 4") << 4u;
+        // Dependencies linking every project, and a longer sequence.
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("seed 1") << 1u << false << 80;
+        QTest::newRow("seed 2") << 2u << false << 80;
+        QTest::newRow("seed 3") << 3u << false << 80;
+        QTest::newRow("seed 4") << 4u << false << 80;
+        QTest::newRow("across, seed 1") << 1u << true << 120;
+        QTest::newRow("across, seed 7") << 7u << true << 120;
     }
     void random_edits_agree_with_full_passes()
     {
         QFETCH(unsigned, seed);
+        QFETCH(bool, across);
+        QFETCH(int, steps);
         RecalcTestZuvor one, two;
-        QVERIFY(build(one));
-        QVERIFY(build(two));
+        QVERIFY(build(one, across));
+        QVERIFY(build(two, across));
         QVERIFY(update(one, two));
         std::mt19937 random(seed);
         int partialRuns = 0;
-        for (int step = 0; step < 80; ++step) {
+        // Partial runs over at most half the projects, and those that had to
+        // take more projects than the edits reached at first.
+        int narrowRuns = 0;
+        int restartedRuns = 0;
+        for (int step = 0; step < steps; ++step) {
             const int kind = static_cast<int>(random() % KindCount);
             const unsigned a = random();
             const unsigned b = random();
@@ -453,15 +479,34 @@ private slots:
             if (random() % 8 == 0)
                 { const unsigned r = random(); recalc_test_advance(r % 2 == 0 ? 0 : ZuvorEntryPasses::FullEvery); }
             QVERIFY(update(one, two));
-            if (!passes(one).last_was_full())
+            if (!passes(one).last_was_full()) {
                 ++partialRuns;
+                if (2 * passes(one).last_roots().size() <= static_cast<std::size_t>(one.zuvor.root_entry_count()))
+                    ++narrowRuns;
+                if (passes(one).last_restarts() > 0)
+                    ++restartedRuns;
+            }
             const std::string got = state(one.zuvor);
             const std::string want = state(two.zuvor);
             QVERIFY2(got == want,
-                     qPrintable(QString("step %1 kind %2\n").arg(step).arg(kind) + first_difference(got, want)));
+                     qPrintable(QString("step %1 kind %2, full %3, started over %4 times, %5 projects\n")
+                                    .arg(step)
+                                    .arg(kind)
+                                    .arg(passes(one).last_was_full())
+                                    .arg(passes(one).last_restarts())
+                                    .arg(passes(one).last_roots().size()) +
+                                first_difference(got, want)));
         }
         // Most updates stayed partial: the comparison is of the partial way.
         QVERIFY2(partialRuns >= 10, qPrintable(QString::number(partialRuns)));
+        qDebug("%d partial runs, %d over at most half the projects, %d started over", partialRuns, narrowRuns,
+               restartedRuns);
+        if (across) {
+            // Though the dependencies link every project, most partial runs
+            // stay narrow, and some found more to take while running.
+            QVERIFY2(2 * narrowRuns >= partialRuns, qPrintable(QString::number(narrowRuns)));
+            QVERIFY2(restartedRuns >= 2, qPrintable(QString::number(restartedRuns)));
+        }
     }
 
     // The background way after seeded random edits: the plans a hand-over

@@ -1,0 +1,82 @@
+#include "zuvor/EntryPushGate.h"
+
+#include "zuvor/EntryDue.h"
+#include "zuvor/EntryPriority.h"
+#include "zuvor/EntryTime.h"
+#include "zuvor/ZuvorEntry.h"
+#include "zuvor/ZuvorEntryPasses.h"
+
+namespace ZQTarvel {
+
+namespace {
+
+// Each thread runs its own passes (the worker plans a copy of its own).
+thread_local EntryPushGate* t_gate = nullptr;
+
+} // namespace
+
+bool EntryPushGate::Push::same_as(const Push& other) const
+{
+    return kind == other.kind && sender == other.sender && receiver == other.receiver && date == other.date &&
+           value == other.value && source == other.source && depth == other.depth;
+}
+
+EntryPushGate::EntryPushGate(const ZuvorEntryPasses& passes, const std::vector<char>* inRun)
+    : m_passes(passes), m_inRun(inRun), m_outer(t_gate)
+{
+    t_gate = this;
+}
+
+EntryPushGate::~EntryPushGate()
+{
+    t_gate = m_outer;
+}
+
+bool EntryPushGate::lets(Kind kind, const ZuvorEntry& sender, ZuvorEntry& receiver, const ZQDate& date, double value,
+                         int source, int depth, std::uint64_t number)
+{
+    return !t_gate || t_gate->take(kind, sender, receiver, date, value, source, depth, number);
+}
+
+bool EntryPushGate::take(Kind kind, const ZuvorEntry& sender, ZuvorEntry& receiver, const ZQDate& date, double value,
+                         int source, int depth, std::uint64_t number)
+{
+    const int from = m_passes.root_position(sender);
+    const int to = m_passes.root_position(receiver);
+    if (from == to)
+        return true;
+    if (m_record)
+        m_record->push_back(Push{kind, &sender, &receiver, from, to, date, value, source, depth, number});
+    return !m_inRun || (to >= 0 && static_cast<std::size_t>(to) < m_inRun->size() &&
+                        (*m_inRun)[static_cast<std::size_t>(to)]);
+}
+
+void EntryPushGate::replay(const Push& push, ZQDatabase& database)
+{
+    // What the sender asks of the receiver before a push, as the walk does.
+    const bool open = push.receiver->duration_pair().orig.percent() < 100.0;
+    if ((push.kind == StartAfter || push.kind == DueDate) && push.depth == 0 && !open)
+        return;
+    if (push.kind == Priority && push.receiver->is_complete())
+        return;
+    switch (push.kind) {
+    case StartAfter:
+        push.receiver->get_due().push_start_at(push.date, true, &database, push.source, push.depth);
+        break;
+    case DueDate:
+        push.receiver->get_due().push_due_at(push.date, true, &database, push.source, push.depth);
+        break;
+    case End:
+        if (push.number != m_replayedFrom) {
+            m_replayedFrom = push.number;
+            m_replayedAs = EntryTime::next_push_number();
+        }
+        push.receiver->get_time().push_end_at(push.date, &database, push.source, false, push.depth, m_replayedAs);
+        break;
+    case Priority:
+        push.receiver->get_priority().push_priority_at(push.value, database, push.source, false, push.depth);
+        break;
+    }
+}
+
+} // namespace ZQTarvel
