@@ -261,8 +261,10 @@ int TimesheetQt::check_changes()
     // The box has closed and its answer waits in the queue: carried out
     // here, so the step that asked goes on only after Submit or Discard.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    if (m_answer == SubmitOption || m_answer == DiscardOption)
-        return m_answerStatus;
+    // A submit or redisplay that failed has been shown already, and the
+    // figures it left must not go with the step.
+    if ((m_answer == SubmitOption || m_answer == DiscardOption) && !error_is_failure(m_answerStatus))
+        return ZQErrC_ok;
     return ZQErrC_okCancel;
 }
 

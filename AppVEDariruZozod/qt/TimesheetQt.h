@@ -54,7 +54,8 @@ public:
     // With unsubmitted figures asks whether to submit or discard them and
     // answers once that is done: ZQErrC_ok, or ZQErrC_okCancel when the
     // user cancelled (the figures stay) and the step that asked must not
-    // go on. Also ZQErrC_okCancel after a cell that holds no duration.
+    // go on. Also ZQErrC_okCancel after a cell that holds no duration and
+    // after a submit that failed (both already shown).
     int check_changes();
     int confirm_close() { return check_changes(); }
     int user_id() const { return m_timesheet.m_user; }

@@ -63,10 +63,13 @@ struct TaskFixture
 // Closes and counts every modal widget that comes up while it lives.
 struct ModalWatch
 {
-    ModalWatch()
+    // With boxes allowed, a message box is left to the test's own answer,
+    // which may come after the watch's tick.
+    explicit ModalWatch(bool boxesAllowed)
     {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
+        QObject::connect(&timer, &QTimer::timeout, [this, boxesAllowed] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && !(boxesAllowed && qobject_cast<ZQMessageBoxQt*>(w))) {
                 ++seen;
                 w->close();
             }
@@ -290,7 +293,7 @@ private Q_SLOTS:
         BoxSeen box;
         int status = -1;
         {
-            ModalWatch watch;
+            ModalWatch watch(!quiet);
             if (!quiet)
                 answer_box<AdjustCompleteQt>(box);
             status = f.open(quiet);

@@ -1,5 +1,6 @@
 #include "../zuvor/ActionTestZuvor.h"
 #include "DayTypeDialogTest.h"
+#include "ImportTemplateTest.h"
 #include "ZQTestMetaTypes.h"
 #include "ZQTestSupport.h"
 #include "dateset/ZQDateSet.h"
@@ -15,7 +16,10 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest/QtTest>
+#include <csignal>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace ZQTarvel;
 
@@ -318,6 +322,46 @@ private Q_SLOTS:
             zq_when_modal_shown<ZQMessageBoxQt>([](ZQMessageBoxQt* box) { QTest::keyClick(box, Qt::Key_Escape); });
             QCOMPARE(f.page->check_changes(), int(ZQErrC_okCancel));
         }
+    }
+
+    // A full disk: the submit fails, and the step that asked must not take
+    // the figures with it.
+    void a_failed_submit_stops_the_step()
+    {
+        SheetFixture f;
+        f.show();
+        const int hull = f.row_of("Paint the hull");
+        type_in_cell(f.table(), hull, 0, "2:00");
+        const ZQErrorGuiHooks oldHooks = ZQError::gui_hooks();
+        record_shown_errors();
+        struct stat file;
+        QCOMPARE(::stat(f.zuvor().session_file().c_str(), &file), 0);
+        struct rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit full = old;
+        full.rlim_cur = static_cast<rlim_t>(file.st_size);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        zq_when_modal_shown<ZQMessageBoxQt>([&](ZQMessageBoxQt* box) {
+            setrlimit(RLIMIT_FSIZE, &full);
+            QTest::mouseClick(zq_bar_button(box, "Submit"), Qt::LeftButton);
+        });
+        QSignalSpy closed(f.page.get(), &TimesheetQt::closed);
+        const int status = f.page->check_changes();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        ZQError::set_gui_hooks(oldHooks);
+        QCOMPARE(status, int(ZQErrC_okCancel));
+        QCOMPARE(shown_errors().size(), 1);
+        QVERIFY(f.page->timesheet().has_changes());
+        QCOMPARE(f.page->timesheet().row(hull)->m_updated[0], ZQDuration(7200));
+        QCOMPARE(f.stored("Paint the hull", 0, f.ann), ZQDuration());
+        QCOMPARE(closed.count(), 0);
+        // With room again the same figures go in.
+        zq_when_modal_shown<ZQMessageBoxQt>(
+            [](ZQMessageBoxQt* box) { QTest::mouseClick(zq_bar_button(box, "Submit"), Qt::LeftButton); });
+        QTest::mouseClick(f.button("closeButton"), Qt::LeftButton);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(f.stored("Paint the hull", 0, f.ann), ZQDuration(7200));
     }
 
     void submit_asks_then_writes_data()
