@@ -6,9 +6,8 @@ namespace ZQTarvel {
 
 namespace {
 // The object being read on this thread; an object read inside another's
-// member (a child block) stands in front of it for as long. The library is
-// never loaded late, so its thread slot needs no look-up at each use.
-__attribute__((tls_model("initial-exec"))) thread_local ZQEntryTags* t_reading = nullptr;
+// member (a child block) stands in front of it for as long.
+thread_local ZQEntryTags* t_reading = nullptr;
 
 // The bit of a full tag from its length and its first and last bytes: a
 // member's read asks it for each of its tags, so it has to cost next to
