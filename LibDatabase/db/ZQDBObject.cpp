@@ -1337,6 +1337,9 @@ int ZQDBObject::take_spec_variables(const ZQObjectSpec& spec)
     }
     // Room for the definitions that find no variable.
     list.reserve(before + (before > 0 ? static_cast<int>(std::count(match.begin(), match.end(), -1)) : count));
+    // The database is told once that this object has values to update, not
+    // once a value: that look-up cost more than taking the definitions.
+    bool triggered = false;
     for (int i = 0; i < count; ++i) {
         const ZQVarSpec* definition = spec.var_spec_at(i);
         if (!definition)
@@ -1353,7 +1356,9 @@ int ZQDBObject::take_spec_variables(const ZQObjectSpec& spec)
         } else if (d.m_objectSerialised && ZQVariableList::can_supply(*definition)) {
             // Given from the record, and the object's field is its value.
             list.add_supplied(*definition);
-            trigger_variable_update();
+            if (!triggered)
+                trigger_variable_update();
+            triggered = true;
         } else {
             // A record leaves out initialised empty values: they come back so.
             ZQ_CHECK(add_variable(

@@ -2,6 +2,7 @@
 
 #include "log/ZQErrCodes.h"
 #include "log/ZQErrDetails.h"
+#include "object/ZQEntryTags.h"
 #include "object/ZQMemIStream.h"
 #include "object/ZQObject.h"
 #include "object/ZQObjectIndex.h"
@@ -199,7 +200,10 @@ int zq_read_object_block(std::istream& in, ZQObject** newObject, ZQObject* exist
     ZQ_TRY
     {
         ZQ_CHECK(object->read_entries(in));
-        ZQ_CHECK(object->serialise(&in, nullptr, std::string(), flags));
+        {
+            const ZQEntryTags tags(*object);
+            ZQ_CHECK(object->serialise(&in, nullptr, std::string(), flags));
+        }
         // The members have taken their entries: a loaded file holds many
         // objects, and the room the entries took would stay with each.
         object->retained_entries().shrink_to_fit();

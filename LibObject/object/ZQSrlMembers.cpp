@@ -1,5 +1,6 @@
 #include "object/ZQSrlMembers.h"
 
+#include "object/ZQEntryTags.h"
 #include "object/ZQMemIStream.h"
 #include "object/ZQObject.h"
 #include "object/ZQSerialisation.h"
@@ -42,6 +43,13 @@ private:
     std::string_view m_tag;
     std::size_t m_size;
 };
+
+// Where a look through the object's entries for the tag starts: past the
+// end when none of them can have it.
+int first_to_look(ZQObject& object, const std::string& prefix, std::string_view tag)
+{
+    return ZQEntryTags::may_hold(object, prefix, tag) ? 0 : object.retained_entries().count();
+}
 
 int read_value_text(ZQSrl& member, const char* data, std::size_t size)
 {
@@ -128,7 +136,7 @@ int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const st
         const bool array = member.is_array();
         bool found = false;
         std::string text;
-        for (int i = 0; i < entries.count();) {
+        for (int i = first_to_look(object, prefix, tag); i < entries.count();) {
             ZQSerialisationEntry* e = entries.get(i);
             if (!e || e->type() != ZQSerialisationEntry::TaggedValue || !full.matches(e->tag())) {
                 ++i;
@@ -193,7 +201,7 @@ int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const s
         ZQPtrArray<ZQSerialisationEntry>& entries = object.retained_entries();
         const bool array = member.is_array();
         bool found = false;
-        for (int i = 0; i < entries.count();) {
+        for (int i = first_to_look(object, prefix, tag); i < entries.count();) {
             ZQSerialisationEntry* e = entries.get(i);
             if (!e || e->type() != ZQSerialisationEntry::TaggedObject || !full.matches(e->tag())) {
                 ++i;
@@ -240,7 +248,7 @@ int zq_srl_string(ZQObject& object, std::istream* in, std::ostream* out, const s
         if (skip_empty)
             member.clear();
         ZQPtrArray<ZQSerialisationEntry>& entries = object.retained_entries();
-        for (int i = 0; i < entries.count(); ++i) {
+        for (int i = first_to_look(object, prefix, tag); i < entries.count(); ++i) {
             ZQSerialisationEntry* e = entries.get(i);
             if (e && e->type() == ZQSerialisationEntry::TaggedValue && full.matches(e->tag())) {
                 member.swap(e->value_text());
@@ -259,10 +267,11 @@ namespace {
 
 // Claims every entry of the tag, of any kind, handing each value to add.
 template <class Add>
-void claim_all(ZQObject& object, const std::string& full, Add add)
+void claim_all(ZQObject& object, const std::string& prefix, std::string_view tag, Add add)
 {
+    const std::string full = zq_member_tag(prefix, tag);
     ZQPtrArray<ZQSerialisationEntry>& entries = object.retained_entries();
-    for (int i = 0; i < entries.count();) {
+    for (int i = first_to_look(object, prefix, tag); i < entries.count();) {
         ZQSerialisationEntry* e = entries.get(i);
         if (e && e->tag() == full && e->type() != ZQSerialisationEntry::PlainValue) {
             add(e->value_text());
@@ -279,9 +288,8 @@ int zq_srl_string_vector(ZQObject& object, std::istream* in, std::ostream* out, 
                          std::string_view tag, std::vector<std::string>& member)
 {
     if (in) {
-        const std::string full = zq_member_tag(prefix, tag);
         member.clear();
-        claim_all(object, full, [&](std::string& v) { member.emplace_back(std::move(v)); });
+        claim_all(object, prefix, tag, [&](std::string& v) { member.emplace_back(std::move(v)); });
         return ZQErrC_ok;
     }
     if (out)
@@ -294,9 +302,8 @@ int zq_srl_string_array(ZQObject& object, std::istream* in, std::ostream* out, c
                         std::string_view tag, ZQPtrArray<std::string>& member)
 {
     if (in) {
-        const std::string full = zq_member_tag(prefix, tag);
         member.clear();
-        claim_all(object, full, [&](std::string& v) { member.add(new std::string(std::move(v))); });
+        claim_all(object, prefix, tag, [&](std::string& v) { member.add(new std::string(std::move(v))); });
         return ZQErrC_ok;
     }
     if (out)

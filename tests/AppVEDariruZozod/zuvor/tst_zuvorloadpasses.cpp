@@ -61,6 +61,42 @@ std::string plain_values_text(const Zuvor& zuvor, int& supplied)
     return out.str();
 }
 
+// The entries of the objects' records that no member took: a member whose
+// read passes over its entry leaves it here, and it is written back as read.
+int unclaimed_entries(const Zuvor& zuvor)
+{
+    int count = 0;
+    for (int i = 0; i < zuvor.object_count(); ++i)
+        if (const ZQDBObject* o = zuvor.object_at(i))
+            count += o->entry_count();
+    return count;
+}
+
+// The lines of the text that the text written again does not hold in the
+// same order, the closing record aside; empty when it keeps them all.
+std::string lines_not_kept(const std::string& text, const std::string& again)
+{
+    std::istringstream from(text);
+    std::istringstream to(again);
+    std::string missing;
+    std::string line;
+    std::string other;
+    while (std::getline(from, line)) {
+        if (line.compare(0, 9, "!Closing!") == 0)
+            continue;
+        bool found = false;
+        while (!found && std::getline(to, other))
+            found = other == line;
+        if (!found) {
+            missing += line + "\n";
+            // Looked for from the top again, so one missed line hides no other.
+            to.clear();
+            to.str(again);
+        }
+    }
+    return missing;
+}
+
 QByteArray read_fixture(const QString& name)
 {
     const QString root = qEnvironmentVariable("ZQ_TEST_SOURCE_DIR");
@@ -216,18 +252,24 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<int>("filler");
         QTest::addColumn<bool>("onePass");
-        QTest::newRow("stored fixture with every kind of value") << QString("zuvor_complete.txt") << -1 << true;
-        QTest::newRow("planner entries with details") << QString() << 0 << true;
-        QTest::newRow("given and numbered values") << QString() << 1 << true;
-        QTest::newRow("unanswered prompt: full passes") << QString() << 2 << false;
-        QTest::newRow("derived values: full passes") << QString() << 3 << false;
-        QTest::newRow("required child: full passes") << QString() << 4 << false;
+        // Whether the file's lines come back: the kinds made by the other
+        // fillers stand at the top level, which takes only default objects,
+        // and the load gives them that kind (derived values follow).
+        QTest::addColumn<bool>("keepsLines");
+        QTest::newRow("stored fixture with every kind of value")
+            << QString("zuvor_complete.txt") << -1 << true << true;
+        QTest::newRow("planner entries with details") << QString() << 0 << true << true;
+        QTest::newRow("given and numbered values") << QString() << 1 << true << false;
+        QTest::newRow("unanswered prompt: full passes") << QString() << 2 << false << false;
+        QTest::newRow("derived values: full passes") << QString() << 3 << false << false;
+        QTest::newRow("required child: full passes") << QString() << 4 << false << false;
     }
     void both_ways_give_the_same_objects()
     {
         QFETCH(QString, fixture);
         QFETCH(int, filler);
         QFETCH(bool, onePass);
+        QFETCH(bool, keepsLines);
         const Filler fillers[] = {fill_planner_entries, fill_given_values, fill_open_prompt, fill_derived_values,
                                   fill_required_child};
         std::string text;
@@ -259,6 +301,16 @@ private slots:
         QCOMPARE(plain_values_text(quick, left), plain);
         QCOMPARE(left, 0);
         QCOMPARE(complete_text(quick), complete_text(full));
+        // Both ways read the records alike, so the reading is checked against
+        // the file itself. Every entry is taken by its member (only the stored
+        // fixture's entry of an unknown member stays as read).
+        QCOMPARE(unclaimed_entries(quick), fixture.isEmpty() ? 0 : 1);
+        QCOMPARE(unclaimed_entries(full), unclaimed_entries(quick));
+        // Written again, the file holds every line it had, in order, beside
+        // what the load adds (the default kind of objects that had none) and
+        // the closing record's new sum.
+        if (keepsLines)
+            QCOMPARE(QString::fromStdString(lines_not_kept(text, complete_text(quick))), QString());
         QCOMPARE(full.close(), ZQErrC_ok);
         QCOMPARE(quick.close(), ZQErrC_ok);
     }
