@@ -55,6 +55,34 @@ void add_tasks(RecalcTestZuvor& f, int count)
         f.task("Task " + std::to_string(i), 1 + i % 8);
 }
 
+// Projects of open tasks of 1 to hours hours (a project every perProject
+// entries), every dueEvery-th with a due date within dueDays days, a third
+// waiting for an earlier task, often of another project; the tasks made
+// (empty when one could not be).
+std::vector<ZuvorEntry*> add_projects(RecalcTestZuvor& f, int count, int perProject, int hours, int dueEvery,
+                                      int dueDays)
+{
+    std::vector<ZuvorEntry*> tasks;
+    ZuvorEntry* project = nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (i % perProject == 0) {
+            project = f.task("Project " + std::to_string(i / perProject), 0);
+            if (!project)
+                return {};
+            continue;
+        }
+        ZuvorEntry* e = f.task("Task " + std::to_string(i), 1 + i % hours, project);
+        if (!e)
+            return {};
+        if (i % dueEvery == 0)
+            e->get_due().set_due(date_now() + ZQDuration(dueEvery + 2 + i % dueDays, 0, 0));
+        if (i % 3 == 0 && !tasks.empty())
+            e->get_depend().add_dependency(tasks[static_cast<std::size_t>(i * 7) % tasks.size()]->id());
+        tasks.push_back(e);
+    }
+    return tasks;
+}
+
 // The live entries' ids, in list order.
 std::vector<int> live_ids(const Zuvor& zuvor)
 {
@@ -408,22 +436,8 @@ private slots:
             QVERIFY(gone);
             QCOMPARE(f.zuvor.delete_object(gone->id(), "Delete"), 0);
         } else if (fixture == "projects") {
-            std::vector<ZuvorEntry*> tasks;
-            ZuvorEntry* project = nullptr;
-            for (int i = 0; i < 1100; ++i) {
-                if (i % 50 == 0) {
-                    project = f.task("Project " + std::to_string(i / 50), 0);
-                    QVERIFY(project);
-                    continue;
-                }
-                ZuvorEntry* e = f.task("Task " + std::to_string(i), 1 + i % 16, project);
-                QVERIFY(e);
-                if (i % 5 == 0)
-                    e->get_due().set_due(date_now() + ZQDuration(7 + i % 200, 0, 0));
-                if (i % 3 == 0 && !tasks.empty())
-                    e->get_depend().add_dependency(tasks[static_cast<std::size_t>(i * 7) % tasks.size()]->id());
-                tasks.push_back(e);
-            }
+            const std::vector<ZuvorEntry*> tasks = add_projects(f, 1100, 50, 16, 5, 200);
+            QCOMPARE(tasks.size(), static_cast<std::size_t>(1078));
             QCOMPARE(f.zuvor.refresh(0), 0);
             QCOMPARE(f.manager().recalc_count(), 1);
             int planned = 0;
@@ -466,22 +480,7 @@ private slots:
         QFETCH(unsigned, seed);
         RecalcTestZuvor f;
         QVERIFY(f.load());
-        ZuvorEntry* project = nullptr;
-        std::vector<ZuvorEntry*> tasks;
-        for (int i = 0; i < 640; ++i) {
-            if (i % 40 == 0) {
-                project = f.task("Project " + std::to_string(i / 40), 0);
-                QVERIFY(project);
-                continue;
-            }
-            ZuvorEntry* e = f.task("Task " + std::to_string(i), 1 + i % 12, project);
-            QVERIFY(e);
-            if (i % 4 == 0)
-                e->get_due().set_due(date_now() + ZQDuration(5 + i % 60, 0, 0));
-            if (i % 3 == 0 && !tasks.empty())
-                e->get_depend().add_dependency(tasks[static_cast<std::size_t>(i * 7) % tasks.size()]->id());
-            tasks.push_back(e);
-        }
+        QCOMPARE(add_projects(f, 640, 40, 12, 4, 60).size(), static_cast<std::size_t>(624));
         QCOMPARE(f.zuvor.write_session("Tasks"), 0);
         QCOMPARE(f.zuvor.refresh(0), 0);
         QCOMPARE(f.zuvor.start_background(0), 0);
