@@ -9,6 +9,7 @@
 #include "ZQTestHome.h"
 #include "date/ZQDate.h"
 #include "date/ZQDuration.h"
+#include "db/ZQDBCompleteText.h"
 #include "db/ZQDBContainer.h"
 #include "db/ZQDatabase.h"
 #include "date/ZQDateNow.h"
@@ -112,6 +113,43 @@ int main(int argc, char** argv)
     if (error_is_failure(copy->refresh(0)))
         return 1;
     const double allocate = seconds_since(t0);
+    // The hand-over's way: the text in blocks, those of unchanged objects
+    // kept from the last time; the worker joins them.
+    double blocksFirst = 0;
+    double blocksAgain = 0;
+    double joining = 0;
+    {
+        ZQDBCompleteText blocks;
+        zuvor.forget_written_blocks();
+        t0 = Clock::now();
+        if (error_is_failure(zuvor.write_complete_blocks(blocks)))
+            return 1;
+        blocksFirst = seconds_since(t0);
+        std::vector<double> took;
+        for (int i = 0; i < 9; ++i) {
+            if (ZuvorEntry* entry = zuvor.get_root_entry(i * 37 % zuvor.root_entry_count()))
+                entry->set_summary("Renamed " + std::to_string(i));
+            t0 = Clock::now();
+            if (error_is_failure(zuvor.write_complete_blocks(blocks)))
+                return 1;
+            took.push_back(seconds_since(t0));
+        }
+        std::sort(took.begin(), took.end());
+        blocksAgain = took[took.size() / 2];
+        std::string joined;
+        t0 = Clock::now();
+        if (error_is_failure(blocks.join(joined)))
+            return 1;
+        joining = seconds_since(t0);
+        std::string plain;
+        if (error_is_failure(zuvor.write_complete(plain, 1)) || plain != joined) {
+            std::fprintf(stderr, "the joined blocks differ from the complete text\n");
+            return 1;
+        }
+    }
+    std::printf("  the text in blocks: %.1f ms with every block written, %.1f ms with one entry changed (median "
+                "of 9); joined on the worker in %.1f ms\n",
+                blocksFirst * 1000, blocksAgain * 1000, joining * 1000);
     std::printf("  %.1f MB of text\n", text.size() / 1e6);
     std::printf("  serialise %.3f s with %d writers, %.3f s with one (medians of 9), read the copy %.3f s, load "
                 "step and recalculation of the copy %.3f s\n",
@@ -199,10 +237,10 @@ int main(int argc, char** argv)
     std::printf("  the first adoption alone %.1f ms in %d slices, the update after it %.1f ms\n", adoptOnly * 1000,
                 slices, firstAfter * 1000);
     std::printf("  background cycle with adopting %.3f s\n", whole);
-    std::printf("  main thread blocked: the update that wrote the text %.1f ms (serialising alone %.1f ms), at most "
+    std::printf("  main thread blocked: the update that handed the text over %.1f ms (its blocks alone %.1f ms), at most "
                 "%.1f ms per update while the worker ran (%d updates), at most %.1f ms per update that took plans (%zu "
                 "updates); %d of %zu updates ran the entry passes over the changed subtrees only\n",
-                start * 1000, serialise * 1000, longestIdle * 1000, updates - static_cast<int>(adoptingUpdates.size()),
+                start * 1000, blocksAgain * 1000, longestIdle * 1000, updates - static_cast<int>(adoptingUpdates.size()),
                 adopting * 1000, adoptingUpdates.size(), partial, cycleUpdates.size());
     std::sort(cycleUpdates.begin(), cycleUpdates.end());
     std::printf("  every update of the cycle (%zu, with an edit before each): median %.1f ms, longest %.1f ms "

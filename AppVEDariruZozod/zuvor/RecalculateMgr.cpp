@@ -59,7 +59,6 @@ void RecalculateMgr::reset()
     m_stopThread = nullptr;
     m_startCounter = -1;
     m_lastHereCounter = -1;
-    m_lastTextSize = 0;
     m_entryPasses.forget();
 }
 
@@ -250,16 +249,8 @@ int RecalculateMgr::recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& wi
     pending->startCounter = m_startCounter;
     pending->startStructure = zuvor.last_structure_change();
     pending->userValues = zuvor.get_settings().user_values();
-    // The storage of the last text, which the worker handed back: its pages
-    // are mapped already. Room for the last text and some growth: the text
-    // is written in place.
-    {
-        ZQMutexLocker lock(&m_textMutex);
-        pending->text.swap(m_spareText);
-    }
-    pending->text.reserve(m_lastTextSize + m_lastTextSize / 8);
-    ZQ_CHECK(zuvor.write_complete(pending->text));
-    m_lastTextSize = pending->text.size();
+    // Only what changed since the last hand-over is written; the worker joins the blocks.
+    ZQ_CHECK(zuvor.write_complete_blocks(pending->text));
     {
         ZQMutexLocker lock(&m_textMutex);
         m_pendingText.swap(pending);
@@ -327,18 +318,13 @@ int RecalculateMgr::recalculate_copy(Pending& pending, ZQThread& thread, std::un
     copy->get_recalculate_mgr().set_worker_copy(&thread);
     // The worker never reads the parameter store the main thread writes.
     copy->get_settings().use_fixed_user_values(pending.userValues);
-    {
-        std::istringstream in(pending.text);
-        ZQ_CHECK(copy->read_file(in, false, false));
-    }
-    // The text's storage goes back for the next hand-over to write into.
+    ZQ_CHECK(pending.text.join(m_workerText));
+    // The blocks the zuvor no longer keeps go here, on this thread.
     pending.text.clear();
     {
-        ZQMutexLocker lock(&m_textMutex);
-        if (pending.text.capacity() > m_spareText.capacity())
-            m_spareText.swap(pending.text);
+        std::istringstream in(m_workerText);
+        ZQ_CHECK(copy->read_file(in, false, false));
     }
-    std::string().swap(pending.text);
     if (thread.stop_requested()) {
         copy.reset();
         return ZQErrC_ok;

@@ -7,10 +7,13 @@
 //
 // Two threads use the manager of the zuvor the user works with: the main
 // thread (every operation but run_worker) and the database thread
-// (run_worker). They share only the pending text (and the spare storage for
-// the next one), the parked result and the busy mark, each under its own mutex, and the checkers, which lock
-// themselves; no two of these locks are ever held at once. The manager of a
-// copy belongs to the worker alone.
+// (run_worker). They share only the pending text, the parked result and the
+// busy mark, each under its own mutex, and the checkers, which lock
+// themselves; no two of these locks are ever held at once. The pending text
+// comes in blocks the zuvor keeps too: they never change once written, and
+// the worker joins them into the text it reads. The manager of a copy
+// belongs to the worker alone.
+#include "db/ZQDBCompleteText.h"
 #include "db/ZQUpdateChecker.h"
 #include "thread/ZQMutex.h"
 #include "zuvor/ZuvorEntryPasses.h"
@@ -108,7 +111,7 @@ signals:
 private:
     // A text for the worker, with what the main thread knew when it wrote it.
     struct Pending {
-        std::string text;
+        ZQDBCompleteText text;
         std::int64_t startCounter = -1;
         std::int64_t startStructure = -1;
         ZuvorSettings::UserValues userValues;
@@ -143,8 +146,9 @@ private:
     ZQUpdateChecker m_needsCalendar;
     ZQUpdateChecker m_needsDisplay;
     std::unique_ptr<Pending> m_pendingText;
-    std::string m_spareText;
     ZQMutex m_textMutex;
+    // The worker's alone: the joined text, whose storage the next join reuses.
+    std::string m_workerText;
     std::unique_ptr<Result> m_result;
     // The result whose plans are being taken (the main thread's alone), and
     // the position of the next top-level entry to take.
@@ -168,7 +172,6 @@ private:
     // worker's result from before it is older than the plans in place.
     std::int64_t m_lastHereCounter = -1;
     bool m_recalcCopy = false;
-    std::size_t m_lastTextSize = 0;
     ZuvorEntryPasses m_entryPasses;
 };
 

@@ -8,6 +8,9 @@
 #include "object/ZQSrlObject.h"
 #include "object/ZQSrlValue.h"
 #include "zuvor/EntryBaseline.h"
+#include "zuvor/EntryDepend.h"
+#include "zuvor/EntryPlan.h"
+#include "zuvor/EntrySpent.h"
 #include "zuvor/EntryTime.h"
 #include "zuvor/RecalculateMgr.h"
 #include "zuvor/Resource.h"
@@ -19,6 +22,8 @@
 #include "zuvor/ZuvorSettings.h"
 
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -325,6 +330,75 @@ ResourceCalendar& Zuvor::edit_calendar()
 {
     mark_modified(ZQ_HERE, true);
     return impl->m_calendar;
+}
+
+namespace {
+
+// A running digest of values, each mixed in whole.
+struct StateDigest {
+    std::uint64_t value = 1469598103934665603ULL;
+    void add(std::uint64_t v)
+    {
+        value ^= v + 0x9e3779b97f4a7c15ULL + (value << 6) + (value >> 2);
+    }
+    void add(double v)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    }
+    void add(const ZQDuration& d)
+    {
+        add(static_cast<std::uint64_t>(static_cast<std::int64_t>(d.days()) * 86400 + d.seconds()));
+        add(static_cast<std::uint64_t>(d.micro()));
+    }
+    void add(const ZQDate& d)
+    {
+        add(static_cast<std::uint64_t>(d.year()) << 32 | static_cast<std::uint32_t>(d.day_of_year()));
+        add(static_cast<std::uint64_t>(d.seconds()) << 32 | static_cast<std::uint32_t>(d.micro()));
+    }
+    void add(const ZQDateSlot& s)
+    {
+        add(s.start());
+        add(s.end());
+    }
+    void add(const ZQProgress& p)
+    {
+        add(p.duration());
+        add(p.completed());
+        add(p.percent());
+    }
+};
+
+} // namespace
+
+std::uint64_t Zuvor::unstamped_state(const ZQDBObject& object) const
+{
+    const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(&object);
+    if (!e)
+        return 0;
+    StateDigest d;
+    d.add(e->duration_pair().orig);
+    d.add(e->start_pair().orig);
+    d.add(e->due_pair().orig);
+    d.add(e->time_pair().orig);
+    d.add(e->priority_pair().orig);
+    d.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(e->person_pair().orig)) << 32 |
+          static_cast<std::uint32_t>(e->time_type_pair().orig));
+    const EntryBaseline& baseline = e->get_baseline();
+    d.add(baseline.get_duration_orig());
+    d.add(baseline.get_start_end_orig());
+    const EntryDepend& depend = e->get_depend();
+    d.add(static_cast<std::uint64_t>(depend.dependency_count()) << 32 | static_cast<std::uint32_t>(depend.title_count()));
+    for (int i = 0; i < depend.dependency_count(); ++i)
+        d.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(depend.get_dependency_id(i))));
+    for (int i = 0; i < depend.title_count(); ++i)
+        d.add(static_cast<std::uint64_t>(std::hash<std::string>()(depend.get_dependency_title(i))));
+    d.add(static_cast<std::uint64_t>(e->get_spent().get_sessions().count()) << 32 |
+          static_cast<std::uint32_t>(e->get_plan().get_planned().count()));
+    d.add(static_cast<std::uint64_t>(static_cast<unsigned char>(e->state())) << 32 |
+          static_cast<std::uint32_t>(e->links().size()));
+    return d.value;
 }
 
 } // namespace ZQTarvel

@@ -378,6 +378,8 @@ void ZQDBObject::mark_modified(const std::string& location, bool now)
 {
     if (impl->m_suppressMark) {
         impl->m_suppressMark = false;
+        if (impl->m_database)
+            impl->m_database->note_unstamped(*this);
         return;
     }
     if (now)

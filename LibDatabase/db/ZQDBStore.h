@@ -22,6 +22,8 @@ public:
     // The object took a fresh change stamp: the database keeps a list of
     // these, so a commit need not look at every object.
     virtual void note_stamp(const ZQDBObject& object) { (void)object; }
+    // The object changed without a stamp (its mark was suppressed).
+    virtual void note_unstamped(const ZQDBObject& object) { (void)object; }
     // The object holds variables or asks for their update: the database
     // keeps these, so the update after an edit need not visit every object.
     virtual void note_variables(const ZQDBObject& object) { (void)object; }

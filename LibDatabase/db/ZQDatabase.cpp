@@ -175,6 +175,7 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_query.clear();
     d.m_note.clear();
     d.m_object.clear();
+    d.m_keptBlocks.clear();
     d.m_unlikeFiles = false;
     d.m_uniqueId = 0;
     d.m_lastFullWrite = 0;
@@ -279,6 +280,8 @@ int ZQDatabase::enter_object(ZQDBObject* object)
     if (!object)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
     impl->m_object.add(object, object->id());
+    // What was written under the id is another object's.
+    forget_written_block(object->id());
     // It may carry a stamp from before it came.
     if (object->is_newer_than(impl->m_stampedSince))
         note_stamp(*object);
@@ -533,6 +536,8 @@ int ZQDatabase::variable_values(const std::string& name, std::vector<std::string
 int ZQDatabase::replace_id_everywhere(int oldId, int newId)
 {
     impl->m_unlikeFiles = true;
+    // The references change without stamps.
+    forget_written_blocks();
     for (int i = 0; i < impl->m_object.count(); ++i)
         if (ZQDBObject* o = impl->m_object.get(i))
             o->replace_id(oldId, newId);

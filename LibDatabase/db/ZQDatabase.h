@@ -19,6 +19,7 @@ namespace ZQTarvel {
 
 class ZQActionMgr;
 class ZQDBChecker;
+class ZQDBCompleteText;
 class ZQDBIndex;
 class ZQDBScript;
 class ZQExternalDB;
@@ -108,6 +109,7 @@ public:
     int group_number() const override;
     void note_change(const ZQDBObject& object) override { stamp_structure_change(object); }
     void note_stamp(const ZQDBObject& object) override;
+    void note_unstamped(const ZQDBObject& object) override;
     void note_variables(const ZQDBObject& object) override;
     // Objects are copied in the data version of the loaded file.
     int write_option() const override { return app_file_version(); }
@@ -216,6 +218,24 @@ public:
     int write_complete(std::string& text, int writers = 0);
     // The writers write_complete takes by default.
     static int complete_writers();
+    // The complete text in pieces, for another thread to join: the blocks
+    // of objects that kept their stamps since the last call are those of
+    // then (shared, never changed); only the others are written again, by
+    // that many threads as write_complete. The joined text equals
+    // write_complete's.
+    int write_complete_blocks(ZQDBCompleteText& out, int writers = 0);
+    // A digest of what an object's stored text holds that its database's
+    // own passes change without a stamp (0: nothing): a kept block is used
+    // again only while the digest is the same.
+    virtual std::uint64_t unstamped_state(const ZQDBObject& object) const
+    {
+        (void)object;
+        return 0;
+    }
+    // An object's text changed without a stamp: its kept block (or every
+    // one) is written again next time.
+    void forget_written_block(int id);
+    void forget_written_blocks();
     // Adds what the stream holds to the database.
     int read_file(std::istream& in, bool sessionFile, bool skipSaved);
     // Finds (check) or deletes (clean) what an interrupted session left beside the file.
@@ -476,6 +496,10 @@ private:
     int take_objects_of(ZQDatabase& other);
     // Whether a re-application may take its one pass.
     bool specs_only_refresh() const;
+    // The first lines of a complete text or of a session's start.
+    int write_text_start(std::ostream& out);
+    // The objects a complete text holds, in order.
+    void complete_objects(std::vector<ZQDBObject*>& objects) const;
 };
 
 } // namespace ZQTarvel

@@ -1,6 +1,7 @@
 // ZQDatabase: the data file: its companion files, reading and writing its text, leftovers, close and relink.
 #include "db/ZQDatabase.h"
 #include "db/ZQDatabaseImpl.h"
+#include "db/ZQDBCompleteText.h"
 
 #include "application/ZQApplication.h"
 #include "db/ZQDBPaths.h"
@@ -23,6 +24,8 @@
 #endif
 
 #include <deque>
+#include <functional>
+#include <unordered_map>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -33,65 +36,64 @@ namespace ZQTarvel {
 
 namespace {
 
-// The object blocks of a complete text, in order. With several parts the
-// list is cut into runs of equal length: the caller writes the first straight
-// on, each other run is written on a thread of its own into a text of its
-// own (kept in spare for the next time, so its pages are mapped already), and
-// those texts follow in order: the same bytes as one writer. The caller waits
-// for the threads, so nothing changes the objects meanwhile; what serialising
+// Runs write(first, end, part) over [0, count) cut into runs of equal
+// length, at least 256 items each and parts at most: the first run on the
+// calling thread, each other on a thread of its own. The caller waits for
+// the threads, so nothing changes the objects meanwhile; what serialising
 // reads of the shared tables is read only, and its buffers are per thread.
-int write_object_blocks(const std::vector<ZQDBObject*>& objects, std::ostream& o, int version, int parts,
-                        std::vector<std::string>& spare)
+// Each run's status goes to its place in statuses.
+void in_parts(std::size_t count, int parts, std::vector<int>& statuses,
+              const std::function<int(std::size_t, std::size_t, int)>& write)
 {
-    const std::size_t count = objects.size();
     const std::size_t minimum = 256;
     parts = std::max(1, std::min<int>(parts, static_cast<int>(count / minimum)));
     auto run_end = [count, parts](int k) {
         return count * static_cast<std::size_t>(k) / static_cast<std::size_t>(parts);
     };
-    struct Run {
-        std::size_t first = 0;
-        std::size_t end = 0;
-        ZQStringOStream text;
-        int status = ZQErrC_ok;
-    };
-    std::vector<std::unique_ptr<Run>> runs;
-    spare.resize(std::max<std::size_t>(spare.size(), static_cast<std::size_t>(parts)));
-    for (int k = 1; k < parts; ++k) {
-        std::unique_ptr<Run> run(new Run);
-        run->first = run_end(k);
-        run->end = run_end(k + 1);
-        run->text.text().swap(spare[k]);
-        run->text.text().clear();
-        runs.push_back(std::move(run));
-    }
-    auto write_run = [&objects, version](Run& run) {
-        for (std::size_t i = run.first; i < run.end && !error_is_failure(run.status); ++i)
-            run.status = zq_write_tagged_object("O:", *objects[i], run.text, version);
-    };
+    statuses.assign(static_cast<std::size_t>(parts), ZQErrC_ok);
     std::vector<std::thread> helpers;
-    for (std::unique_ptr<Run>& run : runs)
-        helpers.emplace_back(write_run, std::ref(*run));
-    int status = ZQErrC_ok;
-    for (std::size_t i = 0; i < run_end(1) && !error_is_failure(status); ++i)
-        status = zq_write_tagged_object("O:", *objects[i], o, version);
+    for (int k = 1; k < parts; ++k)
+        helpers.emplace_back([&, k] { statuses[k] = write(run_end(k), run_end(k + 1), k); });
+    statuses[0] = write(0, run_end(1), 0);
     for (std::thread& helper : helpers)
         helper.join();
-    for (std::size_t k = 0; k < runs.size() && !error_is_failure(status); ++k) {
+}
+
+// The object blocks of a complete text, in order. With several parts the
+// caller writes the first run straight on, each other run is written into a
+// text of its own (kept in spare for the next time, so its pages are mapped
+// already), and those texts follow in order: the same bytes as one writer.
+int write_object_blocks(const std::vector<ZQDBObject*>& objects, std::ostream& o, int version, int parts,
+                        std::vector<std::string>& spare)
+{
+    std::vector<ZQStringOStream> texts(static_cast<std::size_t>(std::max(1, parts)));
+    spare.resize(std::max(spare.size(), texts.size()));
+    for (std::size_t k = 1; k < texts.size(); ++k) {
+        texts[k].text().swap(spare[k]);
+        texts[k].text().clear();
+    }
+    std::vector<int> statuses;
+    in_parts(objects.size(), parts, statuses, [&](std::size_t first, std::size_t end, int part) {
+        std::ostream& out = part == 0 ? o : texts[static_cast<std::size_t>(part)];
+        int status = ZQErrC_ok;
+        for (std::size_t i = first; i < end && !error_is_failure(status); ++i)
+            status = zq_write_tagged_object("O:", *objects[i], out, version);
+        return status;
+    });
+    if (error_is_failure(statuses[0]))
+        return error_add_context(ZQ_HERE);
+    for (std::size_t k = 1; k < statuses.size(); ++k) {
         // A helper's own report stays on its thread; this one says where.
-        if (error_is_failure(runs[k]->status))
+        if (error_is_failure(statuses[k]))
             return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
-        const std::string& text = runs[k]->text.text();
+        const std::string& text = texts[k].text();
         o.write(text.data(), static_cast<std::streamsize>(text.size()));
         if (!o.good())
             return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
-        runs[k]->text.text().swap(spare[k + 1]);
+        texts[k].text().swap(spare[k]);
     }
-    if (error_is_failure(status))
-        return error_add_context(ZQ_HERE);
     return ZQErrC_ok;
 }
-
 
 // Whether an object block may be the record of one of the ids (ascending) or
 // the database's own: its head names the database's class, or a line of its
@@ -231,6 +233,127 @@ int ZQDatabase::write_complete(std::string& text, int writers)
     return ZQErrC_ok;
 }
 
+int ZQDatabase::write_text_start(std::ostream& o)
+{
+    o << MagicLine << '\n';
+    if (!o.good())
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
+    ZQ_CHECK(zq_write_tagged_format(VersionKey, o, "%d", impl->m_databaseFileVersion));
+    ZQ_CHECK(zq_write_tagged_format(ClosingAnnounceKey, o, "%d", 1));
+    return ZQErrC_ok;
+}
+
+void ZQDatabase::complete_objects(std::vector<ZQDBObject*>& objects) const
+{
+    const Impl& d = *impl;
+    // A deleted object stays in the file for a week after its deletion.
+    const ZQDate cutOff = date_from_text("now +-1 Week");
+    objects.clear();
+    objects.reserve(static_cast<std::size_t>(d.m_object.count()));
+    for (int i = 0; i < d.m_object.count(); ++i) {
+        ZQDBObject* obj = d.m_object.get(i);
+        if (obj && !(obj->state() == 'D' && obj->modify_time() < cutOff))
+            objects.push_back(obj);
+    }
+}
+
+int ZQDatabase::write_complete_blocks(ZQDBCompleteText& out, int writers)
+{
+    Impl& d = *impl;
+    out.clear();
+    if (d.m_readOnly)
+        return refuse_read_only(ZQ_HERE);
+    register_class();
+    const int version = d.m_appFileVersion;
+    if (version != d.m_keptBlocksVersion) {
+        d.m_keptBlocks.clear();
+        d.m_keptBlocksVersion = version;
+    }
+    {
+        ZQStringOStream head;
+        ZQ_CHECK(write_text_start(head));
+        ZQ_CHECK(zq_write_tagged_object("O:", *this, head, version));
+        out.head.swap(head.text());
+        out.headBlocks = 1;
+    }
+    std::vector<ZQDBObject*> objects;
+    complete_objects(objects);
+    out.blocks.resize(objects.size());
+    // Objects that carry children or hold variables are written every
+    // time: a child or a derived value may change without the holder's stamp.
+    const auto keepable = [&d](const ZQDBObject& object) {
+        return object.child_count() == 0 && !d.m_variableIds.count(object.id());
+    };
+    std::vector<std::size_t> stale;
+    std::vector<char> keep(objects.size(), 0);
+    std::vector<std::uint64_t> digests(objects.size(), 0);
+    std::size_t keepers = 0;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const ZQDBObject& object = *objects[i];
+        keep[i] = keepable(object) ? 1 : 0;
+        keepers += static_cast<std::size_t>(keep[i]);
+        if (keep[i])
+            digests[i] = unstamped_state(object);
+        const auto found = keep[i] ? d.m_keptBlocks.find(object.id()) : d.m_keptBlocks.end();
+        if (found != d.m_keptBlocks.end() && found->second.object == &object &&
+            found->second.stamp == object.last_update() && found->second.digest == digests[i])
+            out.blocks[i] = found->second.text;
+        else
+            stale.push_back(i);
+    }
+    std::vector<int> statuses;
+    in_parts(stale.size(), writers > 0 ? writers : complete_writers(), statuses,
+             [&](std::size_t first, std::size_t end, int) {
+                 ZQStringOStream text;
+                 for (std::size_t k = first; k < end; ++k) {
+                     text.reset();
+                     const std::size_t i = stale[k];
+                     ZQ_CHECK(zq_write_tagged_object("O:", *objects[i], text, version));
+                     out.blocks[i] = std::make_shared<const std::string>(text.text());
+                 }
+                 return ZQErrC_ok;
+             });
+    for (std::size_t k = 0; k < statuses.size(); ++k)
+        if (error_is_failure(statuses[k])) {
+            out.clear();
+            d.m_keptBlocks.clear();
+            return k == 0 ? error_add_context(ZQ_HERE)
+                          : error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
+        }
+    for (std::size_t i : stale) {
+        const ZQDBObject& object = *objects[i];
+        if (keep[i])
+            d.m_keptBlocks[object.id()] = Impl::KeptBlock{&object, object.last_update(), digests[i], out.blocks[i]};
+        else
+            d.m_keptBlocks.erase(object.id());
+    }
+    // Objects gone from the text: only those of this text keep their blocks.
+    if (d.m_keptBlocks.size() > keepers) {
+        std::unordered_map<int, Impl::KeptBlock> kept;
+        kept.reserve(keepers);
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (keep[i])
+                kept[objects[i]->id()] = d.m_keptBlocks[objects[i]->id()];
+        d.m_keptBlocks.swap(kept);
+    }
+    return ZQErrC_ok;
+}
+
+void ZQDatabase::forget_written_block(int id)
+{
+    impl->m_keptBlocks.erase(id);
+}
+
+void ZQDatabase::note_unstamped(const ZQDBObject& object)
+{
+    forget_written_block(object.id());
+}
+
+void ZQDatabase::forget_written_blocks()
+{
+    impl->m_keptBlocks.clear();
+}
+
 int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation)
 {
     Impl& d = *impl;
@@ -248,13 +371,8 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
     };
     // The header block names the concrete class.
     register_class();
-    if (since == 0 || sessionStart) {
-        o << MagicLine << '\n';
-        if (!o.good())
-            return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
-        ZQ_CHECK(zq_write_tagged_format(VersionKey, o, "%d", d.m_databaseFileVersion));
-        ZQ_CHECK(zq_write_tagged_format(ClosingAnnounceKey, o, "%d", 1));
-    }
+    if (since == 0 || sessionStart)
+        ZQ_CHECK(write_text_start(o));
     if (!operation.empty() && since > 0) {
         d.m_appRelease = release_text();
         std::string label;
@@ -278,20 +396,13 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
     const bool listed = since > 0 && objects_changed_since(since, changed);
     for (size_t k = 0; listed && k < changed.size(); ++k)
         ZQ_CHECK(write_object(*changed[k], version));
-    // A deleted object stays in the file for a week after its deletion.
-    const ZQDate cutOff = date_from_text("now +-1 Week");
     std::vector<ZQDBObject*> written;
-    for (int i = 0; !listed && i < d.m_object.count(); ++i) {
+    if (since == 0)
+        complete_objects(written);
+    for (int i = 0; !listed && since != 0 && i < d.m_object.count(); ++i) {
         ZQDBObject* obj = d.m_object.get(i);
-        if (!obj)
-            continue;
-        if (since == 0) {
-            if (obj->state() == 'D' && obj->modify_time() < cutOff)
-                continue;
-        } else if (since > 0 && !obj->is_newer_than(since)) {
-            continue;
-        }
-        written.push_back(obj);
+        if (obj && (since < 0 || obj->is_newer_than(since)))
+            written.push_back(obj);
     }
     ZQ_CHECK(write_object_blocks(written, o, version, since == 0 ? d.m_writeParts : 1, d.m_writeSpare));
     blocks += static_cast<int>(written.size());
@@ -471,6 +582,7 @@ int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSa
                 d.m_appFileVersion = db->impl->m_appFileVersion;
             header.swap(text);
         } else if (ZQDBObject* existing = d.m_object.lookup(id)) {
+            forget_written_block(id);
             ZQ_CHECK(zq_read_object_text(text, *existing, d.m_appFileVersion));
         } else {
             owned.release();
@@ -597,6 +709,7 @@ int ZQDatabase::close_keeping_lock()
     // The containers only index objects that the list is about to delete.
     ZQ_CHECK(clear_containers());
     d.m_object.clear();
+    d.m_keptBlocks.clear();
     d.m_unlikeFiles = false;
     restart_stamp_list(INT64_MAX);
     d.m_isLoaded = false;

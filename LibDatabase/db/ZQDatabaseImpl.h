@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <functional>
 #include <vector>
@@ -101,6 +102,17 @@ struct ZQDatabase::Impl {
     // in-memory text for the recalculation copy uses more than one.
     int m_writeParts = 1;
     std::vector<std::string> m_writeSpare;
+    // The object blocks of the last text in pieces, by object id: one is
+    // used again while its object is the same and holds the same stamp.
+    // Changes that take no stamp drop the block (or all of them).
+    struct KeptBlock {
+        const ZQDBObject* object = nullptr;
+        std::int64_t stamp = -1;
+        std::uint64_t digest = 0;
+        std::shared_ptr<const std::string> text;
+    };
+    std::unordered_map<int, KeptBlock> m_keptBlocks;
+    int m_keptBlocksVersion = -1;
     std::string m_noteURL;
     ZQCondVar m_wakeCondition;
     bool m_updatePending = false;

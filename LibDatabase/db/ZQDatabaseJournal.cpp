@@ -608,6 +608,8 @@ int ZQDatabase::Impl::finish_rebuild(ZQDatabase& db, const ZQDatabase& scratch, 
         m_uniqueId = scratch.impl->m_uniqueId;
     m_isLoaded = true;
     ZQ_CHECK(db.relink());
+    // Stamps are set back below: a stamp no longer tells a change.
+    db.forget_written_blocks();
     db.ZQDBObject::mark_modified(ZQ_HERE, true);
     for (int i = 0; i < m_object.count(); ++i) {
         ZQDBObject* o = m_object.get(i);

@@ -566,6 +566,7 @@ int ZQDatabase::merge_from_copy(ZQDatabase& copy, int& added, int& updated, int&
         ZQ_CHECK(d.m_object.replace_at(index, fresh));
         // It carries the copy's stamps: the files may not hold it.
         d.m_unlikeFiles = true;
+        forget_written_block(fresh->id());
         ZQDBObject* parent = find_object(fresh->parent_id());
         fresh->bind(parent ? parent : this, this);
         note_stamp(*fresh);

@@ -1,6 +1,7 @@
 #include "RecalcTestZuvor.h"
 #include "db/ZQDBCheckItem.h"
 #include "db/ZQDBChecker.h"
+#include "db/ZQDBCompleteText.h"
 #include "db/ZQDBScript.h"
 #include "db/ZQScriptTrust.h"
 #include "db/ZQUpdateCounter.h"
@@ -9,15 +10,21 @@
 #include "date/ZQDuration.h"
 #include "log/ZQErrCodes.h"
 #include "dateset/ZQDateSet.h"
+#include "zuvor/EntryBaseline.h"
 #include "zuvor/EntryDepend.h"
 #include "zuvor/EntryDue.h"
 #include "zuvor/EntryPlan.h"
+#include "zuvor/EntryProperties.h"
 #include "zuvor/RecalculateMgr.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -46,6 +53,156 @@ void add_tasks(RecalcTestZuvor& f, int count)
 {
     for (int i = 0; i < count; ++i)
         f.task("Task " + std::to_string(i), 1 + i % 8);
+}
+
+// Projects of open tasks of 1 to hours hours (a project every perProject
+// entries), every dueEvery-th with a due date within dueDays days, a third
+// waiting for an earlier task, often of another project; the tasks made
+// (empty when one could not be).
+std::vector<ZuvorEntry*> add_projects(RecalcTestZuvor& f, int count, int perProject, int hours, int dueEvery,
+                                      int dueDays)
+{
+    std::vector<ZuvorEntry*> tasks;
+    ZuvorEntry* project = nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (i % perProject == 0) {
+            project = f.task("Project " + std::to_string(i / perProject), 0);
+            if (!project)
+                return {};
+            continue;
+        }
+        ZuvorEntry* e = f.task("Task " + std::to_string(i), 1 + i % hours, project);
+        if (!e)
+            return {};
+        if (i % dueEvery == 0)
+            e->get_due().set_due(date_now() + ZQDuration(dueEvery + 2 + i % dueDays, 0, 0));
+        if (i % 3 == 0 && !tasks.empty())
+            e->get_depend().add_dependency(tasks[static_cast<std::size_t>(i * 7) % tasks.size()]->id());
+        tasks.push_back(e);
+    }
+    return tasks;
+}
+
+// The live entries' ids, in list order.
+std::vector<int> live_ids(const Zuvor& zuvor)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < zuvor.object_count(); ++i)
+        if (const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(zuvor.object_at(i)))
+            if (e->state() != 'D')
+                ids.push_back(e->id());
+    return ids;
+}
+
+// The first line where two texts part, for the failure message.
+std::string first_difference(const std::string& got, const std::string& want)
+{
+    if (got == want)
+        return std::string();
+    std::size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at])
+        ++at;
+    const std::size_t from = got.rfind('\n', at > 0 ? at - 1 : 0);
+    const std::size_t start = from == std::string::npos ? 0 : from + 1;
+    return "at byte " + std::to_string(at) + "\ngot:  " + got.substr(start, 160) + "\nwant: " + want.substr(start, 160);
+}
+
+// The changes a session makes, each committed as the screens commit them:
+// values in an edit, fields set and committed, dependencies, moves, adds,
+// deletes, merges, renumbers, undo and redo, planning here and in the
+// background (the plans taken back), the zuvor's settings and a spec.
+enum Change {
+    EditValues,
+    SetFields,
+    DependOn,
+    MoveUnder,
+    AddEntry,
+    DeleteEntry,
+    MergeEntries,
+    RenumberEntry,
+    Undo,
+    Redo,
+    PlanHere,
+    PlanInBackground,
+    UpdateEntries,
+    Settings,
+    SpecValue,
+    ChangeCount
+};
+
+int make_change(RecalcTestZuvor& f, int change, int a, int b, int n)
+{
+    Zuvor& z = f.zuvor;
+    ZuvorEntry* first = z.find_entry(a);
+    ZuvorEntry* second = z.find_entry(b);
+    const std::string name = "Change " + std::to_string(n);
+    switch (change) {
+    case EditValues:
+        ZQ_CHECK(z.begin_edit(a, false, -1));
+        first->set_summary("Edited " + std::to_string(n));
+        first->get_due().set_due(date_now() + ZQDuration(2 + n % 20, 0, 0));
+        first->duration_pair().orig.set_duration(ZQDuration(1800 * (1 + n % 9)));
+        return z.finish_edit(a, name);
+    case SetFields:
+        first->set_text("Text " + std::to_string(n));
+        first->get_properties().set_report(n % 2 == 0);
+        return z.write_session(name);
+    case DependOn:
+        if (a == b || z.is_descendant(b, a) || z.is_descendant(a, b))
+            return ZQErrC_ok;
+        second->get_depend().add_dependency(a);
+        return z.write_session(name);
+    case MoveUnder:
+        if (a == b || z.is_descendant(b, a))
+            return ZQErrC_ok;
+        ZQ_CHECK(z.reparent_object(first, n % 3 == 0 ? static_cast<ZQDBObject*>(&z) : second, ZuvorEntryTag));
+        return z.write_session(name);
+    case AddEntry:
+        return f.task("Added " + std::to_string(n), 1 + n % 5, n % 3 == 0 ? nullptr : first) ? z.write_session(name)
+                                                                                          : ZQErrC_Error;
+    case DeleteEntry:
+        return z.delete_object(a, name);
+    case MergeEntries:
+        if (a == b || z.is_descendant(b, a) || z.is_descendant(a, b))
+            return ZQErrC_ok;
+        ZQ_CHECK(z.merge_objects(a, b));
+        return z.write_session(name);
+    case RenumberEntry:
+        ZQ_CHECK(z.renumber_object(first, 90000 + n));
+        return z.write_session(name);
+    case Undo:
+        return z.can_undo() ? z.undo() : ZQErrC_ok;
+    case Redo:
+        return z.can_redo() ? z.redo() : ZQErrC_ok;
+    case PlanHere:
+        return z.recalculate_now();
+    case PlanInBackground: {
+        // The hand-over, the run on the database thread, the plans taken back in slices.
+        z.mark_for_recalculation(false, false, false, true);
+        ZQ_CHECK(z.refresh(0));
+        for (int wait = 0; wait < 3000 && !f.manager().has_result(); ++wait)
+            QThread::msleep(10);
+        if (!f.manager().has_result())
+            return ZQErrC_Error;
+        do
+            ZQ_CHECK(z.refresh(0));
+        while (f.manager().is_adopting() || f.manager().has_result());
+        return ZQErrC_ok;
+    }
+    case UpdateEntries:
+        return z.refresh_entries(n % 2 == 0);
+    case Settings:
+        z.get_settings().set_work_hours(6 + n % 4);
+        z.get_settings().set_lookahead(n % 2 == 0 ? "6 Weeks" : "");
+        return z.write_session(name);
+    case SpecValue:
+        ZQ_CHECK(z.define_spec("Spec_" + std::to_string(n), "$<Size> = init(\"1\");\n", true));
+        ZQ_CHECK(z.resolve_specs(false));
+        ZQ_CHECK(first->set_variable("Code", "C-" + std::to_string(n)));
+        return z.write_session(name);
+    default:
+        return ZQErrC_Error;
+    }
 }
 
 int unrelated_code = error_register_code("ZQErrC_TestFinding", "A finding of another checker.");
@@ -279,22 +436,8 @@ private slots:
             QVERIFY(gone);
             QCOMPARE(f.zuvor.delete_object(gone->id(), "Delete"), 0);
         } else if (fixture == "projects") {
-            std::vector<ZuvorEntry*> tasks;
-            ZuvorEntry* project = nullptr;
-            for (int i = 0; i < 1100; ++i) {
-                if (i % 50 == 0) {
-                    project = f.task("Project " + std::to_string(i / 50), 0);
-                    QVERIFY(project);
-                    continue;
-                }
-                ZuvorEntry* e = f.task("Task " + std::to_string(i), 1 + i % 16, project);
-                QVERIFY(e);
-                if (i % 5 == 0)
-                    e->get_due().set_due(date_now() + ZQDuration(7 + i % 200, 0, 0));
-                if (i % 3 == 0 && !tasks.empty())
-                    e->get_depend().add_dependency(tasks[static_cast<std::size_t>(i * 7) % tasks.size()]->id());
-                tasks.push_back(e);
-            }
+            const std::vector<ZuvorEntry*> tasks = add_projects(f, 1100, 50, 16, 5, 200);
+            QCOMPARE(tasks.size(), static_cast<std::size_t>(1078));
             QCOMPARE(f.zuvor.refresh(0), 0);
             QCOMPARE(f.manager().recalc_count(), 1);
             int planned = 0;
@@ -320,6 +463,105 @@ private slots:
         std::ostringstream after;
         QCOMPARE(f.zuvor.write_file(after, 0, false, std::string()), 0);
         QVERIFY(after.str() == one.str());
+    }
+
+    // The hand-over's text in blocks, most of them kept from the last one:
+    // after every change of a seeded run, joined, it is byte for byte the
+    // complete text one writer gives.
+    void the_worker_text_follows_every_change_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("seed 1") << 1u;
+        QTest::newRow("seed 2") << 2u;
+        QTest::newRow("seed 3") << 3u;
+    }
+    void the_worker_text_follows_every_change()
+    {
+        QFETCH(unsigned, seed);
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        QCOMPARE(add_projects(f, 640, 40, 12, 4, 60).size(), static_cast<std::size_t>(624));
+        QCOMPARE(f.zuvor.write_session("Tasks"), 0);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        QCOMPARE(f.zuvor.start_background(0), 0);
+        std::mt19937 random(seed);
+        ZQDBCompleteText blocks;
+        std::string text;
+        std::vector<int> done(ChangeCount, 0);
+        for (int n = 0; n < 70; ++n) {
+            const std::vector<int> ids = live_ids(f.zuvor);
+            QVERIFY(ids.size() > 10);
+            const int change = static_cast<int>(random() % ChangeCount);
+            const int a = ids[random() % ids.size()];
+            const int b = ids[random() % ids.size()];
+            const QString label = QString("step %1 change %2").arg(n).arg(change);
+            QVERIFY2(!error_is_failure(make_change(f, change, a, b, n)), qPrintable(label));
+            ++done[static_cast<std::size_t>(change)];
+            // Now and then an update between, as the database manager runs them.
+            if (random() % 2 == 0)
+                QCOMPARE(f.zuvor.refresh(0), 0);
+            const int writers = 1 + static_cast<int>(random() % 3);
+            QCOMPARE(f.zuvor.write_complete_blocks(blocks, writers), 0);
+            QCOMPARE(blocks.join(text), 0);
+            std::ostringstream one;
+            QCOMPARE(f.zuvor.write_file(one, 0, false, std::string()), 0);
+            const std::string difference = first_difference(text, one.str());
+            QVERIFY2(difference.empty(), qPrintable(label + "\n" + QString::fromStdString(difference)));
+        }
+        // Every kind of change came, planning in the background too.
+        for (int change = 0; change < ChangeCount; ++change)
+            QVERIFY2(done[static_cast<std::size_t>(change)] > 0, qPrintable(QString("change %1").arg(change)));
+    }
+
+    // Only the blocks of what changed are written again: the edited entry,
+    // and its project, whose stored duration the entry passes roll up
+    // without a stamp; every other entry's block is the one of the last text.
+    void only_what_changed_is_written_again()
+    {
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        ZuvorEntry* project = f.task("Project", 0);
+        QVERIFY(project);
+        std::vector<ZuvorEntry*> tasks;
+        for (int i = 0; i < 300; ++i)
+            tasks.push_back(f.task("Task " + std::to_string(i), 1 + i % 5, i % 2 == 0 ? project : nullptr));
+        QVERIFY(tasks.back());
+        QCOMPARE(f.zuvor.write_session("Tasks"), 0);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        // The entries' blocks by the id each names.
+        const auto entry_blocks = [](const ZQDBCompleteText& text) {
+            std::map<int, const std::string*> blocks;
+            const std::string idLine = "\n!d+I!";
+            for (const std::shared_ptr<const std::string>& block : text.blocks) {
+                const std::size_t at = block->find(idLine);
+                if (block->compare(0, 15, "@O:\n{ZuvorEntry") == 0 && at != std::string::npos)
+                    blocks[std::atoi(block->c_str() + at + idLine.size())] = block.get();
+            }
+            return blocks;
+        };
+        ZQDBCompleteText first;
+        QCOMPARE(f.zuvor.write_complete_blocks(first), 0);
+        const std::map<int, const std::string*> before = entry_blocks(first);
+        QCOMPARE(before.size(), tasks.size() + 1);
+        ZuvorEntry* edited = tasks[10];
+        QCOMPARE(f.zuvor.begin_edit(edited->id(), false, -1), 0);
+        edited->duration_pair().orig.set_duration(ZQDuration(7 * 3600));
+        QCOMPARE(f.zuvor.finish_edit(edited->id(), "Edit"), 0);
+        QCOMPARE(f.zuvor.refresh(0), 0);
+        ZQDBCompleteText second;
+        QCOMPARE(f.zuvor.write_complete_blocks(second), 0);
+        const std::map<int, const std::string*> after = entry_blocks(second);
+        QCOMPARE(after.size(), before.size());
+        std::set<int> written;
+        for (const auto& block : after)
+            if (before.at(block.first) != block.second)
+                written.insert(block.first);
+        QCOMPARE(written, (std::set<int>{project->id(), edited->id()}));
+        std::string joined;
+        QCOMPARE(second.join(joined), 0);
+        std::ostringstream one;
+        QCOMPARE(f.zuvor.write_file(one, 0, false, std::string()), 0);
+        QVERIFY(joined == one.str());
     }
 
     // The adopted copy goes to the worker to be deleted (the update that
