@@ -399,6 +399,30 @@ private Q_SLOTS:
         QCOMPARE(task(1)->get_depend().dependency_count(), 1);
     }
 
+    // The panel's Close folds it away for good and offers Details again; the
+    // timesheet's close takes its tab away, once.
+    void panel_and_timesheet_close()
+    {
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        m_window->set_details_panel(true, false);
+        m_window->update_actions();
+        QVERIFY(m_window->details_shown());
+        QVERIFY(!m_window->actionDetails->isEnabled());
+        Q_EMIT m_window->entryDisplay->close_details();
+        QVERIFY(!m_window->details_shown());
+        QVERIFY(!m_window->details_wanted());
+        QVERIFY(m_window->actionDetails->isEnabled());
+
+        const int tabs = m_window->mainTab->count();
+        m_window->actionTimesheet->trigger();
+        QCOMPARE(m_window->mainTab->count(), tabs + 1);
+        Q_EMIT m_window->timesheet().closed();
+        QCOMPARE(m_window->mainTab->count(), tabs);
+        QCOMPARE(m_window->mainTab->indexOf(&m_window->timesheet()), -1);
+        Q_EMIT m_window->timesheet().closed();
+        QCOMPARE(m_window->mainTab->count(), tabs);
+    }
+
     // The notification list's choice becomes the selection, with no date.
     void notifications_select_and_fill()
     {

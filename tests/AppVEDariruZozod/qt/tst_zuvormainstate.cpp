@@ -449,6 +449,7 @@ private Q_SLOTS:
                  QIcon(":/images/32/LinkActive.png").pixmap(24).toImage());
         QVERIFY(!QIcon(":/images/32/LinkActive.png").pixmap(24).isNull());
         QVERIFY(w()->actionLink->icon().pixmap(24).toImage() != idle);
+        QTest::qWait(50);
         zq_save_screen(w(), "zuvormain_linking");
         w()->actionLink->trigger();
         w()->update_actions();
