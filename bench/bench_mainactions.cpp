@@ -110,52 +110,45 @@ int main(int argc, char** argv)
         window.actionViewPlanning, window.actionViewFocus,    window.actionFirstTask,   window.actionNextTask,
         window.actionPreviousTask, window.actionFirstPlan,    window.actionNextPlan,    window.actionDetails,
         window.actionCollapseTree, window.actionExpandTree,   window.actionPostponeDay, window.actionBaselineHours};
-    double worst = 0.0;
-    for (QAction* action : actions) {
-        window.set_selection(selected, ZQDate());
-        std::vector<double> one, oneCpu;
-        for (int r = 0; r < 5; ++r) {
-            const double c0 = bench_cpu_ms();
-            const auto start = BenchClock::now();
-            if (error_is_failure(window.run_action(action, false))) {
-                std::fprintf(stderr, "%s failed\n", action->objectName().toUtf8().constData());
-                return 1;
+    // Each action on the selection, runs times; false when one fails. The
+    // slowest run's wall and processor times are kept.
+    double worstWall = 0.0;
+    double worstCpu = 0.0;
+    auto time_actions = [&](bool update, int runs, const char* suffix) {
+        worstWall = 0.0;
+        worstCpu = 0.0;
+        for (QAction* action : actions) {
+            window.set_selection(selected, ZQDate());
+            std::vector<double> one, oneCpu;
+            for (int r = 0; r < runs; ++r) {
+                const double c0 = bench_cpu_ms();
+                const auto start = BenchClock::now();
+                if (error_is_failure(window.run_action(action, update))) {
+                    std::fprintf(stderr, "%s%s failed\n", action->objectName().toUtf8().constData(), suffix);
+                    return false;
+                }
+                one.push_back(bench_ms_since(start));
+                oneCpu.push_back(bench_cpu_ms() - c0);
+                qt.processEvents();
             }
-            one.push_back(bench_ms_since(start));
-            oneCpu.push_back(bench_cpu_ms() - c0);
-            qt.processEvents();
+            const std::string label = action->objectName().toStdString() + suffix;
+            print(label.c_str(), one, oneCpu);
+            worstWall = std::max(worstWall, *std::max_element(one.begin(), one.end()));
+            worstCpu = std::max(worstCpu, *std::max_element(oneCpu.begin(), oneCpu.end()));
         }
-        print(action->objectName().toUtf8().constData(), one, oneCpu);
-        const double max = *std::max_element(one.begin(), one.end());
-        worst = std::max(worst, max);
-    }
-    std::printf("slowest action: %.2f ms\n", worst);
+        return true;
+    };
+    if (!time_actions(false, 5, ""))
+        return 1;
+    std::printf("slowest action: %.2f ms (processor %.2f ms)\n", worstWall, worstCpu);
 
     // As a menu runs them, with the update step after each, while the
     // recalculation runs on the database thread: the main thread's share.
     if (error_is_failure(zuvor.start_background(0)))
         return 1;
-    double worstWall = 0.0;
-    double worstCpu = 0.0;
-    for (QAction* action : actions) {
-        window.set_selection(selected, ZQDate());
-        std::vector<double> one, oneCpu;
-        for (int r = 0; r < 3; ++r) {
-            const double c0 = bench_cpu_ms();
-            const auto start = BenchClock::now();
-            if (error_is_failure(window.run_action(action, true))) {
-                std::fprintf(stderr, "%s failed with the update\n", action->objectName().toUtf8().constData());
-                zuvor.stop_background();
-                return 1;
-            }
-            one.push_back(bench_ms_since(start));
-            oneCpu.push_back(bench_cpu_ms() - c0);
-            qt.processEvents();
-        }
-        const std::string label = action->objectName().toStdString() + " + update";
-        print(label.c_str(), one, oneCpu);
-        worstWall = std::max(worstWall, *std::max_element(one.begin(), one.end()));
-        worstCpu = std::max(worstCpu, *std::max_element(oneCpu.begin(), oneCpu.end()));
+    if (!time_actions(true, 3, " + update")) {
+        zuvor.stop_background();
+        return 1;
     }
     std::printf("slowest action with the update, recalculation in the background: %.2f ms (processor %.2f ms)\n",
                 worstWall, worstCpu);
