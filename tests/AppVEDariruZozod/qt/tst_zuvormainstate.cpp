@@ -411,7 +411,10 @@ private Q_SLOTS:
         QVERIFY(w()->activeBox->is_merged());
         QVERIFY(active->text().contains("Design the hull"));
         QCOMPARE(w()->entryDisplay->do_update_display(), int(ZQErrC_ok));
-        QTest::qWait(50);
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        // Once laid out the session's text shows whole.
+        QTRY_VERIFY(active->width() >= active->sizeHint().width());
         zq_save_screen(w(), "zuvormain_topbar");
     }
 
@@ -449,7 +452,9 @@ private Q_SLOTS:
                  QIcon(":/images/32/LinkActive.png").pixmap(24).toImage());
         QVERIFY(!QIcon(":/images/32/LinkActive.png").pixmap(24).isNull());
         QVERIFY(w()->actionLink->icon().pixmap(24).toImage() != idle);
-        QTest::qWait(50);
+        // Shown, so that the views take the width the closed panel left them.
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
         zq_save_screen(w(), "zuvormain_linking");
         w()->actionLink->trigger();
         w()->update_actions();
