@@ -1,7 +1,8 @@
 // The main window's action state and its named actions on a large planner
 // file: update_actions with 100 entries selected, then each action of the
 // binding that opens no dialog, run as a menu runs it but without the
-// update step that follows (that step is timed by bench_dbmanager).
+// update step that follows, then again with that step while the
+// recalculation runs on the database thread.
 //   QT_QPA_PLATFORM=offscreen bench_mainactions [entries] [runs]
 #include "BenchPlannerFile.h"
 #include "BenchTiming.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace ZQTarvel;
@@ -54,6 +56,10 @@ int main(int argc, char** argv)
     window.set_test_mode(true);
     if (error_is_failure(window.qt_actions().set_action_manager(&window)) || error_is_failure(window.build_tool_bars()))
         return 1;
+    // The tree's columns, as the start after a load sets them.
+    for (int kind = 0; kind < 9; ++kind)
+        window.treeView->add_column(kind, kind == 0);
+    window.treeView->setup_columns();
     window.resize(1431, 743);
     window.show();
     qt.processEvents();
@@ -104,27 +110,49 @@ int main(int argc, char** argv)
         window.actionViewPlanning, window.actionViewFocus,    window.actionFirstTask,   window.actionNextTask,
         window.actionPreviousTask, window.actionFirstPlan,    window.actionNextPlan,    window.actionDetails,
         window.actionCollapseTree, window.actionExpandTree,   window.actionPostponeDay, window.actionBaselineHours};
-    double worst = 0.0;
-    for (QAction* action : actions) {
-        window.set_selection(selected, ZQDate());
-        std::vector<double> one, oneCpu;
-        for (int r = 0; r < 5; ++r) {
-            const double c0 = bench_cpu_ms();
-            const auto start = BenchClock::now();
-            if (error_is_failure(window.run_action(action, false))) {
-                std::fprintf(stderr, "%s failed\n", action->objectName().toUtf8().constData());
-                return 1;
+    // Each action on the selection, runs times; false when one fails. The
+    // slowest run's wall and processor times are kept.
+    double worstWall = 0.0;
+    double worstCpu = 0.0;
+    auto time_actions = [&](bool update, int runs, const char* suffix) {
+        worstWall = 0.0;
+        worstCpu = 0.0;
+        for (QAction* action : actions) {
+            window.set_selection(selected, ZQDate());
+            std::vector<double> one, oneCpu;
+            for (int r = 0; r < runs; ++r) {
+                const double c0 = bench_cpu_ms();
+                const auto start = BenchClock::now();
+                if (error_is_failure(window.run_action(action, update))) {
+                    std::fprintf(stderr, "%s%s failed\n", action->objectName().toUtf8().constData(), suffix);
+                    return false;
+                }
+                one.push_back(bench_ms_since(start));
+                oneCpu.push_back(bench_cpu_ms() - c0);
+                qt.processEvents();
             }
-            one.push_back(bench_ms_since(start));
-            oneCpu.push_back(bench_cpu_ms() - c0);
-            qt.processEvents();
+            const std::string label = action->objectName().toStdString() + suffix;
+            print(label.c_str(), one, oneCpu);
+            worstWall = std::max(worstWall, *std::max_element(one.begin(), one.end()));
+            worstCpu = std::max(worstCpu, *std::max_element(oneCpu.begin(), oneCpu.end()));
         }
-        print(action->objectName().toUtf8().constData(), one, oneCpu);
-        const double max = *std::max_element(one.begin(), one.end());
-        worst = std::max(worst, max);
+        return true;
+    };
+    if (!time_actions(false, 5, ""))
+        return 1;
+    std::printf("slowest action: %.2f ms (processor %.2f ms)\n", worstWall, worstCpu);
+
+    // As a menu runs them, with the update step after each, while the
+    // recalculation runs on the database thread: the main thread's share.
+    if (error_is_failure(zuvor.start_background(0)))
+        return 1;
+    if (!time_actions(true, 3, " + update")) {
+        zuvor.stop_background();
+        return 1;
     }
-    std::printf("slowest action: %.2f ms\n", worst);
-    // Cut ends in the update step, as every action run from a menu does.
+    std::printf("slowest action with the update, recalculation in the background: %.2f ms (processor %.2f ms)\n",
+                worstWall, worstCpu);
+    // The update step alone, the recalculation still in the background.
     std::vector<double> step, stepCpu;
     for (int r = 0; r < 5; ++r) {
         const double c0 = bench_cpu_ms();
@@ -135,6 +163,25 @@ int main(int argc, char** argv)
         stepCpu.push_back(bench_cpu_ms() - c0);
     }
     print("update_now alone", step, stepCpu);
+    // Its parts: the zuvor's refresh pass and the window's redraw of the shown tab.
+    std::vector<double> pass, passCpu, redraw, redrawCpu;
+    for (int r = 0; r < 5; ++r) {
+        double c0 = bench_cpu_ms();
+        auto start = BenchClock::now();
+        if (error_is_failure(zuvor.refresh(0)))
+            return 1;
+        pass.push_back(bench_ms_since(start));
+        passCpu.push_back(bench_cpu_ms() - c0);
+        c0 = bench_cpu_ms();
+        start = BenchClock::now();
+        if (error_is_failure(window.do_update_display()))
+            return 1;
+        redraw.push_back(bench_ms_since(start));
+        redrawCpu.push_back(bench_cpu_ms() - c0);
+    }
+    print("refresh pass alone", pass, passCpu);
+    print("redraw alone", redraw, redrawCpu);
+    zuvor.stop_background();
     // Compact re-applies the specs to the whole file for each entry: timed on one.
     window.set_selection(selected.size() > 0 ? [&] {
         ZQIdList one;

@@ -590,8 +590,7 @@ int ZuvorMainQt::map_named_actions()
     const std::vector<const QAction*> ownSlot = {
         actionCut, actionCopy, actionPaste, actionPasteAs, actionDelete, actionEdit, actionEditEntry, actionComplete,
         actionPostpone, actionCreateChild, actionCreateSibling, actionStartSession, actionPlanTime,
-        actionMovePlanDown, actionCommandRun, actionCommandRunAll, actionCommandSkip, actionCommandClear,
-        actionImportTasks};
+        actionMovePlanDown, actionCommandRun, actionCommandRunAll, actionCommandSkip, actionCommandClear};
     const std::vector<std::pair<const char*, QAction*>> bound = {
         {N::Cut, actionCut},
         {N::Copy, actionCopy},

@@ -82,7 +82,6 @@ void ZuvorMainQt::connect_exchange()
     connect(actionSave, &QAction::triggered, this, &ZuvorMainQt::save_selected);
     connect(actionSaveAs, &QAction::triggered, this, &ZuvorMainQt::saveas_selected);
     connect(actionImportZuvor, &QAction::triggered, this, &ZuvorMainQt::import_selected);
-    connect(actionImportTasks, &QAction::triggered, this, &ZuvorMainQt::import_tasks);
     connect(actionExportEntries, &QAction::triggered, this, &ZuvorMainQt::export_selected);
     connect(actionVEDariruZozod, &QAction::triggered, this, &ZuvorMainQt::export_zuvor_selected);
     connect(actionVEDariruZozodApp, &QAction::triggered, this, &ZuvorMainQt::export_diaryapp_selected);

@@ -8,11 +8,14 @@
 #include "log/ZQError.h"
 #include "param/ZQParam.h"
 #include "qt/AdjustCompleteQt.h"
+#include "qt/EntryCommandQt.h"
+#include "qt/EntryDetailsQt.h"
 #include "qt/ZQDBClipboardQt.h"
 #include "qt/ZQMessageBoxQt.h"
 #include "qt/ZQQueryResultQt.h"
 #include "qt/ZuvorMainQt.h"
 #include "textstr/ZQTagValue.h"
+#include "zuvor/EntryCommand.h"
 #include "zuvor/EntryDepend.h"
 #include "zuvor/EntryProperties.h"
 #include "zuvor/Resource.h"
@@ -26,6 +29,8 @@
 #include "ZQTestSupport.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
@@ -81,6 +86,33 @@ private Q_SLOTS:
         QCOMPARE(mapper.action_name(m_window->actionNew), std::string());
     }
 
+    // The actions with slots of their own run their names there, never a
+    // second time through action_called; every other named action reaches it.
+    void named_actions_reach_action_called()
+    {
+        const QStringList ownSlot = {
+            "actionCut",         "actionCopy",          "actionPaste",       "actionPasteAs",
+            "actionDelete",      "actionEdit",          "actionEditEntry",   "actionComplete",
+            "actionPostpone",    "actionCreateChild",   "actionCreateSibling", "actionStartSession",
+            "actionPlanTime",    "actionMovePlanDown",  "actionCommandRun",  "actionCommandRunAll",
+            "actionCommandSkip", "actionCommandClear"};
+        QStringList connected;
+        QStringList wrong;
+        for (QAction* action : m_window->findChildren<QAction*>()) {
+            const bool named = !m_window->qt_actions().action_name(action).empty();
+            // A disconnect answers whether there was a connection to take away.
+            const bool reaches = QObject::disconnect(action, &QAction::triggered, m_window, &ZuvorMainQt::action_called);
+            if (reaches)
+                connected << action->objectName();
+            if (reaches != (named && !ownSlot.contains(action->objectName())))
+                wrong << action->objectName();
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+        QCOMPARE(connected.size(), 67);
+        QVERIFY(connected.contains("actionImportTasks"));
+        QVERIFY(connected.contains("actionStopSessionDetails"));
+    }
+
     void both_stop_session_actions_stop_data()
     {
         QTest::addColumn<QString>("action");
@@ -121,6 +153,38 @@ private Q_SLOTS:
         QCOMPARE(m_window->link_source(), -1);
     }
 
+    // The commands picked in the pane of the shown tab are the ones an action runs.
+    void picked_commands_come_from_the_shown_pane_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("run");
+        QTest::newRow("focus tab: the focus pane") << "focusTab" << 1;
+        QTest::newRow("week tab: the side pane") << "weekTab" << 0;
+        QTest::newRow("tree tab: the side pane") << "treeTab" << 0;
+    }
+
+    void picked_commands_come_from_the_shown_pane()
+    {
+        QFETCH(QString, tab);
+        QFETCH(int, run);
+        ZuvorEntry* e = task(0);
+        e->get_command().set_commands("Call,reminder:ring;Mail,reminder:write");
+        QCOMPARE(e->get_command().parse(), int(ZQErrC_ok));
+        m_window->mainTab->setCurrentWidget(m_window->findChild<QWidget*>(tab));
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        EntryDetailsQt* side = m_window->entryDisplay;
+        EntryDetailsQt* focus = m_window->Ui::ZuvorMainQt::focusWidget;
+        for (auto pick : {std::make_pair(side, 0), std::make_pair(focus, 1)}) {
+            pick.first->command_strip()->command_list()->clear_selection();
+            pick.first->command_strip()->command_list()->m_selected.add(ZQId(pick.second));
+        }
+        QCOMPARE(m_window->run_action(m_window->actionCommandRun, false), int(ZQErrC_ok));
+        QCOMPARE(e->get_command().parse(), int(ZQErrC_ok));
+        const auto& commands = e->get_command().get_commands();
+        QCOMPARE(commands.get(run)->is_executed(), true);
+        QCOMPARE(commands.get(1 - run)->is_executed(), false);
+    }
+
     void close_tab_waits_for_the_event()
     {
         m_window->mainTab->setCurrentWidget(m_window->weekTab);
@@ -159,6 +223,30 @@ private Q_SLOTS:
         QCOMPARE(m_window->complete_link(), int(ZQErrC_ok));
         QCOMPARE(m_window->link_source(), -1);
         QCOMPARE(task(1)->get_depend().dependency_count(), 0);
+    }
+
+    // A link whose commit fails keeps its source, so the next selection tries again.
+    void failed_link_keeps_its_source()
+    {
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        m_window->actionLink->trigger();
+        QCOMPARE(m_window->link_source(), m_tasks[0]);
+        // A folder where the session file should be: the commit cannot append.
+        const QString session = QString::fromStdString(zuvor().session_file());
+        QFile::remove(session);
+        QVERIFY(QDir().mkpath(session));
+        m_window->set_selection(ids_of({ZQId(m_tasks[2])}), ZQDate());
+        ZQErrorCapture capture;
+        int status = ZQErrC_ok;
+        const int thrown = zq_caught_code([&] { status = m_window->complete_link(); });
+        QVERIFY(thrown != 0 || error_is_failure(status));
+        QCOMPARE(m_window->link_source(), m_tasks[0]);
+        QDir(session).removeRecursively();
+
+        QCOMPARE(m_window->complete_link(), int(ZQErrC_ok));
+        QCOMPARE(m_window->link_source(), -1);
+        QCOMPARE(task(2)->get_depend().dependency_count(), 1);
+        QCOMPARE(task(2)->get_depend().get_dependency_id(0), m_tasks[0]);
     }
 
     void link_pressed_twice_cancels()
@@ -309,6 +397,30 @@ private Q_SLOTS:
         QCOMPARE(m_window->link_source(), -1);
         QCOMPARE(task(0)->get_depend().dependency_count(), 0);
         QCOMPARE(task(1)->get_depend().dependency_count(), 1);
+    }
+
+    // The panel's Close folds it away for good and offers Details again; the
+    // timesheet's close takes its tab away, once.
+    void panel_and_timesheet_close()
+    {
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        m_window->set_details_panel(true, false);
+        m_window->update_actions();
+        QVERIFY(m_window->details_shown());
+        QVERIFY(!m_window->actionDetails->isEnabled());
+        Q_EMIT m_window->entryDisplay->close_details();
+        QVERIFY(!m_window->details_shown());
+        QVERIFY(!m_window->details_wanted());
+        QVERIFY(m_window->actionDetails->isEnabled());
+
+        const int tabs = m_window->mainTab->count();
+        m_window->actionTimesheet->trigger();
+        QCOMPARE(m_window->mainTab->count(), tabs + 1);
+        Q_EMIT m_window->timesheet().closed();
+        QCOMPARE(m_window->mainTab->count(), tabs);
+        QCOMPARE(m_window->mainTab->indexOf(&m_window->timesheet()), -1);
+        Q_EMIT m_window->timesheet().closed();
+        QCOMPARE(m_window->mainTab->count(), tabs);
     }
 
     // The notification list's choice becomes the selection, with no date.

@@ -284,20 +284,41 @@ private Q_SLOTS:
         QCOMPARE(f.zuvor().note_count(), note.isEmpty() ? 0 : 1);
     }
 
-    // Next task steps along the window's task order and stops at its end.
+    // Next task steps along the window's task order and stops at its end;
+    // in a calendar tab the step shows the task's due date, the stop nothing new.
+    void next_task_stops_at_the_last_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<bool>("calendar");
+        QTest::newRow("tree") << "treeTab" << 0 << false;
+        QTest::newRow("week") << "weekTab" << 1 << true;
+    }
+
     void next_task_stops_at_the_last()
     {
-        w()->mainTab->setCurrentWidget(w()->treeTab);
-        for (int i = 0; i < 3; ++i)
+        QFETCH(QString, tab);
+        QFETCH(int, scope);
+        QFETCH(bool, calendar);
+        w()->mainTab->setCurrentWidget(w()->findChild<QWidget*>(tab));
+        for (int i = 0; i < 3; ++i) {
             f.task(i)->get_properties().set_resource_id(w()->qt_data().user());
-        const std::vector<int> order = w()->display().task_order(w()->qt_data().user(), false, 0);
+            // Weeks apart, each its own week.
+            f.task(i)->get_due().set_due(date_now() + ZQDuration((3 + i) * 7 * 86400));
+        }
+        const std::vector<int> order = w()->display().task_order(w()->qt_data().user(), false, scope);
         QVERIFY(order.size() >= 2);
         select({ZQId(order.front())});
+        const ZQDate before = w()->calendar_mgr().current_date();
         QCOMPARE(run("GoNextTask"), int(ZQErrC_ok));
         QCOMPARE(w()->selection().first_id(), order[1]);
+        const ZQDate moved = w()->calendar_mgr().current_date();
+        QCOMPARE(moved == f.zuvor().find_entry(order[1])->get_due().get_due(), calendar);
+        QCOMPARE(moved == before, !calendar);
         select({ZQId(order.back())});
         QCOMPARE(run("GoNextTask"), int(ZQErrC_ok));
         QCOMPARE(w()->selection().first_id(), order.back());
+        QVERIFY(w()->calendar_mgr().current_date() == moved);
     }
 
     void focus_recommendation_data()
@@ -599,15 +620,13 @@ private Q_SLOTS:
     void edit_object_data()
     {
         QTest::addColumn<QString>("tab");
-        QTest::addColumn<bool>("panel");
-        QTest::newRow("week") << "weekTab" << true;
-        QTest::newRow("focus") << "focusTab" << false;
+        QTest::newRow("week") << "weekTab";
+        QTest::newRow("focus") << "focusTab";
     }
 
     void edit_object()
     {
         QFETCH(QString, tab);
-        QFETCH(bool, panel);
         w()->mainTab->setCurrentWidget(w()->findChild<QWidget*>(tab));
         w()->set_details_panel(false, true);
         select({ZQId(f.tasks[0])});
@@ -626,7 +645,6 @@ private Q_SLOTS:
         QCOMPARE(w()->selection().first_id(), f.tasks[1]);
         // The panel stays as it was: the focus tab keeps it closed.
         QCOMPARE(w()->details_shown(), false);
-        (void)panel;
     }
 
     void plan_opens_one_dialog_for_the_selection()

@@ -24,6 +24,7 @@
 #include "date/ZQDuration.h"
 #include "zuvor/EntryCommand.h"
 #include "zuvor/EntrySpent.h"
+#include "zuvor/RecalculateMgr.h"
 #include "zuvor/ZuvorActionParam.h"
 #include "zuvor/ZuvorCommand.h"
 
@@ -408,6 +409,30 @@ private Q_SLOTS:
         const QString picked = view->table()->verticalHeaderItem(0)->text();
         QCOMPARE(QString::fromStdString(f.zuvor().find_entry(w()->selection().first_id())->summary()), picked);
         zq_save_screen(w(), "zuvormain_exchange_query_tab");
+    }
+
+    // Recalculate says so while it runs, recalculates, runs the shown query
+    // again and ends with the done picture on its button.
+    void recalculate_runs_everything_again()
+    {
+        add_query("Titles", "Condition: From=e, Value=ID, GreaterThan=0;\n"
+                            "Field: Title=Title, From=e, Value=Title;\n"
+                            "Field: Title=Id, From=e, Value=ID;\n");
+        QCOMPARE(w()->open_query_tab("Titles", {}), int(ZQErrC_ok));
+        auto* view = qobject_cast<ZQQueryResultQt*>(w()->mainTab->currentWidget());
+        QVERIFY(view);
+        QCOMPARE(first_column(view), QStringList({"Design the hull", "Launch", "Order the timber"}));
+        f.task(0)->set_summary("Paint the deck");
+        const int runs = f.zuvor().get_recalculate_mgr().recalc_count();
+        m_app->statuses.clear();
+        w()->actionRecalculate->trigger();
+        QVERIFY2(m_app->statuses.contains("Full Recalculate..."), qPrintable(m_app->statuses.join(" | ")));
+        QVERIFY(m_app->current_status() != "Full Recalculate...");
+        QVERIFY(f.zuvor().get_recalculate_mgr().recalc_count() > runs);
+        QCOMPARE(first_column(view),
+                 QStringList({"Launch", "Order the timber", "Paint the deck"}));
+        QCOMPARE(w()->recalc_button()->icon().pixmap(24).toImage(),
+                 QIcon(":/images/32/CalculateDone.png").pixmap(24).toImage());
     }
 
     // Without values the form asks the prompts; values given answer them,

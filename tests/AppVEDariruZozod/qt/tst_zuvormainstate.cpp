@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMap>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -30,10 +31,10 @@ namespace {
 const std::int64_t Noon = 1781092800;
 const QString Marker = " - Unavailable: ";
 
-QStringList top_bar_items(ZuvorMainQt* window)
+QStringList bar_items(ZQButtonBoxQt* bar)
 {
     QStringList items;
-    QHBoxLayout* layout = window->buttonBox->inner_layout();
+    QHBoxLayout* layout = bar->inner_layout();
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
         QWidget* widget = item->widget();
@@ -50,6 +51,33 @@ QStringList top_bar_items(ZuvorMainQt* window)
     }
     return items;
 }
+
+QStringList top_bar_items(ZuvorMainQt* window)
+{
+    return bar_items(window->buttonBox);
+}
+
+// The actions of the bar's buttons, left to right.
+QStringList bar_actions(ZQButtonBoxQt* bar)
+{
+    QStringList items = bar_items(bar).filter(QRegularExpression("^action"));
+    return items;
+}
+
+// The actions whose state follows the engine, in the order they are judged.
+const QStringList JudgedActions = {
+    "actionCut", "actionCopy", "actionPaste", "actionPasteAs", "actionDelete", "actionUndo", "actionRedo",
+    "actionEdit", "actionComplete", "actionCompact", "actionLink", "actionAdjustComplete", "actionPostpone",
+    "actionPostponeDay", "actionRepeatToInstance", "actionBaselineHours", "actionBaselineHoursDate",
+    "actionAddTask", "actionAddAppointment", "actionAddJournal", "actionAddPerson", "actionAddAddress",
+    "actionAddPlace", "actionCreateChild", "actionCreateSibling", "actionStartSession", "actionStopSession",
+    "actionCompleteSession", "actionPlanTime", "actionMovePlanUp", "actionMovePlanDown", "actionLockSession",
+    "actionLockTask", "actionLockTaskAll", "actionLockDay", "actionLockAll", "actionClearTask",
+    "actionClearTaskAll", "actionClearDay", "actionClearAll", "actionCommandRun", "actionCommandRunAll",
+    "actionCommandSkip", "actionCommandClear", "actionGoToSession", "actionFirstTask", "actionNextTask",
+    "actionPreviousTask", "actionFirstPlan", "actionNextPlan", "actionPreviousPlan", "actionRefresh",
+    "actionRecalculate", "actionCollapseTree", "actionExpandTree", "actionViewTree", "actionViewDay",
+    "actionViewWeek", "actionViewMonth"};
 
 // Whether the icon draws the picture of that resource.
 bool same_picture(const QIcon& icon, const char* path)
@@ -166,6 +194,134 @@ private Q_SLOTS:
         QVERIFY(!w()->actionEdit->statusTip().contains(Marker));
     }
 
+    // The judged actions take the engine's answer, whatever state they had;
+    // every other action keeps the state it had, apart from the two the
+    // window decides itself.
+    void only_the_judged_actions_follow_the_engine_data()
+    {
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("all off, a task selected") << false << true;
+        QTest::newRow("all on, a task selected") << true << true;
+        QTest::newRow("all off, nothing selected") << false << false;
+        QTest::newRow("all on, nothing selected") << true << false;
+    }
+
+    void only_the_judged_actions_follow_the_engine()
+    {
+        QFETCH(bool, before);
+        QFETCH(bool, selected);
+        QCOMPARE(JudgedActions.size(), 59);
+        if (selected)
+            select({ZQId(f.tasks[0])});
+        else
+            select({});
+        // Something on the clipboard: the engine decides the paste actions too.
+        QCOMPARE(w()->clipboard()->copy(f.ids_of({ZQId(f.tasks[1])})), int(ZQErrC_ok));
+        const QList<QAction*> actions = w()->findChildren<QAction*>(QRegularExpression("^action"));
+        for (QAction* action : actions)
+            action->setEnabled(before);
+        w()->update_actions();
+        ZuvorActionParam param = w()->make_action_param();
+        QStringList wrong;
+        int judgedOn = 0;
+        int judgedOff = 0;
+        for (QAction* action : actions) {
+            const QString name = action->objectName();
+            // A hidden action is off whatever it was told.
+            if (name == "actionDetails" || name == "actionStopSessionDetails" || !action->isVisible())
+                continue;
+            bool expected = before;
+            if (JudgedActions.contains(name)) {
+                std::string reason;
+                expected = w()->can_execute(w()->qt_actions().action_name(action), ZQId(), &param, reason);
+                ++(expected ? judgedOn : judgedOff);
+            }
+            if (action->isEnabled() != expected)
+                wrong << name + (expected ? " off" : " on");
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+        // Both answers occur, or the comparison would show little.
+        QVERIFY(judgedOn > 0 && judgedOff > 0);
+    }
+
+    // The buttons of the nested bar and of both panels' bars, left to right.
+    void bars_carry_their_actions_in_order_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("nested top bar")
+                << "mButtonBox"
+                << QStringList{"actionSortDayType", "actionSortDayTime", "actionCalPrevMonth", "actionCalPrevWeek",
+                               "actionCalPrevDay", "actionCalToday", "actionCalNextDay", "actionCalNextWeek",
+                               "actionCalNextMonth", "actionCalGoDate", "actionMovePlanUp", "actionMovePlanDown",
+                               "actionPlanMenu", "actionLockSession", "actionFirstTask", "actionNextTask",
+                               "actionPreviousTask", "actionCreateChild", "actionCreateSibling",
+                               "actionCollapseTree", "actionEditEntry", "actionCopy", "actionCut", "actionPaste",
+                               "actionPasteAs", "actionShowHTML", "actionCloseTab", "spacer"};
+        QTest::newRow("side first")
+                << "side 0" << QStringList{"actionEdit", "actionComplete", "actionPostponeDay", "actionStopSessionDetails"};
+        QTest::newRow("focus first")
+                << "focus 0"
+                << QStringList{"actionEdit", "actionComplete", "actionPostponeDay", "actionPostpone",
+                               "actionStopSessionDetails", "actionStartSession"};
+        QTest::newRow("side second")
+                << "side 1"
+                << QStringList{"actionCreateChild", "actionDelete", "actionPostpone", "actionAdjustComplete",
+                               "actionLink", "actionCompact", "actionRepeatToInstance", "actionStartSession"};
+        QTest::newRow("focus second")
+                << "focus 1"
+                << QStringList{"actionCreateChild", "actionDelete", "actionAdjustComplete", "actionLink",
+                               "actionCompact"};
+        const QStringList third = {"actionPlanTime", "actionLockTask", "actionLockTaskAll", "actionClearTask",
+                                   "actionClearTaskAll", "actionBaselineHours", "actionBaselineHoursDate"};
+        QTest::newRow("side third") << "side 2" << third;
+        QTest::newRow("focus third") << "focus 2" << third;
+        const QStringList commands = {"actionCommandClear", "actionCommandSkip", "actionCommandRun"};
+        QTest::newRow("side commands") << "side commands" << commands;
+        QTest::newRow("focus commands") << "focus commands" << commands;
+        QTest::newRow("focus recommendation") << "focusButtonBox" << QStringList{"actionFirstTask"};
+    }
+
+    void bars_carry_their_actions_in_order()
+    {
+        QFETCH(QString, bar);
+        QFETCH(QStringList, expected);
+        if (bar == "mButtonBox") {
+            QCOMPARE(bar_items(w()->mButtonBox), expected);
+            return;
+        }
+        if (bar == "focusButtonBox") {
+            QCOMPARE(bar_actions(w()->focusButtonBox), expected);
+            return;
+        }
+        EntryDetailsQt* pane = bar.startsWith("side") ? w()->entryDisplay : w()->Ui::ZuvorMainQt::focusWidget;
+        const QString which = bar.section(' ', 1);
+        ZQButtonBoxQt* box = which == "commands" ? pane->command_button_box() : pane->bar(which.toInt());
+        QCOMPARE(bar_actions(box), expected);
+    }
+
+    // Edit keeps its button in the panels when refused; the others go with their actions.
+    void panel_buttons_hide_with_their_actions()
+    {
+        select({});
+        w()->set_details_panel(true, false);
+        w()->update_actions();
+        QVERIFY(!w()->actionEdit->isEnabled());
+        QVERIFY(!w()->actionComplete->isEnabled());
+        for (EntryDetailsQt* pane : {w()->entryDisplay, w()->Ui::ZuvorMainQt::focusWidget}) {
+            QMap<QString, bool> hidden;
+            for (ZQButtonQt* button : pane->bar(0)->findChildren<ZQButtonQt*>())
+                if (button->action())
+                    hidden[button->action()->objectName()] = button->isHidden();
+            QCOMPARE(hidden.value("actionEdit", true), false);
+            QCOMPARE(hidden.value("actionComplete", false), true);
+        }
+        // The focus panel starts with its extra bars closed.
+        QVERIFY(w()->Ui::ZuvorMainQt::focusWidget->bar(1)->isHidden());
+        QVERIFY(w()->Ui::ZuvorMainQt::focusWidget->bar(2)->isHidden());
+    }
+
     void details_needs_a_selection_and_a_closed_panel()
     {
         select({ZQId(f.tasks[0])});
@@ -255,7 +411,10 @@ private Q_SLOTS:
         QVERIFY(w()->activeBox->is_merged());
         QVERIFY(active->text().contains("Design the hull"));
         QCOMPARE(w()->entryDisplay->do_update_display(), int(ZQErrC_ok));
-        QTest::qWait(50);
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        // Once laid out the session's text shows whole.
+        QTRY_VERIFY(active->width() >= active->sizeHint().width());
         zq_save_screen(w(), "zuvormain_topbar");
     }
 
@@ -293,6 +452,9 @@ private Q_SLOTS:
                  QIcon(":/images/32/LinkActive.png").pixmap(24).toImage());
         QVERIFY(!QIcon(":/images/32/LinkActive.png").pixmap(24).isNull());
         QVERIFY(w()->actionLink->icon().pixmap(24).toImage() != idle);
+        // Shown, so that the views take the width the closed panel left them.
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
         zq_save_screen(w(), "zuvormain_linking");
         w()->actionLink->trigger();
         w()->update_actions();
