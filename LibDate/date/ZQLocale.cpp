@@ -218,7 +218,7 @@ void ZQLocale::set_system_defaults()
     m_localTimeZone = date_make_zone_code(static_cast<int>(offset), dst, true);
 
     m_timeZone = ZONE_LOCAL;
-    m_hoursPerDay = 24.0;
+    set_hours_per_day(24.0);
     m_defaultLocale = true;
     fill_names();
     m_currency = qs_to_std(sys.currencySymbol(QLocale::CurrencySymbol));

@@ -56,8 +56,15 @@ public:
     int local_zone() const { return m_localTimeZone; }
     // "Local Time", then every half hour from +12:00 to -12:00 without and with daylight saving.
     ZQIdString zone_choices() const;
-    double hours_per_day() const { return m_hoursPerDay; }
-    void set_hours_per_day(double hours) { m_hoursPerDay = hours; }
+    // The planner's settings set this on the main thread while the
+    // recalculation worker reads it (and sets it from its copy's settings).
+    double hours_per_day() const
+    {
+        double hours;
+        __atomic_load(&m_hoursPerDay, &hours, __ATOMIC_RELAXED);
+        return hours;
+    }
+    void set_hours_per_day(double hours) { __atomic_store(&m_hoursPerDay, &hours, __ATOMIC_RELAXED); }
 
     // Other settings.
     const std::string& currency() const { return m_currency; }
