@@ -754,6 +754,15 @@ int ZQDatabase::relink()
             ZQ_CHECK(c->add(o));
         o->bind(parent, this);
     }
+    // What a read entered unbound and the relink bound now tells its stamps;
+    // left listed, every object of a loaded file would be looked at on each ask.
+    for (auto it = d.m_unboundIds.begin(); it != d.m_unboundIds.end();) {
+        const ZQDBObject* o = d.m_object.lookup(*it);
+        if (!o || o->database() == this)
+            it = d.m_unboundIds.erase(it);
+        else
+            ++it;
+    }
     d.m_linkedStructure = d.m_lastStructureChange;
     return after_link();
 }

@@ -919,6 +919,48 @@ private slots:
         QCOMPARE(db->write_session("Deleted"), 0);
         QCOMPARE(id_text(commit_ids(last_commit(*db))), QString::number(deleted->id()));
     }
+
+    // A file read back enters its objects unbound and the relink binds them:
+    // the list of changes must not fall back to every object for good, which
+    // is what more than its limit of unbound objects would make it do. The
+    // deleted ones, which stay unbound, are still reported.
+    void a_large_file_read_back_lists_its_changes()
+    {
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        std::vector<int> ids;
+        Node* top = nullptr;
+        for (int i = 0; i < 5000; ++i) {
+            Node* n = add(*db, i % 50 == 0 ? nullptr : top);
+            QVERIFY(n);
+            if (i % 50 == 0)
+                top = n;
+            ids.push_back(n->id());
+        }
+        const int gone = ids[7];
+        QCOMPARE(db->delete_object(gone, "Delete"), 0);
+        QCOMPARE(db->write_session("Added"), 0);
+        QCOMPARE(db->save(true, false, false), 0);
+        const std::string path = db->file_name();
+        QCOMPARE(db->close(), 0);
+        QCOMPARE(db->open(path, false, std::string(), false, false, true), 0);
+        QVERIFY(db->object_count() > 5000);
+
+        const std::int64_t since = zq_change_counter(false);
+        db->keep_stamps_from_now();
+        ZQDBObject* edited = db->find_object(ids[4321]);
+        ZQDBObject* deleted = db->find_object(gone);
+        QVERIFY(edited && deleted && deleted->state() == 'D');
+        edited->mark_modified(ZQ_HERE, true);
+        deleted->mark_modified(ZQ_HERE, true);
+        std::vector<ZQDBObject*> changed;
+        QVERIFY(db->objects_changed_since(since, changed));
+        std::vector<int> changedIds;
+        for (ZQDBObject* o : changed)
+            changedIds.push_back(o->id());
+        std::sort(changedIds.begin(), changedIds.end());
+        QCOMPARE(id_text(changedIds), id_text({gone, ids[4321]}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDBTransaction)
