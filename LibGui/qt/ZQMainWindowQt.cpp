@@ -65,8 +65,13 @@ int ZQMainWindowQt::update_shown(bool level3, bool force)
         return update_data(true);
     if (force) {
         ZQ_CHECK(level3 ? do_update_level3() : do_update_display());
-        if (ZQWidgetMgrQt* stack = widget_mgr())
-            ZQ_CHECK(level3 ? stack->update_pages_level3() : stack->refresh_pages());
+        if (ZQWidgetMgrQt* stack = widget_mgr()) {
+            const int outer = m_pagesLevel;
+            m_pagesLevel = level3 ? 1 : 0;
+            const int status = level3 ? stack->update_pages_level3() : stack->refresh_pages();
+            m_pagesLevel = outer;
+            ZQ_CHECK(status);
+        }
     }
     return ZQErrC_ok;
 }

@@ -34,6 +34,10 @@ public:
     // status changed. The strip is painted at once; no event is handled here.
     void update_status();
     ZQAppStatusQt* app_status() const;
+    // True while the page stack refreshes after the window's own redraw of
+    // that level (false: display, true: third level): a page that draws
+    // through its window has nothing left to draw.
+    bool refreshing_pages(bool level3) const { return m_pagesLevel == (level3 ? 1 : 0); }
 
 public Q_SLOTS:
     // The timer's redraw: the window's do_update_display, a failure shown.
@@ -50,6 +54,8 @@ private:
 
     QTimer m_updateTimer;
     bool m_updatingData = false;
+    // The level whose pages are refreshed after the window's redraw; -1 for none.
+    int m_pagesLevel = -1;
     // Null once closed: the strip deletes itself.
     QPointer<ZQAppStatusQt> m_appStatus;
 };

@@ -89,9 +89,12 @@ int ZQWidgetQt::window_redraw(Level level)
 {
     QWidget* win = window();
     ZQWindowQt* own = nullptr;
-    if (ZQMainWindowQt* main = qobject_cast<ZQMainWindowQt*>(win))
+    if (ZQMainWindowQt* main = qobject_cast<ZQMainWindowQt*>(win)) {
+        // The window has just drawn itself for this very refresh.
+        if (level != Data && main->refreshing_pages(level == Level3))
+            return ZQErrC_ok;
         own = main;
-    else if (ZQDialogQt* dialog = qobject_cast<ZQDialogQt*>(win))
+    } else if (ZQDialogQt* dialog = qobject_cast<ZQDialogQt*>(win))
         own = dialog;
     if (own)
         ZQ_CHECK(level == Display ? own->do_update_display() : own->do_update_level3());

@@ -134,6 +134,7 @@ public:
     MainPage* main;
     bool changed = false;
     int displays = 0;
+    int level3 = 0;
     int dataRuns = 0;
 
     explicit StackWindow(int mainMode)
@@ -154,6 +155,11 @@ public:
     int do_update_display() override
     {
         ++displays;
+        return ZQErrC_ok;
+    }
+    int do_update_level3() override
+    {
+        ++level3;
         return ZQErrC_ok;
     }
     int do_update_data() override
@@ -632,6 +638,27 @@ private Q_SLOTS:
         QCOMPARE(a->displays, before);
         QTRY_COMPARE(a->displays, before + 1);
         QCOMPARE(b->displays, bShown + 2);
+    }
+
+    // The window's own page draws through the window: a refresh of the
+    // window draws it once, not again for that page; the stack's refresh on
+    // its own (a geometry change) still draws it.
+    void the_window_draws_once_for_its_own_page()
+    {
+        auto window = make_window(px_for_mm(160));
+        QVERIFY(window);
+        ZQWidgetMgrQt* stack = window->stack;
+        QTRY_VERIFY(settled(stack));
+        QCOMPARE(visible_pages(stack), QStringList({"mainPage"}));
+        const int shown = window->displays;
+        QCOMPARE(window->update_display(true), ZQErrC_ok);
+        QCOMPARE(window->displays, shown + 1);
+        QCOMPARE(window->update_level3(true), ZQErrC_ok);
+        QCOMPARE(window->level3, 1);
+        QCOMPARE(stack->refresh_pages(), ZQErrC_ok);
+        QCOMPARE(window->displays, shown + 2);
+        QCOMPARE(stack->update_pages_level3(), ZQErrC_ok);
+        QCOMPARE(window->level3, 2);
     }
 
     void pushing_null_and_opening_without_a_stack()
