@@ -2,7 +2,10 @@
 // file: update_actions with 100 entries selected, then each action of the
 // binding that opens no dialog, run as a menu runs it but without the
 // update step that follows, then again with that step while the
-// recalculation runs on the database thread.
+// recalculation runs on the database thread. As in the program, the first
+// update step runs once the file is loaded (timed apart), and a click
+// comes before each action: the user is interacting, so the steps take
+// the changed entries only, and the full path waits for an idle user.
 //   QT_QPA_PLATFORM=offscreen bench_mainactions [entries] [runs]
 #include "BenchPlannerFile.h"
 #include "BenchTiming.h"
@@ -11,12 +14,15 @@
 #include "qt/ZQApplicationQt.h"
 #include "qt/ZQDBClipboardQt.h"
 #include "qt/ZuvorMainQt.h"
+#include "zuvor/RecalculateMgr.h"
 #include "zuvor/Zuvor.h"
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorSettings.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,6 +60,8 @@ int main(int argc, char** argv)
 
     ZuvorMainQt window(&zuvor, 0);
     window.set_test_mode(true);
+    // The planner's periodic, quiet and interaction intervals.
+    window.set_intervals(60000, 300000, 15000);
     if (error_is_failure(window.qt_actions().set_action_manager(&window)) || error_is_failure(window.build_tool_bars()))
         return 1;
     // The tree's columns, as the start after a load sets them.
@@ -63,6 +71,43 @@ int main(int argc, char** argv)
     window.resize(1431, 743);
     window.show();
     qt.processEvents();
+    // As at the start of the program: the recalculation starts on the
+    // database thread, then the step that follows a load runs.
+    if (error_is_failure(zuvor.start_background(0)))
+        return 1;
+    {
+        const double c0 = bench_cpu_ms();
+        const auto start = BenchClock::now();
+        if (error_is_failure(window.update_now()))
+            return 1;
+        std::printf("first update after the load %8.2f ms; processor %8.2f ms\n", bench_ms_since(start),
+                    bench_cpu_ms() - c0);
+    }
+    // The steps while the first plans are made and taken in, each second.
+    {
+        RecalculateMgr& manager = zuvor.get_recalculate_mgr();
+        std::vector<double> settle;
+        const auto begun = BenchClock::now();
+        do {
+            QThread::msleep(200);
+            qt.processEvents();
+            const auto start = BenchClock::now();
+            if (error_is_failure(window.update_now()))
+                return 1;
+            settle.push_back(bench_ms_since(start));
+        } while ((manager.is_recalculating() || manager.has_result() || manager.is_adopting()) &&
+                 bench_ms_since(begun) < 60000.0);
+        std::printf("first plans taken in after %.1f s; %d steps, longest %.2f ms\n", bench_ms_since(begun) / 1000.0,
+                    static_cast<int>(settle.size()), *std::max_element(settle.begin(), settle.end()));
+    }
+    // A press and release in the window, as a click on a menu or a button gives.
+    const auto click = [&] {
+        const QPointF at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+        QCoreApplication::sendEvent(&window, &release);
+    };
 
     // Every 199th entry: tasks of many projects.
     ZQIdList selected;
@@ -121,6 +166,7 @@ int main(int argc, char** argv)
             window.set_selection(selected, ZQDate());
             std::vector<double> one, oneCpu;
             for (int r = 0; r < runs; ++r) {
+                click();
                 const double c0 = bench_cpu_ms();
                 const auto start = BenchClock::now();
                 if (error_is_failure(window.run_action(action, update))) {
@@ -138,14 +184,14 @@ int main(int argc, char** argv)
         }
         return true;
     };
-    if (!time_actions(false, 5, ""))
+    if (!time_actions(false, 5, "")) {
+        zuvor.stop_background();
         return 1;
+    }
     std::printf("slowest action: %.2f ms (processor %.2f ms)\n", worstWall, worstCpu);
 
     // As a menu runs them, with the update step after each, while the
     // recalculation runs on the database thread: the main thread's share.
-    if (error_is_failure(zuvor.start_background(0)))
-        return 1;
     if (!time_actions(true, 3, " + update")) {
         zuvor.stop_background();
         return 1;
@@ -155,6 +201,7 @@ int main(int argc, char** argv)
     // The update step alone, the recalculation still in the background.
     std::vector<double> step, stepCpu;
     for (int r = 0; r < 5; ++r) {
+        click();
         const double c0 = bench_cpu_ms();
         const auto start = BenchClock::now();
         if (error_is_failure(window.update_now()))
