@@ -7,6 +7,7 @@
 #include "qt/ZQLineEditQt.h"
 #include "qt/ZQPageIntroQt.h"
 #include "qt/ZQWindowQt.h"
+#include "ptrarray/ZQScopeGuard.h"
 
 #include <QAction>
 #include <QDialog>
@@ -299,6 +300,9 @@ void ZQButtonBoxQt::unfold(NestedSlot& nested)
 
 int ZQButtonBoxQt::update_layout()
 {
+    if (m_layingOut)
+        return ZQErrC_ok;
+    ZQScopeGuard layingOut(m_layingOut);
     if (m_alternate)
         ZQ_CHECK(m_alternate->update_layout());
     bool showing = false;
@@ -314,7 +318,9 @@ int ZQButtonBoxQt::update_layout()
     for (NestedSlot& nested : m_slots) {
         if (!nested.folded)
             continue;
-        if (nested.slot->is_empty()) {
+        // A merged bar with nothing in it leaves the slot empty too: merging
+        // it again would swap its contents back while it counts as merged.
+        if (!nested.folded->m_merged) {
             if (used + nested.folded->used_width() < width()) {
                 fold(nested);
                 if (!nested.slot->is_empty())
@@ -323,7 +329,8 @@ int ZQButtonBoxQt::update_layout()
         } else if (used - spacing() < width()) {
             // The slot's own spacing was not part of the width that folded
             // it: counting it here would unfold at once on the next pass.
-            showing = true;
+            if (!nested.slot->is_empty())
+                showing = true;
         } else {
             unfold(nested);
         }

@@ -185,6 +185,9 @@ private:
     bool m_hideEmpty = false;
     bool m_showFull = false;
     bool m_merged = false;
+    // A fold shows moved contents, which resizes the bar: that resize must
+    // not fold the same slot again before the first fold is recorded.
+    bool m_layingOut = false;
     bool m_nestedSlot = false;
 };
 

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
@@ -249,6 +250,42 @@ private Q_SLOTS:
         members.second->click();
         QCOMPARE(screen.memberCount, 1);
         QCOMPARE(screen.cancelCount, 3);
+    }
+
+    // A folded bar with no buttons (a bar of macros when there are none)
+    // stays merged over any number of layouts, and clearing the outer bar
+    // hands it back its own contents.
+    void an_empty_folded_bar_stays_merged_data()
+    {
+        QTest::addColumn<int>("layouts");
+        for (int n : {1, 2, 3, 4})
+            QTest::newRow(qPrintable(QString("%1 layouts").arg(n))) << n;
+    }
+    void an_empty_folded_bar_stays_merged()
+    {
+        QFETCH(int, layouts);
+        QWidget host;
+        host.resize(900, 200);
+        ZQButtonBoxQt* bar = new ZQButtonBoxQt(&host);
+        ZQButtonBoxQt* folded = new ZQButtonBoxQt(&host);
+        const QPointer<QWidget> own = folded->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(own);
+        bar->add_button("Main", "", "", false, false, "", "", nullptr);
+        ZQButtonBoxQt* slot = bar->add_widget_box(folded, true, false);
+        bar->setGeometry(0, 0, 600, 40);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        for (int i = 0; i < layouts; ++i) {
+            QCOMPARE(bar->update_layout(), ZQErrC_ok);
+            QVERIFY(folded->is_merged());
+            QCOMPARE(own->parentWidget(), static_cast<QWidget*>(slot));
+        }
+        bar->clear();
+        QVERIFY(own);
+        QCOMPARE(own->parentWidget(), static_cast<QWidget*>(folded));
+        QVERIFY(!folded->is_merged());
+        folded->add_button("One", "", "", false, false, "", "", nullptr);
+        QVERIFY(!folded->is_empty());
     }
 
     // The bar holds a button and a nested slot; the folded bar holds two buttons.
