@@ -720,8 +720,12 @@ int ZuvorMainQt::run_action(QAction* action, bool updateAfter, const ZuvorAction
     const std::string name = m_qtActions.action_name(action);
     if (name.empty())
         return ZQErrC_ok;
+    const int steps = m_stepCount;
     ZQ_CHECK(execute(name, &actionParam, std::string()));
-    if (updateAfter)
+    // An action that ran the update step itself (Cut, Paste, ...) needs
+    // another only for what it changed after that step.
+    ZQDatabase* db = database();
+    if (updateAfter && (m_stepCount == steps || !db || db->report_changes(m_lastChangeCount)))
         ZQ_CHECK(update_now());
     return ZQErrC_ok;
 }

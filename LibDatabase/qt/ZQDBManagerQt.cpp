@@ -496,6 +496,7 @@ int ZQDBManagerQt::update_step()
     // What the step itself changed (recalculation, a merge, the save) is no
     // change for the next step to react to.
     m_lastChangeCount = db->max_change_counter();
+    ++m_stepCount;
     if (takenIn)
         QTimer::singleShot(FrequentMs, this, &ZQDBManagerQt::periodic_timer_expired);
     else

@@ -122,6 +122,7 @@ public:
     // Suspended, or held by an editor.
     bool updates_suspended() const;
     const ZQDate& last_update() const { return m_lastUpdate; }
+    int update_step_count() const { return m_stepCount; }
     const ZQDate& last_interaction() const { return m_lastInteraction; }
     int interact_interval() const { return m_interactInterval; }
     const QTimer& periodic_timer() const;
@@ -208,6 +209,8 @@ protected:
     ZQDate m_lastInteraction;
     std::int64_t m_lastChangeCount = -1;
     std::int64_t m_shownChangeCount = -1;
+    // Update steps run to their end.
+    int m_stepCount = 0;
     QAction* m_updateAction = nullptr;
     QAbstractButton* m_updateButton = nullptr;
     QIcon m_idleIcon;

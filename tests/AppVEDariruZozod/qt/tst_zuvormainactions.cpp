@@ -289,6 +289,32 @@ private Q_SLOTS:
         QVERIFY(!m_window->clipboard()->has_cut());
     }
 
+    // A menu's action is followed by one update step, also when the action
+    // ran one itself and changed nothing after it.
+    void an_action_runs_one_update_step_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("cut, whose own step is the one") << "actionCut" << 1;
+        QTest::newRow("cut again, clearing") << "actionCut" << 1;
+        QTest::newRow("copy") << "actionCopy" << 1;
+        QTest::newRow("postpone, a change") << "actionPostponeDay" << 1;
+        QTest::newRow("without the update") << "actionCopy" << 0;
+    }
+    void an_action_runs_one_update_step()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, steps);
+        m_window->set_selection(ids_of({ZQId(m_tasks[0]), ZQId(m_tasks[1])}), ZQDate());
+        QAction* a = m_window->findChild<QAction*>(action);
+        QVERIFY(a);
+        if (QByteArray(QTest::currentDataTag()).startsWith("cut again"))
+            QCOMPARE(m_window->run_action(a, false), int(ZQErrC_ok));
+        const int before = m_window->update_step_count();
+        QCOMPARE(m_window->run_action(a, steps > 0), int(ZQErrC_ok));
+        QCOMPARE(m_window->update_step_count(), before + steps);
+    }
+
     void delete_with_only_sessions_keeps_entries()
     {
         QCOMPARE(zuvor().start_session(m_tasks[0], m_window->qt_data().user()), int(ZQErrC_ok));
