@@ -14,6 +14,7 @@
 #include "zuvor/ZuvorEntry.h"
 #include "zuvor/ZuvorSettings.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ZQTarvel {
@@ -41,36 +42,63 @@ const int PlannedTimeOrder = 25;
 
 } // namespace
 
+// The calendar drops items whose start is not a date; most entries have
+// none, so they are passed over before any of their item's values is made.
 int ZuvorDisplay::fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, int resourceId) const
 {
     Zuvor& zuvor = *m_zuvor;
     ZQDateSlot span;
     span.set_end_of_time();
     const bool allInstances = zuvor.get_settings().display_slots();
+    // Searched once per shown entry: sorted numbers, as the list matches any sequence and group.
+    std::vector<int> selectedIds = selected.ids();
+    std::sort(selectedIds.begin(), selectedIds.end());
     std::vector<ZQDateSlot> spans;
     for (int i = 0; i < zuvor.object_count(); ++i) {
         const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(zuvor.object_at(i));
-        if (!entry || entry->state() == 'D')
+        if (!entry)
             continue;
-        const bool highlighted = selected.contains_id(entry->id());
-        const ZQId id = entry->make_id(-1);
-        const int rank = entry_sort_rank(*entry, 0);
-        const std::string group = entry_group_name(*entry);
-        const int order = entry_group_order(*entry);
-        const int viewType = calendar_view_type(*entry);
-        spans.clear();
-        entry->occurrences_in_range(spans, resourceId, span, allInstances, allInstances);
-        for (std::size_t k = 0; k < spans.size(); ++k)
-            calendar.add_entry(new ZQCalendarEntry(id, entry->kind_letter(), rank,
-                                                   entry_image(*entry, resourceId, static_cast<int>(k)),
-                                                   entry->summary(), entry->text(), spans[k], group, viewType, order,
-                                                   highlighted));
+        // The kinds and the plan first: they rule out most entries, and
+        // each read of another part of an entry is a cache miss.
+        const bool mayOccur = entry->may_occur();
         const ZQDateSet& planned = entry->get_plan().get_planned();
-        for (int k = 0; k < planned.count(); ++k)
-            calendar.add_entry(new ZQCalendarEntry(ZQId(entry->id(), zuvor_sub_item_id(k, 'p'), -1), 'p', rank,
-                                                   kind_image('p'), entry->summary(), entry->text(),
-                                                   planned.entry(k)->slot(), PlannedTimeGroup, 3, PlannedTimeOrder,
-                                                   highlighted));
+        if ((!mayOccur && planned.count() == 0) || entry->state() == 'D')
+            continue;
+        spans.clear();
+        if (mayOccur)
+            entry->occurrences_in_range(spans, resourceId, span, allInstances, allInstances);
+        const bool anyOccurrence = std::any_of(spans.begin(), spans.end(),
+                                               [](const ZQDateSlot& s) { return s.start().is_valid(); });
+        bool anyPlanned = false;
+        for (int k = 0; k < planned.count() && !anyPlanned; ++k)
+            anyPlanned = planned.entry(k)->slot().start().is_valid();
+        if (!anyOccurrence && !anyPlanned)
+            continue;
+        const bool highlighted = std::binary_search(selectedIds.begin(), selectedIds.end(), entry->id());
+        const int rank = entry_sort_rank(*entry, 0);
+        const std::string& summary = entry->summary();
+        const std::string& text = entry->text();
+        if (anyOccurrence) {
+            const ZQId id = entry->make_id(-1);
+            const std::string group = entry_group_name(*entry);
+            const int order = entry_group_order(*entry);
+            const int viewType = calendar_view_type(*entry);
+            for (std::size_t k = 0; k < spans.size(); ++k)
+                if (spans[k].start().is_valid())
+                    calendar.add_entry(new ZQCalendarEntry(id, entry->kind_letter(), rank,
+                                                           entry_image(*entry, resourceId, static_cast<int>(k)),
+                                                           summary, text, spans[k], group, viewType, order,
+                                                           highlighted));
+        }
+        if (anyPlanned) {
+            const std::string image = kind_image('p');
+            const std::string group = PlannedTimeGroup;
+            for (int k = 0; k < planned.count(); ++k)
+                if (planned.entry(k)->slot().start().is_valid())
+                    calendar.add_entry(new ZQCalendarEntry(ZQId(entry->id(), zuvor_sub_item_id(k, 'p'), -1), 'p',
+                                                           rank, image, summary, text, planned.entry(k)->slot(),
+                                                           group, 3, PlannedTimeOrder, highlighted));
+        }
     }
 
     ZQ_CHECK(zuvor.get_calendar().add_to_calendar(&calendar));

@@ -192,6 +192,9 @@ public:
     // stands for none); the "all" flags take every occurrence, not the first.
     void occurrences_in_range(std::vector<ZQDateSlot>& out, int resourceId, const ZQDateSlot& range,
                               bool allAppointments, bool allTasks) const;
+    // False when occurrences_in_range gives no dated slot for any resource and
+    // range: read from the kinds alone, before the resource and the repeat.
+    bool may_occur() const;
     // What the clash search compares, for the subtree: blocking appointments
     // in the range and every planned session of the resource. With
     // clearClashes each visited entry's clash texts are emptied first.

@@ -88,6 +88,13 @@ void ZuvorEntry::occurrences_in_range(std::vector<ZQDateSlot>& out, int resource
     }
 }
 
+bool ZuvorEntry::may_occur() const
+{
+    const char entered = kind_letter();
+    const char calculated = get_entry_type();
+    return calculated == 'J' || (entered == calculated && (entered == 'A' || entered == 'T'));
+}
+
 int ZuvorEntry::add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& range, int resourceId,
                                      bool clearClashes)
 {

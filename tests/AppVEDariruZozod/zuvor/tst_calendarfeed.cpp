@@ -2,6 +2,7 @@
 #include "ZQTestSupport.h"
 #include "calendar/ZQCalendar.h"
 #include "calendar/ZQCalendarEntry.h"
+#include "dateset/ZQDateSet.h"
 #include "dateset/ZQDateSetGroup.h"
 #include "markup/ZQMarkupParagraph.h"
 #include "markup/ZQMarkupTable.h"
@@ -60,6 +61,84 @@ struct FeedZuvor : PlanZuvor {
         return nullptr;
     }
 };
+
+
+// One line per item: every field the views read, in the calendar's order.
+QStringList item_lines(const ZQCalendar& calendar)
+{
+    QStringList out;
+    for (int i = 0; i < calendar.count(); ++i) {
+        const ZQCalendarEntry& e = *calendar.entry(i);
+        out << QString("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                   .arg(qs(e.id().to_text()))
+                   .arg(e.data_type())
+                   .arg(e.grouping())
+                   .arg(qs(e.image() + "|" + e.summary() + "|" + e.details()))
+                   .arg(qs(e.time().key()))
+                   .arg(qs(e.group()))
+                   .arg(e.view_type())
+                   .arg(e.priority())
+                   .arg(e.highlighted());
+    }
+    return out;
+}
+
+int reference_view_type(const ZuvorEntry& e)
+{
+    switch (e.kind_letter()) {
+    case 'A':
+        return e.is_complete() ? 1 : 3;
+    case 'J':
+        return e.child_count() == 0 ? 3 : 0;
+    case 'T':
+        return e.is_complete() ? 0 : e.is_startable() ? 3 : 1;
+    default:
+        return 3;
+    }
+}
+
+// The calendar made the plain way: every item of every entry built and
+// handed to the calendar, which drops those whose start is not a date.
+void fill_reference(ZQCalendar& calendar, const Zuvor& zuvor, const ZQIdList& selected, int resourceId)
+{
+    ZQDateSlot range;
+    range.set_end_of_time();
+    const bool all = zuvor.get_settings().display_slots();
+    for (int i = 0; i < zuvor.object_count(); ++i) {
+        const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(zuvor.object_at(i));
+        if (!e || e->state() == 'D')
+            continue;
+        const bool lit = selected.contains_id(e->id());
+        const int rank = ZuvorDisplay::entry_sort_rank(*e, 0);
+        std::vector<ZQDateSlot> spans;
+        e->occurrences_in_range(spans, resourceId, range, all, all);
+        for (std::size_t k = 0; k < spans.size(); ++k)
+            calendar.add_entry(new ZQCalendarEntry(
+                e->make_id(-1), e->kind_letter(), rank, ZuvorDisplay::entry_image(*e, resourceId, static_cast<int>(k)),
+                e->summary(), e->text(), spans[k], ZuvorDisplay::entry_group_name(*e), reference_view_type(*e),
+                ZuvorDisplay::entry_group_order(*e), lit));
+        const ZQDateSet& planned = e->get_plan().get_planned();
+        for (int k = 0; k < planned.count(); ++k)
+            calendar.add_entry(new ZQCalendarEntry(ZQId(e->id(), zuvor_sub_item_id(k, 'p'), -1), 'p', rank,
+                                                   ZuvorDisplay::kind_image('p'), e->summary(), e->text(),
+                                                   planned.entry(k)->slot(), "Planned Time", 3, 25, lit));
+    }
+    QCOMPARE(zuvor.get_calendar().add_to_calendar(&calendar), 0);
+    if (const Resource* resource = zuvor.find_resource(resourceId))
+        QCOMPARE(resource->get_calendar().add_to_calendar(&calendar), 0);
+    QCOMPARE(calendar.sort(), 0);
+}
+
+// Daily one-hour occurrences from the slot, cached over June.
+void repeat_daily(ZuvorEntry& e, const ZQDateSlot& first)
+{
+    e.get_time().set_time_slot(first);
+    ZQDateRepeat& rule = e.get_repeat_rule();
+    rule.set_type(ZQDateRepeat::Days);
+    rule.set_interval(1);
+    rule.set_offset_duration(ZQDuration(PlanHour));
+    QCOMPARE(rule.build_slots(true, first, &e, ZQDateSlot(june(1), june(30), false), 10), 0);
+}
 
 } // namespace
 
@@ -170,6 +249,106 @@ private Q_SLOTS:
             shown += other.entry(i)->id().m_id == -1 ? 1 : 0;
         QCOMPARE(shown, 1);
         QVERIFY(!z.item(other, task->make_id(-1)));
+    }
+
+    // Every kind of entry and item, for the owner, another person and no
+    // one, with the first or every occurrence: the same items in the same
+    // order as the plain way gives.
+    void fill_matches_item_by_item_data()
+    {
+        QTest::addColumn<int>("viewer");
+        QTest::addColumn<bool>("allSlots");
+        QTest::addColumn<bool>("select");
+        QTest::newRow("owner, first occurrences") << 0 << false << true;
+        QTest::newRow("owner, every occurrence") << 0 << true << true;
+        QTest::newRow("owner, nothing selected") << 0 << true << false;
+        QTest::newRow("another person") << 1 << true << true;
+        QTest::newRow("no one") << -1 << false << true;
+    }
+    void fill_matches_item_by_item()
+    {
+        QFETCH(int, viewer);
+        QFETCH(bool, allSlots);
+        QFETCH(bool, select);
+        FeedZuvor z;
+        z.show_plans(true, allSlots);
+        const int me = z.m_resource->id();
+        Resource* other = z.add_resource();
+        QVERIFY(other);
+        const int resourceId = viewer == 0 ? me : viewer == 1 ? other->id() : -1;
+
+        ZuvorEntry* due = z.task("Due task", 2, ZQDate(), june(12, 17));
+        ZuvorEntry* open = z.task("Open task", 2, ZQDate(), ZQDate());
+        ZuvorEntry* waiting = z.task("Waiting task", 2, june(20), june(22, 17));
+        ZuvorEntry* done = z.task("Done task", 1, ZQDate(), june(9, 17));
+        ZuvorEntry* gone = z.task("Deleted task", 1, ZQDate(), june(12, 17));
+        ZuvorEntry* theirs = z.task("Their task", 1, ZQDate(), june(13, 17));
+        ZuvorEntry* project = z.task("Project", 1, ZQDate(), june(14, 17));
+        ZuvorEntry* child = z.task("Child", 1, ZQDate(), june(15, 17), 0.0, project);
+        ZuvorEntry* daily = z.task("Daily task", 1, ZQDate(), june(11, 17));
+        ZuvorEntry* meeting = z.appointment("Meeting", june(11, 10), june(11, 11));
+        ZuvorEntry* held = z.appointment("Held meeting", june(8, 10), june(8, 11));
+        ZuvorEntry* standup = z.appointment("Stand-up", june(11, 9), june(11, 10));
+        ZuvorEntry* visit = z.appointment("Their visit", june(12, 10), june(12, 11));
+        ZuvorEntry* note = z.entry("Note", 'J');
+        ZuvorEntry* diary = z.entry("Diary", 'J');
+        ZuvorEntry* object = z.entry("Plain object", 'O');
+        QVERIFY(due && open && waiting && done && gone && theirs && project && child && daily && meeting && held &&
+                standup && visit && note && diary && object);
+        QVERIFY(z.entry("Diary page", 'J', diary));
+        for (ZuvorEntry* e : {note, diary}) {
+            e->set_calc_entry_type('J');
+            e->get_time().set_time_slot(ZQDateSlot(june(10, 8), june(10, 9), false));
+        }
+        done->get_time().set_time_slot(ZQDateSlot(june(9, 9), june(9, 10), false));
+        done->duration_pair().orig.set_percent(100.0);
+        held->duration_pair().orig.set_percent(100.0);
+        gone->set_state('D');
+        theirs->person_pair().calc = other->id();
+        visit->person_pair().calc = other->id();
+        // Entered a task, calculated otherwise: no item of its own.
+        project->set_calc_entry_type('O');
+        repeat_daily(*daily, ZQDateSlot(june(11, 16), june(11, 17), false));
+        repeat_daily(*standup, ZQDateSlot(june(11, 9), june(11, 10), false));
+        FeedZuvor::plan(*due, 11, 9, 1, me);
+        FeedZuvor::plan(*due, 12, 9, 1, other->id());
+        FeedZuvor::plan(*gone, 11, 13, 1, me);
+        FeedZuvor::plan(*open, 11, 14, 1, me);
+        FeedZuvor::plan(*object, 12, 13, 1, me);
+        for (int i = 0; i < z.zuvor.object_count(); ++i)
+            if (ZuvorEntry* e = dynamic_cast<ZuvorEntry*>(z.zuvor.object_at(i)))
+                e->set_text("Details of " + e->summary());
+        ResourceCalEntry* holiday = new ResourceCalEntry;
+        holiday->set_date(ZQDateSlot(june(15), june(15, 23), false));
+        holiday->set_comment("Holiday");
+        QCOMPARE(z.zuvor.edit_calendar().add_entry(holiday), 0);
+        ResourceCalEntry* leave = new ResourceCalEntry;
+        leave->set_date(ZQDateSlot(june(16), june(16, 23), false));
+        leave->set_comment("Leave");
+        QCOMPARE(z.m_resource->edit_calendar().add_entry(leave), 0);
+
+        // An id with sequence and group numbers selects its entry too.
+        ZQIdList selected;
+        if (select) {
+            selected.add_id(due->id());
+            selected.add(ZQId(daily->id(), 3, 2));
+            selected.add_id(object->id());
+            selected.add_id(note->id());
+            selected.add_id(gone->id());
+        }
+        ZuvorDisplay display(&z.zuvor);
+        ZQCalendar calendar;
+        calendar.clear();
+        QCOMPARE(display.fill_calendar(calendar, selected, resourceId), 0);
+        ZQCalendar expected;
+        expected.clear();
+        fill_reference(expected, z.zuvor, selected, resourceId);
+        QVERIFY(calendar.is_sorted());
+        QCOMPARE(calendar.update_count(), expected.update_count());
+        QCOMPARE(item_lines(calendar), item_lines(expected));
+        QCOMPARE(calendar.reporter_count(), 2);
+        // Each row shows entries' items, not the exceptions alone.
+        QVERIFY(calendar.count() > 2);
     }
 
     void view_types_by_kind_data()
