@@ -63,6 +63,12 @@ public:
     // With a list, the entries whose offset changed are added to it.
     static int assign_priority_orders(ZQDatabase& database, std::vector<ZuvorEntry*>* changed = nullptr);
     static int number_display_orders(ZQDatabase& database, int sortOrder);
+    // The same numbering for the subtrees of the marked top-level entries
+    // (by position), each from the number its top had, the others keeping
+    // theirs: false, the numbers then in no certain state, when the top
+    // level sorts otherwise than the numbers say or they do not follow on
+    // as a numbering of the whole tree left them.
+    static bool number_display_orders_of(ZQDatabase& database, int sortOrder, const std::vector<char>& taken);
 
 private:
     friend class EntryPushGate;

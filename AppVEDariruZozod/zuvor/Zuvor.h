@@ -101,6 +101,9 @@ public:
     int compute_resource_free_time(Resource& resource, const ZQDate& from, const ZQDate& to);
     // Display numbers in the sort-order setting, pre-order through the tree.
     int number_display_order();
+    // The same after an update's entry passes: again only in the subtrees
+    // they went over when nothing else moved since the last numbering.
+    int number_display_order_after_passes();
     // Rank offsets below the priorities; they add up to at most 0.1.
     int assign_priority_order();
     int run_dependency_pass();

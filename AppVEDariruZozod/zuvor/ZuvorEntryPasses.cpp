@@ -114,6 +114,28 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     return ZQErrC_ok;
 }
 
+bool ZuvorEntryPasses::roots_to_number(int sortOrder, std::vector<char>& taken) const
+{
+    // A partial run leaves every other subtree as the run before left it:
+    // what it changed lies in its own subtrees.
+    if (m_numberedRun < 0 || m_runs != m_numberedRun + 1 || m_lastFull || !m_valid || sortOrder != m_numberedSort)
+        return false;
+    taken.assign(m_roots.size(), 0);
+    for (int at : m_lastRoots) {
+        if (at < 0 || static_cast<std::size_t>(at) >= taken.size())
+            return false;
+        taken[static_cast<std::size_t>(at)] = 1;
+    }
+    return true;
+}
+
+void ZuvorEntryPasses::note_numbered(int sortOrder, bool inPart)
+{
+    m_numberedRun = m_runs;
+    m_numberedSort = sortOrder;
+    m_numberedInPart = inPart;
+}
+
 void ZuvorEntryPasses::note_changed_remaining(const PushInputs& pushing)
 {
     // Pass 2 pushes dates along the dependencies with the remaining work

@@ -60,6 +60,14 @@ public:
     // How many times the last partial run started over with more subtrees.
     int last_restarts() const { return m_restarts; }
 
+    // The display numbering: the top-level positions whose subtrees may
+    // have changed since it was last brought up to date (the last run's, when
+    // it was a partial run right after that numbering), or false when it is
+    // to be done over the whole tree.
+    bool roots_to_number(int sortOrder, std::vector<char>& taken) const;
+    void note_numbered(int sortOrder, bool inPart);
+    bool last_numbered_in_part() const { return m_numberedInPart; }
+
     // The position of the top-level entry whose subtree holds the entry, or
     // -1 when it came after the last full run.
     int root_position(const ZuvorEntry& entry) const;
@@ -129,6 +137,10 @@ private:
     std::vector<int> m_noted;
     bool m_lastFull = false;
     int m_runs = 0;
+    // The run after which the display numbering was last done, and its order.
+    int m_numberedRun = -1;
+    int m_numberedSort = 0;
+    bool m_numberedInPart = false;
     std::vector<int> m_lastRoots;
     // The change counter when the last run started: what is stamped after
     // it is new to the passes, their own stamps included.

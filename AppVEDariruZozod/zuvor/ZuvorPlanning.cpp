@@ -14,6 +14,7 @@
 #include "zuvor/EntryProperties.h"
 #include "zuvor/EntryTime.h"
 #include "zuvor/Resource.h"
+#include "zuvor/RecalculateMgr.h"
 #include "zuvor/ResourceCalendar.h"
 #include "zuvor/TimeAllocator.h"
 #include "zuvor/TimeType.h"
@@ -154,6 +155,19 @@ int Zuvor::compute_resource_free_time(Resource& resource, const ZQDate& from, co
 int Zuvor::number_display_order()
 {
     EntryPriority::number_display_orders(*this, get_settings().sort_order());
+    return ZQErrC_ok;
+}
+
+int Zuvor::number_display_order_after_passes()
+{
+    ZuvorEntryPasses& passes = get_recalculate_mgr().entry_passes();
+    const int sortOrder = get_settings().sort_order();
+    std::vector<char> taken;
+    const bool inPart =
+        passes.roots_to_number(sortOrder, taken) && EntryPriority::number_display_orders_of(*this, sortOrder, taken);
+    if (!inPart)
+        EntryPriority::number_display_orders(*this, sortOrder);
+    passes.note_numbered(sortOrder, inPart);
     return ZQErrC_ok;
 }
 

@@ -97,7 +97,7 @@ int Zuvor::refresh(int level)
     ZQ_CHECK(manager.adopt_result(*this));
     // The periodic full update runs the passes over everything.
     ZQ_CHECK(refresh_entries(level == 2));
-    (void)number_display_order();
+    (void)number_display_order_after_passes();
     ZQ_CHECK(manager.recalculate(*this));
     return ZQErrC_ok;
 }

@@ -276,10 +276,14 @@ ZuvorEntry* entry_named(Zuvor& zuvor, const std::string& summary)
 }
 
 // Both zuvors update: one over what changed, the other over everything.
+// The passes of an update and the display numbers after them, as the
+// zuvor's update brings them up to date, against the whole tree's.
 bool update(RecalcTestZuvor& partial, RecalcTestZuvor& full)
 {
     return !error_is_failure(partial.zuvor.refresh_entries(false)) &&
-           !error_is_failure(full.zuvor.refresh_entries(true));
+           !error_is_failure(partial.zuvor.number_display_order_after_passes()) &&
+           !error_is_failure(full.zuvor.refresh_entries(true)) &&
+           !error_is_failure(full.zuvor.number_display_order());
 }
 
 ZuvorEntryPasses& passes(RecalcTestZuvor& z)
@@ -466,6 +470,7 @@ private slots:
         // take more projects than the edits reached at first.
         int narrowRuns = 0;
         int restartedRuns = 0;
+        int numberedInPart = 0;
         for (int step = 0; step < steps; ++step) {
             const int kind = static_cast<int>(random() % KindCount);
             const unsigned a = random();
@@ -479,6 +484,7 @@ private slots:
             if (random() % 8 == 0)
                 { const unsigned r = random(); recalc_test_advance(r % 2 == 0 ? 0 : ZuvorEntryPasses::FullEvery); }
             QVERIFY(update(one, two));
+            numberedInPart += passes(one).last_numbered_in_part() ? 1 : 0;
             if (!passes(one).last_was_full()) {
                 ++partialRuns;
                 if (2 * passes(one).last_roots().size() <= static_cast<std::size_t>(one.zuvor.root_entry_count()))
@@ -499,6 +505,8 @@ private slots:
         }
         // Most updates stayed partial: the comparison is of the partial way.
         QVERIFY2(partialRuns >= 10, qPrintable(QString::number(partialRuns)));
+        // So did the display numbering, which the comparison holds too.
+        QVERIFY2(2 * numberedInPart >= partialRuns, qPrintable(QString::number(numberedInPart)));
         qDebug("%d partial runs, %d over at most half the projects, %d started over", partialRuns, narrowRuns,
                restartedRuns);
         if (across) {
