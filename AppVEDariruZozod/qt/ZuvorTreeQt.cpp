@@ -8,6 +8,7 @@
 #include "qt/ZuvorColourQt.h"
 #include "qt/ZuvorQtData.h"
 #include "zuvor/Zuvor.h"
+#include "zuvor/EntryBaseline.h"
 #include "zuvor/ZuvorDisplay.h"
 #include "zuvor/ZuvorEntry.h"
 
@@ -343,6 +344,8 @@ int ZuvorTreeQt::plan_row(const ZuvorEntry& entry, FillState& state)
     const size_t at = state.plan.size();
     state.plan.emplace_back(&entry, false);
     state.shape.push_back(RowShape{entry.make_id(-1), 0});
+    state.ends.push_back(at + 1);
+    state.kinds.push_back({-1, -1, -1});
     if (!state.expandedIds.count(entry.id()))
         return ZQErrC_ok;
     ZQPtrArray<ZuvorEntry> children;
@@ -352,7 +355,47 @@ int ZuvorTreeQt::plan_row(const ZuvorEntry& entry, FillState& state)
     state.shape[at].children = children.count();
     for (int i = 0; i < children.count(); ++i)
         ZQ_CHECK(plan_row(*children.get(i), state));
+    state.ends[at] = state.plan.size();
     return ZQErrC_ok;
+}
+
+// The column texts' questions about a planned row's subtree.
+class ZuvorTreeQt::RowKinds : public ZuvorDisplay::SubtreeKinds
+{
+public:
+    RowKinds(FillState& state, size_t at) : SubtreeKinds(*state.plan[at].first), m_state(state), m_at(at) {}
+
+protected:
+    bool find(char kind) override { return row_has_kind(m_state, m_at, kind); }
+
+private:
+    FillState& m_state;
+    size_t m_at;
+};
+
+bool ZuvorTreeQt::row_has_kind(FillState& state, size_t at, char kind)
+{
+    std::array<signed char, 3>& kinds = state.kinds[at];
+    signed char& known = kinds[static_cast<size_t>(ZuvorDisplay::SubtreeKinds::slot(kind))];
+    if (known >= 0)
+        return known == 1;
+    const ZuvorEntry& entry = *state.plan[at].first;
+    bool has = entry.kind_letter() == kind;
+    if (!has && state.plan[at].second) {
+        // An open row's child rows are every child: the same answer as the
+        // entry's own walk, each subtree asked once however deep the tree.
+        size_t child = at + 1;
+        for (int i = 0; i < state.shape[at].children && !has; ++i) {
+            has = row_has_kind(state, child, kind);
+            child = state.ends[child];
+        }
+    } else if (!has) {
+        unsigned seen = 0;
+        has = ZuvorDisplay::SubtreeKinds::walk(entry, kind, seen);
+        ZuvorDisplay::SubtreeKinds::learn(kinds.data(), seen, !has);
+    }
+    known = has ? 1 : 0;
+    return has;
 }
 
 void ZuvorTreeQt::add_rows(FillState& state)
@@ -418,14 +461,14 @@ bool ZuvorTreeQt::show_entry(EntryRow& row, size_t at, FillState& state)
     bool changed = row.forget_outside_pictures();
     const QColor background = ZuvorQtData::entry_colour(entry, false, ZQDateSlot());
     row.set_colours(background, zq_text_colour_for(background), state.rightColumns);
+    RowKinds kinds(state, at);
     for (size_t k = 0; k < m_column.size(); ++k) {
         const int kind = m_column[k];
         const int column = static_cast<int>(k);
-        changed = row.set_cell_text(column, ZuvorDisplay::entry_column_text(kind, entry)) || changed;
+        changed = row.set_cell_text(column, ZuvorDisplay::entry_column_text(kind, entry, kinds)) || changed;
         // Column 0 shows the entry's own picture whatever its kind.
         if (kind == 3 && column != 0)
-            changed = row.set_cell_picture(column, data.icon_by_name(ZuvorDisplay::baseline_state_image(entry)))
-                      || changed;
+            changed = row.set_cell_picture(column, baseline_picture(entry, state)) || changed;
     }
     changed = row.set_cell_picture(0, data.entry_icon(entry, true, false, false, data.user())) || changed;
     changed = row.set_title_font(&entry == state.session ? &state.bold : nullptr) || changed;
@@ -445,6 +488,19 @@ bool ZuvorTreeQt::show_entry(EntryRow& row, size_t at, FillState& state)
         }
     }
     return changed;
+}
+
+const QIcon& ZuvorTreeQt::baseline_picture(const ZuvorEntry& entry, FillState& state)
+{
+    // The picture follows the baseline's state alone: a few states, each
+    // looked up by name once per refill.
+    const int baseline = entry.get_baseline().overall_state();
+    for (const auto& known : state.baselinePictures)
+        if (known.first == baseline)
+            return known.second;
+    state.baselinePictures.emplace_back(baseline,
+                                        state.data->icon_by_name(ZuvorDisplay::baseline_state_image(entry)));
+    return state.baselinePictures.back().second;
 }
 
 void ZuvorTreeQt::show_rows_state(FillState& state)

@@ -11,7 +11,9 @@
 #include "qt/ZQTreeWidgetQt.h"
 
 #include <QFont>
+#include <QIcon>
 
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -72,9 +74,15 @@ private:
         // (in shape) its id and number of child rows.
         std::vector<std::pair<const ZuvorEntry*, bool>> plan;
         std::vector<RowShape> shape;
+        // Where each planned row's own rows end, and what its subtree holds
+        // (task, appointment, journal entry; -1 until asked).
+        std::vector<size_t> ends;
+        std::vector<std::array<signed char, 3>> kinds;
         size_t next = 0;
         std::vector<QTreeWidgetItem*> toExpand;
         std::vector<QTreeWidgetItem*> toSelect;
+        // The baseline pictures of this refill, by the baseline's state.
+        std::vector<std::pair<int, QIcon>> baselinePictures;
     };
 
     // The rows to show, from the zuvor alone: the top-level entries and the
@@ -91,6 +99,12 @@ private:
     // The planned entry's texts, pictures, colours and font on its row;
     // true when anything that sizes the row changed.
     bool show_entry(EntryRow& row, size_t at, FillState& state);
+    class RowKinds;
+    // Whether the planned row's entry or one below it is of the kind; an
+    // open row asks its child rows, so each entry is asked once.
+    static bool row_has_kind(FillState& state, size_t at, char kind);
+    // The completion column's picture of the entry's baseline.
+    static const QIcon& baseline_picture(const ZuvorEntry& entry, FillState& state);
     void show_rows_state(FillState& state);
     // An empty tree, as a refill that failed leaves it.
     void empty_refill();

@@ -87,12 +87,6 @@ std::string image(int slot)
     return image_names()[static_cast<size_t>(slot - 1)];
 }
 
-bool has_tasks(const ZuvorEntry& e) { return e.has_kind_in_subtree('T'); }
-bool has_appointments(const ZuvorEntry& e) { return e.has_kind_in_subtree('A'); }
-bool has_timed_kinds(const ZuvorEntry& e)
-{
-    return has_tasks(e) || has_appointments(e) || e.has_kind_in_subtree('J');
-}
 
 // As printf's "%.0f", without a printf per cell.
 std::string whole_number_text(double value)
@@ -110,7 +104,83 @@ std::string date_text(const ZQDate& date, const char* pattern)
     return date.is_valid() ? date.format(pattern) : std::string();
 }
 
+std::string completion_text(const ZuvorEntry& entry, ZuvorDisplay::SubtreeKinds& kinds)
+{
+    if (!kinds.timed())
+        return std::string();
+    std::string text = ZQLocale::instance()->format_number(entry.get_due().get_total_progress(), "%.1f%%");
+    if (entry.get_plan().is_planned() && !entry.is_complete())
+        text += "+";
+    return text;
+}
+
+std::string due_text(const ZuvorEntry& entry, ZuvorDisplay::SubtreeKinds& kinds)
+{
+    if (kinds.tasks())
+        return date_text(entry.get_due().get_due(), "%D");
+    if (kinds.appointments())
+        return ZuvorDisplay::entry_start_date_text(entry);
+    return std::string();
+}
+
+std::string priority_text(const ZuvorEntry& entry, ZuvorDisplay::SubtreeKinds& kinds)
+{
+    const double priority = entry.get_priority().get_priority();
+    if (priority <= 0)
+        return std::string();
+    if (kinds.tasks()) {
+        const std::string value = whole_number_text(priority);
+        if (std::fabs(priority - entry.get_priority().get_priority_orig()) <= 0.5)
+            return value;
+        return "(" + value + ")";
+    }
+    if (kinds.appointments())
+        return whole_number_text(priority);
+    return std::string();
+}
+
 } // namespace
+
+bool ZuvorDisplay::SubtreeKinds::walk(const ZuvorEntry& entry, char kind, unsigned& seen)
+{
+    const char own = entry.kind_letter();
+    const int at = slot(own);
+    if (at >= 0)
+        seen |= 1u << at;
+    if (own == kind)
+        return true;
+    for (int i = 0; i < entry.child_count(); ++i) {
+        const ZuvorEntry* child = entry.get_child(i);
+        if (child && walk(*child, kind, seen))
+            return true;
+    }
+    return false;
+}
+
+void ZuvorDisplay::SubtreeKinds::learn(signed char known[3], unsigned seen, bool whole)
+{
+    for (int at = 0; at < 3; ++at)
+        if (known[at] < 0 && ((seen >> at) & 1u))
+            known[at] = 1;
+        else if (known[at] < 0 && whole)
+            known[at] = 0;
+}
+
+bool ZuvorDisplay::SubtreeKinds::find(char kind)
+{
+    unsigned seen = 0;
+    const bool found = walk(m_entry, kind, seen);
+    learn(m_known, seen, !found);
+    return found;
+}
+
+bool ZuvorDisplay::SubtreeKinds::has(char kind, int slot)
+{
+    signed char& known = m_known[slot];
+    if (known < 0)
+        known = find(kind) ? 1 : 0;
+    return known == 1;
+}
 
 ZuvorDisplay::ZuvorDisplay(Zuvor* zuvor) : m_zuvor(zuvor) {}
 
@@ -277,6 +347,12 @@ std::string ZuvorDisplay::entry_column_title(int column)
 
 std::string ZuvorDisplay::entry_column_text(int column, const ZuvorEntry& entry)
 {
+    SubtreeKinds kinds(entry);
+    return entry_column_text(column, entry, kinds);
+}
+
+std::string ZuvorDisplay::entry_column_text(int column, const ZuvorEntry& entry, SubtreeKinds& kinds)
+{
     switch (column) {
     case 0:
         return entry_title_text(entry);
@@ -285,17 +361,17 @@ std::string ZuvorDisplay::entry_column_text(int column, const ZuvorEntry& entry)
     case 2:
         return date_text(entry.time_pair().calc.end(), "%D");
     case 3:
-        return entry_completion_text(entry);
+        return completion_text(entry, kinds);
     case 4:
-        return has_timed_kinds(entry) ? entry.get_due().get_total_duration().to_hms_text(true) : std::string();
+        return kinds.timed() ? entry.get_due().get_total_duration().to_hms_text(true) : std::string();
     case 5:
-        return has_timed_kinds(entry) ? entry.get_spent().get_time_spent().to_hms_text(true) : std::string();
+        return kinds.timed() ? entry.get_spent().get_time_spent().to_hms_text(true) : std::string();
     case 6:
-        return has_timed_kinds(entry) ? entry.get_due().get_total_remaining().to_hms_text(true) : std::string();
+        return kinds.timed() ? entry.get_due().get_total_remaining().to_hms_text(true) : std::string();
     case 7:
-        return entry_priority_text(entry);
+        return priority_text(entry, kinds);
     case 8:
-        return entry_due_text(entry);
+        return due_text(entry, kinds);
     default:
         return std::string();
     }
@@ -303,37 +379,20 @@ std::string ZuvorDisplay::entry_column_text(int column, const ZuvorEntry& entry)
 
 std::string ZuvorDisplay::entry_completion_text(const ZuvorEntry& entry)
 {
-    if (!has_timed_kinds(entry))
-        return std::string();
-    std::string text = ZQLocale::instance()->format_number(entry.get_due().get_total_progress(), "%.1f%%");
-    if (entry.get_plan().is_planned() && !entry.is_complete())
-        text += "+";
-    return text;
+    SubtreeKinds kinds(entry);
+    return completion_text(entry, kinds);
 }
 
 std::string ZuvorDisplay::entry_due_text(const ZuvorEntry& entry)
 {
-    if (has_tasks(entry))
-        return date_text(entry.get_due().get_due(), "%D");
-    if (has_appointments(entry))
-        return entry_start_date_text(entry);
-    return std::string();
+    SubtreeKinds kinds(entry);
+    return due_text(entry, kinds);
 }
 
 std::string ZuvorDisplay::entry_priority_text(const ZuvorEntry& entry)
 {
-    const double priority = entry.get_priority().get_priority();
-    if (priority <= 0)
-        return std::string();
-    if (has_tasks(entry)) {
-        const std::string value = whole_number_text(priority);
-        if (std::fabs(priority - entry.get_priority().get_priority_orig()) <= 0.5)
-            return value;
-        return "(" + value + ")";
-    }
-    if (has_appointments(entry))
-        return whole_number_text(priority);
-    return std::string();
+    SubtreeKinds kinds(entry);
+    return priority_text(entry, kinds);
 }
 
 std::string ZuvorDisplay::entry_start_date_text(const ZuvorEntry& entry)

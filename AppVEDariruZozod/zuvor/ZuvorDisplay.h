@@ -73,9 +73,45 @@ public:
     // The names calendar items use.
     static std::string code_image(int code) { return kind_image(static_cast<char>(code)); }
 
+    // Whether the entry or one below it is a task, an appointment or a
+    // journal entry, each kind looked for once however many columns ask:
+    // a row's columns would otherwise walk its subtree once per column.
+    // For the texts of one entry at one time.
+    class SubtreeKinds
+    {
+    public:
+        explicit SubtreeKinds(const ZuvorEntry& entry) : m_entry(entry) {}
+        virtual ~SubtreeKinds() = default;
+        bool tasks() { return has('T', 0); }
+        bool appointments() { return has('A', 1); }
+        bool timed() { return tasks() || appointments() || has('J', 2); }
+
+        // The kind's place (0 task, 1 appointment, 2 journal entry), -1 for others.
+        static int slot(char kind) { return kind == 'T' ? 0 : kind == 'A' ? 1 : kind == 'J' ? 2 : -1; }
+        // Whether the entry or one below it is of the kind, in the order and
+        // with the stop of ZuvorEntry::has_kind_in_subtree; seen gains bit
+        // 1 << slot of each kind passed. A walk that finds nothing has seen
+        // the whole subtree, so its bits answer the other kinds too.
+        static bool walk(const ZuvorEntry& entry, char kind, unsigned& seen);
+        // Takes what a walk learnt into known answers (-1 unknown, 0, 1).
+        static void learn(signed char known[3], unsigned seen, bool whole);
+
+    protected:
+        // The answer to a kind's first question ('T', 'A' or 'J'): the
+        // entry's subtree walked, unless the caller knows it otherwise.
+        virtual bool find(char kind);
+        const ZuvorEntry& m_entry;
+
+    private:
+        bool has(char kind, int slot);
+        signed char m_known[3] = {-1, -1, -1};
+    };
+
     // The standard list columns and the texts behind them.
     static std::string entry_column_title(int column);
     static std::string entry_column_text(int column, const ZuvorEntry& entry);
+    // The same, for a caller that asks several columns of one entry.
+    static std::string entry_column_text(int column, const ZuvorEntry& entry, SubtreeKinds& kinds);
     static std::string entry_completion_text(const ZuvorEntry& entry);
     static std::string entry_due_text(const ZuvorEntry& entry);
     static std::string entry_priority_text(const ZuvorEntry& entry);

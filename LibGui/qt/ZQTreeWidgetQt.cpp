@@ -357,6 +357,19 @@ int ZQTreeWidgetQt::start_refill(bool clearRows)
     if (last >= 0)
         header()->setSectionResizeMode(last, QHeaderView::Stretch);
     updateGeometry();
+    // Drawing stops before the selection is dropped: a shown view would
+    // otherwise find where each row that was selected lies, measuring every
+    // row from the top of the view down to it (100 ms for 100 rows selected
+    // among 5,000 just laid out), only to repaint what the refill repaints
+    // anyway.
+    if (!m_refilling) {
+        m_refilling = true;
+        m_updatesWere = updatesEnabled();
+        setUpdatesEnabled(false);
+        m_sortingWas = isSortingEnabled();
+        if (m_sortingWas)
+            setSortingEnabled(false);
+    }
     if (clearRows)
         clear();
     else
@@ -369,14 +382,6 @@ int ZQTreeWidgetQt::start_refill(bool clearRows)
     m_pendingSelected.clear();
     m_pendingExpanded.clear();
     m_rowsRemoved = false;
-    if (!m_refilling) {
-        m_refilling = true;
-        m_updatesWere = updatesEnabled();
-        setUpdatesEnabled(false);
-        m_sortingWas = isSortingEnabled();
-        if (m_sortingWas)
-            setSortingEnabled(false);
-    }
     return ZQErrC_ok;
 }
 

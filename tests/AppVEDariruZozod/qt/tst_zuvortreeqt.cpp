@@ -35,6 +35,8 @@ private slots:
     void column_alignment_data();
     void column_alignment();
     void cells_show_the_engine_texts();
+    void open_rows_show_what_lies_below_data();
+    void open_rows_show_what_lies_below();
     void columns_follow_changed_rows();
     void completion_carries_the_baseline_picture();
     void cells_take_the_entry_colour();
@@ -353,6 +355,98 @@ void TestZuvorTreeQt::columns_follow_changed_rows()
     f.t.call->set_summary("Call the surveyor");
     QCOMPARE(f.fill(), ZQErrC_ok);
     QCOMPARE(f.tree.columnWidth(0), first);
+}
+
+void TestZuvorTreeQt::open_rows_show_what_lies_below_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("change");
+    for (const char* open : {"none", "top", "all"})
+        for (const char* change : {"nothing", "deep task to note", "note to task", "meeting to journal",
+                                   "day to note", "deep task moved"})
+            QTest::newRow(qPrintable(QString("%1 open, %2").arg(open, change))) << open << change;
+}
+
+// The times, completion, priority and due texts of a row depend on the kinds
+// below it, however deep and whether its rows are open or closed: every row
+// shows what the engine gives its entry alone, before and after a change and
+// the refill that follows it.
+void TestZuvorTreeQt::open_rows_show_what_lies_below()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, change);
+    TreeFixture f;
+    ScreenTestZuvor& t = f.t;
+    ZuvorEntry* outer = t.entry("Outer", 'O');
+    ZuvorEntry* middle = t.entry("Middle", 'O', outer);
+    ZuvorEntry* deep = t.task("Deep task", t.ann, middle, 4);
+    ZuvorEntry* notes = t.entry("Notes", 'O', outer);
+    ZuvorEntry* note = t.entry("Note", 'O', notes);
+    ZuvorEntry* meetings = t.entry("Meetings", 'O');
+    ZuvorEntry* meeting = t.entry("Meeting", 'A', meetings, t.ann->id());
+    meeting->get_time().set_time_slot(ZQDateSlot(day2026(6, 12, 10), day2026(6, 12, 11), false));
+    ZuvorEntry* days = t.entry("Days", 'O');
+    ZuvorEntry* day = t.entry("Day one", 'J', days);
+    ZuvorEntry* plain = t.entry("Plain", 'O');
+    ZuvorEntry* inner = t.entry("Inner", 'O', plain);
+    t.entry("Address", 'D', inner);
+    QVERIFY(t.recalculate());
+    const std::vector<ZuvorEntry*> tops = {outer, meetings, days, plain, t.project};
+    const std::vector<ZuvorEntry*> inners = {middle, notes, inner, t.later};
+    if (open != "none")
+        for (const ZuvorEntry* e : tops)
+            f.tree.set_expanded(ZQId(e->id()), true);
+    if (open == "all")
+        for (const ZuvorEntry* e : inners)
+            f.tree.set_expanded(ZQId(e->id()), true);
+    f.tree.show();
+
+    const auto check = [&](const char* when) {
+        int rows = 0;
+        for (QTreeWidgetItemIterator it(&f.tree); *it; ++it, ++rows) {
+            QTreeWidgetItem* row = *it;
+            const ZuvorEntry* e = t.zuvor.find_entry(ZQTreeWidgetQt::item_id(row).m_id);
+            QVERIFY(e);
+            for (int k = 0; k < 9; ++k) {
+                const QString where = QString("%1: %2, column %3: \"%4\"").arg(when, row->text(0)).arg(k);
+                QVERIFY2(row->text(k) == qs(ZuvorDisplay::entry_column_text(k, *e)),
+                         qPrintable(where.arg(row->text(k))));
+            }
+            QVERIFY2(same_icon(row->icon(3), f.data.icon_by_name(ZuvorDisplay::baseline_state_image(*e))),
+                     qPrintable(row->text(0)));
+            // Told apart by the entry's own walks too: the figures show for
+            // a subtree with a task, an appointment or a journal entry.
+            const bool timed =
+                e->has_kind_in_subtree('T') || e->has_kind_in_subtree('A') || e->has_kind_in_subtree('J');
+            for (int k = 3; k <= 6; ++k)
+                QVERIFY2(row->text(k).isEmpty() != timed,
+                         qPrintable(QString("%1: %2, column %3").arg(when, row->text(0)).arg(k)));
+        }
+        QVERIFY(rows >= static_cast<int>(tops.size()));
+    };
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    check("before");
+    // The open rows above the change tell it apart from the state before.
+    const QString outerBefore = f.row(outer)->text(4) + f.row(outer)->text(8);
+    if (change == "deep task to note") {
+        QCOMPARE(deep->set_entry_type('O'), ZQErrC_ok);
+    } else if (change == "note to task") {
+        QCOMPARE(note->set_entry_type('T'), ZQErrC_ok);
+        QCOMPARE(deep->set_entry_type('O'), ZQErrC_ok);
+    } else if (change == "meeting to journal") {
+        QCOMPARE(meeting->set_entry_type('J'), ZQErrC_ok);
+    } else if (change == "day to note") {
+        QCOMPARE(day->set_entry_type('O'), ZQErrC_ok);
+    } else if (change == "deep task moved") {
+        QCOMPARE(t.zuvor.reparent_object(deep, plain, ZuvorEntryTag), 0);
+    } else {
+        QVERIFY2(change == "nothing", qPrintable(change));
+    }
+    QVERIFY(t.recalculate());
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    check("after");
+    if (change == "deep task to note" || change == "deep task moved")
+        QVERIFY(f.row(outer)->text(4) + f.row(outer)->text(8) != outerBefore);
 }
 
 void TestZuvorTreeQt::completion_carries_the_baseline_picture()
