@@ -198,6 +198,28 @@ int main(int argc, char** argv)
     }
     std::printf("slowest action with the update, recalculation in the background: %.2f ms (processor %.2f ms)\n",
                 worstWall, worstCpu);
+    // Links between entries not linked before: a new dependency changes
+    // what the passes go by, and the step after it runs them over everything.
+    {
+        std::vector<double> one, oneCpu;
+        for (int r = 0; r < 3; ++r) {
+            ZQIdList fresh;
+            for (std::size_t i = 3 + static_cast<std::size_t>(r); i < ids.size() && fresh.size() < 100; i += 199)
+                fresh.add_id(ids[i]);
+            window.set_selection(fresh, ZQDate());
+            click();
+            const double c0 = bench_cpu_ms();
+            const auto start = BenchClock::now();
+            if (error_is_failure(window.run_action(window.actionLink, true))) {
+                zuvor.stop_background();
+                return 1;
+            }
+            one.push_back(bench_ms_since(start));
+            oneCpu.push_back(bench_cpu_ms() - c0);
+            qt.processEvents();
+        }
+        print("actionLink, new + update", one, oneCpu);
+    }
     // The update step alone, the recalculation still in the background.
     std::vector<double> step, stepCpu;
     for (int r = 0; r < 5; ++r) {

@@ -49,6 +49,19 @@ struct FeedZuvor : PlanZuvor {
         values.displaySlots = allSlots;
         zuvor.get_settings().use_fixed_user_values(values);
     }
+    // A holiday in the planner's calendar and a day of leave in the person's.
+    bool add_exceptions()
+    {
+        ResourceCalEntry* holiday = new ResourceCalEntry;
+        holiday->set_date(ZQDateSlot(june(15), june(15, 23), false));
+        holiday->set_comment("Holiday");
+        if (zuvor.edit_calendar().add_entry(holiday) != 0)
+            return false;
+        ResourceCalEntry* leave = new ResourceCalEntry;
+        leave->set_date(ZQDateSlot(june(16), june(16, 23), false));
+        leave->set_comment("Leave");
+        return m_resource->edit_calendar().add_entry(leave) == 0;
+    }
     static void plan(ZuvorEntry& e, int day, int hour, int hours, int who)
     {
         e.get_plan().edit_planned().insert(ZQDateSlot(june(day, hour), june(day, hour + hours), false), who);
@@ -193,14 +206,7 @@ private Q_SLOTS:
         gone->set_state('D');
         FeedZuvor::plan(*task, 11, 9, 1, me);
         FeedZuvor::plan(*task, 12, 9, 1, me);
-        ResourceCalEntry* holiday = new ResourceCalEntry;
-        holiday->set_date(ZQDateSlot(june(15), june(15, 23), false));
-        holiday->set_comment("Holiday");
-        QCOMPARE(z.zuvor.edit_calendar().add_entry(holiday), 0);
-        ResourceCalEntry* leave = new ResourceCalEntry;
-        leave->set_date(ZQDateSlot(june(16), june(16, 23), false));
-        leave->set_comment("Leave");
-        QCOMPARE(z.m_resource->edit_calendar().add_entry(leave), 0);
+        QVERIFY(z.add_exceptions());
 
         ZuvorDisplay display(&z.zuvor);
         ZQCalendar calendar;
@@ -318,14 +324,7 @@ private Q_SLOTS:
         for (int i = 0; i < z.zuvor.object_count(); ++i)
             if (ZuvorEntry* e = dynamic_cast<ZuvorEntry*>(z.zuvor.object_at(i)))
                 e->set_text("Details of " + e->summary());
-        ResourceCalEntry* holiday = new ResourceCalEntry;
-        holiday->set_date(ZQDateSlot(june(15), june(15, 23), false));
-        holiday->set_comment("Holiday");
-        QCOMPARE(z.zuvor.edit_calendar().add_entry(holiday), 0);
-        ResourceCalEntry* leave = new ResourceCalEntry;
-        leave->set_date(ZQDateSlot(june(16), june(16, 23), false));
-        leave->set_comment("Leave");
-        QCOMPARE(z.m_resource->edit_calendar().add_entry(leave), 0);
+        QVERIFY(z.add_exceptions());
 
         // An id with sequence and group numbers selects its entry too.
         ZQIdList selected;
