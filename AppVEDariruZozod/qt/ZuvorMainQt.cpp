@@ -832,9 +832,9 @@ int ZuvorMainQt::go_task(const std::string& name)
         entry = m_zuvorDisplay.first_task(m_qtData.user(), due, scope);
     else if (name == ZuvorActionName::GoNextTask) {
         const int current = impl->m_selected.first_id();
-        entry = m_zuvorDisplay.next_task(current, m_qtData.user(), due, scope);
-        // The engine wraps from the last task to the first; here the last stays.
         const std::vector<int> order = m_zuvorDisplay.task_order(m_qtData.user(), false, scope);
+        entry = m_zuvorDisplay.next_task(order, current, due);
+        // The engine wraps from the last task to the first; here the last stays.
         if (!order.empty() && order.back() == current && entry == order.front() &&
             !m_zuvor->is_descendant(entry, current))
             return ZQErrC_ok;

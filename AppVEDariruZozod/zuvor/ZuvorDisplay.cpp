@@ -480,19 +480,20 @@ std::string ZuvorDisplay::date_link(const ZQDate& date)
 
 // Navigation.
 
-std::vector<int> ZuvorDisplay::task_order(int resourceId, bool includeLowPriority, int mode) const
+void ZuvorDisplay::collect_tasks(int resourceId, bool includeLowPriority, int mode,
+                                 std::vector<ZuvorEntry*> (&groups)[3]) const
 {
-    std::vector<int> out;
+    for (std::vector<ZuvorEntry*>& group : groups)
+        group.clear();
     if (!m_zuvor)
-        return out;
+        return;
     const ZQDate now = date_now();
     const ZQDate endOfDay = date_end_of_day(now);
     const ZQDate endOfWeek = date_end_of_week(now);
-    ZQPtrArray<ZuvorEntry> groups[3];
-    for (ZQPtrArray<ZuvorEntry>& group : groups)
-        group.set_manage_deletion(false);
     const int count = m_zuvor->object_count();
     for (int i = 0; i < count; ++i) {
+        // Each entry's lines are one wait on the memory after another otherwise.
+        ZuvorEntry::prefetch_objects_after(*m_zuvor, i);
         ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(m_zuvor->object_at(i));
         if (!entry || entry->state() == 'D' || entry->child_count() > 0)
             continue;
@@ -519,41 +520,73 @@ std::vector<int> ZuvorDisplay::task_order(int resourceId, bool includeLowPriorit
         int group = 2;
         if (mode == 2 && date.is_valid())
             group = date <= endOfDay ? 0 : date <= endOfWeek ? 1 : 2;
-        groups[group].add(entry);
+        groups[group].push_back(entry);
     }
-    for (ZQPtrArray<ZuvorEntry>& group : groups) {
-        group.sort(mode == 1 ? zuvor_entry_order_plan_start : zuvor_entry_order_priority);
-        for (int i = 0; i < group.count(); ++i)
-            out.push_back(group.get(i)->id());
+}
+
+namespace {
+
+ZQPtrArray<ZuvorEntry>::Comparator task_comparator(int mode)
+{
+    return mode == 1 ? zuvor_entry_order_plan_start : zuvor_entry_order_priority;
+}
+
+} // namespace
+
+std::vector<int> ZuvorDisplay::task_order(int resourceId, bool includeLowPriority, int mode) const
+{
+    std::vector<int> out;
+    std::vector<ZuvorEntry*> groups[3];
+    collect_tasks(resourceId, includeLowPriority, mode, groups);
+    for (std::vector<ZuvorEntry*>& group : groups) {
+        zq_sort_as_insertion(group, 0, group.size(), task_comparator(mode));
+        for (const ZuvorEntry* entry : group)
+            out.push_back(entry->id());
     }
     return out;
 }
 
 int ZuvorDisplay::first_task(int resourceId, ZQDate& due, int mode) const
 {
-    return step_task(-1, resourceId, due, mode, 0);
+    // The front of task_order: the first group's first, which needs no sort.
+    std::vector<ZuvorEntry*> groups[3];
+    collect_tasks(resourceId, false, mode, groups);
+    for (const std::vector<ZuvorEntry*>& group : groups)
+        if (const ZuvorEntry* first = zq_first_as_insertion(group, task_comparator(mode))) {
+            if (first->get_due().get_due().is_valid())
+                due = first->get_due().get_due();
+            return first->id();
+        }
+    return -1;
 }
 
 int ZuvorDisplay::next_task(int currentId, int resourceId, ZQDate& due, int mode) const
 {
-    return step_task(currentId, resourceId, due, mode, 1);
+    return step_task(task_order(resourceId, false, mode), currentId, due, 1);
+}
+
+int ZuvorDisplay::next_task(const std::vector<int>& order, int currentId, ZQDate& due) const
+{
+    return step_task(order, currentId, due, 1);
 }
 
 int ZuvorDisplay::previous_task(int currentId, int resourceId, ZQDate& due, int mode) const
 {
-    return step_task(currentId, resourceId, due, mode, -1);
+    return step_task(task_order(resourceId, false, mode), currentId, due, -1);
 }
 
-int ZuvorDisplay::step_task(int currentId, int resourceId, ZQDate& due, int mode, int direction) const
+int ZuvorDisplay::step_task(const std::vector<int>& order, int currentId, ZQDate& due, int direction) const
 {
-    const std::vector<int> order = task_order(resourceId, false, mode);
     if (order.empty())
         return -1;
     const int n = static_cast<int>(order.size());
+    // An entry is listed once.
     int position = n;
     for (int i = 0; i < n; ++i)
-        if (order[static_cast<size_t>(i)] == currentId)
+        if (order[static_cast<size_t>(i)] == currentId) {
             position = i;
+            break;
+        }
     int found = order.front();
     if (direction > 0) {
         // A listed entry under the current one comes before the next in line.

@@ -142,6 +142,8 @@ public:
     int first_task(int resourceId, ZQDate& due, int mode) const;
     int next_task(int currentId, int resourceId, ZQDate& due, int mode) const;
     int previous_task(int currentId, int resourceId, ZQDate& due, int mode) const;
+    // The same over an order task_order gave, for a caller that also reads it.
+    int next_task(const std::vector<int>& order, int currentId, ZQDate& due) const;
     // The planned sessions among calendar items whose entry can start now;
     // nothing found gives -1 in both outputs and leaves the date alone.
     void first_plan(const ZQCalendar& items, int& idOut, int& indexOut, ZQDate& dateOut) const;
@@ -189,7 +191,11 @@ public:
     int fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, int resourceId) const;
 
 private:
-    int step_task(int currentId, int resourceId, ZQDate& due, int mode, int direction) const;
+    // The live leaf tasks and appointments task_order lists, in stored order:
+    // today's, this week's, the rest (all in the last unless mode 2).
+    void collect_tasks(int resourceId, bool includeLowPriority, int mode,
+                       std::vector<ZuvorEntry*> (&groups)[3]) const;
+    int step_task(const std::vector<int>& order, int currentId, ZQDate& due, int direction) const;
     void step_plan(const ZQCalendar& items, int id, int index, int direction, int& idOut, int& indexOut,
                    ZQDate& dateOut) const;
 

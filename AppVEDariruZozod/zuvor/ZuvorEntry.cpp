@@ -3,6 +3,7 @@
 #include "date/ZQDateDetails.h"
 #include "date/ZQDateNow.h"
 #include "date/ZQDateRepeat.h"
+#include "db/ZQDatabase.h"
 #include "log/ZQDump.h"
 #include "log/ZQError.h"
 #include "object/ZQSrlMembers.h"
@@ -446,6 +447,26 @@ void ZuvorEntry::prefetch_children_after(int index, bool wide) const
             const int lines = wide ? 12 : 3;
             for (int line = 0; line < lines; ++line)
                 __builtin_prefetch(data + 64 * line);
+        }
+}
+
+void ZuvorEntry::prefetch_objects_after(const ZQDatabase& database, int index)
+{
+    const int count = database.object_count();
+    if (index + 8 < count)
+        if (const ZQDBObject* later = database.object_at(index + 8)) {
+            const char* object = reinterpret_cast<const char*>(later);
+            for (std::size_t at = 0; at < sizeof(ZuvorEntry); at += 64)
+                __builtin_prefetch(object + at);
+        }
+    if (index + 4 < count)
+        if (const ZQDBObject* next = database.object_at(index + 4)) {
+            next->prefetch_data();
+            if (typeid(*next) == typeid(ZuvorEntry)) {
+                const char* data = reinterpret_cast<const char*>(static_cast<const ZuvorEntry*>(next)->impl);
+                for (int line = 0; line < 3; ++line)
+                    __builtin_prefetch(data + 64 * line);
+            }
         }
 }
 

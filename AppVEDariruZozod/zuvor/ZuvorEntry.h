@@ -149,6 +149,9 @@ public:
     // after it, which it would otherwise wait for one entry after another.
     // Wide asks for most of each entry, for walks that work on all of it.
     void prefetch_children_after(int index, bool wide = false) const;
+    // The same for a walk over the database's object list at index: eight
+    // ahead the object's lines, four ahead what its data pointers lead to.
+    static void prefetch_objects_after(const ZQDatabase& database, int index);
 
     // Completion and scheduling. Marking done completes the entry, or moves
     // a repeating one on to its next occurrence.

@@ -53,6 +53,23 @@ void zq_sort_as_insertion(std::vector<T*>& list, size_t first, size_t end, After
         list[first + i] = items[i].element;
 }
 
+// The element zq_sort_as_insertion would put first, without the sort: its
+// merges pick each block's first from the first of each half alone, so the
+// same picks over the halves' firsts give it in N - 1 questions.
+template <class T, class After>
+T* zq_first_as_insertion(const std::vector<T*>& list, After after)
+{
+    if (list.empty())
+        return nullptr;
+    std::vector<T*> firsts(list);
+    const size_t n = firsts.size();
+    for (size_t width = 1; width < n; width *= 2)
+        for (size_t lo = 0; lo + width < n; lo += 2 * width)
+            if (after(firsts[lo + width], firsts[lo]) == 0)
+                firsts[lo] = firsts[lo + width];
+    return firsts[0];
+}
+
 template <class T>
 class ZQPtrArray
 {

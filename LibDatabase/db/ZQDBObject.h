@@ -186,6 +186,8 @@ public:
     // applied: the kind's variables come in given as well, and an update only
     // refreshes the system values from the object.
     bool keeps_given_values() const;
+    // Asks the memory early for the data state() reads, for walks over many objects.
+    void prefetch_data() const { __builtin_prefetch(impl); }
 
 private:
     int take_spec_variables(const ZQObjectSpec& spec);

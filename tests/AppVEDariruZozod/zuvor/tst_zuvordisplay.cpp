@@ -12,6 +12,7 @@
 #include "zuvor/ZuvorDisplay.h"
 
 #include <QtTest/QtTest>
+#include <cmath>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -56,6 +57,8 @@ private slots:
     void task_navigation_without_tasks();
     void task_navigation();
     void task_order_by_day_groups();
+    void first_task_is_the_front_of_the_order_data();
+    void first_task_is_the_front_of_the_order();
     void plan_navigation();
     void notifications_of_live_entries();
     void dump_shows_the_zuvor();
@@ -407,6 +410,80 @@ void TestZuvorDisplay::task_order_by_day_groups()
     QCOMPARE(order[3], later->id());
     QCOMPARE(order[4], undated->id());
     QCOMPARE(display.task_order(-1, false, 0).front(), later->id());
+}
+
+void TestZuvorDisplay::first_task_is_the_front_of_the_order_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<unsigned>("seed");
+    // Few distinct values: ties on every level of the orders, and the
+    // questions that are no order at all (not a number, unstartable ones).
+    for (int mode : {0, 1, 2})
+        for (int count : {1, 2, 3, 7, 16, 33, 100})
+            for (unsigned seed : {1u, 2u, 3u}) {
+                const std::string name = "mode " + std::to_string(mode) + ", " + std::to_string(count) +
+                                         " entries, seed " + std::to_string(seed);
+                QTest::newRow(name.c_str()) << count << mode << seed;
+            }
+}
+
+void TestZuvorDisplay::first_task_is_the_front_of_the_order()
+{
+    QFETCH(int, count);
+    QFETCH(int, mode);
+    QFETCH(unsigned, seed);
+    DisplayTestZuvor t;
+    unsigned state = seed;
+    auto pick = [&state](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    const ZQDate dates[] = {ZQDate(), day2026(6, 10, 18), day2026(6, 10, 18), day2026(6, 12, 9), day2026(6, 25)};
+    const double priorities[] = {10, 10, 20, 20, 0, -1, std::nan("")};
+    std::vector<ZuvorEntry*> entries;
+    for (int i = 0; i < count; ++i) {
+        const bool appointment = pick(4) == 0;
+        ZuvorEntry* parent = !entries.empty() && pick(6) == 0 ? entries[pick(unsigned(entries.size()))] : nullptr;
+        ZuvorEntry* e = t.entry("Entry " + std::to_string(i), appointment ? 'A' : 'T', parent, int(pick(2)) + 1);
+        QVERIFY(e);
+        e->priority_pair().calc = priorities[pick(7)];
+        e->due_pair().calc = dates[pick(5)];
+        if (pick(3) == 0)
+            e->get_plan().set_must_start(dates[pick(5)]);
+        if (pick(3) == 0)
+            e->set_plan_start(dates[1 + pick(4)]);
+        if (appointment) {
+            const ZQDate start = dates[1 + pick(4)];
+            e->time_pair().calc = ZQDateSlot(start, start + ZQDuration(3600), false);
+        }
+        if (pick(8) == 0)
+            DisplayTestZuvor::complete(*e);
+        // Not startable yet, which the default order asks.
+        if (pick(4) == 0)
+            e->start_pair().calc = day2026(7, 1);
+        entries.push_back(e);
+    }
+    ZuvorDisplay display(&t.zuvor);
+    for (int resource : {-1, 1, 2}) {
+        const std::vector<int> order = display.task_order(resource, false, mode);
+        ZQDate due;
+        const int first = display.first_task(resource, due, mode);
+        QCOMPARE(first, order.empty() ? -1 : order.front());
+        ZQDate stepped;
+        const int expected = order.empty() ? -1 : order.front();
+        if (expected >= 0 && t.zuvor.find_entry(expected)->get_due().get_due().is_valid())
+            stepped = t.zuvor.find_entry(expected)->get_due().get_due();
+        QVERIFY(due == stepped);
+        // Next and previous from every listed entry, as over the order itself.
+        for (size_t i = 0; i < order.size(); ++i) {
+            ZQDate ignored;
+            const int previous = display.previous_task(order[i], resource, ignored, mode);
+            QCOMPARE(previous, i > 0 ? order[i - 1] : order.front());
+            const int next = display.next_task(order[i], resource, ignored, mode);
+            QCOMPARE(display.next_task(order, order[i], ignored), next);
+        }
+    }
 }
 
 void TestZuvorDisplay::plan_navigation()
