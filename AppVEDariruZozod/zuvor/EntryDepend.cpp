@@ -320,7 +320,7 @@ void EntryDepend::changed()
 {
     mark_modified(ZQ_HERE);
     if (m_object)
-        m_object->notify_database();
+        m_object->notify_links_changed();
 }
 
 void EntryDepend::add_dependency(int id)

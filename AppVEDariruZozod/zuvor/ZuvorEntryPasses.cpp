@@ -79,7 +79,10 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     m_second = heldNow.second();
     m_counter = zq_change_counter(false);
     zuvor.keep_stamps_from_now();
-    m_structure = zuvor.last_structure_change();
+    // A dependency edit changes no list the passes read: those the
+    // dependency pass derives change only with a recalculation, which runs
+    // the passes in full, or with the plans taken in from one.
+    m_structure = zuvor.last_shape_change();
     m_objectCount = zuvor.object_count();
     m_values = zuvor.get_settings().user_values();
     m_roots.clear();
@@ -511,7 +514,7 @@ void ZuvorEntryPasses::roots_reached_anew(Zuvor& zuvor, const std::vector<char>&
 bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds)
 {
     seeds.clear();
-    if (!m_valid || zuvor.last_structure_change() != m_structure || zuvor.object_count() != m_objectCount ||
+    if (!m_valid || zuvor.last_shape_change() != m_structure || zuvor.object_count() != m_objectCount ||
         zuvor.root_entry_count() != static_cast<int>(m_roots.size()) || zuvor.is_newer_than(m_counter) ||
         !same_values(m_values, zuvor.get_settings().user_values()))
         return false;

@@ -452,6 +452,12 @@ void ZQDBObject::notify_database()
         impl->m_database->note_change(*this);
 }
 
+void ZQDBObject::notify_links_changed()
+{
+    if (impl->m_database)
+        impl->m_database->note_link_change(*this);
+}
+
 void ZQDBObject::attach(ZQDBObject* parent, const std::string& containerTag, const std::string& memberTag,
                         ZQDBStore* database)
 {

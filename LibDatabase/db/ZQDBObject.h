@@ -62,6 +62,8 @@ public:
     }
     virtual void trigger_variable_update();
     virtual void notify_database();
+    // What the object refers to changed, not where it stands.
+    void notify_links_changed();
     virtual bool runs_trigger_scripts() const { return true; }
 
     static int create(ZQObject** out, const ZQObject* source);

@@ -19,6 +19,9 @@ public:
     virtual int group_number() const = 0;
     // Records the object's latest stamp as the database's latest change.
     virtual void note_change(const ZQDBObject& object) = 0;
+    // The same for a change of what the object refers to (the planner's
+    // dependencies), which leaves the tree's shape as it was.
+    virtual void note_link_change(const ZQDBObject& object) { note_change(object); }
     // The object took a fresh change stamp: the database keeps a list of
     // these, so a commit need not look at every object.
     virtual void note_stamp(const ZQDBObject& object) { (void)object; }

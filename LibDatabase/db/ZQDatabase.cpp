@@ -181,6 +181,7 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_lastFullWrite = 0;
     d.m_lastPartialWrite = 0;
     d.m_lastStructureChange = 0;
+    d.m_lastShapeChange = 0;
     d.m_linkedStructure = -1;
     d.m_editPlaces.clear();
     d.m_variableIds.clear();
@@ -662,6 +663,7 @@ bool ZQDatabase::auto_save() const { return impl->m_autoSave; }
 int ZQDatabase::backup_count() const { return impl->m_backupCount; }
 int ZQDatabase::unique_id() const { return impl->m_uniqueId; }
 std::int64_t ZQDatabase::last_structure_change() const { return impl->m_lastStructureChange; }
+std::int64_t ZQDatabase::last_shape_change() const { return impl->m_lastShapeChange; }
 ZQActionMgr* ZQDatabase::action_manager() const { return impl->m_actionMgr; }
 void ZQDatabase::set_action_manager(ZQActionMgr* manager) { impl->m_actionMgr = manager; }
 int ZQDatabase::sync_result() const { return impl->m_syncResult; }
@@ -689,7 +691,13 @@ void ZQDatabase::set_backup_count(int count)
 std::int64_t ZQDatabase::stamp_structure_change(const ZQDBObject& object)
 {
     impl->m_lastStructureChange = object.last_update();
+    impl->m_lastShapeChange = impl->m_lastStructureChange;
     return impl->m_lastStructureChange;
+}
+
+void ZQDatabase::note_link_change(const ZQDBObject& object)
+{
+    impl->m_lastStructureChange = object.last_update();
 }
 
 // Background thread.
@@ -776,6 +784,7 @@ std::ostream& ZQDatabase::dump(std::ostream& stream, int indent) const
     o.add_value("impl->m_lastPartialWrite", d.m_lastPartialWrite);
     o.add_value("impl->m_firstPartialWrite", d.m_firstPartialWrite);
     o.add_value("impl->m_lastStructureChange", d.m_lastStructureChange);
+    o.add_value("impl->m_lastShapeChange", d.m_lastShapeChange);
     o.add("impl->m_completeFile", d.m_completeFile);
     o.add("impl->m_partialFile", d.m_partialFile);
     o.add("impl->m_baseFile", d.m_baseFile);

@@ -108,6 +108,7 @@ public:
     ZQDBObject* spec_object(int specId) override;
     int group_number() const override;
     void note_change(const ZQDBObject& object) override { stamp_structure_change(object); }
+    void note_link_change(const ZQDBObject& object) override;
     void note_stamp(const ZQDBObject& object) override;
     void note_unstamped(const ZQDBObject& object) override;
     void note_variables(const ZQDBObject& object) override;
@@ -166,6 +167,9 @@ public:
     int unique_id() const;
     std::int64_t last_structure_change() const;
     std::int64_t stamp_structure_change(const ZQDBObject& object);
+    // The last change of the tree's shape: as last_structure_change, less
+    // the changes of what objects refer to.
+    std::int64_t last_shape_change() const;
     // The objects changed after the counter, in list order, from the list of
     // stamped objects; false when that list cannot tell and all must be looked at.
     bool objects_changed_since(std::int64_t counter, std::vector<ZQDBObject*>& changed) const;

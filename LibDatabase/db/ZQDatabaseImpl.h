@@ -39,6 +39,7 @@ struct ZQDatabase::Impl {
     std::int64_t m_lastPartialWrite = 0;
     bool m_firstPartialWrite = true;
     std::int64_t m_lastStructureChange = 0;
+    std::int64_t m_lastShapeChange = 0;
     // The structure stamp when the links were last known whole (a relink,
     // or an edit's end that moved nothing), and where each object under
     // edit was when its edit began.

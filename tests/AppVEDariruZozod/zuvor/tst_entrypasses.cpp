@@ -326,6 +326,9 @@ private slots:
         QTest::newRow("appointment slot") << int(AppointmentSlot) << 9 << 2 << true << true;
         QTest::newRow("priority") << int(Priority) << 20 << 5 << true << true;
         QTest::newRow("summary") << int(Summary) << 6 << 1 << true << true;
+        // The lists the passes follow come from the dependency pass; an edit
+        // of the entered ones reaches them with the next recalculation.
+        QTest::newRow("dependency") << int(Dependency) << 7 << 21 << true << true;
         QTest::newRow("move") << int(Move) << 3 << 40 << true << false;
         QTest::newRow("delete") << int(Delete) << 2 << 0 << true << false;
         QTest::newRow("add") << int(Add) << 0 << 13 << true << false;
