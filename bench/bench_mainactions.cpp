@@ -83,22 +83,28 @@ int main(int argc, char** argv)
         std::printf("first update after the load %8.2f ms; processor %8.2f ms\n", bench_ms_since(start),
                     bench_cpu_ms() - c0);
     }
-    // The steps while the first plans are made and taken in, each second.
-    {
-        RecalculateMgr& manager = zuvor.get_recalculate_mgr();
-        std::vector<double> settle;
+    // The steps while the plans are made and taken in, every 200 ms until
+    // the recalculation is idle: their number and the longest.
+    RecalculateMgr& manager = zuvor.get_recalculate_mgr();
+    const auto settle = [&](const char* what) {
+        std::vector<double> steps;
         const auto begun = BenchClock::now();
         do {
             QThread::msleep(200);
             qt.processEvents();
             const auto start = BenchClock::now();
             if (error_is_failure(window.update_now()))
-                return 1;
-            settle.push_back(bench_ms_since(start));
+                return false;
+            steps.push_back(bench_ms_since(start));
         } while ((manager.is_recalculating() || manager.has_result() || manager.is_adopting()) &&
                  bench_ms_since(begun) < 60000.0);
-        std::printf("first plans taken in after %.1f s; %d steps, longest %.2f ms\n", bench_ms_since(begun) / 1000.0,
-                    static_cast<int>(settle.size()), *std::max_element(settle.begin(), settle.end()));
+        std::printf("%s taken in after %.1f s; %d steps, longest %.2f ms\n", what, bench_ms_since(begun) / 1000.0,
+                    static_cast<int>(steps.size()), *std::max_element(steps.begin(), steps.end()));
+        return true;
+    };
+    if (!settle("first plans")) {
+        zuvor.stop_background();
+        return 1;
     }
     // A press and release in the window, as a click on a menu or a button gives.
     const auto click = [&] {
@@ -198,8 +204,12 @@ int main(int argc, char** argv)
     }
     std::printf("slowest action with the update, recalculation in the background: %.2f ms (processor %.2f ms)\n",
                 worstWall, worstCpu);
-    // Links between entries not linked before: a new dependency changes
-    // what the passes go by, and the step after it runs them over everything.
+    // Links between entries not linked before, once the plans of the edits
+    // above are in; the plans that the links bring are taken in after.
+    if (!settle("plans of the edits")) {
+        zuvor.stop_background();
+        return 1;
+    }
     {
         std::vector<double> one, oneCpu;
         for (int r = 0; r < 3; ++r) {
@@ -219,6 +229,10 @@ int main(int argc, char** argv)
             qt.processEvents();
         }
         print("actionLink, new + update", one, oneCpu);
+    }
+    if (!settle("plans of the links")) {
+        zuvor.stop_background();
+        return 1;
     }
     // The update step alone, the recalculation still in the background.
     std::vector<double> step, stepCpu;
