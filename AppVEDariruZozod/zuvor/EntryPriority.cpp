@@ -419,42 +419,33 @@ bool EntryPriority::number_display_orders_of(ZQDatabase& database, int sortOrder
     if (!roots || static_cast<std::size_t>(roots->count()) != taken.size())
         return false;
     const ZQDateNowScope heldNow;
-    std::vector<ZuvorEntry*> top;
-    std::vector<char> marked;
-    std::vector<std::pair<int, ZuvorEntry*>> before;
+    struct Top {
+        int number;
+        ZuvorEntry* entry;
+        bool marked;
+    };
+    std::vector<ZuvorEntry*> sorted;
+    std::vector<Top> before;
     for (int i = 0; i < roots->count(); ++i)
         if (ZuvorEntry* entry = roots->get(i)) {
-            top.push_back(entry);
-            marked.push_back(taken[static_cast<std::size_t>(i)]);
-            before.emplace_back(entry->get_priority().m_displayOrder, entry);
+            sorted.push_back(entry);
+            before.push_back({entry->get_priority().m_displayOrder, entry, taken[static_cast<std::size_t>(i)] != 0});
         }
     // The top level as the whole numbering sorts it, against its numbers.
-    std::sort(before.begin(), before.end(),
-              [](const std::pair<int, ZuvorEntry*>& a, const std::pair<int, ZuvorEntry*>& b) { return a.first < b.first; });
-    std::vector<ZuvorEntry*> sorted = top;
+    std::sort(before.begin(), before.end(), [](const Top& a, const Top& b) { return a.number < b.number; });
     for (ZuvorEntry* entry : sorted)
         entry->get_priority().m_displayOrder = 0;
     zuvor_entry_sort_list(sorted, sortOrder);
-    for (const auto& kept : before)
-        kept.second->get_priority().m_displayOrder = kept.first;
-    for (std::size_t i = 0; i < sorted.size(); ++i)
-        if (sorted[i] != before[i].second)
-            return false;
-    std::vector<char> renumber(sorted.size(), 0);
-    for (std::size_t i = 0; i < top.size(); ++i)
-        if (marked[i])
-            renumber[static_cast<std::size_t>(
-                std::find_if(before.begin(), before.end(),
-                             [&](const std::pair<int, ZuvorEntry*>& b) { return b.second == top[i]; }) -
-                before.begin())] = 1;
+    for (const Top& kept : before)
+        kept.entry->get_priority().m_displayOrder = kept.number;
     // The shape is the last numbering's: each subtree keeps its count, so
     // the next top's number is where a renumbered one must end.
     int next = 0;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (before[i].first != next)
+        if (sorted[i] != before[i].entry || before[i].number != next)
             return false;
-        const int end = i + 1 < sorted.size() ? before[i + 1].first : -1;
-        if (renumber[i]) {
+        const int end = i + 1 < sorted.size() ? before[i + 1].number : -1;
+        if (before[i].marked) {
             next = sorted[i]->get_priority().number_display_order(sortOrder, next);
             if (end >= 0 && next != end)
                 return false;

@@ -87,7 +87,6 @@ std::string image(int slot)
     return image_names()[static_cast<size_t>(slot - 1)];
 }
 
-
 // As printf's "%.0f", without a printf per cell.
 std::string whole_number_text(double value)
 {
