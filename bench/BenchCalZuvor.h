@@ -1,10 +1,10 @@
 #pragma once
 // A calorie zuvor for the calorie benchmarks: 30 targets of every sort, and
 // stored objects added straight under the zuvor.
-#include "log/ZQErrCodes.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalMgr.h"
-#include "zuvor/cal/ZQDCalTarget.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
 
 #include <memory>
 #include <vector>

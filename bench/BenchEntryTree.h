@@ -1,10 +1,10 @@
 #pragma once
 // The benchmarks' tree of entries: projects at the top level, each with its
 // tasks, in a bare database; and the best time of several runs.
-#include "db/ZQDBContainer.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQErrCodes.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <chrono>
 #include <cstdio>

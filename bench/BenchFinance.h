@@ -1,10 +1,10 @@
 #pragma once
 // Named accounts and budgets of a zuvor's finance module for the finance
 // benchmarks.
-#include "log/ZQErrCodes.h"
-#include "zuvor/finance/ZQDAccount.h"
-#include "zuvor/finance/ZQDBudget.h"
-#include "zuvor/finance/ZQFinanceMgr.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibZuvor/zuvor/finance/ZQDAccount.h"
+#include "LibZuvor/zuvor/finance/ZQDBudget.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
 #include <string>
 #include <vector>

@@ -1,15 +1,15 @@
 #pragma once
 // The benchmarks' zuvor of open tasks, saved in a data file of its own.
-#include "ZQTestHome.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "log/ZQErrCodes.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <cstdio>
 #include <memory>

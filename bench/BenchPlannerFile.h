@@ -2,11 +2,11 @@
 // The benchmarks' large data file, written by the planner through its store:
 // projects of 50 entries, their tasks with durations, a fifth with due dates,
 // some depending on an earlier task, each entry with a details text.
-#include "BenchOpenTasks.h"
-#include "log/ZQErrCodes.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "bench/BenchOpenTasks.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <cstdio>
 #include <random>

@@ -1,7 +1,7 @@
 #pragma once
 // Stored objects of a bare zuvor for the screen benchmarks.
-#include "log/ZQErrCodes.h"
-#include "zuvor/Zuvor.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <memory>
 

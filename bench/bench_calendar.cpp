@@ -1,12 +1,12 @@
 // Range queries over a calendar of 100,000 entries spread over two years:
 // the sort after filling (added in time order and shuffled), a month query
 // with day sub-queries, the refresh over an unchanged calendar and sort_result.
-#include "calendar/ZQCalendar.h"
-#include "calendar/ZQCalendarEntry.h"
-#include "calendar/ZQCalendarQuery.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
+#include "LibDate/calendar/ZQCalendar.h"
+#include "LibDate/calendar/ZQCalendarEntry.h"
+#include "LibDate/calendar/ZQCalendarQuery.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
 
 #include <algorithm>
 #include <chrono>

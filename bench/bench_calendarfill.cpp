@@ -6,19 +6,19 @@
 // Prints the medians and a fingerprint of the filled calendar, which a
 // change that keeps the calendar as it was keeps too.
 //   QT_QPA_PLATFORM=offscreen bench_calendarfill [entries] [runs] [text length]
-#include "BenchPlannerFile.h"
-#include "BenchTiming.h"
-#include "ZQTestHome.h"
-#include "calendar/ZQCalendar.h"
-#include "calendar/ZQCalendarEntry.h"
-#include "calendar/ZQCalendarReporter.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZuvorMainQt.h"
-#include "zuvor/EntryTime.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "zuvor/ZuvorEntry.h"
+#include "bench/BenchPlannerFile.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDate/calendar/ZQCalendar.h"
+#include "LibDate/calendar/ZQCalendarEntry.h"
+#include "LibDate/calendar/ZQCalendarReporter.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QApplication>
 

@@ -3,17 +3,17 @@
 // after the owner refilled the calendar (every query re-scans) with every
 // entry renamed or with the same data, a redraw of unchanged data, and
 // next_day through the month. Run offscreen.
-#include "BenchTiming.h"
-#include "calendar/ZQCalendar.h"
-#include "calendar/ZQCalendarEntry.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQCalendarMgrQt.h"
-#include "qt/ZQDayViewQt.h"
-#include "qt/ZQMonthViewQt.h"
-#include "qt/ZQWeekViewQt.h"
+#include "bench/BenchTiming.h"
+#include "LibDate/calendar/ZQCalendar.h"
+#include "LibDate/calendar/ZQCalendarEntry.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibDate/qt/ZQDayViewQt.h"
+#include "LibDate/qt/ZQMonthViewQt.h"
+#include "LibDate/qt/ZQWeekViewQt.h"
 
 #include <QApplication>
 #include <cstdio>

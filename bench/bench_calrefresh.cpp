@@ -4,18 +4,18 @@
 // (day figures, day page, reminders) per size, in ms (median of the runs,
 // wall-clock and processor time). Record counts given as arguments replace
 // the three sizes.
-#include "BenchCalZuvor.h"
-#include "BenchTiming.h"
-#include "ZQTestHome.h"
-#include "base/ZQNotifyItem.h"
-#include "date/ZQDateNow.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDCalPage.h"
-#include "zuvor/cal/ZQDInput.h"
-#include "zuvor/cal/ZQDInputLink.h"
-#include "zuvor/cal/ZQDMeal.h"
-#include "zuvor/cal/ZQDMeasurement.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "bench/BenchCalZuvor.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibGui/base/ZQNotifyItem.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDCalPage.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
+#include "LibZuvor/zuvor/cal/ZQDInputLink.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
+#include "LibZuvor/zuvor/cal/ZQDMeasurement.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,21 +3,21 @@
 // one target's total over one week, and the summary page's whole table with
 // daily columns (with the clock at the last day). Prints each figure in ms (median of
 // the runs, wall-clock and processor time).
-#include "BenchCalZuvor.h"
-#include "BenchTiming.h"
-#include "ZQTestHome.h"
-#include "base/ZQTable.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateTable.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQCalMgr.h"
-#include "zuvor/cal/ZQCalSummaryPage.h"
-#include "zuvor/cal/ZQDCalTarget.h"
-#include "zuvor/cal/ZQDInput.h"
-#include "zuvor/cal/ZQDMeasurement.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "bench/BenchCalZuvor.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibGui/base/ZQTable.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateTable.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQCalSummaryPage.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
+#include "LibZuvor/zuvor/cal/ZQDMeasurement.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,9 +1,9 @@
 // Filling the combo box with 5,000 entries, with the selected id near the end,
 // in wall-clock milliseconds.
 //   bench_combobox [runs]   (run offscreen: QT_QPA_PLATFORM=offscreen)
-#include "BenchTiming.h"
-#include "container/ZQIdString.h"
-#include "qt/ZQComboBoxQt.h"
+#include "bench/BenchTiming.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
 
 #include <QApplication>
 

@@ -3,12 +3,12 @@
 // it (mark the entry, write the session), then through the edit cycle
 // (begin_edit, change, finish_edit). Prints the median and the longest of
 // each; the cost should not grow with the number of entries.
-#include "BenchOpenTasks.h"
-#include "ZQTestHome.h"
-#include "db/ZQDBContainer.h"
-#include "log/ZQErrCodes.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "bench/BenchOpenTasks.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,8 +2,8 @@
 // changed object each) to a data file, timed one by one, beside 1,000 small
 // transactions of SQLite in WAL mode with synchronous FULL in the same folder.
 // Usage: bench_commitsync [folder on the disk to measure]
-#include "TestCrashRound.h"
-#include "ZQTestHome.h"
+#include "tests/LibDatabase/db/TestCrashRound.h"
+#include "tests/support/ZQTestHome.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 // list at once. Prints the time from the key press to the refilled list for
 // each letter of a few words, in wall-clock and processor milliseconds.
 //   bench_completerbox [repeats]
-#include "BenchTiming.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQCompleterBoxQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "bench/BenchTiming.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQCompleterBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 // on new files, half on one file recovered and continued again and again),
 // and each time the file is reopened through the recovery and checked.
 // Usage: bench_crash [kills] [driver]
-#include "TestCrashRound.h"
-#include "ZQTestHome.h"
+#include "tests/LibDatabase/db/TestCrashRound.h"
+#include "tests/support/ZQTestHome.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Breaking down and formatting dates: prints dates per second for each.
-#include "date/ZQDate.h"
-#include "date/ZQDateDetails.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateDetails.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Taking requests of 1-8 hours from a year of working days (Mon-Fri, two
 // slots a day), forward and backward; prints time per take by set size.
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
-#include "dateset/ZQDateSet.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/dateset/ZQDateSet.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,15 +4,15 @@
 // definition checks, the redraw); automatic saving is off, so no save is
 // counted. Then the cost of the input filter per event with five windows.
 //   QT_QPA_PLATFORM=offscreen bench_dbmanager [entries] [runs]
-#include "BenchPlannerFile.h"
-#include "BenchTiming.h"
-#include "ZQTestHome.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQDBManagerQt.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "bench/BenchPlannerFile.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibDatabase/qt/ZQDBManagerQt.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
 // Writing and reading stored objects with five variables each through the
 // record form; prints the time and rate of each direction.
-#include "date/ZQDate.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQVariable.h"
-#include "log/ZQErrCodes.h"
-#include "object/ZQMemIStream.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQStringOStream.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibObject/object/ZQMemIStream.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQStringOStream.h"
 
 #include <chrono>
 #include <cstdio>

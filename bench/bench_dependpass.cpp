@@ -1,13 +1,13 @@
 // The dependency pass over a tree of projects and tasks in which a share of
 // the entries depend on others (by id, some by name, a few complete); prints
 // the time of a pass, the entries per second and the size of the full lists.
-#include "db/ZQDBChecker.h"
-#include "db/ZQDBContainer.h"
-#include "db/ZQDatabase.h"
-#include "BenchEntryTree.h"
-#include "log/ZQErrCodes.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDatabase/db/ZQDBChecker.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "bench/BenchEntryTree.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <cstdio>
 #include <cstdlib>

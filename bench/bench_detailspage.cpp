@@ -3,15 +3,15 @@
 // page. Prints the keystrokes' median and longest times, wall-clock and
 // the main thread's processor time, over several runs.
 //   bench_detailspage [runs]   (run offscreen: QT_QPA_PLATFORM=offscreen)
-#include "BenchTiming.h"
-#include "ZQTestHome.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "qt/ZQDEntryEditDetailsQt.h"
-#include "qt/ZQTextEditQt.h"
-#include "zuvor/ZQDEvent.h"
-#include "zuvor/ZQEventMgr.h"
-#include "zuvor/ZQZuvor.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibZuvor/qt/ZQDEntryEditDetailsQt.h"
+#include "LibGui/qt/ZQTextEditQt.h"
+#include "LibZuvor/zuvor/ZQDEvent.h"
+#include "LibZuvor/zuvor/ZQEventMgr.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
 
 #include <QApplication>
 #include <QtTest/QtTest>

@@ -6,18 +6,18 @@
 //   a change of tab, which refreshes every tab.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_entryeditor [runs]
-#include "BenchTiming.h"
-#include "ZQTestHome.h"
-#include "log/ZQErrCodes.h"
-#include "object/ZQId.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQDEntryEditDetailsQt.h"
-#include "qt/ZQSlotQt.h"
-#include "qt/ZuvorEntryQt.h"
-#include "qt/ZuvorQtData.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibZuvor/qt/ZQDEntryEditDetailsQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
+#include "AppVEDariruZozod/qt/ZuvorEntryQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QApplication>
 #include <QTabWidget>

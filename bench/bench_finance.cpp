@@ -2,17 +2,17 @@
 // budgets refreshed first, again with no change and after one edit; the
 // rollover of a daily repeat twenty years old; and the removal of 200
 // duplicated pairs among 2,000 transactions. Prints each figure in ms.
-#include "BenchFinance.h"
-#include "BenchTiming.h"
-#include "ZQTestHome.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateRepeat.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/finance/ZQDAccount.h"
-#include "zuvor/finance/ZQDBudget.h"
-#include "zuvor/finance/ZQDTransaction.h"
-#include "zuvor/finance/ZQFinanceData.h"
-#include "zuvor/finance/ZQFinanceMgr.h"
+#include "bench/BenchFinance.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/finance/ZQDAccount.h"
+#include "LibZuvor/zuvor/finance/ZQDBudget.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceData.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
 #include <cstdio>
 #include <memory>

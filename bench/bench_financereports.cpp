@@ -2,14 +2,14 @@
 // accounts and 60 budgets: the report table of one account and of the whole
 // module by month (360 columns), and the yearly and monthly summary page.
 // Prints median, least and most of each figure in ms.
-#include "BenchFinance.h"
-#include "BenchTiming.h"
-#include "ZQTestHome.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQQueryResult.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/finance/ZQDTransaction.h"
-#include "zuvor/finance/ZQFinanceMgr.h"
+#include "bench/BenchFinance.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQQueryResult.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
 #include <cstdio>
 #include <memory>

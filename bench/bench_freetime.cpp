@@ -2,19 +2,19 @@
 // has the default calendar set-up of its own, a few holidays and a week of
 // leave; half of them work a short Friday through a linked day type. Run it
 // with TZ set: without it every daylight-saving question looks the zone file up again.
-#include "date/ZQDate.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "dateset/ZQDateSetGroup.h"
-#include "db/ZQDatabase.h"
-#include "zuvor/DayType.h"
-#include "zuvor/DayTypeEntry.h"
-#include "zuvor/Resource.h"
-#include "zuvor/ResourceCalEntry.h"
-#include "zuvor/ResourceCalendar.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/WorkDayList.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/dateset/ZQDateSetGroup.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "AppVEDariruZozod/zuvor/DayType.h"
+#include "AppVEDariruZozod/zuvor/DayTypeEntry.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/ResourceCalEntry.h"
+#include "AppVEDariruZozod/zuvor/ResourceCalendar.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/WorkDayList.h"
 
 #include <chrono>
 #include <cstdio>

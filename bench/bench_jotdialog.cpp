@@ -7,16 +7,16 @@
 // which is not searched.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_jotdialog [runs]
-#include "BenchTiming.h"
-#include "BenchZuvor.h"
-#include "db/ZQDBNote.h"
-#include "db/ZQObjectSpec.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZuvorJotQt.h"
-#include "qt/ZuvorQtData.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "zuvor/ZuvorEntry.h"
+#include "bench/BenchTiming.h"
+#include "bench/BenchZuvor.h"
+#include "LibDatabase/db/ZQDBNote.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/qt/ZuvorJotQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

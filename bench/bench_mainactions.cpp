@@ -7,17 +7,17 @@
 // comes before each action: the user is interacting, so the steps take
 // the changed entries only, and the full path waits for an idle user.
 //   QT_QPA_PLATFORM=offscreen bench_mainactions [entries] [runs]
-#include "BenchPlannerFile.h"
-#include "BenchTiming.h"
-#include "ZQTestHome.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQDBClipboardQt.h"
-#include "qt/ZuvorMainQt.h"
-#include "zuvor/RecalculateMgr.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "bench/BenchPlannerFile.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibDatabase/qt/ZQDBClipboardQt.h"
+#include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QAction>
 #include <QApplication>

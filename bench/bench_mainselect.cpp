@@ -3,19 +3,19 @@
 // panels, and the redraw of each tab, in wall-clock milliseconds. The tree
 // tab's redraw refills the tree and is shown apart.
 //   QT_QPA_PLATFORM=offscreen bench_mainselect [entries] [runs]
-#include "BenchPlannerFile.h"
-#include "BenchTiming.h"
-#include "ZQTestHome.h"
-#include "log/ZQErrCodes.h"
-#include "qt/EntryDetailsQt.h"
-#include "qt/SummaryPageQt.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQNotesToolbarQt.h"
-#include "qt/ZQTreeWidgetQt.h"
-#include "qt/ZuvorMainQt.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "bench/BenchPlannerFile.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/qt/EntryDetailsQt.h"
+#include "AppVEDariruZozod/qt/SummaryPageQt.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibDatabase/qt/ZQNotesToolbarQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QApplication>
 #include <QTabWidget>

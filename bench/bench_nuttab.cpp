@@ -2,13 +2,13 @@
 // foods with 30 nutrient lines each (start to loaded, on the loader thread),
 // and a CSV import of 5,000 foods with 10 target columns into a new zuvor.
 // Prints each figure in ms (median of the runs).
-#include "BenchTiming.h"
-#include "ZQTestHome.h"
-#include "date/ZQDateNow.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQCalMgr.h"
-#include "zuvor/cal/ZQNuttab.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQNuttab.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>

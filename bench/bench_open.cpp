@@ -8,13 +8,13 @@
 // GLIBC_TUNABLES=glibc.malloc.hugetlb=0 to see the figures without that.
 // "full" re-applies the specs with the three full passes every time, as
 // loads did before they took one pass when nothing is derived.
-#include "BenchPlannerFile.h"
-#include "ZQTestHome.h"
-#include "application/ZQHeapSettings.h"
-#include "log/ZQErrCodes.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "bench/BenchPlannerFile.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibCore/application/ZQHeapSettings.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <malloc.h>
 

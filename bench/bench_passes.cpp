@@ -1,12 +1,12 @@
 // The steps of an update with nothing to plan, one by one, over the zuvor of
 // open tasks: the priority order, each of the six entry passes over the whole
 // forest and the display numbering; prints the median of each step.
-#include "BenchOpenTasks.h"
-#include "ZQTestHome.h"
-#include "db/ZQDBContainer.h"
-#include "log/ZQErrCodes.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "bench/BenchOpenTasks.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
 #include <chrono>

@@ -8,21 +8,21 @@
 //   opens and with every link and detail shown.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_plannerpanes [runs]
-#include "BenchTiming.h"
-#include "BenchZuvor.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQErrCodes.h"
-#include "qt/DayViewQt.h"
-#include "qt/EntryDetailsQt.h"
-#include "qt/ZQCalendarMgrQt.h"
-#include "qt/ZQTextBrowserQt.h"
-#include "qt/ZuvorQtData.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/Resource.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "zuvor/ZuvorEntry.h"
+#include "bench/BenchTiming.h"
+#include "bench/BenchZuvor.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/qt/DayViewQt.h"
+#include "AppVEDariruZozod/qt/EntryDetailsQt.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QApplication>
 

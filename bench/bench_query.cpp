@@ -1,13 +1,13 @@
 // A stored query with one condition over a database of many objects under one
 // container tag, half of which pass; prints the time of a run and the objects
 // tested per second.
-#include "date/ZQDate.h"
-#include "db/ZQDBContainerBase.h"
-#include "db/ZQDatabase.h"
-#include "db/ZQQuery.h"
-#include "db/ZQQueryResult.h"
-#include "db/ZQVariable.h"
-#include "log/ZQErrCodes.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDatabase/db/ZQDBContainerBase.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQQuery.h"
+#include "LibDatabase/db/ZQQueryResult.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 #include <chrono>
 #include <cstdio>

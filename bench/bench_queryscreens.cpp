@@ -5,16 +5,16 @@
 // median, minimum and maximum and their processor time.
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 //   bench_queryscreens [repeats]
-#include "BenchTiming.h"
-#include "ZQTestDbObjects.h"
-#include "base/ZQTableEntry.h"
-#include "db/ZQDatabase.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQQueryId.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQQueryResultQt.h"
-#include "qt/ZQSearchFieldQt.h"
-#include "qt/ZQTableWidgetQt.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestDbObjects.h"
+#include "LibGui/base/ZQTableEntry.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQQueryId.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibDatabase/qt/ZQQueryResultQt.h"
+#include "LibDatabase/qt/ZQSearchFieldQt.h"
+#include "LibGui/qt/ZQTableWidgetQt.h"
 
 #include <QApplication>
 

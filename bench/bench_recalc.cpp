@@ -2,19 +2,19 @@
 // them) over a tree of projects and tasks with baselines, commands, tags,
 // repeats, recorded sessions and dependencies; prints the time of a run and the entries per second, first
 // with every entry needing the full work, then with only the usual share.
-#include "BenchEntryTree.h"
-#include "date/ZQDateRepeat.h"
-#include "date/ZQDateSlot.h"
-#include "dateset/ZQDateSet.h"
-#include "db/ZQDBContainer.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQErrCodes.h"
-#include "zuvor/EntryBaseline.h"
-#include "zuvor/EntryCommand.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/ZuvorEntry.h"
+#include "bench/BenchEntryTree.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/zuvor/EntryBaseline.h"
+#include "AppVEDariruZozod/zuvor/EntryCommand.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <cstdio>
 #include <cstdlib>

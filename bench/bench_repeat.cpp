@@ -1,9 +1,9 @@
 // Occurrences of weekly repeat rules over one year, as a planning run builds
 // them: prints rules and occurrences per second.
-#include "date/ZQDate.h"
-#include "date/ZQDateRepeat.h"
-#include "date/ZQDuration.h"
-#include "date/ZQRepeatConfig.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQRepeatConfig.h"
 
 #include <chrono>
 #include <cstdio>

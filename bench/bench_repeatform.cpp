@@ -2,14 +2,14 @@
 // switch (from a Weeks rule), the details page and Create Sequence, both at
 // the 200-occurrence cap (a Repeat Until date decades away). Target 50 ms
 // each. Run offscreen, ideally on a quiet core.
-#include "BenchTiming.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateRepeat.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "date/ZQRepeatConfig.h"
-#include "object/ZQId.h"
-#include "qt/ZQDateRepeatFormQt.h"
+#include "bench/BenchTiming.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQRepeatConfig.h"
+#include "LibObject/object/ZQId.h"
+#include "LibDate/qt/ZQDateRepeatFormQt.h"
 
 #include <QApplication>
 #include <QTreeWidget>

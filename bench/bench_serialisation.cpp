@@ -1,14 +1,14 @@
 // Writes and reads about 100 MB of object blocks and compares the rates with a
 // plain line split of the same bytes.
-#include "log/ZQError.h"
-#include "object/ZQMemIStream.h"
-#include "object/ZQObject.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlObjectArray.h"
-#include "object/ZQSrlValue.h"
-#include "object/ZQSrlValueVector.h"
-#include "object/ZQStringOStream.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQMemIStream.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlObjectArray.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibObject/object/ZQSrlValueVector.h"
+#include "LibObject/object/ZQStringOStream.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,12 +4,12 @@
 // processor time, in milliseconds, and apart from them the view's painting.
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 //   bench_tablechart [runs]
-#include "BenchTiming.h"
-#include "base/ZQDataHandlerRange.h"
-#include "base/ZQTable.h"
-#include "base/ZQTableEntry.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQGraphQt.h"
+#include "bench/BenchTiming.h"
+#include "LibGui/base/ZQDataHandlerRange.h"
+#include "LibGui/base/ZQTable.h"
+#include "LibGui/base/ZQTableEntry.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQGraphQt.h"
 
 #include <QApplication>
 #include <QGraphicsView>

@@ -4,11 +4,11 @@
 // refills' wall-clock median, minimum and maximum and their processor time.
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 //   bench_tablerefill [refills]
-#include "BenchTiming.h"
-#include "base/ZQTable.h"
-#include "base/ZQTableEntry.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQTableWidgetQt.h"
+#include "bench/BenchTiming.h"
+#include "LibGui/base/ZQTable.h"
+#include "LibGui/base/ZQTableEntry.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQTableWidgetQt.h"
 
 #include <QApplication>
 #include <QTableWidget>

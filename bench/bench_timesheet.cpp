@@ -7,19 +7,19 @@
 //   read back and refilled without a rebuild, the totals following).
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_timesheet [runs]
-#include "BenchTiming.h"
-#include "BenchZuvor.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "dateset/ZQDateSet.h"
-#include "log/ZQErrCodes.h"
-#include "qt/TimesheetQt.h"
-#include "qt/ZuvorQtData.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/Resource.h"
-#include "zuvor/Timesheet.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "bench/BenchTiming.h"
+#include "bench/BenchZuvor.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/qt/TimesheetQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Timesheet.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QApplication>
 #include <QTableWidget>

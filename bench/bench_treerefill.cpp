@@ -4,9 +4,9 @@
 // on its own, in wall-clock milliseconds, and the refills' processor time.
 // With BENCH_PARTS set, each fill's three steps are printed too.
 //   bench_treerefill [refills] [marked ids, 200 unless told]
-#include "BenchTiming.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "bench/BenchTiming.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QApplication>
 

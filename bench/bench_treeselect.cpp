@@ -5,8 +5,8 @@
 //   bench_treeselect [runs]   (run offscreen: QT_QPA_PLATFORM=offscreen)
 // With BENCH_WARM set, a plain press on the last row comes first and is timed
 // on its own: the view's first press that far down costs the most.
-#include "BenchTiming.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "bench/BenchTiming.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QApplication>
 #include <QtTest/QtTest>

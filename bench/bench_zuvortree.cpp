@@ -10,18 +10,18 @@
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_zuvortree [refills] [top | open: the top-level or the every-row-open
 //   refills alone, for a profiler]
-#include "BenchTiming.h"
-#include "BenchZuvor.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZuvorQtData.h"
-#include "qt/ZuvorTreeQt.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/Resource.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "zuvor/ZuvorEntry.h"
-#include "date/ZQDateSlot.h"
+#include "bench/BenchTiming.h"
+#include "bench/BenchZuvor.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/qt/ZuvorTreeQt.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDateSlot.h"
 
 #include <QApplication>
 #include <QTreeWidgetItem>

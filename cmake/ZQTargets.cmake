@@ -1,20 +1,18 @@
 # zq_add_library(<name> DIRS <folders...> [QT <modules...>] [LINK <targets...>])
 # Every .cpp and .h under the folders belongs to the library, so adding a class
-# needs no edit here. The folders' parents are include roots: code includes
-# "log/ZQError.h", "date/ZQDate.h" and the like.
+# needs no edit here. The tree's root is the one include root: code includes
+# "LibCore/log/ZQError.h", "LibDate/date/ZQDate.h" and the like, so that a path
+# names its library.
 function(zq_add_library name)
   cmake_parse_arguments(ZQ "" "" "DIRS;QT;LINK" ${ARGN})
   set(srcs)
-  set(incs)
+  set(incs ${CMAKE_SOURCE_DIR})
   foreach(d IN LISTS ZQ_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
          ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.h
          ${CMAKE_SOURCE_DIR}/${d}/*.ui ${CMAKE_SOURCE_DIR}/${d}/*.qrc)
     list(APPEND srcs ${found})
-    get_filename_component(root ${CMAKE_SOURCE_DIR}/${d} DIRECTORY)
-    list(APPEND incs ${root})
   endforeach()
-  list(REMOVE_DUPLICATES incs)
   set(qtlibs)
   foreach(m IN LISTS ZQ_QT)
     list(APPEND qtlibs Qt5::${m})

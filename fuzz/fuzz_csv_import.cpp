@@ -1,13 +1,13 @@
 // Feeds random bytes to the CSV reader and to the task import: neither may
 // crash or hang, the reader always moves on, and an import that fails leaves
 // the zuvor as it was.
-#include "db/ZQObjectSpec.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "textstr/ZQText.h"
-#include "zuvor/ImportTasks.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/textstr/ZQText.h"
+#include "AppVEDariruZozod/zuvor/ImportTasks.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QDir>
 #include <QTemporaryDir>

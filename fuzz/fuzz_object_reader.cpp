@@ -1,15 +1,15 @@
 // Feeds random bytes to the block reader: it must never crash, hang or leak,
 // and a class without members must write back exactly what it wrote.
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "object/ZQMemIStream.h"
-#include "object/ZQObject.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlObjectArray.h"
-#include "object/ZQSrlStringMapArray.h"
-#include "object/ZQSrlValue.h"
-#include "object/ZQSrlValueVector.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQMemIStream.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlObjectArray.h"
+#include "LibObject/object/ZQSrlStringMapArray.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibObject/object/ZQSrlValueVector.h"
 
 #include <cstdint>
 #include <cstdlib>

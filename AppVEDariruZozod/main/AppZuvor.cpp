@@ -1,14 +1,14 @@
-#include "main/AppZuvor.h"
+#include "AppVEDariruZozod/main/AppZuvor.h"
 
-#include "cloud/ZQCloudService.h"
-#include "db/ZQScriptTrust.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibComms/cloud/ZQCloudService.h"
+#include "LibDatabase/db/ZQScriptTrust.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 #include "main/ZuvorBuild.h"
-#include "main/ZuvorScriptTrustQt.h"
-#include "param/ZQParamCmdLine.h"
-#include "param/ZQParamFile.h"
-#include "param/ZQParamValueGroup.h"
+#include "AppVEDariruZozod/main/ZuvorScriptTrustQt.h"
+#include "LibCore/param/ZQParamCmdLine.h"
+#include "LibCore/param/ZQParamFile.h"
+#include "LibCore/param/ZQParamValueGroup.h"
 
 namespace ZQTarvel {
 

@@ -2,8 +2,8 @@
 // The planner's application object: its identity texts from the build, its
 // command line (the "DB" options and the data file to open), the program's
 // link scheme, and the start that opens the main window.
-#include "qt/ZuvorMainQt.h"
-#include "qt/ZQApplicationQt.h"
+#include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "LibGui/qt/ZQApplicationQt.h"
 
 #include <QPointer>
 #include <memory>

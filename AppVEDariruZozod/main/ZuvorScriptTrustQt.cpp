@@ -1,4 +1,4 @@
-#include "main/ZuvorScriptTrustQt.h"
+#include "AppVEDariruZozod/main/ZuvorScriptTrustQt.h"
 
 #include <QApplication>
 #include <QMessageBox>

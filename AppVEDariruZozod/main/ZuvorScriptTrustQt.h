@@ -1,7 +1,7 @@
 #pragma once
 // Asks the user, in a message box, whether the scripts stored in a data file
 // may run. Installed by the entry function once the Qt application exists.
-#include "db/ZQScriptTrust.h"
+#include "LibDatabase/db/ZQScriptTrust.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Entry function of the planner.
-#include "application/ZQHeapSettings.h"
-#include "main/AppZuvor.h"
-#include "qt/ZQQtApp.h"
+#include "LibCore/application/ZQHeapSettings.h"
+#include "AppVEDariruZozod/main/AppZuvor.h"
+#include "LibGui/qt/ZQQtApp.h"
 
 using namespace ZQTarvel;
 

@@ -4,8 +4,8 @@
 // recomputing the others. Works inside a database edit of the entry: "Ok" and
 // "Adjust Total" finish it as one "Adjust Completion" step, "Cancel" gives
 // the entry back as it was.
-#include "date/ZQDuration.h"
-#include "qt/ZQDialogQt.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <QString>
 #include <memory>

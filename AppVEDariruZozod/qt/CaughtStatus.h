@@ -1,8 +1,8 @@
 #pragma once
 // Slots show every failure: a report thrown by a step becomes its status
 // again, with the slot's place added as context.
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <functional>
 

@@ -4,12 +4,12 @@
 // every question with one answer itself, so it often never shows. A new
 // entry goes straight to the entry editor; pasted entries are offered for
 // editing and their carried-over planned and spent time for removal.
-#include "db/ZQDBChildChoice.h"
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQSlotQt.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDatabase/db/ZQDBChildChoice.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <memory>
 #include <string>

@@ -1,16 +1,16 @@
-#include "qt/DayTypeEntryQt.h"
+#include "AppVEDariruZozod/qt/DayTypeEntryQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQComboBoxQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibCore/textstr/ZQText.h"
 #include "ui_DayTypeEntryQt.h"
-#include "zuvor/DayType.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/DayType.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,8 +2,8 @@
 // One time slice of a day type: its start, end, time type and comment. Works
 // on a copy of the slice; "Ok" writes it into the day type the opener handed
 // over (its own working copy), which keeps its slices sorted by start.
-#include "qt/OkCancelDialogQt.h"
-#include "zuvor/DayTypeEntry.h"
+#include "AppVEDariruZozod/qt/OkCancelDialogQt.h"
+#include "AppVEDariruZozod/zuvor/DayTypeEntry.h"
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 // linked, the day type it stands for on each weekday. Works on a copy of the
 // day type; "Ok" checks the slices for overlaps and writes the copy into the
 // calendar the opener handed over.
-#include "object/ZQId.h"
-#include "qt/OkCancelDialogQt.h"
-#include "zuvor/DayType.h"
+#include "LibObject/object/ZQId.h"
+#include "AppVEDariruZozod/qt/OkCancelDialogQt.h"
+#include "AppVEDariruZozod/zuvor/DayType.h"
 
 #include <QString>
 #include <memory>

@@ -4,10 +4,10 @@
 // by the item's kind. The calendar is asked again only when the data, the
 // day or the recalculation moved; otherwise the rows are rebuilt from the
 // items kept, with the current-time marker moved to now.
-#include "calendar/ZQCalendar.h"
-#include "date/ZQDateSlot.h"
-#include "object/ZQIdList.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibDate/calendar/ZQCalendar.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <cstdint>
 

@@ -1,14 +1,14 @@
-#include "qt/EntryCommandQt.h"
+#include "AppVEDariruZozod/qt/EntryCommandQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "ui_EntryCommandQt.h"
-#include "zuvor/EntryCommand.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorCommand.h"
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/EntryCommand.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorCommand.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // when there are none, and stays for an entry whose commands have all run
 // only when the user asked for it. The selected row says which command the
 // main window's command actions work on.
-#include "object/ZQIdList.h"
-#include "qt/ZQWidgetQt.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 
 #include <memory>
 

@@ -5,9 +5,9 @@
 // to switches that show more or less of the page. Entries left through the
 // pane's own links are remembered, so that the back button retraces them; a
 // change of entry from anywhere else starts afresh.
-#include "date/ZQDate.h"
-#include "object/ZQIdList.h"
-#include "qt/ZQWidgetQt.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 
 #include <QUrl>
 #include <memory>

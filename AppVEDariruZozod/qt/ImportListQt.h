@@ -2,8 +2,8 @@
 // The zuvor's CSV import templates: add, edit, delete, and run the selected
 // one. The list keeps no copy: every redraw reads the zuvor's list again,
 // and a row's id is the template's position there.
-#include "object/ZQId.h"
-#include "qt/ZQDialogQt.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 // One CSV import template, edited on a copy: OK stores the copy into the
 // zuvor's import list (in place, or at the end for a new one), Cancel drops
 // it. The import itself is run from the list.
-#include "qt/ZQDialogQt.h"
-#include "zuvor/ImportTasks.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "AppVEDariruZozod/zuvor/ImportTasks.h"
 
 #include <memory>
 #include <string>

@@ -3,8 +3,8 @@
 // merge or an import target. The answer is the chosen entry's id, or -1 for
 // no choice, carried by finished_closing. Entries the caller names are
 // refused with a message; the picker only reads the database.
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQSlotQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <memory>
 #include <vector>

@@ -1,13 +1,13 @@
-#include "qt/LoginQt.h"
+#include "AppVEDariruZozod/qt/LoginQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQSlotQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 #include "ui_LoginQt.h"
-#include "zuvor/Resource.h"
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

@@ -3,7 +3,7 @@
 // the choice only decides whose work the views show. The answer is the
 // chosen resource id through finished_closing (the opening id on Cancel);
 // with one resource or none there is nobody to choose and nothing opens.
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 

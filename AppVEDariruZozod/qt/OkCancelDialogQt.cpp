@@ -1,7 +1,7 @@
-#include "qt/OkCancelDialogQt.h"
+#include "AppVEDariruZozod/qt/OkCancelDialogQt.h"
 
-#include "log/ZQErrCodes.h"
-#include "qt/ZQButtonBoxQt.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
 
 namespace ZQTarvel {
 

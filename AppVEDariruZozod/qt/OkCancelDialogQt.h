@@ -2,7 +2,7 @@
 // A dialog whose "Ok" saves (save_changes with the closing flag) and closes
 // only when that succeeds, and whose "Cancel", Escape or closing the window
 // closes it without saving.
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 namespace ZQTarvel {
 

@@ -3,12 +3,12 @@
 // it proposes a session from the free times, the user types a start, end or
 // duration or picks a free time, and OK adds the session to the task's
 // planned set. The sessions go straight into the tasks; the caller commits.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "dateset/ZQDateSet.h"
-#include "object/ZQIdList.h"
-#include "qt/ZQDialogQt.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <QString>
 #include <memory>

@@ -3,9 +3,9 @@
 // tasks go to several people, of each person's standing today with the next
 // tasks. Titles link to their entries; a click selects the entry in every
 // view. Rebuilt from the zuvor on every redraw.
-#include "object/ZQId.h"
-#include "qt/ZQWidgetQt.h"
-#include "zuvor/ZQDSummaryPage.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQWidgetQt.h"
+#include "AppVEDariruZozod/zuvor/ZQDSummaryPage.h"
 
 #include <QUrl>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "qt/PropertiesQt.h"
+#include "AppVEDariruZozod/qt/PropertiesQt.h"
 
-#include "date/ZQDateExpEval.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateExpEval.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/textstr/ZQText.h"
 #include "ui_PropertiesQt.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorSettings.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

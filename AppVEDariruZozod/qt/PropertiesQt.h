@@ -3,7 +3,7 @@
 // the planning look-ahead, the work hours of a day and what the zuvor
 // handles. Nothing is written before the dialog's Ok applies the tab; a
 // value that cannot be planned with keeps the stored one.
-#include "qt/ZQSettingsFormQt.h"
+#include "LibGui/qt/ZQSettingsFormQt.h"
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 // gives those days, the weekdays it applies on and a comment. Works on a copy
 // of the event; "Ok" adds it to the calendar the opener handed over or puts
 // it in place of the edited one.
-#include "date/ZQDate.h"
-#include "qt/OkCancelDialogQt.h"
-#include "zuvor/ResourceCalEntry.h"
+#include "LibDate/date/ZQDate.h"
+#include "AppVEDariruZozod/qt/OkCancelDialogQt.h"
+#include "AppVEDariruZozod/zuvor/ResourceCalEntry.h"
 
 #include <memory>
 #include <string>

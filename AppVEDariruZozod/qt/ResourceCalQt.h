@@ -4,9 +4,9 @@
 // standard week and the day types. The calendar changes in place; each
 // change is committed as "Edit Calendar" and then asks the opener, through
 // trigger_recalc, to plan again.
-#include "object/ZQId.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQSlotQt.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <climits>
 #include <memory>

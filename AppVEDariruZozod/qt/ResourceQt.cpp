@@ -1,16 +1,16 @@
-#include "qt/ResourceQt.h"
+#include "AppVEDariruZozod/qt/ResourceQt.h"
 
-#include "date/ZQDateText.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "qt/CaughtStatus.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQDateTimeSelectQt.h"
-#include "qt/ZQLineEditQt.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "AppVEDariruZozod/qt/CaughtStatus.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQDateTimeSelectQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
 #include "ui_ResourceQt.h"
-#include "zuvor/Resource.h"
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <QSignalBlocker>
 

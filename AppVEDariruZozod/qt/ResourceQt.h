@@ -3,8 +3,8 @@
 // the editor holds it in an edit of the database from opening to closing,
 // so "Ok" commits it as "Edit Resource" and "Cancel" puts it back (a new
 // person goes again, as "Cancel object creation").
-#include "date/ZQDate.h"
-#include "qt/ZQDialogQt.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // The people whose work the planner plans, with their working dates:
 // add, edit and remove them, and open the working calendars.
-#include "object/ZQId.h"
-#include "qt/ZQDialogQt.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 #include <string>

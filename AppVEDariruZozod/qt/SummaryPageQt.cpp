@@ -1,14 +1,14 @@
-#include "qt/SummaryPageQt.h"
+#include "AppVEDariruZozod/qt/SummaryPageQt.h"
 
 #include "ui_SummaryPageQt.h"
 
-#include "date/ZQDateSlot.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "qt/TaskListQt.h"
-#include "qt/ZuvorQtData.h"
-#include "zuvor/EntrySet.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "AppVEDariruZozod/qt/TaskListQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/zuvor/EntrySet.h"
 
 #include <QColor>
 #include <string>

@@ -2,9 +2,9 @@
 // The summary tab: the current user's score for today in a box coloured
 // from red through yellow to green, the summary's sentence beside it, and
 // the groups of work for today and the coming days below.
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
-#include "zuvor/ZQDSummaryPage.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
+#include "AppVEDariruZozod/zuvor/ZQDSummaryPage.h"
 
 #include <QPoint>
 #include <QWidget>

@@ -1,18 +1,18 @@
-#include "qt/TaskListQt.h"
+#include "AppVEDariruZozod/qt/TaskListQt.h"
 
 #include "ui_TaskListQt.h"
 
-#include "base/ZQColumnSpec.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQTreeWidgetQt.h"
-#include "qt/ZuvorColourQt.h"
-#include "qt/ZuvorQtData.h"
-#include "zuvor/EntrySet.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibGui/base/ZQColumnSpec.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "AppVEDariruZozod/qt/ZuvorColourQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/zuvor/EntrySet.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QBrush>
 #include <QHeaderView>

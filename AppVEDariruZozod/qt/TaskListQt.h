@@ -3,8 +3,8 @@
 // titled rows (16 points at the top, 14 below) over the lines of entries,
 // in their colours, with each titled group's total time. The selection is
 // kept by id, so a new set comes back with the same entries selected.
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
 
 #include <QPoint>
 #include <QWidget>

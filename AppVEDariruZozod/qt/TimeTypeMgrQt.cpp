@@ -1,16 +1,16 @@
-#include "qt/TimeTypeMgrQt.h"
+#include "AppVEDariruZozod/qt/TimeTypeMgrQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "qt/CaughtStatus.h"
-#include "qt/TimeTypeQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "AppVEDariruZozod/qt/CaughtStatus.h"
+#include "AppVEDariruZozod/qt/TimeTypeQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "ui_TimeTypeMgrQt.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 
 namespace ZQTarvel {

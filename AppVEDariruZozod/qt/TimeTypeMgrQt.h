@@ -1,8 +1,8 @@
 #pragma once
 // The zuvor's time types, with Add, Edit and Delete. The list reads the
 // zuvor afresh on every redraw; a time type still in use is not deleted.
-#include "object/ZQId.h"
-#include "qt/ZQDialogQt.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 #include <string>

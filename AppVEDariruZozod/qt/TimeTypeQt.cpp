@@ -1,13 +1,13 @@
-#include "qt/TimeTypeQt.h"
+#include "AppVEDariruZozod/qt/TimeTypeQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQLineEditQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
 #include "ui_TimeTypeQt.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 namespace ZQTarvel {
 

@@ -3,7 +3,7 @@
 // editor holds it in an edit of the database from opening to closing, so
 // "Ok" commits the name as "Edit Time Type" and "Cancel" puts it back (a new
 // one goes again, as "Cancel object creation").
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 

@@ -1,16 +1,16 @@
-#include "qt/TimesheetQt.h"
+#include "AppVEDariruZozod/qt/TimesheetQt.h"
 
-#include "date/ZQDateDetails.h"
-#include "date/ZQDuration.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/CaughtStatus.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZuvorQtData.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/qt/CaughtStatus.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "LibCore/textstr/ZQText.h"
 #include "ui_TimesheetQt.h"
-#include "zuvor/Resource.h"
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <QBrush>
 #include <QColor>

@@ -5,9 +5,9 @@
 // would lose unsubmitted figures (another week, another person, closing)
 // asks first and waits for the answer. The window keeps one page for its
 // whole life and only adds and removes its tab.
-#include "object/ZQId.h"
-#include "qt/ZQDialogQt.h"
-#include "zuvor/Timesheet.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "AppVEDariruZozod/zuvor/Timesheet.h"
 
 #include <memory>
 #include <string>

@@ -1,12 +1,12 @@
-#include "qt/WelcomeQt.h"
+#include "AppVEDariruZozod/qt/WelcomeQt.h"
 
-#include "help/ZQHelp.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQButtonBoxQt.h"
+#include "LibCore/help/ZQHelp.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
 #include "ui_WelcomeQt.h"
-#include "zuvor/Resource.h"
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <QPixmap>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // the owner's name, which becomes the name of the zuvor's first resource.
 // Start goes straight to the program, Tutorial opens the manual's
 // introduction as well. The text and the picture follow the variant.
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <QString>
 #include <memory>

@@ -2,8 +2,8 @@
 // Asks for the file and the depth of a CSV export of entries, then writes
 // the given entries with their descendants. The entries are those given at
 // opening, whatever the selection does meanwhile; the database is only read.
-#include "object/ZQIdList.h"
-#include "qt/ZQDialogQt.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 #include <string>

@@ -4,11 +4,11 @@
 // plan date), with a bar that moves the range and a bar that sets the
 // selected tasks' start-after and due dates to the range shown. The period
 // lives in the zuvor's settings, so the data file keeps the one last shown.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
-#include "zuvor/ZQDSummaryPage.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
+#include "AppVEDariruZozod/zuvor/ZQDSummaryPage.h"
 
 #include <QPoint>
 #include <QWidget>

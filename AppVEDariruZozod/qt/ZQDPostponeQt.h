@@ -5,9 +5,9 @@
 // steps move its own dates; otherwise they build a relative text that every
 // entry applies to its own. "Ok" postpones every selected entry as one
 // "Postpone" step.
-#include "date/ZQDate.h"
-#include "object/ZQIdList.h"
-#include "qt/ZQDialogQt.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <QString>
 #include <memory>

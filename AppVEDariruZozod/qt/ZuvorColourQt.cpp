@@ -1,6 +1,6 @@
-#include "qt/ZuvorColourQt.h"
+#include "AppVEDariruZozod/qt/ZuvorColourQt.h"
 
-#include "markup/ZQColour.h"
+#include "LibMarkup/markup/ZQColour.h"
 
 namespace ZQTarvel {
 

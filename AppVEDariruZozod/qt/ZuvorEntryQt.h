@@ -5,12 +5,12 @@
 // the entry at once, OK commits the edit as "Edit Entry", Cancel puts the
 // entry back. While it exists the window that shows its database holds its
 // update step, so no recalculation or auto-save runs over the open edit.
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "object/ZQId.h"
-#include "qt/ZQDEntryEditHostQt.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQSlotQt.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibObject/object/ZQId.h"
+#include "LibZuvor/qt/ZQDEntryEditHostQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <QPointer>
 #include <QPushButton>

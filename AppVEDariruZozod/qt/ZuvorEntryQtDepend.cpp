@@ -1,20 +1,20 @@
 // The entry editor's dependency tab: the entries this one depends on, the
 // entries it blocks (whose own lists the tab changes), dependency names,
 // the two prevent flags and the dependency report.
-#include "qt/ZuvorEntryQt.h"
+#include "AppVEDariruZozod/qt/ZuvorEntryQt.h"
 
-#include "db/ZQVariable.h"
-#include "log/ZQErrCodes.h"
-#include "object/ZQId.h"
-#include "qt/ItemSearchQt.h"
-#include "qt/ZQDetailsEditQt.h"
-#include "qt/ZQDetailsQt.h"
-#include "qt/ZQPickerOpen.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibObject/object/ZQId.h"
+#include "AppVEDariruZozod/qt/ItemSearchQt.h"
+#include "LibGui/qt/ZQDetailsEditQt.h"
+#include "LibGui/qt/ZQDetailsQt.h"
+#include "LibGui/qt/ZQPickerOpen.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "ui_ZuvorEntryQt.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QSignalBlocker>
 #include <algorithm>

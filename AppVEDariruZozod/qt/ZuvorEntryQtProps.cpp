@@ -1,21 +1,21 @@
 // The entry editor's operations on the entry as a stored object: another
 // object spec, another entry merged in, the variables its spec no longer
 // defines removed, and a copy of it opened in an editor of its own.
-#include "qt/ZuvorEntryQt.h"
+#include "AppVEDariruZozod/qt/ZuvorEntryQt.h"
 
-#include "db/ZQDBChecker.h"
-#include "db/ZQObjectSpec.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "object/ZQId.h"
-#include "qt/ItemSearchQt.h"
-#include "qt/ZQFormQt.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZQScriptListQt.h"
-#include "qt/ZQSelectBoxQt.h"
+#include "LibDatabase/db/ZQDBChecker.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibObject/object/ZQId.h"
+#include "AppVEDariruZozod/qt/ItemSearchQt.h"
+#include "LibGui/qt/ZQFormQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibDatabase/qt/ZQScriptListQt.h"
+#include "LibGui/qt/ZQSelectBoxQt.h"
 #include "ui_ZuvorEntryQt.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
 #include <functional>

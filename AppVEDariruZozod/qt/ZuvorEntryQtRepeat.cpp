@@ -1,23 +1,23 @@
 // The entry editor's repeat tab (the form's own copy of the rule, its range,
 // the turn into a sequence of entries) and the script tab (the URL field and
 // the list of the entry's scripts).
-#include "qt/ZuvorEntryQt.h"
+#include "AppVEDariruZozod/qt/ZuvorEntryQt.h"
 
-#include "date/ZQDateRepeat.h"
-#include "db/ZQVariable.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "qt/ZQDEntrySequenceQt.h"
-#include "qt/ZQDateRepeatFormQt.h"
-#include "qt/ZQScriptListQt.h"
-#include "qt/ZQTextEditQt.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibZuvor/qt/ZQDEntrySequenceQt.h"
+#include "LibDate/qt/ZQDateRepeatFormQt.h"
+#include "LibDatabase/qt/ZQScriptListQt.h"
+#include "LibGui/qt/ZQTextEditQt.h"
 #include "ui_ZuvorEntryQt.h"
-#include "zuvor/EntryCommand.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryTime.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/EntryCommand.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QSignalBlocker>
 

@@ -1,19 +1,19 @@
 // The entry editor's tags tab: the entry's tags with delete icons, ranked
 // suggestions with add icons narrowed by one kind and a filter, and Add
 // Entry, which tags the entry with the one the create-entry dialog made.
-#include "qt/ZuvorEntryQt.h"
+#include "AppVEDariruZozod/qt/ZuvorEntryQt.h"
 
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "object/ZQId.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTreeWidgetQt.h"
-#include "qt/ZuvorMainQt.h"
-#include "qt/ZuvorQtData.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
 #include "ui_ZuvorEntryQt.h"
-#include "zuvor/EntryTime.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

@@ -4,8 +4,8 @@
 // entry may go, the other the entries whose title holds the note's text. A
 // pick answers the main window (create_entry, go_entry), and the check box
 // says whether the note stays afterwards.
-#include "object/ZQId.h"
-#include "qt/ZQDialogQt.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 #include <string>

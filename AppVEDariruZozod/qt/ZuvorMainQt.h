@@ -4,16 +4,16 @@
 // all come from one designer form, whose members (actions, menus, tabs,
 // layouts and views) are the window's own, by object name. One window is
 // made per open file, by create; it deletes itself once closed.
-#include "process/ZQProcessMgr.h"
-#include "qt/TimesheetQt.h"
-#include "qt/ZQActionMapperQt.h"
-#include "qt/ZQCalendarMgrQt.h"
-#include "qt/ZQDBManagerQt.h"
-#include "qt/ZuvorQtData.h"
+#include "LibProcess/process/ZQProcessMgr.h"
+#include "AppVEDariruZozod/qt/TimesheetQt.h"
+#include "LibGui/qt/ZQActionMapperQt.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibDatabase/qt/ZQDBManagerQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
 #include "ui_ZuvorMainQt.h"
-#include "zuvor/ZuvorActionMgr.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "qt/ZQSlotQt.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionMgr.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <memory>
 #include <string>

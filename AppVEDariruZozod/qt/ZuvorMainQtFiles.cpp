@@ -1,20 +1,20 @@
 // The main window's files, preferences and quit: File > New, Open and the
 // recent files, another window for a file, the Query menu's entries, the
 // preferences dialog, Quit, and the panel that folds on narrow windows.
-#include "qt/ZuvorMainQt.h"
+#include "AppVEDariruZozod/qt/ZuvorMainQt.h"
 
-#include "application/ZQApplication.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQError.h"
-#include "qt/PropertiesQt.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQDBSettingsFormQt.h"
-#include "qt/ZQLocaleQt.h"
-#include "qt/ZQSettingsEntry.h"
-#include "qt/ZQSettingsQt.h"
-#include "zuvor/RecalculateMgr.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorSettings.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/qt/PropertiesQt.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibDatabase/qt/ZQDBSettingsFormQt.h"
+#include "LibDate/qt/ZQLocaleQt.h"
+#include "LibGui/qt/ZQSettingsEntry.h"
+#include "LibGui/qt/ZQSettingsQt.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
-#include "qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZuvorColourQt.h"
-#include "qt/ZuvorQtPictures.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/qt/ZuvorColourQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtPictures.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <atomic>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "qt/ZuvorQtPictures.h"
+#include "AppVEDariruZozod/qt/ZuvorQtPictures.h"
 
 namespace ZQTarvel {
 

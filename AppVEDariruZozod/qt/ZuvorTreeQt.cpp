@@ -1,16 +1,16 @@
-#include "qt/ZuvorTreeQt.h"
+#include "AppVEDariruZozod/qt/ZuvorTreeQt.h"
 
-#include "date/ZQDateSlot.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "qt/ZuvorColourQt.h"
-#include "qt/ZuvorQtData.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/EntryBaseline.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "AppVEDariruZozod/qt/ZuvorColourQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/EntryBaseline.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QBrush>
 #include <QColor>

@@ -7,8 +7,8 @@
 // brings those rows up to date instead of making them again.
 // Rows that the program opened to show a selected entry are remembered
 // apart from the user's, so that the program can fold its own away again.
-#include "object/ZQIdList.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QFont>
 #include <QIcon>

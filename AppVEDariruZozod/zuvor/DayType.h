@@ -2,9 +2,9 @@
 // A named pattern of one day: time slots per time type, sorted by start. A
 // linked day type stands, on each weekday (0 Sunday to 6 Saturday), for
 // another day type of the same calendar instead.
-#include "object/ZQObject.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/DayTypeEntry.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "AppVEDariruZozod/zuvor/DayTypeEntry.h"
 
 #include <string>
 #include <vector>

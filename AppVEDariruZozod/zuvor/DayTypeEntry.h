@@ -1,8 +1,8 @@
 #pragma once
 // One time slot of a day type: a span of the day (seconds after midnight,
 // 86400 being the end of the day) of one time type.
-#include "date/ZQDuration.h"
-#include "object/ZQObject.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "zuvor/EntryBaseline.h"
+#include "AppVEDariruZozod/zuvor/EntryBaseline.h"
 
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <cstdlib>
 

@@ -2,10 +2,10 @@
 // The entry's baseline: the hours and, optionally, the start and end against
 // which the entry is judged, its automatic mode, and the judgements the
 // recalculation derives from it.
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "db/ZQDBObjectChild.h"
-#include "zuvor/ZQCalcPair.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDatabase/db/ZQDBObjectChild.h"
+#include "LibZuvor/zuvor/ZQCalcPair.h"
 
 #include <string>
 

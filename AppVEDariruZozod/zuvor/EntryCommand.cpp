@@ -1,11 +1,11 @@
-#include "zuvor/EntryCommand.h"
+#include "AppVEDariruZozod/zuvor/EntryCommand.h"
 
-#include "db/ZQTextExpansion.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDatabase/db/ZQTextExpansion.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <cstdlib>
 

@@ -2,9 +2,9 @@
 // The entry's commands: the command text (items separated by ';', with '@'
 // marks that chain them), the tags of the commands that have run, and the
 // list parsed from the two.
-#include "db/ZQDBObjectChild.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/ZuvorCommand.h"
+#include "LibDatabase/db/ZQDBObjectChild.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "AppVEDariruZozod/zuvor/ZuvorCommand.h"
 
 #include <string>
 

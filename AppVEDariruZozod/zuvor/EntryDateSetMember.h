@@ -2,8 +2,8 @@
 // A date set stored as one tagged object block, written only when it holds
 // a session; a read starts from an empty set so that a block without the tag
 // leaves none of the sessions held before.
-#include "dateset/ZQDateSet.h"
-#include "object/ZQSrlObject.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibObject/object/ZQSrlObject.h"
 
 namespace ZQTarvel {
 

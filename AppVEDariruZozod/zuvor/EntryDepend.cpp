@@ -1,15 +1,15 @@
-#include "zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
 
-#include "db/ZQDBChecker.h"
-#include "db/ZQDBContainer.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "object/ZQSrlValueVector.h"
-#include "textstr/ZQText.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDatabase/db/ZQDBChecker.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibObject/object/ZQSrlValueVector.h"
+#include "LibCore/textstr/ZQText.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
 #include <cstdlib>

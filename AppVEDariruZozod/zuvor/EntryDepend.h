@@ -2,7 +2,7 @@
 // Which entries this one depends on (by id and by name reference), the two
 // flags that keep an entry or a whole project out of dependencies, and the
 // lists the zuvor's dependency pass works out from those records.
-#include "db/ZQDBObjectChild.h"
+#include "LibDatabase/db/ZQDBObjectChild.h"
 
 #include <string>
 #include <vector>

@@ -2,11 +2,11 @@
 // The entry's start-after date, due date, duration and progress. The values
 // live in the dated-entry base's pairs; the aspect keeps the progress over
 // all occurrences of a repeating entry and the auto-progress mode.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "date/ZQProgress.h"
-#include "db/ZQDBObjectChild.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQProgress.h"
+#include "LibDatabase/db/ZQDBObjectChild.h"
 
 namespace ZQTarvel {
 

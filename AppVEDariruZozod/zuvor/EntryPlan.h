@@ -3,11 +3,11 @@
 // stored part), the planning engine's predicted sessions, and what the
 // engine reports for the entry (predicted dates with their sources, ideal
 // and latest start, pre-time, overrun due dates), clashes and two flags.
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
-#include "dateset/ZQDateSet.h"
-#include "db/ZQDBObjectChild.h"
-#include "zuvor/ZQCalcPair.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibDatabase/db/ZQDBObjectChild.h"
+#include "LibZuvor/zuvor/ZQCalcPair.h"
 
 #include <string>
 #include <vector>

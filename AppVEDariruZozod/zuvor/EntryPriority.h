@@ -2,7 +2,7 @@
 // The entry's priority bookkeeping: the value the planning engine orders by,
 // the highest priority among the startable descendants, the display order
 // and the rank offset. The priority itself is the dated-entry base's pair.
-#include "db/ZQDBObjectChild.h"
+#include "LibDatabase/db/ZQDBObjectChild.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The entry's report mark, and the rules of its resource and time type (both
 // kept in the dated-entry base as entered and inherited pairs).
-#include "db/ZQDBObjectChild.h"
+#include "LibDatabase/db/ZQDBObjectChild.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "zuvor/EntryPushGate.h"
+#include "AppVEDariruZozod/zuvor/EntryPushGate.h"
 
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPriority.h"
-#include "zuvor/EntryTime.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorEntryPasses.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPriority.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntryPasses.h"
 
 namespace ZQTarvel {
 

@@ -7,7 +7,7 @@
 // it covers; the others are kept for comparing with the run before, and the
 // pushes the rest of the forest made into the part are played again from
 // that run's record.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,10 +6,10 @@
 // their own. It keeps no data of its own: the rule lives beside it in the
 // entry. It reads the repeat keys of files written before the entry stored
 // its rule itself.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "db/ZQDBObjectChild.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDatabase/db/ZQDBObjectChild.h"
 
 #include <vector>
 

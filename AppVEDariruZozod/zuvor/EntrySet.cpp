@@ -1,15 +1,15 @@
-#include "zuvor/EntrySet.h"
+#include "AppVEDariruZozod/zuvor/EntrySet.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDateRepeat.h"
-#include "log/ZQDump.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/EntryTime.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibCore/log/ZQDump.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <sstream>
 

@@ -3,9 +3,9 @@
 // planning page, project view, task list): a titled list of lines, nested
 // sets, the running total of their time and a colour that says how that
 // total compares with the time available. Built for display, never stored.
-#include "date/ZQDuration.h"
-#include "markup/ZQColour.h"
-#include "zuvor/EntrySetLine.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibMarkup/markup/ZQColour.h"
+#include "AppVEDariruZozod/zuvor/EntrySetLine.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "zuvor/EntrySetLine.h"
+#include "AppVEDariruZozod/zuvor/EntrySetLine.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

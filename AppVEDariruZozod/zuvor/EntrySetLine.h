@@ -2,9 +2,9 @@
 // One line of an entry list: the entry, the date and amount of time it is
 // shown with, whether work on it can start, and its two background colours.
 // Lines are made for display and never stored.
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
-#include "markup/ZQColour.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibMarkup/markup/ZQColour.h"
 
 #include <ostream>
 

@@ -2,11 +2,11 @@
 // The time spent on the entry: the recorded sessions (each tagged with the
 // resource who did the work), the session running now, the total, and when
 // the entry was last completed.
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
-#include "dateset/ZQDateSet.h"
-#include "dateset/ZQDateSetEntry.h"
-#include "db/ZQDBObjectChild.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibDate/dateset/ZQDateSetEntry.h"
+#include "LibDatabase/db/ZQDBObjectChild.h"
 
 namespace ZQTarvel {
 

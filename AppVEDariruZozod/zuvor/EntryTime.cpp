@@ -1,14 +1,14 @@
-#include "zuvor/EntryTime.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "date/ZQLocale.h"
-#include "db/ZQDatabase.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntryPushGate.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryPushGate.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <atomic>
 

@@ -2,9 +2,9 @@
 // The rules of the entry's time slot. It keeps no data of its own: it works
 // on the dated-entry base's time pair (entered slot, calculated slot, the id
 // of the entry the calculated slot came from).
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "db/ZQDBObjectChild.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDatabase/db/ZQDBObjectChild.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "zuvor/ImportTasks.h"
+#include "AppVEDariruZozod/zuvor/ImportTasks.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
 
 namespace ZQTarvel {
 

@@ -2,7 +2,7 @@
 // One named task import definition: which CSV file to read, under which entry
 // and with which object spec its rows become entries, and how existing
 // entries are treated.
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <istream>
 #include <ostream>

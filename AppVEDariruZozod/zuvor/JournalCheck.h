@@ -1,7 +1,7 @@
 #pragma once
 // A named on/off item with a priority and a type number that a planner data
 // file can hold. It is kept, copied and written back whole.
-#include "db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBObject.h"
 
 #include <cstdint>
 #include <istream>

@@ -1,14 +1,14 @@
-#include "zuvor/PlanReport.h"
+#include "AppVEDariruZozod/zuvor/PlanReport.h"
 
-#include "date/ZQDuration.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "markup/ZQMarkupParagraph.h"
-#include "markup/ZQMarkupTable.h"
-#include "markup/ZQMarkupTableCell.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibMarkup/markup/ZQMarkupParagraph.h"
+#include "LibMarkup/markup/ZQMarkupTable.h"
+#include "LibMarkup/markup/ZQMarkupTableCell.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <memory>
 

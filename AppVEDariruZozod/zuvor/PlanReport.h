@@ -1,7 +1,7 @@
 #pragma once
 // The calendar views' report of the time planned per entry in a shown range
 // for one person, with the person's free working time.
-#include "calendar/ZQCalendarReporter.h"
+#include "LibDate/calendar/ZQCalendarReporter.h"
 
 #include <ostream>
 #include <string>

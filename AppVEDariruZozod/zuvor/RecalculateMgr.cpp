@@ -1,16 +1,16 @@
-#include "zuvor/RecalculateMgr.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
 
-#include "date/ZQDateSlot.h"
-#include "db/ZQDBCheckItem.h"
-#include "db/ZQDBChecker.h"
-#include "db/ZQUpdateCounter.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "thread/ZQMutexLocker.h"
-#include "thread/ZQThread.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDatabase/db/ZQDBCheckItem.h"
+#include "LibDatabase/db/ZQDBChecker.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibComms/thread/ZQMutexLocker.h"
+#include "LibComms/thread/ZQThread.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <sstream>
 

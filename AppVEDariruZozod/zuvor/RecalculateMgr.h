@@ -13,11 +13,11 @@
 // comes in blocks the zuvor keeps too: they never change once written, and
 // the worker joins them into the text it reads. The manager of a copy
 // belongs to the worker alone.
-#include "db/ZQDBCompleteText.h"
-#include "db/ZQUpdateChecker.h"
-#include "thread/ZQMutex.h"
-#include "zuvor/ZuvorEntryPasses.h"
-#include "zuvor/ZuvorSettings.h"
+#include "LibDatabase/db/ZQDBCompleteText.h"
+#include "LibDatabase/db/ZQUpdateChecker.h"
+#include "LibComms/thread/ZQMutex.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntryPasses.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QObject>
 #include <cstdint>

@@ -1,13 +1,13 @@
-#include "zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
 
-#include "dateset/ZQDateSetGroup.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlObject.h"
-#include "object/ZQSrlValue.h"
-#include "zuvor/ResourceCalendar.h"
-#include "zuvor/WorkDayList.h"
+#include "LibDate/dateset/ZQDateSetGroup.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlObject.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "AppVEDariruZozod/zuvor/ResourceCalendar.h"
+#include "AppVEDariruZozod/zuvor/WorkDayList.h"
 
 namespace ZQTarvel {
 

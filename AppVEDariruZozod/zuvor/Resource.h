@@ -2,10 +2,10 @@
 // A person whose time the planner plans: working dates, a calendar of its
 // own and, after each computation, its free time per time type name (every
 // slot tagged with the resource's id) with the work-day list that goes with it.
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
-#include "db/ZQDBUser.h"
-#include "zuvor/ZQDPerson.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDatabase/db/ZQDBUser.h"
+#include "LibZuvor/zuvor/ZQDPerson.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 // A dated exception of a resource calendar (a holiday, leave): over its span
 // of dates, on the weekdays it applies to, the day has the exception's day
 // type instead of the standard week's.
-#include "date/ZQDateSlot.h"
-#include "object/ZQObject.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // day type of each weekday (0 Sunday to 6 Saturday) and dated exceptions. A
 // resource's calendar falls back to the zuvor's own (the default calendar)
 // for what it does not say itself.
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "zuvor/SpentReport.h"
+#include "AppVEDariruZozod/zuvor/SpentReport.h"
 
-#include "markup/ZQMarkupTable.h"
-#include "zuvor/PlanReport.h"
+#include "LibMarkup/markup/ZQMarkupTable.h"
+#include "AppVEDariruZozod/zuvor/PlanReport.h"
 
 namespace ZQTarvel {
 

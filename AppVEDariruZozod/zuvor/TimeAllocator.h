@@ -4,11 +4,11 @@
 // linked by the tasks' dependencies, their dates propagated along the links,
 // one request set per resource and time type allocated in turn, and the
 // results written into the entries' plans. It owns the requests and sets.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "dateset/ZQDateSet.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/TimeRequestSet.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "AppVEDariruZozod/zuvor/TimeRequestSet.h"
 
 #include <map>
 #include <ostream>

@@ -1,14 +1,14 @@
-#include "zuvor/TimeRequest.h"
+#include "AppVEDariruZozod/zuvor/TimeRequest.h"
 
-#include "date/ZQDateRepeat.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntryPriority.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryPriority.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
 #include <utility>

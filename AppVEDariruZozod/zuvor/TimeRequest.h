@@ -2,11 +2,11 @@
 // One occurrence of one task or appointment asking for time in a planning
 // pass: its window (start-after and due dates), the time it wants, the
 // requests it depends on, and the time the passes gave it.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "dateset/ZQDateSet.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 #include <string>

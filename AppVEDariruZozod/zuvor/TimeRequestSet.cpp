@@ -1,12 +1,12 @@
-#include "zuvor/TimeRequestSet.h"
+#include "AppVEDariruZozod/zuvor/TimeRequestSet.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "dateset/ZQDateSetGroup.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "zuvor/Resource.h"
-#include "zuvor/TimeRequest.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/dateset/ZQDateSetGroup.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/TimeRequest.h"
 
 #include <algorithm>
 

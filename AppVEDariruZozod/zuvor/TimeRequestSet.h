@@ -1,10 +1,10 @@
 #pragma once
 // The requests of one resource and one time type with that pair's free time,
 // and the fixed sequence of passes that decides which request gets which time.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "dateset/ZQDateSet.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <functional>
 #include <ostream>

@@ -1,9 +1,9 @@
-#include "zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
 
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
 
 namespace ZQTarvel {
 

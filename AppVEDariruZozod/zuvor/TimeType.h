@@ -2,7 +2,7 @@
 // A kind of time that a person can give to work ("Work" in every zuvor).
 // Entries, day-type slots and request sets refer to it by its object id; its
 // name keys the free-time sets.
-#include "db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBObject.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
-#include "zuvor/TimeTypeGroup.h"
+#include "AppVEDariruZozod/zuvor/TimeTypeGroup.h"
 
-#include "date/ZQDateSlot.h"
-#include "dateset/ZQDateSet.h"
-#include "dateset/ZQDateSetGroup.h"
-#include "log/ZQDump.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/Resource.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibDate/dateset/ZQDateSetGroup.h"
+#include "LibCore/log/ZQDump.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 namespace ZQTarvel {
 

@@ -1,8 +1,8 @@
 #pragma once
 // One time type's share of a summary or day plan: the entries routed to it
 // and whether today's work uses it. Built afresh by each call.
-#include "date/ZQDuration.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 

@@ -3,12 +3,12 @@
 // time recorded on each entry per day and the user's free time per day. The
 // user edits the rows' wanted values; a submit rewrites the changed days.
 // Lives in memory only.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "object/ZQObject.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/TimesheetRow.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "AppVEDariruZozod/zuvor/TimesheetRow.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "zuvor/TimesheetRow.h"
+#include "AppVEDariruZozod/zuvor/TimesheetRow.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,9 +1,9 @@
 #pragma once
 // One entry's line of a timesheet: the time recorded on each day when the
 // sheet was filled and the value the user wants instead.
-#include "date/ZQDuration.h"
-#include "object/ZQId.h"
-#include "object/ZQObject.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "zuvor/WorkDayList.h"
+#include "AppVEDariruZozod/zuvor/WorkDayList.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <algorithm>
 #include <sstream>

@@ -3,7 +3,7 @@
 // by year * 1000 + day of the year (1 January is day 0); a day with a record
 // is known, and its record lists each time type with a slot that day, once,
 // in the order first seen.
-#include "date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateDetails.h"
 
 #include <map>
 #include <memory>

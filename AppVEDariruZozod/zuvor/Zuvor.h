@@ -5,8 +5,8 @@
 // manager and the running time-recording session. Entries, resources and
 // time types belong to the database's id map; the containers here are the
 // zuvor's ordered views of them.
-#include "db/ZQDBContainer.h"
-#include "zuvor/ZQZuvor.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
 
 #include <functional>
 #include <map>

@@ -3,9 +3,9 @@
 // sentence that says why not), and running one as a single transaction
 // named by its undo label. What needs windows goes to the hooks, which the
 // main window overrides; the base hooks do nothing.
-#include "base/ZQActionMgr.h"
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
+#include "LibGui/base/ZQActionMgr.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
 
 #include <initializer_list>
 #include <ostream>

@@ -1,9 +1,9 @@
-#include "zuvor/ZuvorActionParam.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionParam.h"
 
-#include "date/ZQDateText.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/textstr/ZQText.h"
 
 namespace ZQTarvel {
 

@@ -2,11 +2,11 @@
 // What one named action works on: the selected entries (a seq may name one
 // of an entry's sessions), the selected commands, the current user, the
 // calendar range shown, and the text arguments of the action.
-#include "base/ZQActionParam.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "object/ZQIdList.h"
+#include "LibGui/base/ZQActionParam.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibObject/object/ZQIdList.h"
 
 #include <ostream>
 #include <string>

@@ -1,16 +1,16 @@
 // Whether a named action can run, tried rule by rule in a fixed order; the
 // first rule that names the action decides. They only read the zuvor.
-#include "date/ZQDateRepeat.h"
-#include "db/ZQDatabase.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQObjectSpecChild.h"
-#include "log/ZQErrCodes.h"
-#include "zuvor/EntryCommand.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorActionMgr.h"
-#include "zuvor/ZuvorActionParam.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQObjectSpecChild.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/zuvor/EntryCommand.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionMgr.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionParam.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 namespace ZQTarvel {
 

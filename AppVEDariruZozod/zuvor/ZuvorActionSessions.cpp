@@ -1,18 +1,18 @@
 // The actions that record time, fix or release planned time, and run the
 // commands attached to an entry.
-#include "base/ZQUrlOpener.h"
-#include "date/ZQDateNow.h"
-#include "dateset/ZQDateSet.h"
-#include "log/ZQErrCodes.h"
-#include "zuvor/EntryCommand.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/Resource.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorActionMgr.h"
-#include "zuvor/ZuvorActionParam.h"
-#include "zuvor/ZuvorCommand.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibGui/base/ZQUrlOpener.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/zuvor/EntryCommand.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionMgr.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionParam.h"
+#include "AppVEDariruZozod/zuvor/ZuvorCommand.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
-#include "zuvor/ZuvorCommand.h"
+#include "AppVEDariruZozod/zuvor/ZuvorCommand.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

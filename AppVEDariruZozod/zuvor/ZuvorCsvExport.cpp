@@ -1,14 +1,14 @@
-#include "zuvor/ZuvorCsvExport.h"
+#include "AppVEDariruZozod/zuvor/ZuvorCsvExport.h"
 
-#include "date/ZQDateSlot.h"
-#include "db/ZQDBErrCodes.h"
-#include "log/ZQError.h"
-#include "object/ZQIdList.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "textstr/ZQText.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDatabase/db/ZQDBErrCodes.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibCore/textstr/ZQText.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QSaveFile>
 

@@ -1,16 +1,16 @@
 // What every planner zuvor needs before it can plan (a resource, the "Work"
 // time type, calendar defaults), and the removal of resources and time types.
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
-#include "date/ZQLocale.h"
-#include "log/ZQError.h"
-#include "textstr/ZQText.h"
-#include "zuvor/RecalculateMgr.h"
-#include "zuvor/Resource.h"
-#include "zuvor/ResourceCalendar.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/textstr/ZQText.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/ResourceCalendar.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <memory>
 

@@ -2,12 +2,12 @@
 // The planner's page builder and the look rules every list, page and
 // calendar shares: colours, images, column texts, groups, the walk of the
 // next-task and next-plan navigation, the details page and its tables.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "markup/ZQColour.h"
-#include "markup/ZQMarkupPage.h"
-#include "markup/ZQMarkupParagraph.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibMarkup/markup/ZQColour.h"
+#include "LibMarkup/markup/ZQMarkupPage.h"
+#include "LibMarkup/markup/ZQMarkupParagraph.h"
 
 #include <map>
 #include <ostream>

@@ -3,11 +3,11 @@
 // journal entry, person, address, place or grouping entry). Beside the dated
 // entry it keeps its kind, its child entries, ten aspects that each carry one
 // concern of the entry, its repeat rule and its recalculation bookkeeping.
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
-#include "db/ZQDBContainer.h"
-#include "zuvor/ZQCalcPair.h"
-#include "zuvor/ZQDEntry.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibZuvor/zuvor/ZQCalcPair.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,22 +1,22 @@
 // The entry's calendar items: its dated occurrences in a range, the items
 // of the day view and those the zuvor's clash search compares; and the time
 // it has planned, has recorded or still needs inside a period.
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
-#include "calendar/ZQCalendar.h"
-#include "calendar/ZQCalendarEntry.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateRepeat.h"
-#include "date/ZQDateSlot.h"
-#include "dateset/ZQDateSet.h"
-#include "log/ZQError.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/EntryTime.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/ZuvorDisplay.h"
+#include "LibDate/calendar/ZQCalendar.h"
+#include "LibDate/calendar/ZQCalendarEntry.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
 
 namespace ZQTarvel {
 

@@ -1,23 +1,23 @@
 // Finishing and moving work: marking an entry done (a repeating one moves on
 // to its next occurrence), setting its progress, running one of its commands,
 // postponing it or one of its sessions, and taking its baseline.
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
-#include "date/ZQDateNow.h"
-#include "date/ZQDateRepeat.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDateText.h"
-#include "dateset/ZQDateSet.h"
-#include "log/ZQError.h"
-#include "zuvor/EntryBaseline.h"
-#include "zuvor/EntryCommand.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntryPriority.h"
-#include "zuvor/EntryRepeat.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/EntryTime.h"
-#include "zuvor/ZuvorPostpone.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/EntryBaseline.h"
+#include "AppVEDariruZozod/zuvor/EntryCommand.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryPriority.h"
+#include "AppVEDariruZozod/zuvor/EntryRepeat.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
+#include "AppVEDariruZozod/zuvor/ZuvorPostpone.h"
 
 #include <climits>
 #include <vector>

@@ -1,14 +1,14 @@
-#include "zuvor/ZuvorEntryPasses.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntryPasses.h"
 
-#include "date/ZQDateNow.h"
-#include "db/ZQDBObjectLink.h"
-#include "db/ZQUpdateCounter.h"
-#include "log/ZQError.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPriority.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBObjectLink.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPriority.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
 #include <iterator>

@@ -10,13 +10,13 @@
 // rest reads of the part (startable states) moved, the subtree it reaches
 // joins the run, which starts again. Tags and dependency cycles tie their
 // subtrees together for good.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "date/ZQProgress.h"
-#include "zuvor/ZQCalcPair.h"
-#include "zuvor/EntryPushGate.h"
-#include "zuvor/ZuvorSettings.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQProgress.h"
+#include "LibZuvor/zuvor/ZQCalcPair.h"
+#include "AppVEDariruZozod/zuvor/EntryPushGate.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <cstdint>
 #include <map>

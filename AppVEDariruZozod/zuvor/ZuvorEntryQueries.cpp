@@ -1,12 +1,12 @@
 // Questions and changes of an entry that walk its subtree: kinds, time types
 // and resources in use, and what a deleted resource or time type leaves.
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
-#include "dateset/ZQDateSet.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQError.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/EntrySpent.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
 
 namespace ZQTarvel {
 

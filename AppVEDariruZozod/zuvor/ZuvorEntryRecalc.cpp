@@ -1,25 +1,25 @@
 // The entry recalculation: numbered passes over the entry tree that rebuild
 // every value the user does not enter, and the taking over of the results of
 // a recalculation that ran on a copy in the background.
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
-#include "date/ZQDateNow.h"
-#include "date/ZQDateRepeat.h"
-#include "date/ZQDateSlot.h"
-#include "dateset/ZQDateSet.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQError.h"
-#include "zuvor/EntryBaseline.h"
-#include "zuvor/EntryCommand.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntryPriority.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/EntryPushGate.h"
-#include "zuvor/EntryRepeat.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/EntryTime.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/EntryBaseline.h"
+#include "AppVEDariruZozod/zuvor/EntryCommand.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryPriority.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/EntryPushGate.h"
+#include "AppVEDariruZozod/zuvor/EntryRepeat.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
 
 #include <atomic>
 #include <functional>

@@ -1,12 +1,12 @@
 // The orders of entry lists. Each comparator answers whether a goes after b;
 // the pointer array's sort is stable only for pairs that compare unequal
 // both ways, so ties that answer "after" both ways end up reversed.
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
-#include "date/ZQDateSlot.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPriority.h"
-#include "zuvor/EntryTime.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPriority.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
 
 #include <algorithm>
 #include <cmath>

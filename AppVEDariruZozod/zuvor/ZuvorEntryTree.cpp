@@ -1,17 +1,17 @@
 // Walks of an entry's subtree for the pages, reports and free-time
 // calculation: children inside a period, the busy time a resource has in
 // the subtree, and the report totals.
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
-#include "date/ZQDateRepeat.h"
-#include "dateset/ZQDateSet.h"
-#include "log/ZQError.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/EntryRepeat.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/EntryTime.h"
-#include "zuvor/TimeType.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/EntryRepeat.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
 
 #include <vector>
 

@@ -1,20 +1,20 @@
 // Operations on an entry together with its subtree or on the sessions inside
 // it: folding a completed project into one entry, clearing recorded time,
 // deleting one session by its item id, and listing the descendants.
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
-#include "date/ZQDateSlot.h"
-#include "dateset/ZQDateSet.h"
-#include "db/ZQDBChecker.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQError.h"
-#include "zuvor/EntryBaseline.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntryPriority.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/EntryTime.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibDatabase/db/ZQDBChecker.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/EntryBaseline.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryPriority.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
 
 namespace ZQTarvel {
 

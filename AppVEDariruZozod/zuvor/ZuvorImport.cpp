@@ -1,9 +1,9 @@
-#include "zuvor/ZuvorImport.h"
+#include "AppVEDariruZozod/zuvor/ZuvorImport.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlObjectArray.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlObjectArray.h"
 
 namespace ZQTarvel {
 

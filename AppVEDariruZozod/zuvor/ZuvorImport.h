@@ -1,10 +1,10 @@
 #pragma once
 // The zuvor's list of stored task import definitions, in the order the user
 // made them.
-#include "container/ZQIdString.h"
-#include "object/ZQObject.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/ImportTasks.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "AppVEDariruZozod/zuvor/ImportTasks.h"
 
 #include <ostream>
 #include <string>

@@ -1,17 +1,17 @@
 // The zuvor's lookups of entries, resources and time types, and the store
 // operations it replaces because they touch planner entries.
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "log/ZQError.h"
-#include "textstr/ZQText.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/Resource.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/textstr/ZQText.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 namespace ZQTarvel {
 

@@ -1,19 +1,19 @@
 // Moving one planned session of a task earlier or later: into free time
 // next to it, into the nearest free slot long enough for it, or by swapping
 // with the neighbouring planned session of another task.
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
-#include "calendar/ZQCalendar.h"
-#include "calendar/ZQCalendarEntry.h"
-#include "date/ZQDateText.h"
-#include "dateset/ZQDateSet.h"
-#include "dateset/ZQDateSetGroup.h"
-#include "log/ZQError.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/Resource.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "LibDate/calendar/ZQCalendar.h"
+#include "LibDate/calendar/ZQCalendarEntry.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibDate/dateset/ZQDateSetGroup.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 namespace ZQTarvel {
 

@@ -4,7 +4,7 @@
 // resource) or a resource function (working, free, planned and leave time
 // over the field's date range). Its WorkHours and TimeUnits settings decide
 // how those durations are written.
-#include "db/ZQQuery.h"
+#include "LibDatabase/db/ZQQuery.h"
 
 #include <cstdint>
 #include <ostream>

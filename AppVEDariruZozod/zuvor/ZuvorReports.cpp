@@ -1,10 +1,10 @@
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "dateset/ZQDateSet.h"
-#include "dateset/ZQDateSetGroup.h"
-#include "zuvor/Resource.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibDate/dateset/ZQDateSetGroup.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
 
 namespace ZQTarvel {
 

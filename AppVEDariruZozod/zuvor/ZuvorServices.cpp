@@ -1,24 +1,24 @@
 // The zuvor's lists for screens and actions (possible parents, report
 // entries, entries of a period), the resource time totals that queries
 // show, the sort order and the relevance of a tag candidate.
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
-#include "dateset/ZQDateSet.h"
-#include "dateset/ZQDateSetGroup.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQObjectSpecChild.h"
-#include "db/ZQVarSpec.h"
-#include "log/ZQError.h"
-#include "maths/ZQCountSet.h"
-#include "textstr/ZQText.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/EntryTime.h"
-#include "zuvor/Resource.h"
-#include "zuvor/WorkDayList.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibDate/dateset/ZQDateSetGroup.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQObjectSpecChild.h"
+#include "LibDatabase/db/ZQVarSpec.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/maths/ZQCountSet.h"
+#include "LibCore/textstr/ZQText.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/WorkDayList.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <algorithm>
 #include <cmath>

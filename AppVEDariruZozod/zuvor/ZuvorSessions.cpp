@@ -1,13 +1,13 @@
 // The zuvor's running time-recording session and the services that work on
 // the plans and bookings of the whole entry tree.
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
-#include "date/ZQDateSlot.h"
-#include "dateset/ZQDateSet.h"
-#include "log/ZQError.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 namespace ZQTarvel {
 

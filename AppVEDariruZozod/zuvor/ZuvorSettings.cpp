@@ -1,16 +1,16 @@
-#include "zuvor/ZuvorSettings.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateExpEval.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "param/ZQParam.h"
-#include "zuvor/Zuvor.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateExpEval.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibCore/param/ZQParam.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <cstdlib>
 #include <sstream>

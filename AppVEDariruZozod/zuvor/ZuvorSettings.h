@@ -2,9 +2,9 @@
 // The planner's settings of one data file, written inside the zuvor's own
 // object block, together with the planner's per-user preferences, which live
 // in the parameter store.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "db/ZQDBObjectChild.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDatabase/db/ZQDBObjectChild.h"
 
 #include <cstdint>
 #include <istream>

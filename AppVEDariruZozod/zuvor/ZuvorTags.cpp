@@ -1,8 +1,8 @@
-#include "zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
-#include "log/ZQError.h"
-#include "maths/ZQCountSet.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/maths/ZQCountSet.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,13 +1,13 @@
-#include "cloud/ZQCFile.h"
+#include "LibComms/cloud/ZQCFile.h"
 
-#include "cloud/ZQTextFile.h"
-#include "date/ZQDateNow.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "log/ZQLog.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
+#include "LibComms/cloud/ZQTextFile.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/log/ZQLog.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
 
 namespace ZQTarvel {
 

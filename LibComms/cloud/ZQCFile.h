@@ -1,8 +1,8 @@
 #pragma once
 // One record of a cloud folder's index: a file as one host last wrote it,
 // and what this host has read of that host's copy.
-#include "date/ZQDate.h"
-#include "object/ZQObject.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <ostream>
 #include <string>

@@ -1,8 +1,8 @@
-#include "cloud/ZQCloudFile.h"
+#include "LibComms/cloud/ZQCloudFile.h"
 
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 namespace ZQTarvel {
 

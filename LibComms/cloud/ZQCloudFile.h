@@ -1,7 +1,7 @@
 #pragma once
 // A data file's copy in a cloud service of one kind. Every question goes to
 // the service; this base stands for a kind without a service.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <ostream>
 #include <string>

@@ -1,11 +1,11 @@
-#include "cloud/ZQCloudInstance.h"
+#include "LibComms/cloud/ZQCloudInstance.h"
 
-#include "cloud/ZQGCloudFile.h"
-#include "cloud/ZQGCloudService.h"
-#include "cloud/ZQLocalFile.h"
-#include "cloud/ZQLocalService.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibComms/cloud/ZQGCloudFile.h"
+#include "LibComms/cloud/ZQGCloudService.h"
+#include "LibComms/cloud/ZQLocalFile.h"
+#include "LibComms/cloud/ZQLocalService.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The kind of cloud service and the file name through which a linked copy
 // reaches its cloud file, and that cloud file. Main thread only.
-#include "cloud/ZQCloudFile.h"
+#include "LibComms/cloud/ZQCloudFile.h"
 
 #include <ostream>
 #include <string>

@@ -1,16 +1,16 @@
-#include "cloud/ZQCloudService.h"
+#include "LibComms/cloud/ZQCloudService.h"
 
-#include "application/ZQApplication.h"
-#include "cloud/ZQGCloudService.h"
-#include "cloud/ZQLocalService.h"
-#include "cloud/ZQiCloudService.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "log/ZQLog.h"
-#include "object/ZQSerialisation.h"
-#include "thread/ZQMutexLocker.h"
-#include "web/ZQGoogleService.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibComms/cloud/ZQGCloudService.h"
+#include "LibComms/cloud/ZQLocalService.h"
+#include "LibComms/cloud/ZQiCloudService.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/log/ZQLog.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibComms/thread/ZQMutexLocker.h"
+#include "LibComms/web/ZQGoogleService.h"
 
 #include <set>
 #include <sstream>

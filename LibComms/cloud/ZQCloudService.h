@@ -3,13 +3,13 @@
 // host's writes into it and the copies read from other hosts. A service is a
 // thread that polls the index when started; otherwise the operations that
 // need fresh data refresh it on the caller's thread.
-#include "cloud/ZQCFile.h"
-#include "date/ZQDate.h"
-#include "fileutils/ZQFileUtils.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "thread/ZQCondVar.h"
-#include "thread/ZQMutex.h"
-#include "thread/ZQThread.h"
+#include "LibComms/cloud/ZQCFile.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibComms/thread/ZQCondVar.h"
+#include "LibComms/thread/ZQMutex.h"
+#include "LibComms/thread/ZQThread.h"
 
 #include <ostream>
 #include <string>

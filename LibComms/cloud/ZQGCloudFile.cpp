@@ -1,9 +1,9 @@
-#include "cloud/ZQGCloudFile.h"
+#include "LibComms/cloud/ZQGCloudFile.h"
 
-#include "cloud/ZQGCloudService.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "web/ZQGoogleService.h"
+#include "LibComms/cloud/ZQGCloudService.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibComms/web/ZQGoogleService.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A data file's copy on the cloud drive. Reads and writes go to the drive's
 // cloud service; the transfer state comes from the drive client.
-#include "cloud/ZQCloudFile.h"
+#include "LibComms/cloud/ZQCloudFile.h"
 
 namespace ZQTarvel {
 

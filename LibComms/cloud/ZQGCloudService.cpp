@@ -1,10 +1,10 @@
-#include "cloud/ZQGCloudService.h"
+#include "LibComms/cloud/ZQGCloudService.h"
 
-#include "application/ZQApplication.h"
-#include "cloud/ZQTextFile.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibComms/cloud/ZQTextFile.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 namespace ZQTarvel {
 

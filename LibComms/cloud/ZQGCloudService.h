@@ -3,7 +3,7 @@
 // mirrors: this host's copies are written there for the client to send, and
 // the copies the client fetched from other hosts are read from there. Its
 // thread never runs: every refresh happens on the caller's (main) thread.
-#include "cloud/ZQCloudService.h"
+#include "LibComms/cloud/ZQCloudService.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "cloud/ZQLocalFile.h"
+#include "LibComms/cloud/ZQLocalFile.h"
 
-#include "cloud/ZQLocalService.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibComms/cloud/ZQLocalService.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 namespace ZQTarvel {
 

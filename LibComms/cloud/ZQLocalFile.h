@@ -1,6 +1,6 @@
 #pragma once
 // A data file's copy in the shared folder.
-#include "cloud/ZQCloudFile.h"
+#include "LibComms/cloud/ZQCloudFile.h"
 
 namespace ZQTarvel {
 

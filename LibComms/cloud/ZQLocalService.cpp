@@ -1,12 +1,12 @@
-#include "cloud/ZQLocalService.h"
+#include "LibComms/cloud/ZQLocalService.h"
 
-#include "application/ZQApplication.h"
-#include "cloud/ZQTextFile.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "thread/ZQMutexLocker.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibComms/cloud/ZQTextFile.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibComms/thread/ZQMutexLocker.h"
 
 #include <QFileInfo>
 #include <QString>

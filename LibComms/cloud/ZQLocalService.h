@@ -1,7 +1,7 @@
 #pragma once
 // The shared-folder service: a local or network folder that every host can
 // reach. Its thread never runs: every refresh happens on the caller's thread.
-#include "cloud/ZQCloudService.h"
+#include "LibComms/cloud/ZQCloudService.h"
 
 #include <string>
 

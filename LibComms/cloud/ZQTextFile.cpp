@@ -1,6 +1,6 @@
-#include "cloud/ZQTextFile.h"
+#include "LibComms/cloud/ZQTextFile.h"
 
-#include "log/ZQError.h"
+#include "LibCore/log/ZQError.h"
 
 namespace ZQTarvel {
 

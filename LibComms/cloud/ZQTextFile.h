@@ -1,6 +1,6 @@
 #pragma once
 // Whole-file text reads and writes for cloud copies and index files.
-#include "fileutils/ZQFileUtils.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "cloud/ZQiCloudService.h"
+#include "LibComms/cloud/ZQiCloudService.h"
 
-#include "application/ZQApplication.h"
-#include "cloud/ZQTextFile.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "thread/ZQMutexLocker.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibComms/cloud/ZQTextFile.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibComms/thread/ZQMutexLocker.h"
 
 #include <QCoreApplication>
 #include <mutex>

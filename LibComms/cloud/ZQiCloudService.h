@@ -2,7 +2,7 @@
 // The synchronised-folder service: a folder that the platform keeps in step
 // between the user's devices. This desktop has none, so every path is empty
 // and the service's thread polls without effect; tests give it a root.
-#include "cloud/ZQCloudService.h"
+#include "LibComms/cloud/ZQCloudService.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "email/ZQEmail.h"
+#include "LibComms/email/ZQEmail.h"
 
-#include "log/ZQError.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "thread/ZQCondVar.h"
+#include "LibComms/thread/ZQCondVar.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "thread/ZQMutex.h"
+#include "LibComms/thread/ZQMutex.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "thread/ZQTsan.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibComms/thread/ZQTsan.h"
 
 namespace ZQTarvel {
 

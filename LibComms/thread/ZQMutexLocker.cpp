@@ -1,6 +1,6 @@
-#include "thread/ZQMutexLocker.h"
+#include "LibComms/thread/ZQMutexLocker.h"
 
-#include "thread/ZQMutex.h"
+#include "LibComms/thread/ZQMutex.h"
 
 namespace ZQTarvel {
 

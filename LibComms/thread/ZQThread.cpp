@@ -1,10 +1,10 @@
-#include "thread/ZQThread.h"
+#include "LibComms/thread/ZQThread.h"
 
-#include "log/ZQDebug.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "thread/ZQMutexLocker.h"
-#include "thread/ZQTsan.h"
+#include "LibCore/log/ZQDebug.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibComms/thread/ZQMutexLocker.h"
+#include "LibComms/thread/ZQTsan.h"
 
 #include <atomic>
 

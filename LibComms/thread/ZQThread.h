@@ -1,5 +1,5 @@
 #pragma once
-#include "thread/ZQMutex.h"
+#include "LibComms/thread/ZQMutex.h"
 
 #include <QThread>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
-#include "date/ZQDate.h"
-#include "web/ZQSecretStore.h"
-#include "web/ZQWebService.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibComms/web/ZQSecretStore.h"
+#include "LibComms/web/ZQWebService.h"
 
 #include <QJsonArray>
 #include <QOAuth2AuthorizationCodeFlow>

@@ -1,7 +1,7 @@
-#include "web/ZQKeychainStore.h"
+#include "LibComms/web/ZQKeychainStore.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QEventLoop>
 #include <qt5keychain/keychain.h>

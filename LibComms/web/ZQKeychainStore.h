@@ -1,5 +1,5 @@
 #pragma once
-#include "web/ZQSecretStore.h"
+#include "LibComms/web/ZQSecretStore.h"
 
 #include <ostream>
 #include <string>

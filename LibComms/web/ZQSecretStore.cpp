@@ -1,6 +1,6 @@
-#include "web/ZQSecretStore.h"
+#include "LibComms/web/ZQSecretStore.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,8 +1,8 @@
-#include "web/ZQWebFile.h"
+#include "LibComms/web/ZQWebFile.h"
 
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "date/ZQDate.h"
-#include "fileutils/ZQFile.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibCore/fileutils/ZQFile.h"
 
 #include <QByteArray>
 

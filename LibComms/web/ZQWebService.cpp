@@ -1,10 +1,10 @@
-#include "web/ZQWebService.h"
+#include "LibComms/web/ZQWebService.h"
 
-#include "fileutils/ZQDirectory.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "web/ZQWebStep.h"
+#include "LibCore/fileutils/ZQDirectory.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibComms/web/ZQWebStep.h"
 
 #include <algorithm>
 

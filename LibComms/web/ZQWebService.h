@@ -1,8 +1,8 @@
 #pragma once
-#include "date/ZQDate.h"
-#include "log/ZQErrorBase.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "web/ZQWebFile.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibCore/log/ZQErrorBase.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibComms/web/ZQWebFile.h"
 
 #include <QObject>
 #include <QTimer>

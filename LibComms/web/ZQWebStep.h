@@ -2,7 +2,7 @@
 // One step of a slot or reply handler, which has no caller to pass a status
 // to: a failure, returned or thrown, comes back as a status carrying the
 // handler's location, ready for error_show.
-#include "log/ZQError.h"
+#include "LibCore/log/ZQError.h"
 
 #include <string>
 

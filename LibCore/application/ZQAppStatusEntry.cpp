@@ -1,6 +1,6 @@
-#include "application/ZQAppStatusEntry.h"
+#include "LibCore/application/ZQAppStatusEntry.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

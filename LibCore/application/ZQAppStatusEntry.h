@@ -1,6 +1,6 @@
 #pragma once
 // One posted status message and the moment from which it may be shown.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <ostream>
 #include <string>

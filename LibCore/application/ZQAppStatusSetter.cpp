@@ -1,6 +1,6 @@
-#include "application/ZQAppStatusSetter.h"
+#include "LibCore/application/ZQAppStatusSetter.h"
 
-#include "application/ZQApplication.h"
+#include "LibCore/application/ZQApplication.h"
 
 namespace ZQTarvel {
 

@@ -1,16 +1,16 @@
-#include "application/ZQApplication.h"
+#include "LibCore/application/ZQApplication.h"
 
-#include "date/ZQDateNow.h"
-#include "date/ZQLocale.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrHandlerLogfile.h"
-#include "log/ZQErrHandlerStream.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "param/ZQParamCmdLine.h"
-#include "param/ZQParamFile.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrHandlerLogfile.h"
+#include "LibCore/log/ZQErrHandlerStream.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/param/ZQParamCmdLine.h"
+#include "LibCore/param/ZQParamFile.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QCoreApplication>
 #include <QDir>

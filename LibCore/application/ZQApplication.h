@@ -1,10 +1,10 @@
 #pragma once
 // The running program: its identity texts, per-user folders, start-up steps,
 // recent files and status messages. One application is registered at a time.
-#include "application/ZQAppStatusEntry.h"
-#include "date/ZQDate.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "ptrarray/ZQSingleton.h"
+#include "LibCore/application/ZQAppStatusEntry.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibCore/ptrarray/ZQSingleton.h"
 
 #include <ostream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "fileutils/ZQCrc32.h"
+#include "LibCore/fileutils/ZQCrc32.h"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "fileutils/ZQCrcReadBuf.h"
+#include "LibCore/fileutils/ZQCrcReadBuf.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reads through another stream buffer and keeps the CRC-32 of what has been
 // taken out so far.
-#include "fileutils/ZQCrc32.h"
+#include "LibCore/fileutils/ZQCrc32.h"
 
 #include <cstdint>
 #include <streambuf>

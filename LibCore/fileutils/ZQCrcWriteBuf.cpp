@@ -1,4 +1,4 @@
-#include "fileutils/ZQCrcWriteBuf.h"
+#include "LibCore/fileutils/ZQCrcWriteBuf.h"
 
 namespace ZQTarvel {
 

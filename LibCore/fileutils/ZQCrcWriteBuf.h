@@ -1,7 +1,7 @@
 #pragma once
 // Writes through to another stream buffer and keeps the CRC-32 of what has
 // passed so far.
-#include "fileutils/ZQCrc32.h"
+#include "LibCore/fileutils/ZQCrc32.h"
 
 #include <cstdint>
 #include <streambuf>

@@ -1,9 +1,9 @@
-#include "fileutils/ZQDirectory.h"
+#include "LibCore/fileutils/ZQDirectory.h"
 
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "textstr/ZQText.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QDir>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
-#include "fileutils/ZQFile.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/fileutils/ZQFile.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <string>
 #include <vector>

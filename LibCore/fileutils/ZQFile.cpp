@@ -1,8 +1,8 @@
-#include "fileutils/ZQFile.h"
+#include "LibCore/fileutils/ZQFile.h"
 
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QDateTime>
 #include <QFileInfo>

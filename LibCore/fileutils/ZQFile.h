@@ -1,5 +1,5 @@
 #pragma once
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,7 +1,7 @@
-#include "fileutils/ZQFileUtils.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
 
-#include "date/ZQDate.h"
-#include "log/ZQError.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "help/ZQHelp.h"
+#include "LibCore/help/ZQHelp.h"
 
-#include "application/ZQApplication.h"
-#include "fileutils/ZQFileUtils.h"
-#include "help/ZQHelpViewerQt.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/help/ZQHelpViewerQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Opens pages of the user manual, the HTML files in the folder "Doc" beside
 // the program, each in a viewer window of its own.
-#include "ptrarray/ZQSingleton.h"
+#include "LibCore/ptrarray/ZQSingleton.h"
 
 #include <ostream>
 #include <string>

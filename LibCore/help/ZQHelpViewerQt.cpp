@@ -1,11 +1,11 @@
-#include "help/ZQHelpViewerQt.h"
+#include "LibCore/help/ZQHelpViewerQt.h"
 
-#include "application/ZQApplication.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTextBrowserQt.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
 #include "ui_ZQHelpViewerQt.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // The user-manual reader: a title line, the page, Back, Forward, Home,
 // Search and Close, and a search bar whose Find Next goes on through the
 // pages that the home page links to.
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "log/ZQDebug.h"
+#include "LibCore/log/ZQDebug.h"
 
-#include "log/ZQDump.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <chrono>
 #include <ctime>

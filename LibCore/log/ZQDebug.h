@@ -2,8 +2,8 @@
 // The call-stack profiler: named timing frames, reported per name at the end
 // of the run. It holds no lock; it is created and given its thread-number
 // provider on the thread that starts threads.
-#include "log/ZQStackFrame.h"
-#include "ptrarray/ZQSingleton.h"
+#include "LibCore/log/ZQStackFrame.h"
+#include "LibCore/ptrarray/ZQSingleton.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "log/ZQErrCode.h"
+#include "LibCore/log/ZQErrCode.h"
 
 namespace ZQTarvel {
 

@@ -1,5 +1,5 @@
-#include "log/ZQErrCodes.h"
-#include "log/ZQError.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQError.h"
 
 namespace ZQTarvel {
 

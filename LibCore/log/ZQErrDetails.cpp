@@ -1,9 +1,9 @@
-#include "log/ZQErrDetails.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCode.h"
-#include "log/ZQError.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCode.h"
+#include "LibCore/log/ZQError.h"
 
-#include "date/ZQDateNow.h"
+#include "LibDate/date/ZQDateNow.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
-#include "log/ZQErrHandler.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
+#include "LibCore/log/ZQErrHandler.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
 
 namespace ZQTarvel {
 

@@ -1,8 +1,8 @@
-#include "log/ZQErrHandlerLogfile.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQErrHandlerLogfile.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "log/ZQErrHandlerStream.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrDetails.h"
+#include "LibCore/log/ZQErrHandlerStream.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 namespace ZQTarvel {
 

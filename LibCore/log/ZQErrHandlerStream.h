@@ -1,5 +1,5 @@
 #pragma once
-#include "log/ZQErrHandler.h"
+#include "LibCore/log/ZQErrHandler.h"
 
 #include <mutex>
 #include <ostream>

@@ -1,8 +1,8 @@
-#include "log/ZQError.h"
-#include "log/ZQDump.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "ptrarray/ZQScopeGuard.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibCore/ptrarray/ZQScopeGuard.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -2,11 +2,11 @@
 // The error state: the code table, the handlers, and the pending reports.
 // Reports are kept per thread, so one thread showing and clearing its reports
 // never touches another thread's pending failure. Codes and handlers are shared.
-#include "log/ZQErrCode.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQErrHandler.h"
-#include "ptrarray/ZQSingleton.h"
+#include "LibCore/log/ZQErrCode.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQErrHandler.h"
+#include "LibCore/ptrarray/ZQSingleton.h"
 
 #include <cstdint>
 #include <memory>

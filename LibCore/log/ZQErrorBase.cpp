@@ -1,5 +1,5 @@
-#include "log/ZQErrorBase.h"
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQErrorBase.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

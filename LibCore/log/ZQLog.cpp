@@ -1,9 +1,9 @@
-#include "log/ZQLog.h"
+#include "LibCore/log/ZQLog.h"
 
-#include "date/ZQDateNow.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -3,8 +3,8 @@
 // each line stamped with the time of writing. A log is cut to its newest 1000
 // lines on its first write in every 30-minute window. No lock: callers use
 // the logs from one thread at a time.
-#include "date/ZQDate.h"
-#include "ptrarray/ZQSingleton.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibCore/ptrarray/ZQSingleton.h"
 
 #include <ostream>
 #include <string>

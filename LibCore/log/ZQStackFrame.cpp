@@ -1,7 +1,7 @@
-#include "log/ZQStackFrame.h"
+#include "LibCore/log/ZQStackFrame.h"
 
-#include "log/ZQDebug.h"
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDebug.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

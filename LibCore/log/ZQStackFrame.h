@@ -1,5 +1,5 @@
 #pragma once
-#include "log/ZQStackReference.h"
+#include "LibCore/log/ZQStackReference.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "log/ZQStackReference.h"
+#include "LibCore/log/ZQStackReference.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
-#include "maths/ZQCountSet.h"
+#include "LibCore/maths/ZQCountSet.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <string>
 

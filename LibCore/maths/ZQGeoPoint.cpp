@@ -1,10 +1,10 @@
-#include "maths/ZQGeoPoint.h"
+#include "LibCore/maths/ZQGeoPoint.h"
 
-#include "container/ZQIdString.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "maths/ZQUnits.h"
-#include "textstr/ZQText.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/maths/ZQUnits.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <cmath>
 #include <vector>

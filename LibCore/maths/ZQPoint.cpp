@@ -1,6 +1,6 @@
-#include "maths/ZQPoint.h"
+#include "LibCore/maths/ZQPoint.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

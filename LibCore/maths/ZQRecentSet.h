@@ -1,13 +1,13 @@
 #pragma once
 // The distinct values used, each with the dates of its uses, ranked by how
 // often and how recently each was used.
-#include "date/ZQDateNow.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "log/ZQDump.h"
-#include "maths/ZQRecentSetEntry.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "ptrarray/ZQPtrArrayIndex.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/maths/ZQRecentSetEntry.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibCore/ptrarray/ZQPtrArrayIndex.h"
 
 #include <cmath>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // One value of a recent set with the dates of its uses and its last score.
-#include "date/ZQDate.h"
-#include "log/ZQDump.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <QString>
 #include <ostream>

@@ -1,6 +1,6 @@
-#include "maths/ZQRect.h"
+#include "LibCore/maths/ZQRect.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

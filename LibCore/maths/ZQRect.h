@@ -1,7 +1,7 @@
 #pragma once
 // A rectangle of doubles given by its x and y ranges. It is not valid until it
 // has taken in a point or rectangle or been set; until then it spans 0 to 1.
-#include "maths/ZQPoint.h"
+#include "LibCore/maths/ZQPoint.h"
 
 #include <ostream>
 

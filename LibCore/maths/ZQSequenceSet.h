@@ -1,10 +1,10 @@
 #pragma once
 // The uses of a value in date order: proposes the value of the newest run of
 // equal values that is long enough, else the most recently used one.
-#include "log/ZQDump.h"
-#include "maths/ZQRecentSet.h"
-#include "maths/ZQSequenceSetEntry.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/maths/ZQRecentSet.h"
+#include "LibCore/maths/ZQSequenceSetEntry.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
 #pragma once
 // One run of equal values in a sequence set, with the dates of its uses.
-#include "date/ZQDate.h"
-#include "log/ZQDump.h"
-#include "maths/ZQRecentSetEntry.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/maths/ZQRecentSetEntry.h"
 
 #include <ostream>
 #include <vector>

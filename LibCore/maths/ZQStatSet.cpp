@@ -1,6 +1,6 @@
-#include "maths/ZQStatSet.h"
+#include "LibCore/maths/ZQStatSet.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <limits>
 #include <sstream>

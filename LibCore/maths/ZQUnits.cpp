@@ -1,10 +1,10 @@
-#include "maths/ZQUnits.h"
+#include "LibCore/maths/ZQUnits.h"
 
-#include "container/ZQIdString.h"
-#include "date/ZQDuration.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "textstr/ZQText.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <climits>
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "param/ZQParam.h"
+#include "LibCore/param/ZQParam.h"
 
-#include "application/ZQApplication.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "param/ZQParamCmdLine.h"
-#include "param/ZQParamErrHandler.h"
-#include "param/ZQParamFile.h"
-#include "param/ZQParamSet.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "textstr/ZQText.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParamCmdLine.h"
+#include "LibCore/param/ZQParamErrHandler.h"
+#include "LibCore/param/ZQParamFile.h"
+#include "LibCore/param/ZQParamSet.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <mutex>
 #include <vector>

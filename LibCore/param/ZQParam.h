@@ -2,7 +2,7 @@
 // The parameter store: the command-line declaration, the configuration files
 // and the current value of every declared parameter. It also keeps the user
 // settings ("System" values), saved to the per-user configuration file at once.
-#include "ptrarray/ZQSingleton.h"
+#include "LibCore/ptrarray/ZQSingleton.h"
 
 #include <memory>
 #include <ostream>

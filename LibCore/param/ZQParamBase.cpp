@@ -1,7 +1,7 @@
-#include "param/ZQParamBase.h"
-#include "param/ZQParam.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/param/ZQParamBase.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 // A declared parameter: name, help line, values and the source they came from.
-#include "param/ZQParamErrCodes.h"
+#include "LibCore/param/ZQParamErrCodes.h"
 
 #include <memory>
 #include <ostream>

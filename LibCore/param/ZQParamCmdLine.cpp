@@ -1,6 +1,6 @@
-#include "param/ZQParamCmdLine.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/param/ZQParamCmdLine.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 namespace ZQTarvel {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The command-line declaration of a program: its forms, the option groups every
 // form receives (the hidden System group), and the set of what it matched.
-#include "param/ZQParamOptionGroup.h"
-#include "param/ZQParamSet.h"
-#include "param/ZQParamValueGroup.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/param/ZQParamOptionGroup.h"
+#include "LibCore/param/ZQParamSet.h"
+#include "LibCore/param/ZQParamValueGroup.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "param/ZQParamErrCodes.h"
-#include "log/ZQError.h"
-#include "textstr/ZQText.h"
+#include "LibCore/param/ZQParamErrCodes.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <cstdarg>
 

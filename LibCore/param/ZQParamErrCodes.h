@@ -1,6 +1,6 @@
 #pragma once
 // Error codes of the parameter library, and the status helpers its matching uses.
-#include "log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "param/ZQParamErrHandler.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "param/ZQParamErrCodes.h"
+#include "LibCore/param/ZQParamErrHandler.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParamErrCodes.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Shows a command-line error as "Error: ", the message, a blank line and the usage text.
-#include "log/ZQErrHandler.h"
+#include "LibCore/log/ZQErrHandler.h"
 
 #include <ostream>
 #include <string>

@@ -1,10 +1,10 @@
-#include "param/ZQParamFile.h"
+#include "LibCore/param/ZQParamFile.h"
 
-#include "application/ZQApplication.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "textstr/ZQText.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // A configuration file: a command-line declaration bound to a text file of
 // "name=value" lines. Reading fills the store's set; saving rewrites the file
 // with the declared parameters' current values and keeps every other line.
-#include "param/ZQParamCmdLine.h"
+#include "LibCore/param/ZQParamCmdLine.h"
 
 #include <ostream>
 #include <string>

@@ -1,5 +1,5 @@
-#include "param/ZQParamOption.h"
-#include "log/ZQDump.h"
+#include "LibCore/param/ZQParamOption.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

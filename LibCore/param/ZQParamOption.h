@@ -1,6 +1,6 @@
 #pragma once
 // A flagged command-line option: a flag, or an option followed by its value.
-#include "param/ZQParamBase.h"
+#include "LibCore/param/ZQParamBase.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
-#include "param/ZQParamOptionGroup.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "param/ZQParamSet.h"
+#include "LibCore/param/ZQParamOptionGroup.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParamSet.h"
 
 namespace ZQTarvel {
 

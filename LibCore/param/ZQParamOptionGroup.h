@@ -1,7 +1,7 @@
 #pragma once
 // A named group of options; its name heads the group's block in the usage text.
-#include "param/ZQParamOption.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/param/ZQParamOption.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
-#include "param/ZQParamSet.h"
-#include "log/ZQDump.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/param/ZQParamSet.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 namespace ZQTarvel {
 

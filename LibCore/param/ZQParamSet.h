@@ -1,6 +1,6 @@
 #pragma once
 // Parameters by name (unique names); each kept as a copy of its base part.
-#include "param/ZQParamBase.h"
+#include "LibCore/param/ZQParamBase.h"
 
 #include <memory>
 #include <ostream>

@@ -1,5 +1,5 @@
-#include "param/ZQParamValue.h"
-#include "log/ZQDump.h"
+#include "LibCore/param/ZQParamValue.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

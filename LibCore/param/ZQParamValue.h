@@ -1,6 +1,6 @@
 #pragma once
 // An un-flagged positional value of a command-line form.
-#include "param/ZQParamBase.h"
+#include "LibCore/param/ZQParamBase.h"
 
 namespace ZQTarvel {
 

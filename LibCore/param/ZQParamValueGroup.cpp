@@ -1,7 +1,7 @@
-#include "param/ZQParamValueGroup.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "param/ZQParamSet.h"
+#include "LibCore/param/ZQParamValueGroup.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParamSet.h"
 
 namespace ZQTarvel {
 

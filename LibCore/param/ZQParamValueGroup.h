@@ -1,9 +1,9 @@
 #pragma once
 // One command-line form: its flag (none for the plain form), option groups and positional values.
-#include "param/ZQParamOption.h"
-#include "param/ZQParamOptionGroup.h"
-#include "param/ZQParamValue.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/param/ZQParamOption.h"
+#include "LibCore/param/ZQParamOptionGroup.h"
+#include "LibCore/param/ZQParamValue.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <string>
 #include <vector>

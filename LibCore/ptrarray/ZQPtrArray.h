@@ -1,8 +1,8 @@
 #pragma once
 // The ordered array of pointers under most containers. It owns its elements
 // (deletes them when removed, replaced or cleared) unless told otherwise while empty.
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <algorithm>
 #include <cstddef>

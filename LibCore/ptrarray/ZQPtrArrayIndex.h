@@ -1,7 +1,7 @@
 #pragma once
 // A pointer array with an ordered key-to-element map beside it (key: an object
 // id or a text).
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <map>
 

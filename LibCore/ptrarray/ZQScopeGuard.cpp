@@ -1,5 +1,5 @@
-#include "ptrarray/ZQScopeGuard.h"
-#include "log/ZQDump.h"
+#include "LibCore/ptrarray/ZQScopeGuard.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,5 +1,5 @@
-#include "textstr/ZQTagValue.h"
-#include "log/ZQDump.h"
+#include "LibCore/textstr/ZQTagValue.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

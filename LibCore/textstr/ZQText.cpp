@@ -1,5 +1,5 @@
-#include "textstr/ZQText.h"
-#include "log/ZQError.h"
+#include "LibCore/textstr/ZQText.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QCryptographicHash>
 #include <QRegExp>

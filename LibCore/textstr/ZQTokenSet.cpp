@@ -1,6 +1,6 @@
-#include "textstr/ZQTokenSet.h"
+#include "LibCore/textstr/ZQTokenSet.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
-#include "db/ZQDBCheckItem.h"
+#include "LibDatabase/db/ZQDBCheckItem.h"
 
-#include "db/ZQDBObject.h"
-#include "log/ZQDump.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

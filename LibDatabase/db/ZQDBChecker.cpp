@@ -1,15 +1,15 @@
-#include "db/ZQDBChecker.h"
+#include "LibDatabase/db/ZQDBChecker.h"
 
-#include "db/ZQDBErrCodes.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDatabase.h"
-#include "db/ZQExternalDB.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQUpdateCounter.h"
-#include "db/ZQVariable.h"
-#include "log/ZQDump.h"
-#include "markup/ZQMarkupPage.h"
-#include "markup/ZQMarkupParagraph.h"
+#include "LibDatabase/db/ZQDBErrCodes.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQExternalDB.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibMarkup/markup/ZQMarkupPage.h"
+#include "LibMarkup/markup/ZQMarkupParagraph.h"
 
 #include <ctime>
 

@@ -4,8 +4,8 @@
 // filled in, and linked copies holding data from a newer program. Others add
 // findings of their own and remove them by code. A run after a clean check
 // only visits objects changed since.
-#include "db/ZQDBCheckItem.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDatabase/db/ZQDBCheckItem.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <cstdint>
 #include <ostream>

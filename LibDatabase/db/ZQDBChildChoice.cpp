@@ -1,6 +1,6 @@
-#include "db/ZQDBChildChoice.h"
+#include "LibDatabase/db/ZQDBChildChoice.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,11 +1,11 @@
-#include "db/ZQDBClipboard.h"
+#include "LibDatabase/db/ZQDBClipboard.h"
 
-#include "db/ZQDBObject.h"
-#include "db/ZQDatabase.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQObjectSpecChild.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQObjectSpecChild.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,9 +3,9 @@
 // puts copies of them (or, after a cut, the objects themselves) with their
 // subtrees under another object of the same database. Only ids are held:
 // copies are made from the objects as they are when pasting.
-#include "db/ZQDBChildChoice.h"
-#include "object/ZQIdList.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDatabase/db/ZQDBChildChoice.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 #include <string>

@@ -1,11 +1,11 @@
-#include "db/ZQDBCompleteText.h"
+#include "LibDatabase/db/ZQDBCompleteText.h"
 
-#include "db/ZQDatabase.h"
-#include "db/ZQDatabaseImpl.h"
-#include "fileutils/ZQCrc32.h"
-#include "log/ZQError.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQStringOStream.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDatabaseImpl.h"
+#include "LibCore/fileutils/ZQCrc32.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQStringOStream.h"
 
 namespace ZQTarvel {
 

@@ -1,10 +1,10 @@
 #pragma once
 // A container of one class of stored objects, with an index by object id. It
 // does not own its objects unless its owner says so while it is empty.
-#include "db/ZQDBContainerBase.h"
-#include "db/ZQDBObject.h"
-#include "log/ZQDump.h"
-#include "ptrarray/ZQPtrArrayIndex.h"
+#include "LibDatabase/db/ZQDBContainerBase.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/ptrarray/ZQPtrArrayIndex.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
-#include "db/ZQDBContainerBase.h"
+#include "LibDatabase/db/ZQDBContainerBase.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The typed list of child objects that a parent keeps under one container tag.
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "db/ZQDBErrCodes.h"
+#include "LibDatabase/db/ZQDBErrCodes.h"
 
-#include "log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 namespace ZQTarvel {
 

@@ -1,11 +1,11 @@
-#include "db/ZQDBIndex.h"
+#include "LibDatabase/db/ZQDBIndex.h"
 
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSerialisationEntry.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSerialisationEntry.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
 
 #include <fstream>
 #include <memory>

@@ -2,9 +2,9 @@
 // The transaction journal of a database: its transactions in id order and the
 // number of them at the last save, kept in an append-only journal file (an
 // empty file name keeps it in memory only).
-#include "db/ZQDBTransaction.h"
-#include "fileutils/ZQFileUtils.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDatabase/db/ZQDBTransaction.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <string>
 #include <vector>

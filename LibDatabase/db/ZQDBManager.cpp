@@ -1,10 +1,10 @@
-#include "db/ZQDBManager.h"
+#include "LibDatabase/db/ZQDBManager.h"
 
-#include "application/ZQApplication.h"
-#include "db/ZQDatabase.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 namespace ZQTarvel {
 

@@ -1,8 +1,8 @@
-#include "db/ZQDBNote.h"
+#include "LibDatabase/db/ZQDBNote.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "object/ZQSrlMembers.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibObject/object/ZQSrlMembers.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A note of the database, kept in its container "NO": a short text that can
 // be made active, so that the next object added takes it.
-#include "db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBObject.h"
 
 #include <string>
 

@@ -2,11 +2,11 @@
 // Base of everything the object database keeps: identity, place in the tree,
 // child containers, carried children, links, variables, notification items,
 // scripts, a state letter, change stamps and the edit lock.
-#include "date/ZQDate.h"
-#include "db/ZQDBObjectLink.h"
-#include "db/ZQLockable.h"
-#include "db/ZQUpdateCounter.h"
-#include "object/ZQObject.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDatabase/db/ZQDBObjectLink.h"
+#include "LibDatabase/db/ZQLockable.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <map>
 #include <string>

@@ -4,9 +4,9 @@
 // object that takes modification stamps and retained entries, and as the
 // owner's own class. The owner binds its parts when it is reset; a part's
 // copy or assignment never takes another owner.
-#include "db/ZQDBObject.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 #include <istream>
 #include <ostream>

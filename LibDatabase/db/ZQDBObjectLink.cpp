@@ -1,7 +1,7 @@
-#include "db/ZQDBObjectLink.h"
+#include "LibDatabase/db/ZQDBObjectLink.h"
 
-#include "log/ZQDump.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <sstream>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A link from a stored object to another: the target's identity and a tag
 // saying what the link means. Text form: tag ":" target id ":".
-#include "object/ZQId.h"
+#include "LibObject/object/ZQId.h"
 
 #include <istream>
 #include <ostream>

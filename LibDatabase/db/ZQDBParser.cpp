@@ -1,7 +1,7 @@
-#include "db/ZQDBParser.h"
+#include "LibDatabase/db/ZQDBParser.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 namespace ZQTarvel {
 

@@ -6,7 +6,7 @@
 // A text token always stands right after the "#" or the opening quote mark
 // that introduces it; take it with next_text, which reads it as text even
 // when it is a single blank.
-#include "textstr/ZQTokenSet.h"
+#include "LibCore/textstr/ZQTokenSet.h"
 
 #include <string>
 

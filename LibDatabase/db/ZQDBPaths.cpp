@@ -1,7 +1,7 @@
-#include "db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQDBPaths.h"
 
-#include "application/ZQApplication.h"
-#include "fileutils/ZQFileUtils.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,15 +1,15 @@
-#include "db/ZQDBScript.h"
+#include "LibDatabase/db/ZQDBScript.h"
 
-#include "db/ZQDBObject.h"
-#include "db/ZQDBScriptEngineQt.h"
-#include "db/ZQDBScriptFunctions.h"
-#include "db/ZQDBScriptLimits.h"
-#include "db/ZQDBStore.h"
-#include "db/ZQDatabase.h"
-#include "db/ZQScriptTrust.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrDetails.h"
-#include "object/ZQSrlMembers.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBScriptEngineQt.h"
+#include "LibDatabase/db/ZQDBScriptFunctions.h"
+#include "LibDatabase/db/ZQDBScriptLimits.h"
+#include "LibDatabase/db/ZQDBStore.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQScriptTrust.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibObject/object/ZQSrlMembers.h"
 
 #include <QScriptContext>
 #include <QScriptValue>

@@ -2,7 +2,7 @@
 // A named script held by a stored object, an object spec or the database.
 // The object a run is for is given to each run; the error fields tell how the
 // last run, wherever it happened, ended.
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <string>
 

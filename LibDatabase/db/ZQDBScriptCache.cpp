@@ -1,7 +1,7 @@
-#include "db/ZQDBScriptCache.h"
+#include "LibDatabase/db/ZQDBScriptCache.h"
 
-#include "db/ZQDBScriptLimits.h"
-#include "log/ZQDump.h"
+#include "LibDatabase/db/ZQDBScriptLimits.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <QScriptEngine>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "db/ZQDBScriptEngineQt.h"
+#include "LibDatabase/db/ZQDBScriptEngineQt.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "db/ZQDBScriptLimits.h"
+#include "LibDatabase/db/ZQDBScriptLimits.h"
 
-#include "param/ZQParam.h"
+#include "LibCore/param/ZQParam.h"
 
 #include <QAbstractEventDispatcher>
 #include <QScriptEngineAgent>

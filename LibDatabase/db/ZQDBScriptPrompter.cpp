@@ -1,4 +1,4 @@
-#include "db/ZQDBScriptPrompter.h"
+#include "LibDatabase/db/ZQDBScriptPrompter.h"
 
 #include <atomic>
 

@@ -2,7 +2,7 @@
 // The setters of stored objects share one rule: a value that differs is
 // stored and marks the object modified; the same value changes nothing.
 // "!(a == b)" on purpose: a stored NaN equals nothing, so it is always replaced.
-#include "db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBObject.h"
 
 #include <string>
 

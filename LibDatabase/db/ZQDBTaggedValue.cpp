@@ -1,10 +1,10 @@
-#include "db/ZQDBTaggedValue.h"
+#include "LibDatabase/db/ZQDBTaggedValue.h"
 
-#include "log/ZQErrDetails.h"
-#include "object/ZQObject.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSerialisationText.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSerialisationText.h"
+#include "LibCore/textstr/ZQText.h"
 
 namespace ZQTarvel {
 

@@ -1,8 +1,8 @@
-#include "db/ZQDBTransaction.h"
+#include "LibDatabase/db/ZQDBTransaction.h"
 
-#include "log/ZQDump.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One record of the transaction journal: its number, its state (0 done,
 // 1 undone, 2 discarded) and the operation name that undo and redo show.
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "db/ZQDBUser.h"
+#include "LibDatabase/db/ZQDBUser.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "object/ZQObject.h"
-#include "object/ZQSrlMembers.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQSrlMembers.h"
 
 namespace ZQTarvel {
 

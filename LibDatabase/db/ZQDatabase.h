@@ -3,12 +3,12 @@
 // every stored object and finds it by id or position, the root stored object
 // of the tree (id 0, holding the specs "OS", queries "QU" and notes "NO"), and
 // a thread whose body runs the derived database's background work.
-#include "db/ZQDBErrCodes.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDBStore.h"
-#include "container/ZQIdString.h"
-#include "object/ZQIdList.h"
-#include "thread/ZQThread.h"
+#include "LibDatabase/db/ZQDBErrCodes.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBStore.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibComms/thread/ZQThread.h"
 
 #include <cstdint>
 #include <memory>

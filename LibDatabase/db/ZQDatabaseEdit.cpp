@@ -1,10 +1,10 @@
 // ZQDatabase: object transactions: add, edit, delete, move, replace, renumber and merge.
-#include "db/ZQDatabase.h"
-#include "db/ZQDatabaseImpl.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDatabaseImpl.h"
 
-#include "db/ZQObjectSpecChild.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQError.h"
+#include "LibDatabase/db/ZQObjectSpecChild.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQError.h"
 
 #include <algorithm>
 #include <memory>

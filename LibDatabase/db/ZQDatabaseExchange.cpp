@@ -1,12 +1,12 @@
 // ZQDatabase: snapshots, definition files and import.
-#include "db/ZQDatabase.h"
-#include "db/ZQDatabaseImpl.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDatabaseImpl.h"
 
-#include "application/ZQAppStatusSetter.h"
-#include "db/ZQDBPaths.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
+#include "LibCore/application/ZQAppStatusSetter.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
 
 #include <algorithm>
 #include <fstream>

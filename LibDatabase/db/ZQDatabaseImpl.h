@@ -1,21 +1,21 @@
 #pragma once
 // The private side of ZQDatabase, shared by the files its implementation is
 // split into (one per concern). Nothing outside the class includes it.
-#include "date/ZQDate.h"
-#include "db/ZQDBChecker.h"
-#include "db/ZQDBContainer.h"
-#include "db/ZQDBIndex.h"
-#include "db/ZQDBNote.h"
-#include "db/ZQDatabase.h"
-#include "db/ZQExternalDB.h"
-#include "db/ZQLockFile.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQQuery.h"
-#include "object/ZQSerialisationEntry.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "ptrarray/ZQPtrArrayIndex.h"
-#include "thread/ZQCondVar.h"
-#include "thread/ZQMutex.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDatabase/db/ZQDBChecker.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDBIndex.h"
+#include "LibDatabase/db/ZQDBNote.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQExternalDB.h"
+#include "LibDatabase/db/ZQLockFile.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQQuery.h"
+#include "LibObject/object/ZQSerialisationEntry.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibCore/ptrarray/ZQPtrArrayIndex.h"
+#include "LibComms/thread/ZQCondVar.h"
+#include "LibComms/thread/ZQMutex.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,15 +1,15 @@
 // ZQDatabase: the session file and its journal: commits, undo, redo and the rebuild from them.
-#include "db/ZQDatabase.h"
-#include "db/ZQDatabaseImpl.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDatabaseImpl.h"
 
-#include "db/ZQDBPaths.h"
-#include "db/ZQUpdateCounter.h"
-#include "fileutils/ZQCrc32.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "log/ZQLog.h"
-#include "object/ZQSerialisationText.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
+#include "LibCore/fileutils/ZQCrc32.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/log/ZQLog.h"
+#include "LibObject/object/ZQSerialisationText.h"
 
 #include <algorithm>
 #include <cstdio>

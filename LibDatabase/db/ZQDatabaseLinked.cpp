@@ -1,19 +1,19 @@
 // ZQDatabase: linked copies, their change checks and the synchronisation with them.
-#include "db/ZQDatabase.h"
-#include "db/ZQDatabaseImpl.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDatabaseImpl.h"
 
-#include "application/ZQApplication.h"
-#include "application/ZQAppStatusSetter.h"
-#include "cloud/ZQCloudService.h"
-#include "db/ZQScriptTrust.h"
-#include "db/ZQUpdateCounter.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "log/ZQLog.h"
-#include "object/ZQSerialisation.h"
-#include "textstr/ZQText.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/application/ZQAppStatusSetter.h"
+#include "LibComms/cloud/ZQCloudService.h"
+#include "LibDatabase/db/ZQScriptTrust.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/log/ZQLog.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
 #include <map>

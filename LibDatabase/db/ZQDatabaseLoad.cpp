@@ -1,16 +1,16 @@
 // ZQDatabase: opening and loading a data file, resolving its specs and compiling its queries.
-#include "db/ZQDatabase.h"
-#include "db/ZQDatabaseImpl.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDatabaseImpl.h"
 
-#include "application/ZQApplication.h"
-#include "db/ZQDBPaths.h"
-#include "db/ZQObjectSpecChild.h"
-#include "db/ZQUpdateCounter.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "log/ZQLog.h"
-#include "object/ZQSerialisation.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQObjectSpecChild.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/log/ZQLog.h"
+#include "LibObject/object/ZQSerialisation.h"
 
 #include <algorithm>
 #include <fstream>

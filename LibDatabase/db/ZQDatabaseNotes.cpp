@@ -1,9 +1,9 @@
 // ZQDatabase: the database notes.
-#include "db/ZQDatabase.h"
-#include "db/ZQDatabaseImpl.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDatabaseImpl.h"
 
-#include "log/ZQError.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <memory>
 #include <vector>

@@ -1,17 +1,17 @@
 // ZQDatabase: saving, backups, export, the writes to the linked copies and verification.
-#include "db/ZQDatabase.h"
-#include "db/ZQDatabaseImpl.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDatabaseImpl.h"
 
-#include "application/ZQApplication.h"
-#include "application/ZQAppStatusSetter.h"
-#include "db/ZQDBPaths.h"
-#include "db/ZQUpdateCounter.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "log/ZQLog.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/application/ZQAppStatusSetter.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/log/ZQLog.h"
 
 #include <algorithm>
 #include <fstream>

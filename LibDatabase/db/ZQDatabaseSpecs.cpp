@@ -1,13 +1,13 @@
 // ZQDatabase: object specs and stored queries.
-#include "db/ZQDatabase.h"
-#include "db/ZQDatabaseImpl.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDatabaseImpl.h"
 
-#include "db/ZQDBParser.h"
-#include "db/ZQObjectSpecChild.h"
-#include "db/ZQVarSpec.h"
-#include "db/ZQVariable.h"
-#include "log/ZQError.h"
-#include "textstr/ZQText.h"
+#include "LibDatabase/db/ZQDBParser.h"
+#include "LibDatabase/db/ZQObjectSpecChild.h"
+#include "LibDatabase/db/ZQVarSpec.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "db/ZQExternalDB.h"
+#include "LibDatabase/db/ZQExternalDB.h"
 
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlObjectArray.h"
-#include "object/ZQSrlValue.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlObjectArray.h"
+#include "LibObject/object/ZQSrlValue.h"
 
 #include <functional>
 

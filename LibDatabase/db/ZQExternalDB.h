@@ -3,11 +3,11 @@
 // kind of storage and the copy's name, when this database last wrote the copy
 // and was last replaced by it, and which hosts' writes have been merged in.
 // The cloud instance reaches the copy.
-#include "cloud/ZQCloudInstance.h"
-#include "date/ZQDate.h"
-#include "db/ZQExternalDBMerge.h"
-#include "object/ZQObject.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibComms/cloud/ZQCloudInstance.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDatabase/db/ZQExternalDBMerge.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 // The record that the copy a host wrote at a time has been merged into this
 // database.
-#include "date/ZQDate.h"
-#include "object/ZQObject.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "db/ZQLockFile.h"
+#include "LibDatabase/db/ZQLockFile.h"
 
-#include "application/ZQApplication.h"
-#include "db/ZQDBPaths.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QFile>
 #include <QLockFile>

@@ -1,7 +1,7 @@
-#include "db/ZQLockable.h"
+#include "LibDatabase/db/ZQLockable.h"
 
-#include "log/ZQErrCodes.h"
-#include "thread/ZQMutex.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibComms/thread/ZQMutex.h"
 
 #include <atomic>
 #include <string>

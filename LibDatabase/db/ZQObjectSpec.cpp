@@ -1,15 +1,15 @@
-#include "db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
 
-#include "db/ZQDBScript.h"
-#include "db/ZQObjectSpecChild.h"
-#include "db/ZQSpecParser.h"
-#include "db/ZQVarSpec.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQDump.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlObjectArray.h"
-#include "object/ZQSrlValue.h"
-#include "textstr/ZQText.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQObjectSpecChild.h"
+#include "LibDatabase/db/ZQSpecParser.h"
+#include "LibDatabase/db/ZQVarSpec.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlObjectArray.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
 

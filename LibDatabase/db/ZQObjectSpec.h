@@ -2,7 +2,7 @@
 // A user-written schema for stored objects: variable definitions, child
 // definitions, scripts and inherited specs, all derived from its definition
 // text whenever the database compiles it.
-#include "db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBObject.h"
 
 #include <ostream>
 #include <string>

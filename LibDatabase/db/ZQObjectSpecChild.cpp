@@ -1,8 +1,8 @@
-#include "db/ZQObjectSpecChild.h"
+#include "LibDatabase/db/ZQObjectSpecChild.h"
 
-#include "db/ZQDBTaggedValue.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQDump.h"
+#include "LibDatabase/db/ZQDBTaggedValue.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

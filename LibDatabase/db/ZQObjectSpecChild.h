@@ -1,7 +1,7 @@
 #pragma once
 // One child definition of an object spec: the member tag under which such
 // children hang, the object spec they must follow and the one a new child gets.
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <string>
 

@@ -3,10 +3,10 @@
 // conditions (one selection level each), result fields and prompts, and run
 // over a database into a result table. Derived query classes replace the
 // value lookup and the parameter step.
-#include "date/ZQDateSlot.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQQueryParser.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQQueryParser.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 #include <string>

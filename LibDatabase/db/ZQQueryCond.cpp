@@ -1,9 +1,9 @@
-#include "db/ZQQueryCond.h"
+#include "LibDatabase/db/ZQQueryCond.h"
 
-#include "log/ZQDump.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlStringMapArray.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlStringMapArray.h"
 
 namespace ZQTarvel {
 

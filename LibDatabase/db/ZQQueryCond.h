@@ -2,8 +2,8 @@
 // One test of a stored query: the kinds of stored object it ranges over (the
 // From list of container tags), the name of the value it reads from them, the
 // further Tag=Value qualifiers of its statement, and the test of a value text.
-#include "object/ZQObject.h"
-#include "ptrarray/ZQPtrArrayIndex.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibCore/ptrarray/ZQPtrArrayIndex.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "db/ZQQueryCondDate.h"
+#include "LibDatabase/db/ZQQueryCondDate.h"
 
-#include "date/ZQDateExp.h"
-#include "log/ZQDump.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
+#include "LibDate/date/ZQDateExp.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
 
 namespace ZQTarvel {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Passes a value text whose date expression gives a valid date on or after
 // (MinDate) or on or before (MaxDate) the bound; the bound is fixed when built.
-#include "db/ZQQueryCond.h"
-#include "date/ZQDate.h"
+#include "LibDatabase/db/ZQQueryCond.h"
+#include "LibDate/date/ZQDate.h"
 
 namespace ZQTarvel {
 

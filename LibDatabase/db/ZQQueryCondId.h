@@ -1,6 +1,6 @@
 #pragma once
 // Passes the object whose id starts the value text; the id -1 passes every object.
-#include "db/ZQQueryCond.h"
+#include "LibDatabase/db/ZQQueryCond.h"
 
 namespace ZQTarvel {
 

@@ -1,9 +1,9 @@
-#include "db/ZQQueryCondNum.h"
+#include "LibDatabase/db/ZQQueryCondNum.h"
 
-#include "log/ZQDump.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
 
 #include <cctype>
 #include <charconv>

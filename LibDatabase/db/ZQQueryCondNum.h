@@ -1,7 +1,7 @@
 #pragma once
 // Compares the number that starts the value text with its bounds, widened by
 // epsilon; a value that reads as not-a-number passes.
-#include "db/ZQQueryCond.h"
+#include "LibDatabase/db/ZQQueryCond.h"
 
 namespace ZQTarvel {
 

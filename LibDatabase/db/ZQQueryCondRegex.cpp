@@ -1,8 +1,8 @@
-#include "db/ZQQueryCondRegex.h"
+#include "LibDatabase/db/ZQQueryCondRegex.h"
 
-#include "log/ZQDump.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSrlMembers.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSrlMembers.h"
 
 #include <QRegularExpression>
 #include <QString>

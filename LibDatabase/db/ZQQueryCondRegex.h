@@ -1,6 +1,6 @@
 #pragma once
 // Passes a value text that the regular expression matches as a whole, in any case.
-#include "db/ZQQueryCond.h"
+#include "LibDatabase/db/ZQQueryCond.h"
 
 #include <QRegularExpression>
 

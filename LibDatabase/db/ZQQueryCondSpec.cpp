@@ -1,11 +1,11 @@
-#include "db/ZQQueryCondSpec.h"
+#include "LibDatabase/db/ZQQueryCondSpec.h"
 
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSrlMembers.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSrlMembers.h"
 
-#include "db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Passes an object of the named spec or of a spec that inherits it; with the
 // qualifier "Exact" only the named spec itself.
-#include "db/ZQQueryCond.h"
+#include "LibDatabase/db/ZQQueryCond.h"
 
 namespace ZQTarvel {
 

@@ -1,8 +1,8 @@
-#include "db/ZQQueryCondText.h"
+#include "LibDatabase/db/ZQQueryCondText.h"
 
-#include "log/ZQDump.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSrlMembers.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSrlMembers.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Passes a value text equal to its text, byte for byte.
-#include "db/ZQQueryCond.h"
+#include "LibDatabase/db/ZQQueryCond.h"
 
 namespace ZQTarvel {
 

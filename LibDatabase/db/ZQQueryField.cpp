@@ -1,11 +1,11 @@
-#include "db/ZQQueryField.h"
+#include "LibDatabase/db/ZQQueryField.h"
 
-#include "date/ZQDateExp.h"
-#include "date/ZQDuration.h"
-#include "log/ZQDump.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
+#include "LibDate/date/ZQDateExp.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
 
 namespace ZQTarvel {
 

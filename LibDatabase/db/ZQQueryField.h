@@ -2,8 +2,8 @@
 // One column of a query result: its title and where its value comes from (read
 // as a condition reads it), or a series of columns, one per date range between
 // two date expressions, whose titles come from the title used as a date pattern.
-#include "date/ZQDateSlot.h"
-#include "db/ZQQueryCond.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDatabase/db/ZQQueryCond.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "db/ZQQueryId.h"
+#include "LibDatabase/db/ZQQueryId.h"
 
-#include "log/ZQDump.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValueVector.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValueVector.h"
 
 namespace ZQTarvel {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The ids of the stored objects behind one row of a query result, in the
 // order they were bound.
-#include "object/ZQId.h"
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <vector>
 

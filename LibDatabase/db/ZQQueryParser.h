@@ -1,7 +1,7 @@
 #pragma once
 // Reads the Tag=Value lists of query statements from the tokens of a query
 // text: ":" and then items "Tag=Value" separated by "," and ended by ";".
-#include "db/ZQDBParser.h"
+#include "LibDatabase/db/ZQDBParser.h"
 
 #include <string>
 #include <utility>

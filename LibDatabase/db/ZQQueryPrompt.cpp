@@ -1,7 +1,7 @@
-#include "db/ZQQueryPrompt.h"
+#include "LibDatabase/db/ZQQueryPrompt.h"
 
-#include "log/ZQDump.h"
-#include "object/ZQSrlMembers.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSrlMembers.h"
 
 namespace ZQTarvel {
 

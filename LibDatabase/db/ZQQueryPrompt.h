@@ -2,7 +2,7 @@
 // A value a stored query asks for before it runs: its title (the name inside
 // the marker "$<" title ">"), the default answer or the answer given, and
 // whether an answer came in since a form last looked.
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <string>
 

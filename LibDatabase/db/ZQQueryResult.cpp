@@ -1,7 +1,7 @@
-#include "db/ZQQueryResult.h"
+#include "LibDatabase/db/ZQQueryResult.h"
 
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 // the ids of the stored objects it was made from. Every entry of row i carries
 // the id (i, -1, -1), so a view maps a shown entry back to its row's objects
 // after the rows were sorted.
-#include "base/ZQTable.h"
-#include "db/ZQQueryField.h"
-#include "db/ZQQueryId.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibGui/base/ZQTable.h"
+#include "LibDatabase/db/ZQQueryField.h"
+#include "LibDatabase/db/ZQQueryId.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <string>
 #include <vector>

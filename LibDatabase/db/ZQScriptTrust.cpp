@@ -1,14 +1,14 @@
-#include "db/ZQScriptTrust.h"
+#include "LibDatabase/db/ZQScriptTrust.h"
 
-#include "db/ZQDBObject.h"
-#include "db/ZQDBScript.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQError.h"
-#include "log/ZQLog.h"
-#include "param/ZQParam.h"
-#include "textstr/ZQText.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/log/ZQLog.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

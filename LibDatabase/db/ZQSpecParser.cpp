@@ -1,12 +1,12 @@
-#include "db/ZQSpecParser.h"
+#include "LibDatabase/db/ZQSpecParser.h"
 
-#include "db/ZQDBScript.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQObjectSpecChild.h"
-#include "db/ZQVarSpec.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "textstr/ZQText.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQObjectSpecChild.h"
+#include "LibDatabase/db/ZQVarSpec.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/textstr/ZQText.h"
 
 namespace ZQTarvel {
 

@@ -3,7 +3,7 @@
 // their kinds, constraints and privacy, child slots, scripts, inherited specs
 // and the two flags. Statements take effect as they are read; the first error
 // stops the parse and is reported with its file (or spec) and line.
-#include "db/ZQDBParser.h"
+#include "LibDatabase/db/ZQDBParser.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "db/ZQTextExpansion.h"
+#include "LibDatabase/db/ZQTextExpansion.h"
 
-#include "db/ZQDBObject.h"
-#include "db/ZQDBScriptCache.h"
-#include "db/ZQScriptTrust.h"
-#include "db/ZQVariable.h"
-#include "log/ZQErrDetails.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBScriptCache.h"
+#include "LibDatabase/db/ZQScriptTrust.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <cctype>
 

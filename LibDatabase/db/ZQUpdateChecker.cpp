@@ -1,10 +1,10 @@
-#include "db/ZQUpdateChecker.h"
+#include "LibDatabase/db/ZQUpdateChecker.h"
 
-#include "date/ZQDateNow.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "thread/ZQMutexLocker.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibComms/thread/ZQMutexLocker.h"
 
 
 namespace ZQTarvel {

@@ -3,7 +3,7 @@
 // changed since they last looked, or whether their time-out passed. A check
 // and the recording of its firing are one locked step, so two threads polling
 // one checker never both see one change.
-#include "thread/ZQMutex.h"
+#include "LibComms/thread/ZQMutex.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,6 +1,6 @@
-#include "db/ZQUpdateCounter.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <ctime>
 

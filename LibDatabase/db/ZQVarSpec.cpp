@@ -1,9 +1,9 @@
-#include "db/ZQVarSpec.h"
+#include "LibDatabase/db/ZQVarSpec.h"
 
-#include "db/ZQDBTaggedValue.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQDump.h"
-#include "textstr/ZQText.h"
+#include "LibDatabase/db/ZQDBTaggedValue.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <cctype>
 

@@ -2,7 +2,7 @@
 // The definition of one variable. The definition record may be shared: a spec's
 // definition and the variables of every object following that spec read and
 // write one record, freed with its last user.
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <cstdint>
 #include <string>

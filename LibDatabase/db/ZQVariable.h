@@ -1,8 +1,8 @@
 #pragma once
 // A variable on a stored object: a definition (often shared with the object's
 // spec) with its current value and the state of that value.
-#include "db/ZQDBScriptCache.h"
-#include "db/ZQVarSpec.h"
+#include "LibDatabase/db/ZQDBScriptCache.h"
+#include "LibDatabase/db/ZQVarSpec.h"
 
 #include <memory>
 

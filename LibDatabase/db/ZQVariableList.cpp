@@ -1,6 +1,6 @@
-#include "db/ZQVariableList.h"
+#include "LibDatabase/db/ZQVariableList.h"
 
-#include "db/ZQVariable.h"
+#include "LibDatabase/db/ZQVariable.h"
 
 namespace ZQTarvel {
 

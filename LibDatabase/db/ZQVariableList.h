@@ -3,7 +3,7 @@
 // itself (a given system value of its kind) needs no variable object until
 // someone asks for one: its slot keeps only a hold on the definition, and
 // its value is the object's own field.
-#include "db/ZQVarSpec.h"
+#include "LibDatabase/db/ZQVarSpec.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
-#include "qt/ZQCloudButtonQt.h"
+#include "LibDatabase/qt/ZQCloudButtonQt.h"
 
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQDBManagerQt.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "web/ZQGoogleService.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibDatabase/qt/ZQDBManagerQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibComms/web/ZQGoogleService.h"
 
 namespace ZQTarvel {
 

@@ -4,7 +4,7 @@
 // the cloud drive's sign-in, the set-up wizard for a service's files, the
 // merge information and this computer's name. The service boxes act at
 // once; the dialog's Ok applies the page again.
-#include "qt/ZQSettingsFormQt.h"
+#include "LibGui/qt/ZQSettingsFormQt.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "qt/ZQDBClipboardQt.h"
+#include "LibDatabase/qt/ZQDBClipboardQt.h"
 
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "textstr/ZQText.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibCore/textstr/ZQText.h"
 
 namespace ZQTarvel {
 

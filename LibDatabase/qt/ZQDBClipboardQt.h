@@ -3,8 +3,8 @@
 // with the window's refusals (nothing selected, an object that is gone, one
 // that its parent requires) told in a message box. A cut can delete the
 // objects at once, which is the window's Delete.
-#include "db/ZQDBClipboard.h"
-#include "object/ZQIdList.h"
+#include "LibDatabase/db/ZQDBClipboard.h"
+#include "LibObject/object/ZQIdList.h"
 
 #include <ostream>
 

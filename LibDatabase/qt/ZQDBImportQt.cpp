@@ -1,16 +1,16 @@
-#include "qt/ZQDBImportQt.h"
+#include "LibDatabase/qt/ZQDBImportQt.h"
 
-#include "application/ZQApplication.h"
-#include "db/ZQDatabase.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQDBLoadQt.h"
-#include "qt/ZQDBManagerQt.h"
-#include "qt/ZQFileSelectQt.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZQSetCursorQt.h"
-#include "qt/ZQSlotQt.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibDatabase/qt/ZQDBLoadQt.h"
+#include "LibDatabase/qt/ZQDBManagerQt.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibGui/qt/ZQSetCursorQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 // file to import and says what to do with it: open a copy of it on its own,
 // replace the current data with it, or merge it in. One of its three
 // signals ends each run, and then the page closes.
-#include "object/ZQId.h"
-#include "qt/ZQWidgetQt.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // creates its data file. It walks the file through its steps (first run,
 // existence, template, lock, load, recovery), asking the user where a step
 // needs an answer, and ends with one of its four signals after it closed.
-#include "object/ZQId.h"
-#include "qt/ZQWidgetQt.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 
 #include <memory>
 #include <string>

@@ -5,10 +5,10 @@
 // notifications, automatic saving with the push to linked copies, the
 // redraw), follows the application's activation state, and notes every
 // input of the application so that nothing saves while the user works.
-#include "date/ZQDate.h"
-#include "db/ZQDBManager.h"
-#include "object/ZQIdList.h"
-#include "qt/ZQMainWindowQt.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDatabase/db/ZQDBManager.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQMainWindowQt.h"
 
 #include <QIcon>
 #include <QPoint>

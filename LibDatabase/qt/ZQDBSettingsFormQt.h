@@ -2,8 +2,8 @@
 // The data-file page of the preferences dialog: automatic saving, how many
 // snapshots to keep, taking and restoring one, cleaning the file, the error
 // log, the file's name, the quick-notes URL and which files open at start-up.
-#include "object/ZQId.h"
-#include "qt/ZQSettingsFormQt.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQSettingsFormQt.h"
 
 #include <memory>
 #include <string>

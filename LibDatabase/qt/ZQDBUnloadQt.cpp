@@ -1,12 +1,12 @@
-#include "qt/ZQDBUnloadQt.h"
+#include "LibDatabase/qt/ZQDBUnloadQt.h"
 #include "ui_ZQDBUnloadQt.h"
 
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQDBManagerQt.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZQSetCursorQt.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibDatabase/qt/ZQDBManagerQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibGui/qt/ZQSetCursorQt.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -3,8 +3,8 @@
 // whether to; waits for a transfer to a linked copy, or asks whether to go
 // on regardless; then has the window close the file. Exactly one of its
 // three signals ends each run. It lives as long as the window, its parent.
-#include "object/ZQId.h"
-#include "qt/ZQWidgetQt.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 
 #include <memory>
 #include <string>

@@ -1,13 +1,13 @@
-#include "qt/ZQDefinitionEditQt.h"
+#include "LibDatabase/qt/ZQDefinitionEditQt.h"
 
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZQSlotQt.h"
-#include "qt/ZQTextBrowserQt.h"
-#include "textstr/ZQText.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

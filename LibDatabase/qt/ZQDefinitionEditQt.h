@@ -4,11 +4,11 @@
 // the external edit through a temporary file, and the Cancel that asks before
 // changes are lost. The object is under edit in the database from the opening
 // to the closing of the dialog.
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQExternalEditQt.h"
-#include "qt/ZQGuardedQt.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibDatabase/qt/ZQExternalEditQt.h"
+#include "LibDatabase/qt/ZQGuardedQt.h"
 
 #include <functional>
 #include <string>

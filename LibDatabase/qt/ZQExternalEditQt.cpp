@@ -1,13 +1,13 @@
-#include "qt/ZQExternalEditQt.h"
+#include "LibDatabase/qt/ZQExternalEditQt.h"
 
-#include "application/ZQApplication.h"
-#include "db/ZQDatabase.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "process/ZQProcess.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibProcess/process/ZQProcess.h"
 
 #include <QFile>
 #include <QPointer>

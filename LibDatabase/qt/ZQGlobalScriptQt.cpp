@@ -1,10 +1,10 @@
-#include "qt/ZQGlobalScriptQt.h"
+#include "LibDatabase/qt/ZQGlobalScriptQt.h"
 
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQScriptListQt.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibDatabase/qt/ZQScriptListQt.h"
 
 #include "ui_ZQGlobalScriptQt.h"
 

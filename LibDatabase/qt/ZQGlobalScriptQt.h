@@ -2,7 +2,7 @@
 // "Global Scripts": the script list around the database object of the open
 // data file, so that its user scripts are the file's own scripts and its
 // system scripts those of the database object's spec.
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // The body of a screen's slot: a thrown error report becomes its status, so
 // that the slot can show it (error_show) instead of letting it leave the event
 // loop.
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "qt/ZQNoteEntryQt.h"
+#include "LibDatabase/qt/ZQNoteEntryQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQSlotQt.h"
-#include "qt/ZQTextEditQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
+#include "LibGui/qt/ZQTextEditQt.h"
 #include "ui_ZQNoteEntryQt.h"
 
 namespace ZQTarvel {

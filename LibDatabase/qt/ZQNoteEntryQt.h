@@ -2,7 +2,7 @@
 // "Note Details": the text of one or more new quick notes. Every finished
 // text (Ok, Cancel, or the add-another button, which keeps the dialog open
 // for the next note) goes out through details_finished.
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 #include <string>

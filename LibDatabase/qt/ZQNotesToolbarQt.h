@@ -5,7 +5,7 @@
 // the data file has no notes. The window keeps it registered, redraws when
 // the bar says its notes changed, and hands it to every window that offers
 // a quick note (add_note).
-#include "qt/ZQWidgetQt.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "qt/ZQQueryEditQt.h"
+#include "LibDatabase/qt/ZQQueryEditQt.h"
 
-#include "db/ZQDatabase.h"
-#include "db/ZQQuery.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQLineEditQt.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQQuery.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQLineEditQt.h"
 
 #include "ui_ZQQueryEditQt.h"
 

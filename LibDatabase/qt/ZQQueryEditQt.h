@@ -3,8 +3,8 @@
 // query as it is typed (a cancelled edit takes it back); OK compiles the text
 // first. The opener learns the outcome through finished_closing(int): the
 // query's id after OK, -1 after Cancel.
-#include "qt/ZQDefinitionEditQt.h"
-#include "qt/ZQSlotQt.h"
+#include "LibDatabase/qt/ZQDefinitionEditQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <memory>
 #include <string>

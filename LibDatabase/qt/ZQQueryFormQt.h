@@ -3,7 +3,7 @@
 // runs, one text field per prompt. Ok puts the answers into the query (as
 // values, never as query syntax) and compiles it; the opener hears the
 // outcome through finished_closing(int).
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
-#include "qt/ZQQueryResultQt.h"
+#include "LibDatabase/qt/ZQQueryResultQt.h"
 
-#include "application/ZQApplication.h"
-#include "db/ZQQueryId.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQFileSelectQt.h"
-#include "qt/ZQGuardedQt.h"
-#include "qt/ZQSlotQt.h"
-#include "qt/ZQTableWidgetQt.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDatabase/db/ZQQueryId.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
+#include "LibDatabase/qt/ZQGuardedQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
+#include "LibGui/qt/ZQTableWidgetQt.h"
 
 #include "ui_ZQQueryResultQt.h"
 

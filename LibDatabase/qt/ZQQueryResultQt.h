@@ -3,9 +3,9 @@
 // its owner fills and then shows with refresh_table. It reports the rows the
 // user selects and the main objects behind them, selects rows for given
 // object ids and writes the table as CSV.
-#include "db/ZQQueryResult.h"
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
+#include "LibDatabase/db/ZQQueryResult.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
 
 #include <QWidget>
 

@@ -7,9 +7,9 @@
 // own edit, and an object that is not under edit (the database object of
 // "Global Scripts") commits it at once; an object under edit leaves it to
 // the end of that edit.
-#include "db/ZQDBScript.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQExternalEditQt.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibDatabase/qt/ZQExternalEditQt.h"
 
 #include <memory>
 #include <string>

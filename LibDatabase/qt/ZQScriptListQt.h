@@ -3,8 +3,8 @@
 // deleted here) above those its object spec defines ("System Script", opened
 // read-only). A row's id is the script's position in its list. The panel is
 // refilled only when its own slots or its host call do_update_display.
-#include "object/ZQId.h"
-#include "qt/ZQWindowQt.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
 #include <QWidget>
 

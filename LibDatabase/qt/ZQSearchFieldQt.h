@@ -5,9 +5,9 @@
 // value, anything else as a pattern over all variable values (ignoring
 // case). Each press selects the next object found, or with "results page"
 // ticked hands the whole result to the window (search_done).
-#include "db/ZQQueryResult.h"
-#include "object/ZQId.h"
-#include "qt/ZQWindowQt.h"
+#include "LibDatabase/db/ZQQueryResult.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
 #include <QString>
 #include <QWidget>

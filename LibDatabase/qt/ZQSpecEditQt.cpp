@@ -1,11 +1,11 @@
-#include "qt/ZQSpecEditQt.h"
+#include "LibDatabase/qt/ZQSpecEditQt.h"
 
-#include "db/ZQDatabase.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQScriptTrust.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQLineEditQt.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQScriptTrust.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQLineEditQt.h"
 
 #include "ui_ZQSpecEditQt.h"
 

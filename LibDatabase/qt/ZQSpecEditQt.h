@@ -3,8 +3,8 @@
 // builds the text first; a new name is written into the references of the
 // other specs before the spec takes it. The opener learns the outcome through
 // finished_closing(int): the spec's id after OK, -1 after Cancel.
-#include "qt/ZQDefinitionEditQt.h"
-#include "qt/ZQSlotQt.h"
+#include "LibDatabase/qt/ZQDefinitionEditQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <memory>
 #include <string>

@@ -4,10 +4,10 @@
 // clone and edit through their editors, delete (or merge into an identical
 // spec), test-build all, apply the specs to the stored objects, and export or
 // import definition files. Closing after a change asks whether to apply.
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQSlotQt.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <memory>
 #include <string>

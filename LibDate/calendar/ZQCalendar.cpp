@@ -1,10 +1,10 @@
-#include "calendar/ZQCalendar.h"
+#include "LibDate/calendar/ZQCalendar.h"
 
-#include "calendar/ZQCalendarReporter.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlObjectArray.h"
+#include "LibDate/calendar/ZQCalendarReporter.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlObjectArray.h"
 
 #include <algorithm>
 #include <vector>

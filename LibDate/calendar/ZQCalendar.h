@@ -1,10 +1,10 @@
 #pragma once
 // The in-memory list of dated items that calendar views show. Producers empty
 // it, add entries and sort it; range queries re-scan when the update count moves.
-#include "calendar/ZQCalendarEntry.h"
-#include "object/ZQIdList.h"
-#include "object/ZQObject.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDate/calendar/ZQCalendarEntry.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 #include <string>

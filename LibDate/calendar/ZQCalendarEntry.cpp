@@ -1,10 +1,10 @@
-#include "calendar/ZQCalendarEntry.h"
+#include "LibDate/calendar/ZQCalendarEntry.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibCore/textstr/ZQText.h"
 
 namespace ZQTarvel {
 

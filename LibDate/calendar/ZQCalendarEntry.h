@@ -1,9 +1,9 @@
 #pragma once
 // One item shown on a calendar: a plain value copied from the data, pointing
 // back at its source object through an id.
-#include "date/ZQDateSlot.h"
-#include "object/ZQId.h"
-#include "object/ZQObject.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <ostream>
 #include <string>

@@ -1,11 +1,11 @@
-#include "calendar/ZQCalendarQuery.h"
+#include "LibDate/calendar/ZQCalendarQuery.h"
 
-#include "calendar/ZQCalendar.h"
-#include "calendar/ZQCalendarEntry.h"
-#include "date/ZQDateDetails.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDate/calendar/ZQCalendar.h"
+#include "LibDate/calendar/ZQCalendarEntry.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <algorithm>
 #include <vector>

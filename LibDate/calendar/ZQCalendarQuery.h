@@ -3,7 +3,7 @@
 // as positions into the calendar's entry list, optionally split into one
 // sub-query per calendar day. It re-scans only when the calendar's update
 // count has moved since the last scan.
-#include "date/ZQDateSlot.h"
+#include "LibDate/date/ZQDateSlot.h"
 
 #include <ostream>
 

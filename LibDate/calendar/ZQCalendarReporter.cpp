@@ -1,7 +1,7 @@
-#include "calendar/ZQCalendarReporter.h"
+#include "LibDate/calendar/ZQCalendarReporter.h"
 
-#include "log/ZQDump.h"
-#include "markup/ZQMarkupElement.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibMarkup/markup/ZQMarkupElement.h"
 
 namespace ZQTarvel {
 

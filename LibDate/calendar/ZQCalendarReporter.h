@@ -1,6 +1,6 @@
 #pragma once
 // Base of the modules that add a report of their own to a shown calendar range.
-#include "date/ZQDateSlot.h"
+#include "LibDate/date/ZQDateSlot.h"
 
 #include <ostream>
 #include <string>

@@ -1,11 +1,11 @@
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateZone.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "object/ZQId.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQId.h"
+#include "LibCore/textstr/ZQText.h"
 
 namespace ZQTarvel {
 

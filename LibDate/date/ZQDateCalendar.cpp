@@ -1,7 +1,7 @@
-#include "date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateCalendar.h"
 
-#include "date/ZQDateZone.h"
-#include "date/ZQLocale.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibDate/date/ZQLocale.h"
 
 namespace ZQTarvel {
 

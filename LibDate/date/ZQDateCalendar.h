@@ -1,7 +1,7 @@
 #pragma once
 // Gregorian calendar rules (astronomical years, 0-based months and days) and
 // the boundaries of minutes, hours, days, weeks, months and years.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateDetails.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateZone.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

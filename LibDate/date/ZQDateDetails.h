@@ -1,7 +1,7 @@
 #pragma once
 // A date broken down into calendar fields in a zone. Callers change fields
 // freely; normalise carries them back into range and recomputes the rest.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <cstdint>
 #include <ostream>

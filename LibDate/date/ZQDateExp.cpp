@@ -1,15 +1,15 @@
-#include "date/ZQDateExp.h"
+#include "LibDate/date/ZQDateExp.h"
 
-#include "date/ZQDateDetails.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateZone.h"
-#include "date/ZQDuration.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQError.h"
-#include "textstr/ZQText.h"
-#include "textstr/ZQTokenSet.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/textstr/ZQText.h"
+#include "LibCore/textstr/ZQTokenSet.h"
 
 namespace ZQTarvel {
 

@@ -2,8 +2,8 @@
 // A compiled date expression: the ordered steps that a typed date text such as
 // "Tomorrow 9:00" or "( MON | THU ) WORKDAY" stands for, and their evaluation
 // from a base date.
-#include "date/ZQDate.h"
-#include "date/ZQDateExpTerm.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateExpTerm.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "date/ZQDateExpEval.h"
+#include "LibDate/date/ZQDateExpEval.h"
 
-#include "date/ZQDateExp.h"
+#include "LibDate/date/ZQDateExp.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The single door through which typed dates reach the date-expression language.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
-#include "date/ZQDateExpTerm.h"
+#include "LibDate/date/ZQDateExpTerm.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateDetails.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateZone.h"
-#include "date/ZQLocale.h"
-#include "date/ZQRepeatConfig.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibDate/date/ZQRepeatConfig.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <cstdint>
 #include <cstdlib>

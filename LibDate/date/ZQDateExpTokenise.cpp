@@ -1,4 +1,4 @@
-#include "date/ZQDateExpTokenise.h"
+#include "LibDate/date/ZQDateExpTokenise.h"
 
 #include <cstring>
 

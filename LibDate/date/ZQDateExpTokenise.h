@@ -1,6 +1,6 @@
 #pragma once
 // The tokeniser of typed dates and durations.
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "date/ZQDateNow.h"
+#include "LibDate/date/ZQDateNow.h"
 
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <atomic>
 #include <ctime>

@@ -1,6 +1,6 @@
 #pragma once
 // The current date, cached per thread for the clock second it was made from.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -1,16 +1,16 @@
-#include "date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDateRepeat.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateDetails.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateText.h"
-#include "date/ZQLocale.h"
-#include "date/ZQRepeatConfig.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibDate/date/ZQRepeatConfig.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
 

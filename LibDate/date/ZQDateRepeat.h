@@ -4,13 +4,13 @@
 // dates, or when the user chooses. Carries the range it applies in, a
 // work-day rule, the offset to the other end of each occurrence, what the
 // owner allows, and caches of the compiled expressions and occurrence slots.
-#include "container/ZQIdString.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateExp.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "dateset/ZQDateSet.h"
-#include "object/ZQObject.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateExp.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <cstdint>
 #include <istream>

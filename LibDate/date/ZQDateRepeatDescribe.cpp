@@ -1,12 +1,12 @@
 // The sentences that show a repeat rule to the user, and the named choices
 // of its day codes.
-#include "date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDateRepeat.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQLocale.h"
-#include "date/ZQRepeatConfig.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibDate/date/ZQRepeatConfig.h"
+#include "LibCore/textstr/ZQText.h"
 
 namespace ZQTarvel {
 

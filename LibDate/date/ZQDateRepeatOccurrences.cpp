@@ -1,12 +1,12 @@
 // Occurrences of a repeat rule: the rule compiled into an occurrence and an
 // offset expression, and the walks over them.
-#include "date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDateRepeat.h"
 
-#include "date/ZQDateDetails.h"
-#include "date/ZQDateExpTerm.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQRepeatConfig.h"
-#include "log/ZQErrCodes.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateExpTerm.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQRepeatConfig.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // The stored text form of a repeat rule: "T=3@N=2@D=1,3@A=32400@W=1;", and
 // the typed function forms REPEAT_DAYS(...) and its siblings.
-#include "date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDateRepeat.h"
 
-#include "date/ZQLocale.h"
-#include "log/ZQErrCodes.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <cctype>
 #include <sstream>

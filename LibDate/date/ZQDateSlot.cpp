@@ -1,11 +1,11 @@
-#include "date/ZQDateSlot.h"
+#include "LibDate/date/ZQDateSlot.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateDetails.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateZone.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -1,7 +1,7 @@
 #pragma once
 // A stretch of time from a start date to an end date (both instants included).
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
 
 #include <istream>
 #include <ostream>

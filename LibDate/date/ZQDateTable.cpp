@@ -1,9 +1,9 @@
-#include "date/ZQDateTable.h"
+#include "LibDate/date/ZQDateTable.h"
 
-#include "date/ZQDuration.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -2,8 +2,8 @@
 // A grid of numbers over time: one column per time slot (in time order, not
 // overlapping) and one row per integer id. Values go into the column whose
 // slot holds a given date.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
 
 #include <ostream>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "date/ZQDateText.h"
+#include "LibDate/date/ZQDateText.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateDetails.h"
-#include "date/ZQDateExpEval.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateZone.h"
-#include "date/ZQLocale.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateExpEval.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
 #include <cstdint>

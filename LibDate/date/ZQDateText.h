@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the date text forms; the forms themselves are ZQDate::format,
 // ZQDate::parse, ZQDate::write_text and ZQDate::read_text.
-#include "date/ZQDate.h"
-#include "date/ZQDateDetails.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateDetails.h"
 
 #include <cstddef>
 #include <istream>

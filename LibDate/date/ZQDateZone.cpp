@@ -1,8 +1,8 @@
-#include "date/ZQDateZone.h"
+#include "LibDate/date/ZQDateZone.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQLocale.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <array>
 #include <cstdlib>

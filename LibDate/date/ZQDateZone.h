@@ -1,7 +1,7 @@
 #pragma once
 // Zone codes: twice the standard offset in seconds east of UTC, with an odd
 // code meaning daylight saving; and the C runtime's daylight-saving answers.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "date/ZQDuration.h"
+#include "LibDate/date/ZQDuration.h"
 
-#include "date/ZQDateExpTokenise.h"
-#include "date/ZQDateText.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateExpTokenise.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <charconv>
 #include <climits>

@@ -1,7 +1,7 @@
 #pragma once
 // A signed length of time in whole days of 86400 s, seconds and microseconds,
 // kept normalised to one sign.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <cstdint>
 #include <istream>

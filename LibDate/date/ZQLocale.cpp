@@ -1,12 +1,12 @@
-#include "date/ZQLocale.h"
+#include "LibDate/date/ZQLocale.h"
 
-#include "date/ZQDate.h"
-#include "container/ZQIdString.h"
-#include "date/ZQDateZone.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "param/ZQParam.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The user's conventions for dates, times, numbers and money: from the
 // system's locale, overridden by the user settings.
-#include "date/ZQDateStyle.h"
-#include "ptrarray/ZQSingleton.h"
+#include "LibDate/date/ZQDateStyle.h"
+#include "LibCore/ptrarray/ZQSingleton.h"
 
 #include <ostream>
 #include <string>

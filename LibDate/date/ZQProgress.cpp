@@ -1,6 +1,6 @@
-#include "date/ZQProgress.h"
+#include "LibDate/date/ZQProgress.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <algorithm>
 #include <charconv>

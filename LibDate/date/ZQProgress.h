@@ -2,7 +2,7 @@
 // How far a piece of work has got: a total, its completed part and the
 // completion in percent. The percentage is the stored quantity; the completed
 // part is derived from it.
-#include "date/ZQDuration.h"
+#include "LibDate/date/ZQDuration.h"
 
 #include <istream>
 #include <ostream>

@@ -1,6 +1,6 @@
-#include "date/ZQRepeatConfig.h"
+#include "LibDate/date/ZQRepeatConfig.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the owner of a repeat rule tells date expressions and repeat rules:
 // which days are work days in which calendar, and what the owner offers.
-#include "container/ZQIdString.h"
+#include "LibObject/container/ZQIdString.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "date/ZQTimeSeries.h"
+#include "LibDate/date/ZQTimeSeries.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

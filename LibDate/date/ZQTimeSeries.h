@@ -1,7 +1,7 @@
 #pragma once
 // An ordered list of dated values. The owner appends and reads the points
 // directly; the order is the owner's.
-#include "date/ZQTimeSeriesPoint.h"
+#include "LibDate/date/ZQTimeSeriesPoint.h"
 
 #include <ostream>
 #include <vector>

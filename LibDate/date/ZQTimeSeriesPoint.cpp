@@ -1,7 +1,7 @@
-#include "date/ZQTimeSeriesPoint.h"
+#include "LibDate/date/ZQTimeSeriesPoint.h"
 
-#include "log/ZQDump.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <sstream>
 

@@ -1,8 +1,8 @@
 #pragma once
 // One value of a time series: when, how much, the record it came from and
 // whether it counts.
-#include "date/ZQDate.h"
-#include "object/ZQId.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibObject/object/ZQId.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
-#include "dateset/ZQDateSet.h"
+#include "LibDate/dateset/ZQDateSet.h"
 
-#include "log/ZQDump.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValueArray.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValueArray.h"
 
 #include <algorithm>
 #include <vector>

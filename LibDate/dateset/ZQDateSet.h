@@ -1,10 +1,10 @@
 #pragma once
 // An ordered list of tagged time slots; overlapping or touching slots of one
 // tag are kept joined. The planner takes its time out of these.
-#include "dateset/ZQDateSetEntry.h"
-#include "date/ZQDuration.h"
-#include "object/ZQObject.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDate/dateset/ZQDateSetEntry.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <cstdint>
 

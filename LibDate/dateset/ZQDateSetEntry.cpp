@@ -1,6 +1,6 @@
-#include "dateset/ZQDateSetEntry.h"
+#include "LibDate/dateset/ZQDateSetEntry.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

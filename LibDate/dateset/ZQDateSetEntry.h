@@ -1,6 +1,6 @@
 #pragma once
 // One tagged time slot of a date set.
-#include "date/ZQDateSlot.h"
+#include "LibDate/date/ZQDateSlot.h"
 
 #include <istream>
 #include <ostream>

@@ -1,6 +1,6 @@
-#include "dateset/ZQDateSetGroup.h"
+#include "LibDate/dateset/ZQDateSetGroup.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

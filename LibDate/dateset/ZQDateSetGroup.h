@@ -1,7 +1,7 @@
 #pragma once
 // Date sets kept under names (case matters), worked on all at once.
-#include "dateset/ZQDateSet.h"
-#include "ptrarray/ZQPtrArrayIndex.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibCore/ptrarray/ZQPtrArrayIndex.h"
 
 #include <string>
 

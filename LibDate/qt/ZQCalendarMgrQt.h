@@ -3,10 +3,10 @@
 // shown date with the day, week and month-grid queries derived from it,
 // moves the date and redraws every registered view. Clicks in a view reach
 // the owner only through the manager's signals.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "object/ZQId.h"
-#include "qt/ZQWindowQt.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
 #include <QObject>
 #include <QPoint>

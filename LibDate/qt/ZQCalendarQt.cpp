@@ -1,9 +1,9 @@
-#include "qt/ZQCalendarQt.h"
+#include "LibDate/qt/ZQCalendarQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQCalendarMgrQt.h"
-#include "qt/ZQIconQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibGui/qt/ZQIconQt.h"
 #include "ui_ZQCalendarQt.h"
 
 #include <QKeySequence>

@@ -1,8 +1,8 @@
 #pragma once
 // A window of its own for moving through a calendar: a day, a week and a
 // month tab over one calendar manager, and the manager's moves as actions.
-#include "date/ZQDate.h"
-#include "qt/ZQMainWindowQt.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibGui/qt/ZQMainWindowQt.h"
 
 #include <memory>
 

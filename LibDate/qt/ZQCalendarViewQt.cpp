@@ -1,7 +1,7 @@
-#include "qt/ZQCalendarViewQt.h"
+#include "LibDate/qt/ZQCalendarViewQt.h"
 
-#include "log/ZQDump.h"
-#include "qt/ZQDayViewQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibDate/qt/ZQDayViewQt.h"
 
 namespace ZQTarvel {
 

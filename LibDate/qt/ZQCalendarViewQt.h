@@ -1,8 +1,8 @@
 #pragma once
 // What the week and month views share: the three signals by which their day
 // displays' clicks reach the calendar manager, passed on unchanged.
-#include "date/ZQDate.h"
-#include "object/ZQId.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibObject/object/ZQId.h"
 
 #include <QPoint>
 #include <QWidget>

@@ -3,10 +3,10 @@
 // rows that show only where they apply to the rule's type and the item's
 // kind, with detail pages behind the rows that hold lists. Hosts hand the
 // rule in with set_repeat and read it back with get_repeat.
-#include "date/ZQDateRepeat.h"
-#include "date/ZQDateSlot.h"
-#include "object/ZQId.h"
-#include "qt/ZQWidgetQt.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 
 #include <QTimer>
 #include <functional>

@@ -1,11 +1,11 @@
-#include "qt/ZQDateRepeatQt.h"
+#include "LibDate/qt/ZQDateRepeatQt.h"
 
-#include "date/ZQDateRepeat.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQDateRepeatFormQt.h"
-#include "qt/ZQWidgetMgrQt.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibDate/qt/ZQDateRepeatFormQt.h"
+#include "LibGui/qt/ZQWidgetMgrQt.h"
 #include "ui_ZQDateRepeatQt.h"
 
 namespace ZQTarvel {

@@ -2,8 +2,8 @@
 // "Repeat Information": the repeat editor form with Ok and Cancel, for
 // screens that keep a bare rule. Ok writes the edited rule into the
 // caller's; Cancel leaves it as it was.
-#include "date/ZQDate.h"
-#include "qt/ZQDialogQt.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 

@@ -3,10 +3,10 @@
 // day's entries and the reporters' blocks. Links are never followed: a date
 // link ("Day=" and the date) raises dateSelected, an entry link ("Id=" and
 // an id) selectId, and a context request on an entry link contextId.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "object/ZQId.h"
-#include "qt/ZQTextBrowserQt.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
 
 #include <QPoint>
 #include <QUrl>

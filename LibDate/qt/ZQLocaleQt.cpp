@@ -1,13 +1,13 @@
-#include "qt/ZQLocaleQt.h"
+#include "LibDate/qt/ZQLocaleQt.h"
 
-#include "container/ZQIdString.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "maths/ZQGeoPoint.h"
-#include "maths/ZQUnits.h"
-#include "qt/ZQCalendarMgrQt.h"
-#include "qt/ZQComboBoxQt.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/maths/ZQGeoPoint.h"
+#include "LibCore/maths/ZQUnits.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
 #include "ui_ZQLocaleQt.h"
 
 namespace ZQTarvel {

@@ -3,7 +3,7 @@
 // day and month names, clock, default zone, money and number separators,
 // lat/lon format and altitude units. It keeps nothing of its own: the
 // controls are read from and written to the single locale, and Ok stores it.
-#include "qt/ZQSettingsFormQt.h"
+#include "LibGui/qt/ZQSettingsFormQt.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
-#include "qt/ZQMonthViewQt.h"
+#include "LibDate/qt/ZQMonthViewQt.h"
 
-#include "calendar/ZQCalendarQuery.h"
-#include "date/ZQDateDetails.h"
-#include "date/ZQDuration.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDayViewQt.h"
+#include "LibDate/calendar/ZQCalendarQuery.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibDate/qt/ZQDayViewQt.h"
 #include "ui_ZQMonthViewQt.h"
 
 #include <QLabel>

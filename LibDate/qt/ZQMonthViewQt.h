@@ -1,8 +1,8 @@
 #pragma once
 // The calendar manager's month as six weeks of seven day cells under a
 // title and a row of weekday labels; the cells of other months are hidden.
-#include "date/ZQDate.h"
-#include "qt/ZQCalendarViewQt.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/qt/ZQCalendarViewQt.h"
 
 #include <array>
 #include <memory>

@@ -4,10 +4,10 @@
 // typed in before it decides which end a new value moves. The result, or an
 // unset slot for Cancel, comes back through sig_complete and
 // sig_complete_id; the dialog deletes itself when closed.
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "object/ZQId.h"
-#include "qt/ZQDialogQt.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "qt/ZQTimezoneQt.h"
+#include "LibDate/qt/ZQTimezoneQt.h"
 
-#include "date/ZQDate.h"
-#include "date/ZQDateZone.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQCalendarMgrQt.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
 #include "ui_ZQTimezoneQt.h"
 
 #include <cctype>

@@ -3,7 +3,7 @@
 // zone given as an offset from GMT with or without daylight saving. Its
 // result through finished_closing(int) is a zone code, not a status: OK
 // answers the chosen code, Cancel the code it was opened with.
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 

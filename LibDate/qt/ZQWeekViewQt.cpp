@@ -1,10 +1,10 @@
-#include "qt/ZQWeekViewQt.h"
+#include "LibDate/qt/ZQWeekViewQt.h"
 
-#include "calendar/ZQCalendarQuery.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDayViewQt.h"
-#include "qt/ZQScrollAreaQt.h"
+#include "LibDate/calendar/ZQCalendarQuery.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibDate/qt/ZQDayViewQt.h"
+#include "LibGui/qt/ZQScrollAreaQt.h"
 #include "ui_ZQWeekViewQt.h"
 
 namespace ZQTarvel {

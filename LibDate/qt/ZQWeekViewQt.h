@@ -2,8 +2,8 @@
 // The seven days of the calendar manager's week side by side, one day
 // display each, in a strip that scrolls sideways. It passes its displays'
 // clicks on and scrolls to the shown day when that changed.
-#include "date/ZQDate.h"
-#include "qt/ZQCalendarViewQt.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/qt/ZQCalendarViewQt.h"
 
 #include <array>
 #include <memory>

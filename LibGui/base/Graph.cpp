@@ -1,6 +1,6 @@
-#include "base/Graph.h"
+#include "LibGui/base/Graph.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

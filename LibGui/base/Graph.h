@@ -2,7 +2,7 @@
 // The series of one table row in a table chart: its points, the target
 // range the row's values should keep to and the group of rows that share a
 // scale.
-#include "base/ZQGraphSource.h"
+#include "LibGui/base/ZQGraphSource.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
-#include "base/ZQActionMgr.h"
+#include "LibGui/base/ZQActionMgr.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 namespace ZQTarvel {
 

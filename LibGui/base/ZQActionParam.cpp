@@ -1,6 +1,6 @@
-#include "base/ZQActionParam.h"
+#include "LibGui/base/ZQActionParam.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
-#include "base/ZQColumnDetails.h"
+#include "LibGui/base/ZQColumnDetails.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
-#include "base/ZQColumnSpec.h"
+#include "LibGui/base/ZQColumnSpec.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 namespace ZQTarvel {
 

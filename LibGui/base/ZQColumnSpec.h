@@ -1,7 +1,7 @@
 #pragma once
 // The width rules of a list's columns and the size rules of the list itself.
 // Works on plain pixel counts so that any widget toolkit can apply the result.
-#include "base/ZQColumnDetails.h"
+#include "LibGui/base/ZQColumnDetails.h"
 
 #include <ostream>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "base/ZQDataHandler.h"
+#include "LibGui/base/ZQDataHandler.h"
 
-#include "base/ZQTableEntry.h"
-#include "log/ZQDump.h"
+#include "LibGui/base/ZQTableEntry.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

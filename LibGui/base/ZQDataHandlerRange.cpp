@@ -1,8 +1,8 @@
-#include "base/ZQDataHandlerRange.h"
+#include "LibGui/base/ZQDataHandlerRange.h"
 
-#include "base/ZQTableEntry.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
+#include "LibGui/base/ZQTableEntry.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

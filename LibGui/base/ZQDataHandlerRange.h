@@ -1,7 +1,7 @@
 #pragma once
 // Colours numeric cells by a target range (below, inside, above) and records
 // the smallest and largest values seen.
-#include "base/ZQDataHandler.h"
+#include "LibGui/base/ZQDataHandler.h"
 
 namespace ZQTarvel {
 

@@ -1,8 +1,8 @@
-#include "base/ZQGraph.h"
+#include "LibGui/base/ZQGraph.h"
 
-#include "base/ZQGraphSource.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
+#include "LibGui/base/ZQGraphSource.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 namespace ZQTarvel {
 

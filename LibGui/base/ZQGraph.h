@@ -1,7 +1,7 @@
 #pragma once
 // The coordinate frame of one graph: the data range, the scene area it is
 // drawn into and the part of the data shown there. Draws nothing.
-#include "maths/ZQRect.h"
+#include "LibCore/maths/ZQRect.h"
 
 namespace ZQTarvel {
 

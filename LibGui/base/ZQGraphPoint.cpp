@@ -1,6 +1,6 @@
-#include "base/ZQGraphPoint.h"
+#include "LibGui/base/ZQGraphPoint.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A point of a graph with the texts shown beside it.
-#include "maths/ZQPoint.h"
+#include "LibCore/maths/ZQPoint.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "base/ZQGraphSource.h"
+#include "LibGui/base/ZQGraphSource.h"
 
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <cmath>
 #include <cstdlib>

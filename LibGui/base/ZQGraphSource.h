@@ -1,9 +1,9 @@
 #pragma once
 // The points of one graph, the rectangle they span and the kind of value on
 // the value axis.
-#include "base/ZQGraphPoint.h"
-#include "maths/ZQRect.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibGui/base/ZQGraphPoint.h"
+#include "LibCore/maths/ZQRect.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <string>
 #include <utility>

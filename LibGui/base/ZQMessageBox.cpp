@@ -1,6 +1,6 @@
-#include "base/ZQMessageBox.h"
+#include "LibGui/base/ZQMessageBox.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

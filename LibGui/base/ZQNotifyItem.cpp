@@ -1,6 +1,6 @@
-#include "base/ZQNotifyItem.h"
+#include "LibGui/base/ZQNotifyItem.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

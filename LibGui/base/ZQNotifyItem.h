@@ -1,8 +1,8 @@
 #pragma once
 // One notification about the open data file: a message about an object, the
 // kind (scheme) that decides how it is shown, a priority and a schedule date.
-#include "date/ZQDate.h"
-#include "object/ZQId.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibObject/object/ZQId.h"
 
 #include <ostream>
 #include <string>

@@ -1,10 +1,10 @@
-#include "base/ZQNotifyList.h"
+#include "LibGui/base/ZQNotifyList.h"
 
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <cstdlib>
 

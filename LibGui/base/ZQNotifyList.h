@@ -3,9 +3,9 @@
 // posts everything that holds now; the list keeps each notification once,
 // ordered by priority, and works out which are new and which have gone.
 // The presentation layer overrides update_notifications to show the changes.
-#include "base/ZQNotifyItem.h"
-#include "base/ZQNotifyScheme.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibGui/base/ZQNotifyItem.h"
+#include "LibGui/base/ZQNotifyScheme.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 #include <string>

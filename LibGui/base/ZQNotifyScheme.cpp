@@ -1,8 +1,8 @@
-#include "base/ZQNotifyScheme.h"
+#include "LibGui/base/ZQNotifyScheme.h"
 
-#include "container/ZQIdString.h"
-#include "log/ZQDump.h"
-#include "textstr/ZQText.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <atomic>
 

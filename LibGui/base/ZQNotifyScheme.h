@@ -1,7 +1,7 @@
 #pragma once
 // One kind of notification ("Item overdue", "Database error") with the way the
 // user wants to be warned of it.
-#include "markup/ZQColour.h"
+#include "LibMarkup/markup/ZQColour.h"
 
 #include <ostream>
 #include <string>

@@ -1,11 +1,11 @@
-#include "base/ZQTable.h"
+#include "LibGui/base/ZQTable.h"
 
-#include "html/ZQHtmlRenderer.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "markup/ZQMarkupPage.h"
-#include "markup/ZQMarkupTable.h"
+#include "LibMarkup/html/ZQHtmlRenderer.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibMarkup/markup/ZQMarkupPage.h"
+#include "LibMarkup/markup/ZQMarkupTable.h"
 
 #include <QSaveFile>
 #include <QString>

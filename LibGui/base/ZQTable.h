@@ -3,9 +3,9 @@
 // entry and a data handler that is shown each cell set in it. A table keeps at
 // least one column and one row; only remove_column and derived tables (through
 // remove_all_rows) go below that.
-#include "base/ZQDataHandler.h"
-#include "base/ZQTableEntry.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibGui/base/ZQDataHandler.h"
+#include "LibGui/base/ZQTableEntry.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 #include <string>

@@ -1,8 +1,8 @@
-#include "base/ZQTableEntry.h"
+#include "LibGui/base/ZQTableEntry.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/textstr/ZQText.h"
 
 namespace ZQTarvel {
 

@@ -1,8 +1,8 @@
 #pragma once
 // One cell or header of a table: its text, the object it stands for, its
 // background colour and the unit of its value.
-#include "markup/ZQColour.h"
-#include "object/ZQId.h"
+#include "LibMarkup/markup/ZQColour.h"
+#include "LibObject/object/ZQId.h"
 
 #include <ostream>
 #include <string>

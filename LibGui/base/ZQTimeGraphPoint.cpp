@@ -1,6 +1,6 @@
-#include "base/ZQTimeGraphPoint.h"
+#include "LibGui/base/ZQTimeGraphPoint.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A dated value waiting to become a point of a time graph.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <string>
 

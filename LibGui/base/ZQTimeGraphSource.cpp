@@ -1,8 +1,8 @@
-#include "base/ZQTimeGraphSource.h"
+#include "LibGui/base/ZQTimeGraphSource.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <cstdint>
 

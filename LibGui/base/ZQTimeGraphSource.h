@@ -1,8 +1,8 @@
 #pragma once
 // A graph source fed with dated values; x is the seconds from the earliest date.
-#include "base/ZQGraphSource.h"
-#include "base/ZQTimeGraphPoint.h"
-#include "date/ZQDate.h"
+#include "LibGui/base/ZQGraphSource.h"
+#include "LibGui/base/ZQTimeGraphPoint.h"
+#include "LibDate/date/ZQDate.h"
 
 namespace ZQTarvel {
 

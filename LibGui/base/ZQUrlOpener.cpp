@@ -1,7 +1,7 @@
-#include "base/ZQUrlOpener.h"
+#include "LibGui/base/ZQUrlOpener.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "base/ZQWindow.h"
+#include "LibGui/base/ZQWindow.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <QString>
 #include <QSysInfo>

@@ -2,7 +2,7 @@
 // The about box: the application's logo, name and release, description,
 // build tag, date and copyright, and the maker's mail and web links. Every
 // text comes from the application object.
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 

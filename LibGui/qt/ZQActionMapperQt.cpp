@@ -1,9 +1,9 @@
-#include "qt/ZQActionMapperQt.h"
+#include "LibGui/qt/ZQActionMapperQt.h"
 
-#include "base/ZQActionMgr.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQWindowQt.h"
+#include "LibGui/base/ZQActionMgr.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
-#include "qt/ZQAnimatedQt.h"
+#include "LibGui/qt/ZQAnimatedQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QWidget>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "qt/ZQAppPageItem.h"
+#include "LibGui/qt/ZQAppPageItem.h"
 
 namespace ZQTarvel {
 

@@ -4,8 +4,8 @@
 // Settings, About, New Features, Feedback, User Manual), the right one the
 // opening window's own entries. The opening window is a database window:
 // the shared commands run its slots once the page has closed.
-#include "qt/ZQAppPageItem.h"
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQAppPageItem.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <QPointer>
 #include <memory>

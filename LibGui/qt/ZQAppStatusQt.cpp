@@ -1,9 +1,9 @@
-#include "qt/ZQAppStatusQt.h"
+#include "LibGui/qt/ZQAppStatusQt.h"
 
-#include "application/ZQApplication.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQMainWindowQt.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQMainWindowQt.h"
 #include "ui_ZQAppStatusQt.h"
 
 #include <QLayout>

@@ -3,7 +3,7 @@
 // application's current status message in a field in its middle. The main
 // window makes one for the first status and closes it (it deletes itself)
 // when the status is cleared.
-#include "qt/ZQWidgetQt.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 
 #include <memory>
 

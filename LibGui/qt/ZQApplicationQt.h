@@ -2,7 +2,7 @@
 // The GUI side of the application object. It keeps the list of open database
 // windows, which dialogs refresh after a change and which follow the
 // application's status.
-#include "application/ZQApplication.h"
+#include "LibCore/application/ZQApplication.h"
 
 #include <QObject>
 #include <QUrl>

@@ -1,13 +1,13 @@
-#include "qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
 
-#include "help/ZQHelp.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQIconQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQPageIntroQt.h"
-#include "qt/ZQWindowQt.h"
-#include "ptrarray/ZQScopeGuard.h"
+#include "LibCore/help/ZQHelp.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQIconQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQPageIntroQt.h"
+#include "LibGui/qt/ZQWindowQt.h"
+#include "LibCore/ptrarray/ZQScopeGuard.h"
 
 #include <QAction>
 #include <QDialog>

@@ -5,7 +5,7 @@
 // Widgets added at the start line up from the left edge (the newest
 // leftmost), those added at the end from the right edge. A nested slot takes
 // in the contents of another bar of the window while the bar is wide enough.
-#include "qt/ZQButtonQt.h"
+#include "LibGui/qt/ZQButtonQt.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "qt/ZQButtonQt.h"
+#include "LibGui/qt/ZQButtonQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQWindowQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
 #include <QAction>
 

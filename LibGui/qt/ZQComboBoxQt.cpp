@@ -1,8 +1,8 @@
-#include "qt/ZQComboBoxQt.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
 
-#include "container/ZQIdString.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 #include <QSignalBlocker>
 

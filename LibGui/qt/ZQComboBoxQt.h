@@ -2,7 +2,7 @@
 // The drop-down list of the screens that pick one object. Every entry carries
 // its object's id (role 256, packed as the tree's rows are); refilling and
 // setting the id tell the screen nothing, the user's choices do.
-#include "object/ZQId.h"
+#include "LibObject/object/ZQId.h"
 
 #include <QComboBox>
 #include <ostream>

@@ -1,12 +1,12 @@
-#include "qt/ZQCompleterBoxQt.h"
+#include "LibGui/qt/ZQCompleterBoxQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQLabelQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTreeWidgetQt.h"
-#include "qt/ZQWindowQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQLabelQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "LibGui/qt/ZQWindowQt.h"
 #include "ui_ZQCompleterBoxQt.h"
 
 namespace ZQTarvel {

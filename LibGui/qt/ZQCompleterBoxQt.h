@@ -4,8 +4,8 @@
 // without a modal run, answers once through selected(string) (a picked entry,
 // the typed text on "Ok", or the opening text on "Cancel") and is deleted once
 // closed.
-#include "qt/ZQCompleterQt.h"
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQCompleterQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "qt/ZQCompleterQt.h"
+#include "LibGui/qt/ZQCompleterQt.h"
 
-#include "log/ZQDump.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QStringList>
 #include <QStringListModel>

@@ -1,8 +1,8 @@
-#include "qt/ZQConvertQt.h"
+#include "LibGui/qt/ZQConvertQt.h"
 
-#include "date/ZQDateDetails.h"
-#include "date/ZQDateZone.h"
-#include "markup/ZQColour.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibMarkup/markup/ZQColour.h"
 
 #include <QTimeZone>
 

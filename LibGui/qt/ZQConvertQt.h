@@ -1,6 +1,6 @@
 #pragma once
 // Conversions between Qt's date, date-time and colour values and the core's.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <QColor>
 #include <QDate>

@@ -1,13 +1,13 @@
-#include "qt/ZQDateSelectQt.h"
+#include "LibGui/qt/ZQDateSelectQt.h"
 
-#include "date/ZQDateDetails.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDateTimeSelectQt.h"
-#include "qt/ZQIconQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTimeSelectQt.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQDateTimeSelectQt.h"
+#include "LibGui/qt/ZQIconQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTimeSelectQt.h"
 #include "ui_ZQDateSelectQt.h"
 
 #include <QSignalBlocker>

@@ -3,7 +3,7 @@
 // the order the locale writes dates, and an expand button that opens the
 // date picker on the same date. Every edit emits changed(); a full field
 // hands the focus on. All three fields emptied is no date (unset).
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <QWidget>
 #include <memory>

@@ -4,10 +4,10 @@
 // choice travels in the two signals only (a text and a date); a blank date
 // is the end of time with an empty text. select_date and select_date_string
 // open it for a member of the asking screen.
-#include "date/ZQDate.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQPickerOpen.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQPickerOpen.h"
 
 #include <QObject>
 #include <array>

@@ -1,10 +1,10 @@
-#include "qt/ZQDetailsEditQt.h"
+#include "LibGui/qt/ZQDetailsEditQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrDetails.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQSlotQt.h"
-#include "qt/ZQTextEditQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
+#include "LibGui/qt/ZQTextEditQt.h"
 #include "ui_ZQDetailsEditQt.h"
 
 namespace ZQTarvel {

@@ -2,9 +2,9 @@
 // A multi-line plain text edited in a dialog of its own. The answer is
 // details_finished, emitted once before the dialog closes: the edited text on
 // Ok, the opening text on Cancel, so a receiver always gets a text.
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQPickerOpen.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQPickerOpen.h"
 
 #include <memory>
 #include <string>

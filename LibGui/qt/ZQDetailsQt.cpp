@@ -1,12 +1,12 @@
-#include "qt/ZQDetailsQt.h"
+#include "LibGui/qt/ZQDetailsQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQPickerOpen.h"
-#include "qt/ZQTextBrowserQt.h"
-#include "qt/ZQWidgetMgrQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQPickerOpen.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
+#include "LibGui/qt/ZQWidgetMgrQt.h"
 #include "ui_ZQDetailsQt.h"
 
 #include <cctype>

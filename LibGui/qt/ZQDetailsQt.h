@@ -3,8 +3,8 @@
 // information), optionally copied to the clipboard when the user closes it.
 // Only a whole HTML document is shown as rich text: logs carry file and host
 // names, which must show as written, markup characters included.
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQSlotQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <memory>
 #include <string>

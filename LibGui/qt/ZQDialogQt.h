@@ -3,9 +3,9 @@
 // page stack. Life cycle: build the form, setup_dialog, open_dialog (or
 // show_dialog / exec_dialog), redraw on trigger_update, close_dialog with a
 // result status that reaches the opener through finished_closing(int).
-#include "qt/ZQAnimatedQt.h"
-#include "qt/ZQGestureHandlerQt.h"
-#include "qt/ZQWindowQt.h"
+#include "LibGui/qt/ZQAnimatedQt.h"
+#include "LibGui/qt/ZQGestureHandlerQt.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,10 +1,10 @@
-#include "qt/ZQDurationQt.h"
+#include "LibGui/qt/ZQDurationQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTimeSelectQt.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTimeSelectQt.h"
+#include "LibCore/textstr/ZQText.h"
 #include "ui_ZQDurationQt.h"
 
 #include <QSignalBlocker>

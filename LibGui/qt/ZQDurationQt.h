@@ -3,7 +3,7 @@
 // value_changed with an empty text (receivers read duration); values set by
 // the program emit nothing. The hour field shows the whole number of hours,
 // however many digits that takes.
-#include "date/ZQDuration.h"
+#include "LibDate/date/ZQDuration.h"
 
 #include <QWidget>
 #include <memory>

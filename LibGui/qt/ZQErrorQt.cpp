@@ -1,13 +1,13 @@
-#include "qt/ZQErrorQt.h"
+#include "LibGui/qt/ZQErrorQt.h"
 
-#include "application/ZQApplication.h"
-#include "base/ZQWindow.h"
-#include "email/ZQEmail.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQTextBrowserQt.h"
-#include "qt/ZQTextEditQt.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibGui/base/ZQWindow.h"
+#include "LibComms/email/ZQEmail.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
+#include "LibGui/qt/ZQTextEditQt.h"
 #include "ui_ZQErrorQt.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // adds a description and mails the whole report to the support address.
 // Once the report's severity reaches the quit level, closing the dialog in
 // any way also ends the program (after the dialog's own handling).
-#include "log/ZQErrDetails.h"
-#include "qt/ZQDialogQt.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // The feedback dialog, which invites the user to write to the maker, and
 // the prompt that offers it now and then after a success of the user: five
 // days after the first check, then every eight months ("FeedbackDate").
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 

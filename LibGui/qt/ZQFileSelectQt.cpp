@@ -1,13 +1,13 @@
-#include "qt/ZQFileSelectQt.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
 
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQError.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQLabelQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQLabelQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "ui_ZQFileSelectQt.h"
 
 #include <QFileDialog>

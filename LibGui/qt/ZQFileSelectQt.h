@@ -4,9 +4,9 @@
 // file_selected(string): from the platform's standard dialog, or from the
 // program's own chooser (this dialog), which lists one folder and reports the
 // picked entry on "Ok". A cancel delivers nothing.
-#include "fileutils/ZQDirectory.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQSlotQt.h"
+#include "LibCore/fileutils/ZQDirectory.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <functional>
 #include <memory>

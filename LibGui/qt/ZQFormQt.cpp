@@ -1,10 +1,10 @@
-#include "qt/ZQFormQt.h"
+#include "LibGui/qt/ZQFormQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQFormItemQt.h"
-#include "qt/ZQWidgetMgrQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQFormItemQt.h"
+#include "LibGui/qt/ZQWidgetMgrQt.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // A grid of form items: each label beside its field or above it, chosen by
 // width unless the columns are fixed. The form owns its items, passes their
 // change signals on and fixes its height to what the rows need.
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <QPointer>
 #include <QString>

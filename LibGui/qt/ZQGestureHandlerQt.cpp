@@ -1,9 +1,9 @@
-#include "qt/ZQGestureHandlerQt.h"
+#include "LibGui/qt/ZQGestureHandlerQt.h"
 
-#include "log/ZQDump.h"
-#include "qt/ZQPlatformMenuQt.h"
-#include "qt/ZQSwipeGesture.h"
-#include "qt/ZQSwipeGestureRecognizer.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibGui/qt/ZQPlatformMenuQt.h"
+#include "LibGui/qt/ZQSwipeGesture.h"
+#include "LibGui/qt/ZQSwipeGestureRecognizer.h"
 
 #include <QGestureEvent>
 #include <QTapAndHoldGesture>

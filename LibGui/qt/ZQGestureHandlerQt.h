@@ -3,7 +3,7 @@
 // swipe signals. Gestures are grabbed only on a touch platform, so on the
 // desktop no event is ever taken here.
 #include <QPoint>
-#include "qt/ZQPlatformMenuQt.h"
+#include "LibGui/qt/ZQPlatformMenuQt.h"
 
 #include <QPointer>
 #include <QTime>

@@ -1,12 +1,12 @@
-#include "qt/ZQGraphQt.h"
+#include "LibGui/qt/ZQGraphQt.h"
 
-#include "base/Graph.h"
-#include "base/ZQDataHandlerRange.h"
-#include "base/ZQTable.h"
-#include "date/ZQDuration.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
+#include "LibGui/base/Graph.h"
+#include "LibGui/base/ZQDataHandlerRange.h"
+#include "LibGui/base/ZQTable.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>

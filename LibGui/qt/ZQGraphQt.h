@@ -3,9 +3,9 @@
 // with grey axes, ticks and labels, or rows of a table as coloured lines over
 // the table's columns with a legend, the first row's target band and a zero
 // line. set_view comes first: the drawing area is the view's size.
-#include "base/ZQGraph.h"
-#include "object/ZQIdList.h"
-#include "qt/ZQGraphicsSceneQt.h"
+#include "LibGui/base/ZQGraph.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQGraphicsSceneQt.h"
 
 class QGraphicsLineItem;
 class QGraphicsView;

@@ -1,6 +1,6 @@
-#include "qt/ZQGraphicsSceneQt.h"
+#include "LibGui/qt/ZQGraphicsSceneQt.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>

@@ -1,11 +1,11 @@
-#include "qt/ZQGuideFormQt.h"
+#include "LibGui/qt/ZQGuideFormQt.h"
 
-#include "help/ZQHelp.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "param/ZQParam.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQTextBrowserQt.h"
+#include "LibCore/help/ZQHelp.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
 #include "ui_ZQGuideFormQt.h"
 
 #include <QUrl>

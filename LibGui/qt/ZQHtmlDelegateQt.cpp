@@ -1,6 +1,6 @@
-#include "qt/ZQHtmlDelegateQt.h"
+#include "LibGui/qt/ZQHtmlDelegateQt.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

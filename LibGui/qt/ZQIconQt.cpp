@@ -1,4 +1,4 @@
-#include "qt/ZQIconQt.h"
+#include "LibGui/qt/ZQIconQt.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "qt/ZQLabelQt.h"
+#include "LibGui/qt/ZQLabelQt.h"
 
-#include "log/ZQDump.h"
-#include "qt/ZQSwipeSignalsQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibGui/qt/ZQSwipeSignalsQt.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 // The label of the program's dialogs and pages: its text can be selected
 // with the mouse and copied.
-#include "qt/ZQGestureHandlerQt.h"
+#include "LibGui/qt/ZQGestureHandlerQt.h"
 
 #include <QLabel>
 #include <string>

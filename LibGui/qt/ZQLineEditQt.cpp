@@ -1,9 +1,9 @@
-#include "qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQCompleterBoxQt.h"
-#include "qt/ZQIconQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQCompleterBoxQt.h"
+#include "LibGui/qt/ZQIconQt.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

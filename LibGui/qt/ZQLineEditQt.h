@@ -4,8 +4,8 @@
 // and a guard that keeps application shortcuts from taking the keys typed
 // into it. Ctrl+Return goes on to the enclosing dialog, Escape straight to the
 // parent, Ctrl+"/" clears.
-#include "qt/ZQCompleterQt.h"
-#include "qt/ZQGestureHandlerQt.h"
+#include "LibGui/qt/ZQCompleterQt.h"
+#include "LibGui/qt/ZQGestureHandlerQt.h"
 
 #include <QLineEdit>
 #include <QPointer>

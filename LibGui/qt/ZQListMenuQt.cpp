@@ -1,8 +1,8 @@
-#include "qt/ZQListMenuQt.h"
+#include "LibGui/qt/ZQListMenuQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQIconQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQIconQt.h"
 #include "ui_ZQListMenuQt.h"
 
 #include <QMenu>

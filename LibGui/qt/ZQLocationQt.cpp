@@ -1,11 +1,11 @@
-#include "qt/ZQLocationQt.h"
+#include "LibGui/qt/ZQLocationQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQError.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibCore/textstr/ZQText.h"
 #include "ui_ZQLocationQt.h"
 
 #include <limits>

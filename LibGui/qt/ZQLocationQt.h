@@ -2,9 +2,9 @@
 // Asks for a geographic location (latitude, longitude, altitude) and reports
 // it as text through location_selected: the edited point on "Ok", the point
 // it was opened with on "Cancel".
-#include "maths/ZQGeoPoint.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQSlotQt.h"
+#include "LibCore/maths/ZQGeoPoint.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "qt/ZQLogoFitQt.h"
+#include "LibGui/qt/ZQLogoFitQt.h"
 
-#include "application/ZQApplication.h"
+#include "LibCore/application/ZQApplication.h"
 
 #include <QLabel>
 #include <QPixmap>

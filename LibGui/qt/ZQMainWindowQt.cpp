@@ -1,11 +1,11 @@
-#include "qt/ZQMainWindowQt.h"
+#include "LibGui/qt/ZQMainWindowQt.h"
 
-#include "application/ZQApplication.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQAppStatusQt.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQWidgetMgrQt.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQAppStatusQt.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQWidgetMgrQt.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>

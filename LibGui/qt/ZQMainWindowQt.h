@@ -2,7 +2,7 @@
 // The base of every main window: a coalescing display refresh, the three
 // refresh cascades, the geometry saved when the window closes or hides, and
 // the status strip over the window while the application has a status.
-#include "qt/ZQWindowQt.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,12 +1,12 @@
-#include "qt/ZQMenuListQt.h"
+#include "LibGui/qt/ZQMenuListQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQButtonQt.h"
-#include "qt/ZQTreeWidgetQt.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQButtonQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "LibCore/textstr/ZQText.h"
 #include "ui_ZQMenuListQt.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // can be worked through like a page. A row's button holds the index of its
 // action among all of the menu's actions (separators and hidden ones
 // counted) in its property "ID".
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -4,9 +4,9 @@
 // Button 1 stands at the right end of the row, 2 to 4 follow to its left. The
 // pressed button's spec is the answer; a box closed by its frame, or by
 // Escape when no button takes Escape, answers nothing.
-#include "base/ZQMessageBox.h"
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
+#include "LibGui/base/ZQMessageBox.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "qt/ZQMultiColumnQt.h"
+#include "LibGui/qt/ZQMultiColumnQt.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <QBoxLayout>
 #include <QResizeEvent>

@@ -1,8 +1,8 @@
-#include "qt/ZQNotifyBarQt.h"
+#include "LibGui/qt/ZQNotifyBarQt.h"
 
-#include "log/ZQDump.h"
-#include "qt/ZQIconQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibGui/qt/ZQIconQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "ui_ZQNotifyBarQt.h"
 
 #include <QPainter>

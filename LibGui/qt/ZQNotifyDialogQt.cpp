@@ -1,9 +1,9 @@
-#include "qt/ZQNotifyDialogQt.h"
+#include "LibGui/qt/ZQNotifyDialogQt.h"
 
-#include "application/ZQApplication.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQError.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQError.h"
 #include "ui_ZQNotifyDialogQt.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 // first, with Close, Close All, Options and Go. It never takes the focus, and
 // gives way as soon as a window of the program is active. It holds copies:
 // closing one snoozes nothing.
-#include "base/ZQNotifyItem.h"
-#include "object/ZQId.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "qt/ZQDialogQt.h"
+#include "LibGui/base/ZQNotifyItem.h"
+#include "LibObject/object/ZQId.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <QPoint>
 #include <QPointer>

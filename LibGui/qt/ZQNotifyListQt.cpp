@@ -1,16 +1,16 @@
-#include "qt/ZQNotifyListQt.h"
+#include "LibGui/qt/ZQNotifyListQt.h"
 
-#include "application/ZQApplication.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQError.h"
-#include "qt/ZQConvertQt.h"
-#include "qt/ZQIconQt.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZQNotifyTrayQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQConvertQt.h"
+#include "LibGui/qt/ZQIconQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibGui/qt/ZQNotifyTrayQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QBrush>
 #include <QColor>

@@ -4,10 +4,10 @@
 // alerts to the pop-up, shows tray balloons and shows, changes or hides the
 // tray icon; the user's answers (select, Go, Dismiss, Snooze, a balloon
 // click, a context request) come back as signals for the main window.
-#include "base/ZQNotifyList.h"
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
-#include "qt/ZQNotifyDialogQt.h"
+#include "LibGui/base/ZQNotifyList.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQNotifyDialogQt.h"
 
 #include <QObject>
 #include <QPoint>

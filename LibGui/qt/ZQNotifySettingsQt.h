@@ -3,7 +3,7 @@
 // notification a choice of how it is presented, and whether the tray icon is
 // used. The choices reach the notification list (and the user settings) only
 // when the dialog's Ok applies the page.
-#include "qt/ZQSettingsFormQt.h"
+#include "LibGui/qt/ZQSettingsFormQt.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "qt/ZQNotifyTrayQt.h"
+#include "LibGui/qt/ZQNotifyTrayQt.h"
 
-#include "base/ZQNotifyScheme.h"
+#include "LibGui/base/ZQNotifyScheme.h"
 
 #include <QGuiApplication>
 #include <QSystemTrayIcon>

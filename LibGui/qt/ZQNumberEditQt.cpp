@@ -1,9 +1,9 @@
-#include "qt/ZQNumberEditQt.h"
+#include "LibGui/qt/ZQNumberEditQt.h"
 
-#include "log/ZQDump.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibCore/textstr/ZQText.h"
 #include "ui_ZQNumberEditQt.h"
 
 #include <limits>

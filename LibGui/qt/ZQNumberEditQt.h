@@ -1,9 +1,9 @@
 #pragma once
 // Asks for one number. Ok answers number_signal(value, true) with the field
 // read by the C conversion (no number reads as 0), Cancel (0, false).
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQPickerOpen.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQPickerOpen.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "qt/ZQPageIntroQt.h"
+#include "LibGui/qt/ZQPageIntroQt.h"
 
-#include "db/ZQDatabase.h"
-#include "help/ZQHelp.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDialogQt.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/help/ZQHelp.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQDialogQt.h"
 #include "ui_ZQPageIntroQt.h"
 
 #include <QMouseEvent>

@@ -3,8 +3,8 @@
 // screen's description, a walk through the tool tips of its visible
 // controls, its manual page, and undo and redo of the open data file's last
 // change. Closing deletes it.
-#include "ptrarray/ZQPtrArray.h"
-#include "qt/ZQWindowQt.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "qt/ZQPickerOpen.h"
+#include "LibGui/qt/ZQPickerOpen.h"
 
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "qt/ZQDialogQt.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
-#include "qt/ZQPlatformMenuQt.h"
+#include "LibGui/qt/ZQPlatformMenuQt.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 #include "ui_ZQPlatformMenuQt.h"
 
 namespace ZQTarvel {

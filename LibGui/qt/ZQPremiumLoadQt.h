@@ -4,8 +4,8 @@
 // another app. It never opens a data file itself: it closes with
 // ZQErrC_okCreate (make a new file), ZQErrC_ok (a file was put in place or an
 // import was started: load it) or ZQErrC_okCancel.
-#include "object/ZQId.h"
-#include "qt/ZQDialogQt.h"
+#include "LibObject/object/ZQId.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 #include <string>

@@ -1,13 +1,13 @@
-#include "qt/ZQQtApp.h"
+#include "LibGui/qt/ZQQtApp.h"
 
-#include "log/ZQDebug.h"
-#include "log/ZQError.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQErrorQt.h"
-#include "qt/ZQMainWindowQt.h"
-#include "qt/ZQNotifyTrayQt.h"
-#include "qt/ZQSwipeGestureRecognizer.h"
-#include "qt/ZQUrlOpenerQt.h"
+#include "LibCore/log/ZQDebug.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQErrorQt.h"
+#include "LibGui/qt/ZQMainWindowQt.h"
+#include "LibGui/qt/ZQNotifyTrayQt.h"
+#include "LibGui/qt/ZQSwipeGestureRecognizer.h"
+#include "LibGui/qt/ZQUrlOpenerQt.h"
 
 #include <QFileOpenEvent>
 #include <QPointer>

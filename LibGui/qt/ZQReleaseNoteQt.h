@@ -3,7 +3,7 @@
 // the changes of this release, read from "LatestChanges.txt" in the
 // documentation folder at every display. A line that begins with "-" is a
 // change; every other line (headings, an empty line) shows in bold.
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
-#include "qt/ZQScrollAreaQt.h"
+#include "LibGui/qt/ZQScrollAreaQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQSwipeSignalsQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQSwipeSignalsQt.h"
 
 #include <QCoreApplication>
 #include <QEvent>

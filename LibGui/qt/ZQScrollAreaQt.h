@@ -6,7 +6,7 @@
 // Mode 1 scrolls vertically, 2 horizontally, 3 holds the content to the
 // area's size; other modes leave the content's size alone. The sizes follow
 // the area's own resizes, seen through a filter on the application object.
-#include "qt/ZQGestureHandlerQt.h"
+#include "LibGui/qt/ZQGestureHandlerQt.h"
 
 #include <QScrollArea>
 

@@ -1,9 +1,9 @@
-#include "qt/ZQSelectBoxQt.h"
+#include "LibGui/qt/ZQSelectBoxQt.h"
 
-#include "log/ZQDump.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "ui_ZQSelectBoxQt.h"
 
 namespace ZQTarvel {

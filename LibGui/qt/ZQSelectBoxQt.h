@@ -3,9 +3,9 @@
 // closes; editable, the click copies the choice into a field the user may
 // change before "Ok". Every way out emits selected once, with an empty text
 // when the user closed or cancelled.
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQPickerOpen.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQPickerOpen.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "qt/ZQSelectListQt.h"
+#include "LibGui/qt/ZQSelectListQt.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

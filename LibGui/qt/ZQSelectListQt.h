@@ -2,7 +2,7 @@
 // The tick list of the screens that pick several objects: a tree in tick
 // mode, column 0 the tick, column 1 the choice. A choice ticked here is held
 // as its id number alone, so it ticks every row of that number.
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "qt/ZQSetCursorQt.h"
+#include "LibGui/qt/ZQSetCursorQt.h"
 
 #include <QGuiApplication>
 

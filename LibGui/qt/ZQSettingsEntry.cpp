@@ -1,13 +1,13 @@
-#include "qt/ZQSettingsEntry.h"
+#include "LibGui/qt/ZQSettingsEntry.h"
 
-#include "date/ZQDate.h"
-#include "date/ZQDateText.h"
-#include "date/ZQDuration.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "maths/ZQGeoPoint.h"
-#include "qt/ZQFormItemQt.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/maths/ZQGeoPoint.h"
+#include "LibGui/qt/ZQFormItemQt.h"
+#include "LibCore/textstr/ZQText.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
-#include "qt/ZQSettingsFormQt.h"
+#include "LibGui/qt/ZQSettingsFormQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 namespace ZQTarvel {
 

@@ -2,7 +2,7 @@
 // The base of every page of the preferences dialog. A page edits its own part
 // of the configuration and keeps it to itself until the dialog's Ok asks it
 // to apply the changes.
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 namespace ZQTarvel {
 

@@ -4,9 +4,9 @@
 // tabs) that edit their own part of the configuration. Nothing is written
 // before Ok; Ok saves every typed setting, changed or not, then asks each tab
 // to apply its own.
-#include "ptrarray/ZQPtrArray.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQSettingsEntry.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQSettingsEntry.h"
 
 #include <memory>
 #include <string>

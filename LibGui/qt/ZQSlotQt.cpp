@@ -1,8 +1,8 @@
-#include "qt/ZQSlotQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQObject.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "qt/ZQSwipeGesture.h"
+#include "LibGui/qt/ZQSwipeGesture.h"
 
 namespace ZQTarvel {
 

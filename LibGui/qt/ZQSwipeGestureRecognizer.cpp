@@ -1,6 +1,6 @@
-#include "qt/ZQSwipeGestureRecognizer.h"
+#include "LibGui/qt/ZQSwipeGestureRecognizer.h"
 
-#include "qt/ZQSwipeGesture.h"
+#include "LibGui/qt/ZQSwipeGesture.h"
 
 #include <QTouchEvent>
 #include <QWidget>

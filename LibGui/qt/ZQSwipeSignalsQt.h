@@ -3,8 +3,8 @@
 // first direction that matches emits its swipe signal when something listens
 // to it, else the nearest gesture-handling ancestor gets the swipe; a swipe
 // in no direction counts as handled.
-#include "qt/ZQGestureHandlerQt.h"
-#include "qt/ZQSwipeGesture.h"
+#include "LibGui/qt/ZQGestureHandlerQt.h"
+#include "LibGui/qt/ZQSwipeGesture.h"
 
 #include <QMetaMethod>
 #include <QWidget>

@@ -1,12 +1,12 @@
-#include "qt/ZQTableWidgetQt.h"
+#include "LibGui/qt/ZQTableWidgetQt.h"
 
-#include "base/ZQTable.h"
-#include "base/ZQTableEntry.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibGui/base/ZQTable.h"
+#include "LibGui/base/ZQTableEntry.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QFileDevice>
 #include <QFontMetrics>

@@ -8,10 +8,10 @@
 // ZQTable) keeps the scroll position, the sort order, the selection and the
 // current cell; afterwards the columns and the widget's own size limits
 // follow the column rules (m_colSpec).
-#include "base/ZQColumnSpec.h"
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
-#include "qt/ZQGestureHandlerQt.h"
+#include "LibGui/base/ZQColumnSpec.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQGestureHandlerQt.h"
 
 #include <QTableWidget>
 #include <QBrush>

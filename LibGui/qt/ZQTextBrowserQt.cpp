@@ -1,12 +1,12 @@
-#include "qt/ZQTextBrowserQt.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
 
-#include "base/ZQUrlOpener.h"
-#include "html/ZQHtmlRenderer.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "markup/ZQMarkupPage.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZQSwipeSignalsQt.h"
+#include "LibGui/base/ZQUrlOpener.h"
+#include "LibMarkup/html/ZQHtmlRenderer.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibMarkup/markup/ZQMarkupPage.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibGui/qt/ZQSwipeSignalsQt.h"
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>

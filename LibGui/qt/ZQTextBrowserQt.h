@@ -6,7 +6,7 @@
 // scheme) load in place, and any other address opens only after the user
 // said yes to a question that shows it. A receiver of anchorClicked that
 // replaces the content keeps the link to itself.
-#include "qt/ZQGestureHandlerQt.h"
+#include "LibGui/qt/ZQGestureHandlerQt.h"
 
 #include <QTextBrowser>
 #include <string>

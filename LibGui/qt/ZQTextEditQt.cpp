@@ -1,9 +1,9 @@
-#include "qt/ZQTextEditQt.h"
+#include "LibGui/qt/ZQTextEditQt.h"
 
-#include "log/ZQDump.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQSwipeSignalsQt.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQSwipeSignalsQt.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>

@@ -2,8 +2,8 @@
 // The multi-line plain-text field of the screens. Ctrl+Shift+M cleans the
 // text (or the selection): typographic quotes become plain ones, hard line
 // breaks inside a paragraph are joined and trailing blanks go.
-#include "qt/ZQGestureHandlerQt.h"
-#include "qt/ZQWindowQt.h"
+#include "LibGui/qt/ZQGestureHandlerQt.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
 #include <QTextEdit>
 #include <string>

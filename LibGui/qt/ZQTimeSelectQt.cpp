@@ -1,13 +1,13 @@
-#include "qt/ZQTimeSelectQt.h"
+#include "LibGui/qt/ZQTimeSelectQt.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateDetails.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQComboBoxQt.h"
-#include "qt/ZQLineEditQt.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
 #include "ui_ZQTimeSelectQt.h"
 
 #include <QSignalBlocker>

@@ -5,8 +5,8 @@
 // value_changed with an empty text (receivers read date or duration);
 // values set by the program emit nothing. A digit field that can take no
 // further digit hands the focus on.
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
 
 #include <QWidget>
 #include <memory>

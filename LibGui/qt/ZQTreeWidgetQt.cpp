@@ -1,15 +1,15 @@
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
-#include "application/ZQApplication.h"
-#include "container/ZQIdString.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQFileSelectQt.h"
-#include "qt/ZQIconQt.h"
-#include "textstr/ZQText.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
+#include "LibGui/qt/ZQIconQt.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QCursor>
 #include <QFontMetrics>

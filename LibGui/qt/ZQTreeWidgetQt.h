@@ -9,11 +9,11 @@
 // are (begin_refill_in_place), which ends as the other would. After a refill
 // the columns and the widget's own size limits follow the column rules
 // (m_colSpec).
-#include "base/ZQColumnSpec.h"
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
-#include "qt/ZQGestureHandlerQt.h"
-#include "qt/ZQListMenuQt.h"
+#include "LibGui/base/ZQColumnSpec.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQGestureHandlerQt.h"
+#include "LibGui/qt/ZQListMenuQt.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "qt/ZQUrlOpenerQt.h"
+#include "LibGui/qt/ZQUrlOpenerQt.h"
 
-#include "base/ZQUrlOpener.h"
+#include "LibGui/base/ZQUrlOpener.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
-#include "qt/ZQWidgetContainerQt.h"
+#include "LibGui/qt/ZQWidgetContainerQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQWidgetMgrQt.h"
-#include "qt/ZQWidgetQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQWidgetMgrQt.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 #include "ui_ZQWidgetContainerQt.h"
 
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // Turns a page into a dialog with Ok and Cancel, so that a page can open on
 // its own, as a window or as a page of a page stack.
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <QPointer>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "qt/ZQWidgetMgrQt.h"
+#include "LibGui/qt/ZQWidgetMgrQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQMainWindowQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQMainWindowQt.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -5,7 +5,7 @@
 // three), the top page rightmost and the only one that takes input; lower
 // pages that do not fit slide out to the left, and slide back when the pages
 // above them close.
-#include "qt/ZQWidgetQt.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 
 #include <QPointer>
 #include <QTimer>

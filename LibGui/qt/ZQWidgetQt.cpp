@@ -1,11 +1,11 @@
-#include "qt/ZQWidgetQt.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQMainWindowQt.h"
-#include "qt/ZQSwipeGesture.h"
-#include "qt/ZQSwipeGestureRecognizer.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQMainWindowQt.h"
+#include "LibGui/qt/ZQSwipeGesture.h"
+#include "LibGui/qt/ZQSwipeGestureRecognizer.h"
 
 #include <QMetaMethod>
 

@@ -2,9 +2,9 @@
 // The page base: a widget inside a main window or dialog that takes part in
 // the refresh protocol by handing its requests to its window, and that the
 // page stack slides in and out.
-#include "qt/ZQAnimatedQt.h"
-#include "qt/ZQGestureHandlerQt.h"
-#include "qt/ZQWindowQt.h"
+#include "LibGui/qt/ZQAnimatedQt.h"
+#include "LibGui/qt/ZQGestureHandlerQt.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
-#include "qt/ZQWindowQt.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
-#include "container/ZQIdString.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQMainWindowQt.h"
-#include "qt/ZQWidgetMgrQt.h"
-#include "textstr/ZQText.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQMainWindowQt.h"
+#include "LibGui/qt/ZQWidgetMgrQt.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // beside their Qt widget base: the refresh protocol, the geometry and selected
 // tabs kept among the user settings under the window's object name, and the
 // helpers that screens share.
-#include "base/ZQWindow.h"
+#include "LibGui/base/ZQWindow.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "qt/ZQImageBrowserQt.h"
+#include "LibImage/qt/ZQImageBrowserQt.h"
 
-#include "log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>

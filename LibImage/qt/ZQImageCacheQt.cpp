@@ -1,4 +1,4 @@
-#include "qt/ZQImageCacheQt.h"
+#include "LibImage/qt/ZQImageCacheQt.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Writes a markup page as simple HTML for rich-text views.
-#include "markup/ZQMarkupRenderer.h"
+#include "LibMarkup/markup/ZQMarkupRenderer.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "markup/ZQColour.h"
+#include "LibMarkup/markup/ZQColour.h"
 
-#include "log/ZQDump.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "markup/ZQMarkupElement.h"
+#include "LibMarkup/markup/ZQMarkupElement.h"
 
-#include "log/ZQDump.h"
-#include "markup/ZQMarkupSettings.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibMarkup/markup/ZQMarkupSettings.h"
 
 namespace ZQTarvel {
 

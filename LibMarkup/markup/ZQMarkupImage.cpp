@@ -1,6 +1,6 @@
-#include "markup/ZQMarkupImage.h"
+#include "LibMarkup/markup/ZQMarkupImage.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A picture named by its file or resource name (":image..." is a compiled-in one).
-#include "markup/ZQMarkupElement.h"
+#include "LibMarkup/markup/ZQMarkupElement.h"
 
 namespace ZQTarvel {
 

@@ -1,8 +1,8 @@
-#include "markup/ZQMarkupPage.h"
+#include "LibMarkup/markup/ZQMarkupPage.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "markup/ZQMarkupParagraph.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibMarkup/markup/ZQMarkupParagraph.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A whole document: a title and an owned body of paragraphs and tables.
-#include "markup/ZQMarkupElement.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibMarkup/markup/ZQMarkupElement.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 namespace ZQTarvel {
 

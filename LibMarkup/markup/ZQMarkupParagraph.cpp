@@ -1,8 +1,8 @@
-#include "markup/ZQMarkupParagraph.h"
+#include "LibMarkup/markup/ZQMarkupParagraph.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "markup/ZQMarkupTextElement.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibMarkup/markup/ZQMarkupTextElement.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A paragraph or heading: an owned list of elements, a header level and an indent level.
-#include "markup/ZQMarkupElement.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibMarkup/markup/ZQMarkupElement.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 namespace ZQTarvel {
 

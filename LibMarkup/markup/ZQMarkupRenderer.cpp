@@ -1,12 +1,12 @@
-#include "markup/ZQMarkupRenderer.h"
+#include "LibMarkup/markup/ZQMarkupRenderer.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "markup/ZQMarkupImage.h"
-#include "markup/ZQMarkupPage.h"
-#include "markup/ZQMarkupParagraph.h"
-#include "markup/ZQMarkupTable.h"
-#include "markup/ZQMarkupTextElement.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibMarkup/markup/ZQMarkupImage.h"
+#include "LibMarkup/markup/ZQMarkupPage.h"
+#include "LibMarkup/markup/ZQMarkupParagraph.h"
+#include "LibMarkup/markup/ZQMarkupTable.h"
+#include "LibMarkup/markup/ZQMarkupTextElement.h"
 
 #include <string>
 #include <vector>

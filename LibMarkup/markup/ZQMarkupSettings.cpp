@@ -1,7 +1,7 @@
-#include "markup/ZQMarkupSettings.h"
+#include "LibMarkup/markup/ZQMarkupSettings.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 namespace ZQTarvel {
 

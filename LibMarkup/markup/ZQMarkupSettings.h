@@ -1,10 +1,10 @@
 #pragma once
 // The named base styles and page templates; every new element takes on the
 // current base style.
-#include "markup/ZQMarkupElement.h"
-#include "markup/ZQMarkupPage.h"
-#include "ptrarray/ZQPtrArrayIndex.h"
-#include "ptrarray/ZQSingleton.h"
+#include "LibMarkup/markup/ZQMarkupElement.h"
+#include "LibMarkup/markup/ZQMarkupPage.h"
+#include "LibCore/ptrarray/ZQPtrArrayIndex.h"
+#include "LibCore/ptrarray/ZQSingleton.h"
 
 #include <string>
 

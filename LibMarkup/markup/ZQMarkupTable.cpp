@@ -1,7 +1,7 @@
-#include "markup/ZQMarkupTable.h"
+#include "LibMarkup/markup/ZQMarkupTable.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 // A grid of cells under a header row. Every row holds as many cells as the
 // header row; cells never set are blank (a paragraph without elements).
-#include "markup/ZQMarkupTableCell.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibMarkup/markup/ZQMarkupTableCell.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
-#include "markup/ZQMarkupTableCell.h"
+#include "LibMarkup/markup/ZQMarkupTableCell.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

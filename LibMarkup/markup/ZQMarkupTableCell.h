@@ -1,7 +1,7 @@
 #pragma once
 // One cell of a markup table: its own colours colour the whole cell, its
 // paragraph holds the content.
-#include "markup/ZQMarkupParagraph.h"
+#include "LibMarkup/markup/ZQMarkupParagraph.h"
 
 namespace ZQTarvel {
 

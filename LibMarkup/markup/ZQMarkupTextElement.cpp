@@ -1,6 +1,6 @@
-#include "markup/ZQMarkupTextElement.h"
+#include "LibMarkup/markup/ZQMarkupTextElement.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A run of text.
-#include "markup/ZQMarkupElement.h"
+#include "LibMarkup/markup/ZQMarkupElement.h"
 
 namespace ZQTarvel {
 

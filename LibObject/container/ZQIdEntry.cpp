@@ -1,6 +1,6 @@
-#include "container/ZQIdEntry.h"
+#include "LibObject/container/ZQIdEntry.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

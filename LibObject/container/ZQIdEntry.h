@@ -1,6 +1,6 @@
 #pragma once
 // One item of a choice list: an object id and the name shown for it.
-#include "object/ZQId.h"
+#include "LibObject/object/ZQId.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "container/ZQIdString.h"
+#include "LibObject/container/ZQIdString.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // An ordered list of id and name pairs: what every choice list is filled from.
 // Entries keep the order they were added in until sorted by name.
-#include "container/ZQIdEntry.h"
+#include "LibObject/container/ZQIdEntry.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "object/ZQConnection.h"
+#include "LibObject/object/ZQConnection.h"
 
-#include "object/ZQSignal.h"
+#include "LibObject/object/ZQSignal.h"
 
 namespace ZQTarvel {
 

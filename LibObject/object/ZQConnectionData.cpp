@@ -1,9 +1,9 @@
-#include "object/ZQConnectionData.h"
+#include "LibObject/object/ZQConnectionData.h"
 
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "object/ZQObject.h"
-#include "object/ZQSignal.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQSignal.h"
 
 namespace ZQTarvel {
 

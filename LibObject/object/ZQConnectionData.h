@@ -1,8 +1,8 @@
 #pragma once
 // The connections of one object, and the objects whose connections name it as
 // receiver, so that either side's end removes the other's pointers to it.
-#include "object/ZQConnection.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibObject/object/ZQConnection.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
-#include "object/ZQEntryTags.h"
+#include "LibObject/object/ZQEntryTags.h"
 
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
-#include "object/ZQId.h"
+#include "LibObject/object/ZQId.h"
 
-#include "log/ZQDump.h"
-#include "textstr/ZQText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "object/ZQIdList.h"
+#include "LibObject/object/ZQIdList.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An ordered list of ids. Adding, finding and removing treat a negative
 // sequence or group number as "any"; plain appends may leave duplicates.
-#include "object/ZQId.h"
+#include "LibObject/object/ZQId.h"
 
 #include <ostream>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "object/ZQMemIStream.h"
+#include "LibObject/object/ZQMemIStream.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <locale>
 

@@ -1,10 +1,10 @@
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "object/ZQConnectionData.h"
-#include "object/ZQObjectIndex.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQConnectionData.h"
+#include "LibObject/object/ZQObjectIndex.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,10 +2,10 @@
 // Base of every class whose objects are stored in the text serialisation or
 // emit signals: its registry class id, the stored entries that no member
 // claimed when it was last read (written back unchanged), and its connections.
-#include "log/ZQErrCodes.h"
-#include "object/ZQObjectIndexEntry.h"
-#include "object/ZQSerialisationEntry.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibObject/object/ZQObjectIndexEntry.h"
+#include "LibObject/object/ZQSerialisationEntry.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <istream>
 #include <ostream>

@@ -1,6 +1,6 @@
-#include "object/ZQObjectIndex.h"
+#include "LibObject/object/ZQObjectIndex.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

@@ -2,9 +2,9 @@
 // The class registry: class name (as written at the head of every stored block)
 // to a run-time id and a create function. Classes register before main runs, so
 // the registry holds no lock; later registrations only look names up.
-#include "object/ZQObjectIndexEntry.h"
-#include "ptrarray/ZQPtrArrayIndex.h"
-#include "ptrarray/ZQSingleton.h"
+#include "LibObject/object/ZQObjectIndexEntry.h"
+#include "LibCore/ptrarray/ZQPtrArrayIndex.h"
+#include "LibCore/ptrarray/ZQSingleton.h"
 
 #include <cstdio>
 #include <string>

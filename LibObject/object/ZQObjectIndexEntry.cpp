@@ -1,6 +1,6 @@
-#include "object/ZQObjectIndexEntry.h"
+#include "LibObject/object/ZQObjectIndexEntry.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

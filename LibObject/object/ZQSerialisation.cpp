@@ -1,14 +1,14 @@
-#include "object/ZQSerialisation.h"
+#include "LibObject/object/ZQSerialisation.h"
 
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "object/ZQEntryTags.h"
-#include "object/ZQMemIStream.h"
-#include "object/ZQObject.h"
-#include "object/ZQObjectIndex.h"
-#include "object/ZQSerialisationText.h"
-#include "object/ZQStreamLease.h"
-#include "object/ZQStringOStream.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibObject/object/ZQEntryTags.h"
+#include "LibObject/object/ZQMemIStream.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQObjectIndex.h"
+#include "LibObject/object/ZQSerialisationText.h"
+#include "LibObject/object/ZQStreamLease.h"
+#include "LibObject/object/ZQStringOStream.h"
 
 #include <atomic>
 #include <cstdarg>

@@ -1,9 +1,9 @@
-#include "object/ZQSerialisationEntry.h"
+#include "LibObject/object/ZQSerialisationEntry.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSerialisationText.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSerialisationText.h"
 
 namespace ZQTarvel {
 

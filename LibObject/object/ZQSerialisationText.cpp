@@ -1,4 +1,4 @@
-#include "object/ZQSerialisationText.h"
+#include "LibObject/object/ZQSerialisationText.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "object/ZQSignal.h"
+#include "LibObject/object/ZQSignal.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "object/ZQSignalObject.h"
+#include "LibObject/object/ZQSignalObject.h"
 
 namespace ZQTarvel {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "object/ZQSignal.h"
+#include "LibObject/object/ZQSignal.h"
 
 namespace ZQTarvel {
 

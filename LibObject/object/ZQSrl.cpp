@@ -1,6 +1,6 @@
-#include "object/ZQSrl.h"
+#include "LibObject/object/ZQSrl.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

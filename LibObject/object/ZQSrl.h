@@ -2,8 +2,8 @@
 // A serialisable member: bound to one member field for the length of a member
 // routine, it tells the routine how many elements the member has, how to reset
 // it and how to read or write one element as text. It never owns the member.
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <istream>
 #include <ostream>

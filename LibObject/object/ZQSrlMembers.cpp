@@ -1,12 +1,12 @@
-#include "object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlMembers.h"
 
-#include "object/ZQEntryTags.h"
-#include "object/ZQMemIStream.h"
-#include "object/ZQObject.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSerialisationText.h"
-#include "object/ZQStreamLease.h"
-#include "object/ZQStringOStream.h"
+#include "LibObject/object/ZQEntryTags.h"
+#include "LibObject/object/ZQMemIStream.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSerialisationText.h"
+#include "LibObject/object/ZQStreamLease.h"
+#include "LibObject/object/ZQStringOStream.h"
 
 #include <cstring>
 #include <memory>

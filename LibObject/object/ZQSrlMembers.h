@@ -3,8 +3,8 @@
 // order. With the input stream given they claim the member's entries from the
 // object's retained entries; with the output stream given they write its lines.
 // Tags are mostly literals: a view takes them without making a text per call.
-#include "object/ZQSrl.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibObject/object/ZQSrl.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <istream>
 #include <ostream>

@@ -1,8 +1,8 @@
 #pragma once
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSrl.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSrl.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
-#include "object/ZQSrlStringMapArray.h"
+#include "LibObject/object/ZQSrlStringMapArray.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <iterator>
 

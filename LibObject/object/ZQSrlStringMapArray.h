@@ -1,6 +1,6 @@
 #pragma once
-#include "object/ZQSrl.h"
-#include "ptrarray/ZQPtrArrayIndex.h"
+#include "LibObject/object/ZQSrl.h"
+#include "LibCore/ptrarray/ZQPtrArrayIndex.h"
 
 #include <string>
 

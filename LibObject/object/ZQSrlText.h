@@ -1,7 +1,7 @@
 #pragma once
 // The element text of a value member type. A type plugs in through its stream
 // operators (its stored text form), or by specialising ZQSrlText.
-#include "object/ZQId.h"
+#include "LibObject/object/ZQId.h"
 
 #include <charconv>
 #include <istream>

@@ -1,8 +1,8 @@
 #pragma once
-#include "log/ZQDump.h"
-#include "object/ZQSrl.h"
-#include "object/ZQSrlText.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSrl.h"
+#include "LibObject/object/ZQSrlText.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 namespace ZQTarvel {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "object/ZQSrl.h"
-#include "object/ZQSrlText.h"
+#include "LibObject/object/ZQSrl.h"
+#include "LibObject/object/ZQSrlText.h"
 
 #include <vector>
 

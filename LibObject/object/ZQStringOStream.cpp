@@ -1,6 +1,6 @@
-#include "object/ZQStringOStream.h"
+#include "LibObject/object/ZQStringOStream.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <locale>
 

@@ -1,11 +1,11 @@
-#include "process/ZQProcess.h"
+#include "LibProcess/process/ZQProcess.h"
 
-#include "date/ZQDate.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -4,9 +4,9 @@
 // "Prompt:", "DoPrompt:", "PromptDone:"), prompts answered on its input, and
 // listeners told when it ended. A dialog so that front ends can show it; the
 // base itself has no widgets.
-#include "object/ZQObject.h"
-#include "object/ZQSignalObject.h"
-#include "qt/ZQWindowQt.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQSignalObject.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
 #include <QDialog>
 #include <QProcess>

@@ -1,7 +1,7 @@
-#include "process/ZQProcessMgr.h"
+#include "LibProcess/process/ZQProcessMgr.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 namespace ZQTarvel {
 

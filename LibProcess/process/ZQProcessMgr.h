@@ -1,8 +1,8 @@
 #pragma once
 // The owner list of external-command runners that a main window keeps.
-#include "object/ZQObject.h"
-#include "process/ZQProcess.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibProcess/process/ZQProcess.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 namespace ZQTarvel {
 

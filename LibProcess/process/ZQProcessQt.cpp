@@ -1,6 +1,6 @@
-#include "process/ZQProcessQt.h"
+#include "LibProcess/process/ZQProcessQt.h"
 
-#include "log/ZQError.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QLineEdit>
 

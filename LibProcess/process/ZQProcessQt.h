@@ -1,7 +1,7 @@
 #pragma once
 // The window front end of the command runner: cancel, hide, an input line
 // whose text goes to the command, and the geometry saved on cancel.
-#include "process/ZQProcess.h"
+#include "LibProcess/process/ZQProcess.h"
 
 class QLineEdit;
 

@@ -6,10 +6,10 @@
 // journal entry follows its start; a new one gets a default time; before a
 // repeating entry whose time changed is saved, the user is asked whether the
 // future repeats take the new time.
-#include "date/ZQDateRepeat.h"
-#include "date/ZQDuration.h"
-#include "object/ZQId.h"
-#include "qt/ZQDEntryEditPageQt.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibObject/object/ZQId.h"
+#include "LibZuvor/qt/ZQDEntryEditPageQt.h"
 
 #include <QString>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "qt/ZQDEntryEditPageQt.h"
+#include "LibZuvor/qt/ZQDEntryEditPageQt.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQCalendarMgrQt.h"
-#include "qt/ZQDEntryEditHostQt.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibZuvor/qt/ZQDEntryEditHostQt.h"
 
 namespace ZQTarvel {
 

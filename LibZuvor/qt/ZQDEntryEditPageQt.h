@@ -4,7 +4,7 @@
 // confirm_save, then calls save_changes with the closing flag; a page that
 // must ask the user first answers false, asks, and emits ok_signal once
 // answered so that the host runs its OK again.
-#include "qt/ZQWidgetQt.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 
 namespace ZQTarvel {
 

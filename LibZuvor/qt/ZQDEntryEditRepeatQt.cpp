@@ -1,12 +1,12 @@
-#include "qt/ZQDEntryEditRepeatQt.h"
+#include "LibZuvor/qt/ZQDEntryEditRepeatQt.h"
 
-#include "date/ZQDateRepeat.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQCalendarMgrQt.h"
-#include "qt/ZQDateRepeatFormQt.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibDate/qt/ZQDateRepeatFormQt.h"
 #include "ui_ZQDEntryEditRepeatQt.h"
-#include "zuvor/ZQDEntry.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -2,7 +2,7 @@
 // The entry editor's page of the entry's repeat rule: it holds the repeat
 // form, keeps the form's date range with the entry's time and writes the
 // edited rule into the entry only when the host saves on closing.
-#include "qt/ZQDEntryEditPageQt.h"
+#include "LibZuvor/qt/ZQDEntryEditPageQt.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
-#include "qt/ZQDEntrySequenceQt.h"
+#include "LibZuvor/qt/ZQDEntrySequenceQt.h"
 
-#include "date/ZQDateRepeat.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQCalendarMgrQt.h"
-#include "qt/ZQSlotQt.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 #include "ui_ZQDEntrySequenceQt.h"
-#include "zuvor/ZQDEntry.h"
-#include "zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
 
 namespace ZQTarvel {
 

@@ -3,7 +3,7 @@
 // It asks for the count and three options (dates from the entry's repeat
 // rule, each entry depending on the one before, numbered titles) and hands
 // them to the zuvor's sequence operation on OK.
-#include "qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // A plain stored object that an earlier build kept for a class it did not yet
 // have becomes an object of that class: the stored-object part is copied and
 // the class's members claim their entries from the retained ones.
-#include "db/ZQDBObject.h"
-#include "log/ZQError.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibCore/log/ZQError.h"
 
 #include <memory>
 #include <sstream>

@@ -2,9 +2,9 @@
 // A value as the user entered it (orig), as it is in force after calculation
 // or inheritance (calc), and the id of the entry the calculated value came
 // from. Only the entered value is stored.
-#include "log/ZQDump.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
 
 #include <istream>
 #include <ostream>

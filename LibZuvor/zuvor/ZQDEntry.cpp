@@ -1,12 +1,12 @@
-#include "zuvor/ZQDEntry.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
 
-#include "date/ZQDateNow.h"
-#include "date/ZQDateRepeat.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQObject.h"
-#include "object/ZQSrlMembers.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQSrlMembers.h"
 
 #include <algorithm>
 

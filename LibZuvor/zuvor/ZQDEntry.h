@@ -3,13 +3,13 @@
 // time slot, start-after and due dates, priority, duration with completion,
 // person and time type (entered and calculated), an acknowledge time and two
 // flags. It is also the repeat configuration its repeat rules ask.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQProgress.h"
-#include "date/ZQRepeatConfig.h"
-#include "db/ZQDBObject.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/ZQCalcPair.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQProgress.h"
+#include "LibDate/date/ZQRepeatConfig.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibZuvor/zuvor/ZQCalcPair.h"
 
 #include <string>
 #include <vector>

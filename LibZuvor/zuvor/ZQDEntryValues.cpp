@@ -1,14 +1,14 @@
 // The built-in fields of a dated entry by their object-spec field names, and template notes.
-#include "zuvor/ZQDEntry.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
 
-#include "date/ZQDateText.h"
-#include "date/ZQDuration.h"
-#include "date/ZQLocale.h"
-#include "db/ZQDBNote.h"
-#include "db/ZQDBStore.h"
-#include "db/ZQTextExpansion.h"
-#include "db/ZQObjectSpec.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibDatabase/db/ZQDBNote.h"
+#include "LibDatabase/db/ZQDBStore.h"
+#include "LibDatabase/db/ZQTextExpansion.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
 

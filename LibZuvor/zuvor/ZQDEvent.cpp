@@ -1,10 +1,10 @@
-#include "zuvor/ZQDEvent.h"
+#include "LibZuvor/zuvor/ZQDEvent.h"
 
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
 
 namespace ZQTarvel {
 

@@ -2,8 +2,8 @@
 // An appointment-like dated entry with a repeat rule of its own. Its warning
 // is raised from the day before it begins, and completing it moves it on to
 // its next occurrence when its rule repeats.
-#include "date/ZQDateRepeat.h"
-#include "zuvor/ZQDEntry.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
 
 namespace ZQTarvel {
 

@@ -1,11 +1,11 @@
-#include "zuvor/ZQDGroup.h"
+#include "LibZuvor/zuvor/ZQDGroup.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlObject.h"
-#include "object/ZQSrlValue.h"
-#include "object/ZQSrlValueVector.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlObject.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibObject/object/ZQSrlValueVector.h"
 
 namespace ZQTarvel {
 

@@ -2,8 +2,8 @@
 // A named group of people, usually a prayer group: the prayer type and
 // schedule that prayers added for the group start with, and the people the
 // group's prayer list was last e-mailed to. Its name is the summary.
-#include "zuvor/ZQDEntry.h"
-#include "zuvor/prayer/ZQDPrayerSchedule.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerSchedule.h"
 
 #include <vector>
 

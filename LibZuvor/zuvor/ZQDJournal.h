@@ -2,7 +2,7 @@
 // A journal entry: a dated entry that records what happened at a moment.
 // Older files stored journal entries under the class name "PrayerUpdate";
 // such blocks read as journal entries and are written back as "ZQDJournal".
-#include "zuvor/ZQDEntry.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
 
 namespace ZQTarvel {
 

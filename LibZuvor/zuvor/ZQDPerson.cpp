@@ -1,13 +1,13 @@
-#include "zuvor/ZQDPerson.h"
+#include "LibZuvor/zuvor/ZQDPerson.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "object/ZQSrlValueVector.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibObject/object/ZQSrlValueVector.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
 #include <cctype>

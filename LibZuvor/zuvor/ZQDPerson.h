@@ -1,9 +1,9 @@
 #pragma once
 // A person of the zuvor: names, e-mail address, an own contact link, the
 // groups the person belongs to, and a small contact schedule.
-#include "date/ZQDate.h"
-#include "date/ZQDateRepeat.h"
-#include "zuvor/ZQDEntry.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 // The events' data holder of the zuvor: the events that hang directly under
 // the zuvor ("a") and every event of the database ("DB:a"). The containers
 // index objects the database owns; the holder stores nothing.
-#include "db/ZQDBContainer.h"
-#include "zuvor/ZQDEvent.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibZuvor/zuvor/ZQDEvent.h"
 
 #include <istream>
 #include <ostream>

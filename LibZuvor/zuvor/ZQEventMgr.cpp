@@ -1,11 +1,11 @@
-#include "zuvor/ZQEventMgr.h"
+#include "LibZuvor/zuvor/ZQEventMgr.h"
 
-#include "base/ZQNotifyItem.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "zuvor/ZQDEvent.h"
-#include "zuvor/ZQEventData.h"
+#include "LibGui/base/ZQNotifyItem.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibZuvor/zuvor/ZQDEvent.h"
+#include "LibZuvor/zuvor/ZQEventData.h"
 
 #include <vector>
 

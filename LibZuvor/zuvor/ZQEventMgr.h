@@ -2,8 +2,8 @@
 // The zuvor's module manager for events: creates them, finds them, lists
 // the ones that need attention with their reminders, and turns a repeating
 // event into a sequence of single events.
-#include "date/ZQDateSlot.h"
-#include "zuvor/ZQZuvorMgr.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibZuvor/zuvor/ZQZuvorMgr.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "zuvor/ZQJournalData.h"
+#include "LibZuvor/zuvor/ZQJournalData.h"
 
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

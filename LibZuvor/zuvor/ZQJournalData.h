@@ -3,8 +3,8 @@
 // directly under the zuvor ("j") and every journal entry of the database
 // ("DB:j"). The containers index objects the database owns; the holder
 // stores nothing.
-#include "db/ZQDBContainer.h"
-#include "zuvor/ZQDJournal.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibZuvor/zuvor/ZQDJournal.h"
 
 #include <istream>
 #include <ostream>

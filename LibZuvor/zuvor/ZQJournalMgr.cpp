@@ -1,13 +1,13 @@
-#include "zuvor/ZQJournalMgr.h"
+#include "LibZuvor/zuvor/ZQJournalMgr.h"
 
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "zuvor/ZQDEvent.h"
-#include "zuvor/ZQDJournal.h"
-#include "zuvor/ZQEventMgr.h"
-#include "zuvor/ZQJournalData.h"
-#include "zuvor/ZQZuvor.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibZuvor/zuvor/ZQDEvent.h"
+#include "LibZuvor/zuvor/ZQDJournal.h"
+#include "LibZuvor/zuvor/ZQEventMgr.h"
+#include "LibZuvor/zuvor/ZQJournalData.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
 
 namespace ZQTarvel {
 

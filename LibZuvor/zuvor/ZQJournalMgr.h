@@ -2,7 +2,7 @@
 // The zuvor's module manager for journal entries: creates them under a
 // parent, creates one from an event, and finds them by id. It takes part in
 // no stage of the zuvor.
-#include "zuvor/ZQZuvorMgr.h"
+#include "LibZuvor/zuvor/ZQZuvorMgr.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "zuvor/ZQPersonData.h"
+#include "LibZuvor/zuvor/ZQPersonData.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "zuvor/ZQZuvor.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
 
 namespace ZQTarvel {
 

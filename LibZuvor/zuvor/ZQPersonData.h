@@ -2,9 +2,9 @@
 // The people and groups that hang directly under the zuvor, and the
 // zuvor-wide contact link template. The containers only index objects the
 // database owns; the zuvor fills them when it links its objects.
-#include "db/ZQDBContainer.h"
-#include "zuvor/ZQDGroup.h"
-#include "zuvor/ZQDPerson.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibZuvor/zuvor/ZQDGroup.h"
+#include "LibZuvor/zuvor/ZQDPerson.h"
 
 #include <istream>
 #include <ostream>

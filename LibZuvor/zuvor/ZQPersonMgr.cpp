@@ -1,14 +1,14 @@
-#include "zuvor/ZQPersonMgr.h"
+#include "LibZuvor/zuvor/ZQPersonMgr.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "textstr/ZQText.h"
-#include "zuvor/ZQDGroup.h"
-#include "zuvor/ZQDPerson.h"
-#include "zuvor/prayer/ZQDPrayer.h"
-#include "zuvor/ZQPersonData.h"
-#include "zuvor/prayer/ZQPrayerData.h"
-#include "zuvor/ZQZuvor.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/textstr/ZQText.h"
+#include "LibZuvor/zuvor/ZQDGroup.h"
+#include "LibZuvor/zuvor/ZQDPerson.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayer.h"
+#include "LibZuvor/zuvor/ZQPersonData.h"
+#include "LibZuvor/zuvor/prayer/ZQPrayerData.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // The manager of people and groups: creates people from a typed name, finds
 // and lists people and groups, builds contact links, and deletes a person
 // or a group only while nothing uses it.
-#include "container/ZQIdString.h"
-#include "zuvor/ZQZuvorMgr.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibZuvor/zuvor/ZQZuvorMgr.h"
 
 #include <string>
 

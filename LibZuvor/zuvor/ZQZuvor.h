@@ -3,9 +3,9 @@
 // modules and one manager each, and passes every load-time and maintenance
 // stage of the database on to the managers in module order: person,
 // journal, event, prayer, finance, calorie.
-#include "container/ZQIdString.h"
-#include "db/ZQDatabase.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "zuvor/ZQZuvorMgr.h"
+#include "LibZuvor/zuvor/ZQZuvorMgr.h"
 
-#include "base/ZQNotifyItem.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQError.h"
+#include "LibGui/base/ZQNotifyItem.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQError.h"
 
 namespace ZQTarvel {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Base of the zuvor's module managers: one operation per stage that the zuvor
 // database passes on to its modules. The base takes part in none of them.
-#include "log/ZQErrCodes.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <memory>
 #include <ostream>

@@ -1,16 +1,16 @@
 // The zuvor's built-in variables of every object spec, and the default
 // specs of its kinds.
-#include "db/ZQObjectSpec.h"
-#include "db/ZQVarSpec.h"
-#include "log/ZQError.h"
-#include "zuvor/ZQDGroup.h"
-#include "zuvor/ZQDPerson.h"
-#include "zuvor/prayer/ZQDPrayer.h"
-#include "zuvor/ZQEventData.h"
-#include "zuvor/ZQJournalData.h"
-#include "zuvor/ZQPersonData.h"
-#include "zuvor/prayer/ZQPrayerData.h"
-#include "zuvor/ZQZuvor.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQVarSpec.h"
+#include "LibCore/log/ZQError.h"
+#include "LibZuvor/zuvor/ZQDGroup.h"
+#include "LibZuvor/zuvor/ZQDPerson.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayer.h"
+#include "LibZuvor/zuvor/ZQEventData.h"
+#include "LibZuvor/zuvor/ZQJournalData.h"
+#include "LibZuvor/zuvor/ZQPersonData.h"
+#include "LibZuvor/zuvor/prayer/ZQPrayerData.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
 
 #include <memory>
 #include <vector>

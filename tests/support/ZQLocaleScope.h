@@ -1,5 +1,5 @@
 #pragma once
-#include "date/ZQLocale.h"
+#include "LibDate/date/ZQLocale.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // An index record of a cloud folder as the writing host puts it: written at
 // the given time (seconds since 1970) and kept the usual week.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <sstream>
 #include <string>

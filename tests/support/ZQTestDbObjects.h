@@ -2,10 +2,10 @@
 // Stored objects put straight into a database's object list, as a load
 // leaves them (no transaction, no spec applied): for tests and benchmarks
 // that need many objects of a kind quickly.
-#include "date/ZQDateNow.h"
-#include "db/ZQDBContainerBase.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDatabase.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBContainerBase.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDatabase.h"
 
 #include <string>
 #include <vector>

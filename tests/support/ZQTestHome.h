@@ -2,11 +2,11 @@
 // Fixtures of tests that touch the user's folders: a temporary home for the
 // XDG folders, small file helpers, an argument vector that outlives what points
 // into it, and an installed settings store with a user configuration file.
-#include "application/ZQApplication.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "param/ZQParamCmdLine.h"
-#include "param/ZQParamFile.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/param/ZQParamCmdLine.h"
+#include "LibCore/param/ZQParamFile.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -2,10 +2,10 @@
 // The value types that test tables carry in QFETCH, declared once: a
 // declaration must come before a type's first use, and one seen only by some
 // tests (or only through a precompiled header) breaks the others' builds.
-#include "date/ZQDate.h"
-#include "date/ZQDateExp.h"
-#include "date/ZQDateSlot.h"
-#include "object/ZQId.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateExp.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibObject/object/ZQId.h"
 
 #include <QMetaType>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ZQTestSupport.h"
+#include "tests/support/ZQTestSupport.h"
 
 #include <iostream>
 

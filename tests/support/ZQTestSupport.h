@@ -1,6 +1,6 @@
 #pragma once
 // Shared test fixtures.
-#include "log/ZQError.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QString>
 #include <QtTest/QtTest>

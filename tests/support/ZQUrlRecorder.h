@@ -2,7 +2,7 @@
 // A URL opener for tests: it takes every URL and keeps it, so a test sees
 // what would have gone to the desktop. Header only: the support library does
 // not link the library that holds the URL opener.
-#include "base/ZQUrlOpener.h"
+#include "LibGui/base/ZQUrlOpener.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "zuvor/cal/ZQCalCalc.h"
+#include "LibZuvor/zuvor/cal/ZQCalCalc.h"
 
-#include "maths/ZQUnits.h"
+#include "LibCore/maths/ZQUnits.h"
 
 #include <algorithm>
 

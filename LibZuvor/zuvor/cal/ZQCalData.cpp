@@ -1,15 +1,15 @@
-#include "zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQObject.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSerialisationEntry.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlObject.h"
-#include "object/ZQSrlObjectArray.h"
-#include "object/ZQSrlValue.h"
-#include "zuvor/ZQAdoptPlain.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSerialisationEntry.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlObject.h"
+#include "LibObject/object/ZQSrlObjectArray.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibZuvor/zuvor/ZQAdoptPlain.h"
 
 #include <typeinfo>
 

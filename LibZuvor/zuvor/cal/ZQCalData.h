@@ -4,21 +4,21 @@
 // objects (targets, meal slots, foods and exercises, records, measurements).
 // It is no stored object: the profile and settings are tagged values among
 // the zuvor's own entries, and the containers' objects belong to the zuvor.
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
-#include "db/ZQDBContainer.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/cal/ZQDCalAchievement.h"
-#include "zuvor/cal/ZQDCalFast.h"
-#include "zuvor/cal/ZQDCalPage.h"
-#include "zuvor/cal/ZQDCalTarget.h"
-#include "zuvor/cal/ZQDCalValue.h"
-#include "zuvor/cal/ZQDInput.h"
-#include "zuvor/cal/ZQDMeal.h"
-#include "zuvor/cal/ZQDMeasurement.h"
-#include "zuvor/cal/ZQDRecord.h"
-#include "zuvor/cal/ZQDTracker.h"
-#include "zuvor/cal/ZQDWeightGoal.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibZuvor/zuvor/cal/ZQDCalAchievement.h"
+#include "LibZuvor/zuvor/cal/ZQDCalFast.h"
+#include "LibZuvor/zuvor/cal/ZQDCalPage.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDCalValue.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
+#include "LibZuvor/zuvor/cal/ZQDMeasurement.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
+#include "LibZuvor/zuvor/cal/ZQDTracker.h"
+#include "LibZuvor/zuvor/cal/ZQDWeightGoal.h"
 
 #include <istream>
 #include <memory>

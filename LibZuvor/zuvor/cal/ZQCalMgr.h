@@ -5,12 +5,12 @@
 // gathers the module's reminders at the refresh and reminder stages, and
 // takes the settings of another zuvor; its other stages are still the base's.
 // It also offers the operations of the calorie screens.
-#include "container/ZQIdString.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDuration.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/ZQZuvorMgr.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibZuvor/zuvor/ZQZuvorMgr.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,12 +1,12 @@
 // The calorie manager's merging and deleting: the records that name an input
 // or a meal slot are rewired before it goes, so that none loses its meaning.
-#include "zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDInput.h"
-#include "zuvor/cal/ZQDMeal.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 namespace ZQTarvel {
 

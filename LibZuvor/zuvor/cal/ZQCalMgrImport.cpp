@@ -1,16 +1,16 @@
 // The calorie manager's import of foods and exercises from CSV files, and
 // the look-ups of inputs by category and external id.
-#include "zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 
-#include "date/ZQLocale.h"
-#include "log/ZQError.h"
-#include "maths/ZQUnits.h"
-#include "textstr/ZQText.h"
-#include "thread/ZQThread.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDCalValue.h"
-#include "zuvor/cal/ZQDInput.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/maths/ZQUnits.h"
+#include "LibCore/textstr/ZQText.h"
+#include "LibComms/thread/ZQThread.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDCalValue.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
 
 #include <algorithm>
 #include <fstream>

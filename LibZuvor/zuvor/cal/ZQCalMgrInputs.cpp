@@ -1,13 +1,13 @@
 // The calorie manager's operations on foods and exercises for their screens:
 // copies from another zuvor, serving changes, tidying and suggestions.
-#include "zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDCalTarget.h"
-#include "zuvor/cal/ZQDInput.h"
-#include "zuvor/cal/ZQDInputLink.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
+#include "LibZuvor/zuvor/cal/ZQDInputLink.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,16 +1,16 @@
 // The calorie manager's meal planning: records and measurements at their
 // slots, copies of inputs and records, and the tracker's categories.
-#include "zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDCalTarget.h"
-#include "zuvor/cal/ZQDInput.h"
-#include "zuvor/cal/ZQDMeal.h"
-#include "zuvor/cal/ZQDMeasurement.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
+#include "LibZuvor/zuvor/cal/ZQDMeasurement.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 // The calorie manager's index of records by day, for the passes that total
 // many ranges at once.
-#include "zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 #include <algorithm>
 

@@ -1,17 +1,17 @@
 // The calorie manager's refresh pass, the day page it rebuilds, and the
 // quantities it proposes from the records.
-#include "zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 
-#include "date/ZQDateNow.h"
-#include "log/ZQError.h"
-#include "maths/ZQSequenceSet.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDCalPage.h"
-#include "zuvor/cal/ZQDCalTarget.h"
-#include "zuvor/cal/ZQDInput.h"
-#include "zuvor/cal/ZQDInputLink.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/maths/ZQSequenceSet.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDCalPage.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
+#include "LibZuvor/zuvor/cal/ZQDInputLink.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 namespace ZQTarvel {
 

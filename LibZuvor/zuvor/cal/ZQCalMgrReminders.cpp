@@ -1,17 +1,17 @@
 // The calorie manager's reminders and the questions on missing records that
 // the day page shares with them.
-#include "zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 
-#include "base/ZQNotifyItem.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateZone.h"
-#include "maths/ZQUnits.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDCalTarget.h"
-#include "zuvor/cal/ZQDInput.h"
-#include "zuvor/cal/ZQDMeal.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "LibGui/base/ZQNotifyItem.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibCore/maths/ZQUnits.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 #include <cmath>
 #include <vector>

@@ -1,16 +1,16 @@
 // The calorie manager's load-time passes: the repair that brings derived
 // data back in step with the stored objects, the days from which a meal
 // slot's records are complete, and the settings taken from another zuvor.
-#include "zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateZone.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDMeal.h"
-#include "zuvor/cal/ZQDMeasurement.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
+#include "LibZuvor/zuvor/cal/ZQDMeasurement.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 // The calorie manager's operations for the profile and settings screens.
-#include "zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDCalAchievement.h"
-#include "zuvor/cal/ZQDCalPage.h"
-#include "zuvor/cal/ZQDCalTarget.h"
-#include "zuvor/cal/ZQDCalValue.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDCalAchievement.h"
+#include "LibZuvor/zuvor/cal/ZQDCalPage.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDCalValue.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The cell colours of the calorie pages: a value against its band.
-#include "markup/ZQColour.h"
+#include "LibMarkup/markup/ZQColour.h"
 
 namespace ZQTarvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A waiting instruction, read from a file, to give a target a ranking. The
 // holder keeps them until the manager applies them; this program makes none.
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <ostream>
 #include <string>

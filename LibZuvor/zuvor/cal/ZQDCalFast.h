@@ -4,8 +4,8 @@
 // so that the balancing period's total stays the same. The plan turns that
 // into two factors for the day allowances and asks for a weekly review. A
 // plain value embedded in the calorie holder; the setters mark nothing.
-#include "date/ZQDate.h"
-#include "object/ZQObject.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <ostream>
 #include <string>

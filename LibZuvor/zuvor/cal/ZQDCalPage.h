@@ -3,10 +3,10 @@
 // per target with its total, bounds and what remains, the day's meal and
 // exercise slots with their record lines, and the day's measurements. It is
 // rebuilt on demand and never stored.
-#include "base/ZQTableEntry.h"
-#include "date/ZQDate.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/cal/ZQDCalPageGroup.h"
+#include "LibGui/base/ZQTableEntry.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibZuvor/zuvor/cal/ZQDCalPageGroup.h"
 
 #include <ostream>
 #include <string>

@@ -1,14 +1,14 @@
-#include "zuvor/cal/ZQDCalPageEntry.h"
+#include "LibZuvor/zuvor/cal/ZQDCalPageEntry.h"
 
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "maths/ZQUnits.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalMgr.h"
-#include "zuvor/cal/ZQDCalTarget.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/maths/ZQUnits.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 namespace ZQTarvel {
 

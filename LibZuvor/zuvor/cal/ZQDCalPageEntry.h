@@ -1,7 +1,7 @@
 #pragma once
 // One record line of the day page: the record's name, quantity, plan state
 // and its value for every target. Computed by the page, never stored.
-#include "ptrarray/ZQPtrArray.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 #include <string>

@@ -1,14 +1,14 @@
-#include "zuvor/cal/ZQDCalPageGroup.h"
+#include "LibZuvor/zuvor/cal/ZQDCalPageGroup.h"
 
-#include "date/ZQDateSlot.h"
-#include "log/ZQDump.h"
-#include "maths/ZQUnits.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalMgr.h"
-#include "zuvor/cal/ZQCalPageColours.h"
-#include "zuvor/cal/ZQDCalTarget.h"
-#include "zuvor/cal/ZQDMeal.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/maths/ZQUnits.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQCalPageColours.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 namespace ZQTarvel {
 

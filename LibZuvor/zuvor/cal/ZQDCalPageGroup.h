@@ -1,9 +1,9 @@
 #pragma once
 // One meal or exercise slot of the day page: the slot's name cell, its record
 // lines and their totals per target. Computed by the page, never stored.
-#include "base/ZQTableEntry.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/cal/ZQDCalPageEntry.h"
+#include "LibGui/base/ZQTableEntry.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibZuvor/zuvor/cal/ZQDCalPageEntry.h"
 
 #include <ostream>
 #include <string>

@@ -3,10 +3,10 @@
 // bounds per day, the period the bounds are judged over, which records count
 // towards it (foods, exercises, narrowed by input categories), its place in
 // the list of targets and a few display settings.
-#include "container/ZQIdString.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "db/ZQDBObject.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDatabase/db/ZQDBObject.h"
 
 #include <string>
 #include <vector>

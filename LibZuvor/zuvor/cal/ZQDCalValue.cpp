@@ -1,6 +1,6 @@
-#include "zuvor/cal/ZQDCalValue.h"
+#include "LibZuvor/zuvor/cal/ZQDCalValue.h"
 
-#include "log/ZQDump.h"
+#include "LibCore/log/ZQDump.h"
 
 namespace ZQTarvel {
 

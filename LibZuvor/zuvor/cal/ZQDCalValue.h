@@ -2,7 +2,7 @@
 // One quantity the calorie module can track: its code, its name, the units
 // kind its values belong to and the unit they are shown in by default.
 // Values of a kind are held in the base unit of its units kind.
-#include "maths/ZQUnits.h"
+#include "LibCore/maths/ZQUnits.h"
 
 #include <ostream>
 #include <string>

@@ -2,12 +2,12 @@
 // One food or exercise: its serving, its amount of every target per serving
 // and, for a recipe, its ingredients. Totals with the ingredients, ratings and
 // the recency score are worked out by the manager and never stored.
-#include "container/ZQIdString.h"
-#include "date/ZQDate.h"
-#include "db/ZQDBObject.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/cal/ZQDInputLink.h"
-#include "zuvor/cal/ZQDInputTarget.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibZuvor/zuvor/cal/ZQDInputLink.h"
+#include "LibZuvor/zuvor/cal/ZQDInputTarget.h"
 
 #include <ostream>
 #include <string>

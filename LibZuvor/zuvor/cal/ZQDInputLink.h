@@ -2,7 +2,7 @@
 // A recipe ingredient of a food: another input by id, the amount of it in
 // that input's serving units, and the units text the amount was given in.
 // Not a stored object: its input owns it and stamps itself for its changes.
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <ostream>
 #include <string>

@@ -1,11 +1,11 @@
-#include "zuvor/cal/ZQDInputTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDInputTarget.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "zuvor/cal/ZQCalVersion.h"
-#include "zuvor/cal/ZQSrlCalNumber.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibZuvor/zuvor/cal/ZQCalVersion.h"
+#include "LibZuvor/zuvor/cal/ZQSrlCalNumber.h"
 
 namespace ZQTarvel {
 

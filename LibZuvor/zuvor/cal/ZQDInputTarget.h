@@ -3,7 +3,7 @@
 // recipe's ingredients and the rating of a serving are worked out by the
 // manager's refresh and never stored. Not a stored object: its input owns it
 // and stamps itself for its changes.
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <ostream>
 #include <string>

@@ -1,15 +1,15 @@
-#include "zuvor/cal/ZQDMeal.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "zuvor/ZQZuvor.h"
-#include "db/ZQDBSetField.h"
-#include "zuvor/cal/ZQCalMgr.h"
-#include "zuvor/cal/ZQDCalTarget.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibDatabase/db/ZQDBSetField.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
 
 namespace ZQTarvel {
 

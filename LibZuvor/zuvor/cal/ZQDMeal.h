@@ -4,9 +4,9 @@
 // usual time of day, a reminder time, whether records are expected at it or
 // take the current moment, the input category its choices are limited to and
 // the latest date up to which it counts as filled.
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
-#include "db/ZQDBObject.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDatabase/db/ZQDBObject.h"
 
 #include <string>
 

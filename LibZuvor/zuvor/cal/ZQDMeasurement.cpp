@@ -1,11 +1,11 @@
-#include "zuvor/cal/ZQDMeasurement.h"
+#include "LibZuvor/zuvor/cal/ZQDMeasurement.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "db/ZQDBSetField.h"
-#include "zuvor/cal/ZQSrlCalNumber.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibDatabase/db/ZQDBSetField.h"
+#include "LibZuvor/zuvor/cal/ZQSrlCalNumber.h"
 
 namespace ZQTarvel {
 

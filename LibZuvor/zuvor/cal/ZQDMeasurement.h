@@ -2,7 +2,7 @@
 // One value of a target measured at one moment (a weight, a day's steps), a
 // dated entry whose time slot starts and ends at that moment. The value is
 // held in the base unit of the target's units kind.
-#include "zuvor/ZQDEntry.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
-#include "zuvor/cal/ZQDRecord.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
-#include "db/ZQDBSetField.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlObjectArray.h"
-#include "object/ZQSrlValue.h"
-#include "zuvor/cal/ZQSrlCalNumber.h"
+#include "LibDatabase/db/ZQDBSetField.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlObjectArray.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibZuvor/zuvor/cal/ZQSrlCalNumber.h"
 
 #include <cmath>
 #include <memory>

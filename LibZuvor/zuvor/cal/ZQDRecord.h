@@ -2,9 +2,9 @@
 // One eaten food or done exercise: the input by id or a one-off copy of its
 // own, how many servings, at which moment (the entry's time slot, start and
 // end the same) and in which meal slot.
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/ZQDEntry.h"
-#include "zuvor/cal/ZQDInput.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
 
 #include <string>
 

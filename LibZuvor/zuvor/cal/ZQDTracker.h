@@ -3,7 +3,7 @@
 // figures it records, and where the day's total energy comes from. A plain
 // value embedded in the calorie holder; the setters check nothing and
 // sanitise makes the settings agree.
-#include "object/ZQObject.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <ostream>
 #include <string>

@@ -4,9 +4,9 @@
 // may take to make up, and the plan itself, dated steps of planned weights a
 // week apart. Weights are grams, rates grams per day. A plain value embedded
 // in the calorie holder.
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
-#include "object/ZQObject.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibObject/object/ZQObject.h"
 
 #include <ostream>
 #include <string>

@@ -1,16 +1,16 @@
-#include "zuvor/cal/ZQNuttab.h"
+#include "LibZuvor/zuvor/cal/ZQNuttab.h"
 
-#include "application/ZQApplication.h"
-#include "log/ZQDump.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "maths/ZQUnits.h"
-#include "textstr/ZQText.h"
-#include "thread/ZQMutexLocker.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQCalMgr.h"
-#include "zuvor/cal/ZQDCalTarget.h"
-#include "zuvor/cal/ZQDInput.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/maths/ZQUnits.h"
+#include "LibCore/textstr/ZQText.h"
+#include "LibComms/thread/ZQMutexLocker.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

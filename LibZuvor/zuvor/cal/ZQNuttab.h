@@ -4,9 +4,9 @@
 // ("NUTTABFood.txt" and "NUTTABVals.txt") or from the user's CSV food file.
 // Only the loaded flag is shared; the foods are read on the main thread
 // once load_status has answered ZQErrC_ok.
-#include "thread/ZQMutex.h"
-#include "thread/ZQThread.h"
-#include "zuvor/ZQZuvor.h"
+#include "LibComms/thread/ZQMutex.h"
+#include "LibComms/thread/ZQThread.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
 
 #include <ostream>
 #include <string>

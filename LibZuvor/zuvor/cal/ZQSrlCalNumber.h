@@ -2,7 +2,7 @@
 // A double member of the calorie objects, written in the stream's general
 // form with six significant digits as their stored files have it. With a
 // default, a value equal to it writes nothing and a missing entry reads as it.
-#include "object/ZQSrl.h"
+#include "LibObject/object/ZQSrl.h"
 
 #include <iomanip>
 

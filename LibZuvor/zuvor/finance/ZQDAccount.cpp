@@ -1,12 +1,12 @@
-#include "zuvor/finance/ZQDAccount.h"
+#include "LibZuvor/zuvor/finance/ZQDAccount.h"
 
-#include "db/ZQDBSetField.h"
+#include "LibDatabase/db/ZQDBSetField.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "zuvor/finance/ZQFinanceSrl.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceSrl.h"
 
 namespace ZQTarvel {
 

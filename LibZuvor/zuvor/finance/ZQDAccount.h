@@ -4,8 +4,8 @@
 // and ahead its statement reaches) are stored; its transaction-set part
 // carries the running balance, the cleared and the upcoming totals, which
 // are computed and never stored.
-#include "db/ZQDBObject.h"
-#include "zuvor/finance/ZQDTransactionSet.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibZuvor/zuvor/finance/ZQDTransactionSet.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // closed flag, repeating interval and its start, limit, statement order and
 // ranges) are stored; the current interval, the amount booked in it and the
 // monitoring state are worked out by update_interval and never stored.
-#include "db/ZQDBObject.h"
-#include "zuvor/finance/ZQDTransactionSet.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibZuvor/zuvor/finance/ZQDTransactionSet.h"
 
 #include <string>
 

@@ -1,16 +1,16 @@
-#include "zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
 
-#include "db/ZQDBSetField.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "zuvor/finance/ZQFinanceSrl.h"
-#include "textstr/ZQText.h"
+#include "LibDatabase/db/ZQDBSetField.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceSrl.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 // a paid flag, a type letter and a repeat rule. The entry part gives it its
 // description (the summary), its note (the details) and its date (the start
 // of the time slot).
-#include "date/ZQDateRepeat.h"
-#include "date/ZQDateSlot.h"
-#include "zuvor/ZQDEntry.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
 
 #include <string>
 #include <vector>

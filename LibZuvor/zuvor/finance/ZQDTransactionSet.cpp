@@ -1,12 +1,12 @@
-#include "zuvor/finance/ZQDTransactionSet.h"
+#include "LibZuvor/zuvor/finance/ZQDTransactionSet.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateText.h"
-#include "date/ZQDuration.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "zuvor/finance/ZQDTransaction.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
 
 namespace ZQTarvel {
 

@@ -5,9 +5,9 @@
 // keeps a stable part in front: what starts before the earliest transaction
 // not yet locked for the owner stays in place and in order from refresh to
 // refresh, and only the rest is rebuilt and sorted.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <ostream>
 #include <string>

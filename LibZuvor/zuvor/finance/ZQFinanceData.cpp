@@ -1,13 +1,13 @@
-#include "zuvor/finance/ZQFinanceData.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceData.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "param/ZQParam.h"
-#include "textstr/ZQText.h"
-#include "zuvor/ZQAdoptPlain.h"
-#include "zuvor/ZQZuvor.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/textstr/ZQText.h"
+#include "LibZuvor/zuvor/ZQAdoptPlain.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
 
 namespace ZQTarvel {
 

@@ -2,10 +2,10 @@
 // The finance module's objects under the zuvor: accounts, budgets and
 // transactions, indexed in that order; and the module's view settings,
 // which start from the user settings and are kept in the data file.
-#include "db/ZQDBContainer.h"
-#include "zuvor/finance/ZQDAccount.h"
-#include "zuvor/finance/ZQDBudget.h"
-#include "zuvor/finance/ZQDTransaction.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibZuvor/zuvor/finance/ZQDAccount.h"
+#include "LibZuvor/zuvor/finance/ZQDBudget.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
 
 #include <cstdint>
 #include <istream>

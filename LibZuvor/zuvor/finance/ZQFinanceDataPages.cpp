@@ -1,15 +1,15 @@
 // The finance pages beside a statement and a selected transaction, and the
 // actions on selected transactions.
-#include "zuvor/finance/ZQFinanceData.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceData.h"
 
-#include "html/ZQHtmlRenderer.h"
-#include "log/ZQErrCodes.h"
-#include "markup/ZQMarkupPage.h"
-#include "markup/ZQMarkupParagraph.h"
-#include "markup/ZQMarkupTable.h"
-#include "object/ZQIdList.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/finance/ZQFinanceMgr.h"
+#include "LibMarkup/html/ZQHtmlRenderer.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibMarkup/markup/ZQMarkupPage.h"
+#include "LibMarkup/markup/ZQMarkupParagraph.h"
+#include "LibMarkup/markup/ZQMarkupTable.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
 #include <vector>
 

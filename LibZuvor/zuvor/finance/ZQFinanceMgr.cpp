@@ -1,15 +1,15 @@
-#include "zuvor/finance/ZQFinanceMgr.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
-#include "date/ZQDateNow.h"
-#include "date/ZQLocale.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "textstr/ZQText.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/finance/ZQDAccount.h"
-#include "zuvor/finance/ZQDBudget.h"
-#include "zuvor/finance/ZQDTransaction.h"
-#include "zuvor/finance/ZQFinanceData.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/textstr/ZQText.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/finance/ZQDAccount.h"
+#include "LibZuvor/zuvor/finance/ZQDBudget.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceData.h"
 
 #include <algorithm>
 #include <cmath>

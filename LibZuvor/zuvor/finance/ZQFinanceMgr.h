@@ -3,9 +3,9 @@
 // new accounts, budgets and transactions, finds them, keeps the module's
 // view settings, and answers totals, searches and checks over all
 // transactions. Its own transaction-set part holds every transaction.
-#include "object/ZQIdList.h"
-#include "zuvor/ZQZuvorMgr.h"
-#include "zuvor/finance/ZQDTransactionSet.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibZuvor/zuvor/ZQZuvorMgr.h"
+#include "LibZuvor/zuvor/finance/ZQDTransactionSet.h"
 
 #include <string>
 #include <vector>

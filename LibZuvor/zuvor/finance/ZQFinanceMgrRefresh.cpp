@@ -1,19 +1,19 @@
 // The finance manager's refresh: rolling repeats forward, removing duplicated
 // copies, the balances over the breakdown period, expansion, paying bills and
 // the reminders.
-#include "zuvor/finance/ZQFinanceMgr.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
-#include "base/ZQNotifyItem.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateText.h"
-#include "date/ZQDuration.h"
-#include "log/ZQError.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/finance/ZQDAccount.h"
-#include "zuvor/finance/ZQDBudget.h"
-#include "zuvor/finance/ZQDTransaction.h"
-#include "zuvor/finance/ZQFinanceData.h"
+#include "LibGui/base/ZQNotifyItem.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQError.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/finance/ZQDAccount.h"
+#include "LibZuvor/zuvor/finance/ZQDBudget.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceData.h"
 
 #include <cmath>
 #include <map>

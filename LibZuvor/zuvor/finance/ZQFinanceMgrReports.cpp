@@ -1,23 +1,23 @@
 // The finance manager's reports: the query behind an account's or budget's
 // table of totals per period, the yearly and monthly summary page, and the
 // suggestions while a transaction is typed.
-#include "zuvor/finance/ZQFinanceMgr.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
-#include "date/ZQDateDetails.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateText.h"
-#include "date/ZQDuration.h"
-#include "db/ZQQueryResult.h"
-#include "html/ZQHtmlRenderer.h"
-#include "log/ZQError.h"
-#include "markup/ZQMarkupPage.h"
-#include "markup/ZQMarkupParagraph.h"
-#include "markup/ZQMarkupTable.h"
-#include "maths/ZQRecentSet.h"
-#include "textstr/ZQText.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/finance/ZQDTransaction.h"
-#include "zuvor/finance/ZQFinanceQuery.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDatabase/db/ZQQueryResult.h"
+#include "LibMarkup/html/ZQHtmlRenderer.h"
+#include "LibCore/log/ZQError.h"
+#include "LibMarkup/markup/ZQMarkupPage.h"
+#include "LibMarkup/markup/ZQMarkupParagraph.h"
+#include "LibMarkup/markup/ZQMarkupTable.h"
+#include "LibCore/maths/ZQRecentSet.h"
+#include "LibCore/textstr/ZQText.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceQuery.h"
 
 #include <algorithm>
 

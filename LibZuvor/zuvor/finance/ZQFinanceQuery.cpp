@@ -1,15 +1,15 @@
-#include "zuvor/finance/ZQFinanceQuery.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceQuery.h"
 
-#include "date/ZQDuration.h"
-#include "db/ZQQueryCond.h"
-#include "db/ZQUpdateCounter.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/finance/ZQDAccount.h"
-#include "zuvor/finance/ZQDBudget.h"
-#include "zuvor/finance/ZQDTransaction.h"
-#include "zuvor/finance/ZQFinanceMgr.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDatabase/db/ZQQueryCond.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/finance/ZQDAccount.h"
+#include "LibZuvor/zuvor/finance/ZQDBudget.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
 #include <algorithm>
 

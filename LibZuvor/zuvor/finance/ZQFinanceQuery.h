@@ -3,8 +3,8 @@
 // a field may name an account's or a budget's name, its net amount over the
 // field's date range, or the outflow or inflow part of that amount; a row of
 // any other object stands for the whole module.
-#include "db/ZQQuery.h"
-#include "ptrarray/ZQPtrArray.h"
+#include "LibDatabase/db/ZQQuery.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <cstdint>
 #include <ostream>

@@ -2,7 +2,7 @@
 // How the finance records read their members: only a severe failure of a
 // member ends the routine; a lesser one is annotated and the next member is
 // still handled.
-#include "log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 namespace ZQTarvel {
 

@@ -2,12 +2,12 @@
 // One prayer point of the prayer list: a dated item for a person, with its
 // prayer type, its own schedule, its updates and events, and the bookkeeping
 // of the daily selection.
-#include "db/ZQDBContainer.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/ZQDEntry.h"
-#include "zuvor/ZQDEvent.h"
-#include "zuvor/ZQDJournal.h"
-#include "zuvor/prayer/ZQDPrayerSchedule.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibZuvor/zuvor/ZQDEntry.h"
+#include "LibZuvor/zuvor/ZQDEvent.h"
+#include "LibZuvor/zuvor/ZQDJournal.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerSchedule.h"
 
 #include <string>
 #include <vector>

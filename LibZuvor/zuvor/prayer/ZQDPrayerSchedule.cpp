@@ -1,12 +1,12 @@
-#include "zuvor/prayer/ZQDPrayerSchedule.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerSchedule.h"
 
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "textstr/ZQText.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
 #include <cmath>

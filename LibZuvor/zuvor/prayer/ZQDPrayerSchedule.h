@@ -2,10 +2,10 @@
 // How often a prayer comes up again: an urgency in days with its change per
 // prayer, or a repeat rule. A plain value embedded in prayers, prayer types
 // and groups, stored as an object block of its owner.
-#include "date/ZQDate.h"
-#include "date/ZQDateRepeat.h"
-#include "date/ZQRepeatConfig.h"
-#include "object/ZQObject.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQRepeatConfig.h"
+#include "LibObject/object/ZQObject.h"
 
 namespace ZQTarvel {
 

@@ -1,12 +1,12 @@
-#include "zuvor/prayer/ZQDPrayerShortcut.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerShortcut.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQId.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlObject.h"
-#include "object/ZQSrlValue.h"
-#include "db/ZQDBSetField.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlObject.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibDatabase/db/ZQDBSetField.h"
 
 namespace ZQTarvel {
 

@@ -2,9 +2,9 @@
 // A named one-click action on a prayer: another type, a change of urgency or
 // schedule, today's manual choice, a prayer count, a focus period, a contact
 // mark, and what the prayer view does next.
-#include "container/ZQIdString.h"
-#include "db/ZQDBObject.h"
-#include "zuvor/prayer/ZQDPrayerSchedule.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerSchedule.h"
 
 #include <cstdint>
 #include <string>

@@ -1,14 +1,14 @@
-#include "zuvor/prayer/ZQDPrayerType.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerType.h"
 
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlObject.h"
-#include "object/ZQSrlValue.h"
-#include "object/ZQSrlValueVector.h"
-#include "db/ZQDBSetField.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlObject.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibObject/object/ZQSrlValueVector.h"
+#include "LibDatabase/db/ZQDBSetField.h"
 
 #include <algorithm>
 

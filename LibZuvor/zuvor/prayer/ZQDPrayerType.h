@@ -3,10 +3,10 @@
 // of its prayers the daily selection picks for prayer and for review, the
 // score at which they are due, the shortcuts they offer and the time of day
 // of the type's reminder.
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
-#include "db/ZQDBObject.h"
-#include "zuvor/prayer/ZQDPrayerSchedule.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerSchedule.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,12 @@
-#include "zuvor/prayer/ZQPrayerData.h"
+#include "LibZuvor/zuvor/prayer/ZQPrayerData.h"
 
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValue.h"
-#include "zuvor/ZQAdoptPlain.h"
-#include "zuvor/ZQZuvor.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValue.h"
+#include "LibZuvor/zuvor/ZQAdoptPlain.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
 
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
 
 #include <sstream>
 #include <typeinfo>

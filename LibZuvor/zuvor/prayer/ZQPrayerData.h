@@ -1,10 +1,10 @@
 #pragma once
 // The prayer module's objects under the zuvor: prayers, prayer types and
 // shortcuts, indexed in that order, and the prayer settings of the data file.
-#include "db/ZQDBContainer.h"
-#include "zuvor/prayer/ZQDPrayer.h"
-#include "zuvor/prayer/ZQDPrayerShortcut.h"
-#include "zuvor/prayer/ZQDPrayerType.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayer.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerShortcut.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerType.h"
 
 #include <istream>
 #include <memory>

@@ -4,9 +4,9 @@
 // applies and describes shortcuts, gathers the module's reminders and writes
 // a prayer's whole text. Files older than version 10 get their embedded
 // updates turned into update entries and the zuvor's default entry-type specs.
-#include "container/ZQIdString.h"
-#include "object/ZQIdList.h"
-#include "zuvor/ZQZuvorMgr.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibZuvor/zuvor/ZQZuvorMgr.h"
 
 #include <string>
 

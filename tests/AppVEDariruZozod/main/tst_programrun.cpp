@@ -1,4 +1,4 @@
-#include "ZQTestHome.h"
+#include "tests/support/ZQTestHome.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,12 +1,12 @@
 #pragma once
 // Shared steps of the calendar dialog tests: a zuvor with time types, the
 // answer of a message box that a dialog puts up, and the dialogs' pictures.
-#include "ScreenTestZuvor.h"
+#include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
 
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "db/ZQDBIndex.h"
-#include "db/ZQDBTransaction.h"
-#include "qt/ZQMessageBoxQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "LibDatabase/db/ZQDBIndex.h"
+#include "LibDatabase/db/ZQDBTransaction.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,13 +2,13 @@
 // Steps of the entry editor's tests: a zuvor in a data file of a temporary
 // home, the editor opened on an entry by title, the editor of one entry
 // driven once it is the modal window, and the answers to its questions.
-#include "../zuvor/ActionTestZuvor.h"
-#include "DayTypeDialogTest.h"
-#include "db/ZQObjectSpec.h"
-#include "qt/ZQDEntryEditDetailsQt.h"
-#include "qt/ZQSlotQt.h"
-#include "qt/ZuvorEntryQt.h"
-#include "qt/ZuvorQtData.h"
+#include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
+#include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibZuvor/qt/ZQDEntryEditDetailsQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
+#include "AppVEDariruZozod/qt/ZuvorEntryQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
 
 #include <QPointer>
 #include <QTabWidget>

@@ -1,8 +1,8 @@
 #pragma once
 // Commands for the entries of the screen test zuvor: items of the command
 // text as "title,command", the first `run` of them marked as run.
-#include "zuvor/EntryCommand.h"
-#include "zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/EntryCommand.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <string>
 

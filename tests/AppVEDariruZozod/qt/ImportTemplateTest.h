@@ -3,16 +3,16 @@
 // into ("Alpha" and "Beta", both "ImportProject" entries, which hold
 // "ImportTask" entries), the templates it starts with committed as "Setup",
 // and the error dialog's reports recorded rather than shown.
-#include "DayTypeDialogTest.h"
-#include "ZQTestSupport.h"
-#include "db/ZQObjectSpec.h"
-#include "log/ZQError.h"
-#include "qt/ZuvorQtData.h"
-#include "zuvor/ImportTasks.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorDisplay.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorImport.h"
+#include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/zuvor/ImportTasks.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorImport.h"
 
 #include <QTemporaryDir>
 #include <QtTest/QtTest>

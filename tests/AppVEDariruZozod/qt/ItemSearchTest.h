@@ -1,11 +1,11 @@
 #pragma once
 // Steps of the entry picker's tests: the picker found once it is the modal
 // window, its rows clicked, its bar pressed, and its answers as a caller gets them.
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "qt/ItemSearchQt.h"
-#include "qt/ZQButtonQt.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZuvorTreeQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "AppVEDariruZozod/qt/ItemSearchQt.h"
+#include "LibGui/qt/ZQButtonQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "AppVEDariruZozod/qt/ZuvorTreeQt.h"
 
 #include <QLabel>
 #include <QtTest/QtTest>

@@ -4,11 +4,11 @@
 // Bob, and entries of every kind. "Project Alpha" groups a task of Ann's, a
 // finished task, an appointment of Bob's and the sub-project "Later", whose
 // only task cannot start before July.
-#include "../zuvor/DisplayTestZuvor.h"
-#include "zuvor/EntryBaseline.h"
-#include "zuvor/EntrySpent.h"
+#include "tests/AppVEDariruZozod/zuvor/DisplayTestZuvor.h"
+#include "AppVEDariruZozod/zuvor/EntryBaseline.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
 
-#include "../../LibGui/qt/ZQScreenShot.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
 
 #include <QIcon>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Runs the welcome dialog over a parent the way the main window's start
 // does, with a step that plays the user, and tells what it saw and answered.
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "qt/WelcomeQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "AppVEDariruZozod/qt/WelcomeQt.h"
 
 #include <QLabel>
 #include <QLineEdit>

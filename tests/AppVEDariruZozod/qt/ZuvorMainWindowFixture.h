@@ -1,16 +1,16 @@
 #pragma once
 // A started main window on a fresh data file with an owner, Ann, and three
 // tasks of two hours: "Design the hull", "Order the timber" and "Launch".
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../zuvor/PlannerTestClock.h"
-#include "../zuvor/PlannerTestDb.h"
-#include "base/ZQNotifyScheme.h"
-#include "application/ZQApplication.h"
-#include "param/ZQParam.h"
-#include "qt/ZQDBClipboardQt.h"
-#include "qt/ZuvorMainQt.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "LibGui/base/ZQNotifyScheme.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibDatabase/qt/ZQDBClipboardQt.h"
+#include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 // The entry tree as the main window shows it, over the screen tests' zuvor.
-#include "ScreenTestZuvor.h"
-#include "qt/ZuvorQtData.h"
-#include "qt/ZuvorTreeQt.h"
+#include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/qt/ZuvorTreeQt.h"
 
 #include <QTreeWidgetItemIterator>
 #include <QtTest/QtTest>

@@ -1,11 +1,11 @@
-#include "../zuvor/ActionTestZuvor.h"
-#include "DayTypeDialogTest.h"
-#include "db/ZQVariable.h"
-#include "qt/AdjustCompleteQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQSlotQt.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntrySpent.h"
+#include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
+#include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "AppVEDariruZozod/qt/AdjustCompleteQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
 
 #include <QTimer>
 #include <QtTest/QtTest>

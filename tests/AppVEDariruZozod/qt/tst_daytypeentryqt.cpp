@@ -1,9 +1,9 @@
-#include "DayTypeDialogTest.h"
-#include "ZQTestSupport.h"
-#include "qt/DayTypeEntryQt.h"
-#include "qt/ZQComboBoxQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "zuvor/DayType.h"
+#include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
+#include "tests/support/ZQTestSupport.h"
+#include "AppVEDariruZozod/qt/DayTypeEntryQt.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "AppVEDariruZozod/zuvor/DayType.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

@@ -1,10 +1,10 @@
-#include "EntryPaneTest.h"
-#include "ScreenTestZuvor.h"
-#include "ZQTestSupport.h"
-#include "qt/EntryCommandQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQTreeWidgetQt.h"
-#include "zuvor/Zuvor.h"
+#include "tests/AppVEDariruZozod/qt/EntryPaneTest.h"
+#include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
+#include "tests/support/ZQTestSupport.h"
+#include "AppVEDariruZozod/qt/EntryCommandQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <QSignalSpy>
 #include <QtTest/QtTest>

@@ -1,7 +1,7 @@
-#include "ImportTemplateTest.h"
-#include "qt/ImportListQt.h"
-#include "qt/ImportTasksQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/AppVEDariruZozod/qt/ImportTemplateTest.h"
+#include "AppVEDariruZozod/qt/ImportListQt.h"
+#include "AppVEDariruZozod/qt/ImportTasksQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "ImportTemplateTest.h"
-#include "ItemSearchTest.h"
-#include "application/ZQApplication.h"
-#include "qt/ImportTasksQt.h"
-#include "qt/ZQComboBoxQt.h"
-#include "qt/ZQFileSelectQt.h"
-#include "qt/ZQLineEditQt.h"
+#include "tests/AppVEDariruZozod/qt/ImportTemplateTest.h"
+#include "tests/AppVEDariruZozod/qt/ItemSearchTest.h"
+#include "LibCore/application/ZQApplication.h"
+#include "AppVEDariruZozod/qt/ImportTasksQt.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "ItemSearchTest.h"
-#include "ScreenTestZuvor.h"
-#include "qt/ZuvorQtData.h"
-#include "zuvor/ZuvorDisplay.h"
+#include "tests/AppVEDariruZozod/qt/ItemSearchTest.h"
+#include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
 
 #include <QTextBrowser>
 #include <QtTest/QtTest>

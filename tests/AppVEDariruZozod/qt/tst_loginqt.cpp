@@ -1,12 +1,12 @@
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../zuvor/PlannerTestDb.h"
-#include "ScreenTestZuvor.h"
-#include "ZQTestSupport.h"
-#include "qt/LoginQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQSlotQt.h"
-#include "zuvor/Resource.h"
-#include "zuvor/Zuvor.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
+#include "tests/support/ZQTestSupport.h"
+#include "AppVEDariruZozod/qt/LoginQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,13 +1,13 @@
-#include "ScreenTestZuvor.h"
-#include "ZQTestSupport.h"
-#include "qt/SummaryPageQt.h"
-#include "qt/TaskListQt.h"
-#include "qt/ZQCalendarMgrQt.h"
-#include "qt/ZQTreeWidgetQt.h"
-#include "qt/ZuvorQtData.h"
-#include "zuvor/EntrySet.h"
-#include "zuvor/ZQDSummaryPage.h"
-#include "zuvor/ZuvorDisplay.h"
+#include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
+#include "tests/support/ZQTestSupport.h"
+#include "AppVEDariruZozod/qt/SummaryPageQt.h"
+#include "AppVEDariruZozod/qt/TaskListQt.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/zuvor/EntrySet.h"
+#include "AppVEDariruZozod/zuvor/ZQDSummaryPage.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "../zuvor/EntryTestDb.h"
-#include "ScreenTestZuvor.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDuration.h"
-#include "markup/ZQColour.h"
-#include "qt/TaskListQt.h"
-#include "qt/ZQTreeWidgetQt.h"
-#include "qt/ZuvorQtData.h"
-#include "zuvor/EntrySet.h"
-#include "zuvor/ZuvorDisplay.h"
+#include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibMarkup/markup/ZQColour.h"
+#include "AppVEDariruZozod/qt/TaskListQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/zuvor/EntrySet.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,12 +1,12 @@
-#include "../zuvor/PlannerTestDb.h"
-#include "ScreenTestZuvor.h"
-#include "WelcomeTestRun.h"
-#include "ZQTestSupport.h"
-#include "help/ZQHelpViewerQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQTextBrowserQt.h"
-#include "zuvor/Resource.h"
-#include "zuvor/Zuvor.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
+#include "tests/AppVEDariruZozod/qt/WelcomeTestRun.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/help/ZQHelpViewerQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <QApplication>
 #include <QFile>

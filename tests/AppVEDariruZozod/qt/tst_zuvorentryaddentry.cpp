@@ -1,10 +1,10 @@
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "ZuvorMainWindowFixture.h"
-#include "base/ZQNotifyScheme.h"
-#include "db/ZQObjectSpec.h"
-#include "qt/CreateEntryQt.h"
-#include "qt/ZuvorEntryQt.h"
-#include "qt/ZuvorMainQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
+#include "LibGui/base/ZQNotifyScheme.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "AppVEDariruZozod/qt/CreateEntryQt.h"
+#include "AppVEDariruZozod/qt/ZuvorEntryQt.h"
+#include "AppVEDariruZozod/qt/ZuvorMainQt.h"
 
 #include <QPushButton>
 #include <QTabWidget>

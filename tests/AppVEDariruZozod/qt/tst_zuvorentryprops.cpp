@@ -1,12 +1,12 @@
-#include "EntryEditorTest.h"
-#include "ItemSearchTest.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQVariable.h"
-#include "qt/ZQFormItemQt.h"
-#include "qt/ZQFormQt.h"
-#include "qt/ZQSelectBoxQt.h"
-#include "qt/ZQTreeWidgetQt.h"
-#include "zuvor/EntryDepend.h"
+#include "tests/AppVEDariruZozod/qt/EntryEditorTest.h"
+#include "tests/AppVEDariruZozod/qt/ItemSearchTest.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibGui/qt/ZQFormItemQt.h"
+#include "LibGui/qt/ZQFormQt.h"
+#include "LibGui/qt/ZQSelectBoxQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,18 +1,18 @@
 // One session or plan of an entry opened on its own: only the session editor
 // shows, and its end commits the entry's edit and closes the editor that
 // never showed, from the editor's opener and from the main window.
-#include "../../LibDate/qt/ZQRepeatFormTest.h"
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "EntryEditorTest.h"
-#include "ZQTestSupport.h"
-#include "ZuvorMainWindowFixture.h"
-#include "dateset/ZQDateSet.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZQSlotEditQt.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/ZuvorActionParam.h"
+#include "tests/LibDate/qt/ZQRepeatFormTest.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/AppVEDariruZozod/qt/EntryEditorTest.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibDate/qt/ZQSlotEditQt.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionParam.h"
 
 #include <QLabel>
 #include <QPushButton>

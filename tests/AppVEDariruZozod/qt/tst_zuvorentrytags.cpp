@@ -1,7 +1,7 @@
-#include "EntryEditorTest.h"
-#include "ScreenTestZuvor.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/AppVEDariruZozod/qt/EntryEditorTest.h"
+#include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // The entry editor's tags tab on a narrow screen, and its first fill of a
 // run. A program of its own: the screen is made narrow before the
 // application starts, and no editor has filled its suggestions before.
-#include "EntryEditorTest.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/AppVEDariruZozod/qt/EntryEditorTest.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QGridLayout>
 #include <QScreen>

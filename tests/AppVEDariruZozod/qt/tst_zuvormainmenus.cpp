@@ -1,16 +1,16 @@
 // The menus the main window builds from the data file: the stored queries
 // and the scripts of the selected entry, with the scripts' buttons.
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZuvorMainWindowFixture.h"
-#include "base/ZQNotifyScheme.h"
-#include "db/ZQDBScript.h"
-#include "db/ZQScriptTrust.h"
-#include "db/ZQQuery.h"
-#include "qt/EntryDetailsQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQQueryResultQt.h"
-#include "qt/ZQTableWidgetQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
+#include "LibGui/base/ZQNotifyScheme.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQScriptTrust.h"
+#include "LibDatabase/db/ZQQuery.h"
+#include "AppVEDariruZozod/qt/EntryDetailsQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibDatabase/qt/ZQQueryResultQt.h"
+#include "LibGui/qt/ZQTableWidgetQt.h"
 
 #include <QAction>
 #include <QLayout>

@@ -1,22 +1,22 @@
 // The main window's one selection: what selecting reaches (the tree, both
 // panels, the task lists, the notification list), what it clears, and the
 // link it completes.
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZuvorMainWindowFixture.h"
-#include "base/ZQNotifyScheme.h"
-#include "qt/EntryCommandQt.h"
-#include "qt/EntryDetailsQt.h"
-#include "qt/ProjectViewQt.h"
-#include "qt/ZQTextBrowserQt.h"
-#include "qt/ZQDPlanningPageQt.h"
-#include "qt/ZQNotifyListQt.h"
-#include "qt/ZQTreeWidgetQt.h"
-#include "zuvor/EntryCommand.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/Resource.h"
-#include "zuvor/ZuvorSettings.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
+#include "LibGui/base/ZQNotifyScheme.h"
+#include "AppVEDariruZozod/qt/EntryCommandQt.h"
+#include "AppVEDariruZozod/qt/EntryDetailsQt.h"
+#include "AppVEDariruZozod/qt/ProjectViewQt.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
+#include "AppVEDariruZozod/qt/ZQDPlanningPageQt.h"
+#include "LibGui/qt/ZQNotifyListQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "AppVEDariruZozod/zuvor/EntryCommand.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QAction>
 #include <QMenu>

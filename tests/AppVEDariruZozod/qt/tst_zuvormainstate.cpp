@@ -1,17 +1,17 @@
 // The main window's action state and button bars on a data file: what the
 // engine refuses and why, the clipboard's part, the buttons of the top bar
 // and the one meaning of F1.
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZuvorMainWindowFixture.h"
-#include "base/ZQNotifyScheme.h"
-#include "qt/EntryDetailsQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQButtonQt.h"
-#include "qt/ZQCloudButtonQt.h"
-#include "zuvor/RecalculateMgr.h"
-#include "zuvor/ZuvorActionParam.h"
-#include "zuvor/Zuvor.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
+#include "LibGui/base/ZQNotifyScheme.h"
+#include "AppVEDariruZozod/qt/EntryDetailsQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQButtonQt.h"
+#include "LibDatabase/qt/ZQCloudButtonQt.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionParam.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <QAction>
 #include <QHBoxLayout>

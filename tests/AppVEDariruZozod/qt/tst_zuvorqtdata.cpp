@@ -1,11 +1,11 @@
-#include "ScreenTestZuvor.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBClipboard.h"
-#include "qt/ZuvorColourQt.h"
-#include "qt/ZuvorQtData.h"
-#include "qt/ZuvorQtPictures.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorDisplay.h"
+#include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBClipboard.h"
+#include "AppVEDariruZozod/qt/ZuvorColourQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/qt/ZuvorQtPictures.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
 
 #include <QApplication>
 #include <QFile>

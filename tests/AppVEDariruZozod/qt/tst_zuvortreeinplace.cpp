@@ -1,15 +1,15 @@
 // A refill that keeps its rows must end exactly as one that makes them anew:
 // two trees over one zuvor go through the same history, and before the last
 // refill one of them gets a row set from outside, which only new rows replace.
-#include "ZuvorTreeFixture.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateSlot.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "qt/ZuvorQtPictures.h"
-#include "qt/ZuvorTreeQt.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "tests/AppVEDariruZozod/qt/ZuvorTreeFixture.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "AppVEDariruZozod/qt/ZuvorQtPictures.h"
+#include "AppVEDariruZozod/qt/ZuvorTreeQt.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QHeaderView>
 #include <QImage>

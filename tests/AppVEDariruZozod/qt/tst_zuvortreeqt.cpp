@@ -1,11 +1,11 @@
-#include "ZuvorTreeFixture.h"
-#include "ZQTestSupport.h"
-#include "qt/ZuvorColourQt.h"
-#include "qt/ZuvorQtData.h"
-#include "qt/ZuvorQtPictures.h"
-#include "qt/ZuvorTreeQt.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorDisplay.h"
+#include "tests/AppVEDariruZozod/qt/ZuvorTreeFixture.h"
+#include "tests/support/ZQTestSupport.h"
+#include "AppVEDariruZozod/qt/ZuvorColourQt.h"
+#include "AppVEDariruZozod/qt/ZuvorQtData.h"
+#include "AppVEDariruZozod/qt/ZuvorQtPictures.h"
+#include "AppVEDariruZozod/qt/ZuvorTreeQt.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -3,17 +3,17 @@
 // clock, entries filed through the store and found again by title (their
 // pointers do not outlive a rollback), and an action manager whose
 // interface hooks record every call.
-#include "EntryTestDb.h"
-#include "PlanTestTime.h"
-#include "PlanTestZuvor.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "zuvor/EntryCommand.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorActionMgr.h"
-#include "zuvor/ZuvorActionParam.h"
-#include "zuvor/ZuvorCommand.h"
-#include "zuvor/ZuvorEntry.h"
+#include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/AppVEDariruZozod/zuvor/PlanTestTime.h"
+#include "tests/AppVEDariruZozod/zuvor/PlanTestZuvor.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "AppVEDariruZozod/zuvor/EntryCommand.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionMgr.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionParam.h"
+#include "AppVEDariruZozod/zuvor/ZuvorCommand.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 // Times of the entry aspect tests: days counted from Tuesday 5 March 2024 in
 // UTC, and a clock fixed at noon of that day.
-#include "date/ZQDate.h"
+#include "LibDate/date/ZQDate.h"
 
 #include <cstdint>
 

@@ -3,13 +3,13 @@
 // a clock pinned at 10 June 2026, 14:00 UTC (a Wednesday), time types entered
 // straight into a database, slot texts of a set group, and the stored form
 // at a file version.
-#include "StoredText.h"
-#include "date/ZQDateNow.h"
-#include "dateset/ZQDateSetGroup.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQError.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/TimeType.h"
+#include "tests/AppVEDariruZozod/zuvor/StoredText.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/dateset/ZQDateSetGroup.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The complete-file text of a zuvor as a save would write it, for the tests
 // that compare two ways of reaching the same objects.
-#include "log/ZQError.h"
-#include "zuvor/Zuvor.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <sstream>
 #include <string>

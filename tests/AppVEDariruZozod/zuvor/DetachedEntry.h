@@ -1,10 +1,10 @@
 #pragma once
 // Entries outside any zuvor, read as a file would give them, for the tests of
 // one entry's aspects: days of 2025 in UTC and a parent with its children.
-#include "date/ZQDate.h"
-#include "log/ZQError.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <memory>
 #include <string>

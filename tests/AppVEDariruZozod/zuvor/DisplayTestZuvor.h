@@ -1,15 +1,15 @@
 #pragma once
 // A planner zuvor with people and entries of any kind, under a fixed clock
 // (Wednesday 2026-06-10 12:00 UTC), for the page and presentation tests.
-#include "PlanTestZuvor.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateNow.h"
-#include "markup/ZQMarkupTable.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/Resource.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "tests/AppVEDariruZozod/zuvor/PlanTestZuvor.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibMarkup/markup/ZQMarkupTable.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,15 +1,15 @@
 #pragma once
 // A database that files top-level planner entries the way the planner's
 // zuvor does, with entries made by title and kind, for the aspect tests.
-#include "calendar/ZQCalendar.h"
-#include "db/ZQDBCheckItem.h"
-#include "db/ZQDBChecker.h"
-#include "db/ZQDBContainer.h"
-#include "db/ZQDBScript.h"
-#include "db/ZQVariable.h"
-#include "db/ZQDatabase.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/ZuvorEntry.h"
+#include "LibDate/calendar/ZQCalendar.h"
+#include "LibDatabase/db/ZQDBCheckItem.h"
+#include "LibDatabase/db/ZQDBChecker.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
 #include <functional>

@@ -2,12 +2,12 @@
 // The plans of two zuvors compared entry by entry, and a copy planned from a
 // complete text the way the recalculation worker plans one: for showing that
 // a quicker way to the plans gives the plans the plain way gives.
-#include "log/ZQError.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/RecalculateMgr.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "LibCore/log/ZQError.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <memory>
 #include <set>

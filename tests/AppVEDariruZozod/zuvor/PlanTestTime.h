@@ -1,9 +1,9 @@
 #pragma once
 // Dates, free time and allocation texts for the planning tests: days of
 // June 2026 in UTC, slots tagged 1 (the resource's id).
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "dateset/ZQDateSet.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/dateset/ZQDateSet.h"
 
 #include <QString>
 #include <QStringList>

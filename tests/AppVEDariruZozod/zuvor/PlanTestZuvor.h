@@ -2,20 +2,20 @@
 // A planner zuvor for the planning tests, on a fixed clock: the time type
 // "Work", one resource and the default calendar (Monday to Friday,
 // 09:00-17:00 Work); tasks and appointments made by title.
-#include "EntryTestDb.h"
-#include "PlanTestTime.h"
-#include "PlannerTestClock.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateRepeat.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPriority.h"
-#include "zuvor/EntryTime.h"
-#include "zuvor/Resource.h"
-#include "zuvor/ResourceCalendar.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/AppVEDariruZozod/zuvor/PlanTestTime.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPriority.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/ResourceCalendar.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
 #include <cstdint>

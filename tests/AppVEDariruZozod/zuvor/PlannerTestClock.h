@@ -1,7 +1,7 @@
 #pragma once
 // The zuvor tests' pinned clock.
-#include "date/ZQDate.h"
-#include "date/ZQDateNow.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateNow.h"
 
 #include <cstdint>
 

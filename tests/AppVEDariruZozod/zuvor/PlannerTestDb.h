@@ -2,16 +2,16 @@
 // A planner zuvor for the zuvor tests: resources, time types and entries
 // added through the store, an optional data file, the test program's home
 // with the pinned clock, and the stored form of an object.
-#include "EntryTestDb.h"
-#include "PlannerTestClock.h"
-#include "StoredText.h"
-#include "ZQTestHome.h"
-#include "date/ZQDateNow.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/Resource.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
+#include "tests/AppVEDariruZozod/zuvor/StoredText.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -4,17 +4,17 @@
 // with open tasks made by title, and a program clock that tests move by hand.
 // The clock is atomic: the worker thread reads it too. The test program
 // installs a settings store inside a TestHome first.
-#include "PlannerTestDb.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "log/ZQError.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/RecalculateMgr.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorSettings.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QTemporaryDir>
 #include <atomic>

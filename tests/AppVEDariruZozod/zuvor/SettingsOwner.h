@@ -1,10 +1,10 @@
 #pragma once
 // A stored object that keeps settings in its own block, as the zuvor does,
 // for the settings tests.
-#include "db/ZQDBObject.h"
-#include "log/ZQError.h"
-#include "object/ZQObject.h"
-#include "zuvor/ZuvorSettings.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQObject.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <istream>
 #include <ostream>

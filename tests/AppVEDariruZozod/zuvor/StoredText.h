@@ -1,7 +1,7 @@
 #pragma once
 // The stored form of an object for the zuvor tests, and what to look for in it.
-#include "log/ZQError.h"
-#include "object/ZQSerialisation.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSerialisation.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "ActionTestZuvor.h"
-#include "date/ZQDateRepeat.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntrySpent.h"
+#include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "ZQTestSupport.h"
-#include "date/ZQDateText.h"
-#include "zuvor/ZuvorActionParam.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateText.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionParam.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

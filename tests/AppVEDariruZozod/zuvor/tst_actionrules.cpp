@@ -1,11 +1,11 @@
-#include "ActionTestZuvor.h"
-#include "date/ZQDateRepeat.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQObjectSpecChild.h"
-#include "log/ZQErrDetails.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/Resource.h"
+#include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQObjectSpecChild.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -2,11 +2,11 @@
 // (dependencies, the person, the time type, import templates). Those changes
 // must reach the session file like any other: the objects rebuilt from the
 // base and session files (what undo and crash recovery do) hold them too.
-#include "PlannerTestDb.h"
-#include "ZQTestSupport.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/ImportTasks.h"
-#include "zuvor/ZuvorImport.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/ImportTasks.h"
+#include "AppVEDariruZozod/zuvor/ZuvorImport.h"
 
 #include <QtTest/QtTest>
 #include <map>

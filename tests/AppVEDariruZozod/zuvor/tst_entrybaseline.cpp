@@ -1,13 +1,13 @@
-#include "PlannerTestClock.h"
-#include "StoredText.h"
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateSlot.h"
-#include "log/ZQErrCodes.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/EntryBaseline.h"
-#include "zuvor/ZuvorEntry.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
+#include "tests/AppVEDariruZozod/zuvor/StoredText.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/EntryBaseline.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "StoredText.h"
-#include "ZQTestSupport.h"
-#include "db/ZQVariable.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/EntryCommand.h"
-#include "zuvor/ZuvorCommand.h"
-#include "zuvor/ZuvorEntry.h"
+#include "tests/AppVEDariruZozod/zuvor/StoredText.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/EntryCommand.h"
+#include "AppVEDariruZozod/zuvor/ZuvorCommand.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
 

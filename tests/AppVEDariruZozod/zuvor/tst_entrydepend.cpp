@@ -1,12 +1,12 @@
-#include "EntryTestDb.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBCheckItem.h"
-#include "db/ZQDBChecker.h"
-#include "db/ZQDBContainer.h"
-#include "db/ZQDatabase.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/ZuvorEntry.h"
+#include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBCheckItem.h"
+#include "LibDatabase/db/ZQDBChecker.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
 #include <map>

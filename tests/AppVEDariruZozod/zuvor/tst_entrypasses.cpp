@@ -2,21 +2,21 @@
 // zuvors built alike get the same edits, one updating over the changed
 // subtrees, the other over the whole tree; every calculated value of every
 // entry must agree after each step.
-#include "PlanCompare.h"
-#include "PlannerTestDb.h"
-#include "RecalcTestZuvor.h"
-#include "date/ZQDuration.h"
-#include "db/ZQUpdateCounter.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/RecalculateMgr.h"
-#include "zuvor/Resource.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorEntryPasses.h"
-#include "zuvor/ZuvorSettings.h"
+#include "tests/AppVEDariruZozod/zuvor/PlanCompare.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/AppVEDariruZozod/zuvor/RecalcTestZuvor.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntryPasses.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
 #include <functional>

@@ -1,13 +1,13 @@
-#include "EntryTestDb.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateSlot.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntryPriority.h"
-#include "zuvor/Zuvor.h"
-#include "dateset/ZQDateSet.h"
+#include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryPriority.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "LibDate/dateset/ZQDateSet.h"
 
 #include <QtTest/QtTest>
 

@@ -1,11 +1,11 @@
-#include "EntryTestDb.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateRepeat.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntrySet.h"
-#include "zuvor/EntryTime.h"
+#include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntrySet.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

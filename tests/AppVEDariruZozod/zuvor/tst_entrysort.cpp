@@ -1,9 +1,9 @@
-#include "EntryTestDb.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateSlot.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryPriority.h"
+#include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPriority.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "PlannerTestDb.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateRepeat.h"
-#include "log/ZQErrDetails.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/TimeType.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
 
 #include <QtTest/QtTest>
 

@@ -1,8 +1,8 @@
-#include "StoredText.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBObject.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/JournalCheck.h"
+#include "tests/AppVEDariruZozod/zuvor/StoredText.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/JournalCheck.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "RecalcTestZuvor.h"
-#include "calendar/ZQCalendar.h"
-#include "dateset/ZQDateSet.h"
-#include "dateset/ZQDateSetGroup.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/Resource.h"
-#include "zuvor/TimeType.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "tests/AppVEDariruZozod/zuvor/RecalcTestZuvor.h"
+#include "LibDate/calendar/ZQCalendar.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibDate/dateset/ZQDateSetGroup.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
 

@@ -1,9 +1,9 @@
-#include "ActionTestZuvor.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/Resource.h"
+#include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
 
-#include "ZQUrlRecorder.h"
+#include "tests/support/ZQUrlRecorder.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "PlannerTestDb.h"
-#include "log/ZQErrCodes.h"
-#include "zuvor/Resource.h"
-#include "zuvor/Zuvor.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include <QtTest/QtTest>
 

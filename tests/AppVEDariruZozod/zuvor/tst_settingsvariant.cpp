@@ -1,9 +1,9 @@
-#include "SettingsOwner.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBObject.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorSettings.h"
+#include "tests/AppVEDariruZozod/zuvor/SettingsOwner.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
 

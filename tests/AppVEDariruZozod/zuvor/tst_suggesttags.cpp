@@ -1,6 +1,6 @@
-#include "PlannerTestDb.h"
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QtTest/QtTest>
 #include <initializer_list>

@@ -1,13 +1,13 @@
-#include "EntryTestDb.h"
-#include "PlanTestTime.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateRepeat.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/TimeRequest.h"
-#include "zuvor/TimeType.h"
+#include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/AppVEDariruZozod/zuvor/PlanTestTime.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/TimeRequest.h"
+#include "AppVEDariruZozod/zuvor/TimeType.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "PlanTestTime.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "dateset/ZQDateSetGroup.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/Resource.h"
-#include "zuvor/TimeRequest.h"
-#include "zuvor/TimeRequestSet.h"
+#include "tests/AppVEDariruZozod/zuvor/PlanTestTime.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/dateset/ZQDateSetGroup.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/TimeRequest.h"
+#include "AppVEDariruZozod/zuvor/TimeRequestSet.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "StoredText.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/ImportTasks.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
-#include "zuvor/ZuvorImport.h"
+#include "tests/AppVEDariruZozod/zuvor/StoredText.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "AppVEDariruZozod/zuvor/ImportTasks.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorImport.h"
 
 #include <QtTest/QtTest>
 #include <memory>

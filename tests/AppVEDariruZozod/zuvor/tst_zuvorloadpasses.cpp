@@ -2,14 +2,14 @@
 // load with the three full passes: the saved text byte for byte and every
 // variable of every object, for the stored fixture and generated files, and
 // after an undo.
-#include "CompleteText.h"
-#include "PlannerTestDb.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQVariable.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/ZuvorSettings.h"
+#include "tests/AppVEDariruZozod/zuvor/CompleteText.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QFile>
 #include <QFileInfo>

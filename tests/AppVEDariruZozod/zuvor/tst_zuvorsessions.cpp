@@ -1,11 +1,11 @@
-#include "PlannerTestDb.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "dateset/ZQDateSet.h"
-#include "zuvor/EntryPlan.h"
-#include "zuvor/EntrySpent.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorEntry.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -3,13 +3,13 @@
 // saves among them, the files and the objects come out as those of the
 // whole rebuild (a twin that reads every object again after each step),
 // byte for byte.
-#include "CompleteText.h"
-#include "PlannerTestDb.h"
-#include "db/ZQVariable.h"
-#include "zuvor/EntryDepend.h"
-#include "zuvor/EntryDue.h"
-#include "zuvor/EntryProperties.h"
-#include "zuvor/ZuvorSettings.h"
+#include "tests/AppVEDariruZozod/zuvor/CompleteText.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QFile>
 #include <QtTest/QtTest>

@@ -1,8 +1,8 @@
-#include "PlannerTestDb.h"
-#include "ZQTestSupport.h"
-#include "log/ZQErrDetails.h"
-#include "zuvor/Zuvor.h"
-#include "zuvor/ZuvorSettings.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
 #include <memory>

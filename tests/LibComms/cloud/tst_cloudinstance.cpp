@@ -1,10 +1,10 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "cloud/ZQCloudInstance.h"
-#include "cloud/ZQGCloudFile.h"
-#include "cloud/ZQLocalFile.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibComms/cloud/ZQCloudInstance.h"
+#include "LibComms/cloud/ZQGCloudFile.h"
+#include "LibComms/cloud/ZQLocalFile.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

@@ -1,12 +1,12 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "cloud/ZQCFile.h"
-#include "cloud/ZQGCloudService.h"
-#include "cloud/ZQLocalService.h"
-#include "cloud/ZQiCloudService.h"
-#include "log/ZQError.h"
-#include "log/ZQLog.h"
-#include "param/ZQParam.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibComms/cloud/ZQCFile.h"
+#include "LibComms/cloud/ZQGCloudService.h"
+#include "LibComms/cloud/ZQLocalService.h"
+#include "LibComms/cloud/ZQiCloudService.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/log/ZQLog.h"
+#include "LibCore/param/ZQParam.h"
 
 #include <QDir>
 #include <QFile>

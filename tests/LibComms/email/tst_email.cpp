@@ -1,7 +1,7 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "email/ZQEmail.h"
-#include "log/ZQError.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibComms/email/ZQEmail.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
-#include "ZQTestSupport.h"
-#include "log/ZQDebug.h"
-#include "log/ZQError.h"
-#include "thread/ZQCondVar.h"
-#include "thread/ZQMutex.h"
-#include "thread/ZQMutexLocker.h"
-#include "thread/ZQThread.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQDebug.h"
+#include "LibCore/log/ZQError.h"
+#include "LibComms/thread/ZQCondVar.h"
+#include "LibComms/thread/ZQMutex.h"
+#include "LibComms/thread/ZQMutexLocker.h"
+#include "LibComms/thread/ZQThread.h"
 
 #include <QElapsedTimer>
 #include <QtTest/QtTest>

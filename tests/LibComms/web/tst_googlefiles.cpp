@@ -1,12 +1,12 @@
-#include "ZQTestDriveClient.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateText.h"
-#include "fileutils/ZQFile.h"
-#include "log/ZQError.h"
-#include "log/ZQLog.h"
-#include "web/ZQGoogleService.h"
+#include "tests/support/web/ZQTestDriveClient.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibCore/fileutils/ZQFile.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/log/ZQLog.h"
+#include "LibComms/web/ZQGoogleService.h"
 
 #include <QtTest/QtTest>
 

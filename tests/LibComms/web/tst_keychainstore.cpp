@@ -1,7 +1,7 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
-#include "web/ZQKeychainStore.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
+#include "LibComms/web/ZQKeychainStore.h"
 
 #include <QDirIterator>
 #include <QtTest/QtTest>

@@ -1,10 +1,10 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "fileutils/ZQFile.h"
-#include "log/ZQError.h"
-#include "web/ZQWebFile.h"
-#include "web/ZQWebService.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/fileutils/ZQFile.h"
+#include "LibCore/log/ZQError.h"
+#include "LibComms/web/ZQWebFile.h"
+#include "LibComms/web/ZQWebService.h"
 
 #include <QSignalSpy>
 #include <QtTest/QtTest>

@@ -1,9 +1,9 @@
 #pragma once
 // Fixtures of the application tests: a test application and a captured
 // standard output (the user's folders: ZQTestHome.h).
-#include "ZQTestHome.h"
-#include "application/ZQApplication.h"
-#include "param/ZQParamCmdLine.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/param/ZQParamCmdLine.h"
 
 #include <QtTest/QtTest>
 #include <iostream>

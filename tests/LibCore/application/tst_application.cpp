@@ -1,10 +1,10 @@
-#include "ZQAppTestSupport.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "param/ZQParamFile.h"
+#include "tests/LibCore/application/ZQAppTestSupport.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/param/ZQParamFile.h"
 
 #include <QtTest/QtTest>
 #include <sys/stat.h>

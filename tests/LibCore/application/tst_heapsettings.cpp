@@ -1,4 +1,4 @@
-#include "application/ZQHeapSettings.h"
+#include "LibCore/application/ZQHeapSettings.h"
 
 #include <QtTest/QtTest>
 

@@ -1,7 +1,7 @@
-#include "ZQAppTestSupport.h"
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
+#include "tests/LibCore/application/ZQAppTestSupport.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
 
 #include <QCryptographicHash>
 #include <QtTest/QtTest>

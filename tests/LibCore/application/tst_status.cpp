@@ -1,8 +1,8 @@
-#include "ZQAppTestSupport.h"
-#include "ZQTestSupport.h"
-#include "application/ZQAppStatusSetter.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQDump.h"
+#include "tests/LibCore/application/ZQAppTestSupport.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/application/ZQAppStatusSetter.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <QtTest/QtTest>
 

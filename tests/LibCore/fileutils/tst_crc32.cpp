@@ -1,4 +1,4 @@
-#include "fileutils/ZQCrc32.h"
+#include "LibCore/fileutils/ZQCrc32.h"
 
 #include <QtTest/QtTest>
 #include <string>

@@ -1,9 +1,9 @@
 // Appends that are synced or undone, probes that tell "absent" from "could
 // not look", and copies and renames that fail whole, under the fault seam.
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQError.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QFile>
 #include <QTemporaryDir>

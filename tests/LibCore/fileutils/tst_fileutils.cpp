@@ -1,8 +1,8 @@
-#include "ZQTestSupport.h"
-#include "date/ZQDate.h"
-#include "fileutils/ZQDirectory.h"
-#include "fileutils/ZQFile.h"
-#include "fileutils/ZQFileUtils.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibCore/fileutils/ZQDirectory.h"
+#include "LibCore/fileutils/ZQFile.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

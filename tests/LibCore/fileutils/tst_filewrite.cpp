@@ -1,6 +1,6 @@
-#include "ZQTestSupport.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQError.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQUrlRecorder.h"
-#include "help/ZQHelp.h"
-#include "help/ZQHelpViewerQt.h"
-#include "log/ZQError.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTextBrowserQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQUrlRecorder.h"
+#include "LibCore/help/ZQHelp.h"
+#include "LibCore/help/ZQHelpViewerQt.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "ZQTestSupport.h"
-#include "log/ZQDump.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <QtTest/QtTest>
 

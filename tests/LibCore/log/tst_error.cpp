@@ -1,5 +1,5 @@
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QtTest/QtTest>
 #include <atomic>

@@ -1,8 +1,8 @@
-#include "ZQTestSupport.h"
-#include "log/ZQErrHandlerLogfile.h"
-#include "log/ZQErrHandlerStream.h"
-#include "log/ZQErrorBase.h"
-#include "log/ZQError.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQErrHandlerLogfile.h"
+#include "LibCore/log/ZQErrHandlerStream.h"
+#include "LibCore/log/ZQErrorBase.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QtTest/QtTest>
 #include <sys/stat.h>

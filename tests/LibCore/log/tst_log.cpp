@@ -1,7 +1,7 @@
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQLog.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQLog.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "ZQTestSupport.h"
-#include "log/ZQDebug.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQDebug.h"
 
 #include <QTemporaryDir>
 #include <QtTest/QtTest>

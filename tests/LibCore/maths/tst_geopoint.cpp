@@ -1,8 +1,8 @@
-#include "ZQLocaleScope.h"
-#include "ZQTestSupport.h"
-#include "container/ZQIdString.h"
-#include "date/ZQLocale.h"
-#include "maths/ZQGeoPoint.h"
+#include "tests/support/ZQLocaleScope.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/maths/ZQGeoPoint.h"
 
 #include <QLocale>
 #include <QtTest/QtTest>

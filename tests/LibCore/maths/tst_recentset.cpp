@@ -1,8 +1,8 @@
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "maths/ZQRecentSet.h"
-#include "maths/ZQSequenceSet.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/maths/ZQRecentSet.h"
+#include "LibCore/maths/ZQSequenceSet.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

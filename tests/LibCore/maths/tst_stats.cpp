@@ -1,9 +1,9 @@
-#include "ZQTestSupport.h"
-#include "maths/ZQCountSet.h"
-#include "maths/ZQPoint.h"
-#include "maths/ZQRect.h"
-#include "maths/ZQStatSet.h"
-#include "textstr/ZQText.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/maths/ZQCountSet.h"
+#include "LibCore/maths/ZQPoint.h"
+#include "LibCore/maths/ZQRect.h"
+#include "LibCore/maths/ZQStatSet.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

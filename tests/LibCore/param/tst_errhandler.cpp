@@ -1,7 +1,7 @@
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
-#include "param/ZQParamCmdLine.h"
-#include "param/ZQParamErrHandler.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParamCmdLine.h"
+#include "LibCore/param/ZQParamErrHandler.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

@@ -1,10 +1,10 @@
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
-#include "param/ZQParamBase.h"
-#include "param/ZQParamOption.h"
-#include "param/ZQParamOptionGroup.h"
-#include "param/ZQParamSet.h"
-#include "param/ZQParamValue.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParamBase.h"
+#include "LibCore/param/ZQParamOption.h"
+#include "LibCore/param/ZQParamOptionGroup.h"
+#include "LibCore/param/ZQParamSet.h"
+#include "LibCore/param/ZQParamValue.h"
 
 #include <QtTest/QtTest>
 #include <cstdlib>

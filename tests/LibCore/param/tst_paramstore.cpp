@@ -1,10 +1,10 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "application/ZQApplication.h"
-#include "log/ZQDump.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "param/ZQParamFile.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/param/ZQParamFile.h"
 
 #include <QtTest/QtTest>
 #include <memory>

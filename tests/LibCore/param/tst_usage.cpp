@@ -1,6 +1,6 @@
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
-#include "param/ZQParamCmdLine.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParamCmdLine.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

@@ -1,8 +1,8 @@
-#include "ZQTestSupport.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "ptrarray/ZQPtrArrayIndex.h"
-#include "ptrarray/ZQScopeGuard.h"
-#include "ptrarray/ZQSingleton.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibCore/ptrarray/ZQPtrArrayIndex.h"
+#include "LibCore/ptrarray/ZQScopeGuard.h"
+#include "LibCore/ptrarray/ZQSingleton.h"
 
 #include <QtTest/QtTest>
 #include <random>

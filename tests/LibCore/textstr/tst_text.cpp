@@ -1,6 +1,6 @@
-#include "ZQTestSupport.h"
-#include "textstr/ZQTagValue.h"
-#include "textstr/ZQText.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/textstr/ZQTagValue.h"
+#include "LibCore/textstr/ZQText.h"
 
 #include <QtTest/QtTest>
 #include <climits>

@@ -1,5 +1,5 @@
-#include "ZQTestSupport.h"
-#include "textstr/ZQTokenSet.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/textstr/ZQTokenSet.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

@@ -8,10 +8,10 @@
 // the recovered file must hold the marks 1..n exactly once each, with the
 // first mark at n, n at least the last commit that returned (and at most
 // one more: the one in flight) and no less than the last save.
-#include "date/ZQDateNow.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQErrCode.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQErrCode.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #pragma once
 // Small fixtures of the tests that open one data file from several sides:
 // the text of a plain data file, and the status of a step that may throw.
-#include "date/ZQDateNow.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQErrDetails.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <sstream>
 #include <string>

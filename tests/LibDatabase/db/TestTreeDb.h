@@ -3,8 +3,8 @@
 // A small tree store for tests: nodes with one container of children, "CH", under a database whose
 // top-level container's tag is chosen by the test.
 
-#include "db/ZQDBContainer.h"
-#include "db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDatabase.h"
 
 #include <string>
 

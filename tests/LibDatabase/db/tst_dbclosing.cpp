@@ -1,12 +1,12 @@
 // A complete file ends with a closing record (its number of blocks and the
 // CRC-32 of the text before it): a file cut between two blocks or changed
 // inside a value is refused, and the newest good backup is named.
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQDBPaths.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQErrDetails.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <QtTest/QtTest>
 #include <memory>

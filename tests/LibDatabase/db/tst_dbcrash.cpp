@@ -2,9 +2,9 @@
 // (and, as a power cut, its journal's records since the last sync lost):
 // the file reopened through the recovery holds every commit that returned,
 // none twice, and nothing older than the last save.
-#include "TestCrashRound.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
+#include "tests/LibDatabase/db/TestCrashRound.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
-#include "ZQTestHome.h"
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBIndex.h"
-#include "db/ZQDatabase.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQQuery.h"
-#include "log/ZQErrDetails.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBIndex.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQQuery.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <QtTest/QtTest>
 #include <memory>

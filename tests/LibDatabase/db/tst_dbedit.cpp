@@ -1,11 +1,11 @@
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDBStore.h"
-#include "db/ZQVarSpec.h"
-#include "db/ZQVariable.h"
-#include "object/ZQSerialisation.h"
-#include "log/ZQErrDetails.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBStore.h"
+#include "LibDatabase/db/ZQVarSpec.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <QtTest/QtTest>
 

@@ -3,11 +3,11 @@
 // the failure is reported, the data file is the one before or the whole new
 // one, the journal opens, and a reopen holds every commit that returned and
 // none that failed.
-#include "TestCrashRound.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBIndex.h"
-#include "fileutils/ZQFileUtils.h"
+#include "tests/LibDatabase/db/TestCrashRound.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBIndex.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQDBContainer.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQErrCode.h"
-#include "object/ZQSrlMembers.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQErrCode.h"
+#include "LibObject/object/ZQSrlMembers.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBIndex.h"
-#include "db/ZQDBPaths.h"
-#include "db/ZQDBTransaction.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQErrCode.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBIndex.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQDBTransaction.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQErrCode.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "application/ZQApplication.h"
-#include "db/ZQDBManager.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQErrCodes.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDatabase/db/ZQDBManager.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 #include <QDir>
 #include <QTemporaryDir>

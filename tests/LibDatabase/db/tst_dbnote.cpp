@@ -1,13 +1,13 @@
-#include "ZQTestSupport.h"
-#include "ZQTestHome.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQDBContainer.h"
-#include "db/ZQDBIndex.h"
-#include "db/ZQDBNote.h"
-#include "db/ZQDBTransaction.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQErrDetails.h"
-#include "object/ZQSerialisation.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDBIndex.h"
+#include "LibDatabase/db/ZQDBNote.h"
+#include "LibDatabase/db/ZQDBTransaction.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibObject/object/ZQSerialisation.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQDBContainer.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDBScript.h"
-#include "db/ZQDBStore.h"
-#include "base/ZQNotifyList.h"
-#include "db/ZQVariable.h"
-#include "log/ZQErrDetails.h"
-#include "object/ZQSerialisation.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQDBStore.h"
+#include "LibGui/base/ZQNotifyList.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibObject/object/ZQSerialisation.h"
 
 #include <QtTest/QtTest>
 #include <map>

@@ -1,11 +1,11 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDBScript.h"
-#include "db/ZQDBScriptEngineQt.h"
-#include "db/ZQDBStore.h"
-#include "log/ZQErrDetails.h"
-#include "object/ZQSerialisation.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQDBScriptEngineQt.h"
+#include "LibDatabase/db/ZQDBStore.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibObject/object/ZQSerialisation.h"
 
 #include <QScriptContext>
 #include <QtTest/QtTest>

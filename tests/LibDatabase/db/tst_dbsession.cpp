@@ -1,11 +1,11 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQDBIndex.h"
-#include "db/ZQDBTransaction.h"
-#include "db/ZQDatabase.h"
-#include "fileutils/ZQCrc32.h"
-#include "log/ZQErrCode.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBIndex.h"
+#include "LibDatabase/db/ZQDBTransaction.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/fileutils/ZQCrc32.h"
+#include "LibCore/log/ZQErrCode.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

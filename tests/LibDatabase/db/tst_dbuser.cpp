@@ -1,9 +1,9 @@
-#include "ZQTestSupport.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDBUser.h"
-#include "log/ZQDump.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSrlMembers.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBUser.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSrlMembers.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

@@ -1,12 +1,12 @@
 // The working files of a data file (session, journal, base, backups) are its
 // own: named from its canonical path, never shared with another file of the
 // same name, and found again under the earlier naming only when they belong.
-#include "TestCrashRound.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBIndex.h"
-#include "db/ZQDBPaths.h"
-#include "db/ZQDBTransaction.h"
+#include "tests/LibDatabase/db/TestCrashRound.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBIndex.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQDBTransaction.h"
 
 #include <QCoreApplication>
 #include <QDir>

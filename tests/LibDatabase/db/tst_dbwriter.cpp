@@ -1,11 +1,11 @@
-#include "ZQTestHome.h"
-#include "TestPlainFile.h"
-#include "ZQTestSupport.h"
-#include "application/ZQApplication.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQDBPaths.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQErrCode.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/LibDatabase/db/TestPlainFile.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQErrCode.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,13 +1,13 @@
-#include "ZQTestHome.h"
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "cloud/ZQGCloudFile.h"
-#include "cloud/ZQLocalFile.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQExternalDB.h"
-#include "log/ZQError.h"
-#include "object/ZQSerialisation.h"
-#include "param/ZQParam.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibComms/cloud/ZQGCloudFile.h"
+#include "LibComms/cloud/ZQLocalFile.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQExternalDB.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibCore/param/ZQParam.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "application/ZQApplication.h"
-#include "db/ZQDBPaths.h"
-#include "db/ZQLockFile.h"
-#include "log/ZQErrCode.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQLockFile.h"
+#include "LibCore/log/ZQErrCode.h"
 
 #include <QCoreApplication>
 #include <QProcess>

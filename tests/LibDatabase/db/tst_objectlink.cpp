@@ -1,11 +1,11 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBObjectLink.h"
-#include "log/ZQErrDetails.h"
-#include "object/ZQObject.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSrlMembers.h"
-#include "object/ZQSrlValueVector.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBObjectLink.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSrlMembers.h"
+#include "LibObject/object/ZQSrlValueVector.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

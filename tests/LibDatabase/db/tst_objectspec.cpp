@@ -1,12 +1,12 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBScript.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQObjectSpecChild.h"
-#include "db/ZQVarSpec.h"
-#include "db/ZQVariable.h"
-#include "log/ZQErrDetails.h"
-#include "object/ZQSerialisation.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQObjectSpecChild.h"
+#include "LibDatabase/db/ZQVarSpec.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibObject/object/ZQSerialisation.h"
 
 #include <QtTest/QtTest>
 #include <memory>

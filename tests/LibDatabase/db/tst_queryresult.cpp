@@ -1,7 +1,7 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "db/ZQQueryResult.h"
-#include "log/ZQErrDetails.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQQueryResult.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <QtTest/QtTest>
 #include <memory>

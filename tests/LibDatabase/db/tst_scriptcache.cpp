@@ -1,6 +1,6 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBScriptCache.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBScriptCache.h"
 
 #include <QElapsedTimer>
 #include <QtTest/QtTest>

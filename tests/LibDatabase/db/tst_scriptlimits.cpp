@@ -1,12 +1,12 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBContainer.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDBScript.h"
-#include "db/ZQDBScriptCache.h"
-#include "db/ZQDBScriptLimits.h"
-#include "db/ZQVariable.h"
-#include "param/ZQParam.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQDBScriptCache.h"
+#include "LibDatabase/db/ZQDBScriptLimits.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibCore/param/ZQParam.h"
 
 #include <QtTest/QtTest>
 

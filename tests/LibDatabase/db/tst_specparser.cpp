@@ -1,9 +1,9 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBScript.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQObjectSpecChild.h"
-#include "db/ZQVarSpec.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQObjectSpecChild.h"
+#include "LibDatabase/db/ZQVarSpec.h"
 
 #include <QtTest/QtTest>
 

@@ -1,14 +1,14 @@
 // Given system values of an object read from its record are supplied by the
 // object itself: no variable object until one is asked for, and every reader
 // sees what such a variable would show.
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQTextExpansion.h"
-#include "db/ZQVarSpec.h"
-#include "db/ZQVariable.h"
-#include "object/ZQSerialisation.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQTextExpansion.h"
+#include "LibDatabase/db/ZQVarSpec.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibObject/object/ZQSerialisation.h"
 
 #include <QtTest/QtTest>
 #include <memory>

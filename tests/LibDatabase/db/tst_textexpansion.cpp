@@ -1,13 +1,13 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDBErrCodes.h"
-#include "db/ZQDBScriptCache.h"
-#include "db/ZQObjectSpec.h"
-#include "db/ZQTextExpansion.h"
-#include "db/ZQVariable.h"
-#include "log/ZQErrDetails.h"
-#include "object/ZQSerialisation.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBErrCodes.h"
+#include "LibDatabase/db/ZQDBScriptCache.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQTextExpansion.h"
+#include "LibDatabase/db/ZQVariable.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibObject/object/ZQSerialisation.h"
 
 #include <QtTest/QtTest>
 #include <memory>

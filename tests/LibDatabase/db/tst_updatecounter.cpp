@@ -1,7 +1,7 @@
-#include "ZQTestSupport.h"
-#include "db/ZQLockable.h"
-#include "db/ZQUpdateCounter.h"
-#include "log/ZQErrDetails.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQLockable.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <QtTest/QtTest>
 #include <ctime>

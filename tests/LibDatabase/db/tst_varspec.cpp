@@ -1,7 +1,7 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "db/ZQVarSpec.h"
-#include "object/ZQSerialisation.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQVarSpec.h"
+#include "LibObject/object/ZQSerialisation.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -3,8 +3,8 @@
 // after step and saves every few steps, telling each on its output:
 // "R n" once open at step n, "C k" after commit k returned, "S k" after the
 // save that followed it returned. It stops only when it is killed.
-#include "TestCrashRound.h"
-#include "ZQTestHome.h"
+#include "tests/LibDatabase/db/TestCrashRound.h"
+#include "tests/support/ZQTestHome.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -3,11 +3,11 @@
 // its standard output, commits one change, and holds the file until it reads
 // "close" (it closes, then ends) or its input ends (it ends without closing).
 // The tests start it with the same XDG folders as their own.
-#include "application/ZQApplication.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQError.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQError.h"
 
 #include <QCoreApplication>
 #include <iostream>

@@ -2,10 +2,10 @@
 // Fixtures of the loading and import overlays' tests: a receiver of their
 // four endings, a driver that answers the modal boxes one after the other,
 // and data files made, damaged and locked for a test.
-#include "ZQDBManagerTestSupport.h"
-#include "db/ZQDBPaths.h"
-#include "qt/ZQSelectBoxQt.h"
-#include "qt/ZQSlotQt.h"
+#include "tests/LibDatabase/qt/ZQDBManagerTestSupport.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibGui/qt/ZQSelectBoxQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <QPointer>
 #include <QProcess>

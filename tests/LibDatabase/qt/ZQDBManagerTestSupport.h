@@ -2,20 +2,20 @@
 // Fixtures of the database window's tests: a fixed clock, a tree database
 // that records its update passes, a window that records its hooks, and a
 // data file with the specs Task, Note and Project (whose Lead is required).
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "../db/TestTreeDb.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQDBChecker.h"
-#include "db/ZQDatabase.h"
-#include "db/ZQObjectSpec.h"
-#include "log/ZQError.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQDBManagerQt.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZQNotifyListQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/LibDatabase/db/TestTreeDb.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBChecker.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibDatabase/qt/ZQDBManagerQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibGui/qt/ZQNotifyListQt.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -3,14 +3,14 @@
 // database object carries two scripts of its own (the second with the error
 // of a failed run) and the spec Task with two system scripts, and an entry of
 // kind Task with its own two scripts.
-#include "ZQEditorTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQDBObject.h"
-#include "db/ZQDBScript.h"
-#include "db/ZQScriptTrust.h"
-#include "qt/ZQGuardedQt.h"
-#include "qt/ZQScriptEditQt.h"
-#include "qt/ZQTextBrowserQt.h"
+#include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQScriptTrust.h"
+#include "LibDatabase/qt/ZQGuardedQt.h"
+#include "LibDatabase/qt/ZQScriptEditQt.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
 
 namespace ZQTarvel {
 

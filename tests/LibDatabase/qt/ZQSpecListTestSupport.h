@@ -3,9 +3,9 @@
 // the dialog on the fixture's data file, its parts by object name, clicks on
 // its rows, and a watcher that answers every message box by a rule and keeps
 // what each one said.
-#include "ZQEditorTestSupport.h"
-#include "qt/ZQSpecListQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
+#include "LibDatabase/qt/ZQSpecListQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QFrame>
 #include <QPointer>

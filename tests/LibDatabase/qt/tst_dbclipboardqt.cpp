@@ -1,7 +1,7 @@
-#include "ZQDBManagerTestSupport.h"
-#include "db/ZQDBIndex.h"
-#include "db/ZQDBTransaction.h"
-#include "qt/ZQDBClipboardQt.h"
+#include "tests/LibDatabase/qt/ZQDBManagerTestSupport.h"
+#include "LibDatabase/db/ZQDBIndex.h"
+#include "LibDatabase/db/ZQDBTransaction.h"
+#include "LibDatabase/qt/ZQDBClipboardQt.h"
 
 
 using namespace ZQTarvel;

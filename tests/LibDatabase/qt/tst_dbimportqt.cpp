@@ -1,9 +1,9 @@
 // The import overlay: Merge, Replace and Open, asked or not, and the ways an
 // import ends without changing the data.
-#include "ZQDBLoadTestSupport.h"
-#include "db/ZQExternalDB.h"
-#include "qt/ZQDBImportQt.h"
-#include "qt/ZQFileSelectQt.h"
+#include "tests/LibDatabase/qt/ZQDBLoadTestSupport.h"
+#include "LibDatabase/db/ZQExternalDB.h"
+#include "LibDatabase/qt/ZQDBImportQt.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
 
 using namespace ZQTarvel;
 

@@ -1,11 +1,11 @@
 // The loading overlay: the opening chain with its questions, the template
 // choice, the lock, the recovery of damaged files and the fallback, and the
 // create chain; recovery sets files aside and never deletes them.
-#include "ZQDBLoadTestSupport.h"
-#include "qt/ZQDBLoadQt.h"
-#include "qt/ZQFileSelectQt.h"
-#include "qt/ZQPremiumLoadQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/LibDatabase/qt/ZQDBLoadTestSupport.h"
+#include "LibDatabase/qt/ZQDBLoadQt.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
+#include "LibGui/qt/ZQPremiumLoadQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QTreeWidget>
 

@@ -1,11 +1,11 @@
-#include "ZQDBManagerTestSupport.h"
-#include "application/ZQApplication.h"
-#include "db/ZQDBScript.h"
-#include "qt/ZQNotesToolbarQt.h"
-#include "qt/ZQNotifyBarQt.h"
-#include "qt/ZQScriptEditQt.h"
-#include "qt/ZQSpecListQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/LibDatabase/qt/ZQDBManagerTestSupport.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/qt/ZQNotesToolbarQt.h"
+#include "LibGui/qt/ZQNotifyBarQt.h"
+#include "LibDatabase/qt/ZQScriptEditQt.h"
+#include "LibDatabase/qt/ZQSpecListQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QMenu>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
-#include "ZQDBManagerTestSupport.h"
-#include "cloud/ZQLocalService.h"
-#include "db/ZQDBScript.h"
-#include "db/ZQExternalDB.h"
-#include "db/ZQQuery.h"
-#include "param/ZQParam.h"
+#include "tests/LibDatabase/qt/ZQDBManagerTestSupport.h"
+#include "LibComms/cloud/ZQLocalService.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQExternalDB.h"
+#include "LibDatabase/db/ZQQuery.h"
+#include "LibCore/param/ZQParam.h"
 
 using namespace ZQTarvel;
 

@@ -1,11 +1,11 @@
-#include "ZQDBManagerTestSupport.h"
-#include "qt/ZQFileSelectQt.h"
-#include "param/ZQParam.h"
-#include "textstr/ZQTagValue.h"
-#include "db/ZQDBNote.h"
-#include "help/ZQHelpViewerQt.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQNotesToolbarQt.h"
+#include "tests/LibDatabase/qt/ZQDBManagerTestSupport.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/textstr/ZQTagValue.h"
+#include "LibDatabase/db/ZQDBNote.h"
+#include "LibCore/help/ZQHelpViewerQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibDatabase/qt/ZQNotesToolbarQt.h"
 
 #include <QLineEdit>
 #include <QPushButton>

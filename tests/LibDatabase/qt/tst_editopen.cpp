@@ -1,6 +1,6 @@
-#include "ZQEditorTestSupport.h"
-#include "qt/ZQQueryEditQt.h"
-#include "qt/ZQSpecEditQt.h"
+#include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
+#include "LibDatabase/qt/ZQQueryEditQt.h"
+#include "LibDatabase/qt/ZQSpecEditQt.h"
 
 using namespace ZQTarvel;
 

@@ -1,8 +1,8 @@
-#include "ZQEditorTestSupport.h"
-#include "application/ZQApplication.h"
-#include "qt/ZQQueryEditQt.h"
-#include "qt/ZQSpecEditQt.h"
-#include "qt/ZQTextEditQt.h"
+#include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDatabase/qt/ZQQueryEditQt.h"
+#include "LibDatabase/qt/ZQSpecEditQt.h"
+#include "LibGui/qt/ZQTextEditQt.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "ZQEditorTestSupport.h"
-#include "db/ZQQueryCond.h"
-#include "db/ZQQueryField.h"
-#include "db/ZQQueryPrompt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQQueryEditQt.h"
-#include "qt/ZQTextEditQt.h"
+#include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
+#include "LibDatabase/db/ZQQueryCond.h"
+#include "LibDatabase/db/ZQQueryField.h"
+#include "LibDatabase/db/ZQQueryPrompt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibDatabase/qt/ZQQueryEditQt.h"
+#include "LibGui/qt/ZQTextEditQt.h"
 
 #include <QGroupBox>
 #include <QTextBrowser>

@@ -1,10 +1,10 @@
-#include "ZQEditorTestSupport.h"
-#include "ZQTestMetaTypes.h"
-#include "db/ZQQueryCondText.h"
-#include "db/ZQQueryPrompt.h"
-#include "qt/ZQFormItemQt.h"
-#include "qt/ZQFormQt.h"
-#include "qt/ZQQueryFormQt.h"
+#include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "LibDatabase/db/ZQQueryCondText.h"
+#include "LibDatabase/db/ZQQueryPrompt.h"
+#include "LibGui/qt/ZQFormItemQt.h"
+#include "LibGui/qt/ZQFormQt.h"
+#include "LibDatabase/qt/ZQQueryFormQt.h"
 
 #include <QLineEdit>
 

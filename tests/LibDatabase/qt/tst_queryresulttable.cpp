@@ -1,10 +1,10 @@
-#include "ZQEditorTestSupport.h"
-#include "ZQTestMetaTypes.h"
-#include "base/ZQTableEntry.h"
-#include "db/ZQQueryId.h"
-#include "qt/ZQFileSelectQt.h"
-#include "qt/ZQQueryResultQt.h"
-#include "qt/ZQTableWidgetQt.h"
+#include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "LibGui/base/ZQTableEntry.h"
+#include "LibDatabase/db/ZQQueryId.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
+#include "LibDatabase/qt/ZQQueryResultQt.h"
+#include "LibGui/qt/ZQTableWidgetQt.h"
 
 #include <QHeaderView>
 

@@ -1,5 +1,5 @@
-#include "ZQScriptTestSupport.h"
-#include "application/ZQApplication.h"
+#include "tests/LibDatabase/qt/ZQScriptTestSupport.h"
+#include "LibCore/application/ZQApplication.h"
 
 #include <QFileInfo>
 #include <QPointer>

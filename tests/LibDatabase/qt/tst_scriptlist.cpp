@@ -1,7 +1,7 @@
-#include "ZQScriptTestSupport.h"
-#include "qt/ZQGlobalScriptQt.h"
-#include "qt/ZQScriptListQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/LibDatabase/qt/ZQScriptTestSupport.h"
+#include "LibDatabase/qt/ZQGlobalScriptQt.h"
+#include "LibDatabase/qt/ZQScriptListQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QHeaderView>
 

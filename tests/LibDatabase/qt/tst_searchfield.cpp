@@ -1,8 +1,8 @@
-#include "ZQEditorTestSupport.h"
-#include "ZQTestDbObjects.h"
-#include "ZQTestMetaTypes.h"
-#include "db/ZQQueryId.h"
-#include "qt/ZQSearchFieldQt.h"
+#include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
+#include "tests/support/ZQTestDbObjects.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "LibDatabase/db/ZQQueryId.h"
+#include "LibDatabase/qt/ZQSearchFieldQt.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

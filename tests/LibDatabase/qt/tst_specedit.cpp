@@ -1,8 +1,8 @@
-#include "ZQEditorTestSupport.h"
-#include "db/ZQScriptTrust.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQSpecEditQt.h"
-#include "qt/ZQTextEditQt.h"
+#include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
+#include "LibDatabase/db/ZQScriptTrust.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibDatabase/qt/ZQSpecEditQt.h"
+#include "LibGui/qt/ZQTextEditQt.h"
 
 #include <QGroupBox>
 #include <QTextBrowser>

@@ -1,8 +1,8 @@
-#include "ZQSpecListTestSupport.h"
-#include "db/ZQDBScript.h"
-#include "db/ZQQueryPrompt.h"
-#include "qt/ZQDefinitionEditQt.h"
-#include "qt/ZQFileSelectQt.h"
+#include "tests/LibDatabase/qt/ZQSpecListTestSupport.h"
+#include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQQueryPrompt.h"
+#include "LibDatabase/qt/ZQDefinitionEditQt.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
-#include "ZQSpecListTestSupport.h"
-#include "db/ZQDBIndex.h"
-#include "db/ZQDBTransaction.h"
+#include "tests/LibDatabase/qt/ZQSpecListTestSupport.h"
+#include "LibDatabase/db/ZQDBIndex.h"
+#include "LibDatabase/db/ZQDBTransaction.h"
 
 using namespace ZQTarvel;
 

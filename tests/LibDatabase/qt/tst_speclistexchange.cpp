@@ -1,7 +1,7 @@
-#include "ZQSpecListTestSupport.h"
-#include "db/ZQScriptTrust.h"
-#include "qt/ZQFileSelectQt.h"
-#include "qt/ZQSpecEditQt.h"
+#include "tests/LibDatabase/qt/ZQSpecListTestSupport.h"
+#include "LibDatabase/db/ZQScriptTrust.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
+#include "LibDatabase/qt/ZQSpecEditQt.h"
 
 using namespace ZQTarvel;
 

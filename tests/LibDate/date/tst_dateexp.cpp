@@ -1,13 +1,13 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateDetails.h"
-#include "date/ZQDateExp.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "date/ZQDateZone.h"
-#include "date/ZQLocale.h"
-#include "date/ZQRepeatConfig.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateExp.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibDate/date/ZQRepeatConfig.h"
 
 #include <QtTest/QtTest>
 #include <chrono>

@@ -1,9 +1,9 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQLocale.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQLocale.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

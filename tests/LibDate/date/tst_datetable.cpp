@@ -1,11 +1,11 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "ZQLocaleScope.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "date/ZQDateTable.h"
-#include "date/ZQDuration.h"
-#include "date/ZQLocale.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/support/ZQLocaleScope.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibDate/date/ZQDateTable.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
 
 #include <QtTest/QtTest>
 #include <cfloat>

@@ -1,8 +1,8 @@
-#include "ZQTestSupport.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateExpTokenise.h"
-#include "date/ZQDuration.h"
-#include "date/ZQLocale.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateExpTokenise.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
 
 #include <QtTest/QtTest>
 #include <climits>

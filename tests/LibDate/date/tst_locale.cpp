@@ -1,12 +1,12 @@
-#include "ZQTestSupport.h"
-#include "application/ZQApplication.h"
-#include "container/ZQIdString.h"
-#include "date/ZQDateZone.h"
-#include "date/ZQLocale.h"
-#include "object/ZQId.h"
-#include "param/ZQParam.h"
-#include "param/ZQParamCmdLine.h"
-#include "param/ZQParamValueGroup.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibObject/object/ZQId.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/param/ZQParamCmdLine.h"
+#include "LibCore/param/ZQParamValueGroup.h"
 
 #include <QtTest/QtTest>
 #include <locale.h>

@@ -1,6 +1,6 @@
-#include "date/ZQProgress.h"
+#include "LibDate/date/ZQProgress.h"
 
-#include "../../support/ZQTestSupport.h"
+#include "tests/support/ZQTestSupport.h"
 
 #include <QtTest>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "ZQTestSupport.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateRepeat.h"
-#include "date/ZQDuration.h"
-#include "date/ZQLocale.h"
-#include "date/ZQRepeatConfig.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibDate/date/ZQRepeatConfig.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

@@ -1,8 +1,8 @@
-#include "ZQTestSupport.h"
-#include "date/ZQDate.h"
-#include "date/ZQTimeSeries.h"
-#include "date/ZQTimeSeriesPoint.h"
-#include "object/ZQId.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQTimeSeries.h"
+#include "LibDate/date/ZQTimeSeriesPoint.h"
+#include "LibObject/object/ZQId.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

@@ -1,8 +1,8 @@
-#include "ZQTestSupport.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateZone.h"
-#include "date/ZQLocale.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibDate/date/ZQLocale.h"
 
 #include <QtTest/QtTest>
 #include <ctime>

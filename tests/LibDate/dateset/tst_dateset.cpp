@@ -1,7 +1,7 @@
-#include "dateset/ZQDateSet.h"
-#include "object/ZQSerialisation.h"
+#include "LibDate/dateset/ZQDateSet.h"
+#include "LibObject/object/ZQSerialisation.h"
 
-#include "../../support/ZQTestSupport.h"
+#include "tests/support/ZQTestSupport.h"
 
 #include <QtTest>
 #include <sstream>

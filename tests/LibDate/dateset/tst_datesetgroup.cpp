@@ -1,6 +1,6 @@
-#include "dateset/ZQDateSetGroup.h"
+#include "LibDate/dateset/ZQDateSetGroup.h"
 
-#include "../../support/ZQTestSupport.h"
+#include "tests/support/ZQTestSupport.h"
 
 #include <QtTest>
 #include <sstream>

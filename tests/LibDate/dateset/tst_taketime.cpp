@@ -1,6 +1,6 @@
-#include "dateset/ZQDateSet.h"
+#include "LibDate/dateset/ZQDateSet.h"
 
-#include "../../support/ZQTestSupport.h"
+#include "tests/support/ZQTestSupport.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 #pragma once
 // Shared by the calendar view tests: a pinned clock and first weekday, dated
 // entries, and driving the links of a day view as a user would.
-#include "ZQTestMetaTypes.h"
-#include "calendar/ZQCalendar.h"
-#include "calendar/ZQCalendarEntry.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQLocale.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "LibDate/calendar/ZQCalendar.h"
+#include "LibDate/calendar/ZQCalendarEntry.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQLocale.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

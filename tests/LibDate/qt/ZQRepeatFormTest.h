@@ -1,15 +1,15 @@
 #pragma once
 // Shared by the repeat form, repeat dialog and slot editor tests: owners of
 // each kind, rules made the way their owners make them, and typing.
-#include "ZQCalendarViewTest.h"
-#include "container/ZQIdString.h"
-#include "date/ZQDateRepeat.h"
-#include "date/ZQRepeatConfig.h"
+#include "tests/LibDate/qt/ZQCalendarViewTest.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQRepeatConfig.h"
 
-#include "qt/ZQComboBoxQt.h"
-#include "qt/ZQDateRepeatFormQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibDate/qt/ZQDateRepeatFormQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

@@ -1,13 +1,13 @@
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZQCalendarViewTest.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQCalendarMgrQt.h"
-#include "qt/ZQCalendarQt.h"
-#include "qt/ZQDateTimeSelectQt.h"
-#include "qt/ZQDayViewQt.h"
-#include "qt/ZQMonthViewQt.h"
-#include "qt/ZQWeekViewQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/LibDate/qt/ZQCalendarViewTest.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibDate/qt/ZQCalendarQt.h"
+#include "LibGui/qt/ZQDateTimeSelectQt.h"
+#include "LibDate/qt/ZQDayViewQt.h"
+#include "LibDate/qt/ZQMonthViewQt.h"
+#include "LibDate/qt/ZQWeekViewQt.h"
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -1,13 +1,13 @@
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZQRepeatFormTest.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateText.h"
-#include "qt/ZQComboBoxQt.h"
-#include "qt/ZQDateRepeatFormQt.h"
-#include "qt/ZQDurationQt.h"
-#include "qt/ZQLineEditQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/LibDate/qt/ZQRepeatFormTest.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibDate/qt/ZQDateRepeatFormQt.h"
+#include "LibGui/qt/ZQDurationQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZQRepeatFormTest.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQDateTimeSelectQt.h"
-#include "qt/ZQSelectListQt.h"
-#include "qt/ZQTimeSelectQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/LibDate/qt/ZQRepeatFormTest.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQDateTimeSelectQt.h"
+#include "LibGui/qt/ZQSelectListQt.h"
+#include "LibGui/qt/ZQTimeSelectQt.h"
 
 #include <QCalendarWidget>
 #include <QRadioButton>

@@ -1,12 +1,12 @@
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZQRepeatFormTest.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQComboBoxQt.h"
-#include "qt/ZQDateRepeatFormQt.h"
-#include "qt/ZQDateRepeatQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "log/ZQErrDetails.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/LibDate/qt/ZQRepeatFormTest.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibDate/qt/ZQDateRepeatFormQt.h"
+#include "LibDate/qt/ZQDateRepeatQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibCore/log/ZQErrDetails.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,12 +1,12 @@
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZQCalendarViewTest.h"
-#include "ZQTestSupport.h"
-#include "ZQUrlRecorder.h"
-#include "calendar/ZQCalendarQuery.h"
-#include "calendar/ZQCalendarReporter.h"
-#include "markup/ZQMarkupParagraph.h"
-#include "markup/ZQMarkupTextElement.h"
-#include "qt/ZQDayViewQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/LibDate/qt/ZQCalendarViewTest.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/support/ZQUrlRecorder.h"
+#include "LibDate/calendar/ZQCalendarQuery.h"
+#include "LibDate/calendar/ZQCalendarReporter.h"
+#include "LibMarkup/markup/ZQMarkupParagraph.h"
+#include "LibMarkup/markup/ZQMarkupTextElement.h"
+#include "LibDate/qt/ZQDayViewQt.h"
 
 #include <QDesktopServices>
 #include <QScrollBar>

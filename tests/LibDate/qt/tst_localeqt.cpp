@@ -1,13 +1,13 @@
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "date/ZQDate.h"
-#include "date/ZQLocale.h"
-#include "log/ZQErrCodes.h"
-#include "param/ZQParam.h"
-#include "qt/ZQComboBoxQt.h"
-#include "qt/ZQLocaleQt.h"
-#include "qt/ZQSettingsQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibDate/qt/ZQLocaleQt.h"
+#include "LibGui/qt/ZQSettingsQt.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

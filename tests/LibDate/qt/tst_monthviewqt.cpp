@@ -1,9 +1,9 @@
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZQCalendarViewTest.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQCalendarMgrQt.h"
-#include "qt/ZQDayViewQt.h"
-#include "qt/ZQMonthViewQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/LibDate/qt/ZQCalendarViewTest.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibDate/qt/ZQDayViewQt.h"
+#include "LibDate/qt/ZQMonthViewQt.h"
 
 #include <QLabel>
 #include <QtTest/QtTest>

@@ -1,11 +1,11 @@
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZQRepeatFormTest.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZQSlotEditQt.h"
-#include "qt/ZQSlotQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/LibDate/qt/ZQRepeatFormTest.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibDate/qt/ZQSlotEditQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <QLabel>
 #include <QtTest/QtTest>

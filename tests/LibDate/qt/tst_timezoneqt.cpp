@@ -1,7 +1,7 @@
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "date/ZQDate.h"
-#include "qt/ZQTimezoneQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/qt/ZQTimezoneQt.h"
 
 #include <QCheckBox>
 #include <QLabel>

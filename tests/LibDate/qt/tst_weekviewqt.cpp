@@ -1,12 +1,12 @@
-#include "../../LibGui/qt/ZQModalStep.h"
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZQCalendarViewTest.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQCalendarMgrQt.h"
-#include "qt/ZQDayViewQt.h"
-#include "qt/ZQErrorQt.h"
-#include "qt/ZQScrollAreaQt.h"
-#include "qt/ZQWeekViewQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/LibDate/qt/ZQCalendarViewTest.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibDate/qt/ZQDayViewQt.h"
+#include "LibGui/qt/ZQErrorQt.h"
+#include "LibGui/qt/ZQScrollAreaQt.h"
+#include "LibDate/qt/ZQWeekViewQt.h"
 
 #include <QScrollBar>
 #include <QtTest/QtTest>

@@ -1,5 +1,5 @@
-#include "ZQTestSupport.h"
-#include "base/ZQColumnSpec.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/base/ZQColumnSpec.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

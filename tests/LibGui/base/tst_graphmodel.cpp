@@ -1,8 +1,8 @@
-#include "ZQTestSupport.h"
-#include "base/ZQGraph.h"
-#include "base/ZQGraphSource.h"
-#include "base/ZQTimeGraphSource.h"
-#include "date/ZQLocale.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/base/ZQGraph.h"
+#include "LibGui/base/ZQGraphSource.h"
+#include "LibGui/base/ZQTimeGraphSource.h"
+#include "LibDate/date/ZQLocale.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "ZQTestSupport.h"
-#include "application/ZQApplication.h"
-#include "base/ZQNotifyList.h"
-#include "container/ZQIdString.h"
-#include "date/ZQDateNow.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "param/ZQParamCmdLine.h"
-#include "param/ZQParamFile.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibGui/base/ZQNotifyList.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/param/ZQParamCmdLine.h"
+#include "LibCore/param/ZQParamFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "ZQTestSupport.h"
-#include "base/ZQDataHandlerRange.h"
-#include "base/ZQTable.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/base/ZQDataHandlerRange.h"
+#include "LibGui/base/ZQTable.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "base/ZQUrlOpener.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/base/ZQUrlOpener.h"
 
 #include <QtTest/QtTest>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "ZQTestSupport.h"
-#include "base/ZQActionMgr.h"
-#include "base/ZQActionParam.h"
-#include "base/ZQMessageBox.h"
-#include "base/ZQWindow.h"
-#include "log/ZQDump.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/base/ZQActionMgr.h"
+#include "LibGui/base/ZQActionParam.h"
+#include "LibGui/base/ZQMessageBox.h"
+#include "LibGui/base/ZQWindow.h"
+#include "LibCore/log/ZQDump.h"
 
 #include <QSysInfo>
 #include <QtTest/QtTest>

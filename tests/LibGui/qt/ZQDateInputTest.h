@@ -1,12 +1,12 @@
 #pragma once
 // Shared fixtures of the date and time input tests: a pinned zone and clock,
 // typing into digit fields as a user does, and the buttons of an open date picker.
-#include "ZQTestHome.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateNow.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQDateTimeSelectQt.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQDateTimeSelectQt.h"
 
 #include <QApplication>
 #include <QLineEdit>

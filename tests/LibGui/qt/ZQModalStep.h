@@ -3,8 +3,8 @@
 // a dialog of the given class is the visible modal widget. Should none come,
 // the modal widget there is closed instead, so that a failing test ends
 // rather than hangs.
-#include "ZQTestHome.h"
-#include "qt/ZQApplicationQt.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibGui/qt/ZQApplicationQt.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #pragma once
 // A database window for the first-run set-up's tests: it keeps what the
 // wizard asked of it and answers as the test says.
-#include "db/ZQDBManager.h"
-#include "fileutils/ZQFileUtils.h"
-#include "log/ZQErrCodes.h"
+#include "LibDatabase/db/ZQDBManager.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibCore/log/ZQErrCodes.h"
 
 #include <QFile>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "ZQModalStep.h"
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQAboutBoxQt.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQDetailsQt.h"
-#include "qt/ZQTextBrowserQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQAboutBoxQt.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQDetailsQt.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
 
 #include <QDesktopServices>
 #include <QLabel>

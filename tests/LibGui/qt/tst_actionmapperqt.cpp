@@ -1,9 +1,9 @@
-#include "ZQTestSupport.h"
-#include "base/ZQActionMgr.h"
-#include "base/ZQActionParam.h"
-#include "log/ZQError.h"
-#include "qt/ZQActionMapperQt.h"
-#include "qt/ZQWindowQt.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/base/ZQActionMgr.h"
+#include "LibGui/base/ZQActionParam.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQActionMapperQt.h"
+#include "LibGui/qt/ZQWindowQt.h"
 
 #include <QAction>
 #include <QMenu>

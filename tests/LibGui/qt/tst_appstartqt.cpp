@@ -1,8 +1,8 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQErrorQt.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQErrorQt.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "db/ZQDBManager.h"
-#include "db/ZQDatabase.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQMainWindowQt.h"
-#include "textstr/ZQTagValue.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQDBManager.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQMainWindowQt.h"
+#include "LibCore/textstr/ZQTagValue.h"
 
 #include <QDesktopServices>
 #include <QtTest/QtTest>

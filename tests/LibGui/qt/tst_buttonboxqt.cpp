@@ -1,10 +1,10 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "log/ZQError.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQLineEditQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
 
 #include <QAction>
 #include <QHBoxLayout>

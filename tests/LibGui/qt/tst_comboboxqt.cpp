@@ -1,8 +1,8 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestMetaTypes.h"
-#include "container/ZQIdString.h"
-#include "qt/ZQComboBoxQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
 
 #include <QFormLayout>
 #include <QtTest/QtTest>

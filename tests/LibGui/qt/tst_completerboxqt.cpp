@@ -1,13 +1,13 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQCompleterBoxQt.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQLabelQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQCompleterBoxQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQLabelQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QApplication>
 #include <QPointer>

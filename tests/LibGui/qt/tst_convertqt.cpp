@@ -1,7 +1,7 @@
-#include "ZQTestSupport.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateDetails.h"
-#include "qt/ZQConvertQt.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibGui/qt/ZQConvertQt.h"
 
 #include <QTimeZone>
 #include <QtTest/QtTest>

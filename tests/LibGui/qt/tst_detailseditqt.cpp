@@ -1,10 +1,10 @@
-#include "ZQModalStep.h"
-#include "ZQScreenShot.h"
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQDetailsEditQt.h"
-#include "qt/ZQTextEditQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQDetailsEditQt.h"
+#include "LibGui/qt/ZQTextEditQt.h"
 
 #include <QApplication>
 #include <QClipboard>

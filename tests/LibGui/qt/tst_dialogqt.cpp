@@ -1,11 +1,11 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQMainWindowQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQMainWindowQt.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

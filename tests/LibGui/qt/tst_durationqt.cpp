@@ -1,10 +1,10 @@
-#include "ZQDateInputTest.h"
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQDurationQt.h"
-#include "qt/ZQLineEditQt.h"
+#include "tests/LibGui/qt/ZQDateInputTest.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQDurationQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
 
 #include <QSignalSpy>
 #include <QVBoxLayout>

@@ -1,11 +1,11 @@
-#include "ZQModalStep.h"
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "param/ZQParam.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQFeedbackQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQFeedbackQt.h"
 
 #include <QDateTime>
 #include <QDesktopServices>

@@ -1,13 +1,13 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDate.h"
-#include "date/ZQDuration.h"
-#include "maths/ZQGeoPoint.h"
-#include "qt/ZQFileSelectQt.h"
-#include "qt/ZQFormItemQt.h"
-#include "qt/ZQFormQt.h"
-#include "qt/ZQLineEditQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibCore/maths/ZQGeoPoint.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
+#include "LibGui/qt/ZQFormItemQt.h"
+#include "LibGui/qt/ZQFormQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
 
 #include <QCheckBox>
 #include <QComboBox>

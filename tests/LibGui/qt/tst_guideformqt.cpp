@@ -1,12 +1,12 @@
-#include "ZQModalStep.h"
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "param/ZQParam.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQGuideFormQt.h"
-#include "qt/ZQTextBrowserQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQGuideFormQt.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
 
 #include <QSignalSpy>
 #include <QVBoxLayout>

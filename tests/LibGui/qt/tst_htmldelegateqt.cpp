@@ -1,4 +1,4 @@
-#include "qt/ZQHtmlDelegateQt.h"
+#include "LibGui/qt/ZQHtmlDelegateQt.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "ZQModalStep.h"
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQError.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQLocationQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQLocationQt.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,11 +1,11 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQButtonQt.h"
-#include "qt/ZQMenuListQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQButtonQt.h"
+#include "LibGui/qt/ZQMenuListQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "ZQScreenShot.h"
-#include "ZQTestSupport.h"
-#include "base/ZQMessageBox.h"
-#include "log/ZQDump.h"
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
-#include "qt/ZQMessageBoxQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/base/ZQMessageBox.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
 
 #include <QApplication>
 #include <QLabel>

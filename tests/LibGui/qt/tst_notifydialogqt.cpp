@@ -1,9 +1,9 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "base/ZQNotifyItem.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQNotifyDialogQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/base/ZQNotifyItem.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQNotifyDialogQt.h"
 
 #include <QApplication>
 #include <QCloseEvent>

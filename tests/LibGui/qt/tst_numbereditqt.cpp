@@ -1,9 +1,9 @@
-#include "ZQModalStep.h"
-#include "ZQScreenShot.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQNumberEditQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQNumberEditQt.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "ZQModalStep.h"
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
-#include "qt/ZQDetailsEditQt.h"
-#include "qt/ZQDetailsQt.h"
-#include "qt/ZQNumberEditQt.h"
-#include "qt/ZQSelectBoxQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQDetailsEditQt.h"
+#include "LibGui/qt/ZQDetailsQt.h"
+#include "LibGui/qt/ZQNumberEditQt.h"
+#include "LibGui/qt/ZQSelectBoxQt.h"
 
 #include <QApplication>
 #include <QtTest/QtTest>

@@ -1,7 +1,7 @@
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQPickerOpen.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQPickerOpen.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,13 +1,13 @@
-#include "ZQModalStep.h"
-#include "ZQRecordingWindow.h"
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "application/ZQApplication.h"
-#include "db/ZQDBManager.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQMessageBoxQt.h"
-#include "qt/ZQPremiumLoadQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQRecordingWindow.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibDatabase/db/ZQDBManager.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibGui/qt/ZQPremiumLoadQt.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,11 +1,11 @@
-#include "ZQModalStep.h"
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "markup/ZQMarkupPage.h"
-#include "markup/ZQMarkupParagraph.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQReleaseNoteQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibMarkup/markup/ZQMarkupPage.h"
+#include "LibMarkup/markup/ZQMarkupParagraph.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQReleaseNoteQt.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

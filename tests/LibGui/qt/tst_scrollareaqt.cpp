@@ -1,10 +1,10 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQErrorQt.h"
-#include "qt/ZQMultiColumnQt.h"
-#include "qt/ZQScrollAreaQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQErrorQt.h"
+#include "LibGui/qt/ZQMultiColumnQt.h"
+#include "LibGui/qt/ZQScrollAreaQt.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
-#include "ZQModalStep.h"
-#include "ZQScreenShot.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQSelectBoxQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQSelectBoxQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QApplication>
 #include <QLabel>

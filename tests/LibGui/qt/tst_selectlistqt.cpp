@@ -1,9 +1,9 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestMetaTypes.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQIconQt.h"
-#include "qt/ZQSelectListQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQIconQt.h"
+#include "LibGui/qt/ZQSelectListQt.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>

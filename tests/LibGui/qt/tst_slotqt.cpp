@@ -1,8 +1,8 @@
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
-#include "object/ZQObject.h"
-#include "qt/ZQSetCursorQt.h"
-#include "qt/ZQSlotQt.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibGui/qt/ZQSetCursorQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <QApplication>
 #include <QtTest/QtTest>

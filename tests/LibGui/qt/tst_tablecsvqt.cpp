@@ -1,12 +1,12 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQFileSelectQt.h"
-#include "qt/ZQTableWidgetQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
+#include "LibGui/qt/ZQTableWidgetQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QDir>
 #include <QFile>

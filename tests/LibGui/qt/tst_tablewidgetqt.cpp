@@ -1,12 +1,12 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "base/ZQTable.h"
-#include "base/ZQTableEntry.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQLineEditQt.h"
-#include "qt/ZQTableWidgetQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/base/ZQTable.h"
+#include "LibGui/base/ZQTableEntry.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQTableWidgetQt.h"
 
 #include <QDialog>
 #include <QHeaderView>

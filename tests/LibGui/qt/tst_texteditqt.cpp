@@ -1,6 +1,6 @@
-#include "ZQTestSupport.h"
-#include "log/ZQDump.h"
-#include "qt/ZQTextEditQt.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibGui/qt/ZQTextEditQt.h"
 
 #include <QTextCursor>
 #include <QTextDocumentFragment>

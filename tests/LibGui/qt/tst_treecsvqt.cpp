@@ -1,10 +1,10 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "log/ZQErrCodes.h"
-#include "log/ZQErrDetails.h"
-#include "log/ZQError.h"
-#include "qt/ZQFileSelectQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQFileSelectQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QDir>
 #include <QFile>

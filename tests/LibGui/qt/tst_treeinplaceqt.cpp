@@ -1,7 +1,7 @@
 // The tree widget's part of a refill that keeps its rows: which rows may be
 // kept, and the start that leaves them as an emptied tree would be.
-#include "ZQTestSupport.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

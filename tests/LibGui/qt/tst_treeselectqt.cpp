@@ -1,12 +1,12 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQIconQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQIconQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QApplication>
 #include <QCursor>

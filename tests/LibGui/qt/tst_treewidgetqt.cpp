@@ -1,11 +1,11 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "container/ZQIdString.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQTreeWidgetQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QAction>
 #include <QApplication>

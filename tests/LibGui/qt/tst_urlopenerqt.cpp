@@ -1,6 +1,6 @@
-#include "ZQTestSupport.h"
-#include "base/ZQUrlOpener.h"
-#include "qt/ZQUrlOpenerQt.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/base/ZQUrlOpener.h"
+#include "LibGui/qt/ZQUrlOpenerQt.h"
 
 #include <QDesktopServices>
 #include <QThread>

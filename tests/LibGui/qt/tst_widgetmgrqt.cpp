@@ -1,12 +1,12 @@
-#include "ZQScreenShot.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "log/ZQError.h"
-#include "qt/ZQApplicationQt.h"
-#include "qt/ZQDialogQt.h"
-#include "qt/ZQMainWindowQt.h"
-#include "qt/ZQWidgetMgrQt.h"
-#include "qt/ZQWidgetQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/log/ZQError.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQMainWindowQt.h"
+#include "LibGui/qt/ZQWidgetMgrQt.h"
+#include "LibGui/qt/ZQWidgetQt.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "../../LibGui/qt/ZQScreenShot.h"
-#include "ZQTestSupport.h"
-#include "qt/ZQImageBrowserQt.h"
-#include "qt/ZQImageCacheQt.h"
+#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibImage/qt/ZQImageBrowserQt.h"
+#include "LibImage/qt/ZQImageCacheQt.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>

@@ -1,12 +1,12 @@
-#include "ZQTestSupport.h"
-#include "html/ZQHtmlRenderer.h"
-#include "log/ZQError.h"
-#include "markup/ZQMarkupImage.h"
-#include "markup/ZQMarkupPage.h"
-#include "markup/ZQMarkupParagraph.h"
-#include "markup/ZQMarkupSettings.h"
-#include "markup/ZQMarkupTable.h"
-#include "markup/ZQMarkupTextElement.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibMarkup/html/ZQHtmlRenderer.h"
+#include "LibCore/log/ZQError.h"
+#include "LibMarkup/markup/ZQMarkupImage.h"
+#include "LibMarkup/markup/ZQMarkupPage.h"
+#include "LibMarkup/markup/ZQMarkupParagraph.h"
+#include "LibMarkup/markup/ZQMarkupSettings.h"
+#include "LibMarkup/markup/ZQMarkupTable.h"
+#include "LibMarkup/markup/ZQMarkupTextElement.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

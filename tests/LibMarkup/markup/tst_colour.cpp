@@ -1,5 +1,5 @@
-#include "ZQTestSupport.h"
-#include "markup/ZQColour.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibMarkup/markup/ZQColour.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

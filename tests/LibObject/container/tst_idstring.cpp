@@ -1,5 +1,5 @@
-#include "ZQTestSupport.h"
-#include "container/ZQIdString.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibObject/container/ZQIdString.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

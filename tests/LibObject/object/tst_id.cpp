@@ -1,7 +1,7 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "object/ZQId.h"
-#include "object/ZQIdList.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
 
 #include <QtTest/QtTest>
 #include <sstream>

@@ -1,9 +1,9 @@
-#include "ZQTestSupport.h"
-#include "object/ZQConnectionData.h"
-#include "object/ZQObject.h"
-#include "object/ZQObjectIndex.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSignalObject.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibObject/object/ZQConnectionData.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQObjectIndex.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSignalObject.h"
 
 #include <QtTest/QtTest>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "ZQTestSupport.h"
-#include "object/ZQMemIStream.h"
-#include "object/ZQObject.h"
-#include "object/ZQObjectIndex.h"
-#include "object/ZQSerialisation.h"
-#include "object/ZQSerialisationEntry.h"
-#include "object/ZQSerialisationText.h"
-#include "object/ZQStringOStream.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibObject/object/ZQMemIStream.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQObjectIndex.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibObject/object/ZQSerialisationEntry.h"
+#include "LibObject/object/ZQSerialisationText.h"
+#include "LibObject/object/ZQStringOStream.h"
 
 #include <QtTest/QtTest>
 #include <memory>

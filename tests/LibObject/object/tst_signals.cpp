@@ -1,7 +1,7 @@
-#include "ZQTestSupport.h"
-#include "object/ZQConnectionData.h"
-#include "object/ZQObject.h"
-#include "object/ZQSignalObject.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibObject/object/ZQConnectionData.h"
+#include "LibObject/object/ZQObject.h"
+#include "LibObject/object/ZQSignalObject.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "application/ZQApplication.h"
-#include "log/ZQError.h"
-#include "param/ZQParam.h"
-#include "param/ZQParamCmdLine.h"
-#include "param/ZQParamFile.h"
-#include "process/ZQProcess.h"
-#include "process/ZQProcessMgr.h"
-#include "process/ZQProcessQt.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/application/ZQApplication.h"
+#include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibCore/param/ZQParamCmdLine.h"
+#include "LibCore/param/ZQParamFile.h"
+#include "LibProcess/process/ZQProcess.h"
+#include "LibProcess/process/ZQProcessMgr.h"
+#include "LibProcess/process/ZQProcessQt.h"
 
 #include <QLineEdit>
 #include <QtTest/QtTest>

@@ -1,11 +1,11 @@
 #pragma once
 // The details page as its hosts build it, found into by object name.
-#include "ZuvorScreenTest.h"
-#include "qt/ZQComboBoxQt.h"
-#include "qt/ZQDEntryEditDetailsQt.h"
-#include "qt/ZQFormItemQt.h"
-#include "qt/ZQFormQt.h"
-#include "qt/ZQTextEditQt.h"
+#include "tests/LibZuvor/qt/ZuvorScreenTest.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibZuvor/qt/ZQDEntryEditDetailsQt.h"
+#include "LibGui/qt/ZQFormItemQt.h"
+#include "LibGui/qt/ZQFormQt.h"
+#include "LibGui/qt/ZQTextEditQt.h"
 
 #include <QFrame>
 #include <QGridLayout>

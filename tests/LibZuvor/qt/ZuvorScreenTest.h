@@ -3,19 +3,19 @@
 // and a planner zuvor with data files of their own, a host that records what
 // its pages hand on, and the drivers of modal dialogs and typing that the
 // database screens' tests use.
-#include "../../AppVEDariruZozod/zuvor/PlannerTestDb.h"
-#include "../../LibDatabase/qt/ZQEditorTestSupport.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateSlot.h"
-#include "qt/ZQButtonBoxQt.h"
-#include "qt/ZQDEntryEditHostQt.h"
-#include "zuvor/ZQDEvent.h"
-#include "zuvor/ZQDJournal.h"
-#include "zuvor/ZQEventMgr.h"
-#include "zuvor/ZQJournalMgr.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/ZuvorSettings.h"
+#include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibZuvor/qt/ZQDEntryEditHostQt.h"
+#include "LibZuvor/zuvor/ZQDEvent.h"
+#include "LibZuvor/zuvor/ZQDJournal.h"
+#include "LibZuvor/zuvor/ZQEventMgr.h"
+#include "LibZuvor/zuvor/ZQJournalMgr.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

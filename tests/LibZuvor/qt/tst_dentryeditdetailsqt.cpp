@@ -1,8 +1,8 @@
-#include "DetailsPageTest.h"
-#include "date/ZQDuration.h"
-#include "db/ZQDBObject.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQLineEditQt.h"
+#include "tests/LibZuvor/qt/DetailsPageTest.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQLineEditQt.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "ZuvorScreenTest.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDEntryEditPageQt.h"
+#include "tests/LibZuvor/qt/ZuvorScreenTest.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibZuvor/qt/ZQDEntryEditPageQt.h"
 
 #include <QSignalSpy>
 #include <QTabWidget>

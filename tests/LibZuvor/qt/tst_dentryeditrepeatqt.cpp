@@ -1,10 +1,10 @@
-#include "../../LibDate/qt/ZQRepeatFormTest.h"
-#include "DetailsPageTest.h"
-#include "date/ZQDateRepeat.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDEntryEditRepeatQt.h"
-#include "qt/ZQDateRepeatFormQt.h"
-#include "zuvor/finance/ZQDTransaction.h"
+#include "tests/LibDate/qt/ZQRepeatFormTest.h"
+#include "tests/LibZuvor/qt/DetailsPageTest.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibZuvor/qt/ZQDEntryEditRepeatQt.h"
+#include "LibDate/qt/ZQDateRepeatFormQt.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
 
 #include <QPushButton>
 #include <QScrollArea>

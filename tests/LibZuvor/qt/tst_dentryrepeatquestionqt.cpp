@@ -1,8 +1,8 @@
-#include "DetailsPageTest.h"
-#include "date/ZQDateRepeat.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDEntryEditRepeatQt.h"
-#include "qt/ZQDateRepeatFormQt.h"
+#include "tests/LibZuvor/qt/DetailsPageTest.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibZuvor/qt/ZQDEntryEditRepeatQt.h"
+#include "LibDate/qt/ZQDateRepeatFormQt.h"
 
 #include <QSignalSpy>
 #include <QtTest/QtTest>

@@ -1,9 +1,9 @@
-#include "ZuvorScreenTest.h"
-#include "date/ZQDateRepeat.h"
-#include "log/ZQErrCodes.h"
-#include "qt/ZQDEntrySequenceQt.h"
-#include "qt/ZQSlotQt.h"
-#include "zuvor/EntryDepend.h"
+#include "tests/LibZuvor/qt/ZuvorScreenTest.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibZuvor/qt/ZQDEntrySequenceQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
+#include "AppVEDariruZozod/zuvor/EntryDepend.h"
 
 #include <QCheckBox>
 #include <QSpinBox>

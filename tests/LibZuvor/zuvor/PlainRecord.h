@@ -1,9 +1,9 @@
 #pragma once
 // A plain stored object under the zuvor, as earlier builds kept the objects of
 // modules whose classes they did not yet have.
-#include "ZuvorTestDb.h"
-#include "db/ZQDBObject.h"
-#include "object/ZQSerialisation.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "LibDatabase/db/ZQDBObject.h"
+#include "LibObject/object/ZQSerialisation.h"
 
 #include <string>
 

@@ -1,18 +1,18 @@
 #pragma once
 // Fixtures shared by the zuvor core tests: a clock the tests set, stored
 // records as text, and a zuvor with a data file of its own.
-#include "date/ZQDate.h"
-#include "date/ZQDateSlot.h"
-#include "log/ZQErrCodes.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/ZQDEvent.h"
-#include "zuvor/ZQDJournal.h"
-#include "zuvor/ZQEventData.h"
-#include "zuvor/ZQEventMgr.h"
-#include "zuvor/ZQJournalData.h"
-#include "zuvor/ZQJournalMgr.h"
-#include "zuvor/ZQPersonMgr.h"
-#include "zuvor/ZQZuvor.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibZuvor/zuvor/ZQDEvent.h"
+#include "LibZuvor/zuvor/ZQDJournal.h"
+#include "LibZuvor/zuvor/ZQEventData.h"
+#include "LibZuvor/zuvor/ZQEventMgr.h"
+#include "LibZuvor/zuvor/ZQJournalData.h"
+#include "LibZuvor/zuvor/ZQJournalMgr.h"
+#include "LibZuvor/zuvor/ZQPersonMgr.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "ZQTestSupport.h"
-#include "ZuvorTestDb.h"
-#include "date/ZQDateNow.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/ZQDGroup.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibZuvor/zuvor/ZQDGroup.h"
 
 #include <QtTest/QtTest>
 #include <memory>

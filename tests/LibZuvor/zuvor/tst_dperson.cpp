@@ -1,9 +1,9 @@
-#include "ZQTestSupport.h"
-#include "ZuvorTestDb.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/ZQDPerson.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibZuvor/zuvor/ZQDPerson.h"
 
 #include <QtTest/QtTest>
 #include <memory>

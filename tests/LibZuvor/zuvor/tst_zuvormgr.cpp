@@ -1,9 +1,9 @@
-#include "ZQTestSupport.h"
-#include "base/ZQNotifyItem.h"
-#include "db/ZQDatabase.h"
-#include "log/ZQDump.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/ZQZuvorMgr.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/base/ZQNotifyItem.h"
+#include "LibDatabase/db/ZQDatabase.h"
+#include "LibCore/log/ZQDump.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/ZQZuvorMgr.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 // The secret store of the web tests: values in memory, shared with the test
 // through a map it can read.
-#include "log/ZQError.h"
-#include "web/ZQSecretStore.h"
+#include "LibCore/log/ZQError.h"
+#include "LibComms/web/ZQSecretStore.h"
 
 #include <map>
 #include <memory>

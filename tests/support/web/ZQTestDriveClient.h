@@ -3,12 +3,12 @@
 // point at the stand-in, its tokens live in memory, and its browser is a
 // request to the stand-in's authorisation page that follows the redirect back
 // to the client's reply handler. Needs an installed settings store.
-#include "ZQMemorySecretStore.h"
-#include "ZQTestDriveServer.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateNow.h"
-#include "param/ZQParam.h"
-#include "web/ZQGoogleService.h"
+#include "tests/support/web/ZQMemorySecretStore.h"
+#include "tests/support/web/ZQTestDriveServer.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibComms/web/ZQGoogleService.h"
 
 #include <QHostAddress>
 #include <QList>

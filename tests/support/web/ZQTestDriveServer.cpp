@@ -1,4 +1,4 @@
-#include "ZQTestDriveServer.h"
+#include "tests/support/web/ZQTestDriveServer.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>

@@ -2,12 +2,12 @@
 // Points the program's own cloud-drive client at the stand-in drive, as
 // signed in before: the drive's addresses in the settings, an access token
 // valid for an hour and a refresh token, both kept in memory.
-#include "ZQMemorySecretStore.h"
-#include "ZQTestDriveServer.h"
-#include "date/ZQDate.h"
-#include "date/ZQDateNow.h"
-#include "param/ZQParam.h"
-#include "web/ZQGoogleService.h"
+#include "tests/support/web/ZQMemorySecretStore.h"
+#include "tests/support/web/ZQTestDriveServer.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/param/ZQParam.h"
+#include "LibComms/web/ZQGoogleService.h"
 
 #include <memory>
 #include <string>

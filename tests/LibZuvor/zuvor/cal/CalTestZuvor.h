@@ -1,16 +1,16 @@
 #pragma once
 // A zuvor with calorie targets of chosen value kinds, for the tests that need
 // the manager's look-ups.
-#include "../ZuvorTestDb.h"
-#include "ZQTestHome.h"
-#include "date/ZQDateNow.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQCalMgr.h"
-#include "zuvor/cal/ZQDCalTarget.h"
-#include "zuvor/cal/ZQDInput.h"
-#include "zuvor/cal/ZQDMeal.h"
-#include "zuvor/cal/ZQDMeasurement.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
+#include "LibZuvor/zuvor/cal/ZQDMeasurement.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 #include <QString>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "zuvor/cal/ZQCalCalc.h"
+#include "LibZuvor/zuvor/cal/ZQCalCalc.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "../ZuvorTestDb.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDCalTarget.h"
-#include "zuvor/cal/ZQDMeal.h"
-#include "zuvor/cal/ZQDMeasurement.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
+#include "LibZuvor/zuvor/cal/ZQDMeasurement.h"
 
 #include <QtTest/QtTest>
 #include <memory>

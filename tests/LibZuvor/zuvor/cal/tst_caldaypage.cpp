@@ -1,13 +1,13 @@
-#include "CalTestZuvor.h"
-#include "ZQLocaleScope.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDCalPage.h"
-#include "zuvor/cal/ZQDMeal.h"
-#include "zuvor/cal/ZQDTracker.h"
+#include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQLocaleScope.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDCalPage.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
+#include "LibZuvor/zuvor/cal/ZQDTracker.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

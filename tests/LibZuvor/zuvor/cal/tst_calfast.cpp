@@ -1,13 +1,13 @@
-#include "CalTestZuvor.h"
-#include "ZQTestHome.h"
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQLocale.h"
-#include "log/ZQError.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDCalAchievement.h"
-#include "zuvor/cal/ZQDCalFast.h"
+#include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibCore/log/ZQError.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDCalAchievement.h"
+#include "LibZuvor/zuvor/cal/ZQDCalFast.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "CalTestZuvor.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "zuvor/cal/ZQCalCalc.h"
-#include "date/ZQDateZone.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDMeal.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibZuvor/zuvor/cal/ZQCalCalc.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

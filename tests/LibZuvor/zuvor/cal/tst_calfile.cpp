@@ -1,12 +1,12 @@
-#include "../ZuvorTestDb.h"
-#include "../PlainRecord.h"
-#include "../prayer/PrayerFileText.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDInput.h"
-#include "zuvor/cal/ZQDRecord.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/LibZuvor/zuvor/PlainRecord.h"
+#include "tests/LibZuvor/zuvor/prayer/PrayerFileText.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
+#include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "CalTestZuvor.h"
-#include "ZQLocaleScope.h"
-#include "ZQTestHome.h"
-#include "log/ZQError.h"
-#include "zuvor/cal/ZQCalData.h"
+#include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQLocaleScope.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibCore/log/ZQError.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
 
 #include <QtTest/QtTest>
 #include <algorithm>

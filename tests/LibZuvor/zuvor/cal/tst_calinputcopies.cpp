@@ -1,10 +1,10 @@
-#include "CalTestZuvor.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "maths/ZQUnits.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDInputLink.h"
+#include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibCore/maths/ZQUnits.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDInputLink.h"
 
 #include <QtTest/QtTest>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "CalTestZuvor.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDMeal.h"
+#include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDMeal.h"
 
 #include <QtTest/QtTest>
 #include <memory>

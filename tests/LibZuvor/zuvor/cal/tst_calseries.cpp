@@ -1,11 +1,11 @@
-#include "CalTestZuvor.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateTable.h"
-#include "date/ZQDateZone.h"
-#include "zuvor/cal/ZQCalData.h"
+#include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateTable.h"
+#include "LibDate/date/ZQDateZone.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "CalTestZuvor.h"
-#include "ZQLocaleScope.h"
-#include "ZQTestHome.h"
-#include "base/ZQDataHandlerRange.h"
-#include "base/ZQTable.h"
-#include "date/ZQDateCalendar.h"
-#include "log/ZQError.h"
-#include "zuvor/cal/ZQCalSummaryPage.h"
+#include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQLocaleScope.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibGui/base/ZQDataHandlerRange.h"
+#include "LibGui/base/ZQTable.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibCore/log/ZQError.h"
+#include "LibZuvor/zuvor/cal/ZQCalSummaryPage.h"
 
 #include <QtTest/QtTest>
 #include <memory>

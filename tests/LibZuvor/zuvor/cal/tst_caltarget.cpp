@@ -1,10 +1,10 @@
-#include "../ZuvorTestDb.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "object/ZQSerialisation.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/cal/ZQDCalTarget.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "ZQTestSupport.h"
-#include "maths/ZQUnits.h"
-#include "zuvor/ZQZuvor.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQCalMgr.h"
-#include "zuvor/cal/ZQDCalValue.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibCore/maths/ZQUnits.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQCalMgr.h"
+#include "LibZuvor/zuvor/cal/ZQDCalValue.h"
 
 #include <QtTest/QtTest>
 #include <map>

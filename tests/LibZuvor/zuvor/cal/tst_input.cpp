@@ -1,11 +1,11 @@
-#include "CalTestZuvor.h"
-#include "ZQTestHome.h"
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQDInput.h"
+#include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

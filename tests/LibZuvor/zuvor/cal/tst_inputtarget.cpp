@@ -1,8 +1,8 @@
-#include "../ZuvorTestDb.h"
-#include "ZQTestSupport.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/cal/ZQDInputLink.h"
-#include "zuvor/cal/ZQDInputTarget.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibZuvor/zuvor/cal/ZQDInputLink.h"
+#include "LibZuvor/zuvor/cal/ZQDInputTarget.h"
 
 #include <QtTest/QtTest>
 #include <memory>

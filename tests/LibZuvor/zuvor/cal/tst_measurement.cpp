@@ -1,9 +1,9 @@
-#include "../ZuvorTestDb.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "object/ZQSerialisation.h"
-#include "ptrarray/ZQPtrArray.h"
-#include "zuvor/cal/ZQDMeasurement.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibZuvor/zuvor/cal/ZQDMeasurement.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "CalTestZuvor.h"
-#include "ZQTestHome.h"
-#include "log/ZQError.h"
-#include "thread/ZQThread.h"
-#include "zuvor/cal/ZQCalData.h"
-#include "zuvor/cal/ZQNuttab.h"
+#include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibCore/log/ZQError.h"
+#include "LibComms/thread/ZQThread.h"
+#include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQNuttab.h"
 
 #include <QStandardPaths>
 #include <QtTest/QtTest>

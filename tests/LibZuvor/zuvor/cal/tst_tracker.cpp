@@ -1,6 +1,6 @@
-#include "ZQTestSupport.h"
-#include "../ZuvorTestDb.h"
-#include "zuvor/cal/ZQDTracker.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "LibZuvor/zuvor/cal/ZQDTracker.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,16 +1,16 @@
 #pragma once
 // A zuvor with a data file of its own and finance objects made in it, for
 // the tests of the manager's refresh, reminders and pages.
-#include "ZQTestHome.h"
-#include "../ZuvorTestDb.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateRepeat.h"
-#include "db/ZQExternalDB.h"
-#include "zuvor/finance/ZQDAccount.h"
-#include "zuvor/finance/ZQDBudget.h"
-#include "zuvor/finance/ZQDTransaction.h"
-#include "zuvor/finance/ZQFinanceData.h"
-#include "zuvor/finance/ZQFinanceMgr.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibDatabase/db/ZQExternalDB.h"
+#include "LibZuvor/zuvor/finance/ZQDAccount.h"
+#include "LibZuvor/zuvor/finance/ZQDBudget.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceData.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
-#include "ZQTestSupport.h"
-#include "../ZuvorTestDb.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "zuvor/finance/ZQDAccount.h"
-#include "zuvor/finance/ZQDTransaction.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibZuvor/zuvor/finance/ZQDAccount.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
 
 #include <QtTest/QtTest>
 #include <algorithm>

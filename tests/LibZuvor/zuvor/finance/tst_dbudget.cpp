@@ -1,11 +1,11 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "../ZuvorTestDb.h"
-#include "container/ZQIdString.h"
-#include "date/ZQDateNow.h"
-#include "zuvor/finance/ZQDBudget.h"
-#include "zuvor/finance/ZQDTransaction.h"
-#include "zuvor/finance/ZQFinanceMgr.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "LibObject/container/ZQIdString.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibZuvor/zuvor/finance/ZQDBudget.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

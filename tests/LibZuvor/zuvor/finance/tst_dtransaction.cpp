@@ -1,11 +1,11 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "../ZuvorTestDb.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateRepeat.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/finance/ZQDTransaction.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateRepeat.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
 
 #include <QtTest/QtTest>
 #include <algorithm>

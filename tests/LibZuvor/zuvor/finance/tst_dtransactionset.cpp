@@ -1,12 +1,12 @@
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "../ZuvorTestDb.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateDetails.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDateText.h"
-#include "zuvor/finance/ZQDTransaction.h"
-#include "zuvor/finance/ZQDTransactionSet.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateDetails.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQDTransactionSet.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "../PlainRecord.h"
-#include "../ZuvorTestDb.h"
-#include "../prayer/PrayerFileText.h"
-#include "date/ZQDateNow.h"
-#include "zuvor/finance/ZQDAccount.h"
-#include "zuvor/finance/ZQDBudget.h"
-#include "zuvor/finance/ZQDTransaction.h"
-#include "zuvor/finance/ZQFinanceData.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/PlainRecord.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/LibZuvor/zuvor/prayer/PrayerFileText.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibZuvor/zuvor/finance/ZQDAccount.h"
+#include "LibZuvor/zuvor/finance/ZQDBudget.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceData.h"
 
 #include <QtTest/QtTest>
 #include <memory>

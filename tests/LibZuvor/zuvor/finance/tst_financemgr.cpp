@@ -1,12 +1,12 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "FinanceFixture.h"
-#include "date/ZQDateNow.h"
-#include "zuvor/finance/ZQDAccount.h"
-#include "zuvor/finance/ZQDBudget.h"
-#include "zuvor/finance/ZQDTransaction.h"
-#include "zuvor/finance/ZQFinanceData.h"
-#include "zuvor/finance/ZQFinanceMgr.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/finance/FinanceFixture.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibZuvor/zuvor/finance/ZQDAccount.h"
+#include "LibZuvor/zuvor/finance/ZQDBudget.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceData.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "ZQTestHome.h"
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "FinanceFixture.h"
-#include "FinancePageText.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQLocale.h"
-#include "html/ZQHtmlRenderer.h"
-#include "markup/ZQMarkupPage.h"
-#include "object/ZQIdList.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/finance/FinanceFixture.h"
+#include "tests/LibZuvor/zuvor/finance/FinancePageText.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibMarkup/html/ZQHtmlRenderer.h"
+#include "LibMarkup/markup/ZQMarkupPage.h"
+#include "LibObject/object/ZQIdList.h"
 
 #include <QRegularExpression>
 #include <QtTest/QtTest>

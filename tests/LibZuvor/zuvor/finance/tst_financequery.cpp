@@ -1,11 +1,11 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "FinanceFixture.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQLocale.h"
-#include "db/ZQQueryField.h"
-#include "db/ZQQueryResult.h"
-#include "zuvor/finance/ZQFinanceQuery.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/finance/FinanceFixture.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibDatabase/db/ZQQueryField.h"
+#include "LibDatabase/db/ZQQueryResult.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceQuery.h"
 
 #include <QtTest/QtTest>
 #include <memory>

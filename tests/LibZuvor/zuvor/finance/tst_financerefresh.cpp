@@ -1,8 +1,8 @@
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "FinanceFixture.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/finance/FinanceFixture.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
 
 #include <QtTest/QtTest>
 #include <memory>

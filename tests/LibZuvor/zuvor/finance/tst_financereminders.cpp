@@ -1,10 +1,10 @@
-#include "ZQTestHome.h"
-#include "ZQTestMetaTypes.h"
-#include "ZQTestSupport.h"
-#include "FinanceFixture.h"
-#include "base/ZQNotifyItem.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQLocale.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/finance/FinanceFixture.h"
+#include "LibGui/base/ZQNotifyItem.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQLocale.h"
 
 #include <QtTest/QtTest>
 #include <memory>

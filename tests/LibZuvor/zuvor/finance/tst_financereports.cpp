@@ -1,11 +1,11 @@
-#include "ZQLocaleScope.h"
-#include "ZQTestHome.h"
-#include "ZQTestSupport.h"
-#include "FinanceFixture.h"
-#include "FinancePageText.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQLocale.h"
-#include "db/ZQQueryResult.h"
+#include "tests/support/ZQLocaleScope.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+#include "tests/LibZuvor/zuvor/finance/FinanceFixture.h"
+#include "tests/LibZuvor/zuvor/finance/FinancePageText.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQLocale.h"
+#include "LibDatabase/db/ZQQueryResult.h"
 
 #include <QRegularExpression>
 #include <QtTest/QtTest>

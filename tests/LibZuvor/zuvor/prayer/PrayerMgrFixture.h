@@ -1,10 +1,10 @@
 #pragma once
 // A zuvor with its prayer manager on a fixed clock: today is 20 March 2027,
 // 10:00 UTC, and prayers are made on 1 February.
-#include "../ZuvorTestDb.h"
-#include "date/ZQDateNow.h"
-#include "zuvor/prayer/ZQPrayerMgr.h"
-#include "zuvor/prayer/ZQPrayerData.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibZuvor/zuvor/prayer/ZQPrayerMgr.h"
+#include "LibZuvor/zuvor/prayer/ZQPrayerData.h"
 
 #include <QTemporaryDir>
 #include <string>

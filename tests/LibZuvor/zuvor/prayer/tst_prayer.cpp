@@ -1,8 +1,8 @@
-#include "../ZuvorTestDb.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/prayer/ZQDPrayer.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayer.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

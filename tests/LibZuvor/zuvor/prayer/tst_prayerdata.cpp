@@ -1,11 +1,11 @@
-#include "../ZuvorTestDb.h"
-#include "PrayerFileText.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/prayer/ZQDPrayer.h"
-#include "zuvor/prayer/ZQDPrayerType.h"
-#include "zuvor/prayer/ZQPrayerData.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/LibZuvor/zuvor/prayer/PrayerFileText.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayer.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerType.h"
+#include "LibZuvor/zuvor/prayer/ZQPrayerData.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "PrayerFileText.h"
-#include "PrayerMgrFixture.h"
-#include "ZQTestSupport.h"
-#include "db/ZQExternalDB.h"
-#include "zuvor/ZQDGroup.h"
+#include "tests/LibZuvor/zuvor/prayer/PrayerFileText.h"
+#include "tests/LibZuvor/zuvor/prayer/PrayerMgrFixture.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDatabase/db/ZQExternalDB.h"
+#include "LibZuvor/zuvor/ZQDGroup.h"
 
 #include <QtTest/QtTest>
 #include <memory>

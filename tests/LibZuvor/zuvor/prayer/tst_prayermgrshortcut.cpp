@@ -1,9 +1,9 @@
-#include "PrayerMgrFixture.h"
-#include "ZQTestSupport.h"
-#include "base/ZQNotifyItem.h"
-#include "date/ZQDateCalendar.h"
-#include "date/ZQDateText.h"
-#include "zuvor/ZQDPerson.h"
+#include "tests/LibZuvor/zuvor/prayer/PrayerMgrFixture.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibGui/base/ZQNotifyItem.h"
+#include "LibDate/date/ZQDateCalendar.h"
+#include "LibDate/date/ZQDateText.h"
+#include "LibZuvor/zuvor/ZQDPerson.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "../ZuvorTestDb.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "date/ZQDuration.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/prayer/ZQDPrayerSchedule.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerSchedule.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

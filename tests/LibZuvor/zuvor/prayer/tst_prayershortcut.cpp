@@ -1,10 +1,10 @@
-#include "../ZuvorTestDb.h"
-#include "ZQTestSupport.h"
-#include "date/ZQDateNow.h"
-#include "db/ZQObjectSpec.h"
-#include "object/ZQSerialisation.h"
-#include "zuvor/prayer/ZQDPrayerShortcut.h"
-#include "zuvor/prayer/ZQDPrayerType.h"
+#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestSupport.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibObject/object/ZQSerialisation.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerShortcut.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerType.h"
 
 #include <QtTest/QtTest>
 #include <functional>
