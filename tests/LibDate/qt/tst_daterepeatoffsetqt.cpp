@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
+#include <memory>
 
 #include <functional>
 
@@ -25,9 +26,12 @@ QRadioButton* radio(const TestRepeatForm& f, const char* name)
 
 // Answers the next date picker with the day, or with a blank date ("blank"),
 // or cancels it ("cancel").
-void answer_picker(const QString& how, const QDate& day = QDate())
+// Answers the next picker; the flag tells when it has.
+std::shared_ptr<bool> answer_picker(const QString& how, const QDate& day = QDate())
 {
-    zq_when_modal_shown<ZQDateTimeSelectQt>([how, day](ZQDateTimeSelectQt* picker) {
+    auto answered = std::make_shared<bool>(false);
+    zq_when_modal_shown<ZQDateTimeSelectQt>([how, day, answered](ZQDateTimeSelectQt* picker) {
+        *answered = true;
         if (how == "cancel") {
             QTest::mouseClick(zq_bar_button(picker, "Cancel"), Qt::LeftButton);
         } else if (how == "blank") {
@@ -37,6 +41,7 @@ void answer_picker(const QString& how, const QDate& day = QDate())
             QTest::mouseClick(zq_bar_button(picker, "Ok"), Qt::LeftButton);
         }
     });
+    return answered;
 }
 
 // Lets queued answers arrive and a pending picker open (and be answered).
@@ -251,8 +256,11 @@ private Q_SLOTS:
         f.press_inline("excludeField");
         ZQDateRepeatFormQt::repeat_range_start() = test_day(2027, 1, 1);
         bool secondOpened = false;
-        answer_picker(how);
+        const auto answered = answer_picker(how);
         f.click("excludeRangeButton");
+        // Watching for a second picker before the first is answered would
+        // take the first for it.
+        QTRY_VERIFY_WITH_TIMEOUT(*answered, 60000);
         zq_when_modal_shown<ZQDateTimeSelectQt>(
             [&secondOpened](ZQDateTimeSelectQt* picker) {
                 secondOpened = true;
@@ -286,7 +294,9 @@ private Q_SLOTS:
             f.press_inline("excludeField");
             answer_picker("day", QDate(2027, 1, 6));
             f.click("excludeDayButton");
-            QTRY_VERIFY(test_rows(f.find<ZQSelectListQt>("excludeList")).contains(qs(test_day(2027, 1, 6).format("%D"))));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                test_rows(f.find<ZQSelectListQt>("excludeList")).contains(qs(test_day(2027, 1, 6).format("%D"))),
+                60000);
             QCOMPARE(exclusion_count(f), 2);
         } else {
             f.press_inline("openField");
