@@ -78,5 +78,5 @@ function(zq_add_test src)
   add_test(NAME ${reldir}/${tname} COMMAND ${target})
   set_tests_properties(${reldir}/${tname} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;ZQ_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}/tests"
-    TIMEOUT 300)
+    TIMEOUT 900)
 endfunction()

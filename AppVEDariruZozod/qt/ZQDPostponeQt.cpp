@@ -206,14 +206,18 @@ void ZQDPostponeQt::step(const std::string& stepText)
     do_update_display();
 }
 
-void ZQDPostponeQt::start_changed(QString)
+// A typed text is the side's text until it is read: a redraw of the dialog
+// (a refresh of the file's windows) must not put the old one back.
+void ZQDPostponeQt::start_changed(QString text)
 {
     m_start.set_end_of_time();
+    m_startText = text.toStdString();
 }
 
-void ZQDPostponeQt::end_changed(QString)
+void ZQDPostponeQt::end_changed(QString text)
 {
     m_end.set_end_of_time();
+    m_endText = text.toStdString();
 }
 
 void ZQDPostponeQt::browse_start()

@@ -379,6 +379,24 @@ private Q_SLOTS:
         QCOMPARE(f.of("B"), QString("2026-06-15 08:00:00 / 2026-06-16 08:00:00"));
         QCOMPARE(f.recorder.results, QList<int>{ZQErrC_okCancel});
     }
+    // The file's windows redraw at every update step, also while the user types.
+    void a_redraw_keeps_what_was_typed()
+    {
+        PostponeFixture f({"A"});
+        f.dates("A", utc(2026, 6, 12, 9), utc(2026, 6, 19, 17));
+        QVERIFY(f.commit());
+        QString kept;
+        zq_when_modal_shown<ZQDPostponeQt>([&](ZQDPostponeQt* d) {
+            type_into(d, "startField", "whenever");
+            type_into(d, "endField", "+2 Days");
+            QCOMPARE(d->update_display(true), int(ZQErrC_ok));
+            kept = both(d);
+            click_bar_button(d, "Cancel");
+        });
+        f.open({"A"});
+        QCOMPARE(kept, QString("whenever|+2 Days"));
+        QCOMPARE(f.of("A"), QString("2026-06-12 09:00:00 / 2026-06-19 17:00:00"));
+    }
     void a_failing_commit_keeps_the_dialog_open()
     {
         PostponeFixture f({"A"});
