@@ -583,7 +583,7 @@ private Q_SLOTS:
             press_in_box(seen, pressed.constData());
             press_by_tip(d, "Delete the selected entry.");
             // The answer comes queued, after the box has closed.
-            QTest::qWait(100);
+            QVERIFY(zq_box_answered(d));
             shown = event ? event_rows(d) : day_rows(d);
             click_bar_button(d, "Close");
         });

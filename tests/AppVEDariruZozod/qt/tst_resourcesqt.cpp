@@ -156,7 +156,7 @@ private Q_SLOTS:
             click_person(d, id);
             press_in_box(seen, pressed.constData());
             press_by_tip(d, "Delete the selected entry.");
-            QTest::qWait(100);
+            QVERIFY(zq_box_answered(d));
             shown = rows(d);
             click_bar_button(d, "Close");
         });

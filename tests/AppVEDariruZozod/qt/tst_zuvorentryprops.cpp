@@ -375,7 +375,7 @@ private Q_SLOTS:
             answer_question(no, "No");
             click(d, "removeButton");
             QTRY_COMPARE(no.count, 1);
-            QTest::qWait(50);
+            QVERIFY(zq_box_answered(d));
             afterNo = label_text(d, "removeLabel");
             warnAfterNo = warning->isVisible();
             modifiedAfterNo = d->is_modified() != modifiedBefore;

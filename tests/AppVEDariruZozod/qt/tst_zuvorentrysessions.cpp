@@ -89,7 +89,7 @@ private Q_SLOTS:
             answer_question(question, "No");
             press(editor, "deleteSpentButton");
             QTRY_COMPARE(question.count, 1);
-            QTest::qWait(20);
+            QVERIFY(zq_box_answered(editor));
             modifiedAfterNo = editor->is_modified();
             sessionsAfter = f.entry("Task")->get_spent().get_sessions().count();
             select_row(editor, "spentList", 0);

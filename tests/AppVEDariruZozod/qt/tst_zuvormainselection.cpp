@@ -263,9 +263,9 @@ private Q_SLOTS:
                 continue;
             w()->mainTab->setCurrentWidget(tab);
             QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
-            QTest::qWait(30);
             // The redraw shows the selected entry in the panel.
-            QVERIFY(w()->entryDisplay->details_field()->toPlainText().contains("Design the hull"));
+            QTRY_VERIFY_WITH_TIMEOUT(w()->entryDisplay->details_field()->toPlainText().contains("Design the hull"),
+                                     60000);
             QVERIFY(zq_save_screen(w(), "zuvormain_tab_" + tab->objectName()));
         }
     }
@@ -307,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(w()->update_now(), int(ZQErrC_ok));
         w()->mainTab->setCurrentWidget(w()->projectTab);
         QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
-        QTest::qWait(30);
+        QTRY_VERIFY_WITH_TIMEOUT(w()->projectPage->browser()->toPlainText().contains("Order the timber"), 60000);
         const QString report = w()->projectPage->browser()->toPlainText();
         for (const char* shown : {"Build the boat", "Ann", "Ben", "Order the timber"})
             QVERIFY2(report.contains(shown), shown);

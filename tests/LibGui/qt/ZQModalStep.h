@@ -34,6 +34,18 @@ void zq_when_modal_shown(std::function<void(Dialog*)> step, int tries = 300)
     });
 }
 
+// Once a box over the dialog has closed, the dialog's queued answer to it
+// has arrived: the box's answer is posted, so the posted events run here.
+// False when the dialog is not the modal widget again within a minute.
+inline bool zq_box_answered(QWidget* dialog)
+{
+    if (!QTest::qWaitFor([dialog] { return QApplication::activeModalWidget() == dialog; }, 60000))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return true;
+}
+
 // The button with that text that shows (or will, once its window shows), or null.
 inline QPushButton* zq_bar_button(QWidget* dialog, const QString& text)
 {
