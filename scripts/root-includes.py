@@ -41,7 +41,8 @@ for f in files:
         tail = [c for c in cands if c.endswith('/' + target.lstrip('./')) or c == target]
         if len(tail) == 1:
             return start + tail[0] + end
-        if len(cands) == 1 and '/' not in target:
+        # One file of that name: the one meant, also after it moved.
+        if len(cands) == 1:
             return start + cands[0] + end
         if cands:
             sys.stderr.write('%s: cannot tell which %s: %s\n' % (f, target, cands))

@@ -3,7 +3,7 @@
 // answer of a message box that a dialog puts up, and the dialogs' pictures.
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
 
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "LibDatabase/db/ZQDBIndex.h"
 #include "LibDatabase/db/ZQDBTransaction.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Steps of the entry picker's tests: the picker found once it is the modal
 // window, its rows clicked, its bar pressed, and its answers as a caller gets them.
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "AppVEDariruZozod/qt/ItemSearchQt.h"
 #include "LibGui/qt/ZQButtonQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"

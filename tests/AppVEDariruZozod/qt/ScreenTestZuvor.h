@@ -8,7 +8,7 @@
 #include "AppVEDariruZozod/zuvor/EntryBaseline.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
 
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQScreenShot.h"
 
 #include <QIcon>
 

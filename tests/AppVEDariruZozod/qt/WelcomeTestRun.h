@@ -1,7 +1,7 @@
 #pragma once
 // Runs the welcome dialog over a parent the way the main window's start
 // does, with a step that plays the user, and tells what it saw and answered.
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "AppVEDariruZozod/qt/WelcomeQt.h"
 
 #include <QLabel>

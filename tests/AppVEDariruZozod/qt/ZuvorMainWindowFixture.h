@@ -1,7 +1,7 @@
 #pragma once
 // A started main window on a fresh data file with an owner, Ann, and three
 // tasks of two hours: "Design the hull", "Order the timber" and "Launch".
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "LibGui/base/ZQNotifyScheme.h"

@@ -1,4 +1,4 @@
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
 #include "tests/support/ZQTestSupport.h"

@@ -1,5 +1,5 @@
 #include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
-#include "tests/LibGui/qt/ZQDateInputTest.h"
+#include "tests/support/screen/ZQDateInputTest.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "AppVEDariruZozod/qt/ResourceCalEntryQt.h"

@@ -1,4 +1,4 @@
-#include "tests/LibGui/qt/ZQDateInputTest.h"
+#include "tests/support/screen/ZQDateInputTest.h"
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
 #include "tests/support/ZQTestSupport.h"

@@ -1,4 +1,4 @@
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibDatabase/db/ZQObjectSpec.h"

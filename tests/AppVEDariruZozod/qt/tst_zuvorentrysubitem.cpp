@@ -2,7 +2,7 @@
 // shows, and its end commits the entry's edit and closes the editor that
 // never showed, from the editor's opener and from the main window.
 #include "tests/LibDate/qt/ZQRepeatFormTest.h"
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/EntryEditorTest.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"

@@ -1,7 +1,7 @@
 // The main window's named actions on a data file: which action runs which
 // name, what the runner hands the engine, links, the Note link command and
 // the window's own part of the actions.
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
 #include "LibCore/application/ZQApplication.h"
 #include "LibGui/base/ZQNotifyScheme.h"

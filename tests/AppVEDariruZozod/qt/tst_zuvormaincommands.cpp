@@ -2,7 +2,7 @@
 // the delete question, the tree-only clipboard, the commands on the first
 // entry, the plan menu, the timesheet tab, the tab change and its stored
 // tab, and the people dialogs.
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
 #include "LibGui/base/ZQNotifyScheme.h"

@@ -1,8 +1,8 @@
 // The main window's named actions that open dialogs or other views: which
 // dialog opens with what, the edit queue, the query tabs and the commands
 // of an entry.
-#include "tests/LibGui/qt/ZQModalStep.h"
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQModalStep.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibGui/base/ZQUrlOpener.h"

@@ -1,7 +1,7 @@
 // The main window's exchange of data files, its scripts, the command items
 // of entries (and the chain that starts them), the query and search tabs.
-#include "tests/LibGui/qt/ZQModalStep.h"
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQModalStep.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibGui/base/ZQUrlOpener.h"

@@ -3,7 +3,7 @@
 // opened twice), Quit, the preferences dialog and its recalculation
 // triggers, the panel that folds on narrow windows and the Query menu's
 // entries.
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"

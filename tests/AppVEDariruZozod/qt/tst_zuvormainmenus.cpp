@@ -1,7 +1,7 @@
 // The menus the main window builds from the data file: the stored queries
 // and the scripts of the selected entry, with the scripts' buttons.
-#include "tests/LibGui/qt/ZQModalStep.h"
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQModalStep.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibDatabase/db/ZQDBScript.h"

@@ -1,7 +1,7 @@
 // The planner's main window as the factory makes it on a data file: what
 // construction leaves, the buttons each tab shows, the start after the
 // load, the notification kinds, the application menu and closing.
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
 #include "LibCore/application/ZQApplication.h"

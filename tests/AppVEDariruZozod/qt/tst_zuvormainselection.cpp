@@ -1,8 +1,8 @@
 // The main window's one selection: what selecting reaches (the tree, both
 // panels, the task lists, the notification list), what it clears, and the
 // link it completes.
-#include "tests/LibGui/qt/ZQModalStep.h"
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQModalStep.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "AppVEDariruZozod/qt/EntryCommandQt.h"

@@ -1,8 +1,8 @@
 // The main window's action state and button bars on a data file: what the
 // engine refuses and why, the clipboard's part, the buttons of the top bar
 // and the one meaning of F1.
-#include "tests/LibGui/qt/ZQModalStep.h"
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQModalStep.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "AppVEDariruZozod/qt/EntryDetailsQt.h"

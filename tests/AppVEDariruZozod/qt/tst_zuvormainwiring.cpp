@@ -1,6 +1,6 @@
 // The main window's wiring: what the views, panes, pages and actions send
 // reaches the window's one selection, its editors and its dialogs.
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "AppVEDariruZozod/qt/DayViewQt.h"

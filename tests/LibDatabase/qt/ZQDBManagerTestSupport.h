@@ -2,8 +2,8 @@
 // Fixtures of the database window's tests: a fixed clock, a tree database
 // that records its update passes, a window that records its hooks, and a
 // data file with the specs Task, Note and Project (whose Lead is required).
-#include "tests/LibGui/qt/ZQModalStep.h"
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQModalStep.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibDatabase/db/TestTreeDb.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"

@@ -2,7 +2,7 @@
 // Fixtures of the definition editors' tests: a data file with specs and a
 // query, a settings store whose "Editor" the test chooses, a stand-in editor
 // script, a recording error dialog, and helpers that drive modal dialogs.
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDatabase/db/ZQDatabase.h"

@@ -1,4 +1,4 @@
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
 #include "LibGui/base/ZQUrlOpener.h"
 #include "LibDatabase/db/ZQDBIndex.h"

@@ -1,4 +1,4 @@
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibDate/qt/ZQCalendarViewTest.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/support/ZQUrlRecorder.h"

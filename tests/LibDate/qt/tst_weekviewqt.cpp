@@ -1,5 +1,5 @@
-#include "tests/LibGui/qt/ZQModalStep.h"
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQModalStep.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibDate/qt/ZQCalendarViewTest.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/qt/ZQCalendarMgrQt.h"

@@ -1,5 +1,5 @@
-#include "tests/LibGui/qt/ZQDateInputTest.h"
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQDateInputTest.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibGui/qt/ZQApplicationQt.h"

@@ -1,4 +1,4 @@
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"

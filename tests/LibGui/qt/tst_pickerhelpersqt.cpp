@@ -1,4 +1,4 @@
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibCore/log/ZQError.h"
 #include "LibGui/qt/ZQDetailsEditQt.h"

@@ -1,6 +1,6 @@
 #include "tests/support/ZQLocaleScope.h"
-#include "tests/LibGui/qt/ZQModalStep.h"
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQModalStep.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibGui/base/ZQNotifyList.h"

@@ -1,6 +1,6 @@
-#include "tests/LibGui/qt/ZQDateInputTest.h"
+#include "tests/support/screen/ZQDateInputTest.h"
 #include "tests/support/ZQLocaleScope.h"
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
