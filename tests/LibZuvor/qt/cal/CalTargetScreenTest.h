@@ -14,8 +14,10 @@
 #include "LibZuvor/zuvor/cal/ZQDInput.h"
 
 #include <QStringList>
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <vector>
 
 #include <string>
 
@@ -84,9 +86,36 @@ struct CalScreens {
             return nullptr;
         i->set_name(name);
         i->set_category(category);
+        // Its entries follow the targets that apply to its category.
+        if (error_is_failure(mgr().update_input_targets()))
+            return nullptr;
         return commit() ? i : nullptr;
     }
     bool commit() { return zuvor.db->write_session("Setup") == ZQErrC_ok; }
+    // Only the test's own targets: the data file's defaults deleted.
+    bool without_default_targets()
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < mgr().target_count(); ++i)
+            if (mgr().target_at(i)->state() != 'D')
+                ids.push_back(mgr().target_at(i)->id());
+        for (int id : ids)
+            if (zuvor.db->delete_object(id, "Setup") != ZQErrC_ok)
+                return false;
+        return true;
+    }
+    ZQDInput* exercise(const std::string& name, const std::string& category)
+    {
+        ZQDInput* i = nullptr;
+        if (error_is_failure(mgr().add_input(i, false)))
+            return nullptr;
+        i->set_name(name);
+        i->set_category(category);
+        // Its entries follow the targets that apply to its category.
+        if (error_is_failure(mgr().update_input_targets()))
+            return nullptr;
+        return commit() ? i : nullptr;
+    }
 
     QStringList operations(int last) const
     {
@@ -140,6 +169,13 @@ inline bool click_row(QTreeWidget* list, const QString& text, int column = 0)
         }
     }
     return false;
+}
+
+// A click on a check box or radio button where its box is (a click in the
+// middle of a wide one may miss its text).
+inline void click_box(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
 }
 
 // A click on the tick of a row of a tick list (the tick is the row's icon).

@@ -34,12 +34,8 @@ class TestDCalSettingsQt : public QObject
     // the graph as its main target; 14 days, 5 suggestions, goals shown.
     std::unique_ptr<ZQDCalSettingsQt> open_tab()
     {
-        std::vector<int> ids;
-        for (int i = 0; i < f.mgr().target_count(); ++i)
-            if (f.mgr().target_at(i)->state() != 'D')
-                ids.push_back(f.mgr().target_at(i)->id());
-        for (int id : ids)
-            f.db()->delete_object(id, "Setup");
+        if (!f.without_default_targets())
+            return nullptr;
         m_energy = f.target("Energy", 0, 1, 0, 8000, 10000);
         m_protein = f.target("Protein", 8, 1, 100, 50, 100);
         m_weight = f.target("Weight", 100, 0, 103, 60000, 75000);

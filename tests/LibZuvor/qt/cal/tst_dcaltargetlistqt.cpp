@@ -43,15 +43,7 @@ class TestDCalTargetListQt : public QObject
         return List::open_dialog(f.db(), nullptr);
     }
     // The list without the data file's default targets.
-    void only_own_targets()
-    {
-        std::vector<int> ids;
-        for (int i = 0; i < f.mgr().target_count(); ++i)
-            if (f.mgr().target_at(i)->state() != 'D')
-                ids.push_back(f.mgr().target_at(i)->id());
-        for (int id : ids)
-            QCOMPARE(f.db()->delete_object(id, "Setup"), int(ZQErrC_ok));
-    }
+    void only_own_targets() { QVERIFY(f.without_default_targets()); }
     // Closes the list; the food database loads the small CSV file.
     void close_list(List* d)
     {
