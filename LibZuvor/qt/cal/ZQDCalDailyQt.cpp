@@ -3,6 +3,7 @@
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibGui/qt/ZQSelectListQt.h"
+#include "LibZuvor/qt/cal/ZQCalCategoryEdit.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
@@ -97,17 +98,16 @@ int ZQDCalDailyQt::save_changes(bool apply)
         // A measurement counts whatever the category: a tick changes nothing.
         if (!t || t->kind() == 0)
             continue;
-        // Worked on a copy, so that the setters mark the target only on a change.
-        ZQDCalTarget edited;
-        edited = *t;
-        edited.exclude_category(DailyCategory);
-        edited.exclude_category(DaySoFarCategory);
-        if (daily.contains_id(id))
-            edited.include_category(DailyCategory);
-        if (day.contains_id(id))
-            edited.include_category(DaySoFarCategory);
-        t->set_exclude(edited.exclude());
-        t->set_categories(edited.categories());
+        const bool inDaily = daily.contains_id(id);
+        const bool inDay = day.contains_id(id);
+        zq_cal_edit_categories(*t, [&](ZQDCalTarget& edited) {
+            edited.exclude_category(DailyCategory);
+            edited.exclude_category(DaySoFarCategory);
+            if (inDaily)
+                edited.include_category(DailyCategory);
+            if (inDay)
+                edited.include_category(DaySoFarCategory);
+        });
     }
     ZQ_CHECK(mgr.update_input_targets());
     ZQ_CHECK(mgr.tidy_input_amounts());

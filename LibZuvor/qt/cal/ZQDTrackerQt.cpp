@@ -5,6 +5,7 @@
 #include "LibGui/qt/ZQLabelQt.h"
 #include "LibGui/qt/ZQLineEditQt.h"
 #include "LibGui/qt/ZQScrollAreaQt.h"
+#include "LibZuvor/qt/cal/ZQCalCategoryEdit.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
@@ -117,14 +118,11 @@ void ZQDTrackerQt::prepare_targets()
         for (const Reading& r : readings) {
             if (r.kind != t->value_kind() || !r.recorded)
                 continue;
-            // Edited on a copy, so that the setters mark the target only on a change.
-            ZQDCalTarget edited;
-            edited = *t;
-            edited.include_category(DailyCategory);
-            if (r.daySoFar)
-                edited.include_category(DaySoFarCategory);
-            t->set_exclude(edited.exclude());
-            t->set_categories(edited.categories());
+            zq_cal_edit_categories(*t, [&](ZQDCalTarget& edited) {
+                edited.include_category(DailyCategory);
+                if (r.daySoFar)
+                    edited.include_category(DaySoFarCategory);
+            });
         }
     }
 }

@@ -9,11 +9,14 @@
 #include "LibDatabase/db/ZQDBIndex.h"
 #include "LibDatabase/db/ZQDBTransaction.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
+#include "LibGui/qt/ZQWidgetContainerQt.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
 #include "LibZuvor/zuvor/cal/ZQDInput.h"
 
 #include <QStringList>
+#include <QtTest/QtTest>
+#include <memory>
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -60,6 +63,22 @@ struct CalScreens {
         ZQError::instance()->clear();
     }
     ZQZuvor* db() const { return zuvor.db.get(); }
+
+    // A page in the container its host gives it, given the zuvor, shown at
+    // the size and filled; none when any step fails.
+    template <class Page>
+    std::unique_ptr<ZQWidgetContainerQt> open_page(const char* title, Page*& page, int width, int height)
+    {
+        std::unique_ptr<ZQWidgetContainerQt> box(new ZQWidgetContainerQt(nullptr));
+        page = new Page(box.get());
+        if (box->set_page(title, page, false) != ZQErrC_ok || page->set_zuvor(db()) != ZQErrC_ok)
+            return nullptr;
+        box->resize(width, height);
+        box->show();
+        if (!QTest::qWaitForWindowExposed(box.get()) || page->do_update_display() != ZQErrC_ok)
+            return nullptr;
+        return box;
+    }
     ZQCalMgr& mgr() const { return zuvor.db->cal_mgr(); }
 
     // A target with typed bounds (base units), committed.
@@ -79,10 +98,11 @@ struct CalScreens {
         t->set_period(period, false);
         return commit() ? t : nullptr;
     }
-    ZQDInput* food(const std::string& name, const std::string& category)
+    // A food (or an exercise) of the category, committed.
+    ZQDInput* input(const std::string& name, const std::string& category, bool food)
     {
         ZQDInput* i = nullptr;
-        if (error_is_failure(mgr().add_input(i, true)))
+        if (error_is_failure(mgr().add_input(i, food)))
             return nullptr;
         i->set_name(name);
         i->set_category(category);
@@ -91,6 +111,8 @@ struct CalScreens {
             return nullptr;
         return commit() ? i : nullptr;
     }
+    ZQDInput* food(const std::string& name, const std::string& category) { return input(name, category, true); }
+    ZQDInput* exercise(const std::string& name, const std::string& category) { return input(name, category, false); }
     bool commit() { return zuvor.db->write_session("Setup") == ZQErrC_ok; }
     // Only the test's own targets: the data file's defaults deleted.
     bool without_default_targets()
@@ -103,18 +125,6 @@ struct CalScreens {
             if (zuvor.db->delete_object(id, "Setup") != ZQErrC_ok)
                 return false;
         return true;
-    }
-    ZQDInput* exercise(const std::string& name, const std::string& category)
-    {
-        ZQDInput* i = nullptr;
-        if (error_is_failure(mgr().add_input(i, false)))
-            return nullptr;
-        i->set_name(name);
-        i->set_category(category);
-        // Its entries follow the targets that apply to its category.
-        if (error_is_failure(mgr().update_input_targets()))
-            return nullptr;
-        return commit() ? i : nullptr;
     }
 
     QStringList operations(int last) const

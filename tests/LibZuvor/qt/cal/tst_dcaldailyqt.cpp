@@ -27,18 +27,9 @@ class TestDCalDailyQt : public QObject
     Q_OBJECT
     CalScreens f;
 
-    // The page in the container its host gives it, filled.
     std::unique_ptr<ZQWidgetContainerQt> open_page(ZQDCalDailyQt*& page)
     {
-        std::unique_ptr<ZQWidgetContainerQt> box(new ZQWidgetContainerQt(nullptr));
-        page = new ZQDCalDailyQt(box.get());
-        if (box->set_page("Daily Record", page, false) != ZQErrC_ok || page->set_zuvor(f.db()) != ZQErrC_ok)
-            return nullptr;
-        box->resize(421, 430);
-        box->show();
-        if (!QTest::qWaitForWindowExposed(box.get()) || page->do_update_display() != ZQErrC_ok)
-            return nullptr;
-        return box;
+        return f.open_page("Daily Record", page, 421, 430);
     }
 
 private slots:

@@ -42,15 +42,7 @@ class TestDCalFastQt : public QObject
 
     std::unique_ptr<ZQWidgetContainerQt> open_page(ZQDCalFastQt*& page)
     {
-        std::unique_ptr<ZQWidgetContainerQt> box(new ZQWidgetContainerQt(nullptr));
-        page = new ZQDCalFastQt(box.get());
-        if (box->set_page("Fasting", page, false) != ZQErrC_ok || page->set_zuvor(f.db()) != ZQErrC_ok)
-            return nullptr;
-        box->resize(400, 440);
-        box->show();
-        if (!QTest::qWaitForWindowExposed(box.get()) || page->do_update_display() != ZQErrC_ok)
-            return nullptr;
-        return box;
+        return f.open_page("Fasting", page, 400, 440);
     }
     // An Energy target shown in kilojoules.
     int energy_in_kj()

@@ -225,7 +225,8 @@ private slots:
                                  QTest::mouseClick(b, Qt::LeftButton);
                      });
                      press(d, "Delete this target");
-                     QVERIFY(wait_for([&] { return seen.asked && column_texts(rows(d), 0).count() == (deleted ? 1 : 2); }));
+                     const int left = deleted ? 1 : 2;
+                     QVERIFY(wait_for([&] { return seen.asked && column_texts(rows(d), 0).count() == left; }));
                      after = column_texts(rows(d), 0);
                      close_list(d);
                  }),

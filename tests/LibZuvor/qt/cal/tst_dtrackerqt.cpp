@@ -39,15 +39,7 @@ class TestDTrackerQt : public QObject
 
     std::unique_ptr<ZQWidgetContainerQt> open_page(ZQDTrackerQt*& page)
     {
-        std::unique_ptr<ZQWidgetContainerQt> box(new ZQWidgetContainerQt(nullptr));
-        page = new ZQDTrackerQt(box.get());
-        if (box->set_page("Tracker", page, false) != ZQErrC_ok || page->set_zuvor(f.db()) != ZQErrC_ok)
-            return nullptr;
-        box->resize(400, 760);
-        box->show();
-        if (!QTest::qWaitForWindowExposed(box.get()) || page->do_update_display() != ZQErrC_ok)
-            return nullptr;
-        return box;
+        return f.open_page("Tracker", page, 400, 760);
     }
     // Stored settings: a tracker worn all day that records steps, total and
     // active energy and sleep, its total energy from the tracker.
@@ -119,7 +111,8 @@ private slots:
     {
         QTest::addColumn<int>("calc");
         QTest::addColumn<QString>("untick");
-        QTest::newRow("tracker total without total energy") << int(ZQDTracker::CalcTrackerTotal) << "recordTotalCheckbox";
+        QTest::newRow("tracker total without total energy")
+            << int(ZQDTracker::CalcTrackerTotal) << "recordTotalCheckbox";
         QTest::newRow("tracker active without active energy") << int(ZQDTracker::CalcActive) << "recordActiveCheckbox";
     }
     void modes_fall_back_without_their_readings()
