@@ -208,15 +208,20 @@ int ZQCalMgr::pregnancy_stage() const
     const ZQDate& due = pregnant_due();
     if (!due.is_valid())
         return 0;
-    // Whole days from the due date to today.
-    const std::int64_t d = date_now().days_since_epoch() - due.days_since_epoch();
-    if (d >= -280 && d <= -189)
+    // Moments, not day numbers: a stage ends at the due date's own time of day.
+    const ZQDate now = date_now();
+    auto from_due = [&due](int days) {
+        ZQDate d = due;
+        d.add(days, 0, 0);
+        return d;
+    };
+    if (from_due(-280) <= now && now <= from_due(-189))
         return 1;
-    if (d >= -189 && d <= -98)
+    if (from_due(-189) <= now && now <= from_due(-98))
         return 2;
-    if (d >= -98 && d <= 0)
+    if (from_due(-98) <= now && now <= due)
         return 3;
-    if (d >= 0 && d < 182)
+    if (due <= now && now < from_due(182))
         return 4;
     return 0;
 }
@@ -622,7 +627,8 @@ void ZQCalMgr::sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const
     out.set_manage_deletion(false);
     for (int i = 0; i < target_count(); ++i) {
         ZQDCalTarget* t = target_at(i);
-        if (!t)
+        // A deleted target stays in its container until the file is cleaned.
+        if (!t || t->state() == 'D')
             continue;
         t->order();
         out.add(t);

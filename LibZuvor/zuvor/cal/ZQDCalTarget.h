@@ -42,6 +42,8 @@ public:
 
     const std::string& name() const { return m_name; }
     int value_kind() const { return m_value; }
+    // The units say only how the bounds are shown and typed: the bounds
+    // themselves are per day in the base unit of the kind (grams, kJ, ...).
     int units() const { return m_units; }
     bool calculated() const { return m_calculated; }
     double minimum() const { return m_minimum; }

@@ -216,9 +216,8 @@ int ZQDWeightGoal::build_plan(ZQZuvor& zuvor, bool resetRates, int fromStep)
     double final = m_finalWeight;
     ZQDate endDate = day_start_after(baseDate, 365);
     if (final <= 0 && weightTarget && weightTarget->minimum() >= 0 && weightTarget->maximum() >= 0) {
-        // The bounds are in the target's units.
-        final = 0.5 * ZQUnits::units_to_base(weightTarget->minimum(), weightTarget->units()) +
-                0.5 * ZQUnits::units_to_base(weightTarget->maximum(), weightTarget->units());
+        // Stored bounds are grams whatever the target shows them in.
+        final = 0.5 * weightTarget->minimum() + 0.5 * weightTarget->maximum();
         m_finalWeight = final;
     }
     if (m_targetRate > 0) {

@@ -241,8 +241,11 @@ int ZQDBudget::update_interval(ZQZuvor& zuvor)
     const double elapsed = double(now.to_time_t() - current.to_time_t());
     m_thisInterval = ZQDateSlot(current, next, true);
     ZQFinanceMgr& mgr = zuvor.finance_mgr();
-    const double spent = mgr.net_total(-1, id(), 0, 0, ZQDateSlot(current, now, true));
-    const double booked = mgr.net_total(-1, id(), 0, 0, m_thisInterval);
+    // Spending is what the budget paid out (expenses charge its from side), so
+    // an expense budget's figures are positive against its positive limit and
+    // an income budget's negative against its negative one.
+    const double spent = -mgr.net_total(-1, id(), 0, 0, ZQDateSlot(current, now, true));
+    const double booked = -mgr.net_total(-1, id(), 0, 0, m_thisInterval);
     m_thisBalance = booked;
     m_state = monitor_state(m_limit, spent, booked, length > 0 ? elapsed / length : 1.0);
     return ZQErrC_ok;

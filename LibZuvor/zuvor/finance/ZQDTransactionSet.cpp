@@ -184,6 +184,20 @@ int ZQDTransactionSet::merge()
 
 double ZQDTransactionSet::signed_amount(const ZQDTransaction& t, int ownerId)
 {
+    // The whole module: money coming in counts up, money going out down, and
+    // a transfer between its own accounts or budgets changes nothing. The
+    // side rules below would match the unused sides (-1) instead.
+    if (ownerId < 0) {
+        switch (t.trans_type()) {
+        case ZQDTransaction::Expense:
+            return -t.amount();
+        case ZQDTransaction::AccountTransfer:
+        case ZQDTransaction::BudgetTransfer:
+            return 0.0;
+        default:
+            return t.amount();
+        }
+    }
     if (ownerId == t.to_account())
         return t.amount();
     if (ownerId == t.from_account())

@@ -49,7 +49,9 @@ public:
     int stable_count() const { return m_stableCount; }
     const ZQDate& stable_date() const { return m_stableDate; }
 
-    // A transaction's amount signed for the owner: into it plus, out of it minus.
+    // A transaction's amount signed for the owner: into it plus, out of it
+    // minus; for the whole module (-1) incomes plus, expenses minus and
+    // transfers nothing.
     static double signed_amount(const ZQDTransaction& transaction, int ownerId);
     // The statement span, state threshold and earlier span of a history and
     // a future range text.

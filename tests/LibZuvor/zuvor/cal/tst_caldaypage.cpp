@@ -376,6 +376,26 @@ private slots:
         QCOMPARE(p.measurement().get(0), today);
     }
 
+    // A weight target shown in kilograms keeps its bounds in grams: the day
+    // figures take them as they are and the page shows them in kilograms.
+    void weight_bounds_in_grams_show_in_kilograms()
+    {
+        PageZuvor z;
+        QVERIFY(open(z, "weight"));
+        ZQDCalTarget* weight = z.fixed(100, false, false, "Weight", 52000, 67100, 103);
+        QVERIFY(z.measure(weight->id(), 60000, at(2024, 3, 12, 7)));
+        QCOMPARE(z.mgr().update_day_figures(Tuesday), ZQErrC_ok);
+        QCOMPARE(weight->day_minimum(), 52000.0);
+        QCOMPARE(weight->day_maximum(), 67100.0);
+        QVERIFY(z.build());
+        const ZQDCalPage& p = z.page();
+        const size_t c = size_t(z.column(weight));
+        QCOMPARE(qs(p.minimum()[c]), QString("52"));
+        QCOMPARE(qs(p.maximum()[c]), QString("67.1"));
+        QCOMPARE(qs(p.total()[c].text()), QString("60"));
+        QCOMPARE(colour(p.total()[c]), QString("green"));
+    }
+
     // Averaged kinds: the mean of the positive values, per slot and over the slots.
     void speed_is_averaged()
     {

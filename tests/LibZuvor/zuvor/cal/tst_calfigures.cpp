@@ -110,32 +110,38 @@ private slots:
                  ZQCalCalc::cal_energy_need(true, 1.75, 50000, age, 20, 0, 0, 86400, 4));
     }
 
+    // The stages change at the due date's own moment, not at midnight.
     void pregnancy_stage_from_the_due_date_data()
     {
-        QTest::addColumn<int>("daysToDue"); // due date minus today
+        QTest::addColumn<int>("days");    // now minus the due date, whole days
+        QTest::addColumn<int>("seconds"); // and seconds on top
         QTest::addColumn<int>("stage");
-        QTest::newRow("281 before") << 281 << 0;
-        QTest::newRow("280 before") << 280 << 1;
-        QTest::newRow("189 before") << 189 << 1;
-        QTest::newRow("188 before") << 188 << 2;
-        QTest::newRow("98 before") << 98 << 2;
-        QTest::newRow("97 before") << 97 << 3;
-        QTest::newRow("due date") << 0 << 3;
-        QTest::newRow("1 after") << -1 << 4;
-        QTest::newRow("181 after") << -181 << 4;
-        QTest::newRow("182 after") << -182 << 0;
+        QTest::newRow("a second before 280 before") << -280 << -1 << 0;
+        QTest::newRow("280 before") << -280 << 0 << 1;
+        QTest::newRow("189 before") << -189 << 0 << 1;
+        QTest::newRow("a second after 189 before") << -189 << 1 << 2;
+        QTest::newRow("98 before") << -98 << 0 << 2;
+        QTest::newRow("a second after 98 before") << -98 << 1 << 3;
+        QTest::newRow("due") << 0 << 0 << 3;
+        QTest::newRow("a second after due") << 0 << 1 << 4;
+        QTest::newRow("later on the due day") << 0 << 3600 << 4;
+        QTest::newRow("a second before 182 after") << 182 << -1 << 4;
+        QTest::newRow("182 after") << 182 << 0 << 0;
     }
 
     void pregnancy_stage_from_the_due_date()
     {
-        QFETCH(int, daysToDue);
+        QFETCH(int, days);
+        QFETCH(int, seconds);
         QFETCH(int, stage);
         CalTestZuvor z;
         QVERIFY(open(z, (QByteArray("pregnancy ") + QTest::currentDataTag()).constData()));
         QCOMPARE(z.mgr().pregnancy_stage(), 0);
-        // Due at midnight, now at noon: whole days count.
-        ZQDate due = at(2024, 2, 10);
-        due.add(daysToDue, 0, 0);
+        // Due at 09:30, so that a boundary and midnight never meet.
+        const ZQDate due = at(2024, 2, 10, 9, 30);
+        ZQDate now = due;
+        now.add(days, seconds, 0);
+        set_now(now);
         z.mgr().cal_data().set_pregnant_due(due);
         QCOMPARE(z.mgr().pregnancy_stage(), stage);
     }
@@ -310,6 +316,11 @@ private slots:
         a->set_order(c->id() + 10);
         z.mgr().sorted_targets(list);
         QVERIFY(list.get(fresh) == b && list.get(fresh + 1) == c && list.get(fresh + 2) == a);
+        // A deleted target stays in its container but is no longer listed.
+        QCOMPARE(z.db->delete_object(b->id(), "Delete Target"), ZQErrC_ok);
+        z.mgr().sorted_targets(list);
+        QCOMPARE(list.count(), fresh + 2);
+        QVERIFY(list.get(fresh) == c && list.get(fresh + 1) == a);
     }
 
     void meal_slots_by_kind_and_time()

@@ -207,9 +207,16 @@ void TestCalSummaryPage::bands_are_in_display_units()
     sleep->set_units(404);
     sleep->set_minimum(1800);
     sleep->set_maximum(9 * 3600);
+    ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+    weight->set_calculated(false);
+    weight->set_units(103);
+    weight->set_minimum(52000);
+    weight->set_maximum(67100);
     ZQTable table;
     QCOMPARE(cal_summary_table(*z.db, table, DateRangeDays, 7), ZQErrC_ok);
     QVERIFY(band(table, open->id()));
+    QCOMPARE(band(table, weight->id())->minimum(), 52.0);
+    QCOMPARE(band(table, weight->id())->maximum(), 67.1);
     QCOMPARE(band(table, open->id())->minimum(), -999999.0);
     QCOMPARE(band(table, open->id())->maximum(), 1000.0);
     QCOMPARE(band(table, sleep->id())->minimum(), 0.5);

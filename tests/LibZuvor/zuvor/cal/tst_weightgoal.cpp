@@ -179,9 +179,11 @@ private slots:
         QTest::addColumn<double>("minimum");
         QTest::addColumn<double>("maximum");
         QTest::addColumn<double>("final");
-        QTest::newRow("kilograms") << 103 << 60.0 << 80.0 << 70000.0;
+        // Stored bounds are grams whatever units the target shows.
+        QTest::newRow("kilograms") << 103 << 52000.0 << 67100.0 << 59550.0;
         QTest::newRow("grams") << 100 << 60000.0 << 80000.0 << 70000.0;
-        QTest::newRow("no maximum") << 103 << 60.0 << -1.0 << 0.0;
+        QTest::newRow("pounds") << 104 << 60000.0 << 80000.0 << 70000.0;
+        QTest::newRow("no maximum") << 103 << 60000.0 << -1.0 << 0.0;
     }
 
     void final_weight_from_the_weight_target()
@@ -203,6 +205,61 @@ private slots:
         // The choice is kept: a later rebuild aims at it again.
         QCOMPARE(g.build_plan(*z.db, false, -1), ZQErrC_ok);
         QCOMPARE(g.final_weight(), final);
+    }
+
+    // The bounds the refresh works out for a calculated target are grams too:
+    // a BMI band of 18.5 to 25 at 1.724 m, in whole kilograms.
+    void final_weight_from_calculated_bounds()
+    {
+        GoalZuvor z;
+        QVERIFY(open(z, "calculated"));
+        QVERIFY(z.build(80400));
+        z.weight->set_calculated(true);
+        z.mgr().cal_data().set_birth_date(at(1980, 6, 1));
+        ZQDCalTarget* height = z.target(101, false, false, "Height");
+        QVERIFY(height);
+        QVERIFY(z.measure(height->id(), 1.724, at(2024, 3, 1)));
+        QCOMPARE(z.mgr().update_day_figures(now_date()), ZQErrC_ok);
+        QCOMPARE(z.weight->minimum(), 55000.0);
+        QCOMPARE(z.weight->maximum(), 74000.0);
+        ZQDWeightGoal& g = z.goal();
+        QCOMPARE(g.build_plan(*z.db, true, -1), ZQErrC_ok);
+        QCOMPARE(g.final_weight(), 64500.0);
+        // 81 kg down to 64.5 kg at 500 g a week: about 231 days, weekly steps.
+        const double n = std::ceil((81000 - 64500) / g.target_rate());
+        QVERIFY(g.step_date(g.step_count() - 1) == days_after(week_start(), int(n)));
+        QCOMPARE(g.step_count(), int(n - 1) / 7 + 2);
+    }
+
+    // A data file keeps the bounds as they were stored: nothing is converted
+    // on loading, and the goal built after loading aims at the same weight.
+    void stored_bounds_load_unchanged()
+    {
+        const std::string path = m_home->path("weightgoal/stored bounds.zqd").toStdString();
+        int weightId = -1;
+        {
+            GoalZuvor z;
+            QVERIFY(z.open(path));
+            QVERIFY(z.build(80400));
+            z.weight->set_calculated(false);
+            z.weight->set_minimum(52000);
+            z.weight->set_maximum(67100);
+            weightId = z.weight->id();
+            z.db->mark_modified(ZQ_HERE, true);
+            QCOMPARE(z.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(z.db->close(), ZQErrC_ok);
+        }
+        ZQZuvor back(ZQZuvor::TypeName);
+        QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        const ZQDCalTarget* weight = back.cal_data().targets().lookup(weightId);
+        QVERIFY(weight);
+        QCOMPARE(weight->units(), 103);
+        QCOMPARE(weight->minimum(), 52000.0);
+        QCOMPARE(weight->maximum(), 67100.0);
+        ZQDWeightGoal& g = back.cal_mgr().weight_goal_for_edit();
+        QCOMPARE(g.build_plan(back, true, -1), ZQErrC_ok);
+        QCOMPARE(g.final_weight(), 59550.0);
+        QCOMPARE(back.close(), ZQErrC_ok);
     }
 
     void plan_length_is_bounded_data()

@@ -39,7 +39,7 @@ class TestDBudget : public QObject
         ZQDTransaction* t = nullptr;
         QCOMPARE(mgr().new_transaction(ZQDTransaction::Expense, t), ZQErrC_ok);
         t->set_amount(amount);
-        t->set_to_budget(budget);
+        t->set_from_budget(budget);
         t->set_time_slot(ZQDateSlot(when));
     }
 

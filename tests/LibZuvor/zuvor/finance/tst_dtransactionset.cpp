@@ -137,6 +137,51 @@ private slots:
         QCOMPARE(ZQDTransactionSet::signed_amount(t, owner), signedAmount);
     }
 
+    // The module's own set names no side: incomes count up, expenses down and
+    // transfers between its own accounts or budgets not at all.
+    void the_whole_module_counts_incomes_less_expenses()
+    {
+        struct Row {
+            int type;
+            double amount;
+        };
+        const Row rows[] = {{'I', 100}, {'E', 40}, {'A', 25}, {'I', 60}, {'B', 7}, {'?', 3}};
+        std::vector<std::unique_ptr<ZQDTransaction>> owned;
+        int day = 1;
+        for (const Row& r : rows) {
+            owned.emplace_back(new ZQDTransaction(r.type));
+            ZQDTransaction* t = owned.back().get();
+            t->set_amount(r.amount);
+            if (r.type == 'I' || r.type == '?')
+                t->set_to_account(Account);
+            else if (r.type == 'E')
+                t->set_from_account(Account);
+            else if (r.type == 'A') {
+                t->set_from_account(Account);
+                t->set_to_account(Account + 1);
+            } else {
+                t->set_from_budget(7);
+                t->set_to_budget(8);
+            }
+            t->set_time_slot(ZQDateSlot(at(2027, 1, day++, 9)));
+        }
+        // A refresh of the first n transactions.
+        ZQDTransactionSet set;
+        auto refresh = [&](size_t n) {
+            set.clear(false);
+            for (size_t i = 0; i < n; ++i)
+                set.add(owned[i].get());
+            return set.compute_totals(-1, end_of_today(), ZQDateSlot());
+        };
+        QCOMPARE(refresh(4), ZQErrC_ok);
+        QCOMPARE(set.balance(), 120.0);
+        QCOMPARE(refresh(owned.size()), ZQErrC_ok);
+        // A budget transfer counts nothing; an unknown letter is an income.
+        QCOMPARE(set.balance(), 123.0);
+        QCOMPARE(ZQDTransactionSet::signed_amount(*owned[2], -1), 0.0);
+        QCOMPARE(ZQDTransactionSet::signed_amount(*owned[1], -1), -40.0);
+    }
+
     void totals_split_at_the_boundary_and_count_cleared_sides_whatever_the_date()
     {
         Ledger l;

@@ -133,7 +133,8 @@ private slots:
 
     // Budget "Food", breakdown "All time": spending of yesterday, and spending
     // still to come (which the breakdown takes and the balance does not);
-    // with or without a monthly interval from 1 May and a limit of -250.
+    // with or without a monthly interval from 1 May and a limit of 250: the
+    // interval's spending counts up against it.
     void budget_page_data()
     {
         QTest::addColumn<bool>("narrow");
@@ -149,13 +150,13 @@ private slots:
         QTest::newRow("narrow, with an interval")
             << true << false << 13
             << QStringList{"H:  | Food", "Balance | " + money(-40), "Cleared | " + money(0),
-                           "Budget | " + money(-40) + " Limit " + money(-250),
+                           "Budget | " + money(40) + " Limit " + money(250),
                            "Interval | " + day(at(2027, 5, 1)) + " to " + day(at(2027, 6, 1))};
         QTest::newRow("wide, everything")
             << false << true << 13
             << QStringList{"H: Food | Balance\n" + money(-40) + " | All time\n" + money(-50) + " | Cleared\n" +
-                           money(0) + " | Upcoming\n" + money(-10) + " | Budget\n" + money(-50) + " Limit " +
-                           money(-250) + " | Interval\n" + day(at(2027, 5, 1)) + " to " + day(at(2027, 6, 1))};
+                           money(0) + " | Upcoming\n" + money(-10) + " | Budget\n" + money(50) + " Limit " +
+                           money(250) + " | Interval\n" + day(at(2027, 5, 1)) + " to " + day(at(2027, 6, 1))};
         QTest::newRow("wide, no interval")
             << false << false << 0 << QStringList{"H: Food | Balance\n" + money(-40) + " | Cleared\n" + money(0)};
     }
@@ -168,7 +169,7 @@ private slots:
         ZQDBudget* food = m_f.budget("Food");
         food->set_interval(interval);
         food->set_start(at(2027, 5, 1));
-        food->set_limit(-250);
+        food->set_limit(250);
         QVERIFY(m_f.transaction('E', 40, at(2027, 5, 2, 9), -1, -1, food->id(), -1));
         if (later)
             QVERIFY(m_f.transaction('E', 10, at(2027, 5, 20), -1, -1, food->id(), -1));

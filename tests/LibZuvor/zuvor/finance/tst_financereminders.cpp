@@ -166,25 +166,32 @@ private slots:
         QCOMPARE(reminders(), expected);
     }
 
-    // A monthly budget "B" from 1 May with a limit of -250, and spending in May:
-    // done by today, and booked for the 20th.
+    // A monthly budget "B" from 1 May, and what it took in May: done by
+    // today, and booked for the 20th. An expense budget has a positive limit
+    // and is charged on its from side; an income budget a negative limit and
+    // is credited on its to side.
     void budget_reminders_data()
     {
         QTest::addColumn<int>("interval");
+        QTest::addColumn<double>("limit");
         QTest::addColumn<double>("spent");
         QTest::addColumn<double>("booked");
         QTest::addColumn<int>("state");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("over the limit")
-            << 13 << 300.0 << 0.0 << 100 << QStringList{"730 40 Budget B is above " + money(250) + " @end"};
-        QTest::newRow("may go over")
-            << 13 << 0.0 << 251.0 << 30 << QStringList{"740 5 Budget B may go above " + money(250) + " @end"};
-        QTest::newRow("on track") << 13 << 10.0 << 0.0 << 0 << QStringList{};
-        QTest::newRow("no interval") << 0 << 300.0 << 0.0 << -1 << QStringList{};
+        QTest::newRow("expenses over the limit")
+            << 13 << 400.0 << 550.0 << 0.0 << 100 << QStringList{"730 40 Budget B is above " + money(400) + " @end"};
+        QTest::newRow("expenses may go over")
+            << 13 << 250.0 << 0.0 << 251.0 << 30 << QStringList{"740 5 Budget B may go above " + money(250) + " @end"};
+        QTest::newRow("expenses within the limit") << 13 << 400.0 << 10.0 << 0.0 << 0 << QStringList{};
+        QTest::newRow("incomes over the limit")
+            << 13 << -500.0 << 600.0 << 0.0 << 100 << QStringList{"730 40 Budget B is above " + money(500) + " @end"};
+        QTest::newRow("incomes within the limit") << 13 << -500.0 << 10.0 << 0.0 << 0 << QStringList{};
+        QTest::newRow("no interval") << 0 << 250.0 << 300.0 << 0.0 << -1 << QStringList{};
     }
     void budget_reminders()
     {
         QFETCH(int, interval);
+        QFETCH(double, limit);
         QFETCH(double, spent);
         QFETCH(double, booked);
         QFETCH(int, state);
@@ -192,13 +199,20 @@ private slots:
         ZQDBudget* b = m_f.budget("B");
         b->set_interval(interval);
         b->set_start(at(2027, 5, 1));
-        b->set_limit(-250);
+        b->set_limit(limit);
+        const bool income = limit < 0;
+        auto book = [&](double amount, const ZQDate& when) {
+            return income ? m_f.transaction('I', amount, when, -1, -1, -1, b->id())
+                          : m_f.transaction('E', amount, when, -1, -1, b->id(), -1);
+        };
         if (spent > 0)
-            QVERIFY(m_f.transaction('E', spent, at(2027, 5, 2, 9), -1, -1, b->id(), -1));
+            QVERIFY(book(spent, at(2027, 5, 2, 9)));
         if (booked > 0)
-            QVERIFY(m_f.transaction('E', booked, at(2027, 5, 20), -1, -1, b->id(), -1));
+            QVERIFY(book(booked, at(2027, 5, 20)));
         QCOMPARE(mgr().refresh(0), ZQErrC_ok);
         QCOMPARE(b->state(), state);
+        if (interval)
+            QCOMPARE(b->this_balance(), income ? -(spent + booked) : spent + booked);
         QCOMPARE(reminders(), expected);
     }
 
@@ -207,7 +221,7 @@ private slots:
         ZQDBudget* b = m_f.budget("B");
         b->set_interval(13);
         b->set_start(at(2027, 5, 1));
-        b->set_limit(-10);
+        b->set_limit(10);
         ZQDAccount* a = m_f.account("A");
         ZQDTransaction* t = m_f.transaction('E', 20, at(2027, 5, 1), a->id(), -1, b->id(), -1, "");
         t->set_paid(false);
