@@ -4,7 +4,7 @@
 // committed as "Setup", the journal's last operations, and the widgets of a
 // form found by their object names.
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
-#include "tests/LibGui/qt/ZQScreenShot.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibZuvor/qt/ZuvorScreenTest.h"
 #include "LibDatabase/db/ZQDBIndex.h"
 #include "LibDatabase/db/ZQDBTransaction.h"

@@ -1,6 +1,6 @@
 #include "tests/LibZuvor/qt/cal/CalTargetScreenTest.h"
 #include "tests/support/ZQTestSupport.h"
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "LibCore/maths/ZQUnits.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibGui/qt/ZQComboBoxQt.h"

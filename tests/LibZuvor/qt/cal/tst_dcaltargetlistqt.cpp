@@ -1,5 +1,5 @@
 #include "tests/LibZuvor/qt/cal/CalTargetScreenTest.h"
-#include "tests/LibGui/qt/ZQModalStep.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/param/ZQParam.h"
