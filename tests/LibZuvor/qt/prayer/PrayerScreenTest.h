@@ -1,7 +1,10 @@
 #pragma once
-// Fixtures of the prayer screens' tests: a zuvor with prayer types and
-// shortcuts.
+// Fixtures of the prayer screens' tests: a zuvor with prayer types,
+// shortcuts, groups and people.
 #include "tests/LibZuvor/qt/ZuvorScreenTest.h"
+#include "LibZuvor/zuvor/ZQDGroup.h"
+#include "LibZuvor/zuvor/ZQDPerson.h"
+#include "LibZuvor/zuvor/ZQPersonMgr.h"
 #include "LibZuvor/zuvor/prayer/ZQDPrayerShortcut.h"
 #include "LibZuvor/zuvor/prayer/ZQDPrayerType.h"
 #include "LibZuvor/zuvor/prayer/ZQPrayerData.h"
@@ -37,6 +40,18 @@ struct PrayerZuvor : ScreenZuvor {
     {
         const ZQDPrayerShortcut* s = prayers().find_shortcut(id);
         return s && s->state() != 'D';
+    }
+    ZQDGroup* add_group(const std::string& name)
+    {
+        std::unique_ptr<ZQDBObject> g(new ZQDGroup());
+        ZQDGroup* added = static_cast<ZQDGroup*>(g.get());
+        added->set_summary(name);
+        return db->add_object(g, db.get(), "g", "g", -1, std::string()) == ZQErrC_ok ? added : nullptr;
+    }
+    ZQDPerson* add_person(const std::string& name)
+    {
+        ZQDPerson* p = nullptr;
+        return db->person_mgr().add_person(p, name) == ZQErrC_ok ? p : nullptr;
     }
     int shortcut_count() const { return prayers().prayer_data().shortcuts().count(); }
     bool commit() { return db->write_session("Fixture") == ZQErrC_ok; }
