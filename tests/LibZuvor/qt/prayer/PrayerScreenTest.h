@@ -23,6 +23,9 @@ struct PrayerZuvor : ScreenZuvor {
         if (error_is_failure(prayers().new_prayer_type(type)))
             return nullptr;
         type->set_name(name);
+        // The first type is the default one, as the manager's refresh makes it.
+        if (!prayers().find_prayer_type(prayers().prayer_data().default_type()))
+            prayers().prayer_data().set_default_type(type->id());
         return type;
     }
     ZQDPrayerShortcut* add_shortcut(const std::string& name, ZQDPrayerType* listedBy = nullptr)
