@@ -288,12 +288,16 @@ void ZQDEntryEditQt::create_sequence(int count)
     if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
         return;
     m_editing = false;
-    zq_show_failure(
+    const int shown = zq_show_failure(
         [this, count] {
             return ZQDEntrySequenceQt::open_dialog(m_database, m_entry, count,
                                                    ZQSlotQt(this, "1sequence_created()"), this);
         },
         ZQ_HERE);
+    // The edit is committed: an editor whose sequence dialog did not open
+    // has nothing left to save or cancel.
+    if (shown > 0)
+        sequence_created();
 }
 
 void ZQDEntryEditQt::sequence_created()

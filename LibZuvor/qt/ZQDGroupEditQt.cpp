@@ -25,7 +25,7 @@ ZQDGroupEditQt::ZQDGroupEditQt(ZQZuvor* database, ZQDGroup* group, bool isNew, Q
 {
     m_ui->setupUi(this);
     if (ZQButtonBoxQt* bar = button_box()) {
-        bar->add_ok_cancel(this, &ZQDGroupEditQt::ok_pressed, this, &ZQDGroupEditQt::cancel_pressed);
+        bar->add_ok_cancel(this, &ZQDEntryEditPageQt::ok_pressed, this, &ZQDEntryEditPageQt::cancel_pressed);
         bar->set_help(this, "prayer_group_edit.html", "This page lets you edit the details of a prayer group.");
     }
 }
@@ -66,16 +66,6 @@ int ZQDGroupEditQt::save_changes(bool closing)
     if (closing)
         ZQ_CHECK(m_zuvor->finish_edit(m_group->id(), EditOperation));
     return ZQErrC_ok;
-}
-
-void ZQDGroupEditQt::ok_pressed()
-{
-    ZQDEntryEditPageQt::ok_pressed();
-}
-
-void ZQDGroupEditQt::cancel_pressed()
-{
-    ZQDEntryEditPageQt::cancel_pressed();
 }
 
 void ZQDGroupEditQt::on_scheduleButton_pressed()

@@ -30,8 +30,6 @@ public:
     int do_update_display() override;
 
 public Q_SLOTS:
-    void ok_pressed();
-    void cancel_pressed();
     void on_scheduleButton_pressed();
 
 private:

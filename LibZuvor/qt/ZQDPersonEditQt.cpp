@@ -43,7 +43,7 @@ ZQDPersonEditQt::ZQDPersonEditQt(ZQZuvor* database, ZQDPerson* person, const std
     ZQScrollAreaQt::set_scroll_direction(m_ui->scrollArea, 0, 0, 0);
     enable_swipe(false);
     if (ZQButtonBoxQt* bar = button_box()) {
-        bar->add_ok_cancel(this, &ZQDPersonEditQt::ok_pressed, this, &ZQDPersonEditQt::cancel_pressed);
+        bar->add_ok_cancel(this, &ZQDEntryEditPageQt::ok_pressed, this, &ZQDEntryEditPageQt::cancel_pressed);
         bar->set_help(this, "person_edit.html", "This page lets you edit the details of a person.");
     }
     ZQLineEditQt::add_icon_button(m_ui->encouragementField, ":/LibGui/images/32/Expand.png", this,
@@ -127,16 +127,6 @@ int ZQDPersonEditQt::save_changes(bool closing)
     if (closing)
         ZQ_CHECK(m_zuvor->finish_edit(m_person->id(), EditOperation));
     return ZQErrC_ok;
-}
-
-void ZQDPersonEditQt::ok_pressed()
-{
-    ZQDEntryEditPageQt::ok_pressed();
-}
-
-void ZQDPersonEditQt::cancel_pressed()
-{
-    ZQDEntryEditPageQt::cancel_pressed();
 }
 
 void ZQDPersonEditQt::enter_pressed()

@@ -32,8 +32,6 @@ public:
     int focus_first_field();
 
 public Q_SLOTS:
-    void ok_pressed();
-    void cancel_pressed();
     // Return in a name field on a touch platform: on to the next field.
     void enter_pressed();
     void encouragement_pressed();
