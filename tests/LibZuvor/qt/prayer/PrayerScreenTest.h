@@ -1,0 +1,63 @@
+#pragma once
+// Fixtures of the prayer screens' tests: a zuvor with prayer types,
+// shortcuts, groups and people.
+#include "tests/LibZuvor/qt/ZuvorScreenTest.h"
+#include "LibZuvor/zuvor/ZQDGroup.h"
+#include "LibZuvor/zuvor/ZQDPerson.h"
+#include "LibZuvor/zuvor/ZQPersonMgr.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerShortcut.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerType.h"
+#include "LibZuvor/zuvor/prayer/ZQPrayerData.h"
+#include "LibZuvor/zuvor/prayer/ZQPrayerMgr.h"
+
+#include <string>
+#include <vector>
+
+namespace ZQTarvel {
+
+struct PrayerZuvor : ScreenZuvor {
+    ZQPrayerMgr& prayers() const { return db->prayer_mgr(); }
+    ZQDPrayerType* add_type(const std::string& name)
+    {
+        ZQDPrayerType* type = nullptr;
+        if (error_is_failure(prayers().new_prayer_type(type)))
+            return nullptr;
+        type->set_name(name);
+        // The first type is the default one, as the manager's refresh makes it.
+        if (!prayers().find_prayer_type(prayers().prayer_data().default_type()))
+            prayers().prayer_data().set_default_type(type->id());
+        return type;
+    }
+    ZQDPrayerShortcut* add_shortcut(const std::string& name, ZQDPrayerType* listedBy = nullptr)
+    {
+        ZQDPrayerShortcut* s = nullptr;
+        if (error_is_failure(prayers().new_shortcut(s)))
+            return nullptr;
+        s->set_name(name);
+        if (listedBy)
+            listedBy->add_shortcut(s->id());
+        return s;
+    }
+    // Not deleted: a deleted object keeps its place until the next save.
+    bool live_shortcut(int id) const
+    {
+        const ZQDPrayerShortcut* s = prayers().find_shortcut(id);
+        return s && s->state() != 'D';
+    }
+    ZQDGroup* add_group(const std::string& name)
+    {
+        std::unique_ptr<ZQDBObject> g(new ZQDGroup());
+        ZQDGroup* added = static_cast<ZQDGroup*>(g.get());
+        added->set_summary(name);
+        return db->add_object(g, db.get(), "g", "g", -1, std::string()) == ZQErrC_ok ? added : nullptr;
+    }
+    ZQDPerson* add_person(const std::string& name)
+    {
+        ZQDPerson* p = nullptr;
+        return db->person_mgr().add_person(p, name) == ZQErrC_ok ? p : nullptr;
+    }
+    int shortcut_count() const { return prayers().prayer_data().shortcuts().count(); }
+    bool commit() { return db->write_session("Fixture") == ZQErrC_ok; }
+};
+
+} // namespace ZQTarvel
