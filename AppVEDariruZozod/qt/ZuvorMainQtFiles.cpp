@@ -219,9 +219,7 @@ void ZuvorMainQt::preferences_closed(int result)
     if (error_show(m_zuvor->get_settings().load_user_parameters(), 2) >= 2
         || error_show(m_zuvor->get_recalculate_mgr().initialise(*m_zuvor), 2) >= 2)
         return;
-    // The settings may change every plan: the step plans them now.
-    m_zuvor->mark_for_recalculation(true, true, false, false);
-    error_show(update_after_change(), 2);
+    error_show(do_update_display(), 2);
 }
 
 // Quit.

@@ -104,37 +104,25 @@ class TestZuvorMainReplan : public QObject
     // A new file's one person and default calendar; "Design the hull",
     // "Order the timber" and "Launch" take two hours each, planned from
     // Wednesday noon on, the first not before then.
-    bool open_planned()
+    QString planned_file()
     {
         const QString path = m_home.path(QString("files/replan%1.zqd").arg(++m_files));
         QDir().mkpath(m_home.path("files"));
-        {
-            // A new file's own person, time types and calendar.
-            PlannerTestZuvor db(path);
-            if (db.status != ZQErrC_ok || db.zuvor.resource_count() != 1)
-                return false;
-            for (const char* title : {"Design the hull", "Order the timber", "Launch"}) {
-                ZuvorEntry* e = db.entry_of_kind(title, 'T');
-                if (!e)
-                    return false;
-                e->duration_pair().orig.set_duration(ZQDuration(2 * 3600));
-                // The first starts now, so that postponing moves it.
-                if (std::string(title) == "Design the hull")
-                    e->get_due().set_start_after(date_now());
-            }
-            db.zuvor.get_settings().set_is_set_up(true);
-            if (db.zuvor.save(true, false, false) != ZQErrC_ok)
-                return false;
+        // A new file's own person, time types and calendar.
+        PlannerTestZuvor db(path);
+        if (db.status != ZQErrC_ok || db.zuvor.resource_count() != 1)
+            return QString();
+        for (const char* title : {"Design the hull", "Order the timber", "Launch"}) {
+            ZuvorEntry* e = db.entry_of_kind(title, 'T');
+            if (!e)
+                return QString();
+            e->duration_pair().orig.set_duration(ZQDuration(2 * 3600));
+            // The first starts now, so that postponing moves it.
+            if (std::string(title) == "Design the hull")
+                e->get_due().set_start_after(date_now());
         }
-        f.window = ZuvorMainWindowFixture::open_window(path);
-        if (!f.window)
-            return false;
-        f.tasks.clear();
-        for (const char* title : {"Design the hull", "Order the timber", "Launch"})
-            for (int i = 0; i < f.zuvor().root_entry_count(); ++i)
-                if (f.zuvor().get_root_entry(i)->summary() == title)
-                    f.tasks.push_back(f.zuvor().get_root_entry(i)->id());
-        return f.tasks.size() == 3;
+        db.zuvor.get_settings().set_is_set_up(true);
+        return db.zuvor.save(true, false, false) == ZQErrC_ok ? path : QString();
     }
 
     void trigger(const char* name)
@@ -276,7 +264,7 @@ private Q_SLOTS:
     // The window runs its worker as the program does.
     void init()
     {
-        QVERIFY(open_planned());
+        QVERIFY(f.open_file(planned_file()));
         QCOMPARE(f.zuvor().start_background(0), int(ZQErrC_ok));
         QVERIFY(f.zuvor().isRunning());
     }
