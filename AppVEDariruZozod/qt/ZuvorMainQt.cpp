@@ -740,7 +740,8 @@ int ZuvorMainQt::complete_link()
     ZuvorActionParam param(link, ZQIdList(), m_qtData.user(), m_calendarMgr.get_range());
     ZQ_CHECK(execute(ZuvorActionName::Link, &param, std::string()));
     impl->m_linkSource = -1;
-    ZQ_CHECK(do_update_display());
+    // The link is planned by this step, not by whatever step comes next.
+    ZQ_CHECK(update_after_change());
     return ZQErrC_ok;
 }
 
@@ -1653,6 +1654,12 @@ void ZuvorMainQt::splitter_adjusted()
     for (int size : sizes)
         total += size;
     impl->m_splitterRatio = static_cast<double>(sizes[0]) / total;
+}
+
+int ZuvorMainQt::step_history(bool back)
+{
+    ZQ_CHECK(m_zuvor->step_history_keeping_plans(back));
+    return ZQErrC_ok;
 }
 
 void ZuvorMainQt::do_recalc()

@@ -85,6 +85,7 @@ public:
     // A running session is stopped when the file closes.
     bool has_work_to_record() const override;
     int record_work() override;
+    int step_history(bool back) override;
 
     // The eight kinds of the planner's notifications, once, and the bar.
     int register_notify_schemes();

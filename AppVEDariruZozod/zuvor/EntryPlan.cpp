@@ -170,8 +170,12 @@ int EntryPlan::move_sessions(const ZQDateSlot& slot, bool lock)
             ++i;
             continue;
         }
+        // A freed session stays on show as predicted until the new plan
+        // comes (without a running worker the reset below drops it).
         if (lock)
             m_planned.insert(session.slot(), session.tag());
+        else
+            m_predicted.insert(session.slot(), session.tag());
         walked.remove_at(i);
     }
     stamp(ZQ_HERE);

@@ -9,6 +9,7 @@
 #include "LibComms/thread/ZQMutexLocker.h"
 #include "LibComms/thread/ZQThread.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
@@ -91,16 +92,73 @@ void RecalculateMgr::force_time_slots()
     m_needsTimeslots.invalidate();
 }
 
+void RecalculateMgr::request(bool avail, bool foreground, bool immediate)
+{
+    mark(avail, true, false, foreground, immediate);
+    force_time_slots();
+}
+
 void RecalculateMgr::set_initialising(bool on)
 {
     m_initialising = on;
-    force_time_slots();
+    // What was read while it lasted (a load, an undo) is planned by the next update.
+    if (on)
+        force_time_slots();
+    else
+        request(true, false, false);
+}
+
+bool RecalculateMgr::structure_moved(const Zuvor& zuvor) const
+{
+    // Below zero the checker is forced and fires anyway.
+    const std::int64_t seen = m_needsTimeslots.last_action();
+    return seen >= 0 && zuvor.last_structure_change() > seen;
+}
+
+bool RecalculateMgr::is_due(const Zuvor& zuvor)
+{
+    if (m_initialising)
+        return false;
+    ZQDateSlot window;
+    if (!lookahead_window(zuvor, window))
+        return false;
+    if (m_immediate)
+        return true;
+    // Without a change both time-outs must pass; a change (a request, or
+    // entries that came, went, moved or were linked) is planned at once.
+    return m_needsTimeslots.has_changed() && (structure_moved(zuvor) || m_needsCalendar.has_changed());
+}
+
+bool RecalculateMgr::is_settled(const Zuvor& zuvor)
+{
+    // The worker is marked busy before it takes the text and until after it
+    // parked its result, so no state falls between these.
+    return !is_due(zuvor) && !has_pending_text() && !is_recalculating() && !has_result() && !is_adopting();
 }
 
 void RecalculateMgr::set_busy(bool on)
 {
     ZQMutexLocker lock(&m_stateMutex);
     m_isRecalculate = on;
+    if (!on)
+        m_deferred = false;
+}
+
+bool RecalculateMgr::defer_while_busy()
+{
+    ZQMutexLocker lock(&m_stateMutex);
+    if (m_isRecalculate)
+        m_deferred = true;
+    return m_isRecalculate;
+}
+
+bool RecalculateMgr::end_busy()
+{
+    ZQMutexLocker lock(&m_stateMutex);
+    m_isRecalculate = false;
+    const bool deferred = m_deferred;
+    m_deferred = false;
+    return deferred;
 }
 
 bool RecalculateMgr::is_recalculating()
@@ -200,15 +258,12 @@ int RecalculateMgr::refresh_availability(Zuvor& zuvor, const ZQDateSlot& window)
 
 int RecalculateMgr::recalculate(Zuvor& zuvor)
 {
-    if (m_initialising)
+    if (!is_due(zuvor))
         return ZQErrC_ok;
     ZQDateSlot window;
-    if (!lookahead_window(zuvor, window))
-        return ZQErrC_ok;
-    // The structure checker first: the calendar gate is looked at only when it fired.
-    const bool due = m_immediate || (m_needsTimeslots.check_and_reset() && m_needsCalendar.has_changed());
-    if (!due)
-        return ZQErrC_ok;
+    (void)lookahead_window(zuvor, window);
+    // Both are reset only once a run starts: a check alone never uses a request up.
+    m_needsTimeslots.check_and_reset();
     m_needsCalendar.check_and_reset();
     const int status = !zuvor.isRunning() || m_foreground ? recalculate_here(zuvor, window)
                                                           : recalculate_in_background(zuvor, window);
@@ -220,6 +275,11 @@ int RecalculateMgr::recalculate(Zuvor& zuvor)
 
 int RecalculateMgr::recalculate_here(Zuvor& zuvor, const ZQDateSlot& window)
 {
+    // Plans kept on show while the thread ran are older than the data: the
+    // run starts from none, as a copy read from the text does.
+    for (int i = 0; i < zuvor.object_count(); ++i)
+        if (ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(zuvor.object_at(i)))
+            entry->get_plan().clear_prediction();
     m_startCounter = zq_change_counter(false);
     m_lastHereCounter = m_startCounter;
     ZQ_CHECK(zuvor.run_trigger_scripts(RecalculateTrigger));
@@ -237,11 +297,11 @@ int RecalculateMgr::recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& wi
 {
     if (m_immediate)
         ZQ_CHECK(zuvor.run_trigger_scripts(RecalculateTrigger));
-    if (is_recalculating() && !m_immediate) {
-        // One run at a time: the next update tries again, and it must not
-        // wait for the idle time-out because this one took the gate.
-        force_time_slots();
-        m_needsCalendar.invalidate();
+    if (!m_immediate && defer_while_busy()) {
+        // One run at a time: the request stays, and the worker asks for an
+        // update once it is done, so the next run starts without waiting
+        // for a timer.
+        request(false, false, false);
         return ZQErrC_ok;
     }
     std::unique_ptr<Pending> pending(new Pending);
@@ -269,10 +329,17 @@ int RecalculateMgr::run_worker(Zuvor& zuvor, ZQThread& thread)
     set_busy(true);
     // Every way out clears the busy mark, a failure too: a mark left set
     // would keep every later change from starting a run.
+    // A request the main thread put off while the mark was set gets its
+    // update now: the worker's last one may have come before the request.
     struct BusyMark {
         RecalculateMgr& manager;
-        ~BusyMark() { manager.set_busy(false); }
-    } busy{*this};
+        Zuvor& zuvor;
+        ~BusyMark()
+        {
+            if (manager.end_busy())
+                zuvor.post_update();
+        }
+    } busy{*this, zuvor};
 
     for (;;) {
         // Copies the main thread is done with are deleted here, on this thread.

@@ -51,6 +51,15 @@ public:
     void mark(bool avail, bool calendar, bool display, bool foreground, bool immediate);
     // The plans must be recomputed even though the structure did not move.
     void force_time_slots();
+    // A change to what planning reads: the next update starts a
+    // recalculation. It opens both checkers, so no check of one of them
+    // can use the request up.
+    void request(bool avail, bool foreground, bool immediate);
+    // Whether the next update would start a recalculation; nothing is recorded.
+    bool is_due(const Zuvor& zuvor);
+    // Nothing asked for, waiting, running, parked or being taken: the plans
+    // in place are those of the data as it is.
+    bool is_settled(const Zuvor& zuvor);
     // Ending the initialisation forces the plans to be recomputed.
     void set_initialising(bool on);
     // 2 while the worker recalculates, else 1 when the calendar gate is open, else 0.
@@ -123,10 +132,16 @@ private:
         std::int64_t startStructure = -1;
     };
 
+    // Entries came, went, moved or were linked since the last check.
+    bool structure_moved(const Zuvor& zuvor) const;
     int recalculate_here(Zuvor& zuvor, const ZQDateSlot& window);
     int recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& window);
     int recalculate_copy(Pending& pending, ZQThread& thread, std::unique_ptr<Zuvor>& copy);
     void set_busy(bool on);
+    // On the main thread: true, and the request noted, while the worker runs.
+    bool defer_while_busy();
+    // On the worker: clears the busy mark; true when a request was put off meanwhile.
+    bool end_busy();
     std::unique_ptr<Result> take_result();
     void drop_result();
     // Takes the next slice of the result being taken, or all the rest;
@@ -161,6 +176,8 @@ private:
     std::vector<std::unique_ptr<Zuvor>> m_spentCopies;
     ZQMutex m_resultMutex;
     bool m_isRecalculate = false;
+    // Under the state mutex too: a request came while the worker ran.
+    bool m_deferred = false;
     mutable ZQMutex m_stateMutex;
     bool m_foreground = false;
     bool m_immediate = false;

@@ -217,8 +217,7 @@ bool Zuvor::has_user_data() const
 int Zuvor::rebuild()
 {
     // Whatever was merged or put back may change every plan.
-    impl->m_recalcMgr.mark(true, true, false, false, true);
-    impl->m_recalcMgr.force_time_slots();
+    impl->m_recalcMgr.request(true, false, true);
     ZQ_CHECK(ZQZuvor::rebuild());
     return ZQErrC_ok;
 }
@@ -271,9 +270,32 @@ ZuvorEntry* Zuvor::create_entry(ZQDBObject* parent, const std::string& memberTag
     return entry;
 }
 
-void Zuvor::mark_for_recalculation(bool availability, bool calendar, bool foreground, bool immediate)
+void Zuvor::mark_for_recalculation(bool availability, bool plans, bool foreground, bool immediate)
 {
-    impl->m_recalcMgr.mark(availability, calendar, false, foreground, immediate);
+    if (plans)
+        impl->m_recalcMgr.request(availability, foreground, immediate);
+    else
+        impl->m_recalcMgr.mark(availability, false, false, foreground, immediate);
+}
+
+int Zuvor::step_history_keeping_plans(bool back)
+{
+    std::map<int, std::unique_ptr<EntryPlan>> shown;
+    for (int i = 0; i < object_count(); ++i) {
+        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object_at(i));
+        if (!entry || !entry->get_plan().has_predictions())
+            continue;
+        std::unique_ptr<EntryPlan> kept(new EntryPlan);
+        kept->take_prediction(&entry->get_plan());
+        shown.emplace(entry->id(), std::move(kept));
+    }
+    ZQ_CHECK(back ? undo() : redo());
+    // An entry the step left alone still has its own.
+    for (auto& kept : shown)
+        if (ZuvorEntry* entry = find_entry(kept.first))
+            if (!entry->get_plan().has_predictions())
+                entry->get_plan().take_prediction(kept.second.get());
+    return ZQErrC_ok;
 }
 
 void Zuvor::record_resource_date(int resourceId, const ZQDate& date)

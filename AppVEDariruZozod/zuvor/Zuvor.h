@@ -137,7 +137,13 @@ public:
     void set_session_id(int id);
 
     // What a recalculation is wanted for; clear flags take nothing back.
-    void mark_for_recalculation(bool availability, bool calendar, bool foreground, bool immediate);
+    // With plans set the next update recalculates (in the background when
+    // the zuvor's thread runs).
+    void mark_for_recalculation(bool availability, bool plans, bool foreground, bool immediate);
+    // Undo (back) or redo. The entries the step reads again come without
+    // predictions: until the recalculation that the step asks for brings
+    // new ones, they show those they had.
+    int step_history_keeping_plans(bool back);
 
     // Refresh and recalculation (ZuvorRefresh.cpp).
     // A private copy that a worker thread recalculates: it runs no stored

@@ -159,10 +159,12 @@ void ZuvorEntry::reset(bool base)
 void ZuvorEntry::reset_plan(bool request)
 {
     impl->m_repeat.clear_slots();
-    impl->m_plan.clear_prediction();
-    if (!request)
-        return;
-    if (Zuvor* owner = zuvor())
+    Zuvor* owner = request ? zuvor() : nullptr;
+    // While the zuvor's thread plans, the old plan stays on show until the
+    // new one is taken; a run here starts from no predictions anyway.
+    if (!owner || !owner->isRunning())
+        impl->m_plan.clear_prediction();
+    if (owner)
         owner->mark_for_recalculation(true, true, false, false);
 }
 

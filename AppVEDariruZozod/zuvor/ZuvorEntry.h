@@ -45,7 +45,8 @@ public:
     static int create_object(ZQObject** out, const ZQObject* source);
     void reset(bool base);
     // Drops the cached occurrences and the predictions; with request, asks
-    // the owning zuvor to plan again.
+    // the owning zuvor to plan again, and while its thread runs the
+    // predictions stay on show until the new ones are taken.
     void reset_plan(bool request);
     // The owning database as a planner zuvor; null for none or another class.
     Zuvor* zuvor() const;

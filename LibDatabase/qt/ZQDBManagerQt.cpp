@@ -516,6 +516,15 @@ int ZQDBManagerQt::update_now()
     return ZQErrC_ok;
 }
 
+int ZQDBManagerQt::update_after_change()
+{
+    const int steps = m_stepCount;
+    ZQ_CHECK(update_now());
+    if (m_stepCount == steps)
+        ZQ_CHECK(do_update_display());
+    return ZQErrC_ok;
+}
+
 // The first load.
 
 void ZQDBManagerQt::db_loaded(const string& loadFileName)
@@ -932,9 +941,19 @@ void ZQDBManagerQt::confirm_step(const std::string& option, bool back)
     ZQDatabase* db = database();
     if (option != YesOption || !db)
         return;
-    if (error_show(back ? db->undo() : db->redo(), 2) >= 2)
+    if (error_show(step_history(back), 2) >= 2)
         return;
-    error_show(do_update_display(), 2);
+    // The answer comes after the action's own update step: this one plans
+    // what the history step put back.
+    error_show(update_after_change(), 2);
+}
+
+int ZQDBManagerQt::step_history(bool back)
+{
+    ZQDatabase* db = database();
+    if (!db)
+        return ZQErrC_ok;
+    return back ? db->undo() : db->redo();
 }
 
 void ZQDBManagerQt::confirm_undo(string option, ZQId)

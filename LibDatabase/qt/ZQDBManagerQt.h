@@ -73,6 +73,9 @@ public:
     // save, so that a cancelled close leaves it as it was.
     virtual bool has_work_to_record() const { return false; }
     virtual int record_work() { return 0; }
+    // Undo (back) or redo on the database; a derived window keeps on show
+    // what the step cannot bring back.
+    virtual int step_history(bool back);
 
     // ZQWindowQt.
     bool needs_update() override;
@@ -89,6 +92,9 @@ public:
 
     // One pass of the update loop.
     int update_step();
+    // After a change made outside an action's own step: the update step,
+    // which plans it, or a redraw when the step is held off.
+    int update_after_change();
     void request_full_update() { m_fullUpdateRequested = true; }
     void set_defer_while_interacting(bool on) { m_deferWhileInteracting = on; }
     void set_updates_suspended(bool on);

@@ -82,9 +82,11 @@ struct ZuvorMainWindowFixture {
     }
 
     // A fresh file and its window, with the three tasks' ids in title order.
-    bool open()
+    bool open() { return open_file(make_file()); }
+
+    // The window on a file that holds the three tasks.
+    bool open_file(const QString& path)
     {
-        const QString path = make_file();
         if (path.isEmpty())
             return false;
         window = open_window(path);

@@ -242,6 +242,9 @@ private Q_SLOTS:
         QVERIFY(thrown != 0 || error_is_failure(status));
         QCOMPARE(m_window->link_source(), m_tasks[0]);
         QDir(session).removeRecursively();
+        // Seen here: the update step of the next link would show it to the user.
+        while (ZQError::instance()->pending_count() > 0)
+            ZQError::instance()->pop();
 
         QCOMPARE(m_window->complete_link(), int(ZQErrC_ok));
         QCOMPARE(m_window->link_source(), -1);

@@ -321,42 +321,50 @@ private slots:
     }
 
     // From the state after the first recalculation: is another one due?
+    // Every change is planned by the next update; without one, only both
+    // time-outs together plan again.
     void when_a_recalculation_is_due_data()
     {
-        QTest::addColumn<bool>("newEntry");
-        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("request");
         QTest::addColumn<bool>("immediate");
         QTest::addColumn<int>("seconds");
         QTest::addColumn<bool>("initialising");
         QTest::addColumn<int>("runs");
-        QTest::newRow("nothing") << false << false << false << 0 << false << 0;
-        QTest::newRow("calendar request only") << false << true << false << 0 << false << 0;
-        // A new entry moves the structure and asks for its own plan.
-        QTest::newRow("new entry") << true << false << false << 0 << false << 1;
-        QTest::newRow("immediate") << false << false << true << 0 << false << 1;
-        QTest::newRow("activity time-out and calendar request") << false << true << false << 301 << false << 1;
-        QTest::newRow("activity time-out, gate closed") << false << false << false << 301 << false << 0;
-        QTest::newRow("idle time-out opens the gate") << false << false << false << 1801 << false << 1;
-        QTest::newRow("initialising, immediate") << true << true << true << 1801 << true << 0;
+        QTest::newRow("nothing") << "" << false << false << 0 << false << 0;
+        // What a setter asks for through the entry's plan reset.
+        QTest::newRow("a plan request") << "" << true << false << 0 << false << 1;
+        QTest::newRow("new entry") << "entry" << false << false << 0 << false << 1;
+        // A link asks for nothing itself: the moved structure is its request.
+        QTest::newRow("a link") << "link" << false << false << 0 << false << 1;
+        QTest::newRow("immediate") << "" << false << true << 0 << false << 1;
+        QTest::newRow("activity time-out and a request") << "" << true << false << 301 << false << 1;
+        QTest::newRow("activity time-out alone") << "" << false << false << 301 << false << 0;
+        QTest::newRow("idle time-out alone") << "" << false << false << 1801 << false << 1;
+        QTest::newRow("initialising, immediate") << "entry" << true << true << 1801 << true << 0;
     }
     void when_a_recalculation_is_due()
     {
-        QFETCH(bool, newEntry);
-        QFETCH(bool, calendar);
+        QFETCH(QString, change);
+        QFETCH(bool, request);
         QFETCH(bool, immediate);
         QFETCH(int, seconds);
         QFETCH(bool, initialising);
         QFETCH(int, runs);
         RecalcTestZuvor f;
         QVERIFY(f.load());
-        f.task("Write", 4);
+        ZuvorEntry* write = f.task("Write", 4);
+        ZuvorEntry* read = f.task("Read", 2);
+        QVERIFY(write && read);
         QCOMPARE(f.zuvor.refresh(0), 0);
         QCOMPARE(f.manager().recalc_count(), 1);
 
         recalc_test_advance(seconds);
-        if (newEntry)
+        if (change == "entry")
             f.zuvor.create_entry(nullptr, "", -1);
-        f.zuvor.mark_for_recalculation(false, calendar, false, immediate);
+        else if (change == "link")
+            read->get_depend().add_dependency(write->id());
+        f.zuvor.mark_for_recalculation(false, request, false, immediate);
         if (initialising)
             f.manager().set_initialising(true);
         QCOMPARE(f.zuvor.refresh(0), 0);
