@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <mutex>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -49,20 +50,24 @@ private:
 };
 
 // A run still inside one long built-in call when its time is up is left to
-// end by itself; at most one is, and the next run waits for it first.
+// end by itself (the bounded built-ins keep such a call short, and the run
+// stops at its next check); later expressions start without waiting for it.
+// At most MAX_LEFT runs are left at once, so that runs that keep their
+// thread cannot pile up; past that an expression gives its own text.
 std::mutex s_leftLock;
-ExpressionRun* s_left = nullptr;
+std::vector<ExpressionRun*> s_left;
 
-// Waits (up to the time limit) for a run that was left; false when it still runs.
-bool left_run_ended()
+// Deletes the left runs that have ended; the lock is held.
+void reap_left()
 {
-    if (!s_left)
-        return true;
-    if (!s_left->wait(ZQDBScriptCache::TIME_LIMIT_MS))
-        return false;
-    delete s_left;
-    s_left = nullptr;
-    return true;
+    for (auto it = s_left.begin(); it != s_left.end();) {
+        if ((*it)->isFinished()) {
+            (*it)->wait();
+            delete *it;
+            it = s_left.erase(it);
+        } else
+            ++it;
+    }
 }
 
 std::string time_limit_text()
@@ -84,17 +89,21 @@ std::string ZQDBScriptCache::evaluate(const std::string& text, int slot)
     entry.first = text;
     entry.second = text;
 
-    std::lock_guard<std::mutex> lock(s_leftLock);
-    if (!left_run_ended()) {
-        m_lastError = time_limit_text();
-        return entry.second;
+    {
+        std::lock_guard<std::mutex> lock(s_leftLock);
+        reap_left();
+        if (static_cast<int>(s_left.size()) >= MAX_LEFT) {
+            m_lastError = time_limit_text();
+            return entry.second;
+        }
     }
     ExpressionRun* run = new ExpressionRun(text, ZQDBScriptLimits::stored_memory_limit());
     run->start();
     // The engine's own checks stop it in time unless it is inside one
     // built-in call; then the caller goes on without it.
     if (!run->wait(TIME_LIMIT_MS + GRACE_MS)) {
-        s_left = run;
+        std::lock_guard<std::mutex> lock(s_leftLock);
+        s_left.push_back(run);
         m_lastError = time_limit_text();
         return entry.second;
     }
@@ -103,6 +112,13 @@ std::string ZQDBScriptCache::evaluate(const std::string& text, int slot)
         entry.second = run->m_result;
     delete run;
     return entry.second;
+}
+
+int ZQDBScriptCache::runs_left()
+{
+    std::lock_guard<std::mutex> lock(s_leftLock);
+    reap_left();
+    return static_cast<int>(s_left.size());
 }
 
 std::ostream& ZQDBScriptCache::dump(std::ostream& stream, int indent) const

@@ -3,7 +3,10 @@
 // the program may hold while it runs. They are checked between statements,
 // at the engine's loop checks (through the thread's events) and inside the
 // long script functions; past either bound the run is stopped with a
-// message that names it. Runs that a running script starts share its bounds.
+// message that names it. Inside one built-in call no check reaches, so the
+// built-ins that could build much from little are bounded in size before
+// they allocate (ZQDBScriptBounds). Runs that a running script starts share
+// its bounds.
 #include <QScriptEngine>
 
 #include <chrono>
@@ -51,8 +54,10 @@ public:
     static std::int64_t stored_memory_limit();
     // The memory the program holds now (resident), 0 when it cannot be told.
     static std::int64_t memory_in_use();
-    // The longest text the bounded built-ins build.
+    // The longest text and the longest array the bounded built-ins build
+    // (or, for an array, walk) in one call.
     static const int MAX_BUILT_TEXT = 4 * 1024 * 1024;
+    static const int MAX_ELEMENTS = 1024 * 1024;
 
 private:
     void stop(Hit hit);

@@ -13,6 +13,7 @@
 #include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace ZQTarvel {
 
@@ -534,7 +535,9 @@ void ZQDateRepeat::work_rule(int& kind, int& id) const
     const int code = m_work;
     kind = 0;
     id = -1;
-    if (code < 0) {
+    if (code == INT_MIN) {
+        // No calendar id has this code: its negation has no 32-bit value.
+    } else if (code < 0) {
         kind = 2;
         id = -code;
     } else if (code >= 1 && code <= 3) {
