@@ -3,11 +3,11 @@
 // crash or overflow, the evaluation stays within its step bound (every day
 // walked and every Fixed test asks the calendar once), and the text form of
 // a compiled expression compiles again.
+#include "fuzz/ZQFuzzDates.h"
 #include "LibCore/log/ZQError.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateDetails.h"
 #include "LibDate/date/ZQDateExp.h"
-#include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQRepeatConfig.h"
 
 #include <cstdint>
@@ -17,11 +17,6 @@
 using namespace ZQTarvel;
 
 namespace {
-
-std::int64_t fixed_clock()
-{
-    return std::int64_t(1736936430) * 1000000;
-}
 
 class Counted : public ZQRepeatConfig
 {
@@ -36,11 +31,7 @@ public:
     mutable long calls = 0;
 };
 
-const bool s_ready = [] {
-    date_set_clock(&fixed_clock);
-    ZQError::instance()->set_stream(nullptr, 5);
-    return true;
-}();
+const bool s_ready = zq_fuzz_fixed_clock();
 
 } // namespace
 

@@ -2,11 +2,11 @@
 // data file would: reading, writing back, describing the rule and walking
 // its occurrences may not crash, hang or overflow, and a text the rule
 // wrote reads back without an error.
+#include "fuzz/ZQFuzzDates.h"
 #include "LibCore/log/ZQErrDetails.h"
 #include "LibCore/log/ZQError.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateDetails.h"
-#include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/date/ZQRepeatConfig.h"
@@ -20,12 +20,6 @@
 using namespace ZQTarvel;
 
 namespace {
-
-// Wednesday 15 January 2025, 10:20:30 UTC.
-std::int64_t fixed_clock()
-{
-    return std::int64_t(1736936430) * 1000000;
-}
 
 // An owner with calendars and every work mode, chosen by the first byte.
 class Owner : public ZQRepeatConfig
@@ -51,11 +45,7 @@ private:
     ZQIdString m_names;
 };
 
-const bool s_ready = [] {
-    date_set_clock(&fixed_clock);
-    ZQError::instance()->set_stream(nullptr, 5);
-    return true;
-}();
+const bool s_ready = zq_fuzz_fixed_clock();
 
 } // namespace
 

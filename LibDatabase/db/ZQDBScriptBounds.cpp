@@ -454,6 +454,16 @@ const char* const ZQDBScriptBounds::SOURCE = R"((function (limit, elements) {
     for (var d = 0; d < globalNames.length; ++d)
         if (typeof global[globalNames[d]] === "function")
             define(global, globalNames[d], boundedArguments(global[globalNames[d]]));
+
+    // The text of a run's value or exception, for the program to take.
+    return function (v) {
+        if (isLongText(v))
+            tooLong();
+        var t = toText(v);
+        if (t.length > limit)
+            tooLong();
+        return t;
+    };
 }))";
 
 } // namespace ZQTarvel

@@ -36,12 +36,18 @@ protected:
         QScriptEngine engine;
         limits.attach(engine);
         const QScriptValue value = engine.evaluate(m_text, QString(), 1);
-        if (limits.hit() != ZQDBScriptLimits::None || engine.hasUncaughtException()) {
+        if (limits.hit() != ZQDBScriptLimits::None) {
             m_failed = true;
-            m_error = limits.hit() != ZQDBScriptLimits::None ? limits.message() : value.toString().toStdString();
+            m_error = limits.message();
             return;
         }
-        m_result = value.toString().toUtf8().toStdString();
+        // A value's text is taken within the bounds too: a text joined to
+        // itself is long only once it is read.
+        const bool thrown = engine.hasUncaughtException();
+        std::string text;
+        const bool made = limits.text_of(value, text);
+        m_failed = thrown || !made;
+        (m_failed ? m_error : m_result) = text;
     }
 
 private:

@@ -97,7 +97,7 @@ void ZQDBScriptLimits::attach(QScriptEngine& engine)
     t_watched.push_back(this);
     engine.setAgent(new StatementWatch(&engine, this));
     QScriptValue install = engine.evaluate(QString::fromLatin1(ZQDBScriptBounds::SOURCE), QString::fromLatin1(BoundsFile));
-    install.call(QScriptValue(), QScriptValueList() << QScriptValue(MAX_BUILT_TEXT) << QScriptValue(MAX_ELEMENTS));
+    m_textOf = install.call(QScriptValue(), QScriptValueList() << QScriptValue(MAX_BUILT_TEXT) << QScriptValue(MAX_ELEMENTS));
     if (engine.hasUncaughtException())
         qWarning("The script bounds did not install: %s", qPrintable(engine.uncaughtException().toString()));
     engine.clearExceptions();
@@ -131,6 +131,33 @@ bool ZQDBScriptLimits::check()
             return false;
         }
     }
+    return true;
+}
+
+bool ZQDBScriptLimits::text_of(const QScriptValue& value, std::string& text)
+{
+    if (!m_engine || !m_textOf.isFunction()) {
+        text = value.toString().toUtf8().toStdString();
+        return true;
+    }
+    m_engine->clearExceptions();
+    const QScriptValue made = m_textOf.call(QScriptValue(), QScriptValueList() << value);
+    if (m_hit != None) {
+        text = message();
+        return false;
+    }
+    if (m_engine->hasUncaughtException()) {
+        // The reason is a short text of the bounds, or whatever a value's
+        // own conversion threw: taken as a value of its own, it cannot be long.
+        const QScriptValue thrown = m_engine->uncaughtException();
+        m_engine->clearExceptions();
+        const QScriptValue reason = m_textOf.call(QScriptValue(), QScriptValueList() << thrown);
+        text = m_engine->hasUncaughtException() || m_hit != None ? std::string("The value has no text.")
+                                                                 : reason.toString().toUtf8().toStdString();
+        m_engine->clearExceptions();
+        return false;
+    }
+    text = made.toString().toUtf8().toStdString();
     return true;
 }
 

@@ -37,6 +37,10 @@ public:
     // True while the run may go on; otherwise the engine, when it is
     // evaluating, is stopped.
     bool check();
+    // The text of a value the run gave (its result or its exception), taken
+    // inside the bounds: false, with the reason in text, when the text
+    // would be too long or its making passed a bound or threw.
+    bool text_of(const QScriptValue& value, std::string& text);
     Hit hit() const { return m_hit; }
     // What stopped the run, empty while nothing did.
     std::string message() const;
@@ -70,6 +74,7 @@ private:
     Hit m_hit = None;
     int m_line = -1;
     QScriptEngine* m_engine = nullptr;
+    QScriptValue m_textOf;
     std::unique_ptr<QTimer> m_watchdog;
 };
 

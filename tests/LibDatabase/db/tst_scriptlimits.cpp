@@ -122,6 +122,10 @@ private slots:
         QTest::newRow("a text that doubles, then read")
             << std::string("var s = 'x';\nfor (var i = 0; i < 27; ++i) s += s;\ns.charAt(5);") << 3 << TextBound
             << "1";
+        // A text joined to itself is long only once read: the run's own
+        // exception is read within the bound too.
+        QTest::newRow("throwing a text that doubled")
+            << std::string("var s = 'x';\nfor (var i = 0; i < 29; ++i) s += s;\nthrow s;") << 3 << TextBound << "1";
     }
     void stored_scripts_stop_at_their_limits()
     {
@@ -187,6 +191,7 @@ private slots:
         QTest::newRow("arrays joined by concat") << std::string("$=([].concat(Array(600000), Array(600000)).length)")
                                                  << ArrayBound;
         QTest::newRow("a walk over every index") << std::string("$=(Array(4294967295).indexOf(1))") << ArrayBound;
+        QTest::newRow("a result that doubled") << with_text(29, "return s;") << TextBound;
         QTest::newRow("the names of a long text object")
             << with_text(21, "return Object.getOwnPropertyNames(new String(s)).length;") << ArrayBound;
         // Redefining call and apply hands no script an unbounded original:
@@ -234,6 +239,7 @@ private slots:
             with_text(22, "return s.replace(/./g, 'abcdefghij').length;"),
             with_text(22, "return s.split('').length;"),
             "$=(Array(50000000).join('abcdefgh').length)",
+            with_text(29, "return s;"),
         };
         for (size_t i = 0; i < texts.size(); ++i) {
             QCOMPARE(cache.evaluate(texts[i], int(i)), texts[i]);
