@@ -741,9 +741,10 @@ double ZQDateRepeat::average_days() const
     case Choice: return 3650.0;
     case HMS: return m_interval / 86400.0;
     case Days: return m_interval;
-    case Weeks: return static_cast<double>((7 * m_interval) / codes);
-    case Months: return static_cast<double>((30 * m_interval) / codes);
-    case Years: return static_cast<double>((365 * m_interval) / codes);
+    // Whole days, in 64 bits: an interval may be far longer than a year.
+    case Weeks: return static_cast<double>((7LL * m_interval) / codes);
+    case Months: return static_cast<double>((30LL * m_interval) / codes);
+    case Years: return static_cast<double>((365LL * m_interval) / codes);
     case Expression: return 365.0;
     default: return 1.0;
     }

@@ -842,6 +842,7 @@ private Q_SLOTS:
         QTest::newRow("expression") << "T=6@Y=\"tomorrow\";" << 365.0;
         QTest::newRow("set dates") << "T=7;" << 3650.0;
         QTest::newRow("choice") << "T=8;" << 3650.0;
+        QTest::newRow("the longest interval, in years") << "T=5@N=999999999;" << 364999999635.0;
     }
     void average_days()
     {
