@@ -5,6 +5,7 @@
 // must end: its caller gets an answer, no run outlives its caller for long,
 // and the memory it takes stays bounded (libFuzzer's -rss_limit_mb).
 #include "LibDatabase/db/ZQDBScriptCache.h"
+#include "LibDatabase/db/ZQDBScriptLimits.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A run left inside one built-in call ends soon by itself: the bounded
     // built-ins keep every such call short.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ZQDBScriptCache::runs_left() > 0) {
+    while (ZQDBScriptLimits::inline_runs_left() > 0) {
         if (std::chrono::steady_clock::now() > until)
             std::abort();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -58,7 +58,7 @@ private:
 // A run still inside one long built-in call when its time is up is left to
 // end by itself (the bounded built-ins keep such a call short, and the run
 // stops at its next check); later expressions start without waiting for it.
-// At most MAX_LEFT runs are left at once, so that runs that keep their
+// At most MAX_LEFT_RUNS are left at once, so that runs that keep their
 // thread cannot pile up; past that an expression gives its own text.
 std::mutex s_leftLock;
 std::vector<ExpressionRun*> s_left;
@@ -98,7 +98,7 @@ std::string ZQDBScriptCache::evaluate(const std::string& text, int slot)
     {
         std::lock_guard<std::mutex> lock(s_leftLock);
         reap_left();
-        if (static_cast<int>(s_left.size()) >= MAX_LEFT) {
+        if (static_cast<int>(s_left.size()) >= ZQDBScriptLimits::MAX_LEFT_RUNS) {
             m_lastError = time_limit_text();
             return entry.second;
         }
@@ -120,7 +120,7 @@ std::string ZQDBScriptCache::evaluate(const std::string& text, int slot)
     return entry.second;
 }
 
-int ZQDBScriptCache::runs_left()
+int ZQDBScriptLimits::inline_runs_left()
 {
     std::lock_guard<std::mutex> lock(s_leftLock);
     reap_left();

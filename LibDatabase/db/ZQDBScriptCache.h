@@ -36,10 +36,6 @@ public:
     // much longer its caller waits for one inside a long built-in call.
     static const int TIME_LIMIT_MS = 1000;
     static const int GRACE_MS = 250;
-    // Runs whose caller went on without them that may still be going at once.
-    static const int MAX_LEFT = 4;
-    // How many of them are still going.
-    static int runs_left();
 
 private:
     // Expression and result per slot.

@@ -58,6 +58,11 @@ public:
     static std::int64_t stored_memory_limit();
     // The memory the program holds now (resident), 0 when it cannot be told.
     static std::int64_t memory_in_use();
+    // How many inline expression runs are still going after their callers
+    // went on without them (ZQDBScriptCache), at most MAX_LEFT_RUNS; past
+    // that an expression gives its own text.
+    static int inline_runs_left();
+    static const int MAX_LEFT_RUNS = 4;
     // The longest text and the longest array the bounded built-ins build
     // (or, for an array, walk) in one call.
     static const int MAX_BUILT_TEXT = 4 * 1024 * 1024;
