@@ -29,11 +29,6 @@ QString to_qt(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
-
-std::string from_qt(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
 } // namespace
 
 ZQDBScript::ZQDBScript(const std::string& name, const std::string& script, const std::string& shortcut)
@@ -155,7 +150,8 @@ int ZQDBScript::run(ZQDBObject& object, bool record)
             errorLine = limits->line() > 0 ? limits->line() : engine.uncaughtExceptionLineNumber();
             if (errorLine < 0)
                 errorLine = 0;
-            errorText = from_qt(value.toString());
+            // Within the bounds: a script may throw a text joined to itself.
+            limits->text_of(value, errorText);
         }
         m_errorLine = errorLine;
         m_errorText = errorText;

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <mutex>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -35,12 +36,18 @@ protected:
         QScriptEngine engine;
         limits.attach(engine);
         const QScriptValue value = engine.evaluate(m_text, QString(), 1);
-        if (limits.hit() != ZQDBScriptLimits::None || engine.hasUncaughtException()) {
+        if (limits.hit() != ZQDBScriptLimits::None) {
             m_failed = true;
-            m_error = limits.hit() != ZQDBScriptLimits::None ? limits.message() : value.toString().toStdString();
+            m_error = limits.message();
             return;
         }
-        m_result = value.toString().toUtf8().toStdString();
+        // A value's text is taken within the bounds too: a text joined to
+        // itself is long only once it is read.
+        const bool thrown = engine.hasUncaughtException();
+        std::string text;
+        const bool made = limits.text_of(value, text);
+        m_failed = thrown || !made;
+        (m_failed ? m_error : m_result) = text;
     }
 
 private:
@@ -49,20 +56,24 @@ private:
 };
 
 // A run still inside one long built-in call when its time is up is left to
-// end by itself; at most one is, and the next run waits for it first.
+// end by itself (the bounded built-ins keep such a call short, and the run
+// stops at its next check); later expressions start without waiting for it.
+// At most MAX_LEFT_RUNS are left at once, so that runs that keep their
+// thread cannot pile up; past that an expression gives its own text.
 std::mutex s_leftLock;
-ExpressionRun* s_left = nullptr;
+std::vector<ExpressionRun*> s_left;
 
-// Waits (up to the time limit) for a run that was left; false when it still runs.
-bool left_run_ended()
+// Deletes the left runs that have ended; the lock is held.
+void reap_left()
 {
-    if (!s_left)
-        return true;
-    if (!s_left->wait(ZQDBScriptCache::TIME_LIMIT_MS))
-        return false;
-    delete s_left;
-    s_left = nullptr;
-    return true;
+    for (auto it = s_left.begin(); it != s_left.end();) {
+        if ((*it)->isFinished()) {
+            (*it)->wait();
+            delete *it;
+            it = s_left.erase(it);
+        } else
+            ++it;
+    }
 }
 
 std::string time_limit_text()
@@ -84,17 +95,21 @@ std::string ZQDBScriptCache::evaluate(const std::string& text, int slot)
     entry.first = text;
     entry.second = text;
 
-    std::lock_guard<std::mutex> lock(s_leftLock);
-    if (!left_run_ended()) {
-        m_lastError = time_limit_text();
-        return entry.second;
+    {
+        std::lock_guard<std::mutex> lock(s_leftLock);
+        reap_left();
+        if (static_cast<int>(s_left.size()) >= ZQDBScriptLimits::MAX_LEFT_RUNS) {
+            m_lastError = time_limit_text();
+            return entry.second;
+        }
     }
     ExpressionRun* run = new ExpressionRun(text, ZQDBScriptLimits::stored_memory_limit());
     run->start();
     // The engine's own checks stop it in time unless it is inside one
     // built-in call; then the caller goes on without it.
     if (!run->wait(TIME_LIMIT_MS + GRACE_MS)) {
-        s_left = run;
+        std::lock_guard<std::mutex> lock(s_leftLock);
+        s_left.push_back(run);
         m_lastError = time_limit_text();
         return entry.second;
     }
@@ -103,6 +118,13 @@ std::string ZQDBScriptCache::evaluate(const std::string& text, int slot)
         entry.second = run->m_result;
     delete run;
     return entry.second;
+}
+
+int ZQDBScriptLimits::inline_runs_left()
+{
+    std::lock_guard<std::mutex> lock(s_leftLock);
+    reap_left();
+    return static_cast<int>(s_left.size());
 }
 
 std::ostream& ZQDBScriptCache::dump(std::ostream& stream, int indent) const

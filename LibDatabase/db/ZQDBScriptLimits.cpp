@@ -1,8 +1,10 @@
 #include "LibDatabase/db/ZQDBScriptLimits.h"
 
 #include "LibCore/param/ZQParam.h"
+#include "LibDatabase/db/ZQDBScriptBounds.h"
 
 #include <QAbstractEventDispatcher>
+#include <QtGlobal>
 #include <QScriptEngineAgent>
 #include <QThread>
 #include <QTimer>
@@ -28,47 +30,8 @@ const std::chrono::milliseconds MemoryCheckEvery(2);
 // engine is evaluating script code, so only it is stopped at once.
 thread_local std::vector<ZQDBScriptLimits*> t_watched;
 
-// Texts built from short ones by a single built-in call never pass the
-// bound, and no built-in works on a longer text (joining a text to itself
-// is quick, but the first call that reads the result copies it whole): such
-// a call is refused before it starts.
 const char* const BoundsFile = "zq:bounds";
-const char* const BoundedBuiltIns = R"((function (limit) {
-    function refuse() {
-        throw new RangeError("The text would be longer than the script limit of " + limit + " characters.");
-    }
-    var join = Array.prototype.join;
-    function bounded(separator) {
-        var n = this.length >>> 0;
-        var total = n > 1 ? (n - 1) * (separator === undefined ? 1 : String(separator).length) : 0;
-        for (var i = 0; i < n && total <= limit; ++i) {
-            var v = this[i];
-            if (typeof v === "string")
-                total += v.length;
-        }
-        if (total > limit)
-            refuse();
-        return join.apply(this, arguments);
-    }
-    function shown() { return bounded.call(this, ","); }
-    function define(owner, name, value) {
-        Object.defineProperty(owner, name, { value: value, writable: true, configurable: true });
-    }
-    define(Array.prototype, "join", bounded);
-    define(Array.prototype, "toString", shown);
-    define(Array.prototype, "toLocaleString", shown);
-    Object.getOwnPropertyNames(String.prototype).forEach(function (name) {
-        var original = String.prototype[name];
-        if (typeof original !== "function" || name === "constructor" || name === "toString" || name === "valueOf")
-            return;
-        define(String.prototype, name, function () {
-            // The length, not the text: reading a text joined to itself copies it.
-            if (this !== null && this !== undefined && this.length > limit)
-                refuse();
-            return original.apply(this, arguments);
-        });
-    });
-}))";
+
 class StatementWatch : public QScriptEngineAgent
 {
 public:
@@ -133,8 +96,10 @@ void ZQDBScriptLimits::attach(QScriptEngine& engine)
     m_engine = &engine;
     t_watched.push_back(this);
     engine.setAgent(new StatementWatch(&engine, this));
-    QScriptValue install = engine.evaluate(QString::fromLatin1(BoundedBuiltIns), QString::fromLatin1(BoundsFile));
-    install.call(QScriptValue(), QScriptValueList() << QScriptValue(MAX_BUILT_TEXT));
+    QScriptValue install = engine.evaluate(QString::fromLatin1(ZQDBScriptBounds::SOURCE), QString::fromLatin1(BoundsFile));
+    m_textOf = install.call(QScriptValue(), QScriptValueList() << QScriptValue(MAX_BUILT_TEXT) << QScriptValue(MAX_ELEMENTS));
+    if (engine.hasUncaughtException())
+        qWarning("The script bounds did not install: %s", qPrintable(engine.uncaughtException().toString()));
     engine.clearExceptions();
     // Timers need the thread's events; a thread without them still has the
     // checks between statements.
@@ -166,6 +131,33 @@ bool ZQDBScriptLimits::check()
             return false;
         }
     }
+    return true;
+}
+
+bool ZQDBScriptLimits::text_of(const QScriptValue& value, std::string& text)
+{
+    if (!m_engine || !m_textOf.isFunction()) {
+        text = value.toString().toUtf8().toStdString();
+        return true;
+    }
+    m_engine->clearExceptions();
+    const QScriptValue made = m_textOf.call(QScriptValue(), QScriptValueList() << value);
+    if (m_hit != None) {
+        text = message();
+        return false;
+    }
+    if (m_engine->hasUncaughtException()) {
+        // The reason is a short text of the bounds, or whatever a value's
+        // own conversion threw: taken as a value of its own, it cannot be long.
+        const QScriptValue thrown = m_engine->uncaughtException();
+        m_engine->clearExceptions();
+        const QScriptValue reason = m_textOf.call(QScriptValue(), QScriptValueList() << thrown);
+        text = m_engine->hasUncaughtException() || m_hit != None ? std::string("The value has no text.")
+                                                                 : reason.toString().toUtf8().toStdString();
+        m_engine->clearExceptions();
+        return false;
+    }
+    text = made.toString().toUtf8().toStdString();
     return true;
 }
 

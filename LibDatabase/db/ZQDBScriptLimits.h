@@ -3,7 +3,10 @@
 // the program may hold while it runs. They are checked between statements,
 // at the engine's loop checks (through the thread's events) and inside the
 // long script functions; past either bound the run is stopped with a
-// message that names it. Runs that a running script starts share its bounds.
+// message that names it. Inside one built-in call no check reaches, so the
+// built-ins that could build much from little are bounded in size before
+// they allocate (ZQDBScriptBounds). Runs that a running script starts share
+// its bounds.
 #include <QScriptEngine>
 
 #include <chrono>
@@ -34,6 +37,10 @@ public:
     // True while the run may go on; otherwise the engine, when it is
     // evaluating, is stopped.
     bool check();
+    // The text of a value the run gave (its result or its exception), taken
+    // inside the bounds: false, with the reason in text, when the text
+    // would be too long or its making passed a bound or threw.
+    bool text_of(const QScriptValue& value, std::string& text);
     Hit hit() const { return m_hit; }
     // What stopped the run, empty while nothing did.
     std::string message() const;
@@ -51,8 +58,15 @@ public:
     static std::int64_t stored_memory_limit();
     // The memory the program holds now (resident), 0 when it cannot be told.
     static std::int64_t memory_in_use();
-    // The longest text the bounded built-ins build.
+    // How many inline expression runs are still going after their callers
+    // went on without them (ZQDBScriptCache), at most MAX_LEFT_RUNS; past
+    // that an expression gives its own text.
+    static int inline_runs_left();
+    static const int MAX_LEFT_RUNS = 4;
+    // The longest text and the longest array the bounded built-ins build
+    // (or, for an array, walk) in one call.
     static const int MAX_BUILT_TEXT = 4 * 1024 * 1024;
+    static const int MAX_ELEMENTS = 1024 * 1024;
 
 private:
     void stop(Hit hit);
@@ -65,6 +79,7 @@ private:
     Hit m_hit = None;
     int m_line = -1;
     QScriptEngine* m_engine = nullptr;
+    QScriptValue m_textOf;
     std::unique_ptr<QTimer> m_watchdog;
 };
 

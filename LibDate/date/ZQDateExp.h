@@ -23,8 +23,11 @@ public:
     // Choice groups nested deeper than this give no date.
     static constexpr int MaxGroupDepth = 32;
     // Single steps (terms applied, days walked) one evaluation may take in all;
-    // past it the evaluation gives no date. Covers Fixed over a full work-day walk.
-    static constexpr long MaxSteps = 12000000;
+    // past it the evaluation gives no date. Ten full work-day walks: room for
+    // Fixed to move a walk on a few times, while a text that would run a walk
+    // a thousand times is answered at once (a step costs well under a
+    // microsecond, so the bound is a few milliseconds).
+    static constexpr long MaxSteps = 100000;
 
     ZQDateExp() {}
     ZQDateExp(const ZQDateExp&) = default;

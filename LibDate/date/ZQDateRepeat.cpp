@@ -13,6 +13,7 @@
 #include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace ZQTarvel {
 
@@ -534,7 +535,9 @@ void ZQDateRepeat::work_rule(int& kind, int& id) const
     const int code = m_work;
     kind = 0;
     id = -1;
-    if (code < 0) {
+    if (code == INT_MIN) {
+        // No calendar id has this code: its negation has no 32-bit value.
+    } else if (code < 0) {
         kind = 2;
         id = -code;
     } else if (code >= 1 && code <= 3) {
@@ -738,9 +741,10 @@ double ZQDateRepeat::average_days() const
     case Choice: return 3650.0;
     case HMS: return m_interval / 86400.0;
     case Days: return m_interval;
-    case Weeks: return static_cast<double>((7 * m_interval) / codes);
-    case Months: return static_cast<double>((30 * m_interval) / codes);
-    case Years: return static_cast<double>((365 * m_interval) / codes);
+    // Whole days, in 64 bits: an interval may be far longer than a year.
+    case Weeks: return static_cast<double>((7LL * m_interval) / codes);
+    case Months: return static_cast<double>((30LL * m_interval) / codes);
+    case Years: return static_cast<double>((365LL * m_interval) / codes);
     case Expression: return 365.0;
     default: return 1.0;
     }

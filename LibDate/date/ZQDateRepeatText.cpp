@@ -6,12 +6,18 @@
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/textstr/ZQText.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <sstream>
 
 namespace ZQTarvel {
 
 namespace {
+
+// The longest interval a text may hold: far past any useful rule, and far
+// enough inside 32 bits that the steps built from it never overflow.
+const long long MaxInterval = 999999999;
 
 struct Token {
     enum Kind { Word, Number, Quoted, Other };
@@ -74,6 +80,33 @@ bool is_number_text(const std::string& t)
     return true;
 }
 
+// The value of a number token, held at +-10^12 so that any run of digits
+// reads without overflow (and lies outside every item's range).
+long long number_of(const std::string& t)
+{
+    const long long cap = 1000000000000LL;
+    long long v = 0;
+    for (size_t i = t.empty() || t[0] != '-' ? 0 : 1; i < t.size() && v < cap; ++i)
+        v = v * 10 + (t[i] - '0');
+    return !t.empty() && t[0] == '-' ? -v : v;
+}
+
+// The day codes some rule type gives a meaning (weekdays are month-day codes too).
+bool is_month_day_code(long long c)
+{
+    return (c >= -5 && c <= 30) || (c >= 40 && c <= 96 && c % 10 <= 6);
+}
+
+bool is_day_code(long long c)
+{
+    if (is_month_day_code(c))
+        return true;
+    if (c >= 5000)
+        return c <= 5526 && c % 10 <= 6;
+    // month x 200 + 100 + a month-day code, months 0 to 11
+    return c >= 0 && c / 200 <= 11 && is_month_day_code(c % 200 - 100);
+}
+
 // A stored date key: digits and minus signs.
 bool is_date_key(const std::string& t)
 {
@@ -105,12 +138,28 @@ public:
         return !at_end() && (peek().kind == Token::Number || (peek().kind == Token::Quoted && peek().text.empty()));
     }
     bool next_is_date_key() const { return !at_end() && peek().kind == Token::Number && is_date_key(peek().text); }
-    bool take_number(int& value)
+    // A number token whose value lies in [lo, hi] is taken into value;
+    // one outside is left where it is and answers OutOfRange, so that a
+    // damaged or foreign text cannot carry a number past what its item means.
+    enum Number { NoNumber, InRange, OutOfRange };
+    Number take_number(long long& value, long long lo, long long hi)
     {
         if (!next_is_number() || !is_number_text(peek().text))
-            return false;
-        value = text_to_int(take().text, 0);
-        return true;
+            return NoNumber;
+        const long long v = number_of(peek().text);
+        if (v < lo || v > hi)
+            return OutOfRange;
+        ++m_pos;
+        value = v;
+        return InRange;
+    }
+    Number take_number(int& value, long long lo, long long hi)
+    {
+        long long v = 0;
+        const Number n = take_number(v, std::max<long long>(lo, INT_MIN), std::min<long long>(hi, INT_MAX));
+        if (n == InRange)
+            value = static_cast<int>(v);
+        return n;
     }
     const std::string& text() const { return m_text; }
 
@@ -212,18 +261,21 @@ int ZQDateRepeat::parse(const std::string& text)
         const std::string key = t.kind == Token::Word ? t.text : std::string();
         int value = 0;
         if (key == "T") {
-            if (!r.expect("=") || !r.take_number(value))
+            // Any other number, however long, is no repeat type.
+            long long type = 0;
+            if (!r.expect("=") || r.take_number(type, LLONG_MIN, LLONG_MAX) != Reader::InRange)
                 return form_error(key, "%s should be of the form \"%s%s[0-6]\"");
-            set_type(value >= 1 && value <= 8 ? value : 0);
+            set_type(type >= 1 && type <= 8 ? static_cast<int>(type) : 0);
         } else if (key == "C") {
-            if (!r.expect("=") || !r.take_number(value))
+            long long dropped = 0;
+            if (!r.expect("=") || r.take_number(dropped, LLONG_MIN, LLONG_MAX) != Reader::InRange)
                 return error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, "%s should be of the form \"C=\"",
                                             key.c_str());
         } else if (key == "N") {
             if (!r.expect("=") || !r.next_is_number())
                 return form_error(key, "%s should be of the form \"%s%sN\"");
             const std::string v = r.peek().text;
-            if (!r.take_number(value))
+            if (r.take_number(value, 0, MaxInterval) != Reader::InRange)
                 return form_error(key, "%s should be of the form \"%s%sN\"");
             m_interval = v.empty() ? 1 : value;
         } else if (key == "D" || key == "A") {
@@ -233,7 +285,12 @@ int ZQDateRepeat::parse(const std::string& text)
                 m_days.clear();
             else
                 m_at.clear();
-            while (r.take_number(value)) {
+            for (;;) {
+                const Reader::Number n = r.take_number(value, key == "D" ? -5 : 0, key == "D" ? 5526 : 86399);
+                if (n == Reader::NoNumber)
+                    break;
+                if (n == Reader::OutOfRange || (key == "D" && !is_day_code(value)))
+                    return form_error(key, "%s should be of the form \"%s%sD[,D]\"");
                 if (key == "D")
                     m_days.push_back(value);
                 else
@@ -250,7 +307,10 @@ int ZQDateRepeat::parse(const std::string& text)
                 return form_error(key, "%s should be of the form \"%s%sD\"");
             int& member = key == "O" ? m_offset : m_work;
             member = 0;
-            if (!r.take_number(value))
+            // Work-day codes pack a calendar id of at most nine digits.
+            const long long lo = key == "O" ? INT_MIN : -999999999LL;
+            const long long hi = key == "O" ? INT_MAX : 1999999999LL;
+            if (r.take_number(value, lo, hi) != Reader::InRange)
                 return form_error(key, "%s should be of the form \"%s%sD\"");
             member = value;
         } else if (key == "B" || key == "E") {
@@ -273,7 +333,7 @@ int ZQDateRepeat::parse(const std::string& text)
                     m_exclude.insert(span, 0);
             }
         } else if (key == "REPEAT_DAYS") {
-            if (!r.expect("(") || !r.take_number(value) || !r.expect(")"))
+            if (!r.expect("(") || r.take_number(value, 0, MaxInterval) != Reader::InRange || !r.expect(")"))
                 return function_error(key, "%s should be of the form \"%s(D)\"");
             reset_rule();
             if (value == 9999) {

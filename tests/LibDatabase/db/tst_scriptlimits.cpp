@@ -8,7 +8,11 @@
 #include "LibDatabase/db/ZQVariable.h"
 #include "LibCore/param/ZQParam.h"
 
+#include <QFile>
+#include <QScriptEngine>
 #include <QtTest/QtTest>
+
+#include <vector>
 
 using namespace ZQTarvel;
 
@@ -19,6 +23,33 @@ namespace {
 const std::string TimeStop = "The script was stopped at its time limit of 1000 ms.";
 const std::string MemoryStop = "The script was stopped at its memory limit of 64 MB.";
 const std::string TextBound = "RangeError: The text would be longer than the script limit of 4194304 characters.";
+const std::string ArrayBound = "RangeError: The array would be longer than the script limit of 1048576 elements.";
+
+// A function expression whose body first makes s a text of 2^bits characters.
+std::string with_text(int bits, const std::string& body)
+{
+    return "$=((function() { var s = 'x'; for (var i = 0; i < " + std::to_string(bits) + "; ++i) s += s; " + body +
+           " })())";
+}
+
+// The peak resident memory since the last reset, in bytes; -1 when it cannot be told.
+std::int64_t peak_memory()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Starts a new peak at the present resident size; false when the system cannot.
+bool reset_peak_memory()
+{
+    QFile refs("/proc/self/clear_refs");
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
 
 // An object whose two children each hold a script that never ends, and
 // count in the parent how often one started.
@@ -84,13 +115,17 @@ private slots:
                                                "    a.push([i, i, i, i, i, i, i, i, i, i, i, i, i, i, i, i]);")
                                 << 3 << MemoryStop << "60";
         QTest::newRow("one call building a huge text")
-            << std::string("var s = Array(50000000).join('abcdefgh');") << 1 << TextBound << "1";
+            << std::string("var s = Array(50000000).join('abcdefgh');") << 1 << ArrayBound << "1";
         QTest::newRow("one call over long elements")
             << std::string("var e = 'x';\nfor (var i = 0; i < 20; ++i) e += e;\nvar s = [e, e, e, e, e].join('');")
             << 3 << TextBound << "1";
         QTest::newRow("a text that doubles, then read")
             << std::string("var s = 'x';\nfor (var i = 0; i < 27; ++i) s += s;\ns.charAt(5);") << 3 << TextBound
             << "1";
+        // A text joined to itself is long only once read: the run's own
+        // exception is read within the bound too.
+        QTest::newRow("throwing a text that doubled")
+            << std::string("var s = 'x';\nfor (var i = 0; i < 29; ++i) s += s;\nthrow s;") << 3 << TextBound << "1";
     }
     void stored_scripts_stop_at_their_limits()
     {
@@ -136,7 +171,39 @@ private slots:
             << std::string("$=((function() { var s = 'x'; for (var i = 0; i < 27; ++i) s += s; return s.charAt(5); })())")
             << TextBound;
         QTest::newRow("one call building a huge text") << std::string("$=(Array(50000000).join('abcdefgh').length)")
-                                                       << TextBound;
+                                                       << ArrayBound;
+        // Single built-in calls that would build much from little are
+        // refused before they allocate.
+        QTest::newRow("JSON of a long array") << std::string("$=(JSON.stringify(Array(100000000)).length)")
+                                              << ArrayBound;
+        QTest::newRow("JSON of a long text, many times")
+            << with_text(21, "var a = []; for (var k = 0; k < 8; ++k) a.push(s); return JSON.stringify(a, null, 2).length;")
+            << TextBound;
+        QTest::newRow("a replacement multiplying a 4 MB text")
+            << with_text(22, "return s.replace(/./g, 'abcdefghij').length;") << TextBound;
+        QTest::newRow("a replacing function multiplying it")
+            << with_text(22, "return s.replace(/x/g, function () { return 'abcdefghij'; }).length;") << TextBound;
+        QTest::newRow("a replacement repeating the rest of the text")
+            << with_text(12, "return s.replace(/x/g, \"$'$'\").length;") << TextBound;
+        QTest::newRow("a text split into its characters") << with_text(22, "return s.split('').length;")
+                                                          << ArrayBound;
+        QTest::newRow("texts joined by concat") << with_text(21, "return 'a'.concat(s, s).length;") << TextBound;
+        QTest::newRow("arrays joined by concat") << std::string("$=([].concat(Array(600000), Array(600000)).length)")
+                                                 << ArrayBound;
+        QTest::newRow("a walk over every index") << std::string("$=(Array(4294967295).indexOf(1))") << ArrayBound;
+        QTest::newRow("a result that doubled") << with_text(29, "return s;") << TextBound;
+        QTest::newRow("the names of a long text object")
+            << with_text(21, "return Object.getOwnPropertyNames(new String(s)).length;") << ArrayBound;
+        // Redefining call and apply hands no script an unbounded original:
+        // the join taken here is the bounded one.
+        QTest::newRow("the original join through a redefined apply")
+            << std::string("$=((function() { var leak; "
+                           "Function.prototype.apply = function () { leak = this; return ''; }; "
+                           "Function.prototype.call = function () { leak = this; return ''; }; "
+                           "[1, 2].join('-'); 'abc'.charAt(1); JSON.stringify([1]); 'a'.replace('a', 'b'); "
+                           "var join = leak || Array.prototype.join; "
+                           "return join.call(Array(50000000), 'abcdefgh').length; })())")
+            << ArrayBound;
         // The sort runs inside the engine, where no check reaches: its caller
         // stops waiting at the limit. Sorting texts (no garbage from number
         // conversions) again and again keeps the work past the limit on a
@@ -153,11 +220,76 @@ private slots:
         ZQDBScriptCache cache;
         QCOMPARE(cache.evaluate(text, 0), text);
         QCOMPARE(qs(cache.last_error()), qs(error));
-        // The program goes on; a run left inside a built-in call is waited
-        // for by the next one, which meanwhile gives its own text back.
-        int slot = 0;
-        QTRY_COMPARE_WITH_TIMEOUT(cache.evaluate("$=(6*7)", ++slot), std::string("42"), 60000);
+        // The program goes on: a run left inside a built-in call keeps no
+        // other expression waiting.
+        QCOMPARE(cache.evaluate("$=(6*7)", 1), std::string("42"));
         QCOMPARE(cache.last_error(), std::string());
+    }
+
+    // The refusals come before the engine allocates: the expressions that
+    // would take gigabytes leave the peak memory of the program far below.
+    void refused_calls_take_little_memory()
+    {
+        if (!reset_peak_memory() || peak_memory() < 0)
+            QSKIP("The system tells no peak memory that can be reset.");
+        const std::int64_t before = peak_memory();
+        ZQDBScriptCache cache;
+        const std::vector<std::string> texts = {
+            "$=(JSON.stringify(Array(100000000)).length)",
+            with_text(22, "return s.replace(/./g, 'abcdefghij').length;"),
+            with_text(22, "return s.split('').length;"),
+            "$=(Array(50000000).join('abcdefgh').length)",
+            with_text(29, "return s;"),
+        };
+        for (size_t i = 0; i < texts.size(); ++i) {
+            QCOMPARE(cache.evaluate(texts[i], int(i)), texts[i]);
+            QVERIFY2(cache.last_error().find("RangeError") == 0, cache.last_error().c_str());
+        }
+        QVERIFY2(peak_memory() - before < std::int64_t(300) * 1024 * 1024,
+                 qPrintable(QString::number((peak_memory() - before) / (1024 * 1024)) + " MB"));
+    }
+
+    // The bounded built-ins answer as the engine's own do within the bounds.
+    void bounded_built_ins_keep_their_results_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("join") << "[1, [2, [3, null]], undefined, 'a'].join('-') + [1, 2] + [].join()";
+        QTest::newRow("join of an array inside itself") << "var a = [1, 2]; a.push(a); a.join('+')";
+        QTest::newRow("join of an object") << "Array.prototype.join.call({length: 3, 0: 'a', 2: 'c'}, ';')";
+        QTest::newRow("replace with patterns")
+            << "'abcabc'.replace(/(b)(c)/g, '[$2$1$&$$$`|$\\'|$3$0$01$10]') + 'x-y'.replace('-', '$&$&')";
+        QTest::newRow("replace with a function")
+            << "'a1b22'.replace(/(\\d)(\\d?)/g, function (m, p, q, at, whole) { return [m, p, q, at, whole].join(); })";
+        QTest::newRow("replace of nothing") << "'abc'.replace(/z/g, 'y') + 'abc'.replace(/(?:)/g, '.')";
+        QTest::newRow("split") << "'a,b,,c'.split(',') + '|' + 'a1b2c'.split(/(\\d)/, 3) + '|' + 'abc'.split('')";
+        QTest::newRow("match") << "'a1b22c333'.match(/\\d+/g) + '|' + 'abc'.match(/(b)/) + '|' + 'x'.match(/y/g) + "
+                                  "'|' + 'aaa'.match(/a*?/g).length";
+        QTest::newRow("concat") << "'a'.concat(1, null, [2, 3]) + [1].concat(2, [3, [4]], 'x').length";
+        QTest::newRow("JSON") << "JSON.stringify({a: [1, 'x\\n\"', null, undefined, function () {}, new Date(0)], "
+                                 "b: undefined, c: new String('s'), d: /re/, e: NaN, f: {g: true, h: new Boolean(false)}})";
+        QTest::newRow("JSON with a gap") << "JSON.stringify({a: [1, {b: 2}], c: [], d: {}}, null, 3) + "
+                                            "JSON.stringify([1, [2]], null, '--')";
+        QTest::newRow("JSON with a replacer") << "JSON.stringify({a: 1, b: 'x', c: {a: 2, d: 3}}, ['a', 'c', 'a']) + "
+                                                 "JSON.stringify({a: 1, b: 2}, function (k, v) { return k === 'a' ? "
+                                                 "undefined : v; })";
+        QTest::newRow("JSON with toJSON") << "JSON.stringify({t: {toJSON: function (k) { return 'at ' + k; }}}) + "
+                                             "JSON.stringify('top') + JSON.stringify(undefined)";
+        QTest::newRow("JSON of a cycle") << "var o = {}; o.o = o; try { JSON.stringify(o); } catch (e) { e.name }";
+        QTest::newRow("other built-ins") << "['b', 'a'].sort() + [1, 2, 3].map(function (x) { return x * 2; }) + "
+                                            "[1, 2].indexOf(2) + 'Abc'.toUpperCase() + escape('a b') + "
+                                            "parseInt('42') + Object.keys({x: 1, y: 2}) + /b/.test('abc')";
+    }
+    void bounded_built_ins_keep_their_results()
+    {
+        QFETCH(QString, source);
+        QScriptEngine plain;
+        const QString expected = plain.evaluate(source).toString();
+        QVERIFY(!plain.hasUncaughtException());
+        ZQDBScriptLimits limits(10000, std::int64_t(1024) * 1024 * 1024);
+        QScriptEngine bounded;
+        limits.attach(bounded);
+        const QString got = bounded.evaluate(source).toString();
+        QCOMPARE(got, expected);
     }
 };
 

@@ -520,11 +520,8 @@ private Q_SLOTS:
         // Fixed runs the terms 1000 times in all, then the date reached stands.
         QCOMPARE(ZQDateExp::parse("+1 D FIXED").evaluate(base, &none), utc(2025, 0, 13 + 1000));
         // Nested Fixed over walks would run for hours: the evaluation gives up with no date.
-        QElapsedTimer timer;
-        timer.start();
         const ZQDate nested = ZQDateExp::parse("( ( +1 WORKDAY FIXED ) FIXED ) FIXED").evaluate(base, &none);
         QVERIFY(nested.is_unset());
-        QVERIFY(timer.elapsed() < 60000);
         // Groups nested past the limit give no date; within it they work.
         std::string deep(40, '(');
         QVERIFY(ZQDateExp::parse(deep + "FRI").evaluate(base).is_unset());
@@ -533,6 +530,37 @@ private Q_SLOTS:
         const ZQDate far = ZQDateExp::parse("+99999999 Y +99999999 Y +99999999 Y +99999999 Y").evaluate(base);
         QVERIFY(far.is_valid());
         QVERIFY(far.year() > 2025);
+    }
+
+    // Fixed over a long walk may run the walk again and again, each time to
+    // the same day: the whole evaluation is bounded in steps, far below what
+    // the bounds of its loops allow together, and a text that needs more
+    // gives no date.
+    void evaluation_is_bounded_in_steps_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("answered");
+        // From now (the test clock) the walk ends on a work day, 1 November 11148.
+        QTest::newRow("a walk past its bound, fixed, landing on a work day") << "11121+11111WORKDAY11,1FIXED" << true;
+        // 1 November 11153 is a Saturday, and every run lands there again.
+        QTest::newRow("the same landing on a Saturday") << "11125+11111WORKDAY11,1FIXED" << false;
+        QTest::newRow("one full walk") << "+7000 WORKDAY" << true;
+        QTest::newRow("one full walk, fixed") << "+7000 WORKDAY FIXED" << true;
+    }
+    void evaluation_is_bounded_in_steps()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, answered);
+        const ZQDateExp e = ZQDateExp::parse(text.toStdString());
+        FourDayWeek counted;
+        const ZQDate d = e.evaluate(ZQDate(), &counted);
+        QCOMPARE(d.is_valid(), answered);
+        QCOMPARE(d.is_unset(), !answered);
+        // Every day walked and every Fixed test asks the calendar once: at
+        // most the bound of 100 000 steps and the one walk that passes it.
+        QVERIFY2(counted.calls <= 110000, qPrintable(QString::number(counted.calls)));
+        // Without a calendar the evaluation ends the same way.
+        QCOMPARE(e.evaluate(ZQDate()).is_valid(), answered);
     }
 
     void bad_texts_data()

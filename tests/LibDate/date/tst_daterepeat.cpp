@@ -436,6 +436,16 @@ private Q_SLOTS:
                                     << "T=4@N=1@D=0,14,30;";
         QTest::newRow("year days") << "REPEAT_YEARDAY(3 Jun 12 sep)" << 8 << "T=5 N=1 D=1102,1711"
                                    << "T=5@N=1@D=1102,1711;";
+        // The ends of each number's range read as they are.
+        QTest::newRow("widest day codes") << "T=5@N=999999999@D=95,2396,5000,5526@A=0,86399;" << 8
+                                          << "T=5 N=999999999 D=95,2396,5000,5526 A=0,86399"
+                                          << "T=5@N=999999999@D=95,2396,5000,5526@A=0,86399;";
+        QTest::newRow("month-end and last-weekday codes") << "T=4@N=1@D=-5,96;" << 8 << "T=4 N=1 D=-5,96"
+                                                          << "T=4@N=1@D=-5,96;";
+        QTest::newRow("type past 32 bits is no type") << "T=4294967297;" << 8 << "T=0" << "T=0;";
+        QTest::newRow("widest work and offset codes")
+            << "T=2@N=1@O=-2147483648@W=-999999999;" << 2 << "T=2 N=1 O=-2147483648 W=-999999999"
+            << "T=2@N=1@O=-2147483648@W=-999999999;";
     }
     void text_form()
     {
@@ -525,6 +535,25 @@ private Q_SLOTS:
             << 0;
         QTest::newRow("year day, no closing bracket")
             << "REPEAT_YEARDAY(3 Jun" << "REPEAT_YEARDAY should be of the form \"REPEAT_YEARDAY(3 Jun 12 Sep)\"" << 0;
+        // Numbers that mean nothing in their item are refused where they are
+        // read, however many digits they have.
+        const QString days = "D should be of the form \"D=D[,D]\"";
+        QTest::newRow("day code past 32 bits") << "T=4 N=1 D=10;99999999999" << days << 4;
+        QTest::newRow("largest 32-bit day code") << "T=4@N=1@D=2147483647;" << days << 4;
+        QTest::newRow("smallest 32-bit day code") << "T=3@N=1@D=-2147483648;" << days << 3;
+        QTest::newRow("day code between month days and weekdays") << "T=4@N=1@D=35;" << days << 4;
+        QTest::newRow("weekday 7 of a numbered week") << "T=5@N=1@D=5527;" << days << 5;
+        QTest::newRow("month 12 of a year code") << "T=5@N=1@D=2500;" << days << 5;
+        QTest::newRow("time of day past the day") << "T=2@N=1@A=86400;" << "A should be of the form \"A=D[,D]\""
+                                                  << 2;
+        QTest::newRow("negative time of day") << "T=2@N=1@A=-1;" << "A should be of the form \"A=D[,D]\"" << 2;
+        QTest::newRow("interval past 32 bits") << "T=2@N=99999999999;" << "N should be of the form \"N=N\"" << 2;
+        QTest::newRow("negative interval") << "T=2@N=-3;" << "N should be of the form \"N=N\"" << 2;
+        QTest::newRow("offset past 32 bits") << "T=2@O=-99999999999;" << "O should be of the form \"O=D\"" << 2;
+        QTest::newRow("work code without a calendar id") << "T=2@W=-2147483648;" << "W should be of the form \"W=D\""
+                                                         << 2;
+        QTest::newRow("repeat days past 32 bits")
+            << "REPEAT_DAYS(99999999999)" << "REPEAT_DAYS should be of the form \"REPEAT_DAYS(D)\"" << 0;
     }
     void text_errors()
     {
@@ -539,6 +568,20 @@ private Q_SLOTS:
         QCOMPARE(status % 100000, ZQErrC_InvalidValue);
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), message);
         QCOMPARE(r.type(), typeAfter);
+    }
+
+    // What a refused text left in the rule is whole: the rule still gives
+    // its occurrences and its text.
+    void refused_numbers_leave_a_usable_rule()
+    {
+        ZQErrorCapture capture;
+        ZQDateRepeat r;
+        QVERIFY(error_is_failure(r.parse("T=4 N=1 D=10;99999999999")));
+        QCOMPARE(join(r.days()), QString("10"));
+        QCOMPARE(r.next_occurrence(at(2025, 3, 5), nullptr), at(2025, 3, 11));
+        QCOMPARE(qs(r.to_text()), QString("T=4@N=1@D=10;"));
+        QVERIFY(error_is_failure(r.parse("T=2@N=1@W=2147483647;")));
+        QCOMPARE(r.work_code(), 0);
     }
 
     void dates_west_of_utc_read_back_data()
@@ -799,6 +842,7 @@ private Q_SLOTS:
         QTest::newRow("expression") << "T=6@Y=\"tomorrow\";" << 365.0;
         QTest::newRow("set dates") << "T=7;" << 3650.0;
         QTest::newRow("choice") << "T=8;" << 3650.0;
+        QTest::newRow("the longest interval, in years") << "T=5@N=999999999;" << 364999999635.0;
     }
     void average_days()
     {
