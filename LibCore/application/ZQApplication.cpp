@@ -175,7 +175,13 @@ int ZQApplication::make_private_dir(const std::string& path, int severity)
             break;
         p = parent;
     }
-    if (!QDir().mkpath(target) || !QFileInfo(target).isDir())
+    // Each folder made is synced into its parent: the files put in it count on it.
+    const int made = file_make_dir(target.toStdString(), true, true);
+    if (error_is_failure(made)) {
+        ZQError::instance()->pop();
+        return fail();
+    }
+    if (!QFileInfo(target).isDir())
         return fail();
     for (const QString& p : missing)
         QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
