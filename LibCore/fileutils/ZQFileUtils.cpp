@@ -1,6 +1,7 @@
 #include "LibCore/fileutils/ZQFileUtils.h"
 
 #include "LibDate/date/ZQDate.h"
+#include "LibCore/log/ZQErrDetails.h"
 #include "LibCore/log/ZQError.h"
 
 #include <QDateTime>
@@ -359,9 +360,15 @@ int file_make_dir(const std::string& path, bool existingIsFine, bool privateFold
             return ZQErrC_ok;
         return error_report_serious(ZQErrC_FileExists, ZQ_HERE, "%s already exists", path.c_str());
     }
+    // The user reads what stopped it; the report's weight is as it always was.
     auto fail = [&](int err) {
-        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the folder %s %s", path.c_str(),
-                                 error_text(err).c_str());
+        try {
+            error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s %s", path.c_str(),
+                                  error_text(err).c_str());
+        } catch (const ZQErrDetails&) {
+        }
+        error_set_user_message("Could not create the folder %s %s", path.c_str(), error_text(err).c_str());
+        return ZQError::instance()->throw_by_action();
     };
     const std::string target = QDir::cleanPath(QDir::current().absoluteFilePath(qpath(path))).toStdString();
     // Each part from the top that is missing is made, then synced into its

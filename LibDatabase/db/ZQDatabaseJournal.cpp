@@ -832,18 +832,28 @@ bool holds_state(const SessionOrigin& origin, const std::string& state)
 {
     return std::find(origin.states.begin(), origin.states.end(), state) != origin.states.end();
 }
+
+// Whether a name is there, for a load that writes and knows the state of
+// its data file (the only one that judges sessions by it).
+int judged_there(bool judges, const std::string& path, bool& there)
+{
+    there = false;
+    if (!judges)
+        return ZQErrC_ok;
+    ZQ_CHECK(file_probe(path, there));
+    return ZQErrC_ok;
+}
 } // namespace
 
 int ZQDatabase::adopt_moved_session()
 {
     Impl& d = *impl;
-    if (d.m_readOnly || d.m_journalOff || d.m_completeFile.empty() || d.m_fileState.empty())
-        return ZQErrC_ok;
+    const bool judges = !d.m_readOnly && !d.m_journalOff && !d.m_completeFile.empty() && !d.m_fileState.empty();
     bool there = false;
-    ZQ_CHECK(file_probe(d.m_partialFile, there));
+    ZQ_CHECK(judged_there(judges, d.m_partialFile, there));
     if (!there)
-        ZQ_CHECK(file_probe(d.m_indexFile, there));
-    if (there)
+        ZQ_CHECK(judged_there(judges, d.m_indexFile, there));
+    if (there || !judges)
         return ZQErrC_ok;
     // The other path's files carry the same file name and a tag of their own.
     const std::string prefix = file_name_part(d.m_completeFile) + "-";
@@ -889,10 +899,9 @@ int ZQDatabase::adopt_moved_session()
 int ZQDatabase::set_aside_foreign_session()
 {
     Impl& d = *impl;
-    if (d.m_readOnly || d.m_journalOff || d.m_completeFile.empty() || d.m_fileState.empty())
-        return ZQErrC_ok;
+    const bool judges = !d.m_readOnly && !d.m_journalOff && !d.m_completeFile.empty() && !d.m_fileState.empty();
     bool there = false;
-    ZQ_CHECK(file_probe(d.m_partialFile, there));
+    ZQ_CHECK(judged_there(judges, d.m_partialFile, there));
     if (!there)
         return ZQErrC_ok;
     std::string kept;

@@ -69,11 +69,10 @@ int judge_first_line(const std::string& head, const std::string& path)
     line.erase(end == std::string::npos ? 0 : end + 1);
     if (line == ZQDatabase::MagicLine)
         return ZQErrC_ok;
-    const int status = caught_status([] {
+    // The reader's own words; the load says which file it was.
+    return caught_status([] {
         return error_report_internal(ZQErrC_NotADatabase, ZQ_HERE, "The file you are opening is not a database file.");
     });
-    error_set_user_message("%s is not a data file of this program: it does not begin as one.", path.c_str());
-    return status;
 }
 
 // The data file's text: only a regular file (a link to one is followed),
@@ -238,17 +237,17 @@ int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile
     std::string host;
     std::string program;
     std::string holder = "an unknown process";
-    const bool known = taken->holder(pid, host, program);
-    if (known)
+    if (taken->holder(pid, host, program))
         holder = "process " + std::to_string(pid) + (program.empty() ? std::string() : " (" + program + ")") +
                  " on " + (host.empty() ? std::string("an unknown host") : host);
     if (holderOut)
         *holderOut = holder;
-    if (error_is_failure(status) && (!takeOver || !known))
+    if (error_is_failure(status) && (!takeOver || status % 100000 != ZQErrC_FileOpen))
         return error_add_context(ZQ_HERE, "%s is held by %s.", taken->lock_file_name().c_str(), holder.c_str());
     if (error_is_failure(status)) {
         // A holder that still runs keeps its lock: the user is told who it is.
-        ZQError::instance()->pop();
+        if (ZQError::instance()->has_error())
+            ZQError::instance()->pop();
         return error_report_user(ZQErrC_DatabaseLocked, ZQ_HERE,
                                  "%s is still open for writing in %s, which is running: its lock cannot be taken "
                                  "over. Close the file there first, or open it read-only.",
@@ -314,13 +313,17 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
     }
 
     std::string text;
-    ZQ_CHECK(read_data_text(path, text));
+    int read = read_data_text(path, text);
     ZQMemIStream in(text);
-    const int read = caught_status([&] { return read_file(in, false, true); });
+    if (!error_is_failure(read))
+        read = caught_status([&] { return read_file(in, false, true); });
     if (error_is_failure(read)) {
         ZQError* err = ZQError::instance();
         if (!err->has_error())
             return read;
+        // What is no file to read (a FIFO, a file beyond any data file) was said in its own words.
+        if (!error_is_severe(read))
+            return error_add_context(ZQ_HERE);
         error_set_user_message("%s contains invalid data.", path.c_str());
         const std::string backup = newest_good_backup(path);
         if (!backup.empty())

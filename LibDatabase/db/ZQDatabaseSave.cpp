@@ -106,6 +106,7 @@ int write_backup_time(const std::string& scratchStem, const ZQDate& when)
     std::ostringstream text;
     when.write_text(text);
     text << '\n';
+    ZQ_CHECK(file_make_dir(file_directory(scratchStem), true, true));
     ZQ_CHECK(file_write_whole(backup_time_path(scratchStem), text.str(), ZQFilePrivate, "backup time"));
     return ZQErrC_ok;
 }

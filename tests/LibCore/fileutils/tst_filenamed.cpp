@@ -3,6 +3,7 @@
 // interrupted whole-file writes.
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
+#include "tests/support/ZQDirSyncRecorder.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
 #include "LibCore/log/ZQError.h"
 
@@ -15,17 +16,6 @@
 
 using namespace ZQTarvel;
 
-namespace {
-QStringList& synced()
-{
-    static QStringList folders;
-    return folders;
-}
-void record_sync(const std::string& folder)
-{
-    synced() << QDir::cleanPath(QString::fromStdString(folder));
-}
-} // namespace
 
 class TestFileNamed : public QObject
 {
@@ -56,20 +46,18 @@ private slots:
         QFETCH(bool, privateFolders);
         const QString top = fresh("made");
         const QString deep = top + "/a/b";
-        synced().clear();
-        file_set_dir_sync_hook(record_sync);
+        test_start_recording_folder_syncs();
         QCOMPARE(file_make_dir(deep.toStdString(), true, privateFolders), ZQErrC_ok);
         file_set_dir_sync_hook(nullptr);
         QVERIFY(QFileInfo(deep).isDir());
-        QCOMPARE(synced(), QStringList() << m_dir.path() << top << top + "/a");
+        QCOMPARE(test_synced_folders(), QStringList() << m_dir.path() << top << top + "/a");
         if (privateFolders)
             QCOMPARE(QFileInfo(top + "/a").permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                      QFileDevice::Permissions());
         // Nothing is made, nor synced, when it is there.
-        synced().clear();
-        file_set_dir_sync_hook(record_sync);
+        test_start_recording_folder_syncs();
         QCOMPARE(file_make_dir(deep.toStdString(), true, privateFolders), ZQErrC_ok);
-        QVERIFY(synced().isEmpty());
+        QVERIFY(test_synced_folders().isEmpty());
     }
 
     // A file in the way, and a failing sync, fail the call in words for the user.
@@ -77,13 +65,15 @@ private slots:
     {
         const QString file = fresh("plain");
         QVERIFY(test_write_file(file, "x"));
-        const int status = file_make_dir((file + "/sub").toStdString(), true);
-        QVERIFY(error_is_failure(status));
-        QCOMPARE(status / 100000, 1);
-        QVERIFY(ZQError::instance()->user_message().find("Could not create the folder") != std::string::npos);
+        QCOMPARE(zq_caught_code([&] { file_make_dir((file + "/sub").toStdString(), true); }),
+                 300000 + ZQErrC_FileCreate);
+        QVERIFY(ZQError::instance()->user_message().find("Could not create the folder " + file.toStdString() +
+                                                         "/sub (error 20") != std::string::npos);
         ZQError::instance()->clear();
+        // The sync of the parent is the second call of the layer: its failure fails the call.
         file_fault_arm(2, EIO);
-        QVERIFY(error_is_failure(file_make_dir((fresh("synced") + "/x").toStdString(), true)));
+        QCOMPARE(zq_caught_code([&] { file_make_dir((fresh("synced") + "/x").toStdString(), true); }),
+                 300000 + ZQErrC_FileCreate);
         file_fault_arm(0, 0);
     }
 

@@ -265,7 +265,7 @@ private slots:
         QTest::newRow("FIFO") << "fifo" << "is not a regular file (it is a FIFO";
         QTest::newRow("loop of links") << "loop" << "is a symbolic link that leads round in a loop";
         QTest::newRow("huge sparse file") << "sparse" << "is 2048 MB, larger than any data file can be";
-        QTest::newRow("not a data file") << "text" << "is not a data file of this program";
+        QTest::newRow("not a data file") << "text" << "contains invalid data.";
     }
     void unusual_names()
     {
