@@ -470,7 +470,7 @@ bool ZQDBLoadQt::take_lock(bool force)
         const std::string holder = m_db->lock_holder();
         ask(&ZQDBLoadQt::lock_choice, "Load File",
             m_loadFileName + " is locked by another user.  Do you want to:" +
-                (holder.empty() ? std::string() : "\n\nIt is held by " + holder + "."),
+                (holder.empty() ? std::string() : "\nHeld by " + holder + "."),
             QuitOption, OpenAnywayOption, TryAgainOption, "");
         return false;
     }

@@ -267,7 +267,7 @@ private slots:
         driver.press("Open Anyway");
         load(file);
         QTRY_VERIFY(ended());
-        const QString text = file + " is locked by another user.  Do you want to:\n\nIt is held by process " +
+        const QString text = file + " is locked by another user.  Do you want to:\nHeld by process " +
                              QString::number(holder.process.processId()) + " (sleep) on " +
                              QSysInfo::machineHostName() + ".";
         QCOMPARE(driver.texts, QStringList() << text << text);
@@ -468,7 +468,9 @@ private slots:
 
     void pictures()
     {
-        const QString file = path("picture.zqd");
+        // A short name, as a user's would be: the question and its holder in view.
+        QTemporaryDir shortFolder(QDir::tempPath() + "/zqp");
+        const QString file = shortFolder.path() + "/plan.zqd";
         QVERIFY(make_data_file(file));
         recent().push_back(file.toStdString());
         LockHolder holder;

@@ -314,7 +314,7 @@ private slots:
         QVERIFY(other.holder(pid, host, program));
         QCOMPARE(pid, std::int64_t(QCoreApplication::applicationPid()));
         const QString holder = QString("process %1 (%2) on %3").arg(pid).arg(qs(program)).arg(qs(host));
-        const QString question = file + " is locked by another user.  Do you want to:\n\nIt is held by " + holder + ".";
+        const QString question = file + " is locked by another user.  Do you want to:\nHeld by " + holder + ".";
         QCOMPARE(modals.texts, QStringList() << question << question);
         QCOMPARE(shown_reports().size(), 1);
         QVERIFY2(shown_reports()[0].contains("still open for writing in " + holder), qPrintable(shown_reports()[0]));
