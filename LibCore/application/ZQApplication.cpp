@@ -4,6 +4,7 @@
 #include "LibDate/date/ZQLocale.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
 #include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrDetails.h"
 #include "LibCore/log/ZQErrHandlerLogfile.h"
 #include "LibCore/log/ZQErrHandlerStream.h"
 #include "LibCore/log/ZQError.h"
@@ -175,7 +176,20 @@ int ZQApplication::make_private_dir(const std::string& path, int severity)
             break;
         p = parent;
     }
-    if (!QDir().mkpath(target) || !QFileInfo(target).isDir())
+    // Each folder made is synced into its parent: the files put in it count on it.
+    // Its failure is told at this call's own severity.
+    int made = ZQErrC_ok;
+    try {
+        made = file_make_dir(target.toStdString(), true, true);
+    } catch (const ZQErrDetails& caught) {
+        made = caught.full_code();
+    }
+    if (error_is_failure(made)) {
+        if (ZQError::instance()->has_error())
+            ZQError::instance()->pop();
+        return fail();
+    }
+    if (!QFileInfo(target).isDir())
         return fail();
     for (const QString& p : missing)
         QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -1,6 +1,7 @@
 #include "LibCore/fileutils/ZQFileUtils.h"
 
 #include "LibDate/date/ZQDate.h"
+#include "LibCore/log/ZQErrDetails.h"
 #include "LibCore/log/ZQError.h"
 
 #include <QDateTime>
@@ -8,9 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +22,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -43,6 +48,14 @@ std::string error_text(int err)
     return "(error " + std::to_string(err) + " - " + std::strerror(err) + ")";
 }
 
+std::atomic<ZQDirSyncHook> g_dirSyncHook{nullptr};
+
+void note_dir_synced(const std::string& folder)
+{
+    if (ZQDirSyncHook hook = g_dirSyncHook.load())
+        hook(folder);
+}
+
 std::atomic<int> g_faultAt{0};
 std::atomic<int> g_faultError{0};
 std::atomic<int> g_faultCalls{0};
@@ -54,6 +67,8 @@ int injected_fault()
     if (g_faultAt.load() != call)
         return 0;
     g_faultAt = 0;
+    if (g_faultError.load() == ZQ_FILE_FAULT_KILL)
+        ::raise(SIGKILL);
     return g_faultError.load();
 }
 
@@ -122,7 +137,10 @@ int sync_folder_of(const std::string& path)
     dir.fd = ::open(file_directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.fd < 0)
         return errno;
-    return sync_fd(dir.fd) == 0 ? 0 : errno;
+    if (sync_fd(dir.fd) != 0)
+        return errno;
+    note_dir_synced(file_directory(path));
+    return 0;
 }
 
 // Fills a new file beside the name (fill answers 0 or an errno) and renames
@@ -202,6 +220,7 @@ int replace_name(const std::string& given, const std::function<int(int)>& fill, 
         return discard(errno);
     if (sync_fd(dir.fd) != 0)
         return fail(ZQErrC_FileWrite, "Could not write the " + noun + " " + path + " " + error_text(errno));
+    note_dir_synced(folder);
     return ZQErrC_ok;
 }
 
@@ -334,15 +353,43 @@ ZQDate file_modified_time(const std::string& path)
     return zq_date_from_qdatetime(modified.toLocalTime());
 }
 
-int file_make_dir(const std::string& path, bool existingIsFine)
+int file_make_dir(const std::string& path, bool existingIsFine, bool privateFolders)
 {
     if (dir_exists(path)) {
         if (existingIsFine)
             return ZQErrC_ok;
         return error_report_serious(ZQErrC_FileExists, ZQ_HERE, "%s already exists", path.c_str());
     }
-    if (!QDir().mkpath(qpath(path)))
-        return error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s", path.c_str());
+    // The user reads what stopped it; the report's weight is as it always was.
+    auto fail = [&](int err) {
+        try {
+            error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s %s", path.c_str(),
+                                  error_text(err).c_str());
+        } catch (const ZQErrDetails&) {
+        }
+        error_set_user_message("Could not create the folder %s %s", path.c_str(), error_text(err).c_str());
+        return ZQError::instance()->throw_by_action();
+    };
+    const std::string target = QDir::cleanPath(QDir::current().absoluteFilePath(qpath(path))).toStdString();
+    // Each part from the top that is missing is made, then synced into its
+    // parent: a power cut must not take the folder that a synced file is in.
+    for (size_t end = target.find('/', 1);; end = target.find('/', end + 1)) {
+        const std::string part = end == std::string::npos ? target : target.substr(0, end);
+        struct stat st;
+        if (::stat(part.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return fail(ENOTDIR);
+        } else if (errno != ENOENT) {
+            return fail(errno);
+        } else {
+            if (::mkdir(part.c_str(), privateFolders ? 0700 : 0777) != 0 && errno != EEXIST)
+                return fail(errno);
+            if (const int err = sync_folder_of(part))
+                return fail(err);
+        }
+        if (end == std::string::npos)
+            break;
+    }
     return ZQErrC_ok;
 }
 
@@ -364,6 +411,46 @@ int file_delete(const std::string& path, bool mustExist)
     if (exists)
         return error_report_internal(ZQErrC_FileDelete, ZQ_HERE, "Could not delete %s", path.c_str());
     return ZQErrC_ok;
+}
+
+int file_remove_temporaries(const std::string& path, int& removed)
+{
+    const std::string folder = file_directory(path);
+    // The name as the whole-file writer forms it, then six letters or digits.
+    const std::string stem = "." + file_name_part(path).substr(0, 200) + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return errno == ENOENT ? ZQErrC_ok
+                               : error_report_user(ZQErrC_FileDelete, ZQ_HERE, "Could not look into %s (error %d - %s)",
+                                                   folder.c_str(), errno, std::strerror(errno));
+    std::vector<std::string> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0)
+            continue;
+        bool temporary = true;
+        for (size_t i = stem.size(); i < name.size(); ++i)
+            temporary = temporary && std::isalnum(static_cast<unsigned char>(name[i]));
+        if (temporary)
+            found.push_back(file_join(folder, name));
+    }
+    ::closedir(dir);
+    int status = ZQErrC_ok;
+    for (const std::string& temp : found) {
+        struct stat st;
+        if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (::unlink(temp.c_str()) == 0) {
+            ++removed;
+            continue;
+        }
+        const int err = errno;
+        if (err != ENOENT)
+            status = error_report_user(ZQErrC_FileDelete, ZQ_HERE,
+                                       "Could not delete the leftover temporary file %s (error %d - %s)",
+                                       temp.c_str(), err, std::strerror(err));
+    }
+    return status;
 }
 
 int file_copy(const std::string& source, const std::string& target, bool overwrite, bool makeDirectory)
@@ -516,7 +603,13 @@ int file_sync_dir(const std::string& folder)
     if (dir.fd < 0 || sync_fd(dir.fd) != 0)
         return error_push_report(ZQErrC_FileWrite, 2, ZQ_HERE, "Could not sync the folder " + folder + " " +
                                                                   error_text(errno));
+    note_dir_synced(folder);
     return ZQErrC_ok;
+}
+
+void file_set_dir_sync_hook(ZQDirSyncHook hook)
+{
+    g_dirSyncHook = hook;
 }
 
 void file_fault_arm(int nth, int error)
@@ -579,6 +672,76 @@ int file_read_regular(const std::string& path, std::string& bytes, std::int64_t 
         if (static_cast<std::int64_t>(bytes.size()) + n > maxBytes)
             return too_large();
         bytes.append(buffer, static_cast<size_t>(n));
+    }
+    return ZQErrC_ok;
+}
+
+int file_read_named(const std::string& path, std::string& bytes, std::int64_t maxBytes,
+                    const std::function<int(const std::string& head)>& judgeHead)
+{
+    bytes.clear();
+    auto refuse = [&](int code, const std::string& text) { return error_push_report(code, 1, ZQ_HERE, text); };
+    Descriptor in;
+    in.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in.fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR)
+            return refuse(ZQErrC_FileNotExist, "The file " + path + " does not exist.");
+        if (err == ELOOP)
+            return refuse(ZQErrC_FileNotRegular, path + " is a symbolic link that leads round in a loop (or through "
+                                                        "too many links): it names no file.");
+        if (err == EACCES || err == EPERM)
+            return refuse(ZQErrC_FileOpen, "You have no permission to read " + path + ".");
+        return refuse(ZQErrC_FileOpen, "Could not open the file " + path + " " + error_text(err));
+    }
+    struct stat st;
+    if (::fstat(in.fd, &st) != 0)
+        return refuse(ZQErrC_FileRead, "Could not read the file " + path + " " + error_text(errno));
+    if (S_ISDIR(st.st_mode))
+        return refuse(ZQErrC_FileNotRegular, path + " is a folder, not a file.");
+    if (!S_ISREG(st.st_mode))
+        return refuse(ZQErrC_FileNotRegular,
+                      path + " is not a regular file (it is a FIFO, a socket or a device), so it was not read.");
+    auto too_large = [&](std::int64_t size) {
+        bytes.clear();
+        return refuse(ZQErrC_FileTooLarge, path + " is " + std::to_string(size / (1024 * 1024)) +
+                                               " MB, larger than any file the program writes (at most " +
+                                               std::to_string(maxBytes / (1024 * 1024)) + " MB), so it was not read.");
+    };
+    if (st.st_size > maxBytes)
+        return too_large(st.st_size);
+    // A file that a reader finds no further (a FIFO, a device) never gets
+    // here; a regular one reads without waiting.
+    if (::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        return refuse(ZQErrC_FileRead, "Could not read the file " + path + " " + error_text(errno));
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    bool judged = !judgeHead;
+    for (;;) {
+        // The head alone first, so that what cannot be the file asked for is
+        // refused before the rest is read.
+        const size_t want = judged ? sizeof buffer : std::min<size_t>(4096 - bytes.size(), sizeof buffer);
+        const ssize_t n = ::read(in.fd, buffer, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            bytes.clear();
+            return refuse(ZQErrC_FileRead, "Could not read the file " + path + " " + error_text(err));
+        }
+        if (static_cast<std::int64_t>(bytes.size()) + n > maxBytes)
+            return too_large(static_cast<std::int64_t>(bytes.size()) + n);
+        bytes.append(buffer, static_cast<size_t>(n));
+        if (!judged && (n == 0 || bytes.find('\n') != std::string::npos || bytes.size() >= 4096)) {
+            judged = true;
+            const int status = judgeHead(bytes.substr(0, bytes.find('\n')));
+            if (error_is_failure(status)) {
+                bytes.clear();
+                return status;
+            }
+        }
+        if (n == 0)
+            break;
     }
     return ZQErrC_ok;
 }

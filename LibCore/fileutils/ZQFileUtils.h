@@ -2,6 +2,7 @@
 // Paths and files. Both '/' and '\' are read as separators (paths written on
 // other systems carry '\'); paths this layer makes use '/'.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QDateTime;
@@ -16,6 +17,8 @@ extern int ZQErrC_FileTooLarge;
 
 // The largest file the program reads whole: more than any data file it writes.
 constexpr std::int64_t ZQ_FILE_READ_LIMIT = std::int64_t(512) * 1024 * 1024;
+// The largest data file the program opens: beyond any data a planner holds.
+constexpr std::int64_t ZQ_DATA_FILE_LIMIT = std::int64_t(2) * 1024 * 1024 * 1024;
 
 // Who may read a file the program writes: the user alone, or also the group
 // of the folder it is in (never everyone).
@@ -49,7 +52,11 @@ bool file_exists(const std::string& path);
 bool dir_exists(const std::string& path);
 // The end-of-time date when the file does not exist.
 ZQDate file_modified_time(const std::string& path);
-int file_make_dir(const std::string& path, bool existingIsFine);
+// Makes the folder with every missing parent. Each folder made is synced
+// into its parent before the call answers, so that nothing put in it later
+// is lost to a power cut with its name; privateFolders makes them the
+// user's alone (0700).
+int file_make_dir(const std::string& path, bool existingIsFine, bool privateFolders = false);
 int file_delete(const std::string& path, bool mustExist);
 // An existing target is replaced atomically: the copy is written beside it
 // and renamed over it, so the old file stays whole when the copy fails. A new
@@ -73,6 +80,16 @@ int file_write_whole(const std::string& path, const std::string& bytes, ZQFileSh
 // (ZQErrC_FileTooLarge), and a name that is not there is ZQErrC_FileNotExist.
 // Quiet: these three are outcomes, nothing reported; other failures always are.
 int file_read_regular(const std::string& path, std::string& bytes, std::int64_t maxBytes, bool quiet);
+// Reads a file the user named (a link to it is followed): only a regular
+// file, opened without waiting (a FIFO never holds the open), no larger
+// than maxBytes. With judgeHead, the first bytes (up to the first line end,
+// at most 4096) are judged before the rest is read: a failing status stops
+// the read with it. Every refusal of this layer is reported in its own
+// words for the user (severity 1): ZQErrC_FileNotExist, ZQErrC_FileNotRegular
+// (a folder, a FIFO, a device, a loop of links), ZQErrC_FileTooLarge,
+// ZQErrC_FileOpen (no permission and the like), ZQErrC_FileRead.
+int file_read_named(const std::string& path, std::string& bytes, std::int64_t maxBytes,
+                    const std::function<int(const std::string& head)>& judgeHead);
 // The sentence that says why file_read_regular did not read the file
 // (ZQErrC_FileNotRegular or ZQErrC_FileTooLarge).
 std::string file_read_refusal(int code, const std::string& path, std::int64_t maxBytes);
@@ -92,11 +109,25 @@ int file_append(const std::string& path, const std::string& bytes, std::int64_t&
 int file_truncate(const std::string& path, std::int64_t length);
 // Syncs a folder, so that the names just made or renamed in it last.
 int file_sync_dir(const std::string& folder);
+// Tests watch the folder syncs of this layer: the hook is called with each
+// folder after its sync succeeded (on the thread that synced it). Null: none.
+using ZQDirSyncHook = void (*)(const std::string& folder);
+void file_set_dir_sync_hook(ZQDirSyncHook hook);
+
+// Removes what interrupted whole-file writes of the name left beside it:
+// its hidden temporaries (regular files of this user named as
+// file_write_whole names them). Only the one writer of the name may call it,
+// or a write in progress would lose its temporary. How many went is added
+// to removed; a name that could not be removed is told (severity 1).
+int file_remove_temporaries(const std::string& path, int& removed);
 
 // The fault seam of tests: with a count armed, the count-th write, sync,
 // rename, copy or probe of this layer (from now on, on any thread) fails
-// with the error given, once. Zero disarms it. The calls made since arming
-// are counted either way, so a test can tell when no call was left to fail.
+// with the error given, once; with ZQ_FILE_FAULT_KILL the process kills
+// itself with SIGKILL at that call instead, as a crash would stop it. Zero
+// disarms it. The calls made since arming are counted either way, so a test
+// can tell when no call was left to fail.
+constexpr int ZQ_FILE_FAULT_KILL = -1;
 void file_fault_arm(int nth, int error);
 int file_fault_calls();
 

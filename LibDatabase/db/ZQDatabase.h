@@ -351,6 +351,16 @@ public:
     // and host of this file's last save. Anything else is left alone, and so
     // is all of it while this file has working files of its own.
     int adopt_earlier_session();
+    // Takes over the session file and journal that this file left under the
+    // names of another path (the file was moved, or its folder): only while
+    // this file has none of its own, when the session goes on from this
+    // file's state and the path it names holds no file any more.
+    int adopt_moved_session();
+    // A session that goes on from another state of the data file than the
+    // one loaded (and that no save made of it) is not replayed: it is moved
+    // aside with its journal and the user is told what it holds. A session
+    // that names no state replays as ever.
+    int set_aside_foreign_session();
 
     // Opening and loading.
     // The full load; a failure after the read leaves the objects read so far
@@ -366,6 +376,9 @@ public:
     // naming its holder; it can still be opened read-only. Take over removes
     // a lock that is not held where this host can see (another host's).
     int lock_file(const std::string& path, bool takeOver);
+    // Who holds the lock that the last lock_file could not take ("process
+    // 123 (planner) on host"); empty after a lock that was taken.
+    const std::string& lock_holder() const;
     // A new empty database at a path, saved at once.
     int create_file(const std::string& path, bool overwrite);
     // Takes the content of a complete file held in a text; when the text does
@@ -482,6 +495,12 @@ public:
 private:
     // Closes without releasing the lock, for a reload of the same file.
     int close_keeping_lock();
+    // After a save: the session's text goes to the history, and the session
+    // file starts afresh with the next commit.
+    int cut_session_at_save();
+    // The hidden temporaries that interrupted writes of this file's own
+    // files left go (told, never failing what called it).
+    int remove_stray_temporaries();
     struct Impl;
     Impl* impl;
     void register_containers();

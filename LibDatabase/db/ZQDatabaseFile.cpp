@@ -10,6 +10,7 @@
 #include "LibCore/fileutils/ZQCrcWriteBuf.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
 #include "LibCore/log/ZQError.h"
+#include "LibCore/log/ZQLog.h"
 #include "LibObject/object/ZQObjectIndexEntry.h"
 #include "LibObject/object/ZQSerialisation.h"
 #include "LibObject/object/ZQSrlMembers.h"
@@ -373,6 +374,12 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
     register_class();
     if (since == 0 || sessionStart)
         ZQ_CHECK(write_text_start(o));
+    // A session names the state of the data file it goes on from, and the
+    // file: it is replayed over that state only.
+    if (since != 0 && sessionStart) {
+        ZQ_CHECK(zq_write_tagged_value(SessionContinuesKey, d.m_fileState, o));
+        ZQ_CHECK(zq_write_tagged_value(SessionDataFileKey, zq_canonical_path(d.m_completeFile), o));
+    }
     if (!operation.empty() && since > 0) {
         d.m_appRelease = release_text();
         std::string label;
@@ -406,7 +413,10 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
     }
     ZQ_CHECK(write_object_blocks(written, o, version, since == 0 ? d.m_writeParts : 1, d.m_writeSpare));
     blocks += static_cast<int>(written.size());
-    ZQ_CHECK(zq_write_tagged_format(ClosingKey, o, "%s", closing_value(blocks, summing.crc_so_far()).c_str()));
+    const std::string closing = closing_value(blocks, summing.crc_so_far());
+    ZQ_CHECK(zq_write_tagged_format(ClosingKey, o, "%s", closing.c_str()));
+    if (since == 0)
+        d.m_lastClosing = closing;
     o.flush();
     if (!o.good() || !out.good())
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
@@ -415,8 +425,10 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
 
 namespace database_impl {
 int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries, int* blocksRead,
-                      const std::function<bool(const ZQSerialisationEntry&)>& keep)
+                      const std::function<bool(const ZQSerialisationEntry&)>& keep, std::string* closingOut)
 {
+    if (closingOut)
+        closingOut->clear();
     ZQCrcReadBuf summing(in.rdbuf());
     std::istream src(&summing);
     std::string line;
@@ -478,6 +490,8 @@ int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisa
         return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE,
                                      "The file does not match its closing record (%s, read %s): it is damaged.",
                                      closing.substr(0, 64).c_str(), afterClosing ? "more after it" : expected.c_str());
+    if (closingOut)
+        *closingOut = closing;
     return ZQErrC_ok;
 }
 } // namespace database_impl
@@ -504,8 +518,11 @@ int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSa
         const auto wanted = [&](const ZQSerialisationEntry& e) {
             return e.type() != ZQSerialisationEntry::TaggedObject || block_may_hold(e.value(), *only, ownClass);
         };
+        std::string closing;
         const int s = only ? read_file_entries(in, sessionFile, &entries, nullptr, wanted)
-                           : read_file_entries(in, sessionFile, &entries);
+                           : read_file_entries(in, sessionFile, &entries, nullptr, nullptr, &closing);
+        if (!sessionFile && !only)
+            d.m_lastClosing = closing;
         if (s == ZQErrC_okDelete)
             return s;
         if (error_is_failure(s))
@@ -636,14 +653,19 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
     if (clean) {
         bool complete = false, hasNew = false, hasOld = false, session = false, base = false, index = false;
         ZQ_CHECK(there(d.m_completeFile, complete));
-        // Without the data file these two are the only copy of the data: they stay.
+        // Without a data file that reads whole these two may be the only
+        // good copy of the data: they stay.
         if (complete) {
             ZQ_CHECK(there(newFile, hasNew));
             ZQ_CHECK(there(oldFile, hasOld));
+            if ((hasNew || hasOld) && !reads_whole_as_data_file(d.m_completeFile))
+                hasNew = hasOld = false;
         }
         if (!keepSession)
             ZQ_CHECK(there(d.m_partialFile, session));
         ZQ_CHECK(there(d.m_baseFile, base));
+        bool history = false;
+        ZQ_CHECK(there(history_path(d.m_completeFile), history));
         // A kept session needs its journal to be replayed. The journal keeps
         // its file name: the next commit starts the new one.
         if (!keepSession)
@@ -656,6 +678,8 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
             ZQ_CHECK(file_delete(d.m_partialFile, false));
         if (base)
             ZQ_CHECK(file_delete(d.m_baseFile, false));
+        if (history)
+            ZQ_CHECK(file_delete(history_path(d.m_completeFile), false));
         d.m_baseFile.clear();
         if (index)
             ZQ_CHECK(file_delete(d.m_indexFile, false));
@@ -675,6 +699,25 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
             return error_report_internal(ZQErrC_Intermediate, ZQ_HERE, "File %s exists with main database.", f.c_str());
     }
     return ZQErrC_ok;
+}
+
+int ZQDatabase::remove_stray_temporaries()
+{
+    Impl& d = *impl;
+    if (d.m_readOnly || d.m_journalOff || d.m_completeFile.empty())
+        return ZQErrC_ok;
+    const std::string& path = d.m_completeFile;
+    int removed = 0;
+    int status = ZQErrC_ok;
+    for (const std::string& name : {path, path + ".new", zq_working_stem(path) + BaseExtension, d.m_scratchStem + ".lkg",
+                                    d.m_scratchStem + ".bkt", d.m_scratchStem + ".bk0"}) {
+        const int s = file_remove_temporaries(name, removed);
+        if (error_is_failure(s))
+            status = s;
+    }
+    if (removed > 0)
+        ZQLog::instance()->write(CloudLog, "Removed " + std::to_string(removed) + " leftover temporary files of " + path);
+    return status;
 }
 
 int ZQDatabase::close()
@@ -717,6 +760,7 @@ int ZQDatabase::close_keeping_lock()
     d.m_completeFile.clear();
     d.m_partialFile.clear();
     d.m_scratchStem.clear();
+    d.m_fileState.clear();
     d.m_baseFile.clear();
     d.m_indexFile.clear();
     d.m_dbIndex.reset(true);

@@ -74,6 +74,14 @@ struct ZQDatabase::Impl {
     std::string m_indexFile;
     // The data file's own stem in the scratch folder: session, backups, copies.
     std::string m_scratchStem;
+    // The state of the data file on the disk as it was last read or saved:
+    // its closing record's value (empty for a file without one). A session
+    // names the state it continues from with it.
+    std::string m_fileState;
+    // The closing record of the last complete text read or written.
+    std::string m_lastClosing;
+    // Who held the lock that the last lock_file could not take.
+    std::string m_lockHolder;
     bool m_readOnly = false;
     // One writer per data file: held from a writable open to the close.
     std::unique_ptr<ZQLockFile> m_lock;
@@ -168,13 +176,16 @@ void deactivate_notes(const ZQDBContainer<ZQDBNote>& notes);
 int set_session_aside(const std::string& dataFile, const std::string& session, bool readOnly);
 // Takes the single-writer lock of a path into lock; a holder elsewhere is
 // named in the report (ZQErrC_DatabaseLocked).
-int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock);
+int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock,
+              std::string* holderOut = nullptr);
 // Reads a complete file's blocks (into entries when given) and checks its
 // closing record when it announces one; a session file has none. With
-// keep, only the entries it answers true for are kept.
+// keep, only the entries it answers true for are kept. The closing record's
+// value (empty without one) names the state of the file.
 int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries,
                       int* blocksRead = nullptr,
-                      const std::function<bool(const ZQSerialisationEntry&)>& keep = nullptr);
+                      const std::function<bool(const ZQSerialisationEntry&)>& keep = nullptr,
+                      std::string* closingOut = nullptr);
 // A journal record's number: the digits at the start of a "Transaction" value.
 int transaction_number(const std::string& value);
 // The value of a closing record: the number of blocks before it and the
@@ -192,9 +203,45 @@ struct SessionAppend {
 // kept; those appends are listed in order. Parts written without closing
 // records (by earlier versions) are taken as they are.
 std::string closed_session_text(const std::string& text, std::vector<SessionAppend>& appends);
+// The header entries of a session file that name what it continues from:
+// the state of the data file it went on from (one per header), the states
+// that saves made of it since ("SavedAs"), and the data file's path.
+extern const char* const SessionContinuesKey; // "Continues"
+extern const char* const SessionSavedKey;     // "SavedAs"
+extern const char* const SessionDataFileKey;  // "DataFile"
+struct SessionOrigin {
+    std::vector<std::string> states;
+    std::string dataFile;
+};
+SessionOrigin session_origin(const std::string& text);
+// Whether the file reads whole as a data file with at least one block:
+// every block closed and, when it announces one, its closing record
+// matching. Nothing is reported.
+bool reads_whole_as_data_file(const std::string& path);
+// The time of the last rotation of a data file's backups, kept beside them
+// (by their scratch stem) so that the interval holds across runs; the start
+// of time when none is kept or what is kept cannot be read.
+ZQDate read_backup_time(const std::string& scratchStem);
+int write_backup_time(const std::string& scratchStem, const ZQDate& when);
+// The history of the session: what earlier sessions of this run held,
+// taken from the session file at each save, for undo to rebuild from.
+std::string history_path(const std::string& dataFile);
+// Moves a session file (and its journal, when given and there) aside under
+// free names of its own; answers where the session went.
+int move_session_aside(const std::string& session, const std::string& journal, std::string& aside);
 } // namespace database_impl
 
 using database_impl::closed_session_text;
+using database_impl::move_session_aside;
+using database_impl::history_path;
+using database_impl::read_backup_time;
+using database_impl::write_backup_time;
+using database_impl::reads_whole_as_data_file;
+using database_impl::session_origin;
+using database_impl::SessionContinuesKey;
+using database_impl::SessionDataFileKey;
+using database_impl::SessionSavedKey;
+using database_impl::SessionOrigin;
 using database_impl::closing_value;
 using database_impl::SessionAppend;
 using database_impl::transaction_number;

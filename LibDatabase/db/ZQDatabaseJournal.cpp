@@ -11,6 +11,8 @@
 #include "LibCore/log/ZQLog.h"
 #include "LibObject/object/ZQSerialisationText.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -49,6 +51,32 @@ int read_session_text(const std::string& path, bool mend, std::string& text, std
     text = closed_session_text(whole, appends);
     return ZQErrC_ok;
 }
+
+// What undo rebuilds from after the base: the history this run took from
+// its session file at each save (only while the base it goes on from is
+// set), then the session file. any tells whether either was there.
+int read_rebuild_text(const std::string& dataFile, const std::string& baseFile, const std::string& session,
+                      bool mend, std::string& text, bool& any)
+{
+    text.clear();
+    any = false;
+    std::vector<std::string> parts;
+    if (!baseFile.empty())
+        parts.push_back(history_path(dataFile));
+    parts.push_back(session);
+    for (const std::string& path : parts) {
+        bool there = false;
+        ZQ_CHECK(file_probe(path, there));
+        if (!there)
+            continue;
+        std::string part;
+        std::vector<SessionAppend> appends;
+        ZQ_CHECK(read_session_text(path, mend, part, appends));
+        text += part;
+        any = true;
+    }
+    return ZQErrC_ok;
+}
 } // namespace
 
 namespace database_impl {
@@ -74,6 +102,8 @@ std::string closed_session_text(const std::string& text, std::vector<SessionAppe
     const std::string announceLine = std::string("!") + ZQDatabase::ClosingAnnounceKey + "!";
     const std::string versionLine = std::string("!") + ZQDatabase::VersionKey + "!";
     const std::string transactionLine = std::string("!") + ZQDatabase::TransactionKey + "!";
+    const std::string continuesLine = std::string("!") + SessionContinuesKey + "!";
+    const std::string dataFileLine = std::string("!") + SessionDataFileKey + "!";
     std::string kept;
     kept.reserve(text.size());
     bool closing = false;   // this part of the file closes its appends
@@ -123,6 +153,10 @@ std::string closed_session_text(const std::string& text, std::vector<SessionAppe
             } else if (line.compare(0, announceLine.size(), announceLine) == 0) {
                 closing = true;
                 header += text.substr(pos, next - pos);
+            } else if (line.compare(0, continuesLine.size(), continuesLine) == 0 ||
+                       line.compare(0, dataFileLine.size(), dataFileLine) == 0) {
+                // What the session continues from stays known when its first commit was cut off.
+                header += text.substr(pos, next - pos);
             } else if (first == '@') {
                 ++blocks;
             } else if (closing && line.compare(0, transactionLine.size(), transactionLine) == 0 &&
@@ -149,6 +183,71 @@ std::string closed_session_text(const std::string& text, std::vector<SessionAppe
     return kept;
 }
 
+const char* const SessionContinuesKey = "Continues";
+const char* const SessionSavedKey = "SavedAs";
+const char* const SessionDataFileKey = "DataFile";
+
+SessionOrigin session_origin(const std::string& text)
+{
+    SessionOrigin origin;
+    const std::string continues = std::string("!") + SessionContinuesKey + "!";
+    const std::string saved = std::string("!") + SessionSavedKey + "!";
+    const std::string dataFile = std::string("!") + SessionDataFileKey + "!";
+    int depth = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t eol = text.find('\n', pos);
+        const size_t next = eol == std::string::npos ? text.size() : eol + 1;
+        std::string line = text.substr(pos, (eol == std::string::npos ? text.size() : eol) - pos);
+        pos = next;
+        zq_strip_line_ends(line);
+        const char first = line.empty() ? '\0' : line[0];
+        if (first == '{') {
+            ++depth;
+        } else if (first == '}' && depth > 0) {
+            --depth;
+        } else if (depth == 0) {
+            for (const std::string* key : {&continues, &saved})
+                if (line.compare(0, key->size(), *key) == 0) {
+                    const std::string state = zq_unescape_text(line.substr(key->size()));
+                    if (!state.empty())
+                        origin.states.push_back(state);
+                }
+            if (line.compare(0, dataFile.size(), dataFile) == 0)
+                origin.dataFile = zq_unescape_text(line.substr(dataFile.size()));
+        }
+    }
+    return origin;
+}
+
+int move_session_aside(const std::string& session, const std::string& journal, std::string& aside)
+{
+    aside.clear();
+    for (int n = 0; n < 100 && aside.empty(); ++n) {
+        const std::string suffix = ".bad" + (n == 0 ? std::string() : std::to_string(n));
+        bool taken = false;
+        ZQ_CHECK(file_probe(session + suffix, taken));
+        if (taken || dir_exists(session + suffix))
+            continue;
+        if (!journal.empty()) {
+            ZQ_CHECK(file_probe(journal + suffix, taken));
+            if (taken)
+                continue;
+        }
+        aside = session + suffix;
+    }
+    if (aside.empty())
+        return error_report_internal(ZQErrC_FileRename, ZQ_HERE, "Could not set %s aside", session.c_str());
+    ZQ_CHECK(file_rename(session, aside, false, false));
+    bool journalThere = false;
+    if (!journal.empty())
+        ZQ_CHECK(file_probe(journal, journalThere));
+    // Its journal tells its own commits apart; a new session starts one of its own.
+    if (journalThere)
+        ZQ_CHECK(file_rename(journal, journal + aside.substr(session.size()), false, false));
+    return ZQErrC_ok;
+}
+
 int set_session_aside(const std::string& dataFile, const std::string& session, bool readOnly)
 {
     // An empty one held no changes: it simply goes.
@@ -163,18 +262,13 @@ int set_session_aside(const std::string& dataFile, const std::string& session, b
                           dataFile.c_str(), session.c_str());
         return ZQErrC_ok;
     }
-    for (int n = 0; n < 100; ++n) {
-        const std::string aside = session + ".bad" + (n == 0 ? std::string() : std::to_string(n));
-        if (file_exists(aside) || dir_exists(aside))
-            continue;
-        ZQ_CHECK(file_rename(session, aside, false, false));
-        // The notice stays pending for the caller to show; the load goes on.
-        error_report_user(ZQErrC_CorruptPartial, ZQ_HERE,
-                          "The unsaved changes to %s could not be recovered; the session file was kept as %s.",
-                          dataFile.c_str(), aside.c_str());
-        return ZQErrC_ok;
-    }
-    return error_report_internal(ZQErrC_FileRename, ZQ_HERE, "Could not set %s aside", session.c_str());
+    std::string aside;
+    ZQ_CHECK(move_session_aside(session, std::string(), aside));
+    // The notice stays pending for the caller to show; the load goes on.
+    error_report_user(ZQErrC_CorruptPartial, ZQ_HERE,
+                      "The unsaved changes to %s could not be recovered; the session file was kept as %s.",
+                      dataFile.c_str(), aside.c_str());
+    return ZQErrC_ok;
 }
 } // namespace database_impl
 
@@ -342,7 +436,7 @@ int ZQDatabase::reload_or_restore(int changed, int previousStatus)
     // before memory changes, leaves done false for the whole rebuild.
     const auto read_again_touched = [&](bool& done) -> int {
         done = false;
-        if (changed < 0 || d.m_unlikeFiles || d.m_completeFile.empty() || !file_exists(d.m_partialFile) ||
+        if (changed < 0 || d.m_unlikeFiles || d.m_completeFile.empty() ||
             d.m_object.keys().size() != static_cast<std::size_t>(d.m_object.count()))
             return ZQErrC_ok;
         const std::string& baseName = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
@@ -357,7 +451,11 @@ int ZQDatabase::reload_or_restore(int changed, int previousStatus)
         };
         // The base is only read through here, not kept: most of it is passed over.
         std::ifstream base(baseName, std::ios::binary);
-        if (!base.is_open() || error_is_failure(read_session_text(d.m_partialFile, !d.m_readOnly, sessionText, appends))) {
+        bool anySession = false;
+        if (!base.is_open() ||
+            error_is_failure(read_rebuild_text(d.m_completeFile, d.m_baseFile, d.m_partialFile, !d.m_readOnly,
+                                               sessionText, anySession)) ||
+            !anySession) {
             drop_reports();
             return ZQErrC_ok;
         }
@@ -543,11 +641,10 @@ int ZQDatabase::rebuild_from_journal()
     std::string baseText;
     ZQ_CHECK(read_whole_file(baseName, baseText));
     std::string sessionText;
-    const bool haveSession = !d.m_completeFile.empty() && file_exists(d.m_partialFile);
-    if (haveSession) {
-        std::vector<SessionAppend> appends;
-        ZQ_CHECK(read_session_text(d.m_partialFile, !d.m_readOnly, sessionText, appends));
-    }
+    bool haveSession = false;
+    if (!d.m_completeFile.empty())
+        ZQ_CHECK(read_rebuild_text(d.m_completeFile, d.m_baseFile, d.m_partialFile, !d.m_readOnly, sessionText,
+                                   haveSession));
     std::unique_ptr<ZQDatabase> scratch(create(d.m_appType));
     scratch->impl->m_dbIndex = d.m_dbIndex;
     scratch->impl->m_dbIndex.set_file_name(std::string());
@@ -714,6 +811,133 @@ int ZQDatabase::adopt_earlier_session()
     if (file_exists(earlierJournal))
         ZQ_CHECK(file_rename(earlierJournal, d.m_indexFile, false, true));
     ZQLog::instance()->write(CloudLog, "Took over the session " + earlier + " as " + d.m_partialFile);
+    return ZQErrC_ok;
+}
+
+namespace {
+// A session file's replayable text and what it continues from; false when
+// it cannot be read (a link, too large, not there): it is not judged.
+bool read_session_origin(const std::string& path, std::string& kept, std::vector<SessionAppend>& appends,
+                         SessionOrigin& origin)
+{
+    std::string raw;
+    if (file_read_regular(path, raw, MaxEarlierSession, true) != ZQErrC_ok)
+        return false;
+    kept = closed_session_text(raw, appends);
+    origin = session_origin(kept);
+    return true;
+}
+
+bool holds_state(const SessionOrigin& origin, const std::string& state)
+{
+    return std::find(origin.states.begin(), origin.states.end(), state) != origin.states.end();
+}
+
+// Whether a name is there, for a load that writes and knows the state of
+// its data file (the only one that judges sessions by it).
+int judged_there(bool judges, const std::string& path, bool& there)
+{
+    there = false;
+    if (!judges)
+        return ZQErrC_ok;
+    ZQ_CHECK(file_probe(path, there));
+    return ZQErrC_ok;
+}
+} // namespace
+
+int ZQDatabase::adopt_moved_session()
+{
+    Impl& d = *impl;
+    const bool judges = !d.m_readOnly && !d.m_journalOff && !d.m_completeFile.empty() && !d.m_fileState.empty();
+    bool there = false;
+    ZQ_CHECK(judged_there(judges, d.m_partialFile, there));
+    if (!there)
+        ZQ_CHECK(judged_there(judges, d.m_indexFile, there));
+    if (there || !judges)
+        return ZQErrC_ok;
+    // The other path's files carry the same file name and a tag of their own.
+    const std::string prefix = file_name_part(d.m_completeFile) + "-";
+    const std::string ownTag = d.m_scratchStem.substr(d.m_scratchStem.size() - zq_path_tag(d.m_completeFile).size());
+    const QDir scratch(QString::fromStdString(file_directory(d.m_scratchStem)));
+    const QStringList candidates = scratch.entryList({QString::fromStdString(prefix) + "*.bpu"}, QDir::Files,
+                                                     QDir::Time);
+    const std::string workingStem = zq_working_stem(d.m_completeFile);
+    const std::string workingFolder = workingStem.substr(0, workingStem.size() - ownTag.size());
+    for (const QString& candidate : candidates) {
+        const std::string name = candidate.toStdString();
+        const std::string tag = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (tag == ownTag || tag.empty())
+            continue;
+        const std::string session = file_join(scratch.path().toStdString(), name);
+        std::string kept;
+        std::vector<SessionAppend> appends;
+        SessionOrigin origin;
+        if (!read_session_origin(session, kept, appends, origin) || origin.dataFile.empty() ||
+            !holds_state(origin, d.m_fileState))
+            continue;
+        // A copy: the file it was made from still has it.
+        bool original = true;
+        if (error_is_failure(file_probe(origin.dataFile, original))) {
+            ZQError::instance()->pop();
+            continue;
+        }
+        if (original)
+            continue;
+        ZQ_CHECK(file_rename(session, d.m_partialFile, false, true));
+        const std::string journal = workingFolder + tag + IndexExtension;
+        bool journalThere = false;
+        ZQ_CHECK(file_probe(journal, journalThere));
+        if (journalThere)
+            ZQ_CHECK(file_rename(journal, d.m_indexFile, false, true));
+        ZQLog::instance()->write(CloudLog, "Took over the session " + session + " of " + origin.dataFile + " as " +
+                                               d.m_partialFile);
+        return ZQErrC_ok;
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::set_aside_foreign_session()
+{
+    Impl& d = *impl;
+    const bool judges = !d.m_readOnly && !d.m_journalOff && !d.m_completeFile.empty() && !d.m_fileState.empty();
+    bool there = false;
+    ZQ_CHECK(judged_there(judges, d.m_partialFile, there));
+    if (!there)
+        return ZQErrC_ok;
+    std::string kept;
+    std::vector<SessionAppend> appends;
+    SessionOrigin origin;
+    if (!read_session_origin(d.m_partialFile, kept, appends, origin) || origin.states.empty() ||
+        holds_state(origin, d.m_fileState))
+        return ZQErrC_ok;
+    // What it holds, as the user named the changes.
+    int commits = 0;
+    std::vector<std::string> names;
+    for (const SessionAppend& a : appends) {
+        if (!a.closed || a.transaction < 0)
+            continue;
+        ++commits;
+        if (std::find(names.begin(), names.end(), a.operation) == names.end())
+            names.push_back(a.operation);
+    }
+    std::string held;
+    for (size_t i = 0; i < names.size() && i < 5; ++i)
+        held += (i ? ", \"" : "\"") + names[i] + "\"";
+    if (names.size() > 5)
+        held += " and others";
+    std::string aside;
+    ZQ_CHECK(move_session_aside(d.m_partialFile, d.m_indexFile, aside));
+    d.m_dbIndex.clear();
+    d.m_firstPartialWrite = true;
+    ZQLog::instance()->write(CloudLog, "Set aside the session " + aside + ": it goes on from another state of " +
+                                           d.m_completeFile);
+    // The notice stays pending for the caller to show; the load goes on.
+    error_report_user(ZQErrC_CorruptPartial, ZQ_HERE,
+                      "Unsaved changes were found for %s, but they were made to another version of the file (it was "
+                      "replaced or copied back since), so they were not applied: %d change%s%s%s. They were kept in "
+                      "%s.",
+                      d.m_completeFile.c_str(), commits, commits == 1 ? "" : "s", held.empty() ? "" : ": ",
+                      held.c_str(), aside.c_str());
     return ZQErrC_ok;
 }
 

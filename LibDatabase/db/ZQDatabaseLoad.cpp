@@ -10,9 +10,11 @@
 #include "LibCore/log/ZQErrDetails.h"
 #include "LibCore/log/ZQError.h"
 #include "LibCore/log/ZQLog.h"
+#include "LibObject/object/ZQMemIStream.h"
 #include "LibObject/object/ZQSerialisation.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <memory>
 #include <cstring>
@@ -57,22 +59,72 @@ int caught_status(Step step)
     }
 }
 
-// Whether the file reads whole as a data file with at least one block: every
-// block closed and, when it announces one, its closing record matching.
-// Nothing is reported.
-bool reads_whole_as_data_file(const std::string& path)
+// What a data file's first line must be; a file that does not begin so is
+// refused before the rest of it is read.
+int judge_first_line(const std::string& head, const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    std::string line = head;
+    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    const size_t end = line.find_last_not_of(" \t");
+    line.erase(end == std::string::npos ? 0 : end + 1);
+    if (line == ZQDatabase::MagicLine)
+        return ZQErrC_ok;
+    // The reader's own words; the load says which file it was.
+    return caught_status([] {
+        return error_report_internal(ZQErrC_NotADatabase, ZQ_HERE, "The file you are opening is not a database file.");
+    });
+}
+
+// The data file's text: only a regular file (a link to one is followed),
+// opened without waiting, within the size of any data file, and refused
+// from its first line when it cannot be one.
+int read_data_text(const std::string& path, std::string& text)
+{
+    ZQ_CHECK(file_read_named(path, text, ZQ_DATA_FILE_LIMIT - 1,
+                             [&path](const std::string& head) { return judge_first_line(head, path); }));
+    return ZQErrC_ok;
+}
+
+} // namespace
+
+bool database_impl::reads_whole_as_data_file(const std::string& path)
+{
     // The look's own reports go; one pending before it stays.
     ZQError* err = ZQError::instance();
     const int pending = err->pending_count();
+    std::string text;
     int blocks = 0;
-    const int status = caught_status([&] { return read_file_entries(in, false, nullptr, &blocks); });
+    int status = caught_status([&] { return read_data_text(path, text); });
+    ZQMemIStream in(text);
+    if (!error_is_failure(status))
+        status = caught_status([&] { return read_file_entries(in, false, nullptr, &blocks); });
     while (err->pending_count() > pending)
         err->pop();
     return !error_is_failure(status) && blocks > 0;
+}
+
+namespace {
+
+// A save stopped between moving the data file aside and putting the new one
+// in place left the path empty: the copy that reads whole takes it, the new
+// file first (it holds every commit the session has), and the session
+// replays what came after it. Leftovers that do not read whole are the only
+// copies of the data: nothing is decided over them.
+int recover_interrupted_save(const std::string& path)
+{
+    bool exists = false;
+    ZQ_CHECK(file_probe(path, exists));
+    if (exists)
+        return ZQErrC_ok;
+    for (const char* ending : {".new", ".old"}) {
+        if (!reads_whole_as_data_file(path + ending))
+            continue;
+        ZQ_CHECK(file_rename(path + ending, path, false, true));
+        ZQLog::instance()->write(ZQDatabase::CloudLog, "Restored " + path + " from " + path + ending);
+        return ZQErrC_ok;
+    }
+    ZQ_CHECK(refuse_over_leftover(path));
+    return ZQErrC_ok;
 }
 
 // The newest copy of a data file that reads whole: the previous file
@@ -140,18 +192,41 @@ bool write_protected(const std::string& path)
     return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
+// What is at the path and can never be a data file is refused at once, in
+// words that say what it is, before anything is locked or looked for.
 int refuse_folder(const std::string& path)
 {
-    if (path.empty() || !dir_exists(path))
+    struct stat st;
+    if (path.empty())
         return ZQErrC_ok;
-    return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "%s is a folder, not a data file.", path.c_str());
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ELOOP ? error_report_user(ZQErrC_FileOpen, ZQ_HERE,
+                                                  "%s is a symbolic link that leads round in a loop (or through "
+                                                  "too many links): it names no file.",
+                                                  path.c_str())
+                              : ZQErrC_ok;
+    if (S_ISDIR(st.st_mode))
+        return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "%s is a folder, not a data file.", path.c_str());
+    if (!S_ISREG(st.st_mode))
+        return error_report_user(ZQErrC_FileOpen, ZQ_HERE,
+                                 "%s is not a regular file (it is a FIFO, a socket or a device): it cannot be a "
+                                 "data file.",
+                                 path.c_str());
+    if (st.st_size >= ZQ_DATA_FILE_LIMIT)
+        return error_report_user(ZQErrC_FileOpen, ZQ_HERE,
+                                 "%s is %lld MB, larger than any data file can be (under %lld MB): it was not opened.",
+                                 path.c_str(), static_cast<long long>(st.st_size / (1024 * 1024)),
+                                 static_cast<long long>(ZQ_DATA_FILE_LIMIT / (1024 * 1024)));
+    return ZQErrC_ok;
 }
 
 } // namespace
 
 namespace database_impl {
-int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock)
+int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock, std::string* holderOut)
 {
+    if (holderOut)
+        holderOut->clear();
     std::unique_ptr<ZQLockFile> taken(new ZQLockFile);
     const int status = taken->lock(path, takeOver);
     if (status == ZQErrC_ok) {
@@ -165,8 +240,19 @@ int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile
     if (taken->holder(pid, host, program))
         holder = "process " + std::to_string(pid) + (program.empty() ? std::string() : " (" + program + ")") +
                  " on " + (host.empty() ? std::string("an unknown host") : host);
-    if (error_is_failure(status))
+    if (holderOut)
+        *holderOut = holder;
+    if (error_is_failure(status) && (!takeOver || status % 100000 != ZQErrC_FileOpen))
         return error_add_context(ZQ_HERE, "%s is held by %s.", taken->lock_file_name().c_str(), holder.c_str());
+    if (error_is_failure(status)) {
+        // A holder that still runs keeps its lock: the user is told who it is.
+        if (ZQError::instance()->has_error())
+            ZQError::instance()->pop();
+        return error_report_user(ZQErrC_DatabaseLocked, ZQ_HERE,
+                                 "%s is still open for writing in %s, which is running: its lock cannot be taken "
+                                 "over. Close the file there first, or open it read-only.",
+                                 path.c_str(), holder.c_str());
+    }
     return error_report_user(ZQErrC_DatabaseLocked, ZQ_HERE,
                              "%s is open for writing in another program (%s); it can be opened read-only.",
                              path.c_str(), holder.c_str());
@@ -205,17 +291,8 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
     else if (!d.m_journalOff)
         ZQ_CHECK(lock_file(path, false));
 
-    // A save stopped between moving the data file aside and putting the new
-    // one in place: the previous file comes back, and the session replays
-    // what came after it.
-    if (cleanLeftovers && !readOnly) {
-        bool exists = false;
-        ZQ_CHECK(file_probe(path, exists));
-        if (!exists && reads_whole_as_data_file(path + ".old")) {
-            ZQ_CHECK(file_rename(path + ".old", path, false, true));
-            ZQLog::instance()->write(CloudLog, "Restored " + path + " from " + path + ".old");
-        }
-    }
+    if (cleanLeftovers && !readOnly)
+        ZQ_CHECK(recover_interrupted_save(path));
     // What an interrupted save left is found before the file is taken for missing.
     if (!skipLeftoverCheck && !readOnly)
         ZQ_CHECK(check_leftovers(keepSession, cleanLeftovers));
@@ -235,14 +312,18 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         fromTemplate = true;
     }
 
-    std::ifstream in(path);
-    if (!in)
-        return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Could not open the file %s", path.c_str());
-    const int read = caught_status([&] { return read_file(in, false, true); });
+    std::string text;
+    int read = read_data_text(path, text);
+    ZQMemIStream in(text);
+    if (!error_is_failure(read))
+        read = caught_status([&] { return read_file(in, false, true); });
     if (error_is_failure(read)) {
         ZQError* err = ZQError::instance();
         if (!err->has_error())
             return read;
+        // What is no file to read (a FIFO, a file beyond any data file) was said in its own words.
+        if (!error_is_severe(read))
+            return error_add_context(ZQ_HERE);
         error_set_user_message("%s contains invalid data.", path.c_str());
         const std::string backup = newest_good_backup(path);
         if (!backup.empty())
@@ -260,8 +341,14 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         const std::int64_t counter = zq_change_counter(true);
         d.m_lastPartialWrite = counter;
         d.m_lastFullWrite = counter;
-        // What the earlier naming kept of this file's session is found once.
-        if (keepSession && !readOnly && error_is_failure(adopt_earlier_session()))
+        d.m_fileState = d.m_lastClosing;
+        d.m_lastBackup = read_backup_time(d.m_scratchStem);
+        // What the earlier naming kept of this file's session is found once,
+        // and so is the session of a file that was moved; a session that
+        // goes on from another state of the file is not replayed over this one.
+        if (keepSession && !readOnly &&
+            (error_is_failure(adopt_earlier_session()) || error_is_failure(adopt_moved_session()) ||
+             error_is_failure(set_aside_foreign_session())))
             return fail(ZQ_HERE);
         // A session set aside is started afresh by the next commit.
         bool gone = false;
@@ -287,6 +374,9 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         // A file started from a template is written at once under its own name.
         if (fromTemplate)
             ZQ_CHECK(save(true, true, false));
+        // The file is this program's now: what interrupted writes left of it goes.
+        if (!readOnly)
+            (void)remove_stray_temporaries();
     } catch (const ZQErrDetails&) {
         d.m_isLoaded = false;
         throw;
@@ -316,10 +406,16 @@ int ZQDatabase::lock_file(const std::string& path, bool takeOver)
         return error_report_internal(ZQErrC_DatabaseAlreadyLoaded, ZQ_HERE, "Database file %s already loaded.",
                                      d.m_completeFile.c_str());
     d.m_lock.reset();
+    d.m_lockHolder.clear();
     if (path.empty())
         return ZQErrC_ok;
-    ZQ_CHECK(take_lock(path, takeOver, d.m_lock));
+    ZQ_CHECK(take_lock(path, takeOver, d.m_lock, &d.m_lockHolder));
     return ZQErrC_ok;
+}
+
+const std::string& ZQDatabase::lock_holder() const
+{
+    return impl->m_lockHolder;
 }
 
 int ZQDatabase::create_file(const std::string& path, bool overwrite)

@@ -8,7 +8,9 @@
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDuration.h"
+#include "LibCore/fileutils/ZQCrcWriteBuf.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibObject/object/ZQSerialisation.h"
 #include "LibCore/log/ZQErrDetails.h"
 #include "LibCore/log/ZQError.h"
 #include "LibCore/log/ZQLog.h"
@@ -36,14 +38,114 @@ bool backup_due(int count, const ZQDate& last)
     return count >= 1 && (date_now() - last).total_seconds() > BackupIntervalSeconds;
 }
 
+// A refusal that the user reads in the words given: the report is made
+// (even where its severity throws), given the user's text, then thrown as
+// its action says.
+template <class Report>
+int refused_with_reason(const std::string& where, Report report, const std::string& userText)
+{
+    try {
+        report();
+    } catch (const ZQErrDetails&) {
+    }
+    ZQError* err = ZQError::instance();
+    if (!err->has_error())
+        return error_report_user(ZQErrC_FileWrite, where, "%s", userText.c_str());
+    error_set_user_message("%s", userText.c_str());
+    return err->throw_by_action();
+}
+
+std::string backup_time_path(const std::string& scratchStem)
+{
+    return scratchStem + ".bkt";
+}
+
+// Marks the session with the state a save is about to put in place, before
+// anything is renamed: whichever of the two states the path holds after a
+// crash, the session goes on from it. One closed append of its own.
+int mark_session_saved(const std::string& session, const std::string& state)
+{
+    bool there = false;
+    ZQ_CHECK(file_probe(session, there));
+    if (!there || state.empty())
+        return ZQErrC_ok;
+    std::ostringstream text;
+    ZQCrcWriteBuf summing(text.rdbuf());
+    std::ostream o(&summing);
+    ZQ_CHECK(zq_write_tagged_value(SessionSavedKey, state, o));
+    o.flush();
+    ZQ_CHECK(zq_write_tagged_value(ZQDatabase::ClosingKey, closing_value(0, summing.crc_so_far()), o));
+    o.flush();
+    std::int64_t before = 0;
+    if (error_is_failure(file_append(session, text.str(), before)))
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", session.c_str());
+    return ZQErrC_ok;
+}
+
 } // namespace
+
+namespace database_impl {
+ZQDate read_backup_time(const std::string& scratchStem)
+{
+    ZQDate when;
+    when.set_start_of_time();
+    std::string text;
+    if (scratchStem.empty() || file_read_regular(backup_time_path(scratchStem), text, 4096, true) != ZQErrC_ok)
+        return when;
+    std::istringstream in(text);
+    ZQDate read;
+    read.read_text(in);
+    // A time that cannot be read, or one ahead of the clock, holds no backup back.
+    if (in.fail() || read == ZQDate::UNSET || read > date_now())
+        return when;
+    return read;
+}
+
+int write_backup_time(const std::string& scratchStem, const ZQDate& when)
+{
+    std::ostringstream text;
+    when.write_text(text);
+    text << '\n';
+    ZQ_CHECK(file_make_dir(file_directory(scratchStem), true, true));
+    ZQ_CHECK(file_write_whole(backup_time_path(scratchStem), text.str(), ZQFilePrivate, "backup time"));
+    return ZQErrC_ok;
+}
+
+std::string history_path(const std::string& dataFile)
+{
+    return zq_working_stem(dataFile) + ".zqdbhist";
+}
+} // namespace database_impl
+
+int ZQDatabase::cut_session_at_save()
+{
+    Impl& d = *impl;
+    bool there = false;
+    ZQ_CHECK(file_probe(d.m_partialFile, there));
+    if (!there)
+        return ZQErrC_ok;
+    // Its text goes to the history first: a crash between the two steps
+    // leaves both, which replay to the same objects.
+    std::string text;
+    ZQ_CHECK(file_read_regular(d.m_partialFile, text, ZQ_FILE_READ_LIMIT, false));
+    std::int64_t before = 0;
+    if (!text.empty() && error_is_failure(file_append(history_path(d.m_completeFile), text, before)))
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s",
+                                     history_path(d.m_completeFile).c_str());
+    ZQ_CHECK(file_delete(d.m_partialFile, false));
+    d.m_firstPartialWrite = true;
+    return ZQErrC_ok;
+}
 
 int ZQDatabase::save(bool stamp, bool push, bool verify)
 {
     Impl& d = *impl;
     ZQAppStatusSetter status("Saving...", true);
     if (d.m_readOnly)
-        return refuse_read_only(ZQ_HERE);
+        return refused_with_reason(ZQ_HERE, [] { return refuse_read_only(ZQ_HERE); },
+                                   d.m_completeFile + " was opened read-only (it is write-protected, or was opened "
+                                                      "so): it cannot be saved. Save it under another name to keep "
+                                                      "the changes.");
     if (!d.m_isLoaded)
         return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     if (d.m_completeFile.empty())
@@ -69,16 +171,26 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
     // The whole text is made first, so a failing write leaves the disk as it was.
     std::ostringstream text;
     ZQ_CHECK(write_file(text, 0, false, std::string()));
+    const std::string newState = d.m_lastClosing;
     // Written whole and synced before anything is renamed.
     const int written = file_write_whole(newFile, text.str());
     if (written % 100000 == ZQErrC_FileNotRegular)
         return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", newFile.c_str());
-    if (error_is_failure(written))
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str());
+    if (error_is_failure(written)) {
+        // What the file layer found is what the user is told.
+        ZQError* err = ZQError::instance();
+        const std::string why = err->has_error() ? err->top()->detail(0) : std::string();
+        return refused_with_reason(
+            ZQ_HERE,
+            [&] { return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str()); },
+            dataFile + " could not be saved; the file on the disk was left as it was." + (why.empty() ? "" : "\n") +
+                why);
+    }
     // The new file takes the mode the user gave the old one; a first one stays owner-only.
     struct stat old;
     if (::stat(dataFile.c_str(), &old) == 0 && ::chmod(newFile.c_str(), old.st_mode & 07777) != 0)
         return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str());
+    ZQ_CHECK(mark_session_saved(d.m_partialFile, newState));
     bool hadOld = false;
     ZQ_CHECK(file_probe(dataFile, hadOld));
     // From the move aside until the new file is in place the path holds no
@@ -111,9 +223,13 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
         // object specs that creating added) has no older state to start from.
         const std::string& from = d.m_dbIndex.count() == 0 || !hadOld ? newFile : oldFile;
         ZQ_CHECK(guarded([&] { return file_copy(from, base, true, true); }));
+        // What an earlier run took from its sessions went on from an older base.
+        ZQ_CHECK(guarded([&] { return file_delete(history_path(dataFile), false); }));
         d.m_baseFile = base;
     }
     ZQ_CHECK(guarded([&] { return file_rename(newFile, dataFile, false, true); }));
+    const std::string previousState = d.m_fileState;
+    d.m_fileState = newState;
 
     if (verify || always_verify()) {
         int verified = ZQErrC_ok;
@@ -126,6 +242,7 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
             ZQLog::instance()->write(CloudLog, "!Failed Validate");
             if (hadOld) {
                 ZQ_CHECK(file_rename(oldFile, dataFile, true, true));
+                d.m_fileState = previousState;
                 error_add_context(ZQ_HERE, "Moved %s back to %s", oldFile.c_str(), dataFile.c_str());
             }
             return verified;
@@ -146,13 +263,19 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
         for (int k = d.m_backupCount - 1; k >= 0; --k)
             if (present[static_cast<size_t>(k)])
                 ZQ_CHECK(file_rename(source_of(k), scratch + ".bk" + std::to_string(k), true, true));
-        d.m_lastBackup = date_now();
+        // Kept with the backups, so that the next run waits its turn too.
+        const ZQDate now = date_now();
+        ZQ_CHECK(write_backup_time(scratch, now));
+        d.m_lastBackup = now;
     } else {
         ZQ_CHECK(file_delete(oldFile, false));
     }
     ZQ_CHECK(d.m_dbIndex.mark_saved());
     d.m_lastPartialWrite = zq_change_counter(true);
     d.m_lastFullWrite = d.m_lastPartialWrite;
+    // What the session held is in the saved file: the next commit starts it afresh.
+    ZQ_CHECK(cut_session_at_save());
+    (void)remove_stray_temporaries();
     // The local file set is complete; a failing copy is still reported.
     if (stamp)
         ZQ_CHECK(write_linked_databases(push, false));
@@ -239,6 +362,10 @@ int ZQDatabase::save_as(const std::string& path, bool push)
         ZQ_CHECK(file_rename(oldBase, d.m_baseFile, true, true));
     if (oldSession != d.m_partialFile && file_exists(oldSession))
         ZQ_CHECK(file_rename(oldSession, d.m_partialFile, true, true));
+    if (!oldData.empty() && history_path(oldData) != history_path(path) && file_exists(history_path(oldData)))
+        ZQ_CHECK(file_rename(history_path(oldData), history_path(path), true, true));
+    // The new name's backups keep their own time.
+    d.m_lastBackup = read_backup_time(d.m_scratchStem);
     // The copy becomes the new name's previous file, and its first backup when one is due.
     if (oldData != path)
         ZQ_CHECK(file_copy(oldData, path, true, true));

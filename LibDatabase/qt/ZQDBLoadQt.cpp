@@ -313,7 +313,13 @@ void ZQDBLoadQt::load_step2(int result)
 
 void ZQDBLoadQt::load_step3()
 {
-    if (std::ifstream(m_loadFileName).good() && !QFileInfo(QString::fromStdString(m_loadFileName)).isDir()) {
+    // Looked at without waiting: a FIFO at the name must not hold the window.
+    // Whatever is at the name goes to the load, which says what it is; and
+    // so does a name that an interrupted save left empty beside its copies,
+    // which the load puts back.
+    const QFileInfo named(QString::fromStdString(m_loadFileName));
+    const bool leftover = file_exists(m_loadFileName + ".new") || file_exists(m_loadFileName + ".old");
+    if ((file_exists(m_loadFileName) || named.isSymLink() || leftover) && !named.isDir()) {
         load_step4();
         return;
     }
@@ -453,12 +459,19 @@ bool ZQDBLoadQt::take_lock(bool force)
     reset_database();
     const int status = guarded([&] { return m_db->lock_file(m_loadFileName, force); });
     ZQError* err = ZQError::instance();
-    if (!force && error_is_failure(status) && err->top_code() == ZQErrC_DatabaseLocked) {
-        // Another writer holds the file: a question, not an error.
-        err->pop();
+    if (error_is_failure(status) && err->top_code() == ZQErrC_DatabaseLocked) {
+        // A holder that still runs keeps its lock even when asked to give it
+        // up: the user is told so, and asked again.
+        if (force)
+            shown(status);
+        else
+            err->pop();
+        // Another writer holds the file: a question, not an error; it names the holder.
+        const std::string holder = m_db->lock_holder();
         ask(&ZQDBLoadQt::lock_choice, "Load File",
-            m_loadFileName + " is locked by another user.  Do you want to:", QuitOption, OpenAnywayOption,
-            TryAgainOption, "");
+            m_loadFileName + " is locked by another user.  Do you want to:" +
+                (holder.empty() ? std::string() : "\nHeld by " + holder + "."),
+            QuitOption, OpenAnywayOption, TryAgainOption, "");
         return false;
     }
     if (shown(status) >= 2)
@@ -506,9 +519,13 @@ void ZQDBLoadQt::load_step5()
         complete();
         return;
     }
-    const bool replay = m_db->session_exists(m_loadFileName);
+    // What an interrupted save left is recovered as the store recovers it:
+    // the copy that holds the data takes the path, the redundant ones go and
+    // the session replays every commit. Only leftovers that it cannot judge
+    // come to a question. The session is looked for by the load itself,
+    // which also finds the one of a file that was moved.
     const int status = guarded(
-        [&] { return m_db->load(m_loadFileName, false, m_create, m_baseFileName, true, replay, false, false); });
+        [&] { return m_db->load(m_loadFileName, false, m_create, m_baseFileName, true, true, true, false); });
     if (!error_is_failure(status)) {
         complete();
         return;

@@ -1,5 +1,6 @@
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
+#include "tests/LibDatabase/db/TestPlainFile.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBContainer.h"
 #include "LibDatabase/db/ZQDatabase.h"
@@ -294,33 +295,38 @@ private slots:
     {
         QTest::addColumn<bool>("dataFile");
         QTest::addColumn<bool>("keepSession");
-        QTest::newRow("all of them") << true << false;
-        QTest::newRow("session kept") << true << true;
-        QTest::newRow("no data file") << false << false;
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("all of them") << true << false << false;
+        QTest::newRow("session kept") << true << true << false;
+        QTest::newRow("no data file") << false << false << false;
+        QTest::newRow("a data file that does not read") << true << false << true;
     }
     void leftovers_cleaned()
     {
         QFETCH(bool, dataFile);
         QFETCH(bool, keepSession);
+        QFETCH(bool, damaged);
         const std::string path = m_home->path("clean/plan.zqd").toStdString();
         ZQDatabase db;
         db.set_file_name(path);
         const std::string files[] = {path + ".new", path + ".old", db.session_file(), db.index_file()};
         QFile::remove(qs(path));
         if (dataFile)
-            QVERIFY(test_write_file(qs(path), "x"));
+            QVERIFY(test_write_file(qs(path), damaged ? QByteArray("x") : QByteArray::fromStdString(test_plain_data_file())));
         for (const std::string& f : files)
             QVERIFY(test_write_file(qs(f), "x"));
         QCOMPARE(db.check_leftovers(keepSession, true), ZQErrC_ok);
-        // An interrupted save is never wiped while it is the only copy.
-        QCOMPARE(QFile::exists(qs(files[0])), !dataFile);
-        QCOMPARE(QFile::exists(qs(files[1])), !dataFile);
+        // An interrupted save is never wiped while it may be the only good copy.
+        QCOMPARE(QFile::exists(qs(files[0])), !dataFile || damaged);
+        QCOMPARE(QFile::exists(qs(files[1])), !dataFile || damaged);
         QCOMPARE(QFile::exists(qs(files[2])), keepSession);
         QCOMPARE(QFile::exists(qs(files[3])), keepSession);
         QCOMPARE(QFile::exists(qs(path)), dataFile);
-        // What is gone is no leftover any more.
-        if (dataFile && !keepSession)
+        // What is gone is no leftover any more; what stayed still is one.
+        if (dataFile && !keepSession && !damaged)
             QCOMPARE(db.check_leftovers(false, false), ZQErrC_ok);
+        if (damaged)
+            QCOMPARE(zq_caught_code([&] { db.check_leftovers(false, false); }) % 100000, ZQErrC_Intermediate);
     }
 
     void close_forgets_the_file()

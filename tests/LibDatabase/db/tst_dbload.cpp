@@ -238,8 +238,9 @@ private slots:
         QTest::newRow("session cleaned") << "session" << true << false << true << false << "loaded" << false;
         // Without the data file the copies of an interrupted save are the data.
         QTest::newRow("new file, no data file") << "new" << false << true << false << false << "leftover" << true;
+        // Copies that do not read whole are not decided over: the load says they are there.
         QTest::newRow("new file, no data file, clean")
-            << "new" << false << true << true << false << "missing" << true;
+            << "new" << false << true << true << false << "leftover" << true;
         QTest::newRow("old file, no data file, clean, create")
             << "old" << false << true << true << true << "leftover" << true;
     }

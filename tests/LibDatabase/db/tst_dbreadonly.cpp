@@ -10,12 +10,27 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QtTest/QtTest>
+#include <QElapsedTimer>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
 
 using namespace ZQTarvel;
+
+namespace {
+// The memory the process holds, from the system's own count.
+long resident_kb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+} // namespace
 
 namespace {
 
@@ -53,8 +68,13 @@ std::map<QString, QString> snapshot(const QString& folder)
     while (it.hasNext()) {
         const QString path = it.next();
         struct stat st;
-        const int mode = ::lstat(path.toLocal8Bit().constData(), &st) == 0 ? int(st.st_mode) : -1;
-        const QByteArray hash = QCryptographicHash::hash(test_read_file(path), QCryptographicHash::Sha256).toHex();
+        const bool looked = ::lstat(path.toLocal8Bit().constData(), &st) == 0;
+        const int mode = looked ? int(st.st_mode) : -1;
+        // A FIFO is not read (it would wait for a writer), nor a huge file.
+        const bool readable = looked && S_ISREG(st.st_mode) && st.st_size < 64 * 1024 * 1024;
+        const QByteArray hash =
+            readable ? QCryptographicHash::hash(test_read_file(path), QCryptographicHash::Sha256).toHex()
+                     : QByteArray::number(looked ? qint64(st.st_size) : -1);
         files[path] = QString::number(mode, 8) + " " + QString::fromLatin1(hash);
     }
     return files;
@@ -216,6 +236,50 @@ private slots:
             QVERIFY(error_is_failure(test_status_of([&] { return creator.create_file(path, true); })));
             QCOMPARE(differences(before, snapshot(m_home->dir.path())), QString());
         }
+    }
+
+    // Names that no data file can be are refused before anything is read or
+    // locked, each in its own words: a FIFO does not hold the open, a loop
+    // of links is named as one, and a 2 GB sparse file is refused from its
+    // size, at once and without its bytes coming into memory.
+    void special_files_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("FIFO") << "fifo" << "%1 is not a regular file (it is a FIFO, a socket or a device)";
+        QTest::newRow("loop") << "loop" << "%1 is a symbolic link that leads round in a loop";
+        QTest::newRow("2 GB sparse") << "sparse" << "%1 is 2048 MB, larger than any data file can be";
+    }
+    void special_files()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QString n = QString::number(++m_files);
+        const QString path = m_home->path("special" + n + "/plan" + n + ".zqd");
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+        } else if (kind == "loop") {
+            QVERIFY(QFile::link(path, path));
+        } else {
+            QFile sparse(path);
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            QVERIFY(sparse.resize(std::int64_t(2) * 1024 * 1024 * 1024));
+        }
+        const std::map<QString, QString> before = snapshot(m_home->dir.path());
+        const long residentBefore = resident_kb();
+        QElapsedTimer clock;
+        clock.start();
+        ZQDatabase db("Plain");
+        ZQErrorCapture capture;
+        QVERIFY(error_is_failure(test_status_of([&] { return db.open(path.toStdString(), false, "", true, true, true); })));
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(resident_kb() - residentBefore < 64 * 1024);
+        QVERIFY(!db.is_loaded());
+        QVERIFY2(capture.text().find(message.arg(path).toStdString()) != std::string::npos, capture.text().c_str());
+        QVERIFY(capture.text().find("Internal program error") == std::string::npos);
+        QCOMPARE(db.close(), ZQErrC_ok);
+        QCOMPARE(differences(before, snapshot(m_home->dir.path())), QString());
     }
 };
 

@@ -256,6 +256,42 @@ private slots:
             QCOMPARE(read_path(backup(path, 0)), first);
     }
 
+    // The time of the last rotation is kept with the backups: quick restarts
+    // that each save once rotate nothing until two hours have passed.
+    void backups_rotate_at_most_every_two_hours_across_runs()
+    {
+        const std::string path = fresh_path();
+        {
+            ZQDatabase db("Plain");
+            QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+            db.set_backup_count(5);
+            QCOMPARE(db.close(), ZQErrC_ok);
+        }
+        set_seconds(100000 + 7201);
+        QByteArray previous;
+        for (int run = 0; run < 8; ++run) {
+            ZQDatabase db("Plain");
+            QCOMPARE(db.open(path, false, std::string(), true, true, true), ZQErrC_ok);
+            previous = read_path(path);
+            add_object(db);
+            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(db.close(), ZQErrC_ok);
+            // The first run is past the interval since the creation; the others follow within seconds.
+            QVERIFY2(exists(backup(path, 0)), qPrintable(QString("run %1").arg(run)));
+            QVERIFY2(!exists(backup(path, 1)), qPrintable(QString("run %1").arg(run)));
+            set_seconds(100000 + 7201 + run + 1);
+        }
+        set_seconds(100000 + 2 * 7201 + 1);
+        ZQDatabase db("Plain");
+        QCOMPARE(db.open(path, false, std::string(), true, true, true), ZQErrC_ok);
+        previous = read_path(path);
+        add_object(db);
+        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(read_path(backup(path, 0)), previous);
+        QVERIFY(exists(backup(path, 1)));
+        QVERIFY(!exists(backup(path, 2)));
+    }
+
     void full_rotation_drops_the_oldest()
     {
         const std::string path = fresh_path();

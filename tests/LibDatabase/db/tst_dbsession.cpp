@@ -68,6 +68,17 @@ std::string data_file()
     return out.str();
 }
 
+// A session file's text without the header lines that name what it goes on from.
+QByteArray without_origin(const QByteArray& text)
+{
+    QByteArray kept;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.startsWith("!Continues!") && !line.startsWith("!DataFile!"))
+            kept += line + '\n';
+    kept.chop(1);
+    return kept;
+}
+
 std::string tx(const std::string& label)
 {
     return "!Transaction!" + label + "\n";
@@ -445,7 +456,8 @@ private slots:
         QVERIFY(db.can_undo());
         QCOMPARE(db.write_session("Add note"), ZQErrC_ok);
         const QByteArray session = test_read_file(qs(p.session));
-        QVERIFY(session.startsWith((std::string(ClosingHeader) + tx("0:Add note") + "@O:\n").c_str()));
+        QVERIFY(without_origin(session).startsWith((std::string(ClosingHeader) + tx("0:Add note") + "@O:\n").c_str()));
+        QVERIFY(session.contains(("\n!DataFile!" + p.data + "\n").c_str()));
         QCOMPARE(session.count("!Transaction!"), 1);
         QVERIFY(session.contains("!I!1\n"));
         QVERIFY(!session.contains("!I!2\n"));
@@ -591,6 +603,60 @@ private slots:
         QCOMPARE(states(back), states(db.journal()));
     }
 
+    // A save starts the session file afresh (what it held is in the saved
+    // file), and undo and redo still reach the states from before the save;
+    // the new session names the saved state, and a crash replays it alone.
+    void session_cut_at_save_keeps_undo()
+    {
+        const Paths p = fixture("", "");
+        {
+            ZQDatabase db;
+            QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
+            change(db, 1, 11);
+            QCOMPARE(db.write_session("First"), ZQErrC_ok);
+            change(db, 2, 21);
+            QCOMPARE(db.write_session("Second"), ZQErrC_ok);
+            QVERIFY(QFile::exists(qs(p.session)));
+            QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+            QVERIFY(!QFile::exists(qs(p.session)));
+            QCOMPARE(db.undo(), ZQErrC_ok);
+            QCOMPARE(contents(db), QString("11 20 30"));
+            QCOMPARE(db.undo(), ZQErrC_ok);
+            QCOMPARE(contents(db), QString("10 20 30"));
+            QCOMPARE(db.redo(), ZQErrC_ok);
+            QCOMPARE(contents(db), QString("11 20 30"));
+            QCOMPARE(db.redo(), ZQErrC_ok);
+            QCOMPARE(contents(db), QString("11 21 30"));
+            change(db, 3, 31);
+            QCOMPARE(db.write_session("Third"), ZQErrC_ok);
+            // Only the commit after the save, under a header that names what it goes on from.
+            const QByteArray session = test_read_file(qs(p.session));
+            QVERIFY(session.contains("!Transaction!2:Third"));
+            QVERIFY(!session.contains("First") && !session.contains("Second"));
+            QVERIFY(session.contains("!Continues!"));
+            // A second save and undo across both.
+            QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(db.undo(), ZQErrC_ok);
+            QCOMPARE(db.undo(), ZQErrC_ok);
+            QCOMPARE(db.undo(), ZQErrC_ok);
+            QCOMPARE(contents(db), QString("10 20 30"));
+            QCOMPARE(db.redo(), ZQErrC_ok);
+            QCOMPARE(db.redo(), ZQErrC_ok);
+            QCOMPARE(db.redo(), ZQErrC_ok);
+            QCOMPARE(contents(db), QString("11 21 31"));
+            QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+            change(db, 1, 12);
+            QCOMPARE(db.write_session("Fourth"), ZQErrC_ok);
+            // Gone without closing, as a crash leaves it.
+        }
+        ZQDatabase db;
+        QCOMPARE(db.open(p.data, false, std::string(), true, true, true), ZQErrC_ok);
+        QCOMPARE(contents(db), QString("12 21 31"));
+        QCOMPARE(qs(db.undo_label()), QString("Fourth"));
+        QCOMPARE(db.undo(), ZQErrC_ok);
+        QCOMPARE(contents(db), QString("11 21 31"));
+    }
+
     // Work not committed when undo or redo runs is committed first, under
     // its own name: undo takes it back, and it is never lost.
     void pending_work()
@@ -672,7 +738,8 @@ private slots:
         // The next commit starts the file again, header first.
         change(db, 2, 21);
         QCOMPARE(db.write_session("Second"), ZQErrC_ok);
-        QVERIFY(test_read_file(qs(p.session)).startsWith((std::string(ClosingHeader) + tx("1:Second")).c_str()));
+        QVERIFY(without_origin(test_read_file(qs(p.session)))
+                    .startsWith((std::string(ClosingHeader) + tx("1:Second")).c_str()));
 
         // By name: the name followed by ".bpu".
         const QString other = m_home->path("other/elsewhere");

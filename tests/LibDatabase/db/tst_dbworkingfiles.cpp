@@ -194,8 +194,10 @@ private slots:
         QCOMPARE(recovered_steps(b), 8);
     }
 
-    // A file moved to another folder between two sessions, saved first, opens
-    // with its content, and nothing of its old place is replayed over it.
+    // A file moved to another folder between two sessions opens with its
+    // content, and the commits it left unsaved under its old place's names
+    // come with it: they go on from its own state, and the old place holds
+    // no file any more.
     void moved_file_data()
     {
         QTest::addColumn<bool>("closed");
@@ -218,11 +220,11 @@ private slots:
                 commit_steps(db, 4, 5);
         }
         QVERIFY(QFile::rename(qs(from), qs(to)));
-        QCOMPARE(recovered_steps(to), 3);
+        QCOMPARE(recovered_steps(to), closed ? 3 : 5);
         QCOMPARE(steps_in_file(to), 3);
-        // The commits that were left behind stay with the old place's files.
-        if (!closed)
-            QVERIFY(QFile::exists(qs(zq_scratch_stem(from) + ".bpu")));
+        QVERIFY(!QFile::exists(qs(zq_scratch_stem(from) + ".bpu")));
+        // Recovered once more, nothing is replayed twice.
+        QCOMPARE(recovered_steps(to), closed ? 3 : 5);
     }
 
     // Working files written under the earlier naming: taken over once when

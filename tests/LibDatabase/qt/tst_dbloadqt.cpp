@@ -267,15 +267,17 @@ private slots:
         driver.press("Open Anyway");
         load(file);
         QTRY_VERIFY(ended());
-        const QString text = file + " is locked by another user.  Do you want to:";
+        const QString text = file + " is locked by another user.  Do you want to:\nHeld by process " +
+                             QString::number(holder.process.processId()) + " (sleep) on " +
+                             QSysInfo::machineHostName() + ".";
         QCOMPARE(driver.texts, QStringList() << text << text);
         QCOMPARE(driver.buttons[0], QStringList() << "Open Anyway" << "Quit" << "Try Again");
         QCOMPARE(m_answers->completed, QStringList() << file);
         QVERIFY(db().is_loaded());
     }
 
-    // Leftovers of an interrupted save give "Temp Files"; "Delete" sets them
-    // aside under free names, says where, and loads.
+    // What an interrupted save left beside a data file that reads whole is
+    // redundant: it goes without a question, and names of the user's stay.
     void temp_files()
     {
         const QString file = path("temp.zqd");
@@ -284,17 +286,13 @@ private slots:
         QVERIFY(test_write_file(file + ".new", "half a save"));
         QVERIFY(test_write_file(file + ".new.bak", "an earlier one"));
         ModalDriver driver;
-        driver.press("Delete");
-        driver.press("Ok");
         load(file);
         QTRY_VERIFY(ended());
-        QCOMPARE(driver.titles.value(0), QString("Temp Files"));
+        QVERIFY(driver.titles.isEmpty());
         QCOMPARE(m_answers->completed, QStringList() << file);
         QVERIFY(db().is_loaded());
         QVERIFY(!QFile::exists(file + ".new"));
         QCOMPARE(test_read_file(file + ".new.bak"), QByteArray("an earlier one"));
-        QCOMPARE(test_read_file(file + ".new.bak1"), QByteArray("half a save"));
-        QVERIFY(driver.texts.join("\n").contains(file + ".new was kept as " + file + ".new.bak1."));
     }
 
     // A damaged file with both copies: "Auto-Saved" takes the last-known-good
@@ -470,7 +468,9 @@ private slots:
 
     void pictures()
     {
-        const QString file = path("picture.zqd");
+        // A short name, as a user's would be: the question and its holder in view.
+        QTemporaryDir shortFolder(QDir::tempPath() + "/zqp");
+        const QString file = shortFolder.path() + "/plan.zqd";
         QVERIFY(make_data_file(file));
         recent().push_back(file.toStdString());
         LockHolder holder;
@@ -480,6 +480,7 @@ private slots:
         bool saved = false;
         driver.then([this, &saved](QWidget* box) {
             const QString dir = QCoreApplication::applicationDirPath() + "/../screens";
+            QDir().mkpath(dir);
             saved = m_window->grab().save(dir + "/dbloadqt_overlay.png")
                     && save_box_over(m_window.get(), box, "dbloadqt_lock_question");
             QTest::mouseClick(zq_bar_button(box, "Quit"), Qt::LeftButton);
