@@ -80,12 +80,6 @@ public:
     static constexpr int MaxPushDepth = 10000;
 
 private:
-    friend class EntryPushGate;
-    ZQDate push_due_at(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId, int depth);
-    ZQDate push_start_at(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId, int depth);
-    // The work still to do as the chains count it: the slot's length for an appointment.
-    ZQDuration chain_remaining() const;
-
     ZQProgress m_totalDuration;
     int m_autoProgress;
 };
