@@ -2,8 +2,10 @@
 // passes) of the zuvor of open tasks after a chain of links across projects,
 // made as the Link action makes them: each link makes a task of one project
 // wait for a task of the project before. Prints the median time of the
-// recalculation and of one run of the entry passes, and the peak memory of
+// recalculation (wall and the main thread's processor time: the planning
+// runs on it) and of one run of the entry passes, and the peak memory of
 // the process; run once per number of links to compare the peaks.
+//   bench_dependchain [links] [entries] [rounds]
 #include "bench/BenchOpenTasks.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -76,14 +78,16 @@ int main(int argc, char** argv)
         previous = next;
     }
 
-    std::vector<double> whole, entryPasses;
+    std::vector<double> whole, wholeCpu, entryPasses;
     for (int round = 0; round < rounds; ++round) {
+        const double c = bench_cpu_ms();
         const auto t = BenchClock::now();
         if (error_is_failure(zuvor.recalculate_now())) {
             std::fprintf(stderr, "recalculation failed\n");
             return 1;
         }
         whole.push_back(bench_ms_since(t));
+        wholeCpu.push_back(bench_cpu_ms() - c);
         const auto p = BenchClock::now();
         (void)zuvor.recalculate_entries();
         entryPasses.push_back(bench_ms_since(p));
@@ -94,8 +98,9 @@ int main(int argc, char** argv)
             fullTotal += e->get_depend().get_full_depend().size();
     std::printf("%d entries, %d links added in a chain across %zu projects (%zu ids in the full lists)\n", count,
                 made, projects.size(), fullTotal);
-    std::printf("  whole recalculation: median %.1f ms, best %.1f ms of %d\n", bench_median(whole),
-                *std::min_element(whole.begin(), whole.end()), rounds);
+    std::printf("  whole recalculation: median %.1f ms, best %.1f ms of %d; processor %.1f ms median\n",
+                bench_median(whole), *std::min_element(whole.begin(), whole.end()), rounds,
+                bench_median(wholeCpu));
     std::printf("  entry passes: median %.1f ms\n", bench_median(entryPasses));
     std::printf("  peak memory: %.1f MB after building, %.1f MB at the end\n", before, peak_mb());
     zuvor.close();
