@@ -5,12 +5,13 @@
 // recalculation (wall and the main thread's processor time: the planning
 // runs on it) and of one run of the entry passes, and the peak memory of
 // the process; run once per number of links to compare the peaks.
-//   bench_dependchain [links] [entries] [rounds]
+//   bench_dependchain [links] [entries] [rounds] [pass2]
 #include "bench/BenchOpenTasks.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/EntryDuePass.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
@@ -78,6 +79,25 @@ int main(int argc, char** argv)
         previous = next;
     }
 
+    // "pass2": the dependency pass, then pass 2 alone over the whole forest.
+    if (argc > 4 && std::string(argv[4]) == "pass2") {
+        if (error_is_failure(zuvor.run_dependency_pass()))
+            return 1;
+        std::vector<int> all(static_cast<std::size_t>(zuvor.root_entry_count()));
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = static_cast<int>(i);
+        std::vector<double> pass;
+        for (int round = 0; round < rounds; ++round) {
+            const auto t = BenchClock::now();
+            (void)EntryDuePass::run_roots(zuvor, all);
+            pass.push_back(bench_ms_since(t));
+        }
+        std::printf("%d entries, %d links added in a chain: pass 2 median %.1f ms of %d; peak memory %.1f MB, "
+                    "%.1f MB after building\n",
+                    count, made, bench_median(pass), rounds, peak_mb(), before);
+        zuvor.close();
+        return 0;
+    }
     std::vector<double> whole, wholeCpu, entryPasses;
     for (int round = 0; round < rounds; ++round) {
         const double c = bench_cpu_ms();
