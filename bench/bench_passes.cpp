@@ -5,6 +5,7 @@
 #include "tests/support/ZQTestHome.h"
 #include "LibDatabase/db/ZQDBContainer.h"
 #include "LibCore/log/ZQErrCodes.h"
+#include "AppVEDariruZozod/zuvor/EntryDuePass.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
@@ -56,9 +57,15 @@ int main(int argc, char** argv)
         took[0].push_back(ms_since(t));
         zuvor.clear_resource_dates();
         const int generation = zuvor_recalc_generation();
+        std::vector<int> all(static_cast<std::size_t>(roots->count()));
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = static_cast<int>(i);
         for (int pass = 0; pass <= 5; ++pass) {
             t = Clock::now();
-            for (int i = 0; i < roots->count(); ++i)
+            // Pass 2 is one pass over the forest; the others walk each root.
+            if (pass == 2)
+                (void)EntryDuePass::run_roots(zuvor, all);
+            for (int i = 0; pass != 2 && i < roots->count(); ++i)
                 if (ZuvorEntry* root = roots->get(i))
                     (void)root->recalculate(pass, zuvor, generation);
             took[static_cast<std::size_t>(pass) + 1].push_back(ms_since(t));

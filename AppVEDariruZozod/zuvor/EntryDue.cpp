@@ -6,16 +6,19 @@
 #include "LibObject/object/ZQSrlValue.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
+#include "LibDate/date/ZQDateSlot.h"
 #include "LibDatabase/db/ZQDatabase.h"
 #include "AppVEDariruZozod/zuvor/EntryCommand.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
-#include "AppVEDariruZozod/zuvor/EntryPushGate.h"
+#include "AppVEDariruZozod/zuvor/EntryDuePass.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
 #include "AppVEDariruZozod/zuvor/EntryTime.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace ZQTarvel {
@@ -467,14 +470,6 @@ int EntryDue::calc_progress(bool run)
     return ZQErrC_ok;
 }
 
-ZQDuration EntryDue::chain_remaining() const
-{
-    const ZuvorEntry* entry = get_parent();
-    if (entry && entry->kind_letter() == 'A')
-        return slot_length(entry->time_pair().orig);
-    return get_remaining_calc();
-}
-
 ZQDuration EntryDue::get_depend_remaining(ZQDatabase& database) const
 {
     ZQDuration total = ZQDuration::ZERO;
@@ -489,58 +484,353 @@ ZQDuration EntryDue::get_depend_remaining(ZQDatabase& database) const
 
 ZQDate EntryDue::push_due(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId)
 {
-    return push_due_at(date, recurse, database, sourceId, 0);
+    ZuvorEntry* entry = get_parent();
+    return entry ? EntryDuePass::push_one(*entry, true, date, recurse, database, sourceId) : no_date();
 }
 
 ZQDate EntryDue::push_start(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId)
 {
-    return push_start_at(date, recurse, database, sourceId, 0);
+    ZuvorEntry* entry = get_parent();
+    return entry ? EntryDuePass::push_one(*entry, false, date, recurse, database, sourceId) : no_date();
 }
 
-ZQDate EntryDue::push_due_at(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId, int depth)
+// Pass 2 along the dependencies (EntryDuePass.h).
+// Named: the unity build puts this file's helpers beside others'.
+namespace due_pass {
+
+const std::int64_t Never = std::numeric_limits<std::int64_t>::max();
+
+ZuvorEntry* any_entry(ZQDatabase& database, int id)
 {
-    ZuvorEntry* entry = get_parent();
-    if (!entry)
-        return no_date();
-    ZQCalcPair<ZQDate>& due = entry->due_pair();
-    const ZQDate& enteredStart = entry->start_pair().orig;
-    if (date.is_end_of_time() || !(date < due.calc || due.calc.is_end_of_time()) ||
-        (repeats(*entry) && !enteredStart.is_end_of_time() && date < enteredStart))
-        return due.calc;
-    due.calc = date;
-    due.id = sourceId;
-    const std::vector<int>& waitsFor = entry->get_depend().get_full_depend();
-    if (recurse && !waitsFor.empty() && !entry->is_complete() && depth < MaxPushDepth) {
-        const ZQDate handed = due.calc - chain_remaining();
-        for (int id : waitsFor)
-            if (ZuvorEntry* other = find_entry(database, id))
-                if (EntryPushGate::lets(EntryPushGate::DueDate, *entry, *other, handed, 0.0, sourceId, depth + 1))
-                    other->get_due().push_due_at(handed, true, database, sourceId, depth + 1);
-    }
-    return due.calc;
+    return dynamic_cast<ZuvorEntry*>(database.find_object(id));
 }
 
-ZQDate EntryDue::push_start_at(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId, int depth)
+// One way along the lists: due dates go to what the entry waits for and
+// move earlier, start-afters go to what waits for it and move later.
+struct Way
 {
-    ZuvorEntry* entry = get_parent();
-    if (!entry)
-        return no_date();
-    ZQCalcPair<ZQDate>& start = entry->start_pair();
-    const ZQDate& enteredDue = entry->due_pair().orig;
-    if (date.is_end_of_time() || !(date > start.calc || start.calc.is_end_of_time()) ||
-        (repeats(*entry) && !enteredDue.is_end_of_time() && date > enteredDue))
-        return start.calc;
-    start.calc = date;
-    start.id = sourceId;
-    const std::vector<int>& waiting = entry->get_depend().get_depend_on_this();
-    if (recurse && !waiting.empty() && !entry->is_complete() && depth < MaxPushDepth) {
-        const ZQDate handed = start.calc + chain_remaining();
-        for (int id : waiting)
-            if (ZuvorEntry* other = find_entry(database, id))
-                if (EntryPushGate::lets(EntryPushGate::StartAfter, *entry, *other, handed, 0.0, sourceId, depth + 1))
-                    other->get_due().push_start_at(handed, true, database, sourceId, depth + 1);
+    bool due;
+    const std::vector<int>& list(const ZuvorEntry& e) const
+    {
+        return due ? e.get_depend().get_full_depend() : e.get_depend().get_depend_on_this();
     }
-    return start.calc;
+    bool better(const ZQDate& a, const ZQDate& b) const { return due ? a < b : b < a; }
+    ZQDate handed(const ZQDate& date, const ZQDuration& length) const { return due ? date - length : date + length; }
+    // A repeating entry keeps a window that its own entered dates contradict.
+    bool refuses(const EntryDuePass::Inputs& in, const ZQDate& date) const
+    {
+        if (!in.repeats)
+            return false;
+        return due ? !in.enteredStart.is_end_of_time() && date < in.enteredStart
+                   : !in.enteredDue.is_end_of_time() && in.enteredDue < date;
+    }
+    const ZQDate& own(const EntryDuePass::Inputs& in) const { return due ? in.due : in.start; }
+    int own_id(const EntryDuePass::Inputs& in) const { return due ? in.dueId : in.startId; }
+};
+
+struct State
+{
+    ZQDate date;
+    int id = -1;
+    // Whether the date in force was handed in, and the place in the walk of
+    // the push it came with.
+    bool taken = false;
+    std::int64_t from = Never;
+    // The earliest push that bettered the entry's own date: one before the
+    // entry's own place in the walk leaves its own date nothing to hand on.
+    std::int64_t firstBetter = Never;
+};
+
+struct Graph
+{
+    std::vector<EntryDuePass::Node>& nodes;
+    std::unordered_map<const ZuvorEntry*, int> index;
+    // Per node: the nodes its list names, and whether each is held (not deleted).
+    std::vector<std::vector<std::pair<int, bool>>> next;
+};
+
+// The nodes the leaves' lists reach, either way or one way only.
+bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std::int64_t>>& leaves,
+             const EntryDuePass::Reader& read, const std::vector<Way>& ways, Graph& g)
+{
+    std::vector<int> queue;
+    const auto add = [&](ZuvorEntry* e, std::int64_t position) {
+        const auto found = g.index.find(e);
+        if (found != g.index.end()) {
+            EntryDuePass::Node& n = g.nodes[static_cast<std::size_t>(found->second)];
+            if (position >= 0 && (n.position < 0 || position < n.position))
+                n.position = position;
+            return true;
+        }
+        EntryDuePass::Node n;
+        n.entry = e;
+        n.position = position;
+        if (!read(*e, n.in))
+            return false;
+        g.index.emplace(e, static_cast<int>(g.nodes.size()));
+        queue.push_back(static_cast<int>(g.nodes.size()));
+        g.nodes.push_back(n);
+        return true;
+    };
+    for (const auto& leaf : leaves)
+        if (leaf.first && !add(leaf.first, leaf.second))
+            return false;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        ZuvorEntry* e = g.nodes[static_cast<std::size_t>(queue[q])].entry;
+        for (const Way& way : ways)
+            for (int id : way.list(*e))
+                if (ZuvorEntry* other = any_entry(database, id))
+                    if (!add(other, -1))
+                        return false;
+    }
+    return true;
+}
+
+// The dates one way; the pushed node, when given, has just taken its date
+// and hands it on first.
+void solve(ZQDatabase& database, Graph& g, const Way& way, int pushed)
+{
+    const std::size_t n = g.nodes.size();
+    g.next.assign(n, {});
+    std::vector<int> waiting(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int id : way.list(*g.nodes[i].entry)) {
+            ZuvorEntry* other = any_entry(database, id);
+            const auto found = other ? g.index.find(other) : g.index.end();
+            if (found == g.index.end())
+                continue;
+            g.next[i].emplace_back(found->second, other->state() != 'D');
+            ++waiting[static_cast<std::size_t>(found->second)];
+        }
+    std::vector<State> state(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        state[i].date = way.own(g.nodes[i].in);
+        state[i].id = way.own_id(g.nodes[i].in);
+    }
+    if (pushed >= 0) {
+        state[static_cast<std::size_t>(pushed)].taken = true;
+        state[static_cast<std::size_t>(pushed)].from = 0;
+    }
+    const auto offer = [&](int to, const ZQDate& date, std::int64_t from, int id) {
+        const EntryDuePass::Inputs& in = g.nodes[static_cast<std::size_t>(to)].in;
+        if (date.is_end_of_time() || way.refuses(in, date))
+            return;
+        State& s = state[static_cast<std::size_t>(to)];
+        const ZQDate& own = way.own(in);
+        if (own.is_end_of_time() || way.better(date, own))
+            s.firstBetter = std::min(s.firstBetter, from);
+        const bool takes = s.taken ? way.better(date, s.date) || (date == s.date && from < s.from)
+                                   : s.date.is_end_of_time() || way.better(date, s.date);
+        if (!takes)
+            return;
+        s.date = date;
+        s.id = id;
+        s.taken = true;
+        s.from = from;
+    };
+    const auto hand_on = [&](std::size_t i) {
+        const EntryDuePass::Node& node = g.nodes[i];
+        const State& s = state[i];
+        // What it took goes on from an open entry to all it names.
+        if (s.taken && node.in.open) {
+            const ZQDate date = way.handed(s.date, node.in.chainLength);
+            for (const auto& to : g.next[i])
+                offer(to.first, date, s.from, s.id);
+        }
+        // A leaf's own date, at its place in the walk, to the open ones.
+        const ZQDate& own = way.own(node.in);
+        if (node.position >= 0 && node.in.leaf && node.in.open && !own.is_end_of_time() &&
+            !(s.firstBetter < node.position)) {
+            const ZQDate date = way.handed(own, node.in.ownLength);
+            for (const auto& to : g.next[i])
+                if (to.second && g.nodes[static_cast<std::size_t>(to.first)].in.open)
+                    offer(to.first, date, node.position, way.own_id(node.in));
+        }
+    };
+    // Dependency order; an entry on a cycle of the lists (lists of two
+    // dependency passes taken together) waits for the others of the cycle
+    // no longer than it must, in the walk's order.
+    std::vector<int> ready;
+    std::vector<char> done(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (waiting[i] == 0)
+            ready.push_back(static_cast<int>(i));
+    std::vector<int> rest;
+    std::size_t restAt = 0;
+    std::size_t finished = 0;
+    while (finished < n) {
+        if (ready.empty()) {
+            if (rest.empty()) {
+                for (std::size_t i = 0; i < n; ++i)
+                    rest.push_back(static_cast<int>(i));
+                std::stable_sort(rest.begin(), rest.end(), [&](int a, int b) {
+                    const std::int64_t pa = g.nodes[static_cast<std::size_t>(a)].position;
+                    const std::int64_t pb = g.nodes[static_cast<std::size_t>(b)].position;
+                    return (pa < 0 ? Never : pa) < (pb < 0 ? Never : pb);
+                });
+            }
+            while (restAt < rest.size() && done[static_cast<std::size_t>(rest[restAt])])
+                ++restAt;
+            if (restAt >= rest.size())
+                break;
+            ready.push_back(rest[restAt]);
+        }
+        const std::size_t i = static_cast<std::size_t>(ready.back());
+        ready.pop_back();
+        if (done[i])
+            continue;
+        done[i] = 1;
+        ++finished;
+        hand_on(i);
+        for (const auto& to : g.next[i])
+            if (--waiting[static_cast<std::size_t>(to.first)] == 0 && !done[static_cast<std::size_t>(to.first)])
+                ready.push_back(to.first);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        EntryDuePass::Outputs& out = g.nodes[i].out;
+        (way.due ? out.due : out.start) = state[i].date;
+        (way.due ? out.dueId : out.startId) = state[i].id;
+    }
+}
+
+bool live(ZuvorEntry& entry, EntryDuePass::Inputs& in)
+{
+    in = EntryDuePass::inputs_of(entry);
+    return true;
+}
+
+bool has_lists(const ZuvorEntry& e)
+{
+    return !e.get_depend().get_full_depend().empty() || !e.get_depend().get_depend_on_this().empty();
+}
+
+} // namespace due_pass
+
+using namespace due_pass;
+
+bool EntryDuePass::Inputs::operator==(const Inputs& o) const
+{
+    return start == o.start && startId == o.startId && due == o.due && dueId == o.dueId &&
+           ownLength == o.ownLength && chainLength == o.chainLength && leaf == o.leaf && open == o.open &&
+           repeats == o.repeats && enteredStart == o.enteredStart && enteredDue == o.enteredDue;
+}
+
+bool EntryDuePass::Outputs::operator==(const Outputs& o) const
+{
+    return start == o.start && startId == o.startId && due == o.due && dueId == o.dueId;
+}
+
+EntryDuePass::Inputs EntryDuePass::inputs_of(const ZuvorEntry& e)
+{
+    Inputs in;
+    in.start = e.start_pair().calc;
+    in.startId = e.start_pair().id;
+    in.due = e.due_pair().calc;
+    in.dueId = e.due_pair().id;
+    const ZQDateSlot& slot = e.time_pair().orig;
+    // An appointment hands on its own slot's length, a task its remaining work.
+    in.ownLength = e.kinds_are('A') ? slot.end() - slot.start() : e.get_due().get_remaining_calc();
+    in.chainLength = e.kind_letter() == 'A' ? (slot.is_valid() ? slot.end() - slot.start() : ZQDuration::ZERO)
+                                             : e.get_due().get_remaining_calc();
+    in.leaf = e.child_count() == 0;
+    in.open = e.duration_pair().orig.percent() < 100.0;
+    in.repeats = e.get_repeat_rule().is_repeating();
+    in.enteredStart = e.start_pair().orig;
+    in.enteredDue = e.due_pair().orig;
+    return in;
+}
+
+void EntryDuePass::collect_subtree(ZuvorEntry& top, int position,
+                                   std::vector<std::pair<ZuvorEntry*, std::int64_t>>& leaves)
+{
+    // Only leaves push of their own, so their order in the walk is the
+    // order of a depth-first walk.
+    std::int64_t place = 0;
+    std::vector<ZuvorEntry*> walk(1, &top);
+    while (!walk.empty()) {
+        ZuvorEntry* e = walk.back();
+        walk.pop_back();
+        if (!e)
+            continue;
+        ++place;
+        if (e->child_count() == 0) {
+            if (has_lists(*e))
+                leaves.emplace_back(e, (static_cast<std::int64_t>(position) << 32) | place);
+            continue;
+        }
+        for (int c = e->child_count() - 1; c >= 0; --c)
+            walk.push_back(e->get_child(c));
+    }
+}
+
+void EntryDuePass::collect_leaves(ZQDatabase& database, const std::vector<int>& positions,
+                                  std::vector<std::pair<ZuvorEntry*, std::int64_t>>& leaves)
+{
+    const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database);
+    if (!roots)
+        return;
+    for (int i : positions)
+        if (i >= 0 && i < roots->count())
+            if (ZuvorEntry* root = roots->get(i))
+                collect_subtree(*root, i, leaves);
+}
+
+bool EntryDuePass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std::int64_t>>& leaves,
+                       const Reader& read, std::vector<Node>& nodes)
+{
+    nodes.clear();
+    Graph g{nodes, {}, {}};
+    const std::vector<Way> ways{Way{false}, Way{true}};
+    if (!collect(database, leaves, read, ways, g))
+        return false;
+    for (const Way& way : ways)
+        solve(database, g, way, -1);
+    return true;
+}
+
+void EntryDuePass::write(const Node& node)
+{
+    ZuvorEntry& e = *node.entry;
+    e.start_pair().calc = node.out.start;
+    e.start_pair().id = node.out.startId;
+    e.due_pair().calc = node.out.due;
+    e.due_pair().id = node.out.dueId;
+}
+
+int EntryDuePass::run_roots(ZQDatabase& database, const std::vector<int>& positions)
+{
+    std::vector<std::pair<ZuvorEntry*, std::int64_t>> leaves;
+    collect_leaves(database, positions, leaves);
+    std::vector<Node> nodes;
+    run(database, leaves, live, nodes);
+    for (const Node& node : nodes)
+        write(node);
+    return 0;
+}
+
+ZQDate EntryDuePass::push_one(ZuvorEntry& entry, bool due, const ZQDate& date, bool recurse, ZQDatabase* database,
+                              int sourceId)
+{
+    const Way way{due};
+    const Inputs in = inputs_of(entry);
+    const ZQDate& now = way.own(in);
+    if (date.is_end_of_time() || !(now.is_end_of_time() || way.better(date, now)) || way.refuses(in, date))
+        return now;
+    (due ? entry.due_pair() : entry.start_pair()).calc = date;
+    (due ? entry.due_pair() : entry.start_pair()).id = sourceId;
+    if (!recurse || !database || way.list(entry).empty() || entry.is_complete())
+        return date;
+    std::vector<Node> nodes;
+    Graph g{nodes, {}, {}};
+    const std::vector<std::pair<ZuvorEntry*, std::int64_t>> from{{&entry, -1}};
+    collect(*database, from, live, std::vector<Way>{way}, g);
+    solve(*database, g, way, 0);
+    for (const Node& node : nodes) {
+        ZQCalcPair<ZQDate>& pair = due ? node.entry->due_pair() : node.entry->start_pair();
+        pair.calc = due ? node.out.due : node.out.start;
+        pair.id = due ? node.out.dueId : node.out.startId;
+    }
+    return date;
 }
 
 } // namespace ZQTarvel

@@ -71,21 +71,16 @@ public:
     int calc_auto_progress(bool run);
     int calc_progress(bool run);
     // Along dependencies: an earlier due date backwards to what the entry
-    // waits for, a later start-after forwards to what waits for it. Each
-    // answers the calculated date in force afterwards.
+    // waits for, a later start-after forwards to what waits for it, each
+    // entry reached handing on once (EntryDuePass). Each answers the
+    // calculated date in force afterwards.
     ZQDate push_due(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId);
     ZQDate push_start(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId);
 
-    // Dependency chains longer than this are not followed further.
+    // Nesting deeper than this is taken for broken data (the details tables).
     static constexpr int MaxPushDepth = 10000;
 
 private:
-    friend class EntryPushGate;
-    ZQDate push_due_at(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId, int depth);
-    ZQDate push_start_at(const ZQDate& date, bool recurse, ZQDatabase* database, int sourceId, int depth);
-    // The work still to do as the chains count it: the slot's length for an appointment.
-    ZQDuration chain_remaining() const;
-
     ZQProgress m_totalDuration;
     int m_autoProgress;
 };

@@ -1,6 +1,5 @@
 #include "AppVEDariruZozod/zuvor/EntryPushGate.h"
 
-#include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntryPriority.h"
 #include "AppVEDariruZozod/zuvor/EntryTime.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
@@ -54,18 +53,9 @@ bool EntryPushGate::take(Kind kind, const ZuvorEntry& sender, ZuvorEntry& receiv
 void EntryPushGate::replay(const Push& push, ZQDatabase& database)
 {
     // What the sender asks of the receiver before a push, as the walk does.
-    const bool open = push.receiver->duration_pair().orig.percent() < 100.0;
-    if ((push.kind == StartAfter || push.kind == DueDate) && push.depth == 0 && !open)
-        return;
     if (push.kind == Priority && push.receiver->is_complete())
         return;
     switch (push.kind) {
-    case StartAfter:
-        push.receiver->get_due().push_start_at(push.date, true, &database, push.source, push.depth);
-        break;
-    case DueDate:
-        push.receiver->get_due().push_due_at(push.date, true, &database, push.source, push.depth);
-        break;
     case End:
         if (push.number != m_replayedFrom) {
             m_replayedFrom = push.number;

@@ -1,7 +1,7 @@
 #pragma once
-// The pushes of the entry passes from one top-level entry's subtree into
-// another's: start-afters and due dates along dependencies, calculated ends
-// to what waits, priorities to prerequisites. While a run of the passes
+// The pushes of pass 4 from one top-level entry's subtree into another's:
+// calculated ends to what waits, priorities to prerequisites (pass 2's
+// dates have a record of their own, see EntryDuePass). While a run of the passes
 // holds a gate, each such push is written down in the order it happens, and
 // a run over part of the forest lets through only those that reach the part
 // it covers; the others are kept for comparing with the run before, and the
@@ -21,7 +21,7 @@ class ZuvorEntryPasses;
 class EntryPushGate
 {
 public:
-    enum Kind { StartAfter, DueDate, End, Priority };
+    enum Kind { End, Priority };
 
     struct Push
     {

@@ -323,6 +323,12 @@ bool starts_before(const TimeRequest& r, const ZQDate& date)
     return r.allocated().count() > 0 && date.is_valid() && r.allocated().first_start() < date;
 }
 
+// Work that found no time in the window (an appointment keeps its own slot).
+bool left_without_time(const TimeRequest& r)
+{
+    return r.entry_type() != 'A' && r.duration() > ZQDuration::ZERO && r.allocated().count() == 0;
+}
+
 } // namespace
 
 ZQDate TimeAllocator::predecessors_end(const TimeRequest& r, int& source) const
@@ -348,8 +354,10 @@ ZQDate TimeAllocator::predecessors_end(const TimeRequest& r, int& source) const
 // first (as the passes take them), a request that starts before one of its
 // predecessors ends gives its time back; the predecessors are pulled
 // forward into what is free, which ends none of them later, and the request
-// is placed forward from their end. Requests left untouched keep the
-// passes' plan; a request on a cycle never becomes ready and keeps it too.
+// is placed forward from their end. A request that waits for one left
+// without time in the window gets none either, so that nothing is planned
+// ahead of what it waits for. Requests left untouched keep the passes'
+// plan; a request on a cycle never becomes ready and keeps it too.
 int TimeAllocator::order_dependants()
 {
     const std::size_t count = static_cast<std::size_t>(m_request.count());
@@ -421,7 +429,14 @@ int TimeAllocator::order_dependants()
         ready.pop();
         taken[slot(*r)] = next++;
         int source = -1;
-        if (r->get_set() && starts_before(*r, predecessors_end(*r, source))) {
+        bool waitsForNone = false;
+        for (int id : r->depend())
+            if (const TimeRequest* p = find_request(id))
+                waitsForNone = waitsForNone || left_without_time(*p);
+        if (r->get_set() && waitsForNone) {
+            if (r->allocated().count() > 0)
+                ZQ_CHECK(r->get_set()->leave_out(*r));
+        } else if (r->get_set() && starts_before(*r, predecessors_end(*r, source))) {
             ZQ_CHECK(r->get_set()->give_back(*r));
             earlier.clear();
             for (int id : r->depend())

@@ -394,6 +394,14 @@ int TimeRequestSet::give_back(TimeRequest& r)
     return ZQErrC_ok;
 }
 
+int TimeRequestSet::leave_out(TimeRequest& r)
+{
+    ZQ_CHECK(give_back(r));
+    r.clear_pre_time();
+    final_dates_of(r, date_end_of_day(date_now()));
+    return ZQErrC_ok;
+}
+
 int TimeRequestSet::place_forward(TimeRequest& r)
 {
     ZQ_CHECK(fit_forward_from_start(r, m_free));

@@ -41,6 +41,8 @@ public:
     int give_back(TimeRequest& request);
     // ...and taken again forward from its start-after date, with its final dates.
     int place_forward(TimeRequest& request);
+    // Or left with no time at all, with the final dates of a request short of it.
+    int leave_out(TimeRequest& request);
 
     int resource() const { return m_resource; }
     const std::string& time_type() const { return m_timeType; }

@@ -133,7 +133,8 @@ public:
     int check_needs_recalculation(int generation);
     int inherit_from_parent(ZQDatabase& database);
     int update_active_dependencies(ZQDatabase& database);
-    // A leaf's start-after and due pushed along its dependencies.
+    // Pass 2 over the subtree: each leaf's start-after and due date pushed
+    // along its dependencies, in the walk's order.
     int push_dependency_dates(ZQDatabase& database);
     int roll_up_baseline();
     int update_plan_start();

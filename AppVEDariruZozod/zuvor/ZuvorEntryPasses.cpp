@@ -109,6 +109,10 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     std::map<std::int64_t, Pushes> fresh;
     ZQ_CHECK(run_roots(zuvor, all, generation, nullptr, fresh));
     m_pushes.swap(fresh);
+    m_dates.clear();
+    for (const EntryDuePass::Node& node : m_freshDates)
+        m_dates.emplace(node.entry, node);
+    m_freshDates.clear();
     note_changed_remaining(pushing);
     m_readStates.clear();
     keep_read_states(zuvor, all);
@@ -323,7 +327,9 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
                 });
                 fresh.clear();
                 ZQ_CHECK(run_roots(zuvor, positions, zuvor_recalc_generation(), &taken, fresh));
-                std::vector<int> more;
+                if (m_datesUnknown)
+                    break;
+                std::vector<int> more = m_datesReached;
                 roots_reached_anew(zuvor, taken, fresh, startable, more);
                 if (more.empty()) {
                     partial = true;
@@ -350,6 +356,12 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
                 }
                 for (auto& group : fresh)
                     m_pushes[group.first].swap(group.second);
+                for (const EntryDuePass::Node& node : m_freshDates) {
+                    const int root = root_position(*node.entry);
+                    if (root >= 0 && taken[static_cast<std::size_t>(root)])
+                        m_dates[node.entry] = node;
+                }
+                m_freshDates.clear();
                 note_changed_remaining(pushing);
                 keep_read_states(zuvor, m_lastRoots);
                 m_valid = true;
@@ -401,6 +413,10 @@ int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions,
     // their merge, which is whole once the last root's pass 3 is done.
     zuvor.clear_resource_dates();
     for (int pass = 0; pass <= 5; ++pass) {
+        if (pass == 2) {
+            ZQ_CHECK(push_dates(zuvor, positions, inRun));
+            continue;
+        }
         auto old = inRun ? m_pushes.lower_bound(group_key(pass, 0)) : m_pushes.end();
         const auto end = inRun ? m_pushes.lower_bound(group_key(pass + 1, 0)) : m_pushes.end();
         const auto replay_before = [&](int root) {
@@ -433,6 +449,56 @@ int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions,
         }
         if (inRun)
             replay_before(std::numeric_limits<int>::max());
+    }
+    return ZQErrC_ok;
+}
+
+int ZuvorEntryPasses::push_dates(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun)
+{
+    m_freshDates.clear();
+    m_datesReached.clear();
+    m_datesUnknown = false;
+    std::vector<std::pair<ZuvorEntry*, std::int64_t>> leaves;
+    EntryDuePass::collect_leaves(zuvor, positions, leaves);
+    const auto in = [this, inRun](const ZuvorEntry& e) {
+        if (!inRun)
+            return true;
+        const int root = root_position(e);
+        return root >= 0 && static_cast<std::size_t>(root) < inRun->size() && (*inRun)[static_cast<std::size_t>(root)];
+    };
+    if (inRun)
+        for (const auto& kept : m_dates)
+            if (kept.second.position >= 0 && !in(*kept.first))
+                leaves.emplace_back(kept.second.entry, kept.second.position);
+    const bool known = EntryDuePass::run(zuvor, leaves, [&](ZuvorEntry& e, EntryDuePass::Inputs& inputs) {
+        if (in(e)) {
+            inputs = EntryDuePass::inputs_of(e);
+            return true;
+        }
+        const auto found = m_dates.find(&e);
+        if (found == m_dates.end())
+            return false;
+        inputs = found->second.in;
+        return true;
+    }, m_freshDates);
+    if (!known) {
+        m_datesUnknown = true;
+        m_freshDates.clear();
+        return ZQErrC_ok;
+    }
+    for (const EntryDuePass::Node& node : m_freshDates) {
+        if (in(*node.entry)) {
+            EntryDuePass::write(node);
+            continue;
+        }
+        const auto found = m_dates.find(node.entry);
+        if (found == m_dates.end() || found->second.out != node.out) {
+            const int root = root_position(*node.entry);
+            if (root < 0)
+                m_datesUnknown = true;
+            else
+                m_datesReached.push_back(root);
+        }
     }
     return ZQErrC_ok;
 }

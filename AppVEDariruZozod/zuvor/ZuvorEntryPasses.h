@@ -15,6 +15,7 @@
 #include "LibDate/date/ZQDuration.h"
 #include "LibDate/date/ZQProgress.h"
 #include "LibZuvor/zuvor/ZQCalcPair.h"
+#include "AppVEDariruZozod/zuvor/EntryDuePass.h"
 #include "AppVEDariruZozod/zuvor/EntryPushGate.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
@@ -88,6 +89,11 @@ private:
     // the roots in the run) and records the pushes between subtrees.
     int run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation, const std::vector<char>* inRun,
                   std::map<std::int64_t, Pushes>& fresh);
+    // Pass 2 over the positions. A partial run takes the rest of the
+    // forest's dates as the record has them and writes only into its own
+    // subtrees; where an entry of the rest comes out otherwise than the
+    // record says, its root is one the run reaches anew.
+    int push_dates(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun);
     // After a partial run: the roots its pushes or startable states reach
     // differently from the last record (none when it stands).
     void roots_reached_anew(Zuvor& zuvor, const std::vector<char>& inRun, const std::map<std::int64_t, Pushes>& fresh,
@@ -159,6 +165,13 @@ private:
     std::unordered_map<const ZuvorEntry*, int> m_rootIndex;
     // The pushes between subtrees as the forest stands after the last run.
     std::map<std::int64_t, Pushes> m_pushes;
+    // What pass 2 read and gave of every entry on a dependency, after the
+    // last run; the run under way's own, the roots of the rest it came out
+    // otherwise for, and whether it met an entry the record does not know.
+    std::unordered_map<const ZuvorEntry*, EntryDuePass::Node> m_dates;
+    std::vector<EntryDuePass::Node> m_freshDates;
+    std::vector<int> m_datesReached;
+    bool m_datesUnknown = false;
     // For each root, the other roots in a dependency cycle with it.
     std::vector<std::vector<int>> m_cycleRoots;
     int m_restarts = 0;

@@ -13,6 +13,7 @@
 #include "AppVEDariruZozod/zuvor/EntryCommand.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryDuePass.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntryPriority.h"
 #include "AppVEDariruZozod/zuvor/EntryProperties.h"
@@ -42,23 +43,50 @@ bool usable(const ZQDate& date)
     return date.is_valid() && !date.is_start_of_time();
 }
 
-int work_out_active(ZuvorEntry& entry, ZQDatabase& database, int depth)
+// Each entry is worked out once in a recalculation, depth first along the
+// lists, without recursion (chains are user data): an entry is set to zero
+// before what it waits for is looked at, so a cycle back to it finds it
+// worked out.
+void work_out_active(ZuvorEntry& entry, ZQDatabase& database)
 {
-    EntryDepend& depend = entry.get_depend();
-    // Zero first: a cycle back to this entry finds it worked out.
-    depend.set_active_depends(0);
-    for (int id : depend.get_full_depend()) {
-        ZuvorEntry* other = zuvor_held_entry(database, id);
-        if (!other)
+    struct Frame
+    {
+        ZuvorEntry* entry;
+        std::size_t next;
+        int depth;
+        // Whether the entry at next has just been worked out.
+        bool back;
+    };
+    std::vector<Frame> stack;
+    entry.get_depend().set_active_depends(0);
+    stack.push_back(Frame{&entry, 0, 0, false});
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const std::vector<int>& list = f.entry->get_depend().get_full_depend();
+        if (f.next >= list.size()) {
+            stack.pop_back();
             continue;
-        if (other->get_depend().get_active_depends() == -1 && depth < MaxDependDepth)
-            ZQ_CHECK(work_out_active(*other, database, depth + 1));
-        if (other->is_startable() || other->get_depend().get_active_depends() > 0) {
-            depend.set_active_depends(1);
-            break;
         }
+        ZuvorEntry* other = zuvor_held_entry(database, list[f.next]);
+        if (!other) {
+            ++f.next;
+            continue;
+        }
+        if (!f.back && other->get_depend().get_active_depends() == -1 && f.depth < MaxDependDepth) {
+            f.back = true;
+            other->get_depend().set_active_depends(0);
+            const int depth = f.depth + 1;
+            stack.push_back(Frame{other, 0, depth, false});
+            continue;
+        }
+        f.back = false;
+        if (other->is_startable() || other->get_depend().get_active_depends() > 0) {
+            f.entry->get_depend().set_active_depends(1);
+            stack.pop_back();
+            continue;
+        }
+        ++f.next;
     }
-    return ZQErrC_ok;
 }
 
 } // namespace
@@ -95,7 +123,12 @@ int zuvor_entry_recalculate_roots(ZQDatabase& database, const std::vector<int>& 
         return ZQErrC_ok;
     // Every pass runs over all the listed roots before the next; a failing
     // root does not keep the others from their passes.
-    for (int pass = 0; pass <= 5; ++pass)
+    for (int pass = 0; pass <= 5; ++pass) {
+        // Dates along the dependencies cross the subtrees: one pass over all.
+        if (pass == 2) {
+            (void)EntryDuePass::run_roots(database, positions);
+            continue;
+        }
         for (int i : positions) {
             if (i < 0 || i >= roots->count())
                 continue;
@@ -104,11 +137,15 @@ int zuvor_entry_recalculate_roots(ZQDatabase& database, const std::vector<int>& 
             if (pass == 3 && afterPass3)
                 afterPass3(i);
         }
+    }
     return ZQErrC_ok;
 }
 
 int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
 {
+    // The leaves of the subtree push their dates, in the walk's order.
+    if (pass == 2)
+        return push_dependency_dates(database);
     const bool walk = pass < 0;
     if (pass == 1 || walk) {
         // The repeat step moves only entries whose rule repeats.
@@ -126,8 +163,8 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
         ZQ_CHECK(get_priority().propagate(database));
     }
 
-    // Passes 0, 2 and 4 read little of most entries.
-    const bool wide = pass != 0 && pass != 2 && pass != 4;
+    // Passes 0 and 4 read little of most entries.
+    const bool wide = pass != 0 && pass != 4;
     for (int i = 0; i < child_count(); ++i) {
         prefetch_children_after(i, wide);
         if (ZuvorEntry* child = get_child(i))
@@ -136,8 +173,6 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
 
     if (pass == 0)
         ZQ_CHECK(check_needs_recalculation(generation));
-    if (pass == 2 && child_count() == 0 && duration_pair().orig.percent() < 100.0)
-        ZQ_CHECK(push_dependency_dates(database));
     if (pass == 3 || walk) {
         const bool full = needs_recalculate();
         set_calc_entry_type(calc_entry_type());
@@ -189,38 +224,18 @@ int ZuvorEntry::check_needs_recalculation(int generation)
 
 int ZuvorEntry::push_dependency_dates(ZQDatabase& database)
 {
-    const EntryDepend& depend = get_depend();
-    // Most entries have no dependencies either way.
-    if (depend.get_depend_on_this().empty() && depend.get_full_depend().empty())
+    std::vector<std::pair<ZuvorEntry*, std::int64_t>> leaves;
+    EntryDuePass::collect_subtree(*this, 0, leaves);
+    // Most subtrees have no dependencies either way.
+    if (leaves.empty())
         return ZQErrC_ok;
-    EntryDue& due = get_due();
-    // An appointment takes its own slot's length, a task its remaining work.
-    const ZQDuration length = kinds_are('A') ? time_pair().orig.end() - time_pair().orig.start()
-                                                    : due.get_remaining_calc();
-    const ZQDate startAfter = due.get_start_after();
-    if (!depend.get_depend_on_this().empty() && !startAfter.is_end_of_time()) {
-        const ZQDate finish = startAfter + length;
-        for (int id : depend.get_depend_on_this()) {
-            ZuvorEntry* other = zuvor_held_entry(database, id);
-            // The gate first: whether the other takes pushes is its own state.
-            if (other &&
-                EntryPushGate::lets(EntryPushGate::StartAfter, *this, *other, finish, 0.0,
-                                    due.get_start_after_source(), 0) &&
-                other->duration_pair().orig.percent() < 100.0)
-                other->get_due().push_start(finish, true, &database, due.get_start_after_source());
-        }
-    }
-    const ZQDate dueDate = due.get_due();
-    if (!depend.get_full_depend().empty() && !dueDate.is_end_of_time()) {
-        const ZQDate latest = dueDate - length;
-        for (int id : depend.get_full_depend()) {
-            ZuvorEntry* other = zuvor_held_entry(database, id);
-            if (other &&
-                EntryPushGate::lets(EntryPushGate::DueDate, *this, *other, latest, 0.0, due.get_due_source(), 0) &&
-                other->duration_pair().orig.percent() < 100.0)
-                other->get_due().push_due(latest, true, &database, due.get_due_source());
-        }
-    }
+    std::vector<EntryDuePass::Node> nodes;
+    EntryDuePass::run(database, leaves, [](ZuvorEntry& e, EntryDuePass::Inputs& in) {
+        in = EntryDuePass::inputs_of(e);
+        return true;
+    }, nodes);
+    for (const EntryDuePass::Node& node : nodes)
+        EntryDuePass::write(node);
     return ZQErrC_ok;
 }
 
@@ -239,7 +254,7 @@ int ZuvorEntry::inherit_from_parent(ZQDatabase& database)
 
 int ZuvorEntry::update_active_dependencies(ZQDatabase& database)
 {
-    ZQ_CHECK(work_out_active(*this, database, 0));
+    work_out_active(*this, database);
     return ZQErrC_ok;
 }
 

@@ -451,7 +451,8 @@ private slots:
             int planned = 0;
             for (const ZuvorEntry* e : tasks)
                 planned += e->get_plan().get_predicted().count() > 0 ? 1 : 0;
-            QVERIFY2(planned > 100, qPrintable(QString::number(planned)));
+            // One resource for all: a task waiting for one left without time gets none either.
+            QVERIFY2(planned > 30, qPrintable(QString::number(planned)));
         }
 
         std::ostringstream one;

@@ -405,6 +405,46 @@ private slots:
         }
     }
 
+    // A waits for its resource, whose time ended before the window, and gets
+    // no time in it. On the other, overloaded resource B, more important
+    // and due in the window, waits for A: it gets no time either, though it
+    // would fit, nor does C, which waits for B; B shows late and its details
+    // name A. D, which waits for nothing, keeps the time it got.
+    void waiting_for_a_task_without_time()
+    {
+        PlannerTestHome home;
+        QVERIFY(home.set_up("tst_zuvorplanning"));
+        set_clock(june(2, 8, 58, 30));
+        PlanZuvor p;
+        p.zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
+        p.zuvor.get_settings().set_lookahead("2 days");
+        Resource* gone = p.add_resource();
+        gone->set_end_date(june(1, 17));
+        ZuvorEntry* urgent = p.task("Urgent", 13, ZQDate(), june(3, 17), 90);
+        ZuvorEntry* a = p.task("A", 6, ZQDate(), ZQDate(), 10);
+        ZuvorEntry* b = p.task("B", 2, ZQDate(), june(3, 17), 50);
+        ZuvorEntry* c = p.task("C", 1, ZQDate(), ZQDate(), 40);
+        ZuvorEntry* d = p.task("D", 1, ZQDate(), ZQDate(), 40);
+        b->get_depend().add_dependency(a->id());
+        c->get_depend().add_dependency(b->id());
+        for (ZuvorEntry* e : {urgent, a, b, c, d}) {
+            e->person_pair().orig = e == a ? gone->id() : p.m_resource->id();
+            e->time_type_pair().orig = p.m_work->id();
+        }
+        QCOMPARE(zuvor_entry_recalculate_all(p.zuvor), 0);
+        QVERIFY(plan(p.zuvor));
+        QCOMPARE(zuvor_entry_recalculate_all(p.zuvor), 0);
+        QCOMPARE(planned(a), QString());
+        QCOMPARE(planned(b), QString());
+        QCOMPARE(planned(c), QString());
+        QVERIFY(!planned(urgent).isEmpty());
+        QVERIFY(!planned(d).isEmpty());
+        QVERIFY(b->get_plan().is_likely_overdue());
+        const std::vector<EntryDepend::id_title> waits = b->get_depend().get_depend_titles(p.zuvor, true, 0);
+        QCOMPARE(static_cast<int>(waits.size()), 1);
+        QCOMPARE(waits[0].id, a->id());
+    }
+
     // A 24-hour task gets less: its resource ends 19 working hours after
     // the plan start (Tuesday 09:00), or the window ends first. Either way
     // it is planned short and flagged, with or without a due date.
