@@ -1,6 +1,7 @@
 // Finishing and moving work: marking an entry done (a repeating one moves on
 // to its next occurrence), setting its progress, running one of its commands,
 // postponing it or one of its sessions, and taking its baseline.
+#include "AppVEDariruZozod/zuvor/ZuvorSubItemKinds.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include "LibDate/date/ZQDateNow.h"
@@ -26,8 +27,6 @@ namespace ZQTarvel {
 
 namespace {
 
-const int PlannedKind = 112;
-const int RecordedKind = 115;
 
 // The new value of one end from its text; false for a text that cannot be
 // read. The end form appends a plain text to the current value too.

@@ -1,6 +1,7 @@
 // Operations on an entry together with its subtree or on the sessions inside
 // it: folding a completed project into one entry, clearing recorded time,
 // deleting one session by its item id, and listing the descendants.
+#include "AppVEDariruZozod/zuvor/ZuvorSubItemKinds.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include "LibDate/date/ZQDateSlot.h"
@@ -20,8 +21,6 @@ namespace ZQTarvel {
 
 namespace {
 
-const int PlannedKind = 112;
-const int RecordedKind = 115;
 
 const char* const FoldSeparator = "\n---\n";
 
