@@ -408,6 +408,8 @@ int ZQDInputEditQt::fill_components()
             UnitsRow, column, ZQId(i, -1, -1),
             mismatch ? link->units() + "/" + part->serving_units() : link->units(), true, false);
         units->setFlags(Qt::NoItemFlags);
+        // Readable although disabled.
+        units->setForeground(QColor(Qt::black));
         units->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         units->setBackground(mismatch ? LinkMismatch : FixedGrey);
         QPushButton* remove = new QPushButton(QIcon(":/LibGui/images/32/Delete.png"), QString());
@@ -431,7 +433,7 @@ int ZQDInputEditQt::fill_components()
                                                                                 -1, true, false)
                                                  : std::string();
             QTableWidgetItem* cell = table->add_item(row++, column, ZQId(id, -1, -1), text, true, false);
-            cell->setFlags(Qt::NoItemFlags);
+            cell->setFlags(Qt::ItemIsEnabled);
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             cell->setBackground(FixedGrey);
         }
@@ -442,7 +444,7 @@ int ZQDInputEditQt::fill_components()
         table->add_item(-1, column, ZQId(), "Total", true, true);
         auto total_cell = [&](int row, const ZQId& id, const std::string& text) {
             QTableWidgetItem* cell = table->add_item(row, column, id, text, true, false);
-            cell->setFlags(Qt::NoItemFlags);
+            cell->setFlags(Qt::ItemIsEnabled);
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             cell->setBackground(TotalLight);
         };
