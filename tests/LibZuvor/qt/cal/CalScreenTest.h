@@ -45,8 +45,9 @@ struct CalScreenZuvor : ScreenZuvor {
         t->set_food(food);
         t->set_exercise(exercise);
         t->set_units(units);
-        t->set_categories({});
-        t->set_exclude(false);
+        // As the defaults leave them: exercise targets do not count the whole-day records.
+        t->set_categories(exercise ? std::vector<std::string>{"Daily", "Day so far"} : std::vector<std::string>{});
+        t->set_exclude(exercise);
         return t;
     }
     bool open_cal(const std::string& file)
@@ -91,6 +92,29 @@ struct CalScreenZuvor : ScreenZuvor {
         m->set_target_id(targetId);
         m->set_value(value);
         m->set_time_slot(ZQDateSlot(when));
+        return m;
+    }
+    // The slots are then exactly the two whole-day ones and those added.
+    bool only_whole_day_slots()
+    {
+        for (int i = mgr().meal_count() - 1; i >= 0; --i) {
+            const ZQDMeal* m = mgr().meal_at(i);
+            if (m && m->state() != 'D' && m->id() != mgr().daily_meal_id() && m->id() != mgr().day_meal_id() &&
+                error_is_failure(db->delete_object(m->id(), "")))
+                return false;
+        }
+        return true;
+    }
+    // A slot of the kind (-2 eating, -3 exercise, else the measured target's id) at the time of day.
+    ZQDMeal* slot(const std::string& name, int hour, int minute, int kind = -2, bool check = false)
+    {
+        ZQDMeal* m = nullptr;
+        if (error_is_failure(mgr().add_meal(m)))
+            return nullptr;
+        m->set_name(name);
+        m->set_measurement_id(kind);
+        m->set_time(ZQDuration(hour * 3600 + minute * 60));
+        m->set_check(check);
         return m;
     }
     bool commit(const std::string& label) { return db->write_session(label) == ZQErrC_ok; }
