@@ -12,6 +12,9 @@
 #include "LibZuvor/zuvor/cal/ZQDMeal.h"
 #include "ui_ZQDMealListQt.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+
 #include <cstdio>
 
 namespace ZQTarvel {
@@ -39,6 +42,11 @@ ZQDMealListQt::ZQDMealListQt(ZQZuvor* zuvor, QWidget* parent)
     ZQTreeWidgetQt* list = m_ui->mealList;
     list->sortByColumn(1, Qt::AscendingOrder);
     list->m_colSpec.set_mode(1);
+    // Each column at least as wide as its header with the sort arrow; the last takes what is left.
+    const QFontMetrics metrics(list->header()->font());
+    for (int c = 0; c < list->columnCount(); ++c)
+        list->m_colSpec.add_column(true, c == list->columnCount() - 1,
+                                   metrics.horizontalAdvance(list->headerItem()->text(c)) + 30, 10000);
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);
     bar->add_delete_button(SLOT(delete_pressed()), "Delete this meal", true, this);
