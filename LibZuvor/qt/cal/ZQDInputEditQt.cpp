@@ -15,12 +15,14 @@
 #include "LibGui/qt/ZQSelectBoxQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibGui/qt/ZQTableWidgetQt.h"
+#include "LibZuvor/qt/cal/ZQDInputSelectQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalData.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
 #include "LibZuvor/zuvor/cal/ZQDInput.h"
 #include "LibZuvor/zuvor/cal/ZQDInputLink.h"
+#include "LibZuvor/zuvor/cal/ZQDInputTarget.h"
 #include "ui_ZQDInputEditQt.h"
 
 #include <QApplication>
@@ -80,6 +82,44 @@ std::string printf_text(const char* pattern, double size, const std::string& a, 
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, pattern, size, a.c_str(), b.c_str());
     return buffer;
+}
+
+// The totals of the input with its components', depth levels down; a
+// component already on the path (a recipe that holds itself) adds nothing
+// and is not descended into, so a loop ends at once.
+int recalculate_guarded(ZQDInput& in, ZQCalMgr& mgr, int depth, std::vector<int>& path)
+{
+    for (int i = 0; i < mgr.target_count(); ++i) {
+        const ZQDCalTarget* target = mgr.target_at(i);
+        if (target && !target->applies_to(in.food(), !in.food(), in.category()))
+            in.set_target_amount(target->id(), -1.0, mgr, false);
+    }
+    for (int i = 0; i < in.target_count(); ++i)
+        if (ZQDInputTarget* t = in.target_entry_at(i))
+            t->reset_total();
+    path.push_back(in.id());
+    for (int i = in.link_count() - 1; i >= 0; --i) {
+        const ZQDInputLink* l = in.link_at(i);
+        ZQDInput* part = l ? mgr.find_input(l->id()) : nullptr;
+        if (!part) {
+            in.remove_link(i);
+            in.mark_modified(ZQ_HERE, true);
+            continue;
+        }
+        if (std::find(path.begin(), path.end(), part->id()) != path.end())
+            continue;
+        if (depth > 0 && error_is_failure(recalculate_guarded(*part, mgr, depth - 1, path))) {
+            path.pop_back();
+            return error_add_context(ZQ_HERE);
+        }
+        const double share = part->serving_size() > 0 ? l->amount() / part->serving_size() : 1.0;
+        for (int k = 0; k < in.target_count(); ++k)
+            if (ZQDInputTarget* t = in.target_entry_at(k))
+                if (const ZQDInputTarget* from = part->target_entry(t->target()))
+                    t->add_to_total(from->total() * share);
+    }
+    path.pop_back();
+    return ZQErrC_ok;
 }
 
 // Mass (1) and volume (2) units convert into each other through the
@@ -184,6 +224,15 @@ void ZQDInputEditQt::init_dialog()
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);
     bar->add_ok_cancel(this, &ZQDInputEditQt::ok_pressed, this, &ZQDInputEditQt::cancel_pressed);
+    bar->add_button(":/LibGui/images/32/Merge.png", "Merge another food/exercise into this one.", false, false,
+                    this, &ZQDInputEditQt::merge_pressed);
+    if (m_food)
+        bar->add_button(":/LibGui/images/32/DB.png", "Update this food from the food DB.", false, false, this,
+                        &ZQDInputEditQt::update_fooddb);
+    if (!m_compact)
+        bar->add_button(":/LibGui/images/32/Add.png",
+                        m_food ? "Add another food to this recipe." : "Add another exercise to this session", false,
+                        false, this, &ZQDInputEditQt::add_recipe, "Ctrl+I");
     bar->set_help(this, "cal_inputedit.html", "This main window lets edit the details of a food or exercise.");
 
     connect(this, &ZQDialogQt::finish_opening, this, &ZQDInputEditQt::refresh_pressed);
@@ -387,7 +436,8 @@ int ZQDInputEditQt::fill_components()
     if (!in || table->rowCount() < 3 || table->columnCount() < 1)
         return ZQErrC_ok;
     ZQCalMgr& cal = mgr();
-    ZQ_CHECK(in->recalculate_totals(cal, RecalculationDepth));
+    std::vector<int> path;
+    ZQ_CHECK(recalculate_guarded(*in, cal, RecalculationDepth, path));
     const std::vector<int> targets = row_targets();
     const QSignalBlocker blocker(table);
     table->setColumnCount(1);
@@ -783,6 +833,111 @@ void ZQDInputEditQt::delete_recipe()
     // Deleted later: the button is the sender of this very call.
     QMetaObject::invokeMethod(this, [this] { zq_show_failure([this] { return fill_components(); }, ZQ_HERE); },
                               Qt::QueuedConnection);
+}
+
+bool ZQDInputEditQt::contains_edited(const ZQDInput& input, int depth) const
+{
+    if (input.id() == m_id)
+        return true;
+    if (depth <= 0)
+        return false;
+    for (int i = 0; i < input.link_count(); ++i)
+        if (const ZQDInputLink* l = input.link_at(i))
+            if (const ZQDInput* part = mgr().find_input(l->id()))
+                if (contains_edited(*part, depth - 1))
+                    return true;
+    return false;
+}
+
+void ZQDInputEditQt::add_recipe()
+{
+    if (m_pickerOpen || m_closing)
+        return;
+    m_pickerOpen = true;
+    const int shown = zq_show_failure(
+        [this] {
+            return ZQDInputSelectQt::open_dialog(m_zuvor, m_food, false, true, std::string(), std::string(), nullptr,
+                                                 ZQSlotQt(this, "1recipe_added(int)"), this);
+        },
+        ZQ_HERE);
+    if (shown > 0)
+        m_pickerOpen = false;
+}
+
+void ZQDInputEditQt::recipe_added(int inputId)
+{
+    m_pickerOpen = false;
+    ZQDInput* in = input();
+    const ZQDInput* part = inputId > 0 ? mgr().find_input(inputId) : nullptr;
+    if (!in || !part)
+        return;
+    // A recipe cannot hold itself, not even through another recipe.
+    if (contains_edited(*part, RecalculationDepth)) {
+        ZQMessageBoxQt::show_message(m_food ? "Add Food" : "Add Exercise",
+                                     part->name() + " holds " + in->name() + " (this entry), so it cannot be part of it.",
+                                     this);
+        return;
+    }
+    in->add_ingredient(*part);
+    in->mark_modified(ZQ_HERE, true);
+    zq_show_failure([this] { return fill_table(); }, ZQ_HERE);
+}
+
+void ZQDInputEditQt::merge_pressed()
+{
+    if (m_closing)
+        return;
+    zq_show_failure(
+        [this] {
+            return ZQDInputSelectQt::open_dialog(m_zuvor, m_food, false, true, std::string(), std::string(), nullptr,
+                                                 ZQSlotQt(this, "1merge_selected(int)"), this);
+        },
+        ZQ_HERE);
+}
+
+void ZQDInputEditQt::merge_selected(int inputId)
+{
+    ZQDInput* in = input();
+    const ZQDInput* picked = inputId > 0 ? mgr().find_input(inputId) : nullptr;
+    if (!in || !picked || m_closing)
+        return;
+    if (picked->id() == m_id) {
+        ZQMessageBoxQt::show_message("Merge Food/Exercise", "A food or exercise cannot be merged into itself.", this);
+        return;
+    }
+    ZQMessageBoxQt::show_question_box(
+        ZQId(picked->id(), -1, -1), this, &ZQDInputEditQt::merge_complete, "Merge Food/Exercise",
+        "Are you sure you want to merge " + picked->name() + " into " + in->name() + " (this entry)?", std::string(),
+        "Ok#Default", "Cancel#Escape", std::string(), std::string(),
+        ZQMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion, this), this);
+}
+
+void ZQDInputEditQt::merge_complete(const std::string& answer, const ZQId& id)
+{
+    ZQDInput* in = input();
+    const ZQDInput* picked = mgr().find_input(id.m_id);
+    if (answer != "Ok#Default" || !in || !picked || picked == in)
+        return;
+    zq_show_failure([&] { return mgr().merge_inputs(*in, *picked); }, ZQ_HERE);
+}
+
+void ZQDInputEditQt::update_fooddb()
+{
+    if (m_closing || !input())
+        return;
+    zq_show_failure(
+        [this] {
+            return ZQDInputSelectQt::open_dialog(m_zuvor, true, false, true, std::string(), std::string(), input(),
+                                                 ZQSlotQt(this, "1input_updated(int)"), this);
+        },
+        ZQ_HERE);
+}
+
+void ZQDInputEditQt::input_updated(int)
+{
+    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) >= 2)
+        return;
+    zq_show_failure([this] { return fill_components(); }, ZQ_HERE);
 }
 
 void ZQDInputEditQt::set_units(const QString& text)

@@ -85,6 +85,14 @@ public Q_SLOTS:
     void set_units(const QString& text);
     // The component of the pressed remove button.
     void delete_recipe();
+    // Components, merging and the food database, through the picker.
+    void add_recipe();
+    void recipe_added(int inputId);
+    void merge_pressed();
+    void merge_selected(int inputId);
+    void merge_complete(const std::string& answer, const ZQId& id);
+    void update_fooddb();
+    void input_updated(int inputId);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -105,6 +113,8 @@ private:
     // Starts an edit of every other input whose recipe uses this one, so that
     // Cancel puts their links back too.
     int hold_recipes();
+    // Whether the input is the edited one or holds it through its components.
+    bool contains_edited(const ZQDInput& input, int depth) const;
     int end_held_recipes(bool commit);
 
     std::unique_ptr<Ui::ZQDInputEditQt> m_ui;

@@ -5,7 +5,9 @@
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibGui/qt/ZQTableWidgetQt.h"
 #include "LibGui/qt/ZQTextEditQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibZuvor/qt/cal/ZQDInputEditQt.h"
+#include "LibZuvor/qt/cal/ZQDInputSelectQt.h"
 
 #include "LibCore/log/ZQErrDetails.h"
 
@@ -86,6 +88,23 @@ QPushButton* row_button(QWidget* d, int row)
 {
     QWidget* holder = table_of(d)->cellWidget(row, 0);
     return holder ? holder->findChild<QPushButton*>() : nullptr;
+}
+
+// Picks the item in the food and exercise picker that is up.
+void pick_in_picker(const QString& name, std::function<void(ZQDInputSelectQt*)> before = nullptr)
+{
+    when_modal<ZQDInputSelectQt>([name, before](ZQDInputSelectQt* p) {
+        if (before)
+            before(p);
+        ZQTreeWidgetQt* list = p->findChild<ZQTreeWidgetQt*>("inputList");
+        const QList<QTreeWidgetItem*> found = list->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty()) {
+            QTest::mouseClick(bar_button(p, "Throw away"), Qt::LeftButton);
+            return;
+        }
+        list->scrollToItem(found[0]);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found[0]).center());
+    });
 }
 
 bool shown(QWidget* d, const char* name)
@@ -687,6 +706,151 @@ private Q_SLOTS:
         QCOMPARE(columns, (QStringList{"Cheese toast", "Cheese", "Total"}));
         QCOMPARE(share, QString("60"));
         QCOMPARE(total, QString("61"));
+    }
+
+    // A link in other units than its component's shows both on red; its
+    // share is still its amount over the component's serving size.
+    void a_link_in_other_units_shows_red()
+    {
+        ZQDInput* food = cheese();
+        ZQDInput* toast = recipe_of(*food, "Cheese toast");
+        toast->link_at(0)->set_units("oz");
+        toast->link_at(0)->set_amount(50);
+        toast->set_target_amount(m_z.fat, 0, mgr(), false);
+        QVERIFY(m_z.commit("Odd units"));
+        QString units, share;
+        QColor colour;
+        QCOMPARE(run(toast->id(), true, [&](ZQDInputEditQt* d) {
+                     units = cell(d, "Units", 1);
+                     colour = table_of(d)->item(1, 1)->background().color();
+                     share = cell(d, "Fat", 1);
+                     press_tip(d, "Throw away");
+                 }),
+                 int(ZQErrC_ok));
+        QCOMPARE(units, QString("oz/g"));
+        QCOMPARE(colour, QColor(255, 0, 0));
+        QCOMPARE(share, QString("15"));
+    }
+
+    // Add opens one picker however often it is pressed; the pick becomes a
+    // component at its serving size; its amount and its removal show at once.
+    void components_are_added_changed_and_removed()
+    {
+        ZQDInput* food = cheese();
+        ZQDInput* bread = m_z.input(true, "Bread", {{m_z.fat, 2}}, 50, "g");
+        bread->set_category("Bakery");
+        ZQDInput* toast = m_z.input(true, "Toast");
+        toast->set_target_amount(m_z.fat, 0, mgr(), false);
+        QVERIFY(m_z.commit("Toast"));
+        QStringList before, added, removed;
+        int pickers = 0;
+        QString total, totalAfter;
+        QCOMPARE(run(toast->id(), true, [&](ZQDInputEditQt* d) {
+                     before = column_headers(d);
+                     pick_in_picker("Bread", [&](ZQDInputSelectQt*) {
+                         d->add_recipe();
+                         pickers = zq_alive<ZQDInputSelectQt>();
+                     });
+                     press_tip(d, "Add another food to this recipe.");
+                     added = column_headers(d);
+                     total = cell(d, "Fat", 2);
+                     QTableWidgetItem* amount = table_of(d)->item(0, 1);
+                     amount->setText("100");
+                     totalAfter = cell(d, "Fat", 2);
+                     QTest::mouseClick(table_of(d)->cellWidget(1, 1)->findChild<QPushButton*>(), Qt::LeftButton);
+                     wait_for([&] { return table_of(d)->columnCount() == 1; });
+                     removed = column_headers(d);
+                     press_tip(d, "Save");
+                 }),
+                 int(ZQErrC_ok));
+        (void)food;
+        QCOMPARE(before, QStringList{"Toast"});
+        QCOMPARE(pickers, 1);
+        QCOMPARE(added, (QStringList{"Toast", "Bread", "Total"}));
+        QCOMPARE(total, QString("2"));
+        QCOMPARE(totalAfter, QString("4"));
+        QCOMPARE(removed, QStringList{"Toast"});
+        QCOMPARE(m_z.find(toast->id())->link_count(), 0);
+    }
+
+    // A recipe never holds itself: the pick is refused, and a stored food
+    // that lists itself twice opens at once.
+    void a_recipe_never_holds_itself()
+    {
+        ZQDInput* loop = m_z.input(true, "Loop", {{m_z.fat, 1}});
+        loop->add_ingredient(*loop);
+        loop->add_ingredient(*loop);
+        ZQDInput* outer = m_z.input(true, "Outer", {{m_z.fat, 1}});
+        outer->add_ingredient(*loop);
+        QVERIFY(m_z.commit("Loops"));
+        ZQDInput* inner = m_z.input(true, "Inner", {{m_z.fat, 1}});
+        ZQDInput* wrap = m_z.input(true, "Wrap", {{m_z.fat, 1}});
+        wrap->add_ingredient(*inner);
+        QVERIFY(m_z.commit("Wrap"));
+        BoxSeen refusal;
+        int links = -1;
+        QString loopTotal;
+        QCOMPARE(run(loop->id(), true, [&](ZQDInputEditQt* d) {
+                     loopTotal = cell(d, "Fat", 3);
+                     press_tip(d, "Throw away");
+                 }),
+                 int(ZQErrC_ok));
+        QCOMPARE(loopTotal, QString("1"));
+        QCOMPARE(run(inner->id(), true, [&](ZQDInputEditQt* d) {
+                     pick_in_picker("Wrap");
+                     answer_box(refusal, "Ok");
+                     press_tip(d, "Add another food to this recipe.");
+                     wait_for([&] { return refusal.asked; });
+                     links = m_z.find(inner->id())->link_count();
+                     press_tip(d, "Throw away");
+                 }),
+                 int(ZQErrC_ok));
+        QVERIFY(refusal.asked);
+        QCOMPARE(refusal.text, QString("Wrap holds Inner (this entry), so it cannot be part of it."));
+        QCOMPARE(links, 0);
+    }
+
+    void merging_another_input_data()
+    {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("merged");
+        QTest::newRow("Ok") << "Cheddar" << "Ok" << true;
+        QTest::newRow("Cancel") << "Cheddar" << "Cancel" << false;
+        QTest::newRow("itself") << "Cheese" << "Ok" << false;
+    }
+    void merging_another_input()
+    {
+        QFETCH(QString, picked);
+        QFETCH(QString, answer);
+        QFETCH(bool, merged);
+        ZQDInput* in = cheese();
+        ZQDInput* other = m_z.input(true, "Cheddar", {{m_z.fat, 33}}, 100, "g");
+        other->set_category("Dairy");
+        const int otherId = other->id();
+        ZQDRecord* r = m_z.record(*other, screen_test_at(8), 1);
+        const int recordId = r->id();
+        QVERIFY(m_z.commit("Cheddar"));
+        BoxSeen box;
+        QCOMPARE(run(in->id(), true, [&](ZQDInputEditQt* d) {
+                     pick_in_picker(picked);
+                     answer_box(box, answer);
+                     press_tip(d, "Merge another food");
+                     wait_for([&] { return box.asked; });
+                     QTest::qWait(0);
+                     press_tip(d, "Save");
+                 }),
+                 int(ZQErrC_ok));
+        QVERIFY(box.asked);
+        if (picked == "Cheese")
+            QCOMPARE(box.text, QString("A food or exercise cannot be merged into itself."));
+        else
+            QCOMPARE(box.text, QString("Are you sure you want to merge Cheddar into Cheese (this entry)?"));
+        QCOMPARE(!m_z.find(otherId), merged);
+        QCOMPARE(mgr().find_record(recordId)->input_id(), merged ? in->id() : otherId);
+        QVERIFY(m_z.find(in->id()));
+        if (merged)
+            QVERIFY(m_z.operations(2).contains("Merge inputs."));
     }
 
     void an_id_that_is_no_input_opens_nothing()
