@@ -1,6 +1,7 @@
 #include "LibZuvor/qt/cal/ZQDInputSelectQt.h"
 
 #include "LibCore/log/ZQDump.h"
+#include "LibZuvor/qt/cal/ZQCalDialogOpen.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/maths/ZQRecentSet.h"
 #include "LibCore/maths/ZQUnits.h"
@@ -133,13 +134,7 @@ int ZQDInputSelectQt::open_dialog(ZQZuvor* zuvor, bool food, bool planned, bool 
         if (ZQZuvor* external = food_database())
             if (const ZQDInput* entry = external->cal_mgr().find_input_by_ext_id(update->ext_id()))
                 dialog->m_ui->inputList->m_selected.add_id(entry->id(), -1, -1);
-    if (error_is_failure(receiver.connect(dialog, SIGNAL(finished_closing(int))))) {
-        delete dialog;
-        return error_add_context(ZQ_HERE);
-    }
-    if (error_is_failure(ZQDialogQt::open_dialog(dialog)))
-        return error_add_context(ZQ_HERE);
-    return ZQErrC_ok;
+    return zq_cal_open_dialog(dialog, receiver, ZQ_HERE);
 }
 
 int ZQDInputSelectQt::do_update_display()

@@ -1,6 +1,7 @@
 #include "LibZuvor/qt/cal/ZQDMealSelectQt.h"
 
 #include "LibCore/log/ZQDump.h"
+#include "LibZuvor/qt/cal/ZQCalDialogOpen.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibGui/qt/ZQButtonBoxQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
@@ -42,13 +43,7 @@ int ZQDMealSelectQt::open_dialog(ZQZuvor* zuvor, bool meals, bool exercise, bool
     if (!zuvor)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "No zuvor to pick a meal of.");
     ZQDMealSelectQt* dialog = new ZQDMealSelectQt(zuvor, meals, exercise, measurement, planned, hidePlanned, parent);
-    if (error_is_failure(receiver.connect(dialog, SIGNAL(finished_closing(int))))) {
-        delete dialog;
-        return error_add_context(ZQ_HERE);
-    }
-    if (error_is_failure(ZQDialogQt::open_dialog(dialog)))
-        return error_add_context(ZQ_HERE);
-    return ZQErrC_ok;
+    return zq_cal_open_dialog(dialog, receiver, ZQ_HERE);
 }
 
 int ZQDMealSelectQt::do_update_display()

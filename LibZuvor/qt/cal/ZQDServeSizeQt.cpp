@@ -1,6 +1,7 @@
 #include "LibZuvor/qt/cal/ZQDServeSizeQt.h"
 
 #include "LibCore/log/ZQDump.h"
+#include "LibZuvor/qt/cal/ZQCalDialogOpen.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/maths/ZQUnits.h"
 #include "LibDate/date/ZQLocale.h"
@@ -103,12 +104,7 @@ int ZQDServeSizeQt::open_dialog(double size, const std::string& name, int units,
     s_servingName = name.empty() ? std::string("Serve") : name;
     s_units = units;
     dialog->m_specificGravity = specificGravity;
-    if (error_is_failure(receiver.connect(dialog, SIGNAL(finished_closing(int))))) {
-        delete dialog;
-        return error_add_context(ZQ_HERE);
-    }
-    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
-    return ZQErrC_ok;
+    return zq_cal_open_dialog(dialog, receiver, ZQ_HERE);
 }
 
 int ZQDServeSizeQt::do_update_display()

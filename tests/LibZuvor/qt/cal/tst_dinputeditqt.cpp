@@ -21,16 +21,6 @@
 
 using namespace ZQTarvel;
 
-// Takes the results the dialog closes with.
-class Closings : public QObject
-{
-    Q_OBJECT
-public:
-    std::vector<int> results;
-public Q_SLOTS:
-    void closed(int result) { results.push_back(result); }
-};
-
 namespace {
 
 ZQTableWidgetQt* table_of(QWidget* d) { return d->findChild<ZQTableWidgetQt*>("table"); }
@@ -121,7 +111,7 @@ class TestDInputEditQt : public QObject
 
     ScreenTestHome m_home;
     CalScreenZuvor m_z;
-    Closings m_closings;
+    EditorClosings m_closings;
 
     // Opens the editor and runs the step while it is up; the step must close it.
     int run(int id, bool food, std::function<void(ZQDInputEditQt*)> step, bool compact = false, bool web = false,
@@ -917,3 +907,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestDInputEditQt)
 #include "tst_dinputeditqt.moc"
+#include "tests/LibDatabase/qt/moc_ZQEditorTestSupport.cpp"

@@ -21,16 +21,6 @@
 
 using namespace ZQTarvel;
 
-// Takes the results the dialogs close with.
-class Closings : public QObject
-{
-    Q_OBJECT
-public:
-    std::vector<int> results;
-public Q_SLOTS:
-    void closed(int result) { results.push_back(result); }
-};
-
 namespace {
 
 std::vector<std::string>& opened_urls()
@@ -130,7 +120,7 @@ class TestDInputSelectQt : public QObject
 
     ScreenTestHome m_home;
     CalScreenZuvor m_z;
-    Closings m_closings;
+    EditorClosings m_closings;
     int m_cheese = -1, m_apple = -1, m_roll = -1;
 
     int run(bool food, bool planned, bool hidden, const std::string& cats, std::function<void(ZQDInputSelectQt*)> step,
@@ -599,3 +589,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestDInputSelectQt)
 #include "tst_dinputselectqt.moc"
+#include "tests/LibDatabase/qt/moc_ZQEditorTestSupport.cpp"

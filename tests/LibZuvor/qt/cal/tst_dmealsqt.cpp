@@ -17,16 +17,6 @@
 
 using namespace ZQTarvel;
 
-// Takes the results the picker closes with.
-class Closings : public QObject
-{
-    Q_OBJECT
-public:
-    std::vector<int> results;
-public Q_SLOTS:
-    void closed(int result) { results.push_back(result); }
-};
-
 namespace {
 
 ZQTreeWidgetQt* meal_list(QWidget* d) { return d->findChild<ZQTreeWidgetQt*>("mealList"); }
@@ -87,7 +77,7 @@ class TestDMealsQt : public QObject
 
     ScreenTestHome m_home;
     CalScreenZuvor m_z;
-    Closings m_closings;
+    EditorClosings m_closings;
     int m_breakfast = -1, m_lunch = -1, m_gym = -1, m_weighIn = -1;
 
     ZQCalMgr& mgr() { return m_z.mgr(); }
@@ -502,3 +492,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestDMealsQt)
 #include "tst_dmealsqt.moc"
+#include "tests/LibDatabase/qt/moc_ZQEditorTestSupport.cpp"
