@@ -5,6 +5,7 @@
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/maths/ZQRecentSetEntry.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
 #include "LibCore/ptrarray/ZQPtrArrayIndex.h"
@@ -47,18 +48,34 @@ public:
         return stream;
     }
 
+    // A use of the value, which gets an entry when it has none.
     void add(const T& value, const ZQDate& date)
     {
+        add_value(value);
+        add_use(value, date);
+    }
+    // An entry without uses (score 0), unless the value has one.
+    void add_value(const T& value)
+    {
+        if (!m_entry.lookup(value))
+            m_entry.add(new Entry(value), value);
+    }
+    // A use of a value that has an entry; any other value changes nothing,
+    // not even the range.
+    int add_use(const T& value, const ZQDate& date)
+    {
+        Entry* e = m_entry.lookup(value);
+        if (!e)
+            return ZQErrC_ok;
         if (!m_range.end().is_valid() || (date.is_valid() && date > m_range.end()))
             m_range.set_end(date.is_valid() ? date : m_range.start());
         if (!m_range.start().is_valid() || (date.is_valid() && date < m_range.start()))
             m_range.set_start(date);
-        if (Entry* e = m_entry.lookup(value)) {
-            e->m_date.push_back(date);
-            return;
-        }
-        m_entry.add(new Entry(value, date), value);
+        e->m_date.push_back(date);
+        return ZQErrC_ok;
     }
+    // Every entry goes; the range stays.
+    void clear() { m_entry.clear(); }
 
     // Each use scores 1 + (weight - 1) * (1 / (age + 1)^power - 1 / (span + 1)^power),
     // age and span in days up to the range's end: about weight for the newest

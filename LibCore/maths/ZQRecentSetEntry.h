@@ -29,6 +29,8 @@ class ZQRecentSetEntry
 {
 public:
     ZQRecentSetEntry(const T& value, const ZQDate& date) : m_value(value), m_date{date} {}
+    // A value not used yet.
+    explicit ZQRecentSetEntry(const T& value) : m_value(value) {}
     virtual ~ZQRecentSetEntry() {}
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const

@@ -225,6 +225,8 @@ public:
     void inputs_missing_values(std::vector<int>& inputs, std::vector<int>& records);
     // The start of the slot's earliest record (of all records when negative); end of time without one.
     ZQDate earliest_record_time(int mealId) const;
+    // The start of the slot's latest record (of all records when negative); unset without one.
+    ZQDate last_record_date(int mealId) const;
 
 
     // Load-time passes. The repair brings the inputs' entries, the slots'

@@ -98,6 +98,20 @@ ZQDate ZQCalMgr::earliest_record_time(int mealId) const
     return earliest;
 }
 
+ZQDate ZQCalMgr::last_record_date(int mealId) const
+{
+    ZQDate latest;
+    const ZQDBContainer<ZQDRecord>& all = m_calData->records();
+    for (int i = 0; i < all.count(); ++i) {
+        const ZQDRecord* r = all.get(i);
+        if (!r || r->state() == 'D' || (mealId >= 0 && r->meal_id() != mealId) || !r->time_slot().start().is_valid())
+            continue;
+        if (!latest.is_valid() || latest < r->time_slot().start())
+            latest = r->time_slot().start();
+    }
+    return latest;
+}
+
 void ZQCalMgr::first_missing_record(ZQDate& date, int& mealId) const
 {
     date = ZQDate::END_OF_TIME;

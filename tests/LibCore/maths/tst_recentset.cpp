@@ -123,6 +123,63 @@ private Q_SLOTS:
         QVERIFY(none.ranked(100, 4).empty());
     }
 
+    // A value added without uses scores 0 and ranks after every used one;
+    // a use of a value never added is ignored, range and all.
+    void values_without_uses_and_unknown_uses()
+    {
+        ZQRecentSet<int> set(false);
+        set.add_value(7);
+        set.add_value(8);
+        set.add_value(7);
+        QCOMPARE(set.count(), 2);
+        QVERIFY(!set.range().start().is_valid());
+        QCOMPARE(set.add_use(99, days_ago(3)), int(ZQErrC_ok));
+        QCOMPARE(set.count(), 2);
+        QVERIFY(!set.range().start().is_valid());
+        QVERIFY(!set.range().end().is_valid());
+        QCOMPARE(set.add_use(8, days_ago(40)), int(ZQErrC_ok));
+        QCOMPARE(set.add_use(8, days_ago(2)), int(ZQErrC_ok));
+        QCOMPARE(texts(set.ranked(100, 2)), QStringList({"8", "7"}));
+        QCOMPARE(set.entry(0)->m_value, 7);
+        QCOMPARE(set.entry(0)->m_score, 0.0);
+        QCOMPARE(set.range().start(), days_ago(40));
+        QCOMPARE(set.range().end(), days_ago(2));
+        set.clear();
+        QCOMPARE(set.count(), 0);
+        QVERIFY(set.ranked(100, 2).empty());
+    }
+
+    // One use at each age over a span of a year, at weight 100 and power 2.
+    void scores_over_a_year_data()
+    {
+        QTest::addColumn<double>("age");
+        QTest::addColumn<double>("score");
+        QTest::newRow("at the end") << 0.0 << 100.0;
+        QTest::newRow("a day before") << 1.0 << 25.7;
+        QTest::newRow("two days before") << 2.0 << 12.0;
+        QTest::newRow("six days before") << 6.0 << 3.0;
+        QTest::newRow("29 days before") << 29.0 << 1.1;
+        QTest::newRow("at the start") << 365.0 << 1.0;
+    }
+    void scores_over_a_year()
+    {
+        QFETCH(double, age);
+        QFETCH(double, score);
+        ZQRecentSet<QString> set(false);
+        set.add_value("start");
+        set.add_value("end");
+        set.add_value("probe");
+        set.add_use("start", days_ago(365));
+        set.add_use("end", days_ago(0));
+        set.add_use("probe", days_ago(age));
+        set.ranked(100, 2);
+        double probe = -1;
+        for (int i = 0; i < set.count(); ++i)
+            if (set.entry(i)->m_value == "probe")
+                probe = set.entry(i)->m_score;
+        QVERIFY2(std::fabs(probe - score) < 0.05 * score, qPrintable(QString::number(probe)));
+    }
+
     void range_covers_the_dates_added_data()
     {
         QTest::addColumn<bool>("startNow");

@@ -1,0 +1,47 @@
+#pragma once
+// "Select a Meal": the slot of a new record. The answer is the slot's id,
+// negated for a planned record, and 0 when the user closes the dialog.
+#include "LibGui/qt/ZQDialogQt.h"
+
+#include <memory>
+
+namespace Ui {
+class ZQDMealSelectQt;
+}
+
+namespace ZQTarvel {
+
+class ZQSlotQt;
+class ZQZuvor;
+
+class ZQDMealSelectQt : public ZQDialogQt
+{
+    Q_OBJECT
+public:
+    ZQDMealSelectQt(ZQZuvor* zuvor, bool meals, bool exercise, bool measurement, bool planned, bool hidePlanned,
+                    QWidget* parent);
+    ~ZQDMealSelectQt() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    static int open_dialog(ZQZuvor* zuvor, bool meals, bool exercise, bool measurement, bool planned,
+                           bool hidePlanned, const ZQSlotQt& receiver, QWidget* parent);
+
+    int do_update_display() override;
+
+public Q_SLOTS:
+    void on_mealList_idSelected();
+    void cancel_pressed();
+
+private:
+    std::unique_ptr<Ui::ZQDMealSelectQt> m_ui;
+    ZQZuvor* m_zuvor;
+    bool m_meals;
+    bool m_exercise;
+    bool m_measurement;
+    bool m_planned;
+    bool m_hidePlanned;
+    int m_chosen = -1;
+};
+
+} // namespace ZQTarvel
