@@ -2,6 +2,7 @@
 
 #include "LibComms/cloud/ZQCloudService.h"
 #include "LibDatabase/db/ZQScriptTrust.h"
+#include "LibDatabase/qt/ZQSetupCloudQt.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQError.h"
 #include "main/ZuvorBuild.h"
@@ -21,11 +22,14 @@ AppZuvor::AppZuvor(int argc, char** argv, ZQQtApp& qtApp)
 {
     register_url_handler(ZQApplicationQt::instance(), "vedariruzozod");
     ZQScriptTrust::install_asker(m_trustAsker.get());
+    // The set-up's cloud ways: the screens below know no cloud service.
+    ZQSetupCloudQt::install();
 }
 
 AppZuvor::~AppZuvor()
 {
     ZQScriptTrust::install_asker(nullptr);
+    ZQSetupCloudQt::uninstall();
     ZuvorMainQt::delete_zuvors();
 }
 

@@ -51,6 +51,45 @@ std::string ZQDBManager::file_name() const
     return m_database ? m_database->file_name() : std::string();
 }
 
+bool ZQDBManager::file_loaded() const
+{
+    return m_database && m_database->is_loaded();
+}
+
+bool ZQDBManager::can_undo() const
+{
+    return file_loaded() && m_database->can_undo();
+}
+
+bool ZQDBManager::can_redo() const
+{
+    return file_loaded() && m_database->can_redo();
+}
+
+std::string ZQDBManager::undo_label() const
+{
+    return m_database ? m_database->undo_label() : std::string();
+}
+
+std::string ZQDBManager::redo_label() const
+{
+    return m_database ? m_database->redo_label() : std::string();
+}
+
+int ZQDBManager::undo()
+{
+    if (!file_loaded())
+        return ZQFileWindow::undo();
+    return m_database->undo();
+}
+
+int ZQDBManager::redo()
+{
+    if (!file_loaded())
+        return ZQFileWindow::redo();
+    return m_database->redo();
+}
+
 bool ZQDBManager::has_linked_databases() const
 {
     return m_database && m_database->external_count() > 0;
@@ -71,19 +110,7 @@ int ZQDBManager::save_if_changed(bool verify)
 
 std::string ZQDBManager::default_database_path(const std::string& name)
 {
-    ZQApplication* app = ZQApplication::instance();
-    std::string path = name.empty() ? app->application() : name;
-    if (!file_is_absolute(path)) {
-        // data_dir makes the folder when missing.
-        path = app->data_dir() + "/" + path;
-    }
-    // A bare trailing "." is no extension.
-    if (file_extension(file_name_part(path)).size() <= 1) {
-        const std::string& ext = app->extension();
-        if (!ext.empty())
-            path += (ext[0] == '.' ? ext : "." + ext);
-    }
-    return path;
+    return default_file_path(name);
 }
 
 bool ZQDBManager::choose_start_file(std::string& path, const std::string& name)

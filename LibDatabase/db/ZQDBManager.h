@@ -2,6 +2,9 @@
 // The toolkit-neutral base of the window that manages a database: the managed
 // database, saving when it changed, the default data-file path and the choice
 // of the file to open at start. The window owns the database, not this base.
+// It answers what the toolkit's screens ask of the window of an open file.
+#include "LibGui/base/ZQFileWindow.h"
+
 #include <ostream>
 #include <string>
 
@@ -10,46 +13,52 @@ namespace ZQTarvel {
 class ZQDatabase;
 class ZQTagValue;
 
-class ZQDBManager
+class ZQDBManager : public ZQFileWindow
 {
 public:
     explicit ZQDBManager(ZQDatabase* database = nullptr) : m_database(database) {}
-    virtual ~ZQDBManager() {}
-    ZQDBManager(const ZQDBManager&) = delete;
-    ZQDBManager& operator=(const ZQDBManager&) = delete;
+    ~ZQDBManager() override {}
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
     // A link of the application's scheme: the command (lower case, as URLs
     // write hosts), the argument after it and the query's values. The
     // planner's window acts on it; the base does nothing.
-    virtual int handle_url_command(const std::string& command, const std::string& argument,
-                                   const ZQTagValue& values);
+    int handle_url_command(const std::string& command, const std::string& argument,
+                           const ZQTagValue& values) override;
 
     // The first-run set-up asks the window for these. Whether it offers the
     // import of a file exported from another app (the base does not).
-    virtual bool offers_other_app_import() const { return false; }
+    bool offers_other_app_import() const override { return false; }
     // Starts that import: asks for the file (title, filter), then with ask
     // set asks how to import it, else with direct set imports it at once;
     // the start file is the one the window was to load. The base cannot.
-    virtual int import_file(const std::string& title, const std::string& filter, const std::string& startFile,
-                            bool ask, bool direct);
+    int import_file(const std::string& title, const std::string& filter, const std::string& startFile, bool ask,
+                    bool direct) override;
     // A data file fetched from a cloud service is put into the data folder
     // under its own name; an existing file there is kept as ".cloudBack",
     // unless the open database holds user data, which is left alone.
-    virtual int take_cloud_copy(const std::string& path);
+    int take_cloud_copy(const std::string& path) override;
     // The commands of the application menu, which the window with the
     // screens answers (the about box, the release notes, the feedback
     // dialog, the manual). The base does nothing.
-    virtual void about_selected() {}
-    virtual void features_selected() {}
-    virtual void feedback_selected() {}
-    virtual void manual_selected() {}
+    void about_selected() override {}
+    void features_selected() override {}
+    void feedback_selected() override {}
+    void manual_selected() override {}
     // Brings the window up to date at once; the base has nothing to do.
-    virtual int update_now();
+    int update_now() override;
 
     ZQDatabase* database() const { return m_database; }
     // The managed database's data file; empty without one.
-    std::string file_name() const;
+    std::string file_name() const override;
+    bool file_loaded() const override;
+    // The managed database's history.
+    bool can_undo() const override;
+    bool can_redo() const override;
+    std::string undo_label() const override;
+    std::string redo_label() const override;
+    int undo() override;
+    int redo() override;
     bool has_linked_databases() const;
     bool sync_due() const;
     // Saves a loaded database that has unsaved changes while auto-save is on.

@@ -28,7 +28,6 @@
 #include "LibDatabase/qt/ZQNotesToolbarQt.h"
 #include "LibGui/qt/ZQNotifyBarQt.h"
 #include "LibGui/qt/ZQNotifyListQt.h"
-#include "LibGui/qt/ZQPageIntroQt.h"
 #include "LibGui/qt/ZQReleaseNoteQt.h"
 #include "LibGui/qt/ZQSetCursorQt.h"
 #include "LibDatabase/qt/ZQScriptEditQt.h"
@@ -489,7 +488,7 @@ int ZQDBManagerQt::update_step()
         ZQ_CHECK(save_if_changed(mode == 2));
     set_update_icon(0);
     ZQ_CHECK(update_display(true));
-    ZQPageIntroQt::set_database(db);
+    ZQFileWindow::set_current(this);
     emit push_state_changed();
     m_lastUpdate = date_now();
     m_updateWanted = false;

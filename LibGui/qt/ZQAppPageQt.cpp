@@ -1,11 +1,11 @@
 #include "LibGui/qt/ZQAppPageQt.h"
 
 #include "LibCore/application/ZQApplication.h"
-#include "LibDatabase/db/ZQDBManager.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/log/ZQErrDetails.h"
+#include "LibGui/base/ZQFileWindow.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "LibGui/qt/ZQButtonBoxQt.h"
 #include "LibGui/qt/ZQButtonQt.h"
@@ -27,7 +27,7 @@ namespace {
 
 std::string window_file_part(ZQMainWindowQt* window)
 {
-    ZQDBManager* manager = dynamic_cast<ZQDBManager*>(window);
+    ZQFileWindow* manager = dynamic_cast<ZQFileWindow*>(window);
     return manager ? file_name_part(manager->file_name()) : std::string();
 }
 
@@ -181,7 +181,7 @@ void ZQAppPageQt::close_pressed()
     close_dialog(ZQErrC_ok);
 }
 
-void ZQAppPageQt::close_then(void (ZQDBManager::*command)())
+void ZQAppPageQt::close_then(void (ZQFileWindow::*command)())
 {
     close_pressed();
     ZQMainWindowQt* window = m_window;
@@ -192,7 +192,7 @@ void ZQAppPageQt::close_then(void (ZQDBManager::*command)())
     delay->setSingleShot(true);
     delay->setInterval(CommandDelayMs);
     connect(delay, &QTimer::timeout, window, [window, command] {
-        if (ZQDBManager* manager = dynamic_cast<ZQDBManager*>(window))
+        if (ZQFileWindow* manager = dynamic_cast<ZQFileWindow*>(window))
             (manager->*command)();
     });
     connect(delay, &QTimer::timeout, delay, &QObject::deleteLater);
@@ -201,22 +201,22 @@ void ZQAppPageQt::close_then(void (ZQDBManager::*command)())
 
 void ZQAppPageQt::manual_pressed()
 {
-    close_then(&ZQDBManager::manual_selected);
+    close_then(&ZQFileWindow::manual_selected);
 }
 
 void ZQAppPageQt::about_pressed()
 {
-    close_then(&ZQDBManager::about_selected);
+    close_then(&ZQFileWindow::about_selected);
 }
 
 void ZQAppPageQt::new_features_pressed()
 {
-    close_then(&ZQDBManager::features_selected);
+    close_then(&ZQFileWindow::features_selected);
 }
 
 void ZQAppPageQt::feedback_pressed()
 {
-    close_then(&ZQDBManager::feedback_selected);
+    close_then(&ZQFileWindow::feedback_selected);
 }
 
 void ZQAppPageQt::menu_pressed()
@@ -265,7 +265,7 @@ void ZQAppPageQt::refresh_pressed()
     if (!app)
         return;
     for (int i = 0; i < app->db_manager_count(); ++i) {
-        ZQDBManager* manager = dynamic_cast<ZQDBManager*>(app->db_manager(i));
+        ZQFileWindow* manager = dynamic_cast<ZQFileWindow*>(app->db_manager(i));
         if (!manager)
             continue;
         int status = manager->update_now();

@@ -19,7 +19,7 @@ class ZQAppPageQt;
 namespace ZQTarvel {
 
 class ZQButtonBoxQt;
-class ZQDBManager;
+class ZQFileWindow;
 class ZQMainWindowQt;
 
 class ZQAppPageQt : public ZQDialogQt
@@ -59,7 +59,7 @@ public Q_SLOTS:
 private:
     // Closes the page and runs the window's command once the delay is over;
     // the delay belongs to the window, so a window closed meanwhile runs nothing.
-    void close_then(void (ZQDBManager::*command)());
+    void close_then(void (ZQFileWindow::*command)());
 
     QPointer<ZQMainWindowQt> m_window;
     std::vector<ZQAppPageItem> m_items;

@@ -3,10 +3,9 @@
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/date/ZQLocale.h"
-#include "LibDatabase/db/ZQDBManager.h"
-#include "LibDatabase/db/ZQDatabase.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQError.h"
+#include "LibGui/base/ZQFileWindow.h"
 #include "LibObject/object/ZQId.h"
 #include "LibObject/object/ZQIdList.h"
 #include "LibGui/qt/ZQErrorQt.h"
@@ -205,8 +204,8 @@ int ZQApplicationQt::open_file(const std::string&)
 void ZQApplicationQt::url_scheme(const QUrl& url)
 {
     ZQMainWindowQt* first = first_db_manager();
-    ZQDBManager* manager = dynamic_cast<ZQDBManager*>(first);
-    if (!manager || !manager->database() || !manager->database()->is_loaded()) {
+    ZQFileWindow* manager = dynamic_cast<ZQFileWindow*>(first);
+    if (!manager || !manager->file_loaded()) {
         m_pendingUrl = url.toString().toStdString();
         return;
     }

@@ -1,9 +1,9 @@
 #include "LibGui/qt/ZQPageIntroQt.h"
 
-#include "LibDatabase/db/ZQDatabase.h"
 #include "LibCore/help/ZQHelp.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/base/ZQFileWindow.h"
 #include "LibGui/qt/ZQDialogQt.h"
 #include "ui_ZQPageIntroQt.h"
 
@@ -13,12 +13,6 @@
 namespace ZQTarvel {
 
 namespace {
-
-QPointer<ZQDatabase>& tour_database()
-{
-    static QPointer<ZQDatabase> database;
-    return database;
-}
 
 QString tour_utf8(const std::string& text)
 {
@@ -67,13 +61,13 @@ ZQPageIntroQt::ZQPageIntroQt(QWidget* parent, QWidget* target)
     }
     m_ui->tourLabel->setText(label);
 
-    ZQDatabase* database = open_database();
-    const bool undo = database && database->can_undo();
-    const bool redo = database && database->can_redo();
+    ZQFileWindow* fileWindow = open_window();
+    const bool undo = fileWindow && fileWindow->can_undo();
+    const bool redo = fileWindow && fileWindow->can_redo();
     if (undo)
-        m_ui->undoButton->setText(tour_utf8("Undo " + database->undo_label()));
+        m_ui->undoButton->setText(tour_utf8("Undo " + fileWindow->undo_label()));
     if (redo)
-        m_ui->redoButton->setText(tour_utf8("Redo " + database->redo_label()));
+        m_ui->redoButton->setText(tour_utf8("Redo " + fileWindow->redo_label()));
     m_ui->undoButton->setVisible(undo);
     m_ui->redoButton->setVisible(redo);
 }
@@ -86,20 +80,10 @@ std::ostream& ZQPageIntroQt::dump(std::ostream& stream, int indent) const
     return stream;
 }
 
-void ZQPageIntroQt::set_database(ZQDatabase* database)
+ZQFileWindow* ZQPageIntroQt::open_window()
 {
-    tour_database() = database;
-}
-
-ZQDatabase* ZQPageIntroQt::database()
-{
-    return tour_database().data();
-}
-
-ZQDatabase* ZQPageIntroQt::open_database()
-{
-    ZQDatabase* database = tour_database().data();
-    return database && database->is_loaded() ? database : nullptr;
+    ZQFileWindow* window = ZQFileWindow::current();
+    return window && window->file_loaded() ? window : nullptr;
 }
 
 void ZQPageIntroQt::collect_widgets(QObject* object, ZQPtrArray<QObject>& list)
@@ -158,10 +142,10 @@ void ZQPageIntroQt::on_manualButton_pressed()
 
 void ZQPageIntroQt::step_history(bool back)
 {
-    ZQDatabase* database = open_database();
-    if (!database)
+    ZQFileWindow* window = open_window();
+    if (!window)
         return;
-    const int status = back ? database->undo() : database->redo();
+    const int status = back ? window->undo() : window->redo();
     if (error_show(status, 2) >= 2)
         return;
     close();

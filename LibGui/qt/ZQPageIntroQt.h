@@ -1,8 +1,8 @@
 #pragma once
 // The quick tour of a screen: a translucent veil over its window with the
 // screen's description, a walk through the tool tips of its visible
-// controls, its manual page, and undo and redo of the open data file's last
-// change. Closing deletes it.
+// controls, its manual page, and undo and redo of the last change in the
+// current file window (ZQFileWindow::current). Closing deletes it.
 #include "LibCore/ptrarray/ZQPtrArray.h"
 #include "LibGui/qt/ZQWindowQt.h"
 
@@ -17,7 +17,7 @@ class ZQPageIntroQt;
 
 namespace ZQTarvel {
 
-class ZQDatabase;
+class ZQFileWindow;
 
 class ZQPageIntroQt : public QWidget, public ZQWindowQt
 {
@@ -33,11 +33,6 @@ public:
     int do_update_data() override { return ZQErrC_ok; }
     int do_update_display() override { return ZQErrC_ok; }
     int do_update_level3() override { return ZQErrC_ok; }
-
-    // The database whose last change tours offer to undo or redo. It is
-    // forgotten when it is destroyed, and offers nothing while closed.
-    static void set_database(ZQDatabase* database);
-    static ZQDatabase* database();
 
     // Shows the tool tip of the next visible control after the one showing;
     // closes the tour after the last.
@@ -64,8 +59,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // The database when it is still open.
-    static ZQDatabase* open_database();
+    // The current file window while its file is open.
+    static ZQFileWindow* open_window();
     void step_history(bool back);
 
     std::unique_ptr<Ui::ZQPageIntroQt> m_ui;

@@ -1,22 +1,18 @@
 #include "LibGui/qt/ZQPremiumLoadQt.h"
 
 #include "LibCore/application/ZQApplication.h"
-#include "LibComms/cloud/ZQCloudService.h"
-#include "LibComms/cloud/ZQGCloudService.h"
-#include "LibComms/cloud/ZQLocalService.h"
-#include "LibComms/cloud/ZQTextFile.h"
-#include "LibDatabase/db/ZQDBManager.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQError.h"
 #include "LibCore/log/ZQLog.h"
+#include "LibGui/base/ZQFileWindow.h"
+#include "LibGui/base/ZQSetupCloud.h"
 #include "LibGui/qt/ZQFileSelectQt.h"
 #include "LibGui/qt/ZQLabelQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "ui_ZQPremiumLoadQt.h"
-#include "LibComms/web/ZQGoogleService.h"
 
 #include <QPixmap>
 #include <QTimer>
@@ -34,7 +30,7 @@ int g_premiumPollMilliseconds = ZQPremiumLoadQt::PollMilliseconds;
 
 } // namespace
 
-ZQPremiumLoadQt::ZQPremiumLoadQt(ZQDBManager* manager, const std::string& startFile, int setupMode,
+ZQPremiumLoadQt::ZQPremiumLoadQt(ZQFileWindow* manager, const std::string& startFile, int setupMode,
                                  QWidget* parent)
     : ZQDialogQt(parent), m_ui(new Ui::ZQPremiumLoadQt), m_dbManager(manager), m_setupMode(setupMode),
       m_startFile(startFile)
@@ -59,8 +55,13 @@ ZQPremiumLoadQt::ZQPremiumLoadQt(ZQDBManager* manager, const std::string& startF
     connect(ui.otherMacButton, &QPushButton::clicked, this, &ZQPremiumLoadQt::import_mac);
     connect(this, &ZQDialogQt::reject_dialog, this, &ZQPremiumLoadQt::cancelled);
     connect(this, &ZQDialogQt::finish_opening100, this, &ZQPremiumLoadQt::dialog_started);
-    // The iCloud way is not offered on this platform.
+    // The iCloud way is not offered on this platform, and the others only
+    // where the program has the cloud services.
     ui.iCloudButton->hide();
+    const ZQSetupCloudHooks& cloud = ZQSetupCloud::hooks();
+    ui.initCloudButton->setVisible(ZQSetupCloud::offered());
+    ui.googleButton->setVisible(cloud.start_drive != nullptr);
+    ui.cloudShareButton->setVisible(cloud.use_share_folder != nullptr);
     if (!m_dbManager || !m_dbManager->offers_other_app_import())
         ui.initImportButton->hide();
 }
@@ -85,7 +86,7 @@ int ZQPremiumLoadQt::poll_interval()
     return g_premiumPollMilliseconds;
 }
 
-int ZQPremiumLoadQt::open_dialog(ZQDBManager* manager, const std::string& startFile, int setupMode,
+int ZQPremiumLoadQt::open_dialog(ZQFileWindow* manager, const std::string& startFile, int setupMode,
                                  QWidget* parent)
 {
     ZQ_TRY
@@ -93,7 +94,7 @@ int ZQPremiumLoadQt::open_dialog(ZQDBManager* manager, const std::string& startF
         ZQApplication* app = ZQApplication::instance();
         if (setupMode == 0 && !app->m_recentFile.empty())
             return ZQErrC_ok;
-        const std::string path = ZQDBManager::default_database_path(app->application());
+        const std::string path = ZQFileWindow::default_file_path(app->application());
         if (setupMode == 0 && file_exists(path)) {
             ZQ_CHECK(app->add_recent_file(path, 0));
             return ZQErrC_ok;
@@ -203,20 +204,13 @@ void ZQPremiumLoadQt::cancelled()
 
 void ZQPremiumLoadQt::google_drive()
 {
-    // A folder that cannot be made shows here; the sign-in can still go on.
-    error_show(ZQGCloudService::ensure_drive_folder(), 2);
-    ZQGoogleService* client = ZQGoogleService::instance();
-    // A client that holds a token renews it; otherwise stale tokens go and
-    // the browser asks the user to sign in.
-    int status = client->sign_in(client->has_token());
-    if (error_show(status, 2) >= 2)
-        return;
-    status = client->start();
-    if (error_show(status, 2) >= 2)
+    const ZQSetupCloudHooks& cloud = ZQSetupCloud::hooks();
+    ZQSetupSource* drive = cloud.start_drive ? cloud.start_drive() : nullptr;
+    if (!drive)
         return;
     // The list shows once the client has fetched the drive's index, which
     // may be after the user has finished signing in.
-    m_cloudService = ZQGCloudService::instance();
+    m_cloudService = drive;
     go_waitlist();
 }
 
@@ -246,13 +240,11 @@ void ZQPremiumLoadQt::confirm_transfer_file(string fileName)
 {
     if (fileName.empty())
         return;
-    ZQLocalService* share = ZQLocalService::instance();
+    const ZQSetupCloudHooks& cloud = ZQSetupCloud::hooks();
     // A folder that was refused is not the one to wait on.
-    const int status = share->set_share_folder(fileName);
-    if (error_is_failure(status)) {
-        error_show(status, 2);
+    ZQSetupSource* share = cloud.use_share_folder ? cloud.use_share_folder(fileName) : nullptr;
+    if (!share)
         return;
-    }
     m_cloudService = share;
     go_waitlist();
 }
@@ -274,12 +266,7 @@ void ZQPremiumLoadQt::go_waitlist()
     if (!m_cloudService)
         return;
     show_page(m_ui->waitListPage);
-    // Until the drive's client has fetched what the drive holds, its folder
-    // has no index: asking the service then would write an empty one there,
-    // which the client would send over the other device's index.
-    const bool fetching = dynamic_cast<ZQGCloudService*>(m_cloudService) && ZQGoogleService::instance() &&
-                          ZQGoogleService::instance()->has_downloads();
-    const std::vector<std::string> names = fetching ? std::vector<std::string>() : m_cloudService->file_names();
+    const std::vector<std::string> names = m_cloudService->file_names();
     if (names.size() == 1) {
         m_fileName = names.front();
         refresh_wait();
@@ -353,7 +340,7 @@ bool ZQPremiumLoadQt::install_download(const std::string& data)
     const std::string target = scratch + "/" + file_name_part(m_fileName);
     int status = ZQApplication::make_private_dir(scratch, 2);
     if (!error_is_failure(status))
-        status = zq_write_text_file(target, data);
+        status = file_write_whole(target, data, ZQFilePrivate, "file");
     if (!error_is_failure(status))
         status = m_dbManager ? m_dbManager->take_cloud_copy(target)
                              : error_report_serious(ZQErrC_NullPointer, ZQ_HERE, "No window to take the file.");

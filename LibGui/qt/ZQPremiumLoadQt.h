@@ -18,8 +18,8 @@ class ZQPremiumLoadQt;
 
 namespace ZQTarvel {
 
-class ZQCloudService;
-class ZQDBManager;
+class ZQFileWindow;
+class ZQSetupSource;
 
 class ZQPremiumLoadQt : public ZQDialogQt
 {
@@ -35,7 +35,7 @@ public:
 
     // Mode 0: first run; 1, 2, 3: the cloud settings' iCloud, cloud drive and
     // shared-folder browse buttons. The manager is not owned.
-    ZQPremiumLoadQt(ZQDBManager* manager, const std::string& startFile, int setupMode, QWidget* parent);
+    ZQPremiumLoadQt(ZQFileWindow* manager, const std::string& startFile, int setupMode, QWidget* parent);
     ~ZQPremiumLoadQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
@@ -43,7 +43,7 @@ public:
     // In mode 0 with a recent file nothing opens, and an existing default
     // data file only becomes the first recent file. Modal: the wizard has
     // closed when this returns.
-    static int open_dialog(ZQDBManager* manager, const std::string& startFile, int setupMode, QWidget* parent);
+    static int open_dialog(ZQFileWindow* manager, const std::string& startFile, int setupMode, QWidget* parent);
 
     // Tests make the waits quicker or stop them; a value below 0 restores the default.
     static void set_poll_interval(int milliseconds);
@@ -54,9 +54,9 @@ public:
 
     int setup_mode() const { return m_setupMode; }
     const std::string& cloud_file() const { return m_fileName; }
-    ZQCloudService* cloud_service() const { return m_cloudService; }
+    ZQSetupSource* cloud_service() const { return m_cloudService; }
     // The service the waits watch; the cloud flows set it.
-    void set_cloud_service(ZQCloudService* service) { m_cloudService = service; }
+    void set_cloud_service(ZQSetupSource* service) { m_cloudService = service; }
     bool stop_pending() const { return m_stopWait; }
 
 public Q_SLOTS:
@@ -93,11 +93,11 @@ private:
     bool install_download(const std::string& data);
 
     std::unique_ptr<Ui::ZQPremiumLoadQt> m_ui;
-    ZQDBManager* m_dbManager;
+    ZQFileWindow* m_dbManager;
     int m_setupMode;
     std::string m_startFile;
     std::string m_fileName;
-    ZQCloudService* m_cloudService = nullptr;
+    ZQSetupSource* m_cloudService = nullptr;
     bool m_stopWait = false;
 };
 

@@ -313,6 +313,10 @@ private Q_SLOTS:
                                           if (text.contains(t.title))
                                               into << t.title;
                                       zq_save_screen(window, QString("newuser_") + tab);
+                                      // The readme's picture (scripts/main-window-picture): the day planned.
+                                      const QString picture = qEnvironmentVariable("ZQ_PICTURE");
+                                      if (QString(tab) == "dayTab" && !picture.isEmpty())
+                                          QVERIFY2(window->grab().save(picture), qPrintable(picture));
                                   }
                                   window->actionSave->trigger();
                                   done = true;

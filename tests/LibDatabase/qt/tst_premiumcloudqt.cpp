@@ -1,6 +1,6 @@
 #include "tests/support/web/ZQMemorySecretStore.h"
 #include "tests/support/screen/ZQModalStep.h"
-#include "tests/support/screen/ZQRecordingWindow.h"
+#include "tests/LibDatabase/qt/ZQRecordingWindow.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestCloudIndex.h"
 #include "tests/support/web/ZQTestDriveClient.h"
@@ -23,6 +23,7 @@
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibComms/thread/ZQMutexLocker.h"
 #include "LibComms/web/ZQGoogleService.h"
+#include "LibDatabase/qt/ZQSetupCloudQt.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -227,6 +228,8 @@ private Q_SLOTS:
         QVERIFY(store);
         QCOMPARE(store->set_system("Hostname", "alpha"), ZQErrC_ok);
         ZQPremiumLoadQt::set_poll_interval(NoPoll);
+        // As the program does at start-up.
+        ZQSetupCloudQt::install();
         ZQFileSelectQt::set_standard_dialog([this](const ZQFileSelectQt::StandardRequest& r) {
             m_asked << r;
             return m_answer;
@@ -234,6 +237,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
+        ZQSetupCloudQt::uninstall();
         ZQFileSelectQt::set_standard_dialog(ZQFileSelectQt::StandardDialog());
         ZQPremiumLoadQt::set_poll_interval(-1);
         if (ZQGoogleService::instance())
@@ -449,7 +453,8 @@ private Q_SLOTS:
         service.add(record);
         Wizard w(0);
         start(w);
-        w->set_cloud_service(&service);
+        ZQSetupCloudSource source(&service, false);
+        w->set_cloud_service(&source);
         w->go_waitlist();
         QCOMPARE(page_of(w.get()), QString("cloudPage3"));
         QCOMPARE(service.reads, 1);
@@ -528,7 +533,7 @@ private Q_SLOTS:
         start(w);
         QCOMPARE(page_of(w.get()), QString("waitListPage"));
         QCOMPARE(urls.size(), 1);
-        QVERIFY(w->cloud_service() == ZQGCloudService::instance());
+        QVERIFY(w->cloud_service() == ZQSetupCloudQt::drive());
         w.click("cloudBackButton4");
         QCOMPARE(w.results, QList<int>{ZQErrC_okCancel});
         QVERIFY(!w->isVisible());

@@ -1,10 +1,11 @@
 #include "tests/support/screen/ZQModalStep.h"
-#include "tests/support/screen/ZQRecordingWindow.h"
+#include "tests/LibDatabase/qt/ZQRecordingWindow.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibCore/application/ZQApplication.h"
 #include "LibDatabase/db/ZQDBManager.h"
+#include "LibDatabase/qt/ZQSetupCloudQt.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibGui/qt/ZQPremiumLoadQt.h"
@@ -108,6 +109,12 @@ private Q_SLOTS:
         new ZQApplication(0, nullptr, "demo", "", ".zqd", "", "", "", "", "", "", "", "", m_logo.toStdString(), "",
                           "", "");
         QVERIFY(test_install_settings_store("tst_premiumloadqt", ".zqd"));
+        // As the program does at start-up.
+        ZQSetupCloudQt::install();
+    }
+    void cleanupTestCase()
+    {
+        ZQSetupCloudQt::uninstall();
     }
 
     void init()
@@ -226,6 +233,36 @@ private Q_SLOTS:
             QVERIFY2(!button(&wizard, name)->icon().isNull(), name);
         if (offers)
             QVERIFY(picture(&wizard, "premiumload-intro"));
+    }
+
+    // The screens know no cloud service: a program that installs no cloud
+    // ways gets a set-up without them, and one with only the share offers only it.
+    void cloud_ways_follow_the_installed_hooks()
+    {
+        RecordingWindow window;
+        ZQSetupCloud::install(ZQSetupCloudHooks());
+        {
+            ZQPremiumLoadQt wizard(&window, "/srv/start.zqd", 1, nullptr);
+            wizard.set_restore_geometry(false);
+            QCOMPARE(wizard.show_dialog(), ZQErrC_ok);
+            QVERIFY(button(&wizard, "initNewButton")->isVisible());
+            QVERIFY(!button(&wizard, "initCloudButton")->isVisible());
+            wizard.close_dialog(ZQErrC_okCancel);
+        }
+        ZQSetupCloudQt::install();
+        ZQSetupCloudHooks shareOnly;
+        shareOnly.use_share_folder = ZQSetupCloud::hooks().use_share_folder;
+        ZQSetupCloud::install(shareOnly);
+        {
+            ZQPremiumLoadQt wizard(&window, "/srv/start.zqd", 1, nullptr);
+            wizard.set_restore_geometry(false);
+            QCOMPARE(wizard.show_dialog(), ZQErrC_ok);
+            QVERIFY(button(&wizard, "initCloudButton")->isVisible());
+            QVERIFY(!button(&wizard, "googleButton")->isVisibleTo(wizard.findChild<QWidget*>("cloudPage2")));
+            QVERIFY(button(&wizard, "cloudShareButton")->isVisibleTo(wizard.findChild<QWidget*>("cloudPage2")));
+            wizard.close_dialog(ZQErrC_okCancel);
+        }
+        ZQSetupCloudQt::install();
     }
 
     // Every text of the form, as the user reads it.

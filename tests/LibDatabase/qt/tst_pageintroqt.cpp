@@ -1,5 +1,6 @@
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestHome.h"
+#include "LibDatabase/db/ZQDBManager.h"
 #include "LibDatabase/db/ZQDBNote.h"
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibCore/help/ZQHelpViewerQt.h"
@@ -113,7 +114,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        ZQPageIntroQt::set_database(nullptr);
+        ZQFileWindow::set_current(nullptr);
         ZQError::instance()->clear();
     }
 
@@ -272,7 +273,8 @@ private Q_SLOTS:
         QVERIFY(db);
         for (int i = 0; i < undos; ++i)
             QCOMPARE(db->undo(), ZQErrC_ok);
-        ZQPageIntroQt::set_database(db.get());
+        ZQDBManager fileWindow(db.get());
+        ZQFileWindow::set_current(&fileWindow);
         TourScreen screen;
         screen.show();
         zq_show_page_intro(&screen, "");
@@ -291,7 +293,8 @@ private Q_SLOTS:
     {
         std::unique_ptr<ZQDatabase> db = two_changes();
         QVERIFY(db);
-        ZQPageIntroQt::set_database(db.get());
+        ZQDBManager fileWindow(db.get());
+        ZQFileWindow::set_current(&fileWindow);
         TourScreen screen;
         QWidget* target = new QWidget(&screen);
         screen.show();
@@ -319,7 +322,8 @@ private Q_SLOTS:
     {
         std::unique_ptr<ZQDatabase> db = two_changes();
         QVERIFY(db);
-        ZQPageIntroQt::set_database(db.get());
+        auto fileWindow = std::make_unique<ZQDBManager>(db.get());
+        ZQFileWindow::set_current(fileWindow.get());
         TourScreen screen;
         screen.show();
 
@@ -341,8 +345,9 @@ private Q_SLOTS:
         closed->close();
         delete_closed();
 
+        fileWindow.reset();
         db.reset();
-        QCOMPARE(ZQPageIntroQt::database(), nullptr);
+        QCOMPARE(ZQFileWindow::current(), nullptr);
         zq_show_page_intro(&screen, "");
         ZQPageIntroQt* gone = tour_of(&screen);
         QVERIFY(!tour_button(gone, "undoButton")->isVisible());
@@ -419,7 +424,8 @@ private Q_SLOTS:
         QVERIFY(extra->is_merged());
         QVERIFY(zq_save_screen(screen.get(), "buttonbar_wide"));
 
-        ZQPageIntroQt::set_database(db.get());
+        ZQDBManager fileWindow(db.get());
+        ZQFileWindow::set_current(&fileWindow);
         zq_show_page_intro(screen.get(), "1do_update( )");
         ZQPageIntroQt* tour = tour_of(screen.get());
         QVERIFY(tour_button(tour, "undoButton")->isVisible());

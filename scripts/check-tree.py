@@ -1,0 +1,328 @@
+#!/usr/bin/env python3
+"""Checks the tree against its targets, as CMake wrote them at configure time
+(zq_write_target_map):
+
+  check-tree.py boundaries <map> <root>
+      every quoted include of a file that a target builds names a file of a
+      target in that target's link closure (what it links, and what those
+      give their users), written from the tree's root; a library links only
+      libraries defined before it (the layers, lowest first). Headers that no
+      target builds (test helpers) are checked in each includer's place.
+  check-tree.py layout <map> <root> <readme>
+      the layout table of the readme names every library folder and every
+      target (and each folder named exists).
+  check-tree.py self-test
+      runs both checks on small trees made for the purpose, with a fault of
+      each kind, and fails unless each fault is found.
+"""
+import os
+import re
+import sys
+import tempfile
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+BLOCK_COMMENT = re.compile(r'/\*.*?\*/', re.S)
+LINE_COMMENT = re.compile(r'//[^\n]*')
+
+
+class Target:
+    def __init__(self, name, kind, links, ilinks, dirs, sources):
+        self.name, self.kind = name, kind
+        self.links, self.ilinks = links, ilinks
+        self.dirs, self.sources = dirs, sources
+
+
+def split(field):
+    return [x for x in field.split(';') if x]
+
+
+def read_map(path):
+    layers, targets = [], {}
+    with open(path, encoding='utf-8') as h:
+        for line in h:
+            line = line.rstrip('\n')
+            if not line or line.startswith('#'):
+                continue
+            cols = line.split('\t')
+            if cols[0] == 'layers':
+                layers = split(cols[1]) if len(cols) > 1 else []
+                continue
+            cols += [''] * (6 - len(cols))
+            targets[cols[0]] = Target(cols[0], cols[1], split(cols[2]), split(cols[3]), split(cols[4]),
+                                      split(cols[5]))
+    return layers, targets
+
+
+def usable(targets, name):
+    """The targets whose headers a target may include: itself, what it links
+    and, of each of those, what that target gives its users."""
+    def given(t, seen):
+        if t in seen or t not in targets:
+            return
+        seen.add(t)
+        for link in targets[t].ilinks:
+            # A static library's private links reach its users for linking only.
+            if not link.startswith('$<LINK_ONLY:'):
+                given(link, seen)
+    seen = set()
+    for link in targets[name].links + targets[name].ilinks:
+        if not link.startswith('$<LINK_ONLY:'):
+            given(link, seen)
+    seen.add(name)
+    return seen
+
+
+def strip_comments(text):
+    return LINE_COMMENT.sub('', BLOCK_COMMENT.sub('', text))
+
+
+class Tree:
+    def __init__(self, root):
+        self.root = root
+        self.cache = {}
+
+    def includes(self, rel):
+        """(line, written, resolved) for each quoted include of the file; resolved
+        is the tree file it names from the root, or None (a generated header)."""
+        if rel in self.cache:
+            return self.cache[rel]
+        found = []
+        path = os.path.join(self.root, rel)
+        try:
+            with open(path, encoding='utf-8', errors='replace') as h:
+                text = h.read()
+        except OSError:
+            text = ''
+        text = strip_comments(text)
+        for m in INCLUDE.finditer(text):
+            written = m.group(1)
+            line = text.count('\n', 0, m.start()) + 1
+            if os.path.isfile(os.path.join(self.root, written)):
+                found.append((line, written, os.path.normpath(written)))
+                continue
+            beside = os.path.normpath(os.path.join(os.path.dirname(rel), written))
+            if os.path.isfile(os.path.join(self.root, beside)):
+                found.append((line, written, beside))  # a relative include: reported
+            else:
+                found.append((line, written, None))
+        self.cache[rel] = found
+        return found
+
+
+def check_boundaries(map_path, root):
+    layers, targets = read_map(map_path)
+    faults = []
+    rank = {name: i for i, name in enumerate(layers)}
+    for name in layers:
+        if name not in targets:
+            continue
+        for link in targets[name].links + targets[name].ilinks:
+            if link in rank and rank[link] >= rank[name]:
+                faults.append('CMakeLists.txt: %s links %s, which is not a lower layer' % (name, link))
+    owners = {}
+    for t in targets.values():
+        for s in t.sources:
+            owners.setdefault(s, set()).add(t.name)
+    # A file under a library's folders belongs to it even when no source list
+    # names it (a header its own sources never include).
+    lib_dirs = [(d.rstrip('/') + '/', t.name) for t in targets.values() for d in t.dirs]
+    def owners_of(rel):
+        found = set(owners.get(rel, ()))
+        for d, name in lib_dirs:
+            if rel.startswith(d):
+                found.add(name)
+        return found
+
+    tree = Tree(root)
+    closure = {name: usable(targets, name) for name in targets}
+    reported = set()
+
+    def visit(rel, target, seen, via):
+        # Every header a target's source reads, through any number of
+        # headers, must be of a target it may use: a header that shows a
+        # dependency needs the link public.
+        for line, written, resolved in tree.includes(rel):
+            if resolved is None:
+                continue
+            where = '%s:%d' % (rel, line)
+            if resolved != written and (where, 'root') not in reported:
+                reported.add((where, 'root'))
+                faults.append('%s: "%s" is not written from the tree root ("%s")' % (where, written, resolved))
+            inc_owners = owners_of(resolved)
+            if inc_owners and not inc_owners & closure[target]:
+                if (where, resolved) in reported:
+                    continue
+                reported.add((where, resolved))
+                up = [o for o in inc_owners if o in rank and target in rank and rank[o] > rank[target]]
+                kind = 'a lower layer reaching up to' if up else 'outside its link closure:'
+                faults.append('%s: %s includes %s, %s %s%s' %
+                              (where, target, resolved, kind, ', '.join(sorted(inc_owners)),
+                               (' (through %s)' % via) if via else ''))
+                continue  # what that file reads is its own target's affair
+            if resolved not in seen:
+                seen.add(resolved)
+                visit(resolved, target, seen, via or rel)
+
+    files = set(owners) | {os.path.relpath(os.path.join(dp, f), root)
+                           for d, _ in lib_dirs
+                           for dp, _, fs in os.walk(os.path.join(root, d)) for f in fs}
+    visited = {}
+    for rel in sorted(files):
+        if not rel.endswith(('.h', '.cpp')):
+            continue
+        for target in sorted(owners_of(rel)):
+            # A helper library's headers count where they are included.
+            if rel.endswith('.h') and not targets[target].dirs:
+                continue
+            seen = visited.setdefault(target, set())
+            seen.add(rel)
+            visit(rel, target, seen, None)
+    return faults
+
+
+def table_rows(readme):
+    """The cells of the readme's layout table: the rows after a header whose
+    first cell is "Folder", up to the first line that is not a row."""
+    rows, inside = [], False
+    with open(readme, encoding='utf-8') as h:
+        for line in h:
+            line = line.strip()
+            if line.startswith('| Folder'):
+                inside = True
+                continue
+            if inside:
+                if not line.startswith('|'):
+                    break
+                if set(line) <= set('|-: '):
+                    continue
+                rows.append([c.strip() for c in line.strip('|').split('|')])
+    return rows
+
+
+# A newcomer reads the readme whole: what does not fit goes to bench/README.md
+# or the manual.
+README_MAX_LINES = 149
+
+
+def check_layout(map_path, root, readme):
+    layers, targets = read_map(map_path)
+    rows = table_rows(readme)
+    faults = []
+    with open(readme, encoding='utf-8') as h:
+        lines = sum(1 for _ in h)
+    if lines > README_MAX_LINES:
+        faults.append('%s: %d lines, more than %d' % (readme, lines, README_MAX_LINES))
+    if not rows:
+        return ['%s: no layout table (a header row starting "| Folder")' % readme]
+    folders, names = set(), set()
+    for row in rows:
+        for f in re.findall(r'`([^`]+)`', row[0]):
+            folders.add(f.rstrip('/'))
+        if len(row) > 1:
+            names.update(n for n in re.findall(r'`([^`]+)`', row[1]) if re.match(r'^[A-Za-z_]\w*$', n))
+    for f in sorted(folders):
+        if not os.path.isdir(os.path.join(root, f)):
+            faults.append('%s: the layout table names %s, which is no folder of the tree' % (readme, f))
+    for t in targets.values():
+        for d in t.dirs:
+            if d.rstrip('/') not in folders:
+                faults.append('%s: the layout table leaves out %s (of %s)' % (readme, d, t.name))
+    # Every library and program the tree builds, the tests' own programs
+    # (named by their folders) aside.
+    for name, t in sorted(targets.items()):
+        if t.kind == 'EXECUTABLE' and any(s.startswith('tests/') for s in t.sources) and '_tst_' in name:
+            continue
+        if t.kind == 'EXECUTABLE' and name.startswith(('bench_', 'fuzz_')):
+            continue
+        if name not in names:
+            faults.append('%s: the layout table leaves out the target %s' % (readme, name))
+    # The folders of the tree's top that hold code.
+    for top in sorted(os.listdir(root)):
+        if top.startswith('.') or not os.path.isdir(os.path.join(root, top)) or top.startswith('build'):
+            continue
+        if not any(f == top or f.startswith(top + '/') for f in folders):
+            faults.append('%s: the layout table leaves out the folder %s' % (readme, top))
+    for name in sorted(names):
+        if name not in targets and not re.match(r'^(bench_|fuzz_|tst_)', name):
+            faults.append('%s: the layout table names the target %s, which the build does not have' %
+                          (readme, name))
+    return faults
+
+
+def self_test():
+    """Small trees with one fault each: the checks must find exactly it."""
+    ok = True
+
+    def write(root, rel, text):
+        path = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'w', encoding='utf-8') as h:
+            h.write(text)
+
+    def tree(d, extra):
+        write(d, 'Low/a/Low.h', '#pragma once\n#include "Mid/b/Mid.h" // was here\n' if 'up' in extra
+              else '#pragma once\n')
+        write(d, 'Low/a/Low.cpp', '#include "Low/a/Low.h"\n/* #include "Top/c/Top.h" */\n')
+        write(d, 'Mid/b/Mid.h', '#pragma once\n#include "Low/a/Low.h"\n')
+        write(d, 'Mid/b/Mid.cpp', '#include "Mid/b/Mid.h"\n' + ('#include "Top.h"\n' if 'relative' in extra else ''))
+        write(d, 'Mid/b/Top.h', '#pragma once\n')
+        write(d, 'Top/c/Top.cpp', '#include "Mid/b/Mid.h"\n#include "ui_Top.h"\n' +
+              ('#include "helpers/Helper.h"\n' if 'helper' in extra else ''))
+        write(d, 'helpers/Helper.h', '#include "Other/d/Other.h"\n')
+        write(d, 'Other/d/Other.h', '#pragma once\n')
+        write(d, 'README.md', '| Folder | Target |\n|---|---|\n| `Low/a` | `ZLow` |\n| `Mid/b` | `ZMid` |\n'
+              '| `Top/c` | `ZTop` |\n| `Other/d` | `ZOther` |\n' +
+              ('' if 'missing' in extra else '| `helpers/` | header helpers |\n') +
+              ('\n' * README_MAX_LINES if 'long' in extra else ''))
+        top_links = 'ZMid;ZOther' if 'private' in extra else 'ZMid'
+        mid_ilinks = '' if 'private' in extra else 'ZLow'
+        write(d, 'map.txt', 'layers\tZLow;ZOther;ZMid;ZTop\n' +
+              'ZLow\tSHARED_LIBRARY\t%s\t\tLow/a\tLow/a/Low.h;Low/a/Low.cpp\n' % ('ZMid' if 'order' in extra else '') +
+              'ZOther\tSHARED_LIBRARY\t\t\tOther/d\tOther/d/Other.h\n'
+              'ZMid\tSHARED_LIBRARY\tZLow\t%s\tMid/b\tMid/b/Mid.h;Mid/b/Mid.cpp;Mid/b/Top.h\n'
+              'ZTop\tSHARED_LIBRARY\t%s\t%s\tTop/c\tTop/c/Top.cpp\n' % (mid_ilinks, top_links, top_links))
+
+    cases = [
+        ('clean', check_boundaries, []),
+        ('up', check_boundaries, ['Low/a/Low.h:2: ZLow includes Mid/b/Mid.h, a lower layer reaching up to ZMid']),
+        ('order', check_boundaries, ['CMakeLists.txt: ZLow links ZMid, which is not a lower layer']),
+        ('relative', check_boundaries, ['Mid/b/Mid.cpp:2: "Top.h" is not written from the tree root']),
+        ('helper', check_boundaries, ['helpers/Helper.h:1: ZTop includes Other/d/Other.h, outside its link '
+                                      'closure: ZOther (through Top/c/Top.cpp)']),
+        # ZTop links ZOther itself, but ZMid keeps ZLow to itself.
+        ('helper private', check_boundaries, ['Mid/b/Mid.h:2: ZTop includes Low/a/Low.h, outside its link '
+                                              'closure: ZLow (through Top/c/Top.cpp)']),
+        ('clean', lambda m, r: check_layout(m, r, os.path.join(r, 'README.md')), []),
+        ('missing', lambda m, r: check_layout(m, r, os.path.join(r, 'README.md')),
+         ['the layout table leaves out the folder helpers']),
+        ('long', lambda m, r: check_layout(m, r, os.path.join(r, 'README.md')), ['lines, more than 149']),
+    ]
+    for extra, check, expected in cases:
+        with tempfile.TemporaryDirectory(prefix='zq-check-') as d:
+            tree(d, extra)
+            faults = check(os.path.join(d, 'map.txt'), d)
+        if len(faults) != len(expected) or not all(e in f for e, f in zip(expected, faults)):
+            ok = False
+            print('self-test "%s": expected %s, found %s' % (extra, expected, faults))
+    print('self-test: %s' % ('passed' if ok else 'FAILED'))
+    return 0 if ok else 1
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[1] == 'self-test':
+        return self_test()
+    if len(argv) == 4 and argv[1] == 'boundaries':
+        faults = check_boundaries(argv[2], argv[3])
+    elif len(argv) == 5 and argv[1] == 'layout':
+        faults = check_layout(argv[2], argv[3], argv[4])
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    for f in faults:
+        print(f)
+    print('%s: %d fault(s)' % (argv[1], len(faults)))
+    return 1 if faults else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
