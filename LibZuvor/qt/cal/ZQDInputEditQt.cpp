@@ -50,8 +50,8 @@ constexpr int MinimumColumnWidth = 120;
 constexpr int RecalculationDepth = 50;
 
 const char* const SizeQuestion = "Do you want to automatically change the calorie (and other) values.";
-const char* const YesSpec = "Yes#Default#Shortcut:y";
-const char* const NoSpec = "No#Escape#Shortcut:n";
+const char* const InputYesSpec = "Yes#Default#Shortcut:y";
+const char* const InputNoSpec = "No#Escape#Shortcut:n";
 
 // The units chosen in a change of units, until their size is confirmed.
 std::string& chosen_units()
@@ -669,8 +669,8 @@ void ZQDInputEditQt::cancel_pressed()
 
 void ZQDInputEditQt::change_size()
 {
-    ZQMessageBoxQt::ask_question(this, &ZQDInputEditQt::confirm_update, "Change Serving Size", SizeQuestion, YesSpec,
-                                 NoSpec, this);
+    ZQMessageBoxQt::ask_question(this, &ZQDInputEditQt::confirm_update, "Change Serving Size", SizeQuestion, InputYesSpec,
+                                 InputNoSpec, this);
 }
 
 void ZQDInputEditQt::confirm_update(const std::string& answer, const ZQId&)
@@ -680,7 +680,7 @@ void ZQDInputEditQt::confirm_update(const std::string& answer, const ZQId&)
         return;
     const char* title = "Change Serving Size";
     const char* prompt = "Adjust the serving size and all the other values.";
-    if (answer == YesSpec)
+    if (answer == InputYesSpec)
         zq_show_failure(
             [&] {
                 return ZQNumberEditQt::ask_number(this, &ZQDInputEditQt::change_size_all, title, prompt,

@@ -18,8 +18,8 @@ namespace ZQTarvel {
 
 namespace {
 
-const char* const DailyCategory = "Daily";
-const char* const DaySoFarCategory = "Day so far";
+const char* const TrackerDailyCategory = "Daily";
+const char* const TrackerDaySoFarCategory = "Day so far";
 
 void set_quietly(QAbstractButton* button, bool on)
 {
@@ -97,7 +97,7 @@ void ZQDTrackerQt::prepare_targets()
     ZQCalMgr& mgr = m_db->cal_mgr();
     for (int i = 0; i < mgr.target_count(); ++i) {
         const ZQDCalTarget* t = mgr.target_at(i);
-        if (t && t->state() != 'D' && t->applies_to(false, true, DailyCategory))
+        if (t && t->state() != 'D' && t->applies_to(false, true, TrackerDailyCategory))
             return;
     }
     struct Reading {
@@ -119,9 +119,9 @@ void ZQDTrackerQt::prepare_targets()
             if (r.kind != t->value_kind() || !r.recorded)
                 continue;
             zq_cal_edit_categories(*t, [&](ZQDCalTarget& edited) {
-                edited.include_category(DailyCategory);
+                edited.include_category(TrackerDailyCategory);
                 if (r.daySoFar)
-                    edited.include_category(DaySoFarCategory);
+                    edited.include_category(TrackerDaySoFarCategory);
             });
         }
     }
