@@ -190,7 +190,7 @@ std::string run_dateexp(const Input& in)
     return out.str();
 }
 
-// The whole input is the spec's definition text.
+// The whole input is one object spec's definition, as a user writes it.
 std::string run_spec(const Input& in)
 {
     std::ostringstream out;
