@@ -48,6 +48,14 @@ std::string dumped(const RecalculateMgr& manager)
     return out.str();
 }
 
+// The worker has deleted the copies handed back to it and cleared its busy
+// mark. Both are read together: the copies go before the mark clears.
+bool worker_goes_idle(RecalcTestZuvor& f)
+{
+    return QTest::qWaitFor([&f] { return !f.manager().has_spent_copy() && !f.manager().is_recalculating(); },
+                           30000);
+}
+
 // Enough open tasks that a background run lasts long enough to be seen busy.
 void add_tasks(RecalcTestZuvor& f, int count)
 {
@@ -587,7 +595,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!f.manager().is_recalculating(), 30000);
         QCOMPARE(f.manager().adopt_result(f.zuvor), 0);
         QCOMPARE(f.manager().recalc_count(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.manager().has_spent_copy(), 5000);
+        QVERIFY(worker_goes_idle(f));
 
         // A result taken after the thread stopped is deleted where it is adopted.
         f.zuvor.mark_for_recalculation(false, false, false, true);
@@ -615,6 +623,10 @@ private slots:
         // The next update plans again at once, without waiting for the idle time-out.
         QVERIFY(f.manager().needs_time_slots());
         QVERIFY(f.manager().needs_calendar());
+        // The discarded copy wakes the worker to delete it; an update during
+        // that turn is put off to the window's next update, which no window
+        // here runs.
+        QVERIFY(worker_goes_idle(f));
         QCOMPARE(f.zuvor.refresh(0), 0);
         QVERIFY(f.manager().has_pending_text() || f.manager().is_recalculating() || f.manager().has_result());
         QTRY_VERIFY_WITH_TIMEOUT(f.manager().has_result(), 30000);
