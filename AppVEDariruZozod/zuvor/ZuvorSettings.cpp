@@ -49,12 +49,19 @@ int number_or(const std::string& text, int whenEmpty)
 
 // Written back only when the store holds something else: each write rewrites
 // the configuration file.
-void store_number(const char* key, int value)
+// Writes value back unless another value was stored since it was read: one
+// set meanwhile (the preferences dialog, before the window reloads) is newer
+// than the one held here. An empty one is filled.
+void store_number(const char* key, int value, std::optional<std::string>& read)
 {
     const std::string text = std::to_string(value);
     ZQParam* store = ZQParam::instance();
-    if (store->get_system(key, std::string()) != text)
+    const std::string current = store->get_system(key, std::string());
+    if (read && !current.empty() && current != *read)
+        return;
+    if (current != text)
         store->set_system(key, text);
+    read = text;
 }
 
 const char* bool_text(bool on)
@@ -109,6 +116,8 @@ void ZuvorSettings::copy_settings(const ZuvorSettings& other)
     m_futureWarnings = other.m_futureWarnings;
     m_recalcActivity = other.m_recalcActivity;
     m_recalcIdle = other.m_recalcIdle;
+    m_recalcActivityRead = other.m_recalcActivityRead;
+    m_recalcIdleRead = other.m_recalcIdleRead;
     m_isSetUp = other.m_isSetUp;
     m_features = other.m_features;
 }
@@ -171,16 +180,18 @@ void ZuvorSettings::read_recalc_limits()
         m_recalcIdle = m_userValues.recalcIdle;
         return;
     }
-    m_recalcActivity = number_or(user_value(kRecalcActivity), kDefaultRecalcActivity);
-    m_recalcIdle = number_or(user_value(kRecalcIdle), kDefaultRecalcIdle);
+    m_recalcActivityRead = user_value(kRecalcActivity);
+    m_recalcIdleRead = user_value(kRecalcIdle);
+    m_recalcActivity = number_or(*m_recalcActivityRead, kDefaultRecalcActivity);
+    m_recalcIdle = number_or(*m_recalcIdleRead, kDefaultRecalcIdle);
 }
 
 void ZuvorSettings::write_recalc_limits()
 {
     if (m_fixedUserValues)
         return;
-    store_number(kRecalcActivity, m_recalcActivity);
-    store_number(kRecalcIdle, m_recalcIdle);
+    store_number(kRecalcActivity, m_recalcActivity, m_recalcActivityRead);
+    store_number(kRecalcIdle, m_recalcIdle, m_recalcIdleRead);
 }
 
 int ZuvorSettings::load_user_parameters()

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <optional>
 #include <string>
 
 namespace ZQTarvel {
@@ -114,6 +115,9 @@ private:
     bool m_futureWarnings;
     int m_recalcActivity;
     int m_recalcIdle;
+    // The stored texts these were read from (none before the first read).
+    std::optional<std::string> m_recalcActivityRead;
+    std::optional<std::string> m_recalcIdleRead;
     bool m_isSetUp;
     std::uint32_t m_features;
 

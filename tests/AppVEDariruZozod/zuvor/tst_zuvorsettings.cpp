@@ -292,6 +292,14 @@ private slots:
         QVERIFY(stored_text(o) != "write failed");
         QVERIFY(QFile::exists(path));
         QCOMPARE(user("RecalcIdle"), std::string("1800"));
+
+        // A value stored after this one was read (the preferences dialog) is
+        // newer: a write before the owner reloads keeps it.
+        init_user_value("RecalcActivity", "45");
+        QVERIFY(stored_text(o) != "write failed");
+        QCOMPARE(user("RecalcActivity"), std::string("45"));
+        QCOMPARE(o.m_settings.load_user_parameters(), 0);
+        QCOMPARE(o.m_settings.recalc_activity(), 45);
     }
 
     void user_parameters_data()
