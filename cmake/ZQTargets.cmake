@@ -90,7 +90,7 @@ function(zq_add_test src)
   target_link_libraries(${target} PRIVATE Qt5::Test ${ZQ_SUPPORT} ${ZQ_LINK})
   add_test(NAME ${reldir}/${tname} COMMAND ${target})
   set_tests_properties(${reldir}/${tname} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;ZQ_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}/tests"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;ZQ_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}/tests;QTEST_FUNCTION_TIMEOUT=900000"
     TIMEOUT 900)
 endfunction()
 
