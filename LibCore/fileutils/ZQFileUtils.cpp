@@ -49,6 +49,7 @@ std::string error_text(int err)
 }
 
 std::atomic<ZQDirSyncHook> g_dirSyncHook{nullptr};
+std::atomic<ZQSyncHook> g_syncHook{nullptr};
 
 void note_dir_synced(const std::string& folder)
 {
@@ -107,7 +108,11 @@ int sync_fd(int fd)
         errno = err;
         return -1;
     }
-    return ::fsync(fd);
+    const int synced = ::fsync(fd);
+    if (synced == 0)
+        if (ZQSyncHook hook = g_syncHook.load())
+            hook(fd);
+    return synced;
 }
 
 // An append needs its bytes and the length that reaches them on the disk,
@@ -118,7 +123,11 @@ int sync_data(int fd)
         errno = err;
         return -1;
     }
-    return ::fdatasync(fd);
+    const int synced = ::fdatasync(fd);
+    if (synced == 0)
+        if (ZQSyncHook hook = g_syncHook.load())
+            hook(fd);
+    return synced;
 }
 
 int rename_at(int fromDir, const char* from, int toDir, const char* to)
@@ -610,6 +619,11 @@ int file_sync_dir(const std::string& folder)
 void file_set_dir_sync_hook(ZQDirSyncHook hook)
 {
     g_dirSyncHook = hook;
+}
+
+void file_set_sync_hook(ZQSyncHook hook)
+{
+    g_syncHook = hook;
 }
 
 void file_fault_arm(int nth, int error)

@@ -113,6 +113,10 @@ int file_sync_dir(const std::string& folder);
 // folder after its sync succeeded (on the thread that synced it). Null: none.
 using ZQDirSyncHook = void (*)(const std::string& folder);
 void file_set_dir_sync_hook(ZQDirSyncHook hook);
+// And every sync of this layer, of a file or a folder: the hook is called
+// with the descriptor just synced, before it is closed. Null: none.
+using ZQSyncHook = void (*)(int fd);
+void file_set_sync_hook(ZQSyncHook hook);
 
 // Removes what interrupted whole-file writes of the name left beside it:
 // its hidden temporaries (regular files of this user named as

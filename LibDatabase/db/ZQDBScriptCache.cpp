@@ -20,8 +20,9 @@ namespace {
 class ExpressionRun : public QThread
 {
 public:
-    ExpressionRun(const std::string& text, std::int64_t memoryLimit)
-        : m_text(QString::fromUtf8(text.data(), int(text.size()))), m_memoryLimit(memoryLimit)
+    ExpressionRun(const std::string& text, std::int64_t memoryLimit, int timeLimitMs)
+        : m_text(QString::fromUtf8(text.data(), int(text.size()))), m_memoryLimit(memoryLimit),
+          m_timeLimitMs(timeLimitMs)
     {
     }
 
@@ -32,7 +33,7 @@ public:
 protected:
     void run() override
     {
-        ZQDBScriptLimits limits(ZQDBScriptCache::TIME_LIMIT_MS, m_memoryLimit);
+        ZQDBScriptLimits limits(m_timeLimitMs, m_memoryLimit);
         QScriptEngine engine;
         limits.attach(engine);
         const QScriptValue value = engine.evaluate(m_text, QString(), 1);
@@ -53,6 +54,7 @@ protected:
 private:
     QString m_text;
     std::int64_t m_memoryLimit;
+    int m_timeLimitMs;
 };
 
 // A run still inside one long built-in call when its time is up is left to
@@ -76,9 +78,9 @@ void reap_left()
     }
 }
 
-std::string time_limit_text()
+std::string time_limit_text(int timeLimitMs)
 {
-    return "The script was stopped at its time limit of " + std::to_string(ZQDBScriptCache::TIME_LIMIT_MS) + " ms.";
+    return "The script was stopped at its time limit of " + std::to_string(timeLimitMs) + " ms.";
 }
 
 } // namespace
@@ -99,18 +101,18 @@ std::string ZQDBScriptCache::evaluate(const std::string& text, int slot)
         std::lock_guard<std::mutex> lock(s_leftLock);
         reap_left();
         if (static_cast<int>(s_left.size()) >= ZQDBScriptLimits::MAX_LEFT_RUNS) {
-            m_lastError = time_limit_text();
+            m_lastError = time_limit_text(m_timeLimitMs);
             return entry.second;
         }
     }
-    ExpressionRun* run = new ExpressionRun(text, ZQDBScriptLimits::stored_memory_limit());
+    ExpressionRun* run = new ExpressionRun(text, ZQDBScriptLimits::stored_memory_limit(), m_timeLimitMs);
     run->start();
     // The engine's own checks stop it in time unless it is inside one
     // built-in call; then the caller goes on without it.
-    if (!run->wait(TIME_LIMIT_MS + GRACE_MS)) {
+    if (!run->wait(static_cast<unsigned long>(m_timeLimitMs + GRACE_MS))) {
         std::lock_guard<std::mutex> lock(s_leftLock);
         s_left.push_back(run);
-        m_lastError = time_limit_text();
+        m_lastError = time_limit_text(m_timeLimitMs);
         return entry.second;
     }
     m_lastError = run->m_error;

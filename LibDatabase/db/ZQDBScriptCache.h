@@ -12,7 +12,9 @@ namespace ZQTarvel {
 class ZQDBScriptCache
 {
 public:
-    ZQDBScriptCache() {}
+    // The time limit is the program's own; tests that look for another
+    // limit give a longer one, so that a busy machine does not reach it first.
+    explicit ZQDBScriptCache(int timeLimitMs = TIME_LIMIT_MS) : m_timeLimitMs(timeLimitMs) {}
     ZQDBScriptCache(const ZQDBScriptCache& other) = default;
     ZQDBScriptCache& operator=(const ZQDBScriptCache& other) = default;
     virtual ~ZQDBScriptCache() {}
@@ -41,6 +43,7 @@ private:
     // Expression and result per slot.
     std::vector<std::pair<std::string, std::string>> m_cache;
     std::string m_lastError;
+    int m_timeLimitMs;
 };
 
 } // namespace ZQTarvel

@@ -37,6 +37,16 @@ int ZQLockFile::lock(const std::string& dataFile, bool takeOver)
         keep_private();
         return ZQErrC_ok;
     }
+    // A lock file that names nobody (a power cut can leave it empty) is
+    // stale when no running writer holds it: removing it takes the lock
+    // that every live holder keeps on it, so it fails while one runs.
+    qint64 id = 0;
+    QString host;
+    QString program;
+    if (!m_lock->getLockInfo(&id, &host, &program) && m_lock->removeStaleLockFile() && m_lock->tryLock(0)) {
+        keep_private();
+        return ZQErrC_ok;
+    }
     if (!takeOver)
         return ZQErrC_FileOpen;
     m_lock->removeStaleLockFile();

@@ -128,6 +128,25 @@ private slots:
         holder.waitForFinished();
     }
 
+    // A power cut can leave the lock file empty: it names nobody, and it
+    // is stale unless a running writer still holds it.
+    void lock_file_that_names_nobody()
+    {
+        const std::string data = m_home->path("docs/cut.zqd").toStdString();
+        const QString lockName = qs(zq_working_stem(data) + ".dblock");
+        QVERIFY(test_write_file(lockName, QByteArray()));
+        ZQLockFile lock;
+        QCOMPARE(lock.lock(data, false), ZQErrC_ok);
+        QVERIFY(test_read_file(lockName).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
+
+        // The holder's file emptied under it: the holder still keeps it.
+        QVERIFY(test_write_file(lockName, QByteArray()));
+        ZQLockFile second;
+        QCOMPARE(second.lock(data, false), ZQErrC_FileOpen);
+        QVERIFY(QFile::exists(lockName));
+        QCOMPARE(lock.unlock(), ZQErrC_ok);
+    }
+
     void stale_lock_of_another_host()
     {
         const std::string data = m_home->path("docs/roaming.zqd").toStdString();

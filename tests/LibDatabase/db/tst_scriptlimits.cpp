@@ -217,7 +217,8 @@ private slots:
     {
         QFETCH(std::string, text);
         QFETCH(std::string, error);
-        ZQDBScriptCache cache;
+        // A row that looks for a size bound gets time enough to reach it on a busy machine.
+        ZQDBScriptCache cache(error == TimeStop ? ZQDBScriptCache::TIME_LIMIT_MS : 120000);
         QCOMPARE(cache.evaluate(text, 0), text);
         QCOMPARE(qs(cache.last_error()), qs(error));
         // The program goes on: a run left inside a built-in call keeps no
@@ -233,7 +234,7 @@ private slots:
         if (!reset_peak_memory() || peak_memory() < 0)
             QSKIP("The system tells no peak memory that can be reset.");
         const std::int64_t before = peak_memory();
-        ZQDBScriptCache cache;
+        ZQDBScriptCache cache(120000);
         const std::vector<std::string> texts = {
             "$=(JSON.stringify(Array(100000000)).length)",
             with_text(22, "return s.replace(/./g, 'abcdefghij').length;"),

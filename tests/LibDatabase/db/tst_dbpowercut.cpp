@@ -1,0 +1,93 @@
+// A power cut at any point of a new file's first session: a run in a child
+// process records what each sync made durable; the disk after a cut behind
+// each sync in turn is rebuilt from those records alone (every write no sync
+// reached is dropped, as a disk cache would drop it) and opened: every commit
+// that had returned is there.
+#include "tests/LibDatabase/db/PowerCutDisk.h"
+#include "tests/LibDatabase/db/TestTreeDb.h"
+#include "tests/support/ZQTestHome.h"
+#include "tests/support/ZQTestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+using namespace ZQTarvel;
+
+class TestDBPowerCut : public QObject
+{
+    Q_OBJECT
+
+    // Made first: the program's folders do not exist yet, and they are the
+    // disk the cuts are made on.
+    TestHome m_home;
+    QTemporaryDir m_logDir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.is_valid());
+        QVERIFY(m_logDir.isValid());
+        QVERIFY(test_install_settings_store("tst_dbpowercut"));
+    }
+
+    void first_session_loses_nothing_data()
+    {
+        QTest::addColumn<int>("commits");
+        QTest::addColumn<int>("saveAfter");
+        QTest::newRow("commits only") << 6 << 0;
+        QTest::newRow("a save between commits") << 6 << 3;
+    }
+    void first_session_loses_nothing()
+    {
+        QFETCH(int, commits);
+        QFETCH(int, saveAfter);
+        const QString root = m_home.dir.path();
+        const QString file = root + "/documents/plans/2027/plan.zqd";
+        QVERIFY(QDir(root).removeRecursively() && QDir().mkpath(root));
+        const QString log = m_logDir.path() + "/syncs.log";
+
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QString::fromUtf8(ZQ_POWERCUT_DRIVER),
+                    {log, root, file, QString::number(commits), QString::number(saveAfter)});
+        QVERIFY(child.waitForFinished(-1));
+        QCOMPARE(child.exitCode(), 0);
+
+        const std::vector<PowerCutRecord> records = powercut_read_log(log);
+        const std::map<std::string, int> marks = powercut_marks(records);
+        QVERIFY(marks.count("start") && marks.count("commit " + std::to_string(commits)));
+        const int syncs = powercut_sync_count(records);
+        QVERIFY(syncs > marks.at("start"));
+
+        for (int cut = marks.at("start"); cut <= syncs; ++cut) {
+            QVERIFY(powercut_rebuild(records, cut, root));
+            int returned = 0;
+            for (int i = 1; i <= commits; ++i)
+                if (marks.at("commit " + std::to_string(i)) <= cut)
+                    returned = i;
+            const QString where = QString("cut after sync %1 of %2, %3 commits returned")
+                                      .arg(cut)
+                                      .arg(syncs)
+                                      .arg(returned);
+            TestTreeDB db("Clip", "CH");
+            const int opened = db.open(file.toStdString(), false, std::string(), true, true, true);
+            // The commit in flight at the cut may be there or not; each one
+            // that returned must be.
+            if (returned == 0) {
+                // Nothing was promised yet: no file is right too.
+                QVERIFY2(opened != ZQErrC_ok || db.top_count() <= 1, qPrintable(where));
+            } else {
+                QVERIFY2(opened == ZQErrC_ok, qPrintable(where + ": the file does not open"));
+                QVERIFY2(db.top_count() >= returned && db.top_count() <= std::min(commits, returned + 1),
+                         qPrintable(where + QString(": %1 nodes read").arg(db.top_count())));
+            }
+            if (opened == ZQErrC_ok)
+                QCOMPARE(db.close(), ZQErrC_ok);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDBPowerCut)
+
+#include "tst_dbpowercut.moc"
