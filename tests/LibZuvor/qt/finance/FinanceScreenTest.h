@@ -1,0 +1,121 @@
+#pragma once
+// Fixtures of the finance screens' tests: a zuvor with accounts, budgets and
+// transactions made through the finance manager, and the drivers of the
+// message boxes those screens put up.
+#include "tests/LibZuvor/qt/ZuvorScreenTest.h"
+#include "tests/support/screen/ZQModalStep.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibGui/qt/ZQLineEditQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibZuvor/zuvor/finance/ZQDAccount.h"
+#include "LibZuvor/zuvor/finance/ZQDBudget.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceData.h"
+#include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+
+#include <string>
+
+namespace ZQTarvel {
+
+struct FinanceScreenZuvor : ScreenZuvor {
+    ZQFinanceMgr& mgr() const { return db->finance_mgr(); }
+    ZQDAccount* account(const std::string& name, bool closed = false)
+    {
+        ZQDAccount* a = nullptr;
+        if (error_is_failure(mgr().new_account(a)))
+            return nullptr;
+        a->set_name(name);
+        a->set_closed(closed);
+        return a;
+    }
+    ZQDBudget* budget(const std::string& name, bool closed = false)
+    {
+        ZQDBudget* b = nullptr;
+        if (error_is_failure(mgr().new_budget(b)))
+            return nullptr;
+        b->set_name(name);
+        b->set_closed(closed);
+        return b;
+    }
+    // The two sides are the type's (from-account and from-budget for an
+    // expense, and so on); -1 leaves a side unset.
+    ZQDTransaction* transaction(char type, const std::string& summary, double amount, const ZQDate& when,
+                                int first, int second, const std::string& organisation = std::string())
+    {
+        ZQDTransaction* t = nullptr;
+        if (error_is_failure(mgr().new_transaction(type, t)))
+            return nullptr;
+        t->set_summary(summary);
+        t->set_organisation(organisation);
+        t->set_amount(amount);
+        if (when.is_valid())
+            t->set_time_slot(ZQDateSlot(when));
+        switch (type) {
+        case 'E':
+            t->set_from_account(first);
+            t->set_from_budget(second);
+            break;
+        case 'A':
+            t->set_from_account(first);
+            t->set_to_account(second);
+            break;
+        case 'B':
+            t->set_from_budget(first);
+            t->set_to_budget(second);
+            break;
+        default:
+            t->set_to_account(first);
+            t->set_to_budget(second);
+            break;
+        }
+        return t;
+    }
+    // The modules' first refresh (defaults, repeats) done and written, as
+    // the running program has it before a screen opens.
+    bool commit() { return db->refresh(2) == ZQErrC_ok && db->write_session("Fixture") == ZQErrC_ok; }
+    // Not deleted: a deleted object keeps its place until the next save.
+    bool live(int id) const
+    {
+        const ZQDBObject* o = db->find_object(id);
+        return o && o->state() != 'D';
+    }
+};
+
+// The texts of a combo's entries in order.
+inline QStringList combo_texts(const QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+// The message box that is up: its title and text, and a click on the button
+// whose label is given (its only button when none is).
+struct BoxSeen {
+    int shown = 0;
+    QString title;
+    QString text;
+};
+
+inline void answer_box(BoxSeen& seen, const QString& label = QString())
+{
+    when_modal<ZQMessageBoxQt>([&seen, label](ZQMessageBoxQt* box) {
+        ++seen.shown;
+        seen.title = box->windowTitle();
+        if (QLabel* message = box->findChild<QLabel*>("messageField"))
+            seen.text = message->text();
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->isVisible() && (label.isEmpty() || b->text().remove('&') == label)) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        box->reject();
+    });
+}
+
+} // namespace ZQTarvel
