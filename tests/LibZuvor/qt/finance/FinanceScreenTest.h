@@ -85,6 +85,51 @@ struct FinanceScreenZuvor : ScreenZuvor {
     }
 };
 
+// What every finance screen test has: a home, a fresh data file per test
+// function with the accounts Bank and Cash and the budgets Food and Pay, the
+// recorder of closings and the error dialog's stand-in.
+struct FinanceScreenRun {
+    ScreenTestHome home;
+    FinanceScreenZuvor zuvor;
+    EditorClosings closings;
+    ZQDAccount* bank = nullptr;
+    ZQDAccount* cash = nullptr;
+    ZQDBudget* food = nullptr;
+    ZQDBudget* pay = nullptr;
+
+    ZQZuvor* db() const { return zuvor.db.get(); }
+    ZQSlotQt slot() { return ZQSlotQt(&closings, "1closed(int)"); }
+    bool start(const char* program)
+    {
+        // As the application object does: the date picker answers through a queued text.
+        qRegisterMetaType<std::string>("string");
+        return home.set_up(program);
+    }
+    bool begin()
+    {
+        install_screen_hooks();
+        planner_test_pin_clock(screen_test_now().to_time_t());
+        closings.results.clear();
+        if (!zuvor.open(home.next_path()))
+            return false;
+        bank = zuvor.account("Bank");
+        cash = zuvor.account("Cash");
+        food = zuvor.budget("Food");
+        pay = zuvor.budget("Pay");
+        return bank && cash && food && pay && zuvor.commit();
+    }
+    // The number of errors shown since begin; the file is closed.
+    int end()
+    {
+        end_driving();
+        const int shown = ShownErrors::count();
+        ZQError::set_gui_hooks(ZQErrorGuiHooks());
+        ZQError::instance()->clear();
+        zuvor.db->close();
+        return shown;
+    }
+};
+
 // The texts of a combo's entries in order.
 inline QStringList combo_texts(const QComboBox* combo)
 {

@@ -10,15 +10,6 @@
 
 using namespace ZQTarvel;
 
-class AccountClosings : public QObject
-{
-    Q_OBJECT
-public:
-    std::vector<int> results;
-public Q_SLOTS:
-    void closed(int result) { results.push_back(result); }
-};
-
 namespace {
 
 QPushButton* named(QWidget* d, const char* name) { return d->findChild<QPushButton*>(name); }
@@ -31,9 +22,9 @@ class TestDAccountEdit : public QObject
 {
     Q_OBJECT
 
-    ScreenTestHome m_home;
-    FinanceScreenZuvor m_zuvor;
-    AccountClosings m_closings;
+    FinanceScreenRun m_run;
+    FinanceScreenZuvor& m_zuvor = m_run.zuvor;
+    EditorClosings& m_closings = m_run.closings;
     ZQDAccount* m_bank = nullptr;
     ZQDBudget* m_food = nullptr;
 
@@ -57,28 +48,17 @@ class TestDAccountEdit : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_home.set_up("tst_daccounteditqt")); }
+    void initTestCase() { QVERIFY(m_run.start("tst_daccounteditqt")); }
     void init()
     {
-        install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
-        m_closings.results.clear();
-        QVERIFY(m_zuvor.open(m_home.next_path()));
-        m_bank = m_zuvor.account("Bank");
-        m_food = m_zuvor.budget("Food");
-        QVERIFY(m_bank && m_food);
+        QVERIFY(m_run.begin());
+        m_bank = m_run.bank;
+        m_food = m_run.food;
         m_bank->set_limit(-100);
         m_bank->set_warning(50);
         QVERIFY(m_zuvor.commit());
     }
-    void cleanup()
-    {
-        end_driving();
-        QCOMPARE(ShownErrors::count(), 0);
-        ZQError::set_gui_hooks(ZQErrorGuiHooks());
-        ZQError::instance()->clear();
-        m_zuvor.db->close();
-    }
+    void cleanup() { QCOMPARE(m_run.end(), 0); }
 
     // The fields show the account; Delete only while no transaction uses it.
     void fields_and_delete_data()
@@ -305,4 +285,5 @@ private slots:
 };
 
 QTEST_MAIN(TestDAccountEdit)
+#include "tests/LibDatabase/qt/moc_ZQEditorTestSupport.cpp"
 #include "tst_daccounteditqt.moc"

@@ -13,15 +13,6 @@
 
 using namespace ZQTarvel;
 
-class BudgetClosings : public QObject
-{
-    Q_OBJECT
-public:
-    std::vector<int> results;
-public Q_SLOTS:
-    void closed(int result) { results.push_back(result); }
-};
-
 namespace {
 
 QPushButton* named(QWidget* d, const char* name) { return d->findChild<QPushButton*>(name); }
@@ -35,9 +26,9 @@ class TestDBudgetEdit : public QObject
 {
     Q_OBJECT
 
-    ScreenTestHome m_home;
-    FinanceScreenZuvor m_zuvor;
-    BudgetClosings m_closings;
+    FinanceScreenRun m_run;
+    FinanceScreenZuvor& m_zuvor = m_run.zuvor;
+    EditorClosings& m_closings = m_run.closings;
     ZQDAccount* m_bank = nullptr;
     ZQDBudget* m_food = nullptr;
 
@@ -59,30 +50,14 @@ class TestDBudgetEdit : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.set_up("tst_dbudgeteditqt"));
-        // As the application object does: the picker answers through a queued text.
-        qRegisterMetaType<std::string>("string");
-    }
+    void initTestCase() { QVERIFY(m_run.start("tst_dbudgeteditqt")); }
     void init()
     {
-        install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
-        m_closings.results.clear();
-        QVERIFY(m_zuvor.open(m_home.next_path()));
-        m_bank = m_zuvor.account("Bank");
-        m_food = m_zuvor.budget("Food");
-        QVERIFY(m_bank && m_food && m_zuvor.commit());
+        QVERIFY(m_run.begin());
+        m_bank = m_run.bank;
+        m_food = m_run.food;
     }
-    void cleanup()
-    {
-        end_driving();
-        QCOMPARE(ShownErrors::count(), 0);
-        ZQError::set_gui_hooks(ZQErrorGuiHooks());
-        ZQError::instance()->clear();
-        m_zuvor.db->close();
-    }
+    void cleanup() { QCOMPARE(m_run.end(), 0); }
 
     // The stored interval as count and unit.
     void interval_shown_data()
@@ -287,4 +262,5 @@ private slots:
 };
 
 QTEST_MAIN(TestDBudgetEdit)
+#include "tests/LibDatabase/qt/moc_ZQEditorTestSupport.cpp"
 #include "tst_dbudgeteditqt.moc"

@@ -11,15 +11,6 @@
 
 using namespace ZQTarvel;
 
-class BulkClosings : public QObject
-{
-    Q_OBJECT
-public:
-    std::vector<int> results;
-public Q_SLOTS:
-    void closed(int result) { results.push_back(result); }
-};
-
 namespace {
 
 ZQComboBoxQt* combo(QWidget* d, const char* name) { return d->findChild<ZQComboBoxQt*>(name); }
@@ -37,13 +28,13 @@ class TestDFinBulkEdit : public QObject
 {
     Q_OBJECT
 
-    ScreenTestHome m_home;
-    FinanceScreenZuvor m_zuvor;
-    BulkClosings m_closings;
+    FinanceScreenRun m_run;
+    FinanceScreenZuvor& m_zuvor = m_run.zuvor;
+    EditorClosings& m_closings = m_run.closings;
     ZQDAccount* m_bank = nullptr;
     ZQDAccount* m_cash = nullptr;
     ZQDBudget* m_food = nullptr;
-    ZQDBudget* m_fun = nullptr;
+    ZQDBudget* m_pay = nullptr;
 
     ZQZuvor* db() const { return m_zuvor.db.get(); }
     static ZQIdList ids_of(const std::vector<ZQDTransaction*>& list)
@@ -78,27 +69,16 @@ class TestDFinBulkEdit : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_home.set_up("tst_dfinbulkeditqt")); }
+    void initTestCase() { QVERIFY(m_run.start("tst_dfinbulkeditqt")); }
     void init()
     {
-        install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
-        m_closings.results.clear();
-        QVERIFY(m_zuvor.open(m_home.next_path()));
-        m_bank = m_zuvor.account("Bank");
-        m_cash = m_zuvor.account("Cash");
-        m_food = m_zuvor.budget("Food");
-        m_fun = m_zuvor.budget("Fun");
-        QVERIFY(m_bank && m_cash && m_food && m_fun && m_zuvor.commit());
+        QVERIFY(m_run.begin());
+        m_bank = m_run.bank;
+        m_cash = m_run.cash;
+        m_food = m_run.food;
+        m_pay = m_run.pay;
     }
-    void cleanup()
-    {
-        end_driving();
-        QCOMPARE(ShownErrors::count(), 0);
-        ZQError::set_gui_hooks(ZQErrorGuiHooks());
-        ZQError::instance()->clear();
-        m_zuvor.db->close();
-    }
+    void cleanup() { QCOMPARE(m_run.end(), 0); }
 
     // No id opens nothing; one opens the entry editor instead.
     void too_few_to_bulk_change()
@@ -299,10 +279,10 @@ private slots:
                                        .arg(QString::fromStdString(finance_money(20)));
         QTest::newRow("from account") << "From Account" << "" << "Cash"
                                       << "Are you sure you want to change From Account to \"Cash\" for 3 transactions?";
-        QTest::newRow("budget") << "Budget" << "" << "Fun"
-                                << "Are you sure you want to change budget from \"Food\" to \"Fun\" for 3 transactions?";
-        QTest::newRow("from budget") << "From Budget" << "" << "Fun"
-                                     << "Are you sure you want to change From Budget to \"Fun\" for 2 transactions?";
+        QTest::newRow("budget") << "Budget" << "" << "Pay"
+                                << "Are you sure you want to change budget from \"Food\" to \"Pay\" for 3 transactions?";
+        QTest::newRow("from budget") << "From Budget" << "" << "Pay"
+                                     << "Are you sure you want to change From Budget to \"Pay\" for 2 transactions?";
     }
     void questions()
     {
@@ -339,7 +319,7 @@ private slots:
         if (entry == "From Account")
             QCOMPARE(list[2]->from_account(), m_cash->id());
         if (entry.endsWith("Budget")) {
-            QCOMPARE(list[0]->from_budget(), m_fun->id());
+            QCOMPARE(list[0]->from_budget(), m_pay->id());
             QCOMPARE(list[2]->from_budget(), m_food->id());
         }
     }
@@ -422,4 +402,5 @@ private slots:
 };
 
 QTEST_MAIN(TestDFinBulkEdit)
+#include "tests/LibDatabase/qt/moc_ZQEditorTestSupport.cpp"
 #include "tst_dfinbulkeditqt.moc"

@@ -17,15 +17,6 @@
 
 using namespace ZQTarvel;
 
-class TransClosings : public QObject
-{
-    Q_OBJECT
-public:
-    std::vector<int> results;
-public Q_SLOTS:
-    void closed(int result) { results.push_back(result); }
-};
-
 namespace {
 
 ZQLineEditQt* field(QWidget* page, const char* name) { return page->findChild<ZQLineEditQt*>(name); }
@@ -51,9 +42,9 @@ class TestDTransEdit : public QObject
 {
     Q_OBJECT
 
-    ScreenTestHome m_home;
-    FinanceScreenZuvor m_zuvor;
-    TransClosings m_closings;
+    FinanceScreenRun m_run;
+    FinanceScreenZuvor& m_zuvor = m_run.zuvor;
+    EditorClosings& m_closings = m_run.closings;
     ZQDAccount* m_bank = nullptr;
     ZQDAccount* m_cash = nullptr;
     ZQDBudget* m_food = nullptr;
@@ -96,27 +87,16 @@ class TestDTransEdit : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_home.set_up("tst_dtranseditqt")); }
+    void initTestCase() { QVERIFY(m_run.start("tst_dtranseditqt")); }
     void init()
     {
-        install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
-        m_closings.results.clear();
-        QVERIFY(m_zuvor.open(m_home.next_path()));
-        m_bank = m_zuvor.account("Bank");
-        m_cash = m_zuvor.account("Cash");
-        m_food = m_zuvor.budget("Food");
-        m_pay = m_zuvor.budget("Pay");
-        QVERIFY(m_bank && m_cash && m_food && m_pay && m_zuvor.commit());
+        QVERIFY(m_run.begin());
+        m_bank = m_run.bank;
+        m_cash = m_run.cash;
+        m_food = m_run.food;
+        m_pay = m_run.pay;
     }
-    void cleanup()
-    {
-        end_driving();
-        QCOMPARE(ShownErrors::count(), 0);
-        ZQError::set_gui_hooks(ZQErrorGuiHooks());
-        ZQError::instance()->clear();
-        m_zuvor.db->close();
-    }
+    void cleanup() { QCOMPARE(m_run.end(), 0); }
 
     // The type decides the labels, which list each combo shows and which
     // side each writes back.
@@ -581,4 +561,5 @@ private slots:
 };
 
 QTEST_MAIN(TestDTransEdit)
+#include "tests/LibDatabase/qt/moc_ZQEditorTestSupport.cpp"
 #include "tst_dtranseditqt.moc"
