@@ -210,18 +210,31 @@ bool ZQDTransEditQt::editing() const
     return m_transaction && m_transaction->state() != 'D' && m_transaction->is_locked();
 }
 
+namespace {
+
+// The accounts or budgets of the manager that the combo lists.
+template <class T>
+int trans_edit_fill_from(ZQComboBoxQt* combo, int count, const std::function<const T*(int)>& at, bool openOnly,
+                         int selectedId)
+{
+    std::vector<TransEditEntry> entries;
+    for (int i = 0; i < count; ++i)
+        if (const T* o = at(i))
+            if (o->state() != 'D' && (!openOnly || !o->is_closed() || o->id() == selectedId))
+                entries.push_back({o->name(), o->id()});
+    ZQ_CHECK(trans_edit_fill(combo, entries, selectedId));
+    return ZQErrC_ok;
+}
+
+} // namespace
+
 int ZQDTransEditQt::fill_account_combo(ZQZuvor* zuvor, ZQComboBoxQt* combo, bool openOnly, int selectedId)
 {
     if (!zuvor)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Assertion Failed: zuvor != nullptr");
     const ZQFinanceMgr& mgr = zuvor->finance_mgr();
-    std::vector<TransEditEntry> entries;
-    for (int i = 0; i < mgr.account_count(); ++i)
-        if (const ZQDAccount* a = mgr.account_at(i))
-            if (a->state() != 'D' && (!openOnly || !a->is_closed() || a->id() == selectedId))
-                entries.push_back({a->name(), a->id()});
-    ZQ_CHECK(trans_edit_fill(combo, entries, selectedId));
-    return ZQErrC_ok;
+    return trans_edit_fill_from<ZQDAccount>(
+        combo, mgr.account_count(), [&mgr](int i) { return mgr.account_at(i); }, openOnly, selectedId);
 }
 
 int ZQDTransEditQt::fill_budget_combo(ZQZuvor* zuvor, ZQComboBoxQt* combo, bool openOnly, int selectedId)
@@ -229,13 +242,8 @@ int ZQDTransEditQt::fill_budget_combo(ZQZuvor* zuvor, ZQComboBoxQt* combo, bool 
     if (!zuvor)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Assertion Failed: zuvor != nullptr");
     const ZQFinanceMgr& mgr = zuvor->finance_mgr();
-    std::vector<TransEditEntry> entries;
-    for (int i = 0; i < mgr.budget_count(); ++i)
-        if (const ZQDBudget* b = mgr.budget_at(i))
-            if (b->state() != 'D' && (!openOnly || !b->is_closed() || b->id() == selectedId))
-                entries.push_back({b->name(), b->id()});
-    ZQ_CHECK(trans_edit_fill(combo, entries, selectedId));
-    return ZQErrC_ok;
+    return trans_edit_fill_from<ZQDBudget>(
+        combo, mgr.budget_count(), [&mgr](int i) { return mgr.budget_at(i); }, openOnly, selectedId);
 }
 
 int ZQDTransEditQt::do_update_display()

@@ -130,6 +130,12 @@ struct FinanceScreenRun {
     }
 };
 
+// The form's parts by object name.
+inline ZQLineEditQt* line(QWidget* form, const char* name) { return form->findChild<ZQLineEditQt*>(name); }
+inline ZQComboBoxQt* combo(QWidget* form, const char* name) { return form->findChild<ZQComboBoxQt*>(name); }
+inline QPushButton* named(QWidget* form, const char* name) { return form->findChild<QPushButton*>(name); }
+inline bool shown(QWidget* form, const char* name) { return form->findChild<QWidget*>(name)->isVisibleTo(form); }
+
 // The texts of a combo's entries in order.
 inline QStringList combo_texts(const QComboBox* combo)
 {

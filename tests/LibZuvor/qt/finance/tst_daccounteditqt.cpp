@@ -12,8 +12,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-QPushButton* named(QWidget* d, const char* name) { return d->findChild<QPushButton*>(name); }
-ZQLineEditQt* line(QWidget* d, const char* name) { return d->findChild<ZQLineEditQt*>(name); }
 QString icon_of(QWidget* d) { return named(d, "closeButton")->property("iconPath").toString(); }
 
 } // namespace

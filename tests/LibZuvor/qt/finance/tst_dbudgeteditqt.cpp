@@ -15,8 +15,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-QPushButton* named(QWidget* d, const char* name) { return d->findChild<QPushButton*>(name); }
-ZQLineEditQt* line(QWidget* d, const char* name) { return d->findChild<ZQLineEditQt*>(name); }
 QSpinBox* count_box(QWidget* d) { return d->findChild<QSpinBox*>("countBox"); }
 ZQComboBoxQt* unit_combo(QWidget* d) { return d->findChild<ZQComboBoxQt*>("intervalCombo"); }
 

@@ -13,9 +13,6 @@ using namespace ZQTarvel;
 
 namespace {
 
-ZQComboBoxQt* combo(QWidget* d, const char* name) { return d->findChild<ZQComboBoxQt*>(name); }
-ZQLineEditQt* line(QWidget* d, const char* name) { return d->findChild<ZQLineEditQt*>(name); }
-bool shown(QWidget* d, const char* name) { return d->findChild<QWidget*>(name)->isVisibleTo(d); }
 void choose(QWidget* d, const QString& entry)
 {
     ZQComboBoxQt* box = combo(d, "changeCombo");

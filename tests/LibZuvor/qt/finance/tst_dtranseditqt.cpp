@@ -19,11 +19,7 @@ using namespace ZQTarvel;
 
 namespace {
 
-ZQLineEditQt* field(QWidget* page, const char* name) { return page->findChild<ZQLineEditQt*>(name); }
-ZQComboBoxQt* combo(QWidget* page, const char* name) { return page->findChild<ZQComboBoxQt*>(name); }
-QPushButton* button(QWidget* page, const char* name) { return page->findChild<QPushButton*>(name); }
 QString label(QWidget* page, const char* name) { return page->findChild<QLabel*>(name)->text(); }
-bool shown(QWidget* page, const char* name) { return page->findChild<QWidget*>(name)->isVisibleTo(page); }
 QString date_text(const ZQDate& d) { return QString::fromStdString(d.format("%C")); }
 // Leaves the field as a user does: the completion list that typing opened
 // goes (as Escape closes it), then Tab.
@@ -188,9 +184,9 @@ private slots:
                                                 account ? m_bank->id() : -1, budget ? m_food->id() : -1);
         QVERIFY(t && m_zuvor.commit());
         Hosted h = hosted(t);
-        QCOMPARE(field(h.page, "amountField")->text().isEmpty(), amount == 0.0);
+        QCOMPARE(line(h.page, "amountField")->text().isEmpty(), amount == 0.0);
         QCOMPARE(combo(h.page, "accountCombo")->itemText(0).isEmpty(), !account);
-        retype(field(h.page, "dateField"), date);
+        retype(line(h.page, "dateField"), date);
         BoxSeen seen;
         answer_box(seen);
         QTest::mouseClick(host_button(h, "Save your"), Qt::LeftButton);
@@ -213,11 +209,11 @@ private slots:
         QVERIFY(earlier && t && m_zuvor.commit());
         Hosted h = hosted(t);
         QSignalSpy repeats(h.page, &ZQDTransEditQt::do_initialise_repeat);
-        retype(field(h.page, "detailsField"), "Rent");
-        retype(field(h.page, "dateField"), date_text(screen_test_at(8)));
-        leave(field(h.page, "dateField"));
+        retype(line(h.page, "detailsField"), "Rent");
+        retype(line(h.page, "dateField"), date_text(screen_test_at(8)));
+        leave(line(h.page, "dateField"));
         QCOMPARE(repeats.count(), 1);
-        retype(field(h.page, "amountField"), "700");
+        retype(line(h.page, "amountField"), "700");
         select_text(combo(h.page, "accountCombo"), "Bank");
         select_text(combo(h.page, "budgetCombo"), "Pay");
         QTest::mouseClick(host_button(h, "Save your"), Qt::LeftButton);
@@ -226,13 +222,13 @@ private slots:
         QCOMPARE(t->amount(), 700.0);
         QCOMPARE(t->from_budget(), m_pay->id());
         QVERIFY(t->time_slot() == ZQDateSlot(screen_test_at(8)));
-        retype(field(h.page, "detailsField"), "Groceries");
-        retype(field(h.page, "organisationField"), "Market");
-        retype(field(h.page, "amountField"), "");
-        leave(field(h.page, "organisationField"));
+        retype(line(h.page, "detailsField"), "Groceries");
+        retype(line(h.page, "organisationField"), "Market");
+        retype(line(h.page, "amountField"), "");
+        leave(line(h.page, "organisationField"));
         QCOMPARE(t->amount(), 12.5);
-        retype(field(h.page, "dateField"), date_text(screen_test_at(7)));
-        leave(field(h.page, "dateField"));
+        retype(line(h.page, "dateField"), date_text(screen_test_at(7)));
+        leave(line(h.page, "dateField"));
         QCOMPARE(repeats.count(), 2);
     }
 
@@ -242,7 +238,7 @@ private slots:
         ZQDTransaction* t = expense();
         QVERIFY(t && m_zuvor.commit());
         Hosted h = hosted(t);
-        field(h.page, "detailsField")->setText("  Big\tshop ");
+        line(h.page, "detailsField")->setText("  Big\tshop ");
         static_cast<ZQTextEditQt*>(h.page->findChild<QWidget*>("notesField"))->setPlainText("Paid by card");
         QCOMPARE(h.page->save_changes(true), ZQErrC_ok);
         QCOMPARE(QString::fromStdString(db()->undo_label()), QString("Edit Transaction"));
@@ -260,19 +256,19 @@ private slots:
         QVERIFY(t && m_zuvor.commit());
         t->set_side_state(m_food->id(), ZQDTransaction::StateCleared, true);
         Hosted h = hosted(t);
-        QVERIFY(!field(h.page, "dateField")->isEnabled());
-        QVERIFY(!field(h.page, "amountField")->isEnabled());
-        QVERIFY(button(h.page, "budgetClear")->isChecked());
-        QVERIFY(!button(h.page, "todoButton")->isVisibleTo(h.page));
-        zq_line_edit_set_text(field(h.page, "amountField"), "99");
-        zq_line_edit_set_text(field(h.page, "dateField"), screen_test_at(5).format("%C"));
+        QVERIFY(!line(h.page, "dateField")->isEnabled());
+        QVERIFY(!line(h.page, "amountField")->isEnabled());
+        QVERIFY(named(h.page, "budgetClear")->isChecked());
+        QVERIFY(!named(h.page, "todoButton")->isVisibleTo(h.page));
+        zq_line_edit_set_text(line(h.page, "amountField"), "99");
+        zq_line_edit_set_text(line(h.page, "dateField"), screen_test_at(5).format("%C"));
         QCOMPARE(h.page->save_changes(false), ZQErrC_ok);
         QCOMPARE(t->amount(), 12.5);
         QVERIFY(t->time_slot() == ZQDateSlot(screen_test_at(9)));
         // Unticking the mark opens the side again.
-        QTest::mouseClick(button(h.page, "budgetClear"), Qt::LeftButton);
+        QTest::mouseClick(named(h.page, "budgetClear"), Qt::LeftButton);
         QCOMPARE(t->from_budget_state(), int(ZQDTransaction::StateNew));
-        QVERIFY(field(h.page, "amountField")->isEnabled());
+        QVERIFY(line(h.page, "amountField")->isEnabled());
     }
 
     // Locked, cleared and planned sides as the buttons show them; filling
@@ -310,10 +306,10 @@ private slots:
         Hosted h = hosted(t);
         QCOMPARE(h.page->do_update_display(), ZQErrC_ok);
         QCOMPARE(shown(h.page, "accountClear"), accountClearShown);
-        QCOMPARE(button(h.page, "accountClear")->isChecked(), accountClearChecked);
+        QCOMPARE(named(h.page, "accountClear")->isChecked(), accountClearChecked);
         QCOMPARE(shown(h.page, "estimateButton"), estimateShown);
-        QCOMPARE(button(h.page, "estimateButton")->isEnabled(), estimateEnabled);
-        QCOMPARE(button(h.page, "estimateButton")->isChecked(), estimateChecked);
+        QCOMPARE(named(h.page, "estimateButton")->isEnabled(), estimateEnabled);
+        QCOMPARE(named(h.page, "estimateButton")->isChecked(), estimateChecked);
         QCOMPARE(t->from_state(), accountState);
         QCOMPARE(t->from_budget_state(), budgetState);
         QVERIFY(t->from_time() == stamp);
@@ -326,12 +322,12 @@ private slots:
         QVERIFY(t && m_zuvor.commit());
         t->set_planned(true);
         Hosted h = hosted(t);
-        QVERIFY(button(h.page, "estimateButton")->isChecked());
-        QTest::mouseClick(button(h.page, "estimateButton"), Qt::LeftButton);
+        QVERIFY(named(h.page, "estimateButton")->isChecked());
+        QTest::mouseClick(named(h.page, "estimateButton"), Qt::LeftButton);
         QCOMPARE(t->from_state(), int(ZQDTransaction::StateNew));
         QCOMPARE(t->from_budget_state(), int(ZQDTransaction::StateNew));
-        QVERIFY(!button(h.page, "estimateButton")->isChecked());
-        QTest::mouseClick(button(h.page, "estimateButton"), Qt::LeftButton);
+        QVERIFY(!named(h.page, "estimateButton")->isChecked());
+        QTest::mouseClick(named(h.page, "estimateButton"), Qt::LeftButton);
         QCOMPARE(t->side_state(-1), int(ZQDTransaction::StatePlanned));
     }
 
@@ -355,11 +351,11 @@ private slots:
         ZQDTransaction* t = m_zuvor.transaction('E', "", 0, ZQDate(), -1, -1, organisation.toStdString());
         QVERIFY(t && m_zuvor.commit());
         Hosted h = hosted(t);
-        retype(field(h.page, "detailsField"), "Groceries");
-        leave(field(h.page, "detailsField"));
-        QCOMPARE(field(h.page, "organisationField")->text(), expected);
+        retype(line(h.page, "detailsField"), "Groceries");
+        leave(line(h.page, "detailsField"));
+        QCOMPARE(line(h.page, "organisationField")->text(), expected);
         QCOMPARE(QString::fromStdString(t->organisation()), expected);
-        const std::vector<std::string> offered = field(h.page, "organisationField")->completer_list().choices();
+        const std::vector<std::string> offered = line(h.page, "organisationField")->completer_list().choices();
         QVERIFY(offered.size() >= 2);
         QCOMPARE(offered.front(), std::string("Market"));
     }
@@ -382,11 +378,11 @@ private slots:
         ZQDTransaction* t = m_zuvor.transaction('E', "", 0, ZQDate(), -1, -1);
         QVERIFY(t && m_zuvor.commit());
         Hosted h = hosted(t);
-        retype(field(h.page, "detailsField"), "Groceries");
-        retype(field(h.page, "organisationField"), "Market");
-        leave(field(h.page, "organisationField"));
+        retype(line(h.page, "detailsField"), "Groceries");
+        retype(line(h.page, "organisationField"), "Market");
+        leave(line(h.page, "organisationField"));
         QCOMPARE(t->amount(), 12.5);
-        QCOMPARE(field(h.page, "amountField")->text().toStdString(),
+        QCOMPARE(line(h.page, "amountField")->text().toStdString(),
                  ZQLocale::instance()->format_money(12.5, std::string(), std::string()));
         QCOMPARE(combo(h.page, "accountCombo")->currentText(), accountShown);
         QCOMPARE(combo(h.page, "budgetCombo")->currentText(), QString("Food"));
@@ -412,7 +408,7 @@ private slots:
         ZQDTransaction* t = expense();
         QVERIFY(t && m_zuvor.commit());
         Hosted h = hosted(t);
-        retype(field(h.page, "amountField"), typed);
+        retype(line(h.page, "amountField"), typed);
         QCOMPARE(t->amount(), amount);
     }
 
@@ -459,9 +455,9 @@ private slots:
         t->set_time_slot(ZQDateSlot(screen_test_at(9)));
         Hosted h = hosted(t);
         QVERIFY(shown(h.page, "todoButton"));
-        QTest::mouseClick(button(h.page, "todoButton"), Qt::LeftButton);
+        QTest::mouseClick(named(h.page, "todoButton"), Qt::LeftButton);
         QVERIFY(t->is_paid());
-        QTest::mouseClick(button(h.page, "todoButton"), Qt::LeftButton);
+        QTest::mouseClick(named(h.page, "todoButton"), Qt::LeftButton);
         QVERIFY(!t->is_paid());
     }
 
