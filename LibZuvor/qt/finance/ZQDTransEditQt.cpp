@@ -159,6 +159,8 @@ ZQDTransEditQt::ZQDTransEditQt(ZQZuvor* database, ZQDTransaction* transaction, b
 
     for (ZQLineEditQt* f : {m_ui->detailsField, m_ui->organisationField, m_ui->dateField, m_ui->amountField})
         connect(f, &QLineEdit::textChanged, this, &ZQDTransEditQt::formChanged);
+    // The notes too, so that the transaction always holds what the form shows.
+    connect(m_ui->notesField, &QTextEdit::textChanged, this, &ZQDTransEditQt::formChanged);
     for (ZQComboBoxQt* c : {m_ui->accountCombo, m_ui->budgetCombo}) {
         connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZQDTransEditQt::formChanged);
         connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZQDTransEditQt::update_form);

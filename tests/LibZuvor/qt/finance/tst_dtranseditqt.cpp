@@ -239,7 +239,11 @@ private slots:
         QVERIFY(t && m_zuvor.commit());
         Hosted h = hosted(t);
         line(h.page, "detailsField")->setText("  Big\tshop ");
-        static_cast<ZQTextEditQt*>(h.page->findChild<QWidget*>("notesField"))->setPlainText("Paid by card");
+        QTextEdit* notes = h.page->findChild<QTextEdit*>("notesField");
+        notes->setFocus();
+        QTest::keyClicks(notes, "Paid by card");
+        // Written as typed, before any save.
+        QCOMPARE(t->text(), std::string("Paid by card"));
         QCOMPARE(h.page->save_changes(true), ZQErrC_ok);
         QCOMPARE(QString::fromStdString(db()->undo_label()), QString("Edit Transaction"));
         QCOMPARE(t->summary(), std::string("Big shop"));
