@@ -13,6 +13,7 @@
 #include "LibZuvor/qt/ZQDEntrySequenceQt.h"
 #include "LibZuvor/qt/ZQDGroupEditQt.h"
 #include "LibZuvor/qt/ZQDPersonEditQt.h"
+#include "LibZuvor/qt/finance/ZQDTransEditQt.h"
 #include "LibZuvor/zuvor/ZQDEvent.h"
 #include "LibZuvor/zuvor/ZQDGroup.h"
 #include "LibZuvor/zuvor/ZQDJournal.h"
@@ -56,8 +57,6 @@ const char* missing_page_text(char kind)
     switch (kind) {
     case 'Y':
         return "Prayers cannot be edited here yet: this editor has no prayer page.";
-    case 'N':
-        return "Transactions cannot be edited here yet: this editor has no transaction page.";
     case 'R':
         return "Records cannot be edited here yet: this editor has no record page.";
     case 'M':
@@ -130,6 +129,8 @@ void ZQDEntryEditQt::init_pages()
         build_event_pages();
     else if (kind == 'P' && dynamic_cast<ZQDPerson*>(m_entry))
         build_person_page();
+    else if (kind == 'N' && dynamic_cast<ZQDTransaction*>(m_entry))
+        build_transaction_pages();
     else if (kind == 'D' && dynamic_cast<ZQDGroup*>(m_entry))
         build_group_page();
     else if (const char* text = missing_page_text(kind)) {
@@ -148,7 +149,7 @@ std::vector<ZQDEntryEditPageQt*> ZQDEntryEditQt::pages() const
 {
     std::vector<ZQDEntryEditPageQt*> list;
     for (ZQDEntryEditPageQt* page : std::initializer_list<ZQDEntryEditPageQt*>{
-             m_detailsPage, m_repeatPage, m_personPage, m_groupPage})
+             m_detailsPage, m_repeatPage, m_personPage, m_transPage, m_groupPage})
         if (page)
             list.push_back(page);
     return list;
@@ -204,6 +205,29 @@ int ZQDEntryEditQt::build_event_pages()
     return ZQErrC_ok;
 }
 
+int ZQDEntryEditQt::build_transaction_pages()
+{
+    setWindowTitle("Transaction");
+    auto* transaction = static_cast<ZQDTransaction*>(m_entry);
+    m_transPage = new ZQDTransEditQt(m_database, transaction, m_isNew, this);
+    m_ui->tabWidget->insertTab(0, m_transPage, tab_icon("go-home", ":/LibGui/images/32/Home.png"), QString());
+    connect(m_transPage, &ZQDEntryEditPageQt::close_dialog, this, &ZQDialogQt::dialog_finished);
+    connect(m_transPage, &ZQDTransEditQt::do_initialise_repeat, this, &ZQDEntryEditQt::initialise_repeat);
+    connect(m_transPage, &ZQDEntryEditPageQt::show_hide_toolbar_sig, this, &ZQDEntryEditQt::show_hide_toolbar);
+    m_ui->tabWidget->setCurrentIndex(0);
+    // An occurrence of a repeating transaction has no rule of its own.
+    if (transaction->repeat_of() >= 0)
+        return ZQErrC_ok;
+    m_repeatPage = new ZQDEntryEditRepeatQt(m_database, m_entry, m_isNew, this);
+    m_ui->tabWidget->insertTab(1, m_repeatPage, tab_icon("media-playlist-repeat", ":/LibZuvor/images/32/Repeat.png"),
+                               QString());
+    ZQ_CHECK(m_repeatPage->load_repeat(m_entry, ZQDateSlot(m_entry->time_slot().start()), true));
+    connect(m_repeatPage, &ZQDEntryEditPageQt::show_hide_toolbar_sig, this, &ZQDEntryEditQt::show_hide_toolbar);
+    connect(m_repeatPage, &ZQDEntryEditRepeatQt::create_sequence_sig, this, &ZQDEntryEditQt::create_sequence);
+    m_ui->tabWidget->setCurrentIndex(0);
+    return ZQErrC_ok;
+}
+
 void ZQDEntryEditQt::build_group_page()
 {
     setWindowTitle("Group");
@@ -232,6 +256,7 @@ int ZQDEntryEditQt::save_changes(bool closing)
     for (ZQDEntryEditPageQt* page : {static_cast<ZQDEntryEditPageQt*>(m_repeatPage),
                                      static_cast<ZQDEntryEditPageQt*>(m_detailsPage),
                                      static_cast<ZQDEntryEditPageQt*>(m_personPage),
+                                     static_cast<ZQDEntryEditPageQt*>(m_transPage),
                                      static_cast<ZQDEntryEditPageQt*>(m_groupPage)})
         if (page)
             ZQ_CHECK(page->save_changes(closing));
@@ -317,6 +342,8 @@ void ZQDEntryEditQt::dialog_rendered()
         m_detailsPage->focus_first_field();
     else if (m_personPage)
         m_personPage->focus_first_field();
+    else if (m_transPage)
+        m_transPage->focus_first_field();
     // A nudge of the size lays the pages out once they are drawn.
     const QSize was = size();
     resize(was.width() - 1, was.height());

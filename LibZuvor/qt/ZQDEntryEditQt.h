@@ -25,6 +25,7 @@ class ZQDEntryEditPageQt;
 class ZQDEntryEditRepeatQt;
 class ZQDGroupEditQt;
 class ZQDPersonEditQt;
+class ZQDTransEditQt;
 class ZQDTransaction;
 class ZQZuvor;
 
@@ -69,6 +70,7 @@ public:
     ZQDEntryEditRepeatQt* repeat_page() const { return m_repeatPage; }
     ZQDPersonEditQt* person_page() const { return m_personPage; }
     ZQDGroupEditQt* group_page() const { return m_groupPage; }
+    ZQDTransEditQt* transaction_page() const { return m_transPage; }
 
     bool confirm_save() override;
     int save_changes(bool closing) override;
@@ -100,6 +102,7 @@ private:
     int build_event_pages();
     void build_group_page();
     void build_person_page();
+    int build_transaction_pages();
     // The pages that exist, in the order they are asked and shown.
     std::vector<ZQDEntryEditPageQt*> pages() const;
     void add_ok_cancel();
@@ -112,6 +115,7 @@ private:
     ZQDEntryEditDetailsQt* m_detailsPage = nullptr;
     ZQDEntryEditRepeatQt* m_repeatPage = nullptr;
     ZQDPersonEditQt* m_personPage = nullptr;
+    ZQDTransEditQt* m_transPage = nullptr;
     ZQDGroupEditQt* m_groupPage = nullptr;
     bool m_isNew;
     std::string m_prompt;
