@@ -12,6 +12,7 @@
 #include "LibZuvor/qt/ZQDEntryViewDlgQt.h"
 #include "LibZuvor/qt/ZQDEventViewQt.h"
 #include "LibZuvor/qt/ZQDJournalViewQt.h"
+#include "LibZuvor/qt/ZQDPersonViewQt.h"
 #include "LibZuvor/zuvor/ZQDEntry.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "ui_ZQDEntryViewQt.h"
@@ -74,6 +75,8 @@ ZQDEntryViewBaseQt* ZQDEntryViewQt::make_view(char letter)
         return new ZQDEventViewQt();
     case 'J':
         return new ZQDJournalViewQt();
+    case 'P':
+        return new ZQDPersonViewQt();
     default:
         return nullptr;
     }

@@ -2,7 +2,9 @@
 // Fixtures of the entry viewer's tests: a viewer on screen over a zuvor of
 // events, journal entries and people, and the moves a user makes on it.
 #include "tests/LibZuvor/qt/prayer/PrayerScreenTest.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibGui/qt/ZQButtonBoxQt.h"
 #include "LibGui/qt/ZQTextBrowserQt.h"
 #include "LibZuvor/qt/ZQDEntryViewBaseQt.h"
@@ -79,6 +81,25 @@ struct ViewerZuvor : PrayerZuvor {
         return quiet;
     }
 };
+
+// Answers the message box that is up with its only button, keeping its
+// title and its longest text.
+inline void answer_message(QuestionSeen& seen)
+{
+    when_modal<ZQMessageBoxQt>([&seen](ZQMessageBoxQt* box) {
+        seen.asked = true;
+        seen.title = box->windowTitle();
+        for (QLabel* l : box->findChildren<QLabel*>())
+            if (l->text().size() > seen.text.size())
+                seen.text = l->text();
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->isVisible()) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        box->reject();
+    });
+}
 
 // The view's bar button whose tool tip begins with the text, or none.
 inline QPushButton* view_button(QWidget* view, const QString& tipStart)
