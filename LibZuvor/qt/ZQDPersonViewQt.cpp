@@ -20,6 +20,7 @@
 #include "LibZuvor/zuvor/prayer/ZQPrayerMgr.h"
 #include "ui_ZQDPersonViewQt.h"
 
+#include <QHeaderView>
 #include <QUrl>
 
 #include <algorithm>
@@ -156,6 +157,7 @@ int ZQDPersonViewQt::do_update_display()
         list->hide();
         return ZQErrC_ok;
     }
+    list->header()->show();
     list->headerItem()->setIcon(1, QIcon(":/LibGui/images/32/Appointment.png"));
     list->show();
     ZQ_CHECK(list->begin_refill());
