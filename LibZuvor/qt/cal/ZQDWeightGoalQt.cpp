@@ -260,11 +260,8 @@ void ZQDWeightGoalQt::rate_adjusted()
         ZQ_HERE);
 }
 
-void ZQDWeightGoalQt::goal_edited()
+void ZQDWeightGoalQt::replan()
 {
-    if (!m_autoPlan || !m_zuvor)
-        return;
-    m_goal.set_final_weight(read_weight(m_ui->goalField));
     zq_show_failure(
         [this] {
             ZQ_CHECK(m_goal.build_plan(*m_zuvor, false, -1));
@@ -273,17 +270,20 @@ void ZQDWeightGoalQt::goal_edited()
         ZQ_HERE);
 }
 
+void ZQDWeightGoalQt::goal_edited()
+{
+    if (!m_autoPlan || !m_zuvor)
+        return;
+    m_goal.set_final_weight(read_weight(m_ui->goalField));
+    replan();
+}
+
 void ZQDWeightGoalQt::step_edited()
 {
     if (!m_autoPlan || !m_zuvor)
         return;
     m_goal.set_target_rate(read_weight(m_ui->targetField) / 7);
-    zq_show_failure(
-        [this] {
-            ZQ_CHECK(m_goal.build_plan(*m_zuvor, false, -1));
-            return fill_steps();
-        },
-        ZQ_HERE);
+    replan();
 }
 
 void ZQDWeightGoalQt::add_pressed()

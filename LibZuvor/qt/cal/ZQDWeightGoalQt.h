@@ -70,6 +70,8 @@ private:
     // Opens the step dialog on the step, then refreshes unless that failed seriously.
     void edit_step(int step);
     void refresh();
+    // While the plan follows the fields: the whole plan again, then the list.
+    void replan();
 
     std::unique_ptr<Ui::ZQDWeightGoalQt> m_ui;
     ZQDWeightGoal m_goal;

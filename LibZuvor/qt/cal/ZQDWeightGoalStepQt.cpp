@@ -247,24 +247,23 @@ void ZQDWeightGoalStepQt::refresh_ndiff()
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }
 
-void ZQDWeightGoalStepQt::browse_date()
+void ZQDWeightGoalStepQt::browse(const QWidget* dateField, void (ZQDWeightGoalStepQt::*picked)(ZQDate))
 {
     zq_show_failure(
-        [this] {
-            return ZQDateTimeSelectQt::select_date(this, &ZQDWeightGoalStepQt::date_browsed, false,
-                                                   date_from_text(field_text(m_ui->dateField)), this);
+        [&] {
+            return ZQDateTimeSelectQt::select_date(this, picked, false, date_from_text(field_text(dateField)), this);
         },
         ZQ_HERE);
 }
 
+void ZQDWeightGoalStepQt::browse_date()
+{
+    browse(m_ui->dateField, &ZQDWeightGoalStepQt::date_browsed);
+}
+
 void ZQDWeightGoalStepQt::browse_ndate()
 {
-    zq_show_failure(
-        [this] {
-            return ZQDateTimeSelectQt::select_date(this, &ZQDWeightGoalStepQt::ndate_browsed, false,
-                                                   date_from_text(field_text(m_ui->nDateField)), this);
-        },
-        ZQ_HERE);
+    browse(m_ui->nDateField, &ZQDWeightGoalStepQt::ndate_browsed);
 }
 
 void ZQDWeightGoalStepQt::date_browsed(ZQDate date)

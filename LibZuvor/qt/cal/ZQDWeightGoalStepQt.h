@@ -65,6 +65,8 @@ private:
     // keeps what it gives, and puts the goal back.
     void with_defaults(const std::function<int()>& reset, const std::function<void()>& take);
     int apply_change();
+    // The date picker on the field's date; the pick goes to the member.
+    void browse(const QWidget* dateField, void (ZQDWeightGoalStepQt::*picked)(ZQDate));
 
     std::unique_ptr<Ui::ZQDWeightGoalStepQt> m_ui;
     ZQZuvor* m_zuvor;
