@@ -116,6 +116,8 @@ ZQDCalUserQt::ZQDCalUserQt(ZQZuvor* zuvor, QWidget* parent)
     m_okButton = bar->add_ok_cancel(this, &ZQDCalUserQt::ok_pressed, this, &ZQDCalUserQt::cancel_pressed).first;
     bar->set_help(this, "cal_starting.html", "This fills in all the details about yourself.");
     ZQScrollAreaQt::set_scroll_direction(m_ui->scrollArea, 1, 0, 0);
+    // A tab picked directly says what Ok will do there.
+    connect(m_ui->tabWidget, &QTabWidget::currentChanged, this, &ZQDCalUserQt::relabel_ok);
 }
 
 ZQDCalUserQt::~ZQDCalUserQt() {}
@@ -210,8 +212,7 @@ int ZQDCalUserQt::do_update_display()
         status = show_weight_range();
         if (!error_is_failure(status))
             status = show_calorie_range();
-        if (!mgr.has_data())
-            m_okButton->setText(m_ui->tabWidget->currentWidget() == m_ui->fastTab ? "Finished" : "Next");
+        relabel_ok();
     }
     m_filling = false;
     if (error_is_failure(status))
@@ -347,6 +348,12 @@ void ZQDCalUserQt::units_changed(int)
             return m_filling ? ZQErrC_ok : do_update_display();
         },
         ZQ_HERE);
+}
+
+void ZQDCalUserQt::relabel_ok()
+{
+    if (!m_zuvor->cal_mgr().has_data())
+        m_okButton->setText(m_ui->tabWidget->currentWidget() == m_ui->fastTab ? "Finished" : "Next");
 }
 
 void ZQDCalUserQt::on_maleRadio_toggled(bool checked)

@@ -68,6 +68,8 @@ private:
     void recalculate(bool weightToo);
     // The wizard's step from the current tab; false when it has finished.
     int next_step(bool& finished);
+    // In the wizard: "Finished" on the last tab, "Next" on the others.
+    void relabel_ok();
 
     std::unique_ptr<Ui::ZQDCalUserQt> m_ui;
     ZQZuvor* m_zuvor;

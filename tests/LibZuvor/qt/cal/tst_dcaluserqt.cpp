@@ -395,12 +395,13 @@ private Q_SLOTS:
         QFETCH(bool, setUp);
         if (!setUp)
             QCOMPARE(mgr().finish_user_details(false), ZQErrC_ok);
-        QStringList saved;
+        QStringList saved, labels;
         run([&](ZQDCalUserQt* d) {
             for (int i = 0; i < tabs(d)->count(); ++i) {
                 tabs(d)->setCurrentIndex(i);
                 QWidget* tab = tabs(d)->currentWidget();
                 const QString name = QString("caluser_%1_%2").arg(QTest::currentDataTag(), tab->objectName());
+                labels << ok_button(d)->text();
                 if (zq_save_screen(d, screen_name(name)))
                     saved << tab->objectName();
             }
@@ -412,6 +413,9 @@ private Q_SLOTS:
         });
         QCOMPARE(saved, QStringList({"infoTab", "sexTab", "activityTab", "weightTab", "goalTab", "trackerTab",
                                      "dailyTab", "fastTab", "dump"}));
+        // A tab picked directly: Ok there finishes on the last one only.
+        const QString next = setUp ? "Ok" : "Next";
+        QCOMPARE(labels, QStringList({next, next, next, next, next, next, next, setUp ? "Ok" : "Finished"}));
     }
     void pictures_at_125() { QCOMPARE(run_at_scale_125("pictures_of_every_tab"), 0); }
 };
