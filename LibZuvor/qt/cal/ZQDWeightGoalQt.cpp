@@ -33,28 +33,28 @@ namespace {
 const char* const GoalYesSpec = "Yes#Default#Shortcut:y";
 const char* const GoalNoSpec = "No#Escape#Shortcut:n";
 const char* const GoalCancelSpec = "Cancel#Escape";
-const char* const ResetAllSpec = "Reset";
-const char* const ResetStepsSpec = "All\nSteps";
-const char* const ResetFromSpec = "From\nSelected";
+const char* const GoalResetAllSpec = "Reset";
+const char* const GoalResetStepsSpec = "All\nSteps";
+const char* const GoalResetFromSpec = "From\nSelected";
 const char* const GoalDateFormat = "%D";
 const int GoalEnergyKind = 0;
 const int GoalWeightKind = 100;
 
-struct RowColour {
+struct GoalRowColour {
     int red, green, blue;
 };
-const RowColour BehindColour = {100, 75, 75};
-const RowColour AheadColour = {50, 100, 50};
-const RowColour OnPlanColour = {80, 100, 80};
-const RowColour FutureColour = {100, 100, 100};
+const GoalRowColour GoalBehindColour = {100, 75, 75};
+const GoalRowColour GoalAheadColour = {50, 100, 50};
+const GoalRowColour GoalOnPlanColour = {80, 100, 80};
+const GoalRowColour GoalFutureColour = {100, 100, 100};
 
-QBrush row_brush(const RowColour& c)
+QBrush goal_row_brush(const GoalRowColour& c)
 {
     auto part = [](int percent) { return int(percent * 255 / 100.0); };
     return QBrush(QColor(part(c.red), part(c.green), part(c.blue)));
 }
 
-std::string shown(double value, int unit, int precision)
+std::string goal_shown(double value, int unit, int precision)
 {
     return ZQUnits::units_format_value(value, unit, precision, false, false);
 }
@@ -141,10 +141,10 @@ int ZQDWeightGoalQt::do_update_display()
     m_ui->goalCheckbox->setChecked(m_goal.enabled());
     m_ui->goalCheckbox->blockSignals(blocked);
     const int unit = m_goal.unit();
-    zq_line_edit_set_text(m_ui->targetField, shown(m_goal.target_rate() * 7, unit, 4), true);
-    zq_line_edit_set_text(m_ui->maxField, shown(m_goal.max_rate() * 7, unit, 4), true);
+    zq_line_edit_set_text(m_ui->targetField, goal_shown(m_goal.target_rate() * 7, unit, 4), true);
+    zq_line_edit_set_text(m_ui->maxField, goal_shown(m_goal.max_rate() * 7, unit, 4), true);
     ZQ_CHECK(show_energy());
-    zq_line_edit_set_text(m_ui->goalField, shown(m_goal.final_weight(), unit, 4), true);
+    zq_line_edit_set_text(m_ui->goalField, goal_shown(m_goal.final_weight(), unit, 4), true);
     const bool sliderBlocked = m_ui->reactionSlider->blockSignals(true);
     m_ui->reactionSlider->setValue(int(m_goal.reaction()));
     m_ui->reactionSlider->blockSignals(sliderBlocked);
@@ -160,8 +160,9 @@ int ZQDWeightGoalQt::show_energy()
     const std::pair<double, double> planned = m_goal.energy_range(*m_zuvor, false);
     const std::pair<double, double> largest = m_goal.energy_range(*m_zuvor, true);
     const int unit = energy_unit();
-    const std::string text = gaining ? shown(planned.first, unit, 0) + " - " + shown(largest.first, unit, 0)
-                                     : shown(planned.second, unit, 0) + " - " + shown(largest.second, unit, 0);
+    const std::string text = gaining
+                                 ? goal_shown(planned.first, unit, 0) + " - " + goal_shown(largest.first, unit, 0)
+                                 : goal_shown(planned.second, unit, 0) + " - " + goal_shown(largest.second, unit, 0);
     zq_line_edit_set_text(m_ui->energyField, text, true);
     m_ui->energyField->set_read_only(true);
     return ZQErrC_ok;
@@ -189,29 +190,29 @@ int ZQDWeightGoalQt::fill_steps()
             const ZQDate date = m_goal.step_date(i);
             const double planned = i == 0 ? 0.0 : std::fabs(m_goal.step_weight(i) - m_goal.step_weight(i - 1));
             std::string measuredText, changeText, energyText;
-            RowColour colour = FutureColour;
+            GoalRowColour colour = GoalFutureColour;
             if (previousDate < now) {
                 ZQDateSlot window(previousDate, now < date ? date_end_of_day(now) : date, true);
                 if ((window.end() - window.start()).in_days() < 0.5)
                     window = base;
                 const double days = (window.end() - window.start()).in_days();
-                energyText = shown(mgr.target_total(window, true, true, -1, energyId, true) / days, energyUnit, 4);
+                energyText = goal_shown(mgr.target_total(window, true, true, -1, energyId, true) / days, energyUnit, 4);
                 // Without a weighing in the window there is nothing to compare; the next
                 // window compares with the last weight there was.
                 mgr.measurements_in_range(measured, window, weightId);
                 if (measured.count() > 0) {
                     const double average = mgr.average_measurement(window, GoalWeightKind);
                     const double change = gaining ? average - previousMeasured : previousMeasured - average;
-                    colour = change < 0 ? BehindColour : change > planned ? AheadColour : OnPlanColour;
-                    measuredText = shown(average, unit, 4);
-                    changeText = shown(change, unit, 4);
+                    colour = change < 0 ? GoalBehindColour : change > planned ? GoalAheadColour : GoalOnPlanColour;
+                    measuredText = goal_shown(average, unit, 4);
+                    changeText = goal_shown(change, unit, 4);
                     previousMeasured = average;
                 }
             }
             QTreeWidgetItem* row =
-                list->add_item(ZQId(i, -1, -1), date.format(GoalDateFormat), shown(m_goal.step_weight(i), unit, 0),
-                               shown(planned, unit, 0), measuredText, changeText, energyText);
-            const QBrush brush = row_brush(colour);
+                list->add_item(ZQId(i, -1, -1), date.format(GoalDateFormat), goal_shown(m_goal.step_weight(i), unit, 0),
+                               goal_shown(planned, unit, 0), measuredText, changeText, energyText);
+            const QBrush brush = goal_row_brush(colour);
             for (int c = 0; row && c < list->columnCount(); ++c)
                 row->setBackground(c, brush);
             previousDate = date;
@@ -333,7 +334,7 @@ void ZQDWeightGoalQt::reset_pressed()
             ZQId(), this, &ZQDWeightGoalQt::complete_reset, "Reset Goal",
             "Do you want to:\n- Reset everything, including weight/week\n- Just all steps\n- Steps below the "
             "selected step",
-            std::string(), ResetAllSpec, ResetStepsSpec, ResetFromSpec, GoalCancelSpec,
+            std::string(), GoalResetAllSpec, GoalResetStepsSpec, GoalResetFromSpec, GoalCancelSpec,
             ZQMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion, this), this);
 }
 
@@ -347,9 +348,9 @@ void ZQDWeightGoalQt::complete_reset(string option, ZQId)
     // Keep step 0 unless only the steps after the selected one go.
     bool resetRates = false;
     int keep = 0;
-    if (option == ResetFromSpec)
+    if (option == GoalResetFromSpec)
         keep = selected_step();
-    else if (option != ResetStepsSpec)
+    else if (option != GoalResetStepsSpec)
         resetRates = true;
     if (zq_show_failure([&] { return m_goal.build_plan(*m_zuvor, resetRates, keep); }, ZQ_HERE) >= 2)
         return;

@@ -22,7 +22,7 @@ const char* const StepDateFormat = "%D";
 // Changes smaller than this (grams) rebuild nothing.
 const double SmallestStepChange = 0.0001;
 
-std::string field_text(const QWidget* field)
+std::string step_field_text(const QWidget* field)
 {
     return static_cast<const QLineEdit*>(field)->text().trimmed().toStdString();
 }
@@ -106,7 +106,7 @@ double ZQDWeightGoalStepQt::previous_weight() const
 
 double ZQDWeightGoalStepQt::read_weight(const QWidget* field) const
 {
-    return ZQUnits::units_parse_value(field_text(field), m_goal->unit(), false);
+    return ZQUnits::units_parse_value(step_field_text(field), m_goal->unit(), false);
 }
 
 void ZQDWeightGoalStepQt::show_weight(QWidget* field, double grams) const
@@ -129,13 +129,14 @@ int ZQDWeightGoalStepQt::do_update_display()
 int ZQDWeightGoalStepQt::save_changes(bool store)
 {
     // An unreadable date would put an unset date into the plan.
-    const ZQDate date = date_from_text(field_text(m_ui->dateField));
-    const ZQDate nDate = m_hasNext ? date_from_text(field_text(m_ui->nDateField)) : m_nDate;
+    const ZQDate date = date_from_text(step_field_text(m_ui->dateField));
+    const ZQDate nDate = m_hasNext ? date_from_text(step_field_text(m_ui->nDateField)) : m_nDate;
     const QWidget* unreadable = !date.is_valid()                 ? m_ui->dateField
                                 : m_hasNext && !nDate.is_valid() ? m_ui->nDateField
                                                                  : nullptr;
     if (unreadable)
-        return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "\"%s\" is not a date.", field_text(unreadable).c_str());
+        return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "\"%s\" is not a date.",
+                                 step_field_text(unreadable).c_str());
     m_date = date;
     m_weight = read_weight(m_ui->weightField);
     m_nDate = nDate;
@@ -251,7 +252,8 @@ void ZQDWeightGoalStepQt::browse(const QWidget* dateField, void (ZQDWeightGoalSt
 {
     zq_show_failure(
         [&] {
-            return ZQDateTimeSelectQt::select_date(this, picked, false, date_from_text(field_text(dateField)), this);
+            return ZQDateTimeSelectQt::select_date(this, picked, false, date_from_text(step_field_text(dateField)),
+                                                   this);
         },
         ZQ_HERE);
 }
