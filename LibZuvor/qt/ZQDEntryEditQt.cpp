@@ -13,6 +13,7 @@
 #include "LibZuvor/qt/ZQDEntrySequenceQt.h"
 #include "LibZuvor/qt/ZQDGroupEditQt.h"
 #include "LibZuvor/qt/ZQDPersonEditQt.h"
+#include "LibZuvor/qt/cal/ZQDValueEditQt.h"
 #include "LibZuvor/zuvor/ZQDEvent.h"
 #include "LibZuvor/zuvor/ZQDGroup.h"
 #include "LibZuvor/zuvor/ZQDJournal.h"
@@ -23,6 +24,7 @@
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQDCalPage.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
 #include "LibZuvor/zuvor/cal/ZQDMeasurement.h"
 #include "LibZuvor/zuvor/cal/ZQDRecord.h"
 #include "LibZuvor/zuvor/finance/ZQDAccount.h"
@@ -490,14 +492,11 @@ int ZQDEntryEditQt::open_record(ZQZuvor* db, int id, bool asPage, ZQSlotQt slot,
     ZQDRecord* record = id >= 0 && db ? live(db->cal_mgr().find_record(id)) : nullptr;
     if (!record)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: record != nullptr");
-    if (record->one_off_input()) {
-        // Its one-off food or exercise belongs to the value editor, which
-        // is not part of this build: no edit starts.
+    if (ZQDInput* oneOff = record->one_off_input()) {
+        // Its own food or exercise is entered in the value editor, which
+        // starts no edit.
         s_editedId = record->id();
-        ZQMessageBoxQt::show_message("Record",
-                                     "This record's own food or exercise is changed in the value editor, which "
-                                     "is not available yet.",
-                                     parent);
+        ZQ_CHECK(ZQDValueEditQt::open_dialog(db, record, oneOff, false, slot, parent));
         return ZQErrC_ok;
     }
     ZQ_CHECK(start_editor(db, record, false, std::string(), asPage, slot, parent));

@@ -103,6 +103,8 @@ ZQDInputHistory::ZQDInputHistory(ZQZuvor* zuvor, int id, QWidget* parent)
     : ZQDialogQt(parent), m_ui(new Ui::ZQDInputHistoryQt), m_zuvor(zuvor), m_id(id), m_graph(new ZQGraphQt)
 {
     m_ui->setupUi(this);
+    // Thousands of points are drawn again at every click: keeping an item index costs more than it saves.
+    m_graph->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_records.set_manage_deletion(false);
     m_measurements.set_manage_deletion(false);
     ZQScrollAreaQt::set_scroll_direction(m_ui->scrollArea, ZQScrollAreaQt::Vertical, 0, 0);
