@@ -13,6 +13,8 @@
 #include "LibZuvor/qt/ZQDEntrySequenceQt.h"
 #include "LibZuvor/qt/ZQDGroupEditQt.h"
 #include "LibZuvor/qt/ZQDPersonEditQt.h"
+#include "LibZuvor/qt/cal/ZQDMeasurementEditQt.h"
+#include "LibZuvor/qt/cal/ZQDRecordEditQt.h"
 #include "LibZuvor/qt/cal/ZQDValueEditQt.h"
 #include "LibZuvor/zuvor/ZQDEvent.h"
 #include "LibZuvor/zuvor/ZQDGroup.h"
@@ -60,10 +62,6 @@ const char* missing_page_text(char kind)
         return "Prayers cannot be edited here yet: this editor has no prayer page.";
     case 'N':
         return "Transactions cannot be edited here yet: this editor has no transaction page.";
-    case 'R':
-        return "Records cannot be edited here yet: this editor has no record page.";
-    case 'M':
-        return "Measurements cannot be edited here yet: this editor has no measurement page.";
     default:
         return nullptr;
     }
@@ -134,6 +132,10 @@ void ZQDEntryEditQt::init_pages()
         build_person_page();
     else if (kind == 'D' && dynamic_cast<ZQDGroup*>(m_entry))
         build_group_page();
+    else if (kind == 'R' && dynamic_cast<ZQDRecord*>(m_entry))
+        build_record_page();
+    else if (kind == 'M' && dynamic_cast<ZQDMeasurement*>(m_entry))
+        build_measurement_page();
     else if (const char* text = missing_page_text(kind)) {
         m_ui->noPageLabel->setText(text);
         m_ui->noPageLabel->show();
@@ -150,7 +152,7 @@ std::vector<ZQDEntryEditPageQt*> ZQDEntryEditQt::pages() const
 {
     std::vector<ZQDEntryEditPageQt*> list;
     for (ZQDEntryEditPageQt* page : std::initializer_list<ZQDEntryEditPageQt*>{
-             m_detailsPage, m_repeatPage, m_personPage, m_groupPage})
+             m_detailsPage, m_repeatPage, m_personPage, m_groupPage, m_recordPage, m_measurementPage})
         if (page)
             list.push_back(page);
     return list;
@@ -213,6 +215,20 @@ void ZQDEntryEditQt::build_group_page()
     add_single_page(m_groupPage);
 }
 
+void ZQDEntryEditQt::build_record_page()
+{
+    setWindowTitle("Record");
+    m_recordPage = new ZQDRecordEditQt(m_database, static_cast<ZQDRecord*>(m_entry), m_isNew, this);
+    add_single_page(m_recordPage);
+}
+
+void ZQDEntryEditQt::build_measurement_page()
+{
+    setWindowTitle("Measurement");
+    m_measurementPage = new ZQDMeasurementEditQt(m_database, static_cast<ZQDMeasurement*>(m_entry), m_isNew, this);
+    add_single_page(m_measurementPage);
+}
+
 void ZQDEntryEditQt::build_person_page()
 {
     setWindowTitle("Person");
@@ -234,7 +250,9 @@ int ZQDEntryEditQt::save_changes(bool closing)
     for (ZQDEntryEditPageQt* page : {static_cast<ZQDEntryEditPageQt*>(m_repeatPage),
                                      static_cast<ZQDEntryEditPageQt*>(m_detailsPage),
                                      static_cast<ZQDEntryEditPageQt*>(m_personPage),
-                                     static_cast<ZQDEntryEditPageQt*>(m_groupPage)})
+                                     static_cast<ZQDEntryEditPageQt*>(m_groupPage),
+                                     static_cast<ZQDEntryEditPageQt*>(m_recordPage),
+                                     static_cast<ZQDEntryEditPageQt*>(m_measurementPage)})
         if (page)
             ZQ_CHECK(page->save_changes(closing));
     if (!closing || !m_detailsPage)

@@ -24,7 +24,9 @@ class ZQDEntryEditDetailsQt;
 class ZQDEntryEditPageQt;
 class ZQDEntryEditRepeatQt;
 class ZQDGroupEditQt;
+class ZQDMeasurementEditQt;
 class ZQDPersonEditQt;
+class ZQDRecordEditQt;
 class ZQDTransaction;
 class ZQZuvor;
 
@@ -69,6 +71,8 @@ public:
     ZQDEntryEditRepeatQt* repeat_page() const { return m_repeatPage; }
     ZQDPersonEditQt* person_page() const { return m_personPage; }
     ZQDGroupEditQt* group_page() const { return m_groupPage; }
+    ZQDRecordEditQt* record_page() const { return m_recordPage; }
+    ZQDMeasurementEditQt* measurement_page() const { return m_measurementPage; }
 
     bool confirm_save() override;
     int save_changes(bool closing) override;
@@ -99,6 +103,8 @@ private:
     int build_journal_page();
     int build_event_pages();
     void build_group_page();
+    void build_record_page();
+    void build_measurement_page();
     void build_person_page();
     // The pages that exist, in the order they are asked and shown.
     std::vector<ZQDEntryEditPageQt*> pages() const;
@@ -113,6 +119,8 @@ private:
     ZQDEntryEditRepeatQt* m_repeatPage = nullptr;
     ZQDPersonEditQt* m_personPage = nullptr;
     ZQDGroupEditQt* m_groupPage = nullptr;
+    ZQDRecordEditQt* m_recordPage = nullptr;
+    ZQDMeasurementEditQt* m_measurementPage = nullptr;
     bool m_isNew;
     std::string m_prompt;
     // Until OK, Cancel or a sequence ends the edit; an editor gone otherwise cancels it.

@@ -222,10 +222,8 @@ void ZQDValueEditQt::ok_pressed()
 {
     if (m_closing)
         return;
-    if (!m_record->time_slot().is_valid()) {
-        ZQMessageBoxQt::show_message("Invalid Date", "Please enter a valid date/time for this record.", this);
+    if (refuse_invalid_time(m_record->time_slot(), this))
         return;
-    }
     if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
         return;
     ZQCalMgr& cal = mgr();
@@ -243,6 +241,14 @@ void ZQDValueEditQt::ok_pressed()
         return;
     }
     close_dialog(m_record->id());
+}
+
+bool ZQDValueEditQt::refuse_invalid_time(const ZQDateSlot& slot, QWidget* parent)
+{
+    if (slot.is_valid())
+        return false;
+    ZQMessageBoxQt::show_message("Invalid Date", "Please enter a valid date/time for this record.", parent);
+    return true;
 }
 
 void ZQDValueEditQt::details_finished()

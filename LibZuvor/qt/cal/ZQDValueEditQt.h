@@ -23,6 +23,7 @@ class ZQCalMgr;
 class ZQDCalTarget;
 class ZQDInput;
 class ZQDRecord;
+class ZQDateSlot;
 class ZQSlotQt;
 class ZQZuvor;
 
@@ -45,6 +46,10 @@ public:
                            QWidget* parent);
 
     int do_update_display() override;
+
+    // Shows "Invalid Date" and answers true when the time is no valid date;
+    // the record and measurement pages refuse the same way.
+    static bool refuse_invalid_time(const ZQDateSlot& slot, QWidget* parent);
 
 public Q_SLOTS:
     void ok_pressed();

@@ -145,17 +145,11 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(m_home.set_up("tst_dinputhistory")); }
     void init()
     {
-        install_screen_hooks();
-        m_closings.results.clear();
-        planner_test_pin_clock(screen_test_now().to_time_t());
-        QVERIFY(m_z.open_cal(m_home.next_path()));
+        QVERIFY(cal_screen_test_start(m_z, m_home, m_closings));
     }
     void cleanup()
     {
-        end_driving();
-        ZQError::set_gui_hooks(ZQErrorGuiHooks());
-        ZQError::instance()->clear();
-        m_z.db->close();
+        cal_screen_test_end(m_z);
     }
 
     // Opened on the food: its latest record, and previous walks back to the first and stays.
