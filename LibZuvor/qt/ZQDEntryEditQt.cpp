@@ -14,6 +14,9 @@
 #include "LibZuvor/qt/ZQDGroupEditQt.h"
 #include "LibZuvor/qt/ZQDPersonEditQt.h"
 #include "LibZuvor/qt/finance/ZQDTransEditQt.h"
+#include "LibZuvor/qt/cal/ZQDMeasurementEditQt.h"
+#include "LibZuvor/qt/cal/ZQDRecordEditQt.h"
+#include "LibZuvor/qt/cal/ZQDValueEditQt.h"
 #include "LibZuvor/zuvor/ZQDEvent.h"
 #include "LibZuvor/zuvor/ZQDGroup.h"
 #include "LibZuvor/zuvor/ZQDJournal.h"
@@ -24,6 +27,7 @@
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQDCalPage.h"
+#include "LibZuvor/zuvor/cal/ZQDInput.h"
 #include "LibZuvor/zuvor/cal/ZQDMeasurement.h"
 #include "LibZuvor/zuvor/cal/ZQDRecord.h"
 #include "LibZuvor/zuvor/finance/ZQDAccount.h"
@@ -57,10 +61,6 @@ const char* missing_page_text(char kind)
     switch (kind) {
     case 'Y':
         return "Prayers cannot be edited here yet: this editor has no prayer page.";
-    case 'R':
-        return "Records cannot be edited here yet: this editor has no record page.";
-    case 'M':
-        return "Measurements cannot be edited here yet: this editor has no measurement page.";
     default:
         return nullptr;
     }
@@ -133,6 +133,10 @@ void ZQDEntryEditQt::init_pages()
         build_transaction_pages();
     else if (kind == 'D' && dynamic_cast<ZQDGroup*>(m_entry))
         build_group_page();
+    else if (kind == 'R' && dynamic_cast<ZQDRecord*>(m_entry))
+        build_record_page();
+    else if (kind == 'M' && dynamic_cast<ZQDMeasurement*>(m_entry))
+        build_measurement_page();
     else if (const char* text = missing_page_text(kind)) {
         m_ui->noPageLabel->setText(text);
         m_ui->noPageLabel->show();
@@ -149,7 +153,8 @@ std::vector<ZQDEntryEditPageQt*> ZQDEntryEditQt::pages() const
 {
     std::vector<ZQDEntryEditPageQt*> list;
     for (ZQDEntryEditPageQt* page : std::initializer_list<ZQDEntryEditPageQt*>{
-             m_detailsPage, m_repeatPage, m_personPage, m_transPage, m_groupPage})
+             m_detailsPage, m_repeatPage, m_personPage, m_transPage, m_groupPage, m_recordPage,
+             m_measurementPage})
         if (page)
             list.push_back(page);
     return list;
@@ -235,6 +240,20 @@ void ZQDEntryEditQt::build_group_page()
     add_single_page(m_groupPage);
 }
 
+void ZQDEntryEditQt::build_record_page()
+{
+    setWindowTitle("Record");
+    m_recordPage = new ZQDRecordEditQt(m_database, static_cast<ZQDRecord*>(m_entry), m_isNew, this);
+    add_single_page(m_recordPage);
+}
+
+void ZQDEntryEditQt::build_measurement_page()
+{
+    setWindowTitle("Measurement");
+    m_measurementPage = new ZQDMeasurementEditQt(m_database, static_cast<ZQDMeasurement*>(m_entry), m_isNew, this);
+    add_single_page(m_measurementPage);
+}
+
 void ZQDEntryEditQt::build_person_page()
 {
     setWindowTitle("Person");
@@ -257,7 +276,9 @@ int ZQDEntryEditQt::save_changes(bool closing)
                                      static_cast<ZQDEntryEditPageQt*>(m_detailsPage),
                                      static_cast<ZQDEntryEditPageQt*>(m_personPage),
                                      static_cast<ZQDEntryEditPageQt*>(m_transPage),
-                                     static_cast<ZQDEntryEditPageQt*>(m_groupPage)})
+                                     static_cast<ZQDEntryEditPageQt*>(m_groupPage),
+                                     static_cast<ZQDEntryEditPageQt*>(m_recordPage),
+                                     static_cast<ZQDEntryEditPageQt*>(m_measurementPage)})
         if (page)
             ZQ_CHECK(page->save_changes(closing));
     if (!closing || !m_detailsPage)
@@ -517,14 +538,11 @@ int ZQDEntryEditQt::open_record(ZQZuvor* db, int id, bool asPage, ZQSlotQt slot,
     ZQDRecord* record = id >= 0 && db ? live(db->cal_mgr().find_record(id)) : nullptr;
     if (!record)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: record != nullptr");
-    if (record->one_off_input()) {
-        // Its one-off food or exercise belongs to the value editor, which
-        // is not part of this build: no edit starts.
+    if (ZQDInput* oneOff = record->one_off_input()) {
+        // Its own food or exercise is entered in the value editor, which
+        // starts no edit.
         s_editedId = record->id();
-        ZQMessageBoxQt::show_message("Record",
-                                     "This record's own food or exercise is changed in the value editor, which "
-                                     "is not available yet.",
-                                     parent);
+        ZQ_CHECK(ZQDValueEditQt::open_dialog(db, record, oneOff, false, slot, parent));
         return ZQErrC_ok;
     }
     ZQ_CHECK(start_editor(db, record, false, std::string(), asPage, slot, parent));

@@ -24,7 +24,9 @@ class ZQDEntryEditDetailsQt;
 class ZQDEntryEditPageQt;
 class ZQDEntryEditRepeatQt;
 class ZQDGroupEditQt;
+class ZQDMeasurementEditQt;
 class ZQDPersonEditQt;
+class ZQDRecordEditQt;
 class ZQDTransEditQt;
 class ZQDTransaction;
 class ZQZuvor;
@@ -71,6 +73,8 @@ public:
     ZQDPersonEditQt* person_page() const { return m_personPage; }
     ZQDGroupEditQt* group_page() const { return m_groupPage; }
     ZQDTransEditQt* transaction_page() const { return m_transPage; }
+    ZQDRecordEditQt* record_page() const { return m_recordPage; }
+    ZQDMeasurementEditQt* measurement_page() const { return m_measurementPage; }
 
     bool confirm_save() override;
     int save_changes(bool closing) override;
@@ -101,6 +105,8 @@ private:
     int build_journal_page();
     int build_event_pages();
     void build_group_page();
+    void build_record_page();
+    void build_measurement_page();
     void build_person_page();
     int build_transaction_pages();
     // The pages that exist, in the order they are asked and shown.
@@ -117,6 +123,8 @@ private:
     ZQDPersonEditQt* m_personPage = nullptr;
     ZQDTransEditQt* m_transPage = nullptr;
     ZQDGroupEditQt* m_groupPage = nullptr;
+    ZQDRecordEditQt* m_recordPage = nullptr;
+    ZQDMeasurementEditQt* m_measurementPage = nullptr;
     bool m_isNew;
     std::string m_prompt;
     // Until OK, Cancel or a sequence ends the edit; an editor gone otherwise cancels it.

@@ -578,13 +578,25 @@ private slots:
         own.set_name("Own toast");
         r->set_one_off_input(own);
         QVERIFY(m_zuvor.commit());
-        MessageSeen seen;
-        answer_message(seen);
+        // The value editor opens in its place, and no edit starts.
+        QString title, item;
+        bool lockedWhileUp = true, entryEditor = false;
+        when_modal<QDialog>([&](QDialog* d) {
+            entryEditor = qobject_cast<ZQDEntryEditQt*>(d) != nullptr;
+            title = d->windowTitle();
+            if (QLabel* label = d->findChild<QLabel*>("entryLabel"))
+                item = label->text();
+            lockedWhileUp = r->is_locked();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
         QCOMPARE(ZQDEntryEditQt::open_record(db(), r->id(), false, slot(), nullptr), ZQErrC_ok);
         QCOMPARE(ZQDEntryEditQt::edited_id(), r->id());
+        QVERIFY(!entryEditor);
+        QCOMPARE(title, QString("Enter Values..."));
+        QCOMPARE(item, QString("Own toast"));
+        QVERIFY(!lockedWhileUp);
         QVERIFY(!r->is_locked());
-        QVERIFY(seen.shown);
-        QVERIFY(m_closings.results.empty());
+        QCOMPARE(m_closings.results, std::vector<int>{-1});
     }
 
     // A new person joins the active prayer group; Cancel deletes it again,

@@ -176,6 +176,24 @@ struct CalScreenZuvor : ScreenZuvor {
     }
 };
 
+// The start of a calorie screen test function: the error display's
+// stand-in, the pinned clock, no closings yet and a zuvor of its own; and
+// its end: the drivers stopped, the hooks and errors cleared, the zuvor closed.
+inline bool cal_screen_test_start(CalScreenZuvor& z, ScreenTestHome& home, EditorClosings& closings)
+{
+    install_screen_hooks();
+    closings.results.clear();
+    planner_test_pin_clock(screen_test_now().to_time_t());
+    return z.open_cal(home.next_path());
+}
+inline void cal_screen_test_end(CalScreenZuvor& z)
+{
+    end_driving();
+    ZQError::set_gui_hooks(ZQErrorGuiHooks());
+    ZQError::instance()->clear();
+    z.db->close();
+}
+
 // Clicks the button of the dialog's bar whose tool tip begins with the text.
 inline void press_tip(QWidget* dialog, const QString& tipStart)
 {
