@@ -1,4 +1,5 @@
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "AppVEDariruZozod/qt/ZuvorMainQtImpl.h"
 
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -67,23 +68,6 @@ namespace ZQTarvel {
 
 namespace {
 
-using CalendarStep = int (ZQCalendarMgrQt::*)();
-
-// The calendar's move for a Cal action, null for any other name.
-CalendarStep calendar_step(const std::string& name)
-{
-    namespace N = ZuvorActionName;
-    const std::pair<const char*, CalendarStep> steps[] = {
-        {N::CalNextDay, &ZQCalendarMgrQt::next_day},     {N::CalLastDay, &ZQCalendarMgrQt::prev_day},
-        {N::CalNextWeek, &ZQCalendarMgrQt::next_week},   {N::CalLastWeek, &ZQCalendarMgrQt::prev_week},
-        {N::CalNextMonth, &ZQCalendarMgrQt::next_month}, {N::CalLastMonth, &ZQCalendarMgrQt::prev_month},
-        {N::CalNextYear, &ZQCalendarMgrQt::next_year},   {N::CalLastYear, &ZQCalendarMgrQt::prev_year}};
-    for (const auto& step : steps)
-        if (name == step.first)
-            return step.second;
-    return nullptr;
-}
-
 const char* const SplitterSetting = "SplitterPercentage";
 const char* const DetailsSetting = "DetailsView";
 const int TreeColumns = 9;
@@ -124,27 +108,6 @@ bool read_ratio(const std::string& text, double& ratio)
 
 } // namespace
 
-struct ZuvorMainQt::Impl {
-    QIcon m_calcIcon;
-    QIcon m_calcDoneIcon;
-    QIcon m_calcPendingIcon;
-    ZQIdList m_selected;
-    ZQIdList m_pendingEdit;
-    int m_calendarUpdateCount = -1;
-    ZQDate m_selectedDate;
-    QList<QPointer<QWidget>> m_tabHistory;
-    QPushButton* m_activeButton = nullptr;
-    QTimer m_activeTimer;
-    QPushButton* m_recalcButton = nullptr;
-    QPushButton* m_linkButton = nullptr;
-    QPushButton* m_completeButton = nullptr;
-    int m_linkSource = -1;
-    double m_splitterRatio = DefaultSplitterRatio;
-    bool m_detailsShown = true;
-    ZQLabelQt* m_focusLabel = nullptr;
-    // The details panes' help buttons, which answer F1 only from inside their pane.
-    std::vector<std::pair<QWidget*, QPointer<QAbstractButton>>> m_paneHelp;
-};
 
 ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     : ZQDBManagerQt(zuvor, parent), ZuvorActionMgr(*zuvor), m_zuvorDisplay(zuvor), m_qtData(mode),
@@ -183,24 +146,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     actionImportBuffer->setVisible(false);
     if (menuTools)
         add_help_actions(this, menuHelp);
-    // F1 has one meaning here, the top bar's help: bound more than once,
-    // Qt finds the key ambiguous and fires none of them.
-    for (QAction* action : menuHelp->actions())
-        if (action->shortcut() == QKeySequence(Qt::Key_F1))
-            action->setShortcut(QKeySequence());
-    // Both panes' close buttons take Escape: each only from inside its own pane.
-    for (QWidget* pane : std::initializer_list<QWidget*>{entryDisplay, Ui::ZuvorMainQt::focusWidget})
-        for (QAbstractButton* button : pane->findChildren<QAbstractButton*>()) {
-            const QKeySequence key = button->shortcut();
-            if (key == QKeySequence(Qt::Key_F1)) {
-                button->setShortcut(QKeySequence());
-                impl->m_paneHelp.emplace_back(pane, button);
-            } else if (key == QKeySequence(Qt::Key_Escape)) {
-                button->setShortcut(QKeySequence());
-                auto* shortcut = new QShortcut(key, pane, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-                connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
-            }
-        }
+    bind_help_and_escape();
     for (ZQButtonBoxQt* bar : {mButtonBox, macroBox, activeBox})
         bar->set_auto_hide(true, true);
     set_details_panel(false, false);
@@ -309,6 +255,45 @@ void ZuvorMainQt::read_window_settings()
         impl->m_detailsShown = std::atoi(details.c_str()) != 0;
 }
 
+void ZuvorMainQt::bind_help_and_escape()
+{
+    // F1 has one meaning here, the top bar's help: bound more than once,
+    // Qt finds the key ambiguous and fires none of them.
+    for (QAction* action : menuHelp->actions())
+        if (action->shortcut() == QKeySequence(Qt::Key_F1))
+            action->setShortcut(QKeySequence());
+    // Both panes' close buttons take Escape: each only from inside its own pane.
+    for (QWidget* pane : std::initializer_list<QWidget*>{entryDisplay, Ui::ZuvorMainQt::focusWidget})
+        for (QAbstractButton* button : pane->findChildren<QAbstractButton*>()) {
+            const QKeySequence key = button->shortcut();
+            if (key == QKeySequence(Qt::Key_F1)) {
+                button->setShortcut(QKeySequence());
+                impl->m_paneHelp.emplace_back(pane, button);
+            } else if (key == QKeySequence(Qt::Key_Escape)) {
+                button->setShortcut(QKeySequence());
+                auto* shortcut = new QShortcut(key, pane, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+                connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+            }
+        }
+}
+
+void ZuvorMainQt::set_style_icons()
+{
+    actionNew->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    actionOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    actionSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    actionClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    actionRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+}
+
+void ZuvorMainQt::fit_tree_columns()
+{
+    for (int i = 0; i < treeView->columnCount(); ++i)
+        treeView->resizeColumnToContents(i);
+    treeView->setColumnWidth(0, treeView->columnWidth(0) + FirstColumnExtra);
+    treeView->m_colSpec.set_mode(1);
+}
+
 int ZuvorMainQt::start_gui()
 {
     ZQDatabase* db = database();
@@ -336,11 +321,7 @@ int ZuvorMainQt::start_gui()
     setWindowIcon(QIcon(utf8(m_qtData.app_picture())));
     ZQ_CHECK(fill_recent_files());
     ZQ_CHECK(ZQMainWindowQt::start_gui());
-    actionNew->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    actionOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    actionSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    actionClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    actionRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    set_style_icons();
     ZQ_CHECK(m_qtActions.set_action_manager(this));
     db->set_action_manager(this);
     ZQ_CHECK(build_tool_bars());
@@ -348,10 +329,7 @@ int ZuvorMainQt::start_gui()
     update_details_visibility();
     ZQ_CHECK(register_notify_schemes());
     ZQ_CHECK(do_update_display());
-    for (int i = 0; i < treeView->columnCount(); ++i)
-        treeView->resizeColumnToContents(i);
-    treeView->setColumnWidth(0, treeView->columnWidth(0) + FirstColumnExtra);
-    treeView->m_colSpec.set_mode(1);
+    fit_tree_columns();
     ZuvorSettings& settings = m_zuvor->get_settings();
     if (db->is_loaded() && !settings.is_set_up()) {
         mainTab->setCurrentWidget(treeTab);
@@ -583,114 +561,6 @@ void ZuvorMainQt::date_changed()
     planningPage->show_date(m_calendarMgr.get_range().start());
 }
 
-int ZuvorMainQt::map_named_actions()
-{
-    namespace N = ZuvorActionName;
-    // Bound only: these actions have slots of their own, which run them.
-    const std::vector<const QAction*> ownSlot = {
-        actionCut, actionCopy, actionPaste, actionPasteAs, actionDelete, actionEdit, actionEditEntry, actionComplete,
-        actionPostpone, actionCreateChild, actionCreateSibling, actionStartSession, actionPlanTime,
-        actionMovePlanDown, actionCommandRun, actionCommandRunAll, actionCommandSkip, actionCommandClear};
-    const std::vector<std::pair<const char*, QAction*>> bound = {
-        {N::Cut, actionCut},
-        {N::Copy, actionCopy},
-        {N::Paste, actionPaste},
-        {N::PasteAs, actionPasteAs},
-        {N::Delete, actionDelete},
-        {N::Edit, actionEdit},
-        {N::EditEntry, actionEditEntry},
-        {N::Undo, actionUndo},
-        {N::Redo, actionRedo},
-        {N::Find, actionFind},
-        {N::Note, actionAddNote},
-        {N::ShowHTML, actionShowHTML},
-        {N::Complete, actionComplete},
-        {N::Compact, actionCompact},
-        {N::Link, actionLink},
-        {N::Postpone, actionPostpone},
-        {N::PostponeDay, actionPostponeDay},
-        {N::AdjComplete, actionAdjustComplete},
-        {N::RepeatInstance, actionRepeatToInstance},
-        {N::BaselineHours, actionBaselineHours},
-        {N::BaselineDate, actionBaselineHoursDate},
-        {N::AddEntry, actionCreateEntry},
-        {N::AddTask, actionAddTask},
-        {N::AddAppointment, actionAddAppointment},
-        {N::AddJournal, actionAddJournal},
-        {N::AddPerson, actionAddPerson},
-        {N::AddAddress, actionAddAddress},
-        {N::AddPlace, actionAddPlace},
-        {N::CreateChild, actionCreateChild},
-        {N::CreateSibling, actionCreateSibling},
-        {N::StartSession, actionStartSession},
-        {N::StopSession, actionStopSession},
-        {N::StopSession, actionStopSessionDetails},
-        {N::CompleteSession, actionCompleteSession},
-        {N::Plan, actionPlanTime},
-        {N::MovePlanUp, actionMovePlanUp},
-        {N::MovePlanDown, actionMovePlanDown},
-        {N::LockSession, actionLockSession},
-        {N::LockTaskDay, actionLockTask},
-        {N::LockTaskAll, actionLockTaskAll},
-        {N::LockDay, actionLockDay},
-        {N::LockAll, actionLockAll},
-        {N::UnlockTaskDay, actionClearTask},
-        {N::UnlockTaskAll, actionClearTaskAll},
-        {N::UnlockDay, actionClearDay},
-        {N::UnlockAll, actionClearAll},
-        {N::CommandRun, actionCommandRun},
-        {N::CommandRunAll, actionCommandRunAll},
-        {N::CommandSkip, actionCommandSkip},
-        {N::CommandClear, actionCommandClear},
-        {N::CalNextDay, actionCalNextDay},
-        {N::CalLastDay, actionCalPrevDay},
-        {N::CalNextWeek, actionCalNextWeek},
-        {N::CalLastWeek, actionCalPrevWeek},
-        {N::CalNextMonth, actionCalNextMonth},
-        {N::CalLastMonth, actionCalPrevMonth},
-        {N::CalNextYear, actionCalNextYear},
-        {N::CalLastYear, actionCalPrevYear},
-        {N::CalGoDate, actionCalGoDate},
-        {N::CalToday, actionCalToday},
-        {N::GoSession, actionGoToSession},
-        {N::GoFirstTask, actionFirstTask},
-        {N::GoNextTask, actionNextTask},
-        {N::GoLastTask, actionPreviousTask},
-        {N::GoFirstPlan, actionFirstPlan},
-        {N::GoNextPlan, actionNextPlan},
-        {N::GoLastPlan, actionPreviousPlan},
-        {N::Details, actionDetails},
-        {N::Refresh, actionRefresh},
-        {N::Recalculate, actionRecalculate},
-        {N::CloseTab, actionCloseTab},
-        {N::Collapse, actionCollapseTree},
-        {N::Expand, actionExpandTree},
-        {N::TreeView, actionViewTree},
-        {N::DayView, actionViewDay},
-        {N::JournalView, actionViewJournal},
-        {N::WeekView, actionViewWeek},
-        {N::MonthView, actionViewMonth},
-        {N::SummaryView, actionViewSummary},
-        {N::PlanningView, actionViewPlanning},
-        {N::ProjectView, actionViewProject},
-        {N::FocusView, actionViewFocus},
-        {N::ExportQuery, actionExportQuery},
-        {N::ExportTree, actionExportTreeView},
-        {N::ImportTasks, actionImportTasks}};
-    auto has_own_slot = [&ownSlot](const QAction* action) {
-        return std::find(ownSlot.begin(), ownSlot.end(), action) != ownSlot.end();
-    };
-    for (const auto& pair : bound) {
-        m_qtActions.add_action(pair.first, pair.second);
-        if (has_own_slot(pair.second))
-            continue;
-        // Closing a tab from its own menu or key waits until that event is over.
-        const Qt::ConnectionType type = pair.second == actionCloseTab ? Qt::QueuedConnection : Qt::AutoConnection;
-        connect(pair.second, &QAction::triggered, this, &ZuvorMainQt::action_called, type);
-    }
-    return ZQErrC_ok;
-}
-
 void ZuvorMainQt::action_called()
 {
     auto* action = qobject_cast<QAction*>(sender());
@@ -871,230 +741,6 @@ int ZuvorMainQt::go_plan(const std::string& name)
     if (calendar && date.is_valid())
         m_calendarMgr.set_date(date);
     selected_id(ZQId(entry, seq));
-    return ZQErrC_ok;
-}
-
-QWidget* ZuvorMainQt::view_tab(const std::string& name) const
-{
-    namespace N = ZuvorActionName;
-    const std::pair<const char*, QWidget*> views[] = {
-        {N::TreeView, treeTab},         {N::DayView, dayTab},         {N::JournalView, journalTab},
-        {N::WeekView, weekTab},         {N::MonthView, monthTab},     {N::SummaryView, summaryTab},
-        {N::PlanningView, planningTab}, {N::ProjectView, projectTab}, {N::FocusView, focusTab}};
-    for (const auto& view : views)
-        if (name == view.first)
-            return view.second;
-    return nullptr;
-}
-
-int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
-                              bool& stop)
-{
-    namespace N = ZuvorActionName;
-    ZuvorEntry* entry = id.m_id >= 0 ? m_zuvor->find_entry(id.m_id) : nullptr;
-    ZQDBClipboardQt* board = clipboard();
-    const ZQSlotQt edited(this, "1edit_completed(int)");
-    const std::pair<const char*, int> addKinds[] = {{N::AddEntry, -1},      {N::AddTask, 'T'},
-                                                    {N::AddAppointment, 'A'}, {N::AddJournal, 'J'},
-                                                    {N::AddPerson, 'P'},    {N::AddAddress, 'D'},
-                                                    {N::AddPlace, 'L'}};
-    for (const auto& kind : addKinds)
-        if (name == kind.first) {
-            ZQ_CHECK(open_create_entry(kind.second, -1, edited, this));
-            return ZQErrC_ok;
-        }
-    if (name == N::CreateChild || name == N::CreateSibling) {
-        // The engine passes the entry for a child and its parent for a sibling.
-        if (entry) {
-            ZQSetCursorQt arrow(Qt::ArrowCursor);
-            ZQ_CHECK(open_create_entry(-1, entry->id(), edited, this));
-        }
-    } else if (name == N::Cut) {
-        if (board->has_cut())
-            ZQ_CHECK(board->clear());
-        else
-            ZQ_CHECK(board->cut(impl->m_selected, false));
-        ZQ_CHECK(update_now());
-    } else if (name == N::CutID) {
-        ZQ_CHECK(board->cut(param.m_selectedId, false));
-        ZQ_CHECK(update_now());
-    } else if (name == N::Copy) {
-        ZQ_CHECK(board->copy(impl->m_selected));
-    } else if (name == N::CopyID) {
-        ZQ_CHECK(board->copy(param.m_selectedId));
-    } else if (name == N::Paste) {
-        if (entry) {
-            treeView->set_system_expanded(ZQId(entry->id()), true);
-            ZQ_CHECK(CreateEntryQt::paste(m_zuvor, &m_qtData, &m_zuvorDisplay, board, entry->id(), this));
-            ZQ_CHECK(update_now());
-        }
-    } else if (name == N::PasteAs) {
-        if (entry) {
-            ZQSetCursorQt arrow(Qt::ArrowCursor);
-            treeView->set_system_expanded(ZQId(entry->id()), true);
-            ZQ_CHECK(CreateEntryQt::paste_as(m_zuvor, &m_qtData, &m_zuvorDisplay, board, entry->id(), edited, this));
-            ZQ_CHECK(update_now());
-        }
-    } else if (name == N::Delete) {
-        ZQIdList whole;
-        for (const ZQId& selected : impl->m_selected)
-            if (selected.m_seq < 1)
-                whole.add(selected);
-        if (whole.size() > 0) {
-            ZQSetCursorQt arrow(Qt::ArrowCursor);
-            ZQ_CHECK(board->cut(whole, true));
-        }
-    } else if (name == N::Edit || name == N::EditEntry) {
-        // Edit opens the whole entry, Edit Entry the sub-item picked.
-        if (name == N::Edit)
-            impl->m_pendingEdit.add_id(id.m_id);
-        else
-            impl->m_pendingEdit.add(id);
-        if (last) {
-            ZQSetCursorQt arrow(Qt::ArrowCursor);
-            ZQ_CHECK(edit_next_pending(0));
-        }
-    } else if (name == N::EditID) {
-        impl->m_pendingEdit.add(id);
-        ZQSetCursorQt arrow(Qt::ArrowCursor);
-        ZQ_CHECK(edit_next_pending(0));
-    } else if (name == N::Undo) {
-        undo_selected();
-    } else if (name == N::Redo) {
-        redo_selected();
-    } else if (name == N::Find) {
-        ZQ_CHECK(searchField->start_search(m_zuvor, "e", "Title", param.m_search));
-    } else if (name == N::Note) {
-        if (param.m_note.empty()) {
-            ZQ_CHECK(notesBar->add_note(this));
-        } else {
-            ZQ_CHECK(m_zuvor->add_note(param.m_note));
-            // Ids only grow: the newest note has the highest.
-            int newest = -1;
-            for (int i = 0; i < m_zuvor->note_count(); ++i)
-                newest = std::max(newest, m_zuvor->note_at(i)->id());
-            go_note(newest);
-        }
-    } else if (name == N::Link) {
-        if (impl->m_linkSource == -1) {
-            impl->m_linkSource = impl->m_selected.first_id();
-            if (width() - entryDisplay->width() < 100)
-                set_details_panel(false, true);
-        } else {
-            impl->m_linkSource = -1;
-        }
-        ZQ_CHECK(do_update_display());
-    } else if (name == N::GoID) {
-        selected_id(param.m_selectedId.first());
-        ZQ_CHECK(do_update_display());
-    } else if (name == N::AdjComplete) {
-        if (entry) {
-            ZQSetCursorQt arrow(Qt::ArrowCursor);
-            ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, entry, false, ZQSlotQt(this, "1do_redisplay()"), this));
-        }
-    } else if (name == N::RepeatInstance) {
-        if (entry) {
-            int made = -1;
-            ZQ_CHECK(entry->get_repeat().make_instance(*m_zuvor, param.m_date, made));
-            if (made >= 0 && made != entry->id()) {
-                impl->m_pendingEdit.add_id(made);
-                ZQSetCursorQt arrow(Qt::ArrowCursor);
-                ZQ_CHECK(edit_next_pending(0));
-            }
-        }
-    } else if (name == N::StopSession) {
-        if (ZuvorEntry* session = m_zuvor->get_session_entry()) {
-            ZQSetCursorQt arrow(Qt::ArrowCursor);
-            ZQ_CHECK(AdjustCompleteQt::open_dialog(m_zuvor, session, true, ZQSlotQt(this, "1do_redisplay()"), this));
-            selected_id(ZQId(session->id()));
-        }
-    } else if (name == N::MovePlanUp || name == N::MovePlanDown) {
-        ZQ_CHECK(m_zuvor->move_planned_session(id.m_id, id.m_seq, name == N::MovePlanUp ? -1 : 1,
-                                               m_calendarMgr.get_calendar()));
-        ZQ_CHECK(m_zuvor->refresh(0));
-        ZQ_CHECK(update_calendar());
-    } else if (name == N::CommandRun) {
-        if (entry) {
-            ZQSetCursorQt arrow(Qt::ArrowCursor);
-            ZQ_CHECK(entry->get_command().parse());
-            const auto& commands = entry->get_command().get_commands();
-            const int index = param.m_selectedCmd.first_id();
-            if (index >= 0 && index < commands.count())
-                ZQ_CHECK(run_entry_command(entry, commands.get(index)));
-        }
-    } else if (name == N::Plan) {
-        // One dialog for the whole selection.
-        ZQSetCursorQt arrow(Qt::ArrowCursor);
-        ZQ_CHECK(PlanQt::open_dialog(m_zuvor, impl->m_selected, m_qtData.user(), m_calendarMgr.get_range().start(),
-                                     this));
-        ZQ_CHECK(update_now());
-        stop = true;
-    } else if (CalendarStep step = calendar_step(name)) {
-        ZQ_CHECK((m_calendarMgr.*step)());
-    } else if (name == N::CalGoDate) {
-        ZQSetCursorQt arrow(Qt::ArrowCursor);
-        ZQ_CHECK(m_calendarMgr.choose_date(this));
-    } else if (name == N::CalToday) {
-        ZQ_CHECK(m_calendarMgr.go_today());
-    } else if (name == N::GoSession) {
-        if (ZuvorEntry* session = m_zuvor->get_session_entry()) {
-            selected_id(ZQId(session->id()));
-            treeView->scroll_to_selected();
-            update_actions();
-            set_details_panel(true, false);
-        }
-    } else if (zuvor_action_in(name, {N::GoFirstTask, N::GoNextTask, N::GoLastTask})) {
-        ZQ_CHECK(go_task(name));
-    } else if (zuvor_action_in(name, {N::GoFirstPlan, N::GoNextPlan, N::GoLastPlan})) {
-        ZQ_CHECK(go_plan(name));
-    } else if (name == N::Details) {
-        update_actions();
-        set_details_panel(true, false);
-    } else if (name == N::Refresh) {
-        ZQ_CHECK(update_now());
-        ZQ_CHECK(prompt_query());
-        ZQ_CHECK(refresh_timesheet_tab());
-    } else if (name == N::Recalculate) {
-        const std::string status = "Full Recalculate...";
-        ZQApplication* app = ZQApplication::instance();
-        app->set_status(status, 0, true, 0);
-        m_zuvor->mark_for_recalculation(true, true, true, true);
-        if (impl->m_recalcButton)
-            impl->m_recalcButton->setIcon(impl->m_calcIcon);
-        request_full_update();
-        int updated = update_now();
-        if (!error_is_failure(updated))
-            updated = prompt_query();
-        app->clear_status(status, true);
-        ZQ_CHECK(updated);
-        if (impl->m_recalcButton)
-            impl->m_recalcButton->setIcon(impl->m_calcDoneIcon);
-    } else if (name == N::CloseTab) {
-        ZQ_CHECK(close_current_tab());
-    } else if (name == N::Collapse) {
-        ZQ_CHECK(collapse_tree());
-    } else if (name == N::Expand) {
-        ZQ_CHECK(expand_tree());
-    } else if (QWidget* tab = view_tab(name)) {
-        ZQ_CHECK(show_tab(tab));
-    } else if (name == N::TimesheetView) {
-        on_actionTimesheet_triggered();
-    } else if (name == N::Query) {
-        ZQ_CHECK(open_query_tab(param.m_query, param.m_queryParam));
-    } else if (name == N::ExportTree) {
-        ZQ_CHECK(ZQDExportTreeQt::open_dialog(m_zuvor, param.m_fileName, param.m_depth, impl->m_selected, this));
-    } else if (name == N::ShowHTML) {
-        ZQ_CHECK(show_html());
-    } else if (name == N::ExportQuery) {
-        if (auto* view = qobject_cast<ZQQueryResultQt*>(mainTab->currentWidget()))
-            ZQ_CHECK(view->export_csv(param.m_fileName));
-        else
-            ZQMessageBoxQt::show_message("Export CSV", "You need to be viewing the query you wish to export.", this);
-    } else if (name == N::ImportTasks) {
-        ZQSetCursorQt arrow(Qt::ArrowCursor);
-        ZQ_CHECK(ImportListQt::open_dialog(m_zuvor, &m_zuvorDisplay, param.m_fileName, this));
-        ZQ_CHECK(update_now());
-    }
     return ZQErrC_ok;
 }
 
@@ -1355,20 +1001,11 @@ void ZuvorMainQt::update_actions()
 {
     ZuvorActionParam param = make_action_param();
     const bool emptyBoard = clipboard()->ids().size() == 0;
-    const std::vector<QAction*> checked = {
-        actionCut, actionCopy, actionPaste, actionPasteAs, actionDelete, actionUndo, actionRedo, actionEdit,
-        actionComplete, actionCompact, actionLink, actionAdjustComplete, actionPostpone, actionPostponeDay,
-        actionRepeatToInstance, actionBaselineHours, actionBaselineHoursDate, actionAddTask, actionAddAppointment,
-        actionAddJournal, actionAddPerson, actionAddAddress, actionAddPlace, actionCreateChild, actionCreateSibling,
-        actionStartSession, actionStopSession, actionCompleteSession, actionPlanTime, actionMovePlanUp,
-        actionMovePlanDown, actionLockSession, actionLockTask, actionLockTaskAll, actionLockDay, actionLockAll,
-        actionClearTask, actionClearTaskAll, actionClearDay, actionClearAll, actionCommandRun, actionCommandRunAll,
-        actionCommandSkip, actionCommandClear, actionGoToSession, actionFirstTask, actionNextTask,
-        actionPreviousTask, actionFirstPlan, actionNextPlan, actionPreviousPlan, actionRefresh, actionRecalculate,
-        actionCollapseTree, actionExpandTree, actionViewTree, actionViewDay, actionViewWeek, actionViewMonth};
-    for (QAction* action : checked) {
-        const bool paste = action == actionPaste || action == actionPasteAs;
-        m_qtActions.update_action(action, -1, &param, paste && emptyBoard,
+    for (const ActionRow& row : impl->m_actionRows) {
+        if (!row.byEngine || !row.action)
+            continue;
+        const bool paste = row.action == actionPaste || row.action == actionPasteAs;
+        m_qtActions.update_action(row.action, -1, &param, paste && emptyBoard,
                                   paste ? "There is nothing on the clipboard." : "");
     }
     const bool detailsOpen = details_shown();
@@ -1431,39 +1068,16 @@ int ZuvorMainQt::build_tool_bars()
     buttonBox->add_action_button(actionAddNote, false, true, false, true);
     buttonBox->add_help_button(this, &ZuvorMainQt::show_help)->show();
 
-    // Added at the start one after another, so the last listed goes in first.
-    auto add_all = [](ZQButtonBoxQt* bar, std::initializer_list<QAction*> actions, const QAction* keepShown) {
-        std::vector<QAction*> order(actions);
-        for (auto it = order.rbegin(); it != order.rend(); ++it)
-            bar->add_action_button(*it, *it != keepShown, true, false, true);
-    };
-    add_all(mButtonBox,
-            {actionSortDayType, actionSortDayTime, actionCalPrevMonth, actionCalPrevWeek, actionCalPrevDay,
-             actionCalToday, actionCalNextDay, actionCalNextWeek, actionCalNextMonth, actionCalGoDate,
-             actionMovePlanUp, actionMovePlanDown, actionPlanMenu, actionLockSession, actionFirstTask,
-             actionNextTask, actionPreviousTask, actionCreateChild, actionCreateSibling, actionCollapseTree,
-             actionEditEntry, actionCopy, actionCut, actionPaste, actionPasteAs, actionShowHTML, actionCloseTab},
-            nullptr);
-
     EntryDetailsQt* side = entryDisplay;
     EntryDetailsQt* focus = Ui::ZuvorMainQt::focusWidget;
-    add_all(side->bar(0), {actionEdit, actionComplete, actionPostponeDay, actionStopSessionDetails}, actionEdit);
-    add_all(focus->bar(0),
-            {actionEdit, actionComplete, actionPostponeDay, actionPostpone, actionStopSessionDetails,
-             actionStartSession},
-            actionEdit);
-    add_all(side->bar(1),
-            {actionCreateChild, actionDelete, actionPostpone, actionAdjustComplete, actionLink, actionCompact,
-             actionRepeatToInstance, actionStartSession},
-            nullptr);
-    add_all(focus->bar(1), {actionCreateChild, actionDelete, actionAdjustComplete, actionLink, actionCompact},
-            nullptr);
+    fill_bar(mButtonBox, Bar::Tabs);
+    fill_bar(side->bar(0), Bar::Side0);
+    fill_bar(focus->bar(0), Bar::Focus0);
+    fill_bar(side->bar(1), Bar::Side1);
+    fill_bar(focus->bar(1), Bar::Focus1);
     for (EntryDetailsQt* pane : {side, focus}) {
-        add_all(pane->bar(2),
-                {actionPlanTime, actionLockTask, actionLockTaskAll, actionClearTask, actionClearTaskAll,
-                 actionBaselineHours, actionBaselineHoursDate},
-                nullptr);
-        add_all(pane->command_button_box(), {actionCommandClear, actionCommandSkip, actionCommandRun}, nullptr);
+        fill_bar(pane->bar(2), Bar::Plan);
+        fill_bar(pane->command_button_box(), Bar::Commands);
     }
 
     impl->m_focusLabel->setStyleSheet("QLabel { background: yellow }");

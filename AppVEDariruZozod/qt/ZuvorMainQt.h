@@ -96,6 +96,46 @@ public:
     void update_details_visibility();
     // The active-session button's text from the running session.
     int display_active_session();
+    // One row per action of the form, and per engine name that only the
+    // window's hook runs: the engine name it binds (null: none), how its
+    // trigger is wired, the window's step for the hook (null: none),
+    // whether the engine's answer enables it, and the bars its buttons sit
+    // in. Binding, the hook, the enabling and the bars walk the rows.
+    struct UiCall {
+        const std::string& name;
+        ZuvorActionParam& param;
+        const ZQId& id;
+        ZuvorEntry* entry;
+        bool last;
+        bool& stop;
+    };
+    using UiStep = int (*)(ZuvorMainQt& window, UiCall& call);
+    // Generic: bound and connected to action_called (Queued: queued);
+    // OwnSlot: bound only, its own slot runs it; None: not bound.
+    enum class Wiring { Generic, Queued, OwnSlot, None };
+    // The bar under the tabs, bars 0 and 1 of the side and focus panes, and
+    // bar 2 and the command bar of both panes.
+    enum class Bar { Tabs, Side0, Focus0, Side1, Focus1, Plan, Commands };
+    // Buttons of a bar go from left to right by order; keepShown: shown
+    // while disabled.
+    struct BarSpot {
+        Bar bar;
+        int order;
+        bool keepShown = false;
+    };
+    struct ActionRow {
+        QAction* action;
+        const char* name;
+        Wiring wiring;
+        UiStep step;
+        bool byEngine;
+        std::vector<BarSpot> bars;
+    };
+    const std::vector<ActionRow>& action_rows() const;
+    // The window's steps of the rows (ZuvorMainQtActions.cpp).
+    struct UiSteps;
+    // A row after the others, bound at once as map_named_actions binds.
+    void add_action_row(const ActionRow& row);
     // Binds the form's actions to the named actions; the constructor's once.
     int map_named_actions();
     // Runs the action's named action on the window's selection, or on a
@@ -366,6 +406,11 @@ private:
     void connect_views();
     int start_user();
     void read_window_settings();
+    // F1 of the menus and the panes' Escape and help keys, each where it belongs.
+    void bind_help_and_escape();
+    void set_style_icons();
+    // Each column to its contents, the first with room to spare.
+    void fit_tree_columns();
     int go_task(const std::string& name);
     int go_plan(const std::string& name);
     int close_current_tab();
@@ -374,8 +419,18 @@ private:
     int expand_tree();
     int show_html();
 
-    // The tab a view action shows, null for any other name.
-    QWidget* view_tab(const std::string& name) const;
+    // The form's rows, with its actions as members of the form.
+    struct FormRow {
+        QAction* Ui_ZuvorMainQt::*action;
+        const char* name;
+        Wiring wiring;
+        UiStep step;
+        bool byEngine;
+        std::vector<BarSpot> bars;
+    };
+    static const std::vector<FormRow> FormRows;
+    void bind_action(const ActionRow& row);
+    void fill_bar(ZQButtonBoxQt* box, Bar bar);
 
     ZuvorDisplay m_zuvorDisplay;
     ZQCalendarMgrQt m_calendarMgr;

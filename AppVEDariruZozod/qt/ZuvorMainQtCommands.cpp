@@ -2,6 +2,7 @@
 // or after their named action (or are no named action at all), the tab
 // change, the tab history and the entry trees' menus.
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "AppVEDariruZozod/qt/ZuvorMainQtImpl.h"
 
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"

@@ -10,6 +10,7 @@
 #include "AppVEDariruZozod/zuvor/EntryRepeat.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorActionParam.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionSteps.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
@@ -28,7 +29,7 @@ bool zuvor_action_in(const std::string& name, std::initializer_list<const char*>
     return false;
 }
 
-ZuvorActionMgr::ZuvorActionMgr(Zuvor& zuvor) : m_zuvor(&zuvor) {}
+ZuvorActionMgr::ZuvorActionMgr(Zuvor& zuvor) : m_zuvor(&zuvor), m_rows(zuvor_action_rows()) {}
 
 ZuvorActionMgr::~ZuvorActionMgr() {}
 
@@ -98,72 +99,85 @@ int ZuvorActionMgr::execute(const std::string& name, ZQActionParam* param, const
     return ZQErrC_ok;
 }
 
-int ZuvorActionMgr::hook(const std::string& name, ZuvorActionParam& param)
+const ZuvorActionRow* ZuvorActionMgr::find_row(const std::string& name) const
 {
-    bool stop = false;
-    ZQ_CHECK(do_ui_action(name, param, ZQId(), true, stop));
-    return ZQErrC_ok;
+    for (const ZuvorActionRow& row : m_rows)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+void ZuvorActionMgr::add_row(const ZuvorActionRow& row)
+{
+    m_rows.insert(m_rows.begin(), row);
 }
 
 int ZuvorActionMgr::dispatch(const std::string& name, ZuvorActionParam& param)
 {
-    if (name == N::Plan && param.m_clear)
-        remove_selected_plans(param);
+    const ZuvorActionRow* row = find_row(name);
+    if (!row)
+        return ZQErrC_ok;
+    bool stop = false;
+    ZuvorActionCall call{*this, name, param, nullptr, ZQId(), true, stop, row->label};
+    if (row->scope == ZuvorActionScope::PerEntry)
+        ZQ_CHECK(each_entry(call, row->step));
+    else
+        ZQ_CHECK(run_step(call, row->step));
+    return ZQErrC_ok;
+}
 
-    if (zuvor_action_in(name, {N::Cut, N::CutID})) {
-        ZQ_CHECK(hook(name, param));
-        m_undoLabel = "Cut Entry";
-    } else if (name == N::EditID) {
+int ZuvorActionMgr::run_step(ZuvorActionCall& call, ZuvorActionStep step)
+{
+    if (step)
+        ZQ_CHECK(step(call));
+    else
+        ZQ_CHECK(do_ui_action(call.name, call.param, call.id, call.last, call.stop));
+    if (call.label)
+        m_undoLabel = call.label;
+    return ZQErrC_ok;
+}
+
+int ZuvorActionMgr::each_entry(ZuvorActionCall& call, ZuvorActionStep step)
+{
+    const char* label = call.label;
+    call.label = nullptr;
+    // The selection is copied, since the interface may change the parameter's.
+    const ZQIdList selection = call.param.m_selectedId;
+    for (int i = 0; i < selection.size(); ++i) {
         bool stop = false;
-        ZQ_CHECK(do_ui_action(name, param, param.m_selectedId.first(), true, stop));
-        m_undoLabel = "Edit Entry";
-    } else if (zuvor_action_in(name, {N::Copy, N::CopyID})) {
-        ZQ_CHECK(hook(name, param));
-        m_undoLabel = "Copy Entry";
-    } else if (zuvor_action_in(name, {N::Find, N::GoID})) {
-        ZQ_CHECK(hook(name, param));
-    } else if (name == N::Note) {
-        // The note is committed by the store under its own label.
-        if (!param.m_note.empty() && !param.m_action)
-            ZQ_CHECK(m_zuvor->add_note(param.m_note));
-        else
-            ZQ_CHECK(hook(name, param));
-    } else if (zuvor_action_in(name, {N::Undo, N::Redo})) {
-        ZQ_CHECK(hook(name, param));
-    } else if (name == N::Delete) {
-        ZQ_CHECK(delete_selection(param));
-    } else if (zuvor_action_in(name, {N::AddEntry, N::AddTask, N::AddAppointment, N::AddJournal, N::AddPerson,
-                                      N::AddAddress, N::AddPlace})) {
-        ZQ_CHECK(hook(name, param));
-        m_undoLabel = "Create Entry";
-    } else if (name == N::Link) {
-        ZQ_CHECK(link_selection(param));
-    } else if (zuvor_action_in(name, {N::CalNextDay, N::CalLastDay, N::CalNextWeek, N::CalLastWeek,
-                                      N::CalNextMonth, N::CalLastMonth, N::CalNextYear, N::CalLastYear,
-                                      N::CalToday, N::CalGoDate, N::GoSession, N::GoFirstTask, N::GoNextTask,
-                                      N::GoLastTask, N::GoFirstPlan, N::GoNextPlan, N::GoLastPlan, N::Details,
-                                      N::Refresh, N::Recalculate, N::Collapse, N::Expand, N::TreeView,
-                                      N::DayView, N::JournalView, N::WeekView, N::MonthView, N::SummaryView,
-                                      N::PlanningView, N::TimesheetView, N::ProjectView, N::FocusView,
-                                      N::CloseTab, N::Query, N::ExportTree, N::ExportQuery, N::ShowHTML,
-                                      N::ImportTasks})) {
-        ZQ_CHECK(hook(name, param));
-    } else {
-        int status = ZQErrC_ok;
-        if (run_once_action(name, param, status)) {
-            ZQ_CHECK(status);
-            return ZQErrC_ok;
-        }
-        // Per entry, in selection order; the selection is copied, since the
-        // interface may change the parameter's.
-        const ZQIdList selection = param.m_selectedId;
-        for (int i = 0; i < selection.size(); ++i) {
-            bool stop = false;
-            ZQ_CHECK(apply_to_entry(name, param, selection.at(i), i == selection.size() - 1, stop));
-            if (stop)
-                break;
-        }
+        ZQ_CHECK(run_on_entry(call.name, step, label, call.param, selection.at(i), i == selection.size() - 1, stop));
+        if (stop)
+            break;
     }
+    return ZQErrC_ok;
+}
+
+int ZuvorActionMgr::apply_to_entry(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
+                                   bool& stop)
+{
+    const ZuvorActionRow* row = find_row(name);
+    if (!row || row->scope != ZuvorActionScope::PerEntry)
+        return ZQErrC_ok;
+    ZQ_CHECK(run_on_entry(name, row->step, row->label, param, id, last, stop));
+    return ZQErrC_ok;
+}
+
+int ZuvorActionMgr::run_on_entry(const std::string& name, ZuvorActionStep step, const char* label,
+                                 ZuvorActionParam& param, const ZQId& id, bool last, bool& stop)
+{
+    ZuvorEntry* entry = m_zuvor->find_entry(id.m_id);
+    if (!entry)
+        return ZQErrC_ok;
+    ZuvorActionCall call{*this, name, param, entry, id, last, stop, label};
+    ZQ_CHECK(run_step(call, step));
+    return ZQErrC_ok;
+}
+
+int ZuvorActionMgr::commit(const std::string& outerLabel)
+{
+    if (m_undoLabel.empty() || !outerLabel.empty())
+        return ZQErrC_ok;
+    ZQ_CHECK(m_zuvor->write_session(m_undoLabel));
     return ZQErrC_ok;
 }
 
@@ -186,19 +200,45 @@ int remove_sub_items(Zuvor& zuvor, std::vector<ZQId> items, bool ignoreFailures)
     return ZQErrC_ok;
 }
 
+// The hook once, not about one entry.
+int hook_once(ZuvorActionCall& call)
+{
+    return call.mgr.do_ui_action(call.name, call.param, ZQId(), true, call.stop);
+}
+
 } // namespace
 
-int ZuvorActionMgr::delete_selection(ZuvorActionParam& param)
+namespace ZuvorActionSteps {
+
+int edit_first(ZuvorActionCall& call)
+{
+    ZQ_CHECK(call.mgr.do_ui_action(call.name, call.param, call.param.m_selectedId.first(), true, call.stop));
+    return ZQErrC_ok;
+}
+
+int note(ZuvorActionCall& call)
+{
+    // The note is committed by the store under its own label.
+    if (!call.param.m_note.empty() && !call.param.m_action)
+        ZQ_CHECK(call.mgr.zuvor().add_note(call.param.m_note));
+    else
+        ZQ_CHECK(hook_once(call));
+    return ZQErrC_ok;
+}
+
+int delete_selection(ZuvorActionCall& call)
 {
     // Sessions are removed; whole entries are the interface's to delete, or
     // with m_instance the first repeating one loses the day of m_date.
+    Zuvor& zuvor = call.mgr.zuvor();
+    ZuvorActionParam& param = call.param;
     const ZQIdList selection = param.m_selectedId;
     std::vector<ZQId> items;
     bool wholeEntry = false;
     bool cancelled = false;
     for (int i = 0; i < selection.size(); ++i) {
         const ZQId& id = selection.at(i);
-        ZuvorEntry* entry = m_zuvor->find_entry(id.m_id);
+        ZuvorEntry* entry = zuvor.find_entry(id.m_id);
         if (!entry)
             continue;
         if (id.m_seq >= 1) {
@@ -210,125 +250,127 @@ int ZuvorActionMgr::delete_selection(ZuvorActionParam& param)
             continue;
         cancelled = true;
         if (param.m_date.is_valid() && entry->get_repeat_rule().is_repeating()) {
-            ZQ_CHECK(remove_sub_items(*m_zuvor, items, false));
-            entry = m_zuvor->find_entry(id.m_id);
+            ZQ_CHECK(remove_sub_items(zuvor, items, false));
+            entry = zuvor.find_entry(id.m_id);
             ZQ_CHECK(entry->get_repeat_rule().exclude_day(param.m_date));
             entry->mark_modified(ZQ_HERE, true);
             ZQ_CHECK(entry->update_derived_variables());
             ZQDateSlot window;
-            m_zuvor->get_settings().get_lookahead_slot(window, true);
+            zuvor.get_settings().get_lookahead_slot(window, true);
             ZQ_CHECK(entry->get_repeat().build_slots(true, window));
-            m_undoLabel = "Exclude Date";
+            call.label = "Exclude Date";
             return ZQErrC_ok;
         }
     }
-    ZQ_CHECK(remove_sub_items(*m_zuvor, items, false));
+    ZQ_CHECK(remove_sub_items(zuvor, items, false));
     // With only sessions selected there is no whole entry for the interface.
-    if (wholeEntry && !cancelled) {
-        ZQ_CHECK(hook(N::Delete, param));
-        m_undoLabel = "Delete Entry";
-    } else if (!items.empty()) {
-        m_undoLabel = "Delete Entry";
-    }
+    if (wholeEntry && !cancelled)
+        ZQ_CHECK(hook_once(call));
+    else if (items.empty())
+        call.label = nullptr;
     return ZQErrC_ok;
 }
 
-int ZuvorActionMgr::link_selection(ZuvorActionParam& param)
+int link_selection(ZuvorActionCall& call)
 {
-    const ZQIdList selection = param.m_selectedId;
-    if (selection.size() < 2)
-        return hook(N::Link, param);
+    Zuvor& zuvor = call.mgr.zuvor();
+    const ZQIdList selection = call.param.m_selectedId;
+    if (selection.size() < 2) {
+        call.label = nullptr;
+        return hook_once(call);
+    }
     for (int i = 1; i < selection.size(); ++i) {
-        ZuvorEntry* entry = m_zuvor->find_entry(selection.at(i).m_id);
+        ZuvorEntry* entry = zuvor.find_entry(selection.at(i).m_id);
         if (!entry)
             continue;
         const int previous = selection.at(i - 1).m_id;
-        if (zuvor_action_can_link(*m_zuvor, *entry, previous)) {
+        if (zuvor_action_can_link(zuvor, *entry, previous)) {
             entry->get_depend().add_dependency(previous);
             entry->mark_modified(ZQ_HERE, true);
         }
     }
-    m_undoLabel = "Link Tasks";
     return ZQErrC_ok;
 }
 
-int ZuvorActionMgr::remove_selected_plans(ZuvorActionParam& param)
+int plan(ZuvorActionCall& call)
 {
-    // Only the planned sessions; a failure leaves the rest to the plan dialog.
-    std::vector<ZQId> items;
-    for (const ZQId& id : param.m_selectedId)
-        if (id.m_seq >= 1 && zuvor_sub_item_kind(id.m_seq) == 'p')
-            items.push_back(id);
-    return remove_sub_items(*m_zuvor, items, true);
-}
-
-int ZuvorActionMgr::apply_to_entry(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
-                                   bool& stop)
-{
-    ZuvorEntry* entry = m_zuvor->find_entry(id.m_id);
-    if (!entry)
-        return ZQErrC_ok;
-    const ZQId entryId = entry->make_id(-1);
-
-    struct HookRow {
-        const char* name;
-        const char* label;
-    };
-    static const HookRow hookRows[] = {
-        {N::Edit, "Edit Entry"},         {N::EditEntry, "Edit Entry"},   {N::EditID, "Edit Entry"},
-        {N::Paste, "Paste Entry"},       {N::PasteAs, "Paste Entry As"}, {N::AdjComplete, "Adjust Completion"},
-        {N::RepeatInstance, "Convert Repeat to Instance"},               {N::CreateChild, "Create Child"},
-    };
-    for (const HookRow& row : hookRows)
-        if (name == row.name) {
-            ZQ_CHECK(do_ui_action(name, param, name == N::CreateChild ? entryId : id, last, stop));
-            m_undoLabel = row.label;
-            return ZQErrC_ok;
-        }
-
-    if (name == N::Complete) {
-        ZQ_CHECK(entry->mark_done(date_now()));
-        m_undoLabel = "Complete Task";
-    } else if (name == N::Compact) {
-        ZQ_CHECK(entry->compact(*m_zuvor, false));
-        ZQ_CHECK(m_zuvor->reapply_specs());
-        m_undoLabel = "Compact Entry";
-    } else if (name == N::Postpone || name == N::PostponeDay) {
-        // A predicted session moves its whole entry.
-        const int seq = id.m_seq >= 1 && zuvor_sub_item_kind(id.m_seq) != 'r' ? id.m_seq : -1;
-        if (name == N::Postpone) {
-            ZQ_CHECK(entry->postpone(param.m_postponeStart, param.m_postponeEnd, seq));
-            m_undoLabel = "Postpone";
-        } else {
-            ZQ_CHECK(entry->postpone("+1 day", "+1 day", seq));
-            m_undoLabel = "Postpone 1 Day";
-        }
-    } else if (name == N::BaselineHours) {
-        ZQ_CHECK(entry->take_baseline(false));
-        m_undoLabel = "Save Baseline Hours";
-    } else if (name == N::BaselineDate) {
-        ZQ_CHECK(entry->take_baseline(true));
-        m_undoLabel = "Save Baseline Hours and Date";
-    } else if (name == N::CreateSibling) {
-        if (ZuvorEntry* parent = entry->parent_entry()) {
-            ZQ_CHECK(do_ui_action(name, param, ZQId(parent->id()), last, stop));
-            m_undoLabel = "Create Sibling";
-        }
-    } else {
-        int status = ZQErrC_ok;
-        if (apply_session_action(name, *entry, param, id, last, stop, status))
-            ZQ_CHECK(status);
+    // Only the planned sessions; a failure leaves the rest to the plan
+    // dialog, which the hook opens for each selected entry.
+    if (call.param.m_clear) {
+        std::vector<ZQId> items;
+        for (const ZQId& id : call.param.m_selectedId)
+            if (id.m_seq >= 1 && zuvor_sub_item_kind(id.m_seq) == 'p')
+                items.push_back(id);
+        remove_sub_items(call.mgr.zuvor(), items, true);
     }
+    return call.mgr.each_entry(call, nullptr);
+}
+
+int create_child(ZuvorActionCall& call)
+{
+    ZQ_CHECK(call.mgr.do_ui_action(call.name, call.param, call.entry->make_id(-1), call.last, call.stop));
     return ZQErrC_ok;
 }
 
-int ZuvorActionMgr::commit(const std::string& outerLabel)
+int create_sibling(ZuvorActionCall& call)
 {
-    if (m_undoLabel.empty() || !outerLabel.empty())
+    ZuvorEntry* parent = call.entry->parent_entry();
+    if (!parent) {
+        call.label = nullptr;
         return ZQErrC_ok;
-    ZQ_CHECK(m_zuvor->write_session(m_undoLabel));
+    }
+    ZQ_CHECK(call.mgr.do_ui_action(call.name, call.param, ZQId(parent->id()), call.last, call.stop));
     return ZQErrC_ok;
 }
+
+int complete(ZuvorActionCall& call)
+{
+    ZQ_CHECK(call.entry->mark_done(date_now()));
+    return ZQErrC_ok;
+}
+
+int compact(ZuvorActionCall& call)
+{
+    ZQ_CHECK(call.entry->compact(call.mgr.zuvor(), false));
+    ZQ_CHECK(call.mgr.zuvor().reapply_specs());
+    return ZQErrC_ok;
+}
+
+namespace {
+
+// A predicted session moves its whole entry.
+int postpone_seq(const ZQId& id)
+{
+    return id.m_seq >= 1 && zuvor_sub_item_kind(id.m_seq) != 'r' ? id.m_seq : -1;
+}
+
+} // namespace
+
+int postpone(ZuvorActionCall& call)
+{
+    ZQ_CHECK(call.entry->postpone(call.param.m_postponeStart, call.param.m_postponeEnd, postpone_seq(call.id)));
+    return ZQErrC_ok;
+}
+
+int postpone_day(ZuvorActionCall& call)
+{
+    ZQ_CHECK(call.entry->postpone("+1 day", "+1 day", postpone_seq(call.id)));
+    return ZQErrC_ok;
+}
+
+int baseline_hours(ZuvorActionCall& call)
+{
+    ZQ_CHECK(call.entry->take_baseline(false));
+    return ZQErrC_ok;
+}
+
+int baseline_date(ZuvorActionCall& call)
+{
+    ZQ_CHECK(call.entry->take_baseline(true));
+    return ZQErrC_ok;
+}
+
+} // namespace ZuvorActionSteps
 
 // ---- links ----
 

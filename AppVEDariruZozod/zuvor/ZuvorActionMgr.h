@@ -1,15 +1,18 @@
 #pragma once
 // The planner's named actions: whether one can run on a parameter (and the
 // sentence that says why not), and running one as a single transaction
-// named by its undo label. What needs windows goes to the hooks, which the
+// named by its undo label, both by walking the action's row
+// (ZuvorActionTable.h). What needs windows goes to the hooks, which the
 // main window overrides; the base hooks do nothing.
 #include "LibGui/base/ZQActionMgr.h"
 #include "LibObject/object/ZQId.h"
 #include "LibObject/object/ZQIdList.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionTable.h"
 
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -49,7 +52,19 @@ public:
     // would not open it unasked; without an interface nobody agrees.
     virtual bool confirm_auto_command(const ZuvorActionParam& param, const ZQId& id, const ZuvorCommand& command);
 
+    // The row of the name, null for a name without one; an added row comes
+    // before the planner's own rows of its name.
+    const ZuvorActionRow* find_row(const std::string& name) const;
+    void add_row(const ZuvorActionRow& row);
+    const std::vector<ZuvorActionRow>& rows() const { return m_rows; }
+
+    // Runs a per-entry action's step on the entry of the id (nothing when it
+    // is gone or the name has no per-entry row).
     int apply_to_entry(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last, bool& stop);
+    // Runs step (null: the hook) on each selected entry of the call's
+    // parameter in order, committing under the call's label after each;
+    // the call itself then names no label.
+    int each_entry(ZuvorActionCall& call, ZuvorActionStep step);
     int commit(const std::string& outerLabel);
     // Runs the pending auto-start commands that follow the ones already run:
     // a web or plain mail address through the URL opener (marked run when it
@@ -69,27 +84,13 @@ private:
     ZuvorActionMgr& operator=(const ZuvorActionMgr&) = delete;
 
     int dispatch(const std::string& name, ZuvorActionParam& param);
-    int hook(const std::string& name, ZuvorActionParam& param);
-    int delete_selection(ZuvorActionParam& param);
-    int link_selection(ZuvorActionParam& param);
-    int remove_selected_plans(ZuvorActionParam& param);
-
-    // Enabling rules (ZuvorActionRules.cpp).
+    int run_step(ZuvorActionCall& call, ZuvorActionStep step);
+    int run_on_entry(const std::string& name, ZuvorActionStep step, const char* label, ZuvorActionParam& param,
+                     const ZQId& id, bool last, bool& stop);
     bool judge(const std::string& name, const ZQIdList& selection, const ZuvorActionParam& param,
                std::string& reason) const;
-    bool judge_postpone(const ZuvorEntry& entry, int seq, std::string& reason) const;
-    bool judge_commands(const std::string& name, const ZuvorEntry& entry, const ZQIdList& selection,
-                        const ZuvorActionParam& param, std::string& reason) const;
-    bool judge_complete(const std::string& name, const ZuvorEntry& entry, std::string& reason) const;
-    bool judge_link(const ZQIdList& selection, std::string& reason) const;
-    bool can_have_children(const ZuvorEntry* entry) const;
 
-    // Session, plan, lock and command actions (ZuvorActionSessions.cpp).
-    // Each answers true when it knew the name.
-    bool run_once_action(const std::string& name, ZuvorActionParam& param, int& status);
-    bool apply_session_action(const std::string& name, ZuvorEntry& entry, ZuvorActionParam& param, const ZQId& id,
-                              bool last, bool& stop, int& status);
-    int run_all_commands(ZuvorEntry& entry, ZuvorActionParam& param, const ZQId& id, bool last, bool& stop);
+    std::vector<ZuvorActionRow> m_rows;
 };
 
 // Whether the entry (or one of its descendants or ancestors) may be made to

@@ -1,5 +1,5 @@
-// Whether a named action can run, tried rule by rule in a fixed order; the
-// first rule that names the action decides. They only read the zuvor.
+// Whether a named action can run: what its row needs of the selection, then
+// the row's own rule. The rules only read the zuvor.
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
@@ -10,11 +10,11 @@
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorActionMgr.h"
 #include "AppVEDariruZozod/zuvor/ZuvorActionParam.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionSteps.h"
+#include "AppVEDariruZozod/zuvor/ZuvorCommand.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 namespace ZQTarvel {
-
-namespace N = ZuvorActionName;
 
 namespace {
 
@@ -51,11 +51,13 @@ bool ZuvorActionMgr::can_execute(const std::string& name, const ZQId& id, ZQActi
     return judge(name, selection, *p, reason);
 }
 
-bool ZuvorActionMgr::can_have_children(const ZuvorEntry* entry) const
+namespace {
+
+bool can_have_children(const Zuvor& zuvor, const ZuvorEntry* entry)
 {
     if (!entry)
         return false;
-    const ZQObjectSpec* spec = m_zuvor->find_spec(entry->spec_id());
+    const ZQObjectSpec* spec = zuvor.find_spec(entry->spec_id());
     if (!spec)
         return false;
     for (int i = 0; i < spec->child_count(); ++i)
@@ -65,94 +67,91 @@ bool ZuvorActionMgr::can_have_children(const ZuvorEntry* entry) const
     return false;
 }
 
+} // namespace
+
 bool ZuvorActionMgr::judge(const std::string& name, const ZQIdList& selection, const ZuvorActionParam& param,
                            std::string& reason) const
 {
-    const ZuvorEntry* session = m_zuvor->get_session_entry();
-    if (name == N::Undo)
-        return m_zuvor->can_undo();
-    if (name == N::Redo)
-        return m_zuvor->can_redo();
-    if (zuvor_action_in(name, {N::CalNextDay, N::CalLastDay, N::CalNextWeek, N::CalLastWeek, N::CalNextMonth,
-                               N::CalLastMonth, N::CalNextYear, N::CalLastYear, N::CalToday, N::CalGoDate,
-                               N::LockDay, N::LockAll, N::UnlockDay, N::UnlockAll, N::Refresh, N::Recalculate,
-                               N::Details, N::Collapse, N::Expand, N::TreeView, N::DayView, N::JournalView,
-                               N::WeekView, N::MonthView, N::SummaryView, N::PlanningView, N::CloseTab,
-                               N::ProjectView, N::FocusView, N::Query, N::Find, N::Note, N::ExportQuery,
-                               N::ExportTree, N::ShowHTML, N::ImportTasks}))
-        return true;
-    if (name == N::GoSession)
-        return session != nullptr;
-    if (zuvor_action_in(name, {N::GoFirstTask, N::GoNextTask, N::GoLastTask, N::GoFirstPlan, N::GoNextPlan,
-                               N::GoLastPlan}))
-        return m_zuvor->has_plans();
-    if (zuvor_action_in(name, {N::AddEntry, N::AddTask, N::AddAppointment, N::AddJournal, N::AddPerson,
-                               N::AddAddress, N::AddPlace}))
-        return true;
-
-    if (selection.size() == 0)
-        return refuse(reason, "No item has been selected.");
-    const ZuvorEntry* e = m_zuvor->find_entry(selection.first_id());
-    if (!e)
-        return refuse(reason, "Could not find the entry in the zuvor.");
-    const int seq = selection.first_seq();
-    const int kind = kind_of(seq);
-
-    if (name == N::CreateChild || name == N::Paste || name == N::PasteAs)
-        return can_have_children(e) || refuse(reason, "This object cannot have children.");
-    if (name == N::CreateSibling)
-        return can_have_children(e->parent_entry()) || refuse(reason, "This object cannot have children.");
-    if (zuvor_action_in(name, {N::Edit, N::EditEntry, N::EditID, N::Copy}))
-        return true;
-    if (name == N::Cut || (name == N::Delete && seq < 1))
-        return !m_zuvor->is_required_child(e->id(), false) ||
-               refuse(reason, "This object is mandatory and cannot be removed.");
-    if (name == N::Delete)
-        return kind == 's' || kind == 'p' || refuse(reason, "You can only delete spent or planned time.");
-    if (name == N::Compact)
-        return true;
-    if (name == N::Postpone || name == N::PostponeDay)
-        return judge_postpone(*e, seq, reason);
-    if (name == N::StartSession)
-        return e != session || refuse(reason, "A session is already active.");
-    if (name == N::StopSession)
-        return session || refuse(reason, "There is no current active session.");
-    if (zuvor_action_in(name, {N::CommandRun, N::CommandRunAll, N::CommandSkip, N::CommandClear}))
-        return judge_commands(name, *e, selection, param, reason);
-
-    const char letter = e->kind_letter();
-    if (letter != 'T' && letter != 'A')
-        return refuse(reason, "Must be a task or appointment.");
-    if ((name == N::Complete || name == N::CompleteSession) && !judge_complete(name, *e, reason))
-        return false;
-    if (name == N::AdjComplete)
-        return e->child_count() == 0 || refuse(reason, "Tasks with children cannot have completion adjusted.");
-    if (name == N::RepeatInstance)
-        return e->get_repeat_rule().is_repeating();
-    if (name == N::Link)
-        return judge_link(selection, reason);
-    if (name == N::BaselineHours || name == N::BaselineDate)
-        return true;
-    if (name == N::LockSession)
-        return kind == 'r' || refuse(reason, "No predicted session selected.");
-    if (zuvor_action_in(name, {N::Plan, N::LockTaskDay, N::LockTaskAll})) {
-        if (e->child_count() > 0)
-            return refuse(reason, "Tasks with children cannot have plans set.");
-        if (e->is_complete())
-            return refuse(reason, "You cannot plan complete tasks.");
-        return true;
+    const ZuvorActionRow* row = find_row(name);
+    const ZuvorActionNeeds needs = row ? row->needs : ZuvorActionNeeds::Task;
+    ZuvorActionCheck check{*this, *m_zuvor, name, selection, param, nullptr, -1, 0, m_zuvor->get_session_entry()};
+    if (needs != ZuvorActionNeeds::Nothing) {
+        if (selection.size() == 0)
+            return refuse(reason, "No item has been selected.");
+        check.entry = m_zuvor->find_entry(selection.first_id());
+        if (!check.entry)
+            return refuse(reason, "Could not find the entry in the zuvor.");
+        check.seq = selection.first_seq();
+        check.kind = kind_of(check.seq);
+        const char letter = check.entry->kind_letter();
+        if (needs == ZuvorActionNeeds::Task && letter != 'T' && letter != 'A')
+            return refuse(reason, "Must be a task or appointment.");
     }
-    if (name == N::MovePlanUp || name == N::MovePlanDown)
-        return kind == 'p' || refuse(reason, "No plan selected.");
-    if (name == N::UnlockTaskAll || name == N::UnlockTaskDay)
-        return e->get_plan().has_planned_sessions() || refuse(reason, "No planned time for this task.");
+    if (row && row->rule)
+        return row->rule(check, reason);
+    if (!row)
+        reason.clear();
+    return true;
+}
+
+namespace ZuvorActionRules {
+
+bool can_undo(const ZuvorActionCheck& check, std::string&)
+{
+    return check.zuvor.can_undo();
+}
+
+bool can_redo(const ZuvorActionCheck& check, std::string&)
+{
+    return check.zuvor.can_redo();
+}
+
+bool has_session(const ZuvorActionCheck& check, std::string&)
+{
+    return check.session != nullptr;
+}
+
+bool has_plans(const ZuvorActionCheck& check, std::string&)
+{
+    return check.zuvor.has_plans();
+}
+
+bool allowed(const ZuvorActionCheck&, std::string& reason)
+{
     reason.clear();
     return true;
 }
 
-bool ZuvorActionMgr::judge_postpone(const ZuvorEntry& e, int seq, std::string& reason) const
+bool takes_children(const ZuvorActionCheck& check, std::string& reason)
 {
-    const int kind = kind_of(seq);
+    return can_have_children(check.zuvor, check.entry) || refuse(reason, "This object cannot have children.");
+}
+
+bool parent_takes_children(const ZuvorActionCheck& check, std::string& reason)
+{
+    return can_have_children(check.zuvor, check.entry->parent_entry()) ||
+           refuse(reason, "This object cannot have children.");
+}
+
+bool removable(const ZuvorActionCheck& check, std::string& reason)
+{
+    return !check.zuvor.is_required_child(check.entry->id(), false) ||
+           refuse(reason, "This object is mandatory and cannot be removed.");
+}
+
+bool deletable(const ZuvorActionCheck& check, std::string& reason)
+{
+    // A whole entry goes unless mandatory; of its sub-items only sessions.
+    if (check.seq < 1)
+        return removable(check, reason);
+    return check.kind == 's' || check.kind == 'p' || refuse(reason, "You can only delete spent or planned time.");
+}
+
+bool postponable(const ZuvorActionCheck& check, std::string& reason)
+{
+    const ZuvorEntry& e = *check.entry;
+    const int seq = check.seq;
+    const int kind = check.kind;
     if (seq >= 1 && (kind == 's' || kind == 'p'))
         return true;
     if (seq >= 1 && kind != 'r')
@@ -171,56 +170,105 @@ bool ZuvorActionMgr::judge_postpone(const ZuvorEntry& e, int seq, std::string& r
     return true;
 }
 
-bool ZuvorActionMgr::judge_commands(const std::string& name, const ZuvorEntry& e, const ZQIdList& selection,
-                                    const ZuvorActionParam& param, std::string& reason) const
+bool can_start_session(const ZuvorActionCheck& check, std::string& reason)
 {
-    if (selection.size() > 1)
+    return check.entry != check.session || refuse(reason, "A session is already active.");
+}
+
+bool can_stop_session(const ZuvorActionCheck& check, std::string& reason)
+{
+    return check.session || refuse(reason, "There is no current active session.");
+}
+
+bool commands(const ZuvorActionCheck& check, std::string& reason)
+{
+    namespace N = ZuvorActionName;
+    if (check.selection.size() > 1)
         return true;
-    const ZQPtrArray<ZuvorCommand>& commands = e.get_command().get_commands();
-    if (commands.count() == 0)
+    const ZQPtrArray<ZuvorCommand>& list = check.entry->get_command().get_commands();
+    if (list.count() == 0)
         return refuse(reason, "There are no commands for this task.");
-    const int c = param.m_selectedCmd.size() > 0 ? param.m_selectedCmd.first_id() : -1;
-    const bool selectedRan = c >= 0 && c < commands.count() && commands.get(c)->is_executed();
+    const ZQIdList& picked = check.param.m_selectedCmd;
+    const int c = picked.size() > 0 ? picked.first_id() : -1;
+    const bool selectedRan = c >= 0 && c < list.count() && list.get(c)->is_executed();
     if (selectedRan) {
-        if (name == N::CommandRun || name == N::CommandSkip)
+        if (check.name == N::CommandRun || check.name == N::CommandSkip)
             return refuse(reason, "The command has already been run.");
-    } else if (name == N::CommandClear) {
+    } else if (check.name == N::CommandClear) {
         return refuse(reason, "The command has not been run.");
     }
     int pending = 0;
-    for (const ZuvorCommand* command : commands)
+    for (const ZuvorCommand* command : list)
         if (command && !command->is_executed())
             ++pending;
     if (pending > 1)
         return true;
-    if (name == N::CommandRunAll)
+    if (check.name == N::CommandRunAll)
         return refuse(reason, "There is only one remaining command.");
     return true;
 }
 
-bool ZuvorActionMgr::judge_complete(const std::string& name, const ZuvorEntry& e, std::string& reason) const
+bool completable(const ZuvorActionCheck& check, std::string& reason)
 {
-    const ZuvorEntry* session = m_zuvor->get_session_entry();
-    if (name == N::CompleteSession && !session)
+    const bool running = check.name == ZuvorActionName::CompleteSession;
+    if (running && !check.session)
         return refuse(reason, "There is no current active session.");
-    const ZuvorEntry& target = name == N::CompleteSession ? *session : e;
+    const ZuvorEntry& target = running ? *check.session : *check.entry;
     if (target.child_count() > 0)
         return refuse(reason, "Tasks with children cannot be signed off.");
-    if (target.is_complete() && &target != session)
+    if (target.is_complete() && &target != check.session)
         return refuse(reason, "That entry is already complete.");
-    return true;
+    return allowed(check, reason);
 }
 
-bool ZuvorActionMgr::judge_link(const ZQIdList& selection, std::string& reason) const
+bool adjustable(const ZuvorActionCheck& check, std::string& reason)
 {
+    return check.entry->child_count() == 0 ||
+           refuse(reason, "Tasks with children cannot have completion adjusted.");
+}
+
+bool repeating(const ZuvorActionCheck& check, std::string&)
+{
+    return check.entry->get_repeat_rule().is_repeating();
+}
+
+bool linkable(const ZuvorActionCheck& check, std::string& reason)
+{
+    const ZQIdList& selection = check.selection;
     for (int i = 1; i < selection.size(); ++i) {
-        const ZuvorEntry* entry = m_zuvor->find_entry(selection.at(i).m_id);
-        if (entry && !zuvor_action_can_link(*m_zuvor, *entry, selection.at(i - 1).m_id)) {
+        const ZuvorEntry* entry = check.zuvor.find_entry(selection.at(i).m_id);
+        if (entry && !zuvor_action_can_link(check.zuvor, *entry, selection.at(i - 1).m_id)) {
             reason = "\"" + entry->summary() + "\" cannot be linked to previous.";
             return false;
         }
     }
     return true;
 }
+
+bool predicted(const ZuvorActionCheck& check, std::string& reason)
+{
+    return check.kind == 'r' || refuse(reason, "No predicted session selected.");
+}
+
+bool plannable(const ZuvorActionCheck& check, std::string& reason)
+{
+    if (check.entry->child_count() > 0)
+        return refuse(reason, "Tasks with children cannot have plans set.");
+    if (check.entry->is_complete())
+        return refuse(reason, "You cannot plan complete tasks.");
+    return true;
+}
+
+bool plan_selected(const ZuvorActionCheck& check, std::string& reason)
+{
+    return check.kind == 'p' || refuse(reason, "No plan selected.");
+}
+
+bool has_planned_time(const ZuvorActionCheck& check, std::string& reason)
+{
+    return check.entry->get_plan().has_planned_sessions() || refuse(reason, "No planned time for this task.");
+}
+
+} // namespace ZuvorActionRules
 
 } // namespace ZQTarvel

@@ -11,6 +11,7 @@
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorActionMgr.h"
 #include "AppVEDariruZozod/zuvor/ZuvorActionParam.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionSteps.h"
 #include "AppVEDariruZozod/zuvor/ZuvorCommand.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
@@ -43,140 +44,192 @@ ZuvorActionParam with_command(const ZuvorActionParam& param, int index)
 
 } // namespace
 
-bool ZuvorActionMgr::run_once_action(const std::string& name, ZuvorActionParam& param, int& status)
+namespace {
+
+// The command's index when it is one of the entry's, else -1.
+int picked_command(const ZuvorActionCall& call)
 {
-    status = ZQErrC_ok;
-    if (name == N::StopSession) {
-        bool stop = false;
-        status = do_ui_action(name, param, ZQId(), true, stop);
-        if (!error_is_failure(status))
-            status = m_zuvor->stop_session();
-    } else if (name == N::CompleteSession) {
-        ZuvorEntry* session = m_zuvor->get_session_entry();
-        if (!session)
-            return true;
-        const ZQId id = session->make_id(-1);
-        bool stop = false;
-        if (!error_is_failure(status = m_zuvor->stop_session()) &&
-            !error_is_failure(status = session->mark_done(date_now())) &&
-            !error_is_failure(status = apply_to_entry(N::CommandRunAll, param, id, false, stop)))
-            m_undoLabel = "Complete Running Task";
-    } else if (name == N::LockDay || name == N::LockAll) {
-        status = m_zuvor->lock_plans(name == N::LockDay ? param.m_dayRange : all_sessions());
-        m_undoLabel = name == N::LockDay ? "Lock Day" : "Lock All Tasks";
-    } else if (name == N::UnlockDay || name == N::UnlockAll) {
-        status = m_zuvor->unlock_sessions(name == N::UnlockDay ? param.m_dayRange : all_sessions());
-        m_undoLabel = name == N::UnlockDay ? "Unlock Day" : "Unlock All";
-    } else {
-        return false;
-    }
-    if (error_is_failure(status))
-        status = error_add_context(ZQ_HERE);
-    return true;
+    const int command = first_command(call.param);
+    const int count = call.entry->get_command().get_commands().count();
+    return command >= 0 && command < count ? command : -1;
 }
 
-bool ZuvorActionMgr::apply_session_action(const std::string& name, ZuvorEntry& e, ZuvorActionParam& param,
-                                          const ZQId& id, bool last, bool& stop, int& status)
+// The calendar's range shown, or every session.
+const ZQDateSlot& step_range(const ZuvorActionCall& call, bool day)
 {
-    auto run = [&](int result) {
-        status = error_is_failure(result) ? error_add_context(ZQ_HERE) : ZQErrC_ok;
-        return true;
-    };
-    const int command = first_command(param);
-    const ZQPtrArray<ZuvorCommand>& commands = e.get_command().get_commands();
-    const bool commandInList = command >= 0 && command < commands.count();
-
-    if (name == N::StartSession) {
-        int result = m_zuvor->start_session(e.id(), param.m_userId);
-        if (!error_is_failure(result))
-            result = run_auto_commands(e, param, last, stop);
-        return run(result);
-    }
-    if (name == N::AddSession) {
-        m_undoLabel = "Add Session";
-        Resource* resource = m_zuvor->find_resource_by_name(param.m_userName);
-        return run(resource ? e.get_spent().record_time(param.m_date, param.m_duration, resource->id()) : ZQErrC_ok);
-    }
-    if (name == N::ClearSession) {
-        m_undoLabel = "Clear Session";
-        if (Resource* resource = m_zuvor->find_resource_by_name(param.m_userName)) {
-            e.get_spent().edit_sessions().subtract(ZQDateSlot::for_day(param.m_date), resource->id());
-            e.mark_modified(ZQ_HERE, true);
-        }
-        return run(ZQErrC_ok);
-    }
-    struct HookRow {
-        const char* name;
-        const char* label;
-    };
-    static const HookRow hookRows[] = {
-        {N::Plan, "Plan Time"}, {N::MovePlanUp, "Move Plan Up"}, {N::MovePlanDown, "Move Plan Down"}};
-    for (const HookRow& row : hookRows)
-        if (name == row.name) {
-            const int result = do_ui_action(name, param, id, last, stop);
-            if (!error_is_failure(result))
-                m_undoLabel = row.label;
-            return run(result);
-        }
-    if (name == N::LockSession) {
-        m_undoLabel = "Lock Predicted Session";
-        return run(e.get_plan().lock_session(id.m_seq));
-    }
-    if (name == N::LockTaskDay || name == N::LockTaskAll) {
-        m_undoLabel = name == N::LockTaskDay ? "Lock Task for Day" : "Lock Task";
-        return run(e.get_plan().lock_sessions(name == N::LockTaskDay ? param.m_dayRange : all_sessions()));
-    }
-    if (name == N::UnlockTaskDay || name == N::UnlockTaskAll) {
-        m_undoLabel = name == N::UnlockTaskDay ? "Unlock Task for Day" : "Unlock Task";
-        return run(e.get_plan().unlock_sessions(name == N::UnlockTaskDay ? param.m_dayRange : all_sessions()));
-    }
-    if (name == N::CommandRun) {
-        int result = do_ui_action(name, param, id, last, stop);
-        if (!error_is_failure(result)) {
-            m_undoLabel = "Run Command";
-            result = run_auto_commands(e, param, last, stop);
-        }
-        return run(result);
-    }
-    if (name == N::CommandRunAll)
-        return run(run_all_commands(e, param, id, last, stop));
-    if (name == N::CommandSkip) {
-        m_undoLabel = "Skip Command";
-        int result = ZQErrC_ok;
-        if (commandInList) {
-            // Marking the last command of an auto-end list run completes the entry.
-            const std::string tag = commands.get(command)->get_tag();
-            result = e.run_command(tag);
-            if (!error_is_failure(result))
-                result = e.update_derived_variables();
-        }
-        return run(result);
-    }
-    if (name == N::CommandClear) {
-        m_undoLabel = "Clear Command";
-        const std::string tag = commandInList ? commands.get(command)->get_tag() : std::string();
-        return run(commandInList ? e.get_command().unmark_executed(tag) : ZQErrC_ok);
-    }
-    return false;
+    return day ? call.param.m_dayRange : all_sessions();
 }
 
-int ZuvorActionMgr::run_all_commands(ZuvorEntry& e, ZuvorActionParam& param, const ZQId& id, bool last,
-                                     bool& stop)
+int lock_range(ZuvorActionCall& call, bool day)
+{
+    ZQ_CHECK(call.mgr.zuvor().lock_plans(step_range(call, day)));
+    return ZQErrC_ok;
+}
+
+int unlock_range(ZuvorActionCall& call, bool day)
+{
+    ZQ_CHECK(call.mgr.zuvor().unlock_sessions(step_range(call, day)));
+    return ZQErrC_ok;
+}
+
+int lock_entry_range(ZuvorActionCall& call, bool day)
+{
+    ZQ_CHECK(call.entry->get_plan().lock_sessions(step_range(call, day)));
+    return ZQErrC_ok;
+}
+
+int unlock_entry_range(ZuvorActionCall& call, bool day)
+{
+    ZQ_CHECK(call.entry->get_plan().unlock_sessions(step_range(call, day)));
+    return ZQErrC_ok;
+}
+
+} // namespace
+
+namespace ZuvorActionSteps {
+
+int stop_session(ZuvorActionCall& call)
+{
+    ZQ_CHECK(call.mgr.do_ui_action(call.name, call.param, ZQId(), true, call.stop));
+    ZQ_CHECK(call.mgr.zuvor().stop_session());
+    return ZQErrC_ok;
+}
+
+int complete_session(ZuvorActionCall& call)
+{
+    Zuvor& zuvor = call.mgr.zuvor();
+    ZuvorEntry* session = zuvor.get_session_entry();
+    if (!session) {
+        call.label = nullptr;
+        return ZQErrC_ok;
+    }
+    const ZQId id = session->make_id(-1);
+    bool stop = false;
+    ZQ_CHECK(zuvor.stop_session());
+    ZQ_CHECK(session->mark_done(date_now()));
+    ZQ_CHECK(call.mgr.apply_to_entry(ZuvorActionName::CommandRunAll, call.param, id, false, stop));
+    return ZQErrC_ok;
+}
+
+int lock_day(ZuvorActionCall& call)
+{
+    return lock_range(call, true);
+}
+
+int lock_all(ZuvorActionCall& call)
+{
+    return lock_range(call, false);
+}
+
+int unlock_day(ZuvorActionCall& call)
+{
+    return unlock_range(call, true);
+}
+
+int unlock_all(ZuvorActionCall& call)
+{
+    return unlock_range(call, false);
+}
+
+int start_session(ZuvorActionCall& call)
+{
+    ZQ_CHECK(call.mgr.zuvor().start_session(call.entry->id(), call.param.m_userId));
+    ZQ_CHECK(call.mgr.run_auto_commands(*call.entry, call.param, call.last, call.stop));
+    return ZQErrC_ok;
+}
+
+int add_session(ZuvorActionCall& call)
+{
+    const ZuvorActionParam& param = call.param;
+    if (Resource* resource = call.mgr.zuvor().find_resource_by_name(param.m_userName))
+        ZQ_CHECK(call.entry->get_spent().record_time(param.m_date, param.m_duration, resource->id()));
+    return ZQErrC_ok;
+}
+
+int clear_session(ZuvorActionCall& call)
+{
+    const ZuvorActionParam& param = call.param;
+    if (Resource* resource = call.mgr.zuvor().find_resource_by_name(param.m_userName)) {
+        call.entry->get_spent().edit_sessions().subtract(ZQDateSlot::for_day(param.m_date), resource->id());
+        call.entry->mark_modified(ZQ_HERE, true);
+    }
+    return ZQErrC_ok;
+}
+
+int lock_session(ZuvorActionCall& call)
+{
+    ZQ_CHECK(call.entry->get_plan().lock_session(call.id.m_seq));
+    return ZQErrC_ok;
+}
+
+int lock_task_day(ZuvorActionCall& call)
+{
+    return lock_entry_range(call, true);
+}
+
+int lock_task_all(ZuvorActionCall& call)
+{
+    return lock_entry_range(call, false);
+}
+
+int unlock_task_day(ZuvorActionCall& call)
+{
+    return unlock_entry_range(call, true);
+}
+
+int unlock_task_all(ZuvorActionCall& call)
+{
+    return unlock_entry_range(call, false);
+}
+
+int command_run(ZuvorActionCall& call)
+{
+    ZQ_CHECK(call.mgr.do_ui_action(call.name, call.param, call.id, call.last, call.stop));
+    ZQ_CHECK(call.mgr.run_auto_commands(*call.entry, call.param, call.last, call.stop));
+    return ZQErrC_ok;
+}
+
+int command_run_all(ZuvorActionCall& call)
 {
     // A copy: running a command changes the entry's list.
+    ZuvorEntry& e = *call.entry;
     std::vector<bool> ran;
     for (const ZuvorCommand* command : e.get_command().get_commands())
         ran.push_back(command && command->is_executed());
     for (std::size_t i = 0; i < ran.size(); ++i) {
         if (ran[i])
             continue;
-        ZuvorActionParam one = with_command(param, static_cast<int>(i));
-        ZQ_CHECK(do_ui_action(N::CommandRun, one, id, last, stop));
+        ZuvorActionParam one = with_command(call.param, static_cast<int>(i));
+        ZQ_CHECK(call.mgr.do_ui_action(ZuvorActionName::CommandRun, one, call.id, call.last, call.stop));
     }
-    if (last)
-        m_undoLabel = "Run All Commands";
+    if (!call.last)
+        call.label = nullptr;
     return ZQErrC_ok;
 }
+
+int command_skip(ZuvorActionCall& call)
+{
+    const int command = picked_command(call);
+    if (command < 0)
+        return ZQErrC_ok;
+    // Marking the last command of an auto-end list run completes the entry.
+    const std::string tag = call.entry->get_command().get_commands().get(command)->get_tag();
+    ZQ_CHECK(call.entry->run_command(tag));
+    ZQ_CHECK(call.entry->update_derived_variables());
+    return ZQErrC_ok;
+}
+
+int command_clear(ZuvorActionCall& call)
+{
+    const int command = picked_command(call);
+    if (command < 0)
+        return ZQErrC_ok;
+    const std::string tag = call.entry->get_command().get_commands().get(command)->get_tag();
+    ZQ_CHECK(call.entry->get_command().unmark_executed(tag));
+    return ZQErrC_ok;
+}
+
+} // namespace ZuvorActionSteps
 
 int ZuvorActionMgr::run_auto_commands(ZuvorEntry& e, ZuvorActionParam& param, bool last, bool& stop)
 {

@@ -1,0 +1,42 @@
+#pragma once
+// The main window's private record, shared by the window's sources.
+#include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "LibGui/qt/ZQLabelQt.h"
+#include "LibObject/object/ZQIdList.h"
+#include "LibDate/date/ZQDate.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <utility>
+#include <vector>
+
+namespace ZQTarvel {
+
+struct ZuvorMainQt::Impl {
+    QIcon m_calcIcon;
+    QIcon m_calcDoneIcon;
+    QIcon m_calcPendingIcon;
+    ZQIdList m_selected;
+    ZQIdList m_pendingEdit;
+    int m_calendarUpdateCount = -1;
+    ZQDate m_selectedDate;
+    QList<QPointer<QWidget>> m_tabHistory;
+    QPushButton* m_activeButton = nullptr;
+    QTimer m_activeTimer;
+    QPushButton* m_recalcButton = nullptr;
+    QPushButton* m_linkButton = nullptr;
+    QPushButton* m_completeButton = nullptr;
+    int m_linkSource = -1;
+    double m_splitterRatio = DefaultSplitterRatio;
+    bool m_detailsShown = true;
+    ZQLabelQt* m_focusLabel = nullptr;
+    // The details panes' help buttons, which answer F1 only from inside their pane.
+    std::vector<std::pair<QWidget*, QPointer<QAbstractButton>>> m_paneHelp;
+    std::vector<ActionRow> m_actionRows;
+};
+
+} // namespace ZQTarvel
