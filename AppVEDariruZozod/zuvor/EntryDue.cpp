@@ -12,6 +12,7 @@
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntryDuePass.h"
+#include "AppVEDariruZozod/zuvor/EntryIdCache.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
 #include "AppVEDariruZozod/zuvor/EntryTime.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
@@ -500,11 +501,6 @@ namespace due_pass {
 
 const std::int64_t Never = std::numeric_limits<std::int64_t>::max();
 
-ZuvorEntry* any_entry(ZQDatabase& database, int id)
-{
-    return dynamic_cast<ZuvorEntry*>(database.find_object(id));
-}
-
 // One way along the lists: due dates go to what the entry waits for and
 // move earlier, start-afters go to what waits for it and move later.
 struct Way
@@ -545,8 +541,10 @@ struct Graph
 {
     std::vector<EntryDuePass::Node>& nodes;
     std::unordered_map<const ZuvorEntry*, int> index;
-    // Per node: the nodes its list names, and whether each is held (not deleted).
+    // Per node: the nodes its list names, and whether each is held (not
+    // deleted); per way, read once while collecting.
     std::vector<std::vector<std::pair<int, bool>>> next;
+    std::vector<std::vector<std::pair<int, bool>>> lists[2];
 };
 
 // The nodes the leaves' lists reach, either way or one way only.
@@ -554,6 +552,7 @@ bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std:
              const EntryDuePass::Reader& read, const std::vector<Way>& ways, Graph& g)
 {
     std::vector<int> queue;
+    EntryIdCache ids(database);
     const auto add = [&](ZuvorEntry* e, std::int64_t position) {
         const auto found = g.index.find(e);
         if (found != g.index.end()) {
@@ -576,12 +575,19 @@ bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std:
         if (leaf.first && !add(leaf.first, leaf.second))
             return false;
     for (std::size_t q = 0; q < queue.size(); ++q) {
-        ZuvorEntry* e = g.nodes[static_cast<std::size_t>(queue[q])].entry;
-        for (const Way& way : ways)
+        const std::size_t at = static_cast<std::size_t>(queue[q]);
+        ZuvorEntry* e = g.nodes[at].entry;
+        for (const Way& way : ways) {
+            std::vector<std::vector<std::pair<int, bool>>>& lists = g.lists[way.due ? 1 : 0];
+            if (lists.size() <= at)
+                lists.resize(at + 1);
             for (int id : way.list(*e))
-                if (ZuvorEntry* other = any_entry(database, id))
+                if (ZuvorEntry* other = ids.any(id)) {
                     if (!add(other, -1))
                         return false;
+                    lists[at].emplace_back(g.index.find(other)->second, other->state() != 'D');
+                }
+        }
     }
     return true;
 }
@@ -591,17 +597,12 @@ bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std:
 void solve(ZQDatabase& database, Graph& g, const Way& way, int pushed)
 {
     const std::size_t n = g.nodes.size();
-    g.next.assign(n, {});
+    g.next.swap(g.lists[way.due ? 1 : 0]);
+    g.next.resize(n);
     std::vector<int> waiting(n, 0);
     for (std::size_t i = 0; i < n; ++i)
-        for (int id : way.list(*g.nodes[i].entry)) {
-            ZuvorEntry* other = any_entry(database, id);
-            const auto found = other ? g.index.find(other) : g.index.end();
-            if (found == g.index.end())
-                continue;
-            g.next[i].emplace_back(found->second, other->state() != 'D');
-            ++waiting[static_cast<std::size_t>(found->second)];
-        }
+        for (const auto& to : g.next[i])
+            ++waiting[static_cast<std::size_t>(to.first)];
     std::vector<State> state(n);
     for (std::size_t i = 0; i < n; ++i) {
         state[i].date = way.own(g.nodes[i].in);
@@ -779,7 +780,7 @@ bool EntryDuePass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEn
                        const Reader& read, std::vector<Node>& nodes)
 {
     nodes.clear();
-    Graph g{nodes, {}, {}};
+    Graph g{nodes, {}, {}, {}};
     const std::vector<Way> ways{Way{false}, Way{true}};
     if (!collect(database, leaves, read, ways, g))
         return false;
@@ -821,7 +822,7 @@ ZQDate EntryDuePass::push_one(ZuvorEntry& entry, bool due, const ZQDate& date, b
     if (!recurse || !database || way.list(entry).empty() || entry.is_complete())
         return date;
     std::vector<Node> nodes;
-    Graph g{nodes, {}, {}};
+    Graph g{nodes, {}, {}, {}};
     const std::vector<std::pair<ZuvorEntry*, std::int64_t>> from{{&entry, -1}};
     collect(*database, from, live, std::vector<Way>{way}, g);
     solve(*database, g, way, 0);

@@ -1,7 +1,6 @@
 #include "AppVEDariruZozod/zuvor/EntryPushGate.h"
 
 #include "AppVEDariruZozod/zuvor/EntryPriority.h"
-#include "AppVEDariruZozod/zuvor/EntryTime.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntryPasses.h"
 
@@ -17,7 +16,8 @@ thread_local EntryPushGate* t_gate = nullptr;
 bool EntryPushGate::Push::same_as(const Push& other) const
 {
     return kind == other.kind && sender == other.sender && receiver == other.receiver && date == other.date &&
-           value == other.value && source == other.source && depth == other.depth;
+           value == other.value && source == other.source && depth == other.depth &&
+           (kind != End || number == other.number);
 }
 
 EntryPushGate::EntryPushGate(const ZuvorEntryPasses& passes, const std::vector<char>* inRun)
@@ -52,21 +52,11 @@ bool EntryPushGate::take(Kind kind, const ZuvorEntry& sender, ZuvorEntry& receiv
 
 void EntryPushGate::replay(const Push& push, ZQDatabase& database)
 {
-    // What the sender asks of the receiver before a push, as the walk does.
-    if (push.kind == Priority && push.receiver->is_complete())
+    // What the sender asks of the receiver before a push, as the walk does;
+    // the ends' pass takes those handed in itself.
+    if (push.kind != Priority || push.receiver->is_complete())
         return;
-    switch (push.kind) {
-    case End:
-        if (push.number != m_replayedFrom) {
-            m_replayedFrom = push.number;
-            m_replayedAs = EntryTime::next_push_number();
-        }
-        push.receiver->get_time().push_end_at(push.date, &database, push.source, false, push.depth, m_replayedAs);
-        break;
-    case Priority:
-        push.receiver->get_priority().push_priority_at(push.value, database, push.source, false, push.depth);
-        break;
-    }
+    push.receiver->get_priority().push_priority_at(push.value, database, push.source, false, push.depth);
 }
 
 } // namespace ZQTarvel

@@ -1,7 +1,9 @@
 #pragma once
 // The pushes of pass 4 from one top-level entry's subtree into another's:
 // calculated ends to what waits, priorities to prerequisites (pass 2's
-// dates have a record of their own, see EntryDuePass). While a run of the passes
+// dates have a record of their own, see EntryDuePass; the ends' pass,
+// EntryEndPass, writes down only its hand-overs and takes those handed into
+// a partial run itself). While a run of the passes
 // holds a gate, each such push is written down in the order it happens, and
 // a run over part of the forest lets through only those that reach the part
 // it covers; the others are kept for comparing with the run before, and the
@@ -34,7 +36,7 @@ public:
         double value;
         int source;
         int depth;
-        // The end pushes' own number: one push passes each entry once.
+        // Of an end: the place in the walk of the push it came with.
         std::uint64_t number;
         // The same push as far as the receiver can tell.
         bool same_as(const Push& other) const;
@@ -69,9 +71,6 @@ private:
     const std::vector<char>* m_inRun;
     std::vector<Push>* m_record = nullptr;
     EntryPushGate* m_outer;
-    // A replayed end push keeps one number for everything it reaches.
-    std::uint64_t m_replayedFrom = 0;
-    std::uint64_t m_replayedAs = 0;
 };
 
 } // namespace ZQTarvel

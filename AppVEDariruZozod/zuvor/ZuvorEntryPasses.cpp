@@ -6,6 +6,8 @@
 #include "LibCore/log/ZQError.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryEndPass.h"
+#include "AppVEDariruZozod/zuvor/EntryIdCache.h"
 #include "AppVEDariruZozod/zuvor/EntryPriority.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <unordered_map>
 
 namespace ZQTarvel {
 
@@ -107,7 +110,9 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     ZuvorEntryPasses::PushInputs pushing;
     note_pushing(zuvor, all, pushing);
     std::map<std::int64_t, Pushes> fresh;
+    m_endsOverflow = false;
     ZQ_CHECK(run_roots(zuvor, all, generation, nullptr, fresh));
+    m_endsUnknown = m_endsOverflow;
     m_pushes.swap(fresh);
     m_dates.clear();
     for (const EntryDuePass::Node& node : m_freshDates)
@@ -188,9 +193,10 @@ void ZuvorEntryPasses::find_cycles(Zuvor& zuvor)
     });
     const int n = static_cast<int>(nodes.size());
     std::vector<std::vector<int>> next(static_cast<std::size_t>(n));
+    EntryIdCache ids(zuvor);
     for (int v = 0; v < n; ++v)
         for (int id : nodes[static_cast<std::size_t>(v)]->get_depend().get_full_depend()) {
-            const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
+            const ZuvorEntry* other = ids.held(id);
             const auto found = other ? index.find(other) : index.end();
             if (found != index.end())
                 next[static_cast<std::size_t>(v)].push_back(found->second);
@@ -268,7 +274,7 @@ void ZuvorEntryPasses::resume(const std::vector<ZuvorEntry*>& changed)
 int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
 {
     std::vector<const ZuvorEntry*> seeds;
-    if (whole || !m_partial || !changed_entries(zuvor, seeds))
+    if (whole || !m_partial || m_endsUnknown || !changed_entries(zuvor, seeds))
         return run_full(zuvor, true);
     const std::map<int, ZQDate> before = zuvor.resource_dates();
     bool partial = false;
@@ -299,6 +305,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
             ZuvorEntryPasses::PushInputs pushing;
             std::map<std::int64_t, Pushes> fresh;
             std::vector<char> kept(taken.size(), 0);
+            m_endsOverflow = false;
             for (m_restarts = 0;; ++m_restarts) {
                 std::vector<int> positions, fresher;
                 for (std::size_t i = 0; i < taken.size(); ++i)
@@ -364,6 +371,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
                 m_freshDates.clear();
                 note_changed_remaining(pushing);
                 keep_read_states(zuvor, m_lastRoots);
+                m_endsUnknown = m_endsOverflow;
                 m_valid = true;
             }
         }
@@ -387,6 +395,7 @@ int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions,
         return root >= 0 && static_cast<std::size_t>(root) < inRun->size() && (*inRun)[static_cast<std::size_t>(root)];
     };
     EntryPushGate gate(*this, inRun);
+    const EntryEndPass::Apart endsApart;
     // The pushes the rest of the forest made into the run, again, in the
     // place of the walk where they were made; those the run itself makes
     // come from its own walk.
@@ -449,8 +458,119 @@ int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions,
         }
         if (inRun)
             replay_before(std::numeric_limits<int>::max());
+        if (pass == 4)
+            push_ends(zuvor, positions, inRun, fresh);
     }
     return ZQErrC_ok;
+}
+
+void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun,
+                                 std::map<std::int64_t, Pushes>& fresh)
+{
+    const auto in = [inRun](int root) {
+        return !inRun ||
+               (root >= 0 && static_cast<std::size_t>(root) < inRun->size() && (*inRun)[static_cast<std::size_t>(root)]);
+    };
+    // The ends the rest of the forest handed into the run, as recorded.
+    std::vector<EntryEndPass::Incoming> incoming;
+    std::vector<std::pair<std::int64_t, std::size_t>> from;
+    const auto last = m_pushes.lower_bound(group_key(EndsGroup + 1, 0));
+    for (auto it = inRun ? m_pushes.lower_bound(group_key(EndsGroup, 0)) : last; it != last; ++it) {
+        if (in(group_root(it->first)))
+            continue;
+        for (std::size_t k = 0; k < it->second.size(); ++k) {
+            const EntryPushGate::Push& push = it->second[k];
+            if (!in(push.senderRoot) && in(push.receiverRoot)) {
+                incoming.push_back(EntryEndPass::Incoming{push.receiver, push.date, push.source, push.number});
+                from.emplace_back(it->first, k);
+            }
+        }
+    }
+    std::vector<Pushes> made(incoming.size());
+    // Of the ends one root's pushes hand from one subtree to a receiver, only
+    // the latest counts (where it came first in a push): what the receiver
+    // comes to and takes it from is the same. The pass hands the latest
+    // ends on first.
+    // Keyed by group, sending subtree and receiver, in a table of its own:
+    // there are as many hand-overs as ids in the lists.
+    struct Slot
+    {
+        int group = -2;
+        int senderRoot = 0;
+        int receiver = 0;
+        ZQDate date;
+        std::uint64_t place = 0;
+    };
+    std::vector<Slot> cells(1024);
+    std::size_t used = 0;
+    const std::size_t cap = std::max<std::size_t>(MinEndRecord, EndRecordPerObject * zuvor.object_count());
+    const auto find = [](std::vector<Slot>& table, int group, int senderRoot, int receiver) -> Slot& {
+        std::uint64_t h = static_cast<std::uint32_t>(receiver) * 0x9e3779b97f4a7c15ull;
+        h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(group)) << 32 |
+              static_cast<std::uint32_t>(senderRoot)) * 0xc2b2ae3d27d4eb4full;
+        h ^= h >> 29;
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& at = table[i];
+            if (at.group == -2 || (at.group == group && at.senderRoot == senderRoot && at.receiver == receiver))
+                return at;
+        }
+    };
+    const auto slot_of = [&](int group, int senderRoot, int receiver) -> Slot& {
+        if (2 * (used + 1) > cells.size()) {
+            std::vector<Slot> bigger(cells.size() * 2);
+            for (const Slot& old : cells)
+                if (old.group != -2)
+                    find(bigger, old.group, old.senderRoot, old.receiver) = old;
+            cells.swap(bigger);
+        }
+        return find(cells, group, senderRoot, receiver);
+    };
+    EntryEndPass::run_roots(
+        zuvor, positions, incoming, [this](const ZuvorEntry& e) { return root_position(e); },
+        [&](int k, const EntryPushGate::Push& push) {
+            const int group = k < 0 ? EntryEndPass::place_root(push.number)
+                                    : group_root(from[static_cast<std::size_t>(k)].first);
+            Slot& kept = slot_of(group, push.senderRoot, push.receiver->id());
+            if (kept.group == -2 && used >= cap) {
+                m_endsOverflow = true;
+                return false;
+            }
+            if (kept.group == -2) {
+                kept.group = group;
+                kept.senderRoot = push.senderRoot;
+                kept.receiver = push.receiver->id();
+                kept.date = push.date;
+                ++used;
+            } else if (push.date != kept.date || push.number == kept.place) {
+                return true;
+            }
+            kept.place = push.number;
+            (k < 0 ? fresh[group_key(EndsGroup, group)] : made[static_cast<std::size_t>(k)]).push_back(push);
+            return true;
+        });
+    if (m_endsOverflow) {
+        // A record that large costs more than the partial runs it serves.
+        fresh.erase(fresh.lower_bound(group_key(EndsGroup, 0)), fresh.lower_bound(group_key(EndsGroup + 1, 0)));
+        return;
+    }
+    // A group of the rest that handed ends in stands as recorded, with what
+    // each of them set going in the run after it.
+    for (std::size_t k = 0; k < from.size();) {
+        const std::int64_t key = from[k].first;
+        const Pushes& old = m_pushes.find(key)->second;
+        Pushes& now = fresh[key];
+        now.clear();
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            if (in(old[i].senderRoot))
+                continue;
+            now.push_back(old[i]);
+            if (k < from.size() && from[k].first == key && from[k].second == i) {
+                now.insert(now.end(), made[k].begin(), made[k].end());
+                ++k;
+            }
+        }
+    }
 }
 
 int ZuvorEntryPasses::push_dates(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun)

@@ -94,6 +94,20 @@ private:
     // subtrees; where an entry of the rest comes out otherwise than the
     // record says, its root is one the run reaches anew.
     int push_dates(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun);
+    // Pass 4's ends over the positions (EntryEndPass), recorded under a
+    // group of their own per root; a partial run takes the ends the rest
+    // handed in from the record.
+    static constexpr int EndsGroup = 6;
+    // Past this many hand-overs (a floor, or so many per object) the record
+    // of the ends is given up, and updates run in full until a full run
+    // records them again: long chains of transitive lists hand over to every
+    // pair along them.
+    static constexpr std::size_t MinEndRecord = 20000;
+    static constexpr std::size_t EndRecordPerObject = 2;
+    bool m_endsOverflow = false;
+    bool m_endsUnknown = false;
+    void push_ends(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun,
+                   std::map<std::int64_t, Pushes>& fresh);
     // After a partial run: the roots its pushes or startable states reach
     // differently from the last record (none when it stands).
     void roots_reached_anew(Zuvor& zuvor, const std::vector<char>& inRun, const std::map<std::int64_t, Pushes>& fresh,

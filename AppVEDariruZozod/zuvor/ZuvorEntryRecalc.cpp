@@ -14,6 +14,7 @@
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntryDuePass.h"
+#include "AppVEDariruZozod/zuvor/EntryEndPass.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntryPriority.h"
 #include "AppVEDariruZozod/zuvor/EntryProperties.h"
@@ -123,6 +124,7 @@ int zuvor_entry_recalculate_roots(ZQDatabase& database, const std::vector<int>& 
         return ZQErrC_ok;
     // Every pass runs over all the listed roots before the next; a failing
     // root does not keep the others from their passes.
+    const EntryEndPass::Apart endsApart;
     for (int pass = 0; pass <= 5; ++pass) {
         // Dates along the dependencies cross the subtrees: one pass over all.
         if (pass == 2) {
@@ -137,6 +139,9 @@ int zuvor_entry_recalculate_roots(ZQDatabase& database, const std::vector<int>& 
             if (pass == 3 && afterPass3)
                 afterPass3(i);
         }
+        // Calculated ends along the dependencies cross them too.
+        if (pass == 4)
+            EntryEndPass::run_roots(database, positions, {}, nullptr, nullptr);
     }
     return ZQErrC_ok;
 }
@@ -159,7 +164,6 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
     }
     if (pass == 4) {
         ZQ_CHECK(update_active_dependencies(database));
-        ZQ_CHECK(get_time().push_end(time_pair().calc.end(), &database, id(), true));
         ZQ_CHECK(get_priority().propagate(database));
     }
 
@@ -171,6 +175,10 @@ int ZuvorEntry::recalculate(int pass, ZQDatabase& database, int generation)
             ZQ_CHECK(child->recalculate(pass, database, generation));
     }
 
+    // The subtree's ends, pushed as its walk would push them, unless the
+    // caller pushes those of every subtree at once.
+    if (pass == 4 && !parent_entry() && !EntryEndPass::Apart::active())
+        EntryEndPass::run(database, {{this, 0}}, true, {}, nullptr, nullptr);
     if (pass == 0)
         ZQ_CHECK(check_needs_recalculation(generation));
     if (pass == 3 || walk) {

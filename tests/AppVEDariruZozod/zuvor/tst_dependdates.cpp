@@ -1,9 +1,10 @@
-// Pass 2's dates along the dependencies against the pushes that follow each
-// date as it comes and hand it on at once (kept here as the reference): on
-// seeded random trees with chains, diamonds, fans, cycles and links to
-// projects, across projects and inside one, among complete, repeating and
-// appointment entries, every entry's start-after, due date, their sources
-// and its active-dependency state come out the same.
+// Pass 2's dates and pass 4's ends along the dependencies against the pushes
+// that follow each date as it comes and hand it on at once (kept here as the
+// reference): on seeded random trees with chains, diamonds, fans, cycles and
+// links to projects, across projects and inside one, among complete,
+// repeating and appointment entries, every entry's start-after, due date,
+// calculated end, their sources and its active-dependency state come out the
+// same.
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
@@ -12,10 +13,13 @@
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntryDuePass.h"
+#include "AppVEDariruZozod/zuvor/EntryEndPass.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -137,6 +141,44 @@ void work_out_active(ZuvorEntry& e, ZQDatabase& db, int depth)
     }
 }
 
+// One entry's calculated end pushed to what waits for it and to its parent,
+// recursively: a task takes a later end; each entry passes one push on once.
+void push_end(ZuvorEntry& e, const ZQDate& date, ZQDatabase& db, int source, bool force, int depth,
+              std::uint64_t push, std::map<const ZuvorEntry*, std::uint64_t>& last)
+{
+    ++g_pushes;
+    if (!date.is_valid() || e.is_complete())
+        return;
+    ZQCalcPair<ZQDateSlot>& pair = e.time_pair();
+    bool changed = false;
+    if (date > pair.calc.end() || !pair.calc.end().is_valid()) {
+        if (e.kind_letter() == 'T') {
+            pair.calc.set_end(date);
+            pair.id = source;
+        }
+        changed = true;
+    }
+    if ((!changed && !force) || depth >= MaxDepth || last[&e] == push)
+        return;
+    last[&e] = push;
+    for (int id : e.get_depend().get_depend_on_this())
+        if (ZuvorEntry* other = find(db, id))
+            push_end(*other, date, db, e.id(), false, depth + 1, push, last);
+    if (ZuvorEntry* parent = e.parent_entry())
+        push_end(*parent, date, db, e.id(), false, depth + 1, push, last);
+}
+
+// Pass 4 as the walk made it: each entry's active state and its end's push.
+void pass4(EntryDb& db)
+{
+    std::map<const ZuvorEntry*, std::uint64_t> last;
+    std::uint64_t push = 0;
+    db.each_pre_order([&](ZuvorEntry& e) {
+        work_out_active(e, db, 0);
+        push_end(e, e.time_pair().calc.end(), db, e.id(), true, 0, ++push, last);
+    });
+}
+
 void pass2(EntryDb& db)
 {
     db.each_post_order([&](ZuvorEntry& e) {
@@ -209,6 +251,13 @@ bool build(EntryDb& db, const Shape& s, int& made)
                     e->get_repeat_rule().set_type(ZQDateRepeat::Days);
                     e->get_repeat_rule().set_interval(1);
                 }
+                // A recorded session gives a task an end of its own, often
+                // the same as another's.
+                if (chance(35)) {
+                    const int d = static_cast<int>(random() % 20);
+                    e->get_spent().edit_sessions().add_bulk(
+                        ZQDateSlot(day(d, 9), day(d, 10 + static_cast<int>(random() % 3)), true), 0);
+                }
             }
             leaves[static_cast<std::size_t>(p)].push_back(e);
         }
@@ -279,16 +328,16 @@ bool build(EntryDb& db, const Shape& s, int& made)
 struct Seen
 {
     int id;
-    ZQDate start, due;
-    int startId, dueId, active;
+    ZQDate start, due, end;
+    int startId, dueId, active, endId;
 };
 
 std::vector<Seen> dates(EntryDb& db)
 {
     std::vector<Seen> out;
     db.each_pre_order([&](ZuvorEntry& e) {
-        out.push_back(Seen{e.id(), e.start_pair().calc, e.due_pair().calc, e.start_pair().id, e.due_pair().id,
-                           e.get_depend().get_active_depends()});
+        out.push_back(Seen{e.id(), e.start_pair().calc, e.due_pair().calc, e.time_pair().calc.end(),
+                           e.start_pair().id, e.due_pair().id, e.get_depend().get_active_depends(), e.time_pair().id});
     });
     return out;
 }
@@ -300,11 +349,15 @@ void run_pass(EntryDb& db, int pass, int generation)
         (void)roots->get(i)->recalculate(pass, db, generation);
 }
 
-// The passes up to 4, pass 2 and the active dependencies by the reference
-// or by the passes; the dates after pass 1 and pass 2, and the
-// active-dependency states after pass 4.
+// How pass 4 runs: the reference's walk, the passes' walk of each top-level
+// entry with its subtree's ends, or the walks and then the ends of all.
+enum Pass4 { Recursive, EachRoot, AllRoots };
+
+// The passes up to 4, pass 2 and pass 4 by the reference or by the passes;
+// the dates after pass 1 and pass 2, and the active-dependency states and
+// ends after pass 4.
 void passes(EntryDb& db, bool ordered, std::vector<Seen>& before, std::vector<Seen>& afterDates,
-            std::vector<Seen>& afterActive)
+            std::vector<Seen>& afterActive, Pass4 how)
 {
     run_pass(db, 0, 7);
     run_pass(db, 1, 7);
@@ -319,10 +372,18 @@ void passes(EntryDb& db, bool ordered, std::vector<Seen>& before, std::vector<Se
     }
     afterDates = dates(db);
     run_pass(db, 3, 7);
-    if (ordered)
+    if (how == EachRoot) {
         run_pass(db, 4, 7);
-    else
-        db.each_pre_order([&](ZuvorEntry& e) { reference::work_out_active(e, db, 0); });
+    } else if (how == AllRoots) {
+        const EntryEndPass::Apart apart;
+        run_pass(db, 4, 7);
+        std::vector<int> all;
+        for (int i = 0; i < zuvor_root_entries(db)->count(); ++i)
+            all.push_back(i);
+        EntryEndPass::run_roots(db, all, {}, nullptr, nullptr);
+    } else {
+        reference::pass4(db);
+    }
     afterActive = dates(db);
 }
 
@@ -344,7 +405,12 @@ QString describe(EntryDb& db, std::size_t at, const Seen& want, const Seen& got)
                       .arg(QString::fromStdString(got.due.utc_text()))
                       .arg(got.dueId)
                       .arg(want.active)
-                      .arg(got.active);
+                      .arg(got.active) +
+           QString(", end %1 from %2 / %3 from %4")
+               .arg(QString::fromStdString(want.end.utc_text()))
+               .arg(want.endId)
+               .arg(QString::fromStdString(got.end.utc_text()))
+               .arg(got.endId);
 }
 
 } // namespace
@@ -385,8 +451,9 @@ private slots:
         reference::g_pushes = 0;
         reference::g_refusedDue.clear();
         reference::g_refusedStart.clear();
-        passes(recursive, false, before, wantDates, wantActive);
-        passes(ordered, true, before, gotDates, gotActive);
+        passes(recursive, false, before, wantDates, wantActive, Recursive);
+        const std::int64_t recursivePushes = reference::g_pushes;
+        passes(ordered, true, before, gotDates, gotActive, EachRoot);
         QCOMPARE(gotDates.size(), wantDates.size());
         // Where a repeating entry refuses a date, the pushes that follow each
         // date as it comes may have handed it one its predecessor held for a
@@ -439,9 +506,25 @@ private slots:
         QVERIFY2(left * 3 <= moved, qPrintable(QString("%1 of %2").arg(left).arg(moved)));
         QVERIFY(links >= shape.links);
         QVERIFY2(links < 10 || moved > 0, qPrintable(QString::number(moved)));
+        // Pass 4's ends (no pass 2 date reaches them), by each top-level
+        // entry's walk and by the ends of all at once: the same ends from
+        // the same sources as the recursion.
+        EntryDb all;
+        int thrice = 0;
+        QVERIFY(build(all, shape, thrice));
+        std::vector<Seen> allDates, allActive;
+        passes(all, true, before, allDates, allActive, AllRoots);
+        int pushedEnds = 0;
+        for (std::size_t i = 0; i < wantActive.size(); ++i) {
+            const Seen& w = wantActive[i];
+            for (const Seen* g : {&gotActive[i], &allActive[i]})
+                QVERIFY2(w.end == g->end && w.endId == g->endId, qPrintable(describe(recursive, i, w, *g)));
+            pushedEnds += w.end.is_valid() && w.endId != w.id ? 1 : 0;
+        }
+        QVERIFY2(links < 10 || pushedEnds > 0, qPrintable(QString::number(pushedEnds)));
         qDebug("%d links, %lld recursive pushes, %d entries with a date from elsewhere, %d with an active "
-               "dependency, %d left out",
-               links, static_cast<long long>(reference::g_pushes), moved, active, left);
+               "dependency, %d left out, %d ends pushed",
+               links, static_cast<long long>(recursivePushes), moved, active, left, pushedEnds);
     }
 };
 
