@@ -10,8 +10,6 @@
 #include <memory>
 #include <string>
 
-class QScrollBar;
-
 namespace Ui {
 class ZQDTransViewQt;
 }
