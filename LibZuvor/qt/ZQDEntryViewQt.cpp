@@ -13,6 +13,7 @@
 #include "LibZuvor/qt/ZQDEventViewQt.h"
 #include "LibZuvor/qt/ZQDJournalViewQt.h"
 #include "LibZuvor/qt/ZQDPersonViewQt.h"
+#include "LibZuvor/qt/finance/ZQDTransViewQt.h"
 #include "LibZuvor/zuvor/ZQDEntry.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "ui_ZQDEntryViewQt.h"
@@ -77,6 +78,8 @@ ZQDEntryViewBaseQt* ZQDEntryViewQt::make_view(char letter)
         return new ZQDJournalViewQt();
     case 'P':
         return new ZQDPersonViewQt();
+    case 'N':
+        return new ZQDTransViewQt();
     default:
         return nullptr;
     }

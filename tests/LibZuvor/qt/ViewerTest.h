@@ -138,9 +138,9 @@ inline QString view_text(QWidget* view)
 
 // Clicks the page's link to the target, as a user does; false when the page
 // has no such link.
-inline bool click_link(QWidget* view, const QString& target)
+inline bool click_link(QWidget* view, const QString& target, const char* browserName = "textBrowser")
 {
-    QTextBrowser* browser = view->findChild<QTextBrowser*>("textBrowser");
+    QTextBrowser* browser = view->findChild<QTextBrowser*>(browserName);
     QTextDocument* doc = browser->document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
