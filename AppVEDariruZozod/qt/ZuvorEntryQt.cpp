@@ -224,7 +224,7 @@ int ZuvorEntryQt::abandon(ZuvorEntryQt* editor, Zuvor* db, int id, int status)
         cancelled = caught.full_code();
     }
     if (error_is_failure(cancelled))
-        error_show(cancelled, 3);
+        error_show(cancelled, ZQSevInternal);
     return error_is_failure(status) ? status : error_add_context(ZQ_HERE);
 }
 
@@ -388,11 +388,11 @@ void ZuvorEntryQt::on_typeCombo_currentIndexChanged(const QString& text)
     ZuvorEntry* e = entry();
     if (!e)
         return;
-    const int status = error_show(e->set_entry_type(kind_from_name(text.toStdString())), 2);
+    const int status = error_show(e->set_entry_type(kind_from_name(text.toStdString())), ZQSevSerious);
     if (status >= 2)
         return;
-    const int shown = error_show(setup_tabs(), 2);
-    if (shown < 2)
+    const int shown = error_show(setup_tabs(), ZQSevSerious);
+    if (shown < ZQSevSerious)
         m_modified = true;
 }
 
@@ -443,12 +443,12 @@ void ZuvorEntryQt::dialog_open()
 
 void ZuvorEntryQt::dialog_rendered()
 {
-    error_show(m_details->focus_first_field(), 2);
+    error_show(m_details->focus_first_field(), ZQSevSerious);
 }
 
 void ZuvorEntryQt::do_refresh(int)
 {
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorEntryQt::show_help()
@@ -483,7 +483,7 @@ void ZuvorEntryQt::quick_note()
     ZQDBManagerQt* window = ZQDBManagerQt::find_db_manager(m_db);
     ZQNotesToolbarQt* bar = window ? window->get_notes_toolbar() : nullptr;
     if (bar)
-        error_show(bar->add_note(zq_top_page(this)), 2);
+        error_show(bar->add_note(zq_top_page(this)), ZQSevSerious);
 }
 
 // Saving.
@@ -543,7 +543,7 @@ void ZuvorEntryQt::complete_ok()
     } catch (const ZQErrDetails& caught) {
         status = caught.full_code();
     }
-    if (error_show(status, 2) < 2)
+    if (error_show(status, ZQSevSerious) < ZQSevSerious)
         close_dialog(ZQErrC_ok);
 }
 
@@ -579,7 +579,7 @@ void ZuvorEntryQt::cancel_pressed()
                                      "Are you sure you want to discard your changes?", YesOption, NoOption, this);
         return;
     }
-    if (error_show(cancel_edit(), 2) < 2)
+    if (error_show(cancel_edit(), ZQSevSerious) < ZQSevSerious)
         close_dialog(ZQErrC_okCancel);
 }
 
@@ -587,7 +587,7 @@ void ZuvorEntryQt::confirm_cancel(std::string option, ZQId)
 {
     if (m_closing || option != YesOption)
         return;
-    if (error_show(cancel_edit(), 2) < 2)
+    if (error_show(cancel_edit(), ZQSevSerious) < ZQSevSerious)
         close_dialog(ZQErrC_okCancel);
 }
 

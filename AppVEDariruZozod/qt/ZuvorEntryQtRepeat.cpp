@@ -70,7 +70,7 @@ void ZuvorEntryQt::create_sequence(int count)
     } catch (const ZQErrDetails& caught) {
         status = caught.full_code();
     }
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
     e = entry();
     try {
@@ -80,7 +80,7 @@ void ZuvorEntryQt::create_sequence(int count)
     }
     // The edit is over either way: without the dialog the editor has nothing left to do.
     if (error_is_failure(status)) {
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
         if (!m_closing)
             close_dialog(ZQErrC_ok);
     }

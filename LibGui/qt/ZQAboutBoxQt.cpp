@@ -150,7 +150,7 @@ void ZQAboutBoxQt::view_acknowledgements()
     const ZQApplication* app = ZQApplication::instance();
     error_show(ZQDetailsQt::show_details("Acknowledgements", app ? app->attribution() : std::string(), false,
                                          false, ZQSlotQt(), false, this),
-               2);
+               ZQSevSerious);
 }
 
 } // namespace ZQTarvel

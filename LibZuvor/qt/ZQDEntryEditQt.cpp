@@ -263,7 +263,7 @@ void ZQDEntryEditQt::ok_pressed()
 {
     if (m_closing || !m_editing || !confirm_save())
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_editing = false;
     close_fixed(ZQErrC_ok);
@@ -274,7 +274,7 @@ void ZQDEntryEditQt::cancel_pressed()
     if (m_closing || !m_editing)
         return;
     s_editedId = -1;
-    if (zq_show_failure([this] { return m_database->cancel_edit(m_id); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return m_database->cancel_edit(m_id); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_editing = false;
     m_entry = nullptr;
@@ -285,7 +285,7 @@ void ZQDEntryEditQt::create_sequence(int count)
 {
     if (m_closing || !m_editing)
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_editing = false;
     const int shown = zq_show_failure(
@@ -296,7 +296,7 @@ void ZQDEntryEditQt::create_sequence(int count)
         ZQ_HERE);
     // The edit is committed: an editor whose sequence dialog did not open
     // has nothing left to save or cancel.
-    if (shown > 0)
+    if (shown > ZQSevOutcome)
         sequence_created();
 }
 
@@ -329,7 +329,7 @@ void ZQDEntryEditQt::summary_to_details()
         return;
     m_entry->set_text(m_entry->summary());
     m_entry->set_summary(std::string());
-    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) < ZQSevSerious)
         dialog_rendered();
 }
 

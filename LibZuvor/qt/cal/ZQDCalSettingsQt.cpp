@@ -121,7 +121,7 @@ void ZQDCalSettingsQt::graph_ticked()
                 return m_zuvor->write_session(Operation);
             },
             ZQ_HERE)
-        >= 2)
+        >= ZQSevSerious)
         return;
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(bytes.size(), size_t(12 + 100000));
         const int refused = file_read_named(name.toStdString(), bytes, std::int64_t(1) << 20,
                                             [](const std::string&) {
-                                                return error_push_report(ZQErrC_FileNotRegular, 1, ZQ_HERE, "no");
+                                                return error_push_report(ZQErrC_FileNotRegular, ZQSevUser, ZQ_HERE, "no");
                                             });
         QCOMPARE(refused % 100000, ZQErrC_FileNotRegular);
         QVERIFY(bytes.empty());
