@@ -336,6 +336,7 @@ def self_test():
         write(d, 'LibZuvor/zuvor/Use.cpp', "bool timed(const E& e) { return e.kind_letter() == ZQKindTask; }\n" +
               ("bool task(const E& e) {\n    const char kind = e.get_entry_type();\n"
                "    switch (e.kind_letter()) {\n    case 'A':\n        return kind == 'T';\n    }\n}\n"
+               "char R::kind_letter() const { return 'P'; }\n"
                if 'kind' in extra else ''))
         # The same letters outside the planner mean something else.
         write(d, 'LibDate/date/Parse.cpp', "bool day(char kind) { return kind == 'D'; }\n")
@@ -347,7 +348,8 @@ def self_test():
                                                    'LibGui/qt/Page.cpp:8: the severity 1 written bare; its name is '
                                                    'ZQSevUser']),
         ('kind', lambda m, r: check_names(r), ["LibZuvor/zuvor/Use.cpp:5: the kind 'A' written bare; its name is "
-                                               "ZQKindEvent", "LibZuvor/zuvor/Use.cpp:6: the kind 'T'"]),
+                                               "ZQKindEvent", "LibZuvor/zuvor/Use.cpp:6: the kind 'T'",
+                                               "LibZuvor/zuvor/Use.cpp:9: the kind 'P'"]),
     ]
     for extra, check, expected in cases:
         with tempfile.TemporaryDirectory(prefix='zq-check-') as d:

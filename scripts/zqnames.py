@@ -131,8 +131,9 @@ def args_of(code, open_i, close_i):
 
 
 class Vocab:
-    def __init__(self, name, literal, names, results, args, param, members=(), returns=(), folders=()):
+    def __init__(self, name, literal, names, results, args, param, members=(), returns=(), folders=(), fields=()):
         self.name = name
+        self.fields = [re.compile(f) for f in fields]  # data members that hold a value
         self.folders = tuple(folders)        # where the vocabulary is spoken (all: empty)
         self.literal = re.compile(literal)   # the whole of a bare value
         self.names = names                   # literal text -> name
@@ -162,8 +163,9 @@ KIND = Vocab(
     'kind', r"^'[A-Z]'$", {"'%s'" % k: v for k, v in KINDS.items()},
     results=['kind_letter', 'get_entry_type', 'calc_entry_type', 'kind_from_name', 'entry_type'],
     args={'set_entry_type': [0], 'kinds_are': [0], 'kind_name': [0], 'set_kind_letter': [0]},
-    param=r'^(kind|kindLetter|kind_letter|entryKind|m_entryType|\w*EntryKind)$',
+    param=r'^(kind|letter|kindLetter|kind_letter|entryKind|m_entryType|\w*EntryKind)$',
     members=['entry_type'],
+    fields=[r'(?<=\.|>)kind\b', r'\bm_entryType\.(?:orig|calc)\b', r'\bm_entryType(?=\()'],
     returns=['kind_letter', 'calc_entry_type', 'kind_from_name'],
     folders=['AppVEDariruZozod/', 'LibZuvor/', 'tests/AppVEDariruZozod/', 'tests/LibZuvor/', 'tests/support/',
              'bench/', 'fuzz/'])
@@ -260,13 +262,17 @@ def find(text, vocab, code=None, positions=None):
         if vocab.param.match(m.group(1)) and m.group(1).startswith('m_'):
             variables.add(m.group(1))
 
-    def cases(body):
+    def literals_in(body, lead, tail):
+        # The literal after each lead (case, return) in the braced body.
         end = closing(code, body)
-        for c in re.finditer(r'\bcase\s+', code[body:end]):
+        for c in re.finditer(lead, code[body:end]):
             s = body + c.end()
-            lit = re.match(r"('(\\.|[^'\\\n])'|\d+)\s*:", code[s:])
+            lit = re.match(r"('(\\.|[^'\\\n])'|\d+)" + tail, code[s:])
             if lit:
                 take(s, s + len(lit.group(1)))
+
+    def cases(body):
+        literals_in(body, r'\bcase\s+', r'\s*:')
 
     # Calls: arguments in a vocabulary position, and compared results.
     for m in re.finditer(r'(\.|->|::)?\s*\b([A-Za-z_]\w*)\s*\(', code):
@@ -295,22 +301,28 @@ def find(text, vocab, code=None, positions=None):
             if sw and re.match(r'\s*\)\s*\{', code[close_i + 1:]):
                 body = code.index('{', close_i)
                 cases(body)
+    for f in vocab.fields:
+        for m in re.finditer(r'\b([A-Za-z_]\w*)\s*=(?!=)\s*(?:[\w:]+(?:\.|->))*' + f.pattern + r'\s*;', code):
+            if not NOT_A_VALUE.search(m.group(1)):
+                variables.add(m.group(1))
+
     # Variables: compared, assigned, switched over.
-    for v in variables:
-        for m in re.finditer(r'(?<![\w.>])' + re.escape(v) + r'\b', code):
+    patterns = [r'(?<![\w.>])' + re.escape(v) + r'\b' for v in sorted(variables)] + [f.pattern for f in vocab.fields]
+    for v in patterns:
+        for m in re.finditer(v, code):
             after = m.end()
             literal_after(after)
-            a = re.match(r'\s*=(?!=)\s*', code[after:])
+            a = re.match(r'\s*(?:=(?!=)|\()\s*', code[after:])
             if a:
                 s = after + a.end()
                 lit = re.match(r"('(\\.|[^'\\\n])'|\d+)\s*[;,)]", code[s:])
                 if lit:
                     take(s, s + len(lit.group(1)))
-            if re.search(r'\bswitch\s*\(\s*$', code[max(0, m.start() - 20):m.start()]) and \
+            if re.search(r'\bswitch\s*\(\s*(?:[\w:]+(?:\.|->))*$', code[max(0, m.start() - 60):m.start()]) and \
                     re.match(r'\s*\)\s*\{', code[after:]):
                 cases(code.index('{', after))
         # A literal on the left of the comparison.
-        for m in re.finditer(r"('(\\.|[^'\\\n])'|(?<![\w.])\d+)\s*(==|!=)\s*" + re.escape(v) + r'\b', code):
+        for m in re.finditer(r"('(\\.|[^'\\\n])'|(?<![\w.])\d+)\s*(==|!=)\s*" + v, code):
             take(m.start(1), m.end(1))
 
     # What a function of the vocabulary returns.
@@ -321,21 +333,8 @@ def find(text, vocab, code=None, positions=None):
         b = re.match(r'[^;{}]*?\{', code[close_i + 1:])
         if not b or '=' in b.group(0):
             continue
-        body = close_i + b.end()
-        end = closing(code, body)
-        for r in re.finditer(r'\breturn\s+', code[body:end]):
-            s = body + r.end()
-            lit = re.match(r"('(\\.|[^'\\\n])')\s*;", code[s:])
-            if lit:
-                take(s, s + len(lit.group(1)))
+        literals_in(close_i + b.end(), r'\breturn\s+', r'\s*;')
     return sorted(hits.values())
-
-
-def rewrite(text, vocab):
-    hits = find(text, vocab)
-    for s, e, lit, name in reversed(hits):
-        text = text[:s] + name + text[e:]
-    return text, len(hits)
 
 
 def applies(rel, vocab):

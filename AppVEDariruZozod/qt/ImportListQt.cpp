@@ -131,7 +131,8 @@ void ImportListQt::confirm_delete(string option, ZQId id)
     if (option != ImportYesSpec || !m_db->get_zuvor_import().get(id.m_id))
         return;
     m_db->get_zuvor_import().remove_at(id.m_id);
-    if (error_show(caught_status([this] { return ImportTasksQt::commit_templates(*m_db, DeleteOperation); }), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(caught_status([this] { return ImportTasksQt::commit_templates(*m_db, DeleteOperation); }),
+                   ZQSevSerious) >= ZQSevSerious)
         return;
     error_show(do_update_display(), ZQSevSerious);
 }

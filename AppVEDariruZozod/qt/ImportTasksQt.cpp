@@ -120,7 +120,8 @@ void ImportTasksQt::ok_pressed()
     if (error_show(caught_status([this] { return save_changes(true); }), ZQSevSerious) >= ZQSevSerious)
         return;
     m_db->get_zuvor_import().set_at(m_import, m_index);
-    if (error_show(caught_status([this] { return commit_templates(*m_db, EditOperation); }), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(caught_status([this] { return commit_templates(*m_db, EditOperation); }), ZQSevSerious) >=
+        ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }

@@ -408,8 +408,7 @@ void ResourceCalQt::set_weekday_day_type(ZQComboBoxQt* combo, int weekday)
                        edit_calendar().set_standard_day(weekday, combo->current_id().m_id);
                        return commit();
                    }),
-                   ZQSevSerious)
-        >= ZQSevSerious)
+                   ZQSevSerious) >= ZQSevSerious)
         return;
     emit trigger_recalc();
 }

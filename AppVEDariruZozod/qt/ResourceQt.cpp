@@ -134,7 +134,8 @@ void ResourceQt::cancel_pressed()
 void ResourceQt::browse_start()
 {
     const ZQDate date = date_from_text(m_ui->startField->text().toStdString());
-    error_show(ZQDateTimeSelectQt::select_date_string(this, &ResourceQt::start_picked, false, date, this), ZQSevSerious);
+    error_show(ZQDateTimeSelectQt::select_date_string(this, &ResourceQt::start_picked, false, date, this),
+               ZQSevSerious);
 }
 
 void ResourceQt::browse_end()

@@ -87,7 +87,8 @@ int ResourcesQt::do_update_display()
 
 void ResourcesQt::add_pressed()
 {
-    if (error_show(caught_status([this] { return ResourceQt::open_dialog(m_zuvor, nullptr, this); }), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(caught_status([this] { return ResourceQt::open_dialog(m_zuvor, nullptr, this); }), ZQSevSerious) >=
+        ZQSevSerious)
         return;
     error_show(do_update_display(), ZQSevSerious);
 }
@@ -95,7 +96,8 @@ void ResourcesQt::add_pressed()
 void ResourcesQt::edit_person(int id)
 {
     if (Resource* r = m_zuvor->find_resource(id))
-        if (error_show(caught_status([this, r] { return ResourceQt::open_dialog(m_zuvor, r, this); }), ZQSevSerious) >= ZQSevSerious)
+        if (error_show(caught_status([this, r] { return ResourceQt::open_dialog(m_zuvor, r, this); }), ZQSevSerious) >=
+            ZQSevSerious)
             return;
     error_show(do_update_display(), ZQSevSerious);
 }
@@ -130,7 +132,8 @@ void ResourcesQt::confirm_delete(string option, ZQId id)
 {
     if (option != PeopleYesSpec)
         return;
-    if (error_show(caught_status([this, id] { return m_zuvor->delete_resource(id.m_id); }), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(caught_status([this, id] { return m_zuvor->delete_resource(id.m_id); }), ZQSevSerious) >=
+        ZQSevSerious)
         return;
     error_show(do_update_display(), ZQSevSerious);
 }

@@ -77,7 +77,8 @@ int TimeTypeMgrQt::do_update_display()
 
 void TimeTypeMgrQt::add_pressed()
 {
-    if (error_show(caught_status([this] { return TimeTypeQt::open_dialog(m_zuvor, -1, this); }), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(caught_status([this] { return TimeTypeQt::open_dialog(m_zuvor, -1, this); }), ZQSevSerious) >=
+        ZQSevSerious)
         return;
     error_show(do_update_display(), ZQSevSerious);
 }
@@ -87,7 +88,8 @@ void TimeTypeMgrQt::edit_pressed()
     const int id = m_ui->timeTypeList->m_selected.first_id();
     if (id < 0)
         return;
-    if (error_show(caught_status([this, id] { return TimeTypeQt::open_dialog(m_zuvor, id, this); }), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(caught_status([this, id] { return TimeTypeQt::open_dialog(m_zuvor, id, this); }), ZQSevSerious) >=
+        ZQSevSerious)
         return;
     error_show(do_update_display(), ZQSevSerious);
 }
@@ -112,7 +114,8 @@ void TimeTypeMgrQt::confirm_delete(string option, ZQId id)
 {
     if (option != TimeTypeYesSpec)
         return;
-    if (error_show(caught_status([this, id] { return m_zuvor->delete_time_type(id.m_id); }), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(caught_status([this, id] { return m_zuvor->delete_time_type(id.m_id); }), ZQSevSerious) >=
+        ZQSevSerious)
         return;
     error_show(do_update_display(), ZQSevSerious);
 }

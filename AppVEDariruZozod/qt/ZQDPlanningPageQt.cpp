@@ -273,7 +273,8 @@ void ZQDPlanningPageQt::today_pressed()
 void ZQDPlanningPageQt::date_pressed()
 {
     const ZQDate start = m_calendar ? m_calendar->get_range().start() : date_now();
-    error_show(ZQDateTimeSelectQt::select_date(this, &ZQDPlanningPageQt::date_selected, false, start, this), ZQSevSerious);
+    error_show(ZQDateTimeSelectQt::select_date(this, &ZQDPlanningPageQt::date_selected, false, start, this),
+               ZQSevSerious);
 }
 
 void ZQDPlanningPageQt::date_selected(ZQDate date)
@@ -296,7 +297,7 @@ void ZQDPlanningPageQt::mark_dates(int mode)
         const ZQDateSlot span(m_range.start(), m_range.end() + ZQDuration(1), false);
         for (const ZQId& id : m_selected) {
             ZuvorEntry* entry = m_db->find_entry(id.m_id);
-            if (!entry || entry->get_entry_type() != 'T')
+            if (!entry || entry->get_entry_type() != ZQKindTask)
                 continue;
             entry->get_due().set_from_slot(span, mode);
         }

@@ -95,12 +95,12 @@ void ZQDPostponeQt::fill_values()
     bool startOn = false, endOn = false;
     if (m_entry) {
         const char kind = m_entry->get_entry_type();
-        if (kind == 'A' || kind == 'J') {
+        if (kind == ZQKindEvent || kind == ZQKindJournal) {
             m_start = m_entry->get_time().get_time_slot().start();
             m_end = m_entry->get_time().get_time_slot().end();
             startOn = true;
             endOn = m_end.is_valid();
-        } else if (kind == 'T') {
+        } else if (kind == ZQKindTask) {
             m_start = m_entry->get_due().get_start_after_orig();
             m_end = m_entry->get_due().get_due_orig();
             m_ui->startCheckbox->setText("After");

@@ -65,7 +65,8 @@ int& last_edited()
 }
 
 // The kinds of typeCombo, by index.
-constexpr char TypeKinds[] = {'O', 'J', 'P', 'D', 'L', 'T', 'A'};
+constexpr char TypeKinds[] = {ZQKindObject, ZQKindJournal, ZQKindPerson, ZQKindAddress,
+                              ZQKindPlace,  ZQKindTask,    ZQKindEvent};
 constexpr int TypeCount = sizeof(TypeKinds);
 
 // The variables whose derived definition takes the control from the user.
@@ -273,7 +274,7 @@ int ZuvorEntryQt::setup_tabs()
     if (!e)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Could not find entry %d", m_id);
     const char kind = e->kind_letter();
-    const bool timed = kind == 'T' || kind == 'A';
+    const bool timed = kind == ZQKindTask || kind == ZQKindEvent;
     set_page_present(ui->repeatTab, "&Repeating", timed);
     set_page_present(ui->dependTab, "&Depend", timed);
     set_page_present(ui->spentTab, "&Spent", timed);
@@ -493,7 +494,7 @@ ZQDateSlot ZuvorEntryQt::occurrence_slot() const
     const ZuvorEntry* e = entry();
     if (!e)
         return ZQDateSlot();
-    if (e->get_entry_type() != 'T')
+    if (e->get_entry_type() != ZQKindTask)
         return e->get_time().get_time_slot();
     const ZQDate startAfter = e->get_due().get_start_after();
     const ZQDate due = e->get_due().get_due();

@@ -144,7 +144,7 @@ int ZuvorEntryQt::setup_time_types()
     {
         const QSignalBlocker blocker(combo);
         combo->clear();
-        if (e->get_entry_type() == 'A') {
+        if (e->get_entry_type() == ZQKindEvent) {
             combo->addItem("<Blocking>", -4);
             combo->addItem("<Free>", -5);
         } else {

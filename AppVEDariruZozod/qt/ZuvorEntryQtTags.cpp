@@ -43,12 +43,14 @@ const QIcon& row_icon(bool add)
 std::vector<std::pair<QPushButton*, char>> ZuvorEntryQt::tag_buttons(bool fillOrder) const
 {
     if (fillOrder)
-        return {{ui->tagJournalButton, 'J'},  {ui->tagObjectButton, 'O'}, {ui->tagTaskButton, 'T'},
-                {ui->tagAppointmentButton, 'A'}, {ui->tagPlaceButton, 'L'}, {ui->tagAddressButton, 'D'},
-                {ui->tagPersonButton, 'P'}};
-    return {{ui->tagPersonButton, 'P'},      {ui->tagAddressButton, 'D'}, {ui->tagPlaceButton, 'L'},
-            {ui->tagAppointmentButton, 'A'}, {ui->tagTaskButton, 'T'},    {ui->tagObjectButton, 'O'},
-            {ui->tagJournalButton, 'J'}};
+        return {{ui->tagJournalButton, ZQKindJournal}, {ui->tagObjectButton, ZQKindObject},
+                {ui->tagTaskButton, ZQKindTask},       {ui->tagAppointmentButton, ZQKindEvent},
+                {ui->tagPlaceButton, ZQKindPlace},     {ui->tagAddressButton, ZQKindAddress},
+                {ui->tagPersonButton, ZQKindPerson}};
+    return {{ui->tagPersonButton, ZQKindPerson},  {ui->tagAddressButton, ZQKindAddress},
+            {ui->tagPlaceButton, ZQKindPlace},    {ui->tagAppointmentButton, ZQKindEvent},
+            {ui->tagTaskButton, ZQKindTask},      {ui->tagObjectButton, ZQKindObject},
+            {ui->tagJournalButton, ZQKindJournal}};
 }
 
 void ZuvorEntryQt::connect_tags()

@@ -578,7 +578,8 @@ void ZuvorMainQt::do_refresh()
 
 void ZuvorMainQt::date_changed()
 {
-    if (error_show(dayViewTree->fill(m_zuvor, &m_calendarMgr, impl->m_selected, &m_qtData, m_qtData.user()), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(dayViewTree->fill(m_zuvor, &m_calendarMgr, impl->m_selected, &m_qtData, m_qtData.user()),
+                   ZQSevSerious) >= ZQSevSerious)
         return;
     planningPage->show_date(m_calendarMgr.get_range().start());
 }
@@ -894,10 +895,13 @@ int ZuvorMainQt::do_ui_action(const std::string& name, ZuvorActionParam& param, 
     ZuvorEntry* entry = id.m_id >= 0 ? m_zuvor->find_entry(id.m_id) : nullptr;
     ZQDBClipboardQt* board = clipboard();
     const ZQSlotQt edited(this, "1edit_completed(int)");
-    const std::pair<const char*, int> addKinds[] = {{N::AddEntry, -1},      {N::AddTask, 'T'},
-                                                    {N::AddAppointment, 'A'}, {N::AddJournal, 'J'},
-                                                    {N::AddPerson, 'P'},    {N::AddAddress, 'D'},
-                                                    {N::AddPlace, 'L'}};
+    const std::pair<const char*, int> addKinds[] = {{N::AddEntry, -1},
+                                                    {N::AddTask, ZQKindTask},
+                                                    {N::AddAppointment, ZQKindEvent},
+                                                    {N::AddJournal, ZQKindJournal},
+                                                    {N::AddPerson, ZQKindPerson},
+                                                    {N::AddAddress, ZQKindAddress},
+                                                    {N::AddPlace, ZQKindPlace}};
     for (const auto& kind : addKinds)
         if (name == kind.first) {
             ZQ_CHECK(open_create_entry(kind.second, -1, edited, this));
@@ -1299,9 +1303,9 @@ int ZuvorMainQt::show_focus_recommendation()
         return ZQErrC_ok;
     const ZQDate now = date_now();
     bool started = false;
-    if (entry->kind_letter() == 'A') {
+    if (entry->kind_letter() == ZQKindEvent) {
         started = entry->get_time().get_time_slot().start() <= now;
-    } else if (entry->kind_letter() == 'T') {
+    } else if (entry->kind_letter() == ZQKindTask) {
         const EntryPlan& plan = entry->get_plan();
         // An entry with no sessions of its own counts as started.
         const bool ownStarted = plan.get_planned().count() == 0 || plan.get_planned().first_start() < now;
@@ -1639,8 +1643,9 @@ void ZuvorMainQt::treeView_selectionChanged()
         error_show(notes->set_selected(selected), ZQSevSerious);
     for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
         pane->set_entry(m_zuvor, &m_zuvorDisplay, selected.first_id());
-    if (error_show(entryDisplay->do_update_display(), ZQSevSerious) >= ZQSevSerious || error_show(display_active_session(), ZQSevSerious) >= ZQSevSerious
-        || error_show(complete_link(), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(entryDisplay->do_update_display(), ZQSevSerious) >= ZQSevSerious ||
+        error_show(display_active_session(), ZQSevSerious) >= ZQSevSerious ||
+        error_show(complete_link(), ZQSevSerious) >= ZQSevSerious)
         return;
     update_actions();
 }
@@ -1741,7 +1746,8 @@ void ZuvorMainQt::confirm_delete(const std::string& option, const ZQId&)
     const ZuvorEntry* first = m_zuvor->find_entry(impl->m_selected.first_id());
     if (!first || first->state() == 'D')
         entryDisplay->set_entry(m_zuvor, &m_zuvorDisplay, -1);
-    if (error_show(update_calendar(), ZQSevSerious) >= ZQSevSerious || error_show(entryDisplay->do_update_display(), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(update_calendar(), ZQSevSerious) >= ZQSevSerious ||
+        error_show(entryDisplay->do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;
     if (width() - entryDisplay->width() < 100)
         set_details_panel(false, true);
@@ -2007,9 +2013,9 @@ void ZuvorMainQt::closeEvent(QCloseEvent* event)
     ZQParam* param = ZQParam::instance();
     // Written first: they are kept even when the timesheet keeps the window open.
     const std::string ratio = QString::number(impl->m_splitterRatio, 'f', 6).toStdString();
-    if (error_show(param->set_system(SplitterSetting, ratio), ZQSevSerious) >= ZQSevSerious
-        || error_show(save_selected_tab(mainTab), ZQSevSerious) >= ZQSevSerious
-        || error_show(param->set_system(DetailsSetting, impl->m_detailsShown ? "1" : "0"), ZQSevSerious) >= ZQSevSerious) {
+    if (error_show(param->set_system(SplitterSetting, ratio), ZQSevSerious) >= ZQSevSerious ||
+        error_show(save_selected_tab(mainTab), ZQSevSerious) >= ZQSevSerious ||
+        error_show(param->set_system(DetailsSetting, impl->m_detailsShown ? "1" : "0"), ZQSevSerious) >= ZQSevSerious) {
         event->ignore();
         return;
     }

@@ -187,8 +187,8 @@ void ZuvorMainQt::on_actionCommandClear_triggered()
 
 void ZuvorMainQt::on_actionComplete_triggered()
 {
-    if (error_show(run_action(actionCommandRunAll, false), ZQSevSerious) >= ZQSevSerious
-        || error_show(run_action(actionComplete, true), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(run_action(actionCommandRunAll, false), ZQSevSerious) >= ZQSevSerious ||
+        error_show(run_action(actionComplete, true), ZQSevSerious) >= ZQSevSerious)
         return;
     if (width() - entryDisplay->width() < 100)
         set_details_panel(false, true);
@@ -366,7 +366,8 @@ void ZuvorMainQt::on_actionToolsWorkHours_triggered()
 {
     // The dialog takes the number's absolute value once it is set up.
     const int resource = mainTab->currentWidget() == &m_timesheet ? m_timesheet.user_id() : -m_qtData.user();
-    if (error_show(ResourceCalQt::open_dialog(m_zuvor, resource, ZQSlotQt(this, "1do_recalc()"), this), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(ResourceCalQt::open_dialog(m_zuvor, resource, ZQSlotQt(this, "1do_recalc()"), this), ZQSevSerious) >=
+        ZQSevSerious)
         return;
     error_show(update_now(), ZQSevSerious);
 }
@@ -401,8 +402,8 @@ void ZuvorMainQt::on_mainTab_currentChanged(int)
         set_details_panel(true, false);
     }
     // Planning starts from today, never from a day gone by.
-    if (tab == planningTab && m_calendarMgr.get_range().end() < date_now()
-        && error_show(m_calendarMgr.go_today(), ZQSevSerious) >= ZQSevSerious)
+    if (tab == planningTab && m_calendarMgr.get_range().end() < date_now() &&
+        error_show(m_calendarMgr.go_today(), ZQSevSerious) >= ZQSevSerious)
         return;
     // The redraw also rebuilds a shown timesheet.
     if (error_show(do_update_display(), ZQSevSerious) >= ZQSevSerious)

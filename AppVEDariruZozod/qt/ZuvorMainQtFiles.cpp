@@ -191,9 +191,9 @@ void ZuvorMainQt::preferences_selected()
         delete dialog;
         return;
     }
-    if (error_show(dialog->add_tab(properties, PropertiesIcon), ZQSevSerious) >= ZQSevSerious
-        || error_show(dialog->add_tab(new ZQLocaleQt(dialog), LocaleIcon), ZQSevSerious) >= ZQSevSerious
-        || error_show(ZQDBSettingsFormQt::add_settings_pages(dialog, m_zuvor, this, true), ZQSevSerious) >= ZQSevSerious) {
+    if (error_show(dialog->add_tab(properties, PropertiesIcon), ZQSevSerious) >= ZQSevSerious ||
+        error_show(dialog->add_tab(new ZQLocaleQt(dialog), LocaleIcon), ZQSevSerious) >= ZQSevSerious ||
+        error_show(ZQDBSettingsFormQt::add_settings_pages(dialog, m_zuvor, this, true), ZQSevSerious) >= ZQSevSerious) {
         delete dialog;
         return;
     }
@@ -216,8 +216,8 @@ void ZuvorMainQt::preferences_closed(int result)
     if (result != QDialog::Accepted)
         return;
     // The triggers read their time-outs when they start: new values act only from a restart.
-    if (error_show(m_zuvor->get_settings().load_user_parameters(), ZQSevSerious) >= ZQSevSerious
-        || error_show(m_zuvor->get_recalculate_mgr().initialise(*m_zuvor), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(m_zuvor->get_settings().load_user_parameters(), ZQSevSerious) >= ZQSevSerious ||
+        error_show(m_zuvor->get_recalculate_mgr().initialise(*m_zuvor), ZQSevSerious) >= ZQSevSerious)
         return;
     error_show(do_update_display(), ZQSevSerious);
 }

@@ -121,7 +121,7 @@ bool ZuvorActionMgr::judge(const std::string& name, const ZQIdList& selection, c
         return judge_commands(name, *e, selection, param, reason);
 
     const char letter = e->kind_letter();
-    if (letter != 'T' && letter != 'A')
+    if (letter != ZQKindTask && letter != ZQKindEvent)
         return refuse(reason, "Must be a task or appointment.");
     if ((name == N::Complete || name == N::CompleteSession) && !judge_complete(name, *e, reason))
         return false;
@@ -158,15 +158,15 @@ bool ZuvorActionMgr::judge_postpone(const ZuvorEntry& e, int seq, std::string& r
     if (seq >= 1 && kind != 'r')
         return refuse(reason, "Must be either planned or spent time.");
     const char letter = e.kind_letter();
-    if (letter != 'T' && letter != 'A' && letter != 'J')
+    if (letter != ZQKindTask && letter != ZQKindEvent && letter != ZQKindJournal)
         return refuse(reason, "Must be a task, appointment or journal.");
-    if (letter == 'T') {
+    if (letter == ZQKindTask) {
         if (e.is_complete())
             return refuse(reason, "The task is complete.");
         if (e.is_derived_variable("Due_Date") && e.is_derived_variable("Start_After"))
             return refuse(reason, "Due date and start date are fixed.");
     }
-    if (letter == 'A' && e.is_derived_variable("Start_Time") && e.is_derived_variable("End_Time"))
+    if (letter == ZQKindEvent && e.is_derived_variable("Start_Time") && e.is_derived_variable("End_Time"))
         return refuse(reason, "Start date and end date are fixed.");
     return true;
 }

@@ -158,8 +158,9 @@ void ZQApplication::add_exit_step(void (*step)())
 int ZQApplication::make_private_dir(const std::string& path, int severity)
 {
     auto fail = [&]() {
-        return severity >= ZQSevInternal ? error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s", path.c_str())
-                             : error_report_serious(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s", path.c_str());
+        return severity >= ZQSevInternal
+                   ? error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s", path.c_str())
+                   : error_report_serious(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s", path.c_str());
     };
     if (path.empty())
         return fail();

@@ -489,7 +489,8 @@ int file_copy(const std::string& source, const std::string& target, bool overwri
     if (::stat(target.c_str(), &targetStat) != 0)
         return report_at(ZQSevSerious, ZQErrC_FileCreate, ZQ_HERE, "Could not create " + target);
     if (written != sourceStat.st_size || targetStat.st_size != sourceStat.st_size)
-        return report_at(ZQSevSerious, ZQErrC_FileCopy, ZQ_HERE, "Could not copy " + source + " to " + target + " whole");
+        return report_at(ZQSevSerious, ZQErrC_FileCopy, ZQ_HERE,
+                         "Could not copy " + source + " to " + target + " whole");
     return ZQErrC_ok;
 }
 
@@ -541,7 +542,8 @@ int file_probe(const std::string& path, bool& exists)
     const int why = err != 0 ? err : errno;
     if (why == ENOENT || why == ENOTDIR)
         return ZQErrC_ok;
-    return error_push_report(ZQErrC_FileOpen, ZQSevSerious, ZQ_HERE, "Could not look for " + path + " " + error_text(why));
+    return error_push_report(ZQErrC_FileOpen, ZQSevSerious, ZQ_HERE,
+                             "Could not look for " + path + " " + error_text(why));
 }
 
 int file_append(const std::string& path, const std::string& bytes, std::int64_t& lengthBefore, ZQAppendSync sync)
@@ -562,8 +564,8 @@ int file_append(const std::string& path, const std::string& bytes, std::int64_t&
     }
     struct stat st;
     if (out.fd < 0 || ::fstat(out.fd, &st) != 0)
-        return error_push_report(ZQErrC_FileCreate, ZQSevSerious, ZQ_HERE, "Could not create the file " + path + " " +
-                                                                   error_text(errno));
+        return error_push_report(ZQErrC_FileCreate, ZQSevSerious, ZQ_HERE,
+                                 "Could not create the file " + path + " " + error_text(errno));
     lengthBefore = st.st_size;
     int err = 0;
     if (!write_all(out.fd, bytes.data(), bytes.size()) || (sync == ZQAppendSynced && sync_data(out.fd) != 0))
@@ -584,7 +586,8 @@ int file_append(const std::string& path, const std::string& bytes, std::int64_t&
         if (again.fd >= 0)
             ::fsync(again.fd);
     }
-    return error_push_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE, "Failed write of " + path + " " + error_text(err));
+    return error_push_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE,
+                             "Failed write of " + path + " " + error_text(err));
 }
 
 int file_truncate(const std::string& path, std::int64_t length)
@@ -592,7 +595,8 @@ int file_truncate(const std::string& path, std::int64_t length)
     Descriptor f;
     f.fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (f.fd < 0 || ::ftruncate(f.fd, static_cast<off_t>(length)) != 0 || sync_fd(f.fd) != 0)
-        return error_push_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE, "Could not cut back " + path + " " + error_text(errno));
+        return error_push_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE,
+                                 "Could not cut back " + path + " " + error_text(errno));
     return ZQErrC_ok;
 }
 
@@ -601,8 +605,8 @@ int file_sync_dir(const std::string& folder)
     Descriptor dir;
     dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.fd < 0 || sync_fd(dir.fd) != 0)
-        return error_push_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE, "Could not sync the folder " + folder + " " +
-                                                                  error_text(errno));
+        return error_push_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE,
+                                 "Could not sync the folder " + folder + " " + error_text(errno));
     note_dir_synced(folder);
     return ZQErrC_ok;
 }
@@ -646,7 +650,8 @@ int file_read_regular(const std::string& path, std::string& bytes, std::int64_t 
     }
     struct stat st;
     if (::fstat(in.fd, &st) != 0)
-        return error_push_report(ZQErrC_FileRead, ZQSevSerious, ZQ_HERE, "Could not read the file " + path + " " + error_text(errno));
+        return error_push_report(ZQErrC_FileRead, ZQSevSerious, ZQ_HERE,
+                                 "Could not read the file " + path + " " + error_text(errno));
     if (!S_ISREG(st.st_mode))
         return not_regular();
     auto too_large = [&]() {
@@ -664,7 +669,8 @@ int file_read_regular(const std::string& path, std::string& bytes, std::int64_t 
         if (n < 0) {
             const int err = errno;
             bytes.clear();
-            return error_push_report(ZQErrC_FileRead, ZQSevSerious, ZQ_HERE, "Could not read the file " + path + " " + error_text(err));
+            return error_push_report(ZQErrC_FileRead, ZQSevSerious, ZQ_HERE,
+                                     "Could not read the file " + path + " " + error_text(err));
         }
         if (n == 0)
             break;

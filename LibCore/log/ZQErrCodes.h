@@ -13,8 +13,8 @@ class ZQErrDetails;
 // reaches the level. No report is made at ZQSevFatal, so as a quit level it
 // never quits.
 enum ZQSeverity : int {
-    ZQSevOutcome = 0,  // not a failure
-    ZQSevUser = 1,     // a message meant for the user
+    ZQSevOutcome = 0, // not a failure
+    ZQSevUser = 1,    // a message meant for the user
     ZQSevSerious = 2,
     ZQSevInternal = 3, // an internal program error
     ZQSevFatal = 4,

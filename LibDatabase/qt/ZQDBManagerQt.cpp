@@ -536,7 +536,8 @@ void ZQDBManagerQt::db_loaded(const string& loadFileName)
     ZQApplication* app = ZQApplication::instance();
     ZQApplicationQt* gui = ZQApplicationQt::current();
     const int windows = gui ? gui->db_manager_count() : 1;
-    if (!loadFileName.empty() && error_show(app->add_recent_file(loadFileName, windows - 1), ZQSevSerious) >= ZQSevSerious)
+    if (!loadFileName.empty() &&
+        error_show(app->add_recent_file(loadFileName, windows - 1), ZQSevSerious) >= ZQSevSerious)
         return;
     const int started = start_gui();
     if (error_show(started, ZQSevSerious) >= ZQSevSerious)

@@ -131,7 +131,8 @@ void ZQDBSettingsFormQt::save_session()
     for (int i = windows - 1; i >= 0; --i) {
         auto* manager = dynamic_cast<ZQDBManager*>(appQt->db_manager(i));
         if (manager && manager->database() && !manager->database()->file_name().empty())
-            if (show_failure(app->add_recent_file(manager->database()->file_name(), -1), ZQSevSerious, ZQ_HERE) >= ZQSevSerious)
+            if (show_failure(app->add_recent_file(manager->database()->file_name(), -1), ZQSevSerious, ZQ_HERE) >=
+                ZQSevSerious)
                 return;
     }
     app->save_session(windows, true);
@@ -202,7 +203,8 @@ void ZQDBSettingsFormQt::show_error_log()
     // The log is the program's own, but bound the read all the same.
     for (size_t lines = 0; log && std::getline(log, line) && lines < 100000; ++lines)
         text += clean_log_line(line) + "\n";
-    show_failure(ZQDetailsQt::show_details("Error Log", text, false, false, ZQSlotQt(), false, this), ZQSevSerious, ZQ_HERE);
+    show_failure(ZQDetailsQt::show_details("Error Log", text, false, false, ZQSlotQt(), false, this), ZQSevSerious,
+                 ZQ_HERE);
 }
 
 } // namespace ZQTarvel

@@ -584,7 +584,8 @@ void ZQSpecListQt::confirm_export(string fileName)
 {
     if (fileName.empty())
         return;
-    error_show(zq_guarded([&] { return zq_with_context(m_database->export_definitions(fileName), ZQ_HERE); }), ZQSevSerious);
+    error_show(zq_guarded([&] { return zq_with_context(m_database->export_definitions(fileName), ZQ_HERE); }),
+               ZQSevSerious);
 }
 
 void ZQSpecListQt::import_pressed()

@@ -154,7 +154,8 @@ void ZQErrorQt::cancel_pressed()
 void ZQErrorQt::send_pressed()
 {
     ZQApplication* app = ZQApplication::instance();
-    error_show(email_send(mail_subject(), app ? app->email() : std::string(), mail_body(), std::string(), true), ZQSevSerious);
+    error_show(email_send(mail_subject(), app ? app->email() : std::string(), mail_body(), std::string(), true),
+               ZQSevSerious);
     close_dialog(ZQErrC_ok);
 }
 

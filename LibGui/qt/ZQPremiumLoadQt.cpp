@@ -346,7 +346,8 @@ bool ZQPremiumLoadQt::install_download(const std::string& data)
                              : error_report_serious(ZQErrC_NullPointer, ZQ_HERE, "No window to take the file.");
     if (error_is_failure(status)) {
         // The copy stays in the scratch folder: it may be all there is of the download now.
-        error_show(error_add_context(ZQ_HERE, "The file %s could not be put in place.", m_fileName.c_str()), ZQSevSerious);
+        error_show(error_add_context(ZQ_HERE, "The file %s could not be put in place.", m_fileName.c_str()),
+                   ZQSevSerious);
         return false;
     }
     if (error_is_failure(file_delete(target, false))) {

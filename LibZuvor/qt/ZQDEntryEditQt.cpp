@@ -56,11 +56,11 @@ const char* missing_page_text(char kind)
     switch (kind) {
     case 'Y':
         return "Prayers cannot be edited here yet: this editor has no prayer page.";
-    case 'N':
+    case ZQKindTransaction:
         return "Transactions cannot be edited here yet: this editor has no transaction page.";
-    case 'R':
+    case ZQKindRecord:
         return "Records cannot be edited here yet: this editor has no record page.";
-    case 'M':
+    case ZQKindMeasurement:
         return "Measurements cannot be edited here yet: this editor has no measurement page.";
     default:
         return nullptr;
@@ -124,13 +124,13 @@ void ZQDEntryEditQt::init_pages()
         return;
     // A letter builds its pages only for an object of its class.
     const char kind = m_entry->kind_letter();
-    if (kind == 'J' && dynamic_cast<ZQDJournal*>(m_entry))
+    if (kind == ZQKindJournal && dynamic_cast<ZQDJournal*>(m_entry))
         build_journal_page();
-    else if (kind == 'A' && dynamic_cast<ZQDEvent*>(m_entry))
+    else if (kind == ZQKindEvent && dynamic_cast<ZQDEvent*>(m_entry))
         build_event_pages();
-    else if (kind == 'P' && dynamic_cast<ZQDPerson*>(m_entry))
+    else if (kind == ZQKindPerson && dynamic_cast<ZQDPerson*>(m_entry))
         build_person_page();
-    else if (kind == 'D' && dynamic_cast<ZQDGroup*>(m_entry))
+    else if (kind == ZQKindAddress && dynamic_cast<ZQDGroup*>(m_entry))
         build_group_page();
     else if (const char* text = missing_page_text(kind)) {
         m_ui->noPageLabel->setText(text);
@@ -239,9 +239,9 @@ int ZQDEntryEditQt::save_changes(bool closing)
         return ZQErrC_ok;
     // The other kinds' pages commit their own edits.
     const char kind = m_entry->kind_letter();
-    if (kind == 'A')
+    if (kind == ZQKindEvent)
         ZQ_CHECK(m_database->finish_edit(m_id, EventOperation));
-    else if (kind == 'J')
+    else if (kind == ZQKindJournal)
         ZQ_CHECK(m_database->finish_edit(m_id, JournalOperation));
     return ZQErrC_ok;
 }

@@ -73,8 +73,7 @@ void ZQDEntrySequenceQt::ok_pressed()
     const bool depend = m_ui->dependCheck->isChecked();
     const bool number = m_ui->incrementCheck->isChecked();
     if (zq_show_failure([&] { return m_database->advance_repeat(*m_entry, count, useRepeats, depend, number); },
-                        ZQ_HERE)
-        >= ZQSevSerious)
+                        ZQ_HERE) >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }

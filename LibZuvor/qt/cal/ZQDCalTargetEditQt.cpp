@@ -198,8 +198,7 @@ void ZQDCalTargetEditQt::change(const std::function<void()>& step, bool refresh)
                 step();
                 return ZQErrC_ok;
             },
-            ZQ_HERE)
-        >= ZQSevSerious)
+            ZQ_HERE) >= ZQSevSerious)
         return;
     if (refresh)
         zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);

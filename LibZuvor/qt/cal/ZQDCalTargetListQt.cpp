@@ -112,7 +112,8 @@ void ZQDCalTargetListQt::refresh()
 
 void ZQDCalTargetListQt::edit(int id)
 {
-    if (id >= 0 && zq_show_failure([&] { return ZQDCalTargetEditQt::open_dialog(m_zuvor, id, this); }, ZQ_HERE) >= ZQSevSerious)
+    if (id >= 0 &&
+        zq_show_failure([&] { return ZQDCalTargetEditQt::open_dialog(m_zuvor, id, this); }, ZQ_HERE) >= ZQSevSerious)
         return;
     refresh();
 }
@@ -136,8 +137,7 @@ void ZQDCalTargetListQt::move(bool up)
                            ZQ_CHECK(m_zuvor->cal_mgr().move_target(id, up));
                            return m_zuvor->write_session(MoveOperation);
                        },
-                       ZQ_HERE)
-                       >= ZQSevSerious)
+                       ZQ_HERE) >= ZQSevSerious)
         return;
     refresh();
 }
@@ -160,8 +160,8 @@ void ZQDCalTargetListQt::delete_pressed()
 void ZQDCalTargetListQt::delete_completed(std::string option, ZQId id)
 {
     // Gone already (deleted elsewhere meanwhile): nothing to delete again.
-    if (option == YesSpec && m_zuvor->cal_mgr().find_target(id.m_id)
-        && zq_show_failure([&] { return m_zuvor->delete_object(id.m_id, DeleteOperation); }, ZQ_HERE) >= ZQSevSerious)
+    if (option == YesSpec && m_zuvor->cal_mgr().find_target(id.m_id) &&
+        zq_show_failure([&] { return m_zuvor->delete_object(id.m_id, DeleteOperation); }, ZQ_HERE) >= ZQSevSerious)
         return;
     refresh();
 }

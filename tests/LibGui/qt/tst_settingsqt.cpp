@@ -30,7 +30,9 @@ class RecordingTab : public ZQSettingsFormQt
 {
     Q_OBJECT
 public:
-    explicit RecordingTab(QWidget* parent, int failSeverity = ZQSevOutcome) : ZQSettingsFormQt(parent), m_fail(failSeverity) {}
+    explicit RecordingTab(QWidget* parent, int failSeverity = ZQSevOutcome)
+        : ZQSettingsFormQt(parent), m_fail(failSeverity)
+    {}
     int apply_settings() override
     {
         ++applied;

@@ -36,7 +36,7 @@ public:
     }
 
     std::string failStage;   // the stage that fails
-    int failSeverity = ZQSevSerious;    // 3: the report is thrown
+    int failSeverity = ZQSevSerious; // 3: the report is thrown
     int level = 0;           // init_defaults answers this when set
     bool levelSet = false;
     bool data = false;
