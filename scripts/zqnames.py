@@ -342,6 +342,16 @@ def applies(rel, vocab):
         (not vocab.folders or rel.startswith(vocab.folders))
 
 
+def worth_reading(vocab, code, positions):
+    """Whether the code can hold a bare value at all: a literal of the
+    vocabulary and a name that gives it its meaning."""
+    if not re.search(r"'[A-Z]'" if vocab.name == 'kind' else r'(?<![\w.])[0-4](?![\w.])', code):
+        return False
+    words = set(IDENT.findall(code))
+    return bool(words & (vocab.results | set(positions) | vocab.members) or
+                any(vocab.param.match(w) for w in words) or any(f.search(code) for f in vocab.fields))
+
+
 def scan(root, files, vocabs=None):
     """{vocab name: [(file, line, literal, name, start, end)]} over the files
     (paths from root); argument positions are gathered over all of them first."""
@@ -363,6 +373,8 @@ def scan(root, files, vocabs=None):
         hits = []
         for rel in sorted(texts):
             if not applies(rel, vocab):
+                continue
+            if not worth_reading(vocab, codes[rel], positions):
                 continue
             here = positions
             if rel.endswith(('.cpp', '.cc')):
