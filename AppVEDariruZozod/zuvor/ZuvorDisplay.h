@@ -8,6 +8,7 @@
 #include "LibMarkup/markup/ZQColour.h"
 #include "LibMarkup/markup/ZQMarkupPage.h"
 #include "LibMarkup/markup/ZQMarkupParagraph.h"
+#include "LibZuvor/zuvor/ZQDEntryKind.h"
 
 #include <map>
 #include <ostream>
