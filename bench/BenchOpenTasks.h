@@ -60,12 +60,12 @@ inline bool bench_build_open_tasks(Zuvor& zuvor, const TestHome& home, int count
     for (int i = 0; i < count; ++i) {
         if (i % 50 == 0) {
             projectTasks.clear();
-            project = bench_add_task(zuvor, &zuvor, "Project " + std::to_string(i / 50), 'T');
+            project = bench_add_task(zuvor, &zuvor, "Project " + std::to_string(i / 50), ZQKindTask);
             if (!project)
                 return false;
             continue;
         }
-        ZuvorEntry* e = bench_add_task(zuvor, project, "Task " + std::to_string(i), 'T');
+        ZuvorEntry* e = bench_add_task(zuvor, project, "Task " + std::to_string(i), ZQKindTask);
         if (!e)
             return false;
         bench_shape_task(*e, i, hundred(random), crossProject ? tasks : projectTasks);

@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     // items as well: the others have no date to show.
     const ZQDate first(2026, 5, 1, 9, 0, 0, 0, 0);
     for (std::size_t i = 0; i < entries.size(); i += 5) {
-        entries[i]->set_calc_entry_type('J');
+        entries[i]->set_calc_entry_type(ZQKindJournal);
         const ZQDate start = first + ZQDuration(static_cast<int>(i % 400), 3600 * static_cast<int>(i % 9), 0);
         entries[i]->get_time().set_time_slot(ZQDateSlot(start, start + ZQDuration(1800), false));
     }

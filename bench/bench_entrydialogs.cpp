@@ -134,13 +134,13 @@ struct Fixture
         ZuvorEntry* project = nullptr;
         for (int i = 0; i < Entries; ++i) {
             if (i % PerProject == 0) {
-                project = add_entry(zuvor, nullptr, "Project " + std::to_string(i / PerProject), 'O', folder);
+                project = add_entry(zuvor, nullptr, "Project " + std::to_string(i / PerProject), ZQKindObject, folder);
                 if (!project)
                     return false;
                 project->set_bookmark(true);
                 continue;
             }
-            ZuvorEntry* task = add_entry(zuvor, project, "Task " + std::to_string(i), 'T', spec);
+            ZuvorEntry* task = add_entry(zuvor, project, "Task " + std::to_string(i), ZQKindTask, spec);
             if (!task)
                 return false;
             task->person_pair().calc = person->id();
@@ -156,11 +156,11 @@ struct Fixture
             }
             tasks.push_back(task->id());
         }
-        ZuvorEntry* diary = add_entry(zuvor, nullptr, "Diary", 'O', folder);
+        ZuvorEntry* diary = add_entry(zuvor, nullptr, "Diary", ZQKindObject, folder);
         if (!diary)
             return false;
         for (int i = 0; i < Appointments; ++i) {
-            ZuvorEntry* a = add_entry(zuvor, diary, "Meeting " + std::to_string(i), 'A', spec);
+            ZuvorEntry* a = add_entry(zuvor, diary, "Meeting " + std::to_string(i), ZQKindEvent, spec);
             if (!a)
                 return false;
             a->get_properties().set_time_type_id(TimeTypeBlocking);

@@ -66,12 +66,12 @@ int main(int argc, char** argv)
     std::vector<int> tasks;
     for (int i = 0; i < Entries; ++i) {
         if (i % PerProject == 0) {
-            project = add_entry(zuvor, nullptr, "Project " + std::to_string(i / PerProject), 'O', spec);
+            project = add_entry(zuvor, nullptr, "Project " + std::to_string(i / PerProject), ZQKindObject, spec);
             if (!project)
                 return 1;
             continue;
         }
-        ZuvorEntry* task = add_entry(zuvor, project, "Task " + std::to_string(i), 'T', spec);
+        ZuvorEntry* task = add_entry(zuvor, project, "Task " + std::to_string(i), ZQKindTask, spec);
         if (!task)
             return 1;
         task->set_text("Notes of task " + std::to_string(i));

@@ -52,7 +52,7 @@ ZuvorEntry* add_entry(Zuvor& zuvor, ZQDBObject* parent, const std::string& title
         return nullptr;
     e->set_summary(title);
     e->set_entry_type(kind);
-    if (kind == 'T') {
+    if (kind == ZQKindTask) {
         e->set_person(person);
         e->duration_pair().orig.set_duration(ZQDuration(3600 * (1 + i % 8)));
         e->get_due().set_due(ZQDate(2026, 6, i % 28, 17, 0, 0, 0, 0));
@@ -93,13 +93,13 @@ int main(int argc, char** argv)
     std::vector<int> firstTasks;
     int n = 0;
     for (int p = 0; p < Projects; ++p) {
-        ZuvorEntry* project = add_entry(zuvor, &zuvor, "Project " + std::to_string(p), 'O', -1, n++);
+        ZuvorEntry* project = add_entry(zuvor, &zuvor, "Project " + std::to_string(p), ZQKindObject, -1, n++);
         if (!project)
             return 1;
         projects.push_back(project->id());
         for (int t = 0; t < TasksEach; ++t) {
-            ZuvorEntry* task = add_entry(zuvor, project, "Task " + std::to_string(p) + "." + std::to_string(t), 'T',
-                                         ann->id(), n++);
+            ZuvorEntry* task = add_entry(zuvor, project, "Task " + std::to_string(p) + "." + std::to_string(t),
+                                         ZQKindTask, ann->id(), n++);
             if (!task)
                 return 1;
             if (t == 0)

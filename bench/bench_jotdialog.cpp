@@ -86,8 +86,9 @@ int main(int argc, char** argv)
     const int project = add_spec(zuvor, "Project", "$[e] = ${TaskItem}[];\n");
     ZuvorEntry* parent = nullptr;
     for (int i = 0; i < Entries; ++i) {
-        ZuvorEntry* e = i % PerProject == 0 ? add_entry(zuvor, &zuvor, "Project " + std::to_string(i / PerProject), 'O')
-                                            : add_entry(zuvor, parent, "Task " + std::to_string(i), 'T');
+        ZuvorEntry* e = i % PerProject == 0
+                            ? add_entry(zuvor, &zuvor, "Project " + std::to_string(i / PerProject), ZQKindObject)
+                            : add_entry(zuvor, parent, "Task " + std::to_string(i), ZQKindTask);
         if (!e || project < 0) {
             std::fprintf(stderr, "adding entry %d failed\n", i);
             return 1;

@@ -47,8 +47,8 @@ ZuvorEntry* add_task(Zuvor& zuvor, const std::string& title, int person)
     if (!e)
         return nullptr;
     e->set_summary(title);
-    e->set_entry_type('T');
-    e->set_calc_entry_type('T');
+    e->set_entry_type(ZQKindTask);
+    e->set_calc_entry_type(ZQKindTask);
     e->set_person(person);
     e->person_pair().calc = person;
     e->duration_pair().orig.set_duration(ZQDuration(3600));

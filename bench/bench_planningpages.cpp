@@ -128,14 +128,14 @@ int main(int argc, char** argv)
         if (!project)
             return 1;
         project->set_summary("Project " + std::to_string(p));
-        project->set_entry_type('O');
+        project->set_entry_type(ZQKindObject);
         ++n;
         for (int t = 0; t < TasksEach; ++t, ++n) {
             ZuvorEntry* e = add_object<ZuvorEntry>(zuvor, project, ZuvorEntryTag);
             if (!e)
                 return 1;
             e->set_summary("Task " + std::to_string(p) + "." + std::to_string(t));
-            e->set_entry_type('T');
+            e->set_entry_type(ZQKindTask);
             e->set_person((n % 3 ? ann : bob)->id());
             e->get_properties().set_time_type_id(work->id());
             e->duration_pair().orig.set_duration(ZQDuration(3600 * (1 + n % 8)));

@@ -66,8 +66,8 @@ int main(int argc, char** argv)
         must(e != nullptr, "entry");
         const int who = i < Rows ? ann->id() : bob->id();
         e->set_summary("Task " + std::to_string(i));
-        e->set_entry_type('T');
-        e->set_calc_entry_type('T');
+        e->set_entry_type(ZQKindTask);
+        e->set_calc_entry_type(ZQKindTask);
         e->set_person(who);
         e->person_pair().calc = who;
         e->duration_pair().orig.set_duration(ZQDuration(3600));

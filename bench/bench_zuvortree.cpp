@@ -49,7 +49,7 @@ ZuvorEntry* add_entry(Zuvor& zuvor, ZQDBObject* parent, const std::string& title
         return nullptr;
     e->set_summary(title);
     e->set_entry_type(kind);
-    if (kind == 'T') {
+    if (kind == ZQKindTask) {
         e->set_person(person);
         e->duration_pair().orig.set_duration(ZQDuration(3600 * (1 + i % 8)));
         e->get_due().set_due(ZQDate(2026, 6, i % 28, 17, 0, 0, 0, 0));
@@ -81,27 +81,28 @@ int main(int argc, char** argv)
     std::vector<int> parents;
     int n = 0;
     for (int p = 0; p < Projects; ++p) {
-        ZuvorEntry* project = add_entry(zuvor, &zuvor, "Project " + std::to_string(p), 'O', -1, n++);
+        ZuvorEntry* project = add_entry(zuvor, &zuvor, "Project " + std::to_string(p), ZQKindObject, -1, n++);
         if (!project)
             return 1;
         parents.push_back(project->id());
         for (int t = 0; t < TasksEach; ++t) {
             const int owner = (n % 3 ? ann : bob)->id();
-            if (!add_entry(zuvor, project, "Task " + std::to_string(p) + "." + std::to_string(t), 'T', owner, n++))
+            if (!add_entry(zuvor, project, "Task " + std::to_string(p) + "." + std::to_string(t), ZQKindTask, owner,
+                           n++))
                 return 1;
         }
     }
-    ZuvorEntry* big = add_entry(zuvor, &zuvor, "The big project", 'O', -1, n++);
+    ZuvorEntry* big = add_entry(zuvor, &zuvor, "The big project", ZQKindObject, -1, n++);
     if (!big)
         return 1;
     parents.push_back(big->id());
     for (int t = 0; t < BigTasks; ++t) {
         const int owner = (n % 3 ? ann : bob)->id();
-        if (!add_entry(zuvor, big, "Big task " + std::to_string(t), 'T', owner, n++))
+        if (!add_entry(zuvor, big, "Big task " + std::to_string(t), ZQKindTask, owner, n++))
             return 1;
     }
     for (int t = 0; t < Loose; ++t)
-        if (!add_entry(zuvor, &zuvor, "Loose task " + std::to_string(t), 'T', ann->id(), n++))
+        if (!add_entry(zuvor, &zuvor, "Loose task " + std::to_string(t), ZQKindTask, ann->id(), n++))
             return 1;
     if (error_is_failure(EntryDepend::run_pass(zuvor)) || error_is_failure(zuvor_entry_recalculate_all(zuvor)))
         return 1;

@@ -11,14 +11,22 @@
   check-tree.py layout <map> <root> <readme>
       the layout table of the readme names every library folder and every
       target (and each folder named exists).
+  check-tree.py names <root>
+      no severity of a status and no entry kind written as its bare value
+      where the code around it makes the meaning plain (error_show(s, 2),
+      e->kind_letter() == 'T'); scripts/names.py writes the names, and
+      scripts/zqnames.py says which places count.
   check-tree.py self-test
-      runs both checks on small trees made for the purpose, with a fault of
+      runs the checks on small trees made for the purpose, with a fault of
       each kind, and fails unless each fault is found.
 """
 import os
 import re
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import zqnames
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 BLOCK_COMMENT = re.compile(r'/\*.*?\*/', re.S)
@@ -249,6 +257,26 @@ def check_layout(map_path, root, readme):
     return faults
 
 
+def source_files(root):
+    found = []
+    for dp, dirs, fs in os.walk(root):
+        dirs[:] = [d for d in dirs if not d.startswith(('.', 'build'))]
+        for f in fs:
+            if f.endswith(('.h', '.cpp')):
+                found.append(os.path.relpath(os.path.join(dp, f), root))
+    return sorted(found)
+
+
+def check_names(root):
+    _, found = zqnames.scan(root, source_files(root))
+    faults = []
+    for vocab in zqnames.VOCABS:
+        for rel, line, lit, name, _, _ in found[vocab.name]:
+            faults.append('%s:%d: the %s %s written bare; its name is %s (scripts/names.py writes it)' %
+                          (rel, line, vocab.name, lit, name))
+    return faults
+
+
 def self_test():
     """Small trees with one fault each: the checks must find exactly it."""
     ok = True
@@ -297,9 +325,35 @@ def self_test():
          ['the layout table leaves out the folder helpers']),
         ('long', lambda m, r: check_layout(m, r, os.path.join(r, 'README.md')), ['lines, more than 149']),
     ]
+    def names_tree(d, extra):
+        write(d, 'LibCore/log/ZQErrCodes.h', 'enum ZQSeverity : int { ZQSevSerious = 2 };\n'
+              'int error_show(int status, int quitLevel);\nint error_push_report(int code, int severity);\n')
+        write(d, 'LibZuvor/zuvor/ZQDEntryKind.h', "enum ZQDEntryKind : char { ZQKindTask = 'T' };\n")
+        write(d, 'LibGui/qt/Page.cpp', '// error_show(s, 2) >= 2 in a comment, and in "error_show(s, 2)"\n'
+              'int shown(int s) { return error_show(s, ZQSevSerious) >= ZQSevSerious; }\n' +
+              ('int bare(int s) {\n    const int sev = error_show(s,\n        2);\n    return sev >= 2;\n}\n'
+               'int more(int c) { return error_push_report(c, 1); }\n' if 'severity' in extra else ''))
+        write(d, 'LibZuvor/zuvor/Use.cpp', "bool timed(const E& e) { return e.kind_letter() == ZQKindTask; }\n" +
+              ("bool task(const E& e) {\n    const char kind = e.get_entry_type();\n"
+               "    switch (e.kind_letter()) {\n    case 'A':\n        return kind == 'T';\n    }\n}\n"
+               "char R::kind_letter() const { return 'P'; }\n"
+               if 'kind' in extra else ''))
+        # The same letters outside the planner mean something else.
+        write(d, 'LibDate/date/Parse.cpp', "bool day(char kind) { return kind == 'D'; }\n")
+
+    cases += [
+        ('clean', lambda m, r: check_names(r), []),
+        ('severity', lambda m, r: check_names(r), ['LibGui/qt/Page.cpp:5: the severity 2 written bare; its name is '
+                                                   'ZQSevSerious', 'LibGui/qt/Page.cpp:6: the severity 2',
+                                                   'LibGui/qt/Page.cpp:8: the severity 1 written bare; its name is '
+                                                   'ZQSevUser']),
+        ('kind', lambda m, r: check_names(r), ["LibZuvor/zuvor/Use.cpp:5: the kind 'A' written bare; its name is "
+                                               "ZQKindEvent", "LibZuvor/zuvor/Use.cpp:6: the kind 'T'",
+                                               "LibZuvor/zuvor/Use.cpp:9: the kind 'P'"]),
+    ]
     for extra, check, expected in cases:
         with tempfile.TemporaryDirectory(prefix='zq-check-') as d:
-            tree(d, extra)
+            (names_tree if check.__code__.co_names == ('check_names',) else tree)(d, extra)
             faults = check(os.path.join(d, 'map.txt'), d)
         if len(faults) != len(expected) or not all(e in f for e, f in zip(expected, faults)):
             ok = False
@@ -313,6 +367,8 @@ def main(argv):
         return self_test()
     if len(argv) == 4 and argv[1] == 'boundaries':
         faults = check_boundaries(argv[2], argv[3])
+    elif len(argv) == 3 and argv[1] == 'names':
+        faults = check_names(argv[2])
     elif len(argv) == 5 and argv[1] == 'layout':
         faults = check_layout(argv[2], argv[3], argv[4])
     else:

@@ -184,20 +184,20 @@ void AdjustCompleteQt::on_timeRemainingField_textEdited(QString)
 {
     m_lastField = m_ui->timeRemainingField;
     m_remainingEdited = true;
-    error_show(update_fields(false), 2);
+    error_show(update_fields(false), ZQSevSerious);
 }
 
 void AdjustCompleteQt::on_totalDurationField_textEdited(QString)
 {
     m_lastField = m_ui->totalDurationField;
     m_totalEdited = true;
-    error_show(update_fields(false), 2);
+    error_show(update_fields(false), ZQSevSerious);
 }
 
 void AdjustCompleteQt::on_percentageField_textEdited(QString)
 {
     m_lastField = m_ui->percentageField;
-    error_show(update_fields(false), 2);
+    error_show(update_fields(false), ZQSevSerious);
 }
 
 int AdjustCompleteQt::store_and_finish(double percent, const ZQDuration& total)
@@ -229,7 +229,7 @@ void AdjustCompleteQt::ok_pressed()
             total = remaining;
         percent = percent_done(total, remaining);
     }
-    if (error_show(store_and_finish(percent, total), 2) < 2)
+    if (error_show(store_and_finish(percent, total), ZQSevSerious) < ZQSevSerious)
         close_dialog(ZQErrC_ok);
 }
 
@@ -239,7 +239,7 @@ void AdjustCompleteQt::adjust_total_pressed()
         return;
     const ZQDuration remaining = read_duration(m_ui->timeRemainingField);
     const ZQDuration total = time_spent() + remaining;
-    if (error_show(store_and_finish(percent_done(total, remaining), total), 2) < 2)
+    if (error_show(store_and_finish(percent_done(total, remaining), total), ZQSevSerious) < ZQSevSerious)
         close_dialog(ZQErrC_ok);
 }
 
@@ -254,7 +254,7 @@ void AdjustCompleteQt::cancel_pressed()
         error_add_context(ZQ_HERE);
         status = caught.full_code();
     }
-    if (error_show(status, 2) < 2)
+    if (error_show(status, ZQSevSerious) < ZQSevSerious)
         close_dialog(ZQErrC_okCancel);
 }
 

@@ -319,15 +319,15 @@ void CreateEntryQt::list_selected()
         return;
     const ZQId picked = ZQTreeWidgetQt::item_id(rows.first());
     if (m_stage == 0) {
-        if (error_show(select(picked.m_id, std::string(), std::string(), this), 2) >= 2)
+        if (error_show(select(picked.m_id, std::string(), std::string(), this), ZQSevSerious) >= ZQSevSerious)
             return;
         m_selectFirst = true;
     } else if (picked.m_id >= 0 && picked.m_id < int(m_choices.size())) {
         const ZQDBChildChoice choice = m_choices[size_t(picked.m_id)];
-        if (error_show(select(m_parent, choice.m_specName, choice.m_memberTag, this), 2) >= 2)
+        if (error_show(select(m_parent, choice.m_specName, choice.m_memberTag, this), ZQSevSerious) >= ZQSevSerious)
             return;
     }
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void CreateEntryQt::edit_completed(int result)
@@ -342,7 +342,7 @@ void CreateEntryQt::edit_completed(int result)
         ZQMessageBoxQt::ask_question(this, &CreateEntryQt::confirm_spent, "Paste",
                                      "Do you want to remove spent time for these entries?", YesOption, NoOption,
                                      m_window);
-    } else if (error_show(m_db->recalculate_variables(-1, true), 2) < 2) {
+    } else if (error_show(m_db->recalculate_variables(-1, true), ZQSevSerious) < ZQSevSerious) {
         close_dialog(result);
     }
 }
@@ -352,7 +352,7 @@ void CreateEntryQt::confirm_edit(std::string option, ZQId)
     if (option == NoOption)
         m_editList.clear();
     if (m_editList.size() > 0)
-        error_show(edit_new(m_editList.take_first().m_id), 2);
+        error_show(edit_new(m_editList.take_first().m_id), ZQSevSerious);
     else
         edit_completed(ZQErrC_ok);
 }
@@ -384,7 +384,7 @@ void CreateEntryQt::confirm_spent(std::string option, ZQId)
     if (option == YesOption) {
         for (int i = 0; i < m_spentList.size(); ++i)
             if (ZuvorEntry* entry = m_db->find_entry(m_spentList.at(i).m_id))
-                error_show(entry->clear_spent_tree(), 2);
+                error_show(entry->clear_spent_tree(), ZQSevSerious);
     }
     m_spentList.clear();
     edit_completed(ZQErrC_ok);

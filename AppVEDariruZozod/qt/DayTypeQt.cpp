@@ -162,7 +162,7 @@ int DayTypeQt::do_update_display()
 
 void DayTypeQt::on_nameField_textChanged(QString)
 {
-    error_show(save_changes(false), 2);
+    error_show(save_changes(false), ZQSevSerious);
 }
 
 int DayTypeQt::save_changes(bool closing)
@@ -188,11 +188,11 @@ int DayTypeQt::save_changes(bool closing)
 
 void DayTypeQt::edit_slice(int index)
 {
-    if (error_show(DayTypeEntryQt::open_dialog(m_zuvor, &m_dayType, index, this), 2) >= 2)
+    if (error_show(DayTypeEntryQt::open_dialog(m_zuvor, &m_dayType, index, this), ZQSevSerious) >= ZQSevSerious)
         return;
-    if (error_show(m_dayType.sort_entries(), 2) >= 2)
+    if (error_show(m_dayType.sort_entries(), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void DayTypeQt::add_pressed()
@@ -230,9 +230,9 @@ void DayTypeQt::confirm_delete(string option, ZQId id)
 {
     if (option != YesSpec)
         return;
-    if (error_show(m_dayType.remove_entry(id.m_id), 2) >= 2)
+    if (error_show(m_dayType.remove_entry(id.m_id), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void DayTypeQt::import_pressed()
@@ -244,21 +244,21 @@ void DayTypeQt::import_pressed()
     std::sort(names.begin(), names.end());
     error_show(ZQSelectBoxQt::select_from_list(this, &DayTypeQt::import_selected, "Import",
                                                "Select a day type to import from", names, false, this),
-               2);
+               ZQSevSerious);
 }
 
 void DayTypeQt::import_selected(string name)
 {
     if (const DayType* source = m_calendar ? m_calendar->find_day_type_by_name(name) : nullptr)
         m_dayType.import_entries(*source);
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void DayTypeQt::link_changed(bool enabled)
 {
     if (m_calendar)
         m_dayType.link_to_week(enabled, *m_calendar);
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void DayTypeQt::link_combo_changed(ZQId id)

@@ -191,7 +191,7 @@ void EntryDetailsQt::redraw_shown()
 {
     const int status = do_update_display();
     if (error_is_failure(status))
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
 }
 
 void EntryDetailsQt::anchor_clicked(const QUrl& link)
@@ -254,7 +254,7 @@ void EntryDetailsQt::open_toolbars()
     if (!error_is_failure(status))
         status = m_ui->buttonBox3->update_layout();
     if (error_is_failure(status))
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
 }
 
 void EntryDetailsQt::close_toolbars()

@@ -93,15 +93,15 @@ int ImportListQt::run_template(Zuvor& db, const ImportTasks& definition)
 {
     ImportTasks copy(definition);
     ZQSetCursorQt wait(Qt::WaitCursor);
-    return error_show(caught_status([&] { return copy.run(db); }), 3);
+    return error_show(caught_status([&] { return copy.run(db); }), ZQSevInternal);
 }
 
 void ImportListQt::open_editor(int index)
 {
     if (error_show(caught_status([this, index] { return ImportTasksQt::open_dialog(m_db, m_display, index, this); }),
-                   2) >= 2)
+                   ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ImportListQt::add_pressed()
@@ -131,9 +131,10 @@ void ImportListQt::confirm_delete(string option, ZQId id)
     if (option != ImportYesSpec || !m_db->get_zuvor_import().get(id.m_id))
         return;
     m_db->get_zuvor_import().remove_at(id.m_id);
-    if (error_show(caught_status([this] { return ImportTasksQt::commit_templates(*m_db, DeleteOperation); }), 2) >= 2)
+    if (error_show(caught_status([this] { return ImportTasksQt::commit_templates(*m_db, DeleteOperation); }),
+                   ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ImportListQt::import_pressed()
@@ -144,7 +145,7 @@ void ImportListQt::import_pressed()
     const std::string name = definition->name();
     if (run_template(*m_db, *definition) >= 2)
         return;
-    if (error_show(do_update_display(), 2) >= 2)
+    if (error_show(do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;
     ZQMessageBoxQt::show_message(DoneTitle, "Import of " + name + " complete.", this);
 }

@@ -117,10 +117,11 @@ void ImportTasksQt::ok_pressed()
 {
     if (m_closing)
         return;
-    if (error_show(caught_status([this] { return save_changes(true); }), 2) >= 2)
+    if (error_show(caught_status([this] { return save_changes(true); }), ZQSevSerious) >= ZQSevSerious)
         return;
     m_db->get_zuvor_import().set_at(m_import, m_index);
-    if (error_show(caught_status([this] { return commit_templates(*m_db, EditOperation); }), 2) >= 2)
+    if (error_show(caught_status([this] { return commit_templates(*m_db, EditOperation); }), ZQSevSerious) >=
+        ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }
@@ -135,15 +136,15 @@ void ImportTasksQt::cancel_pressed()
 void ImportTasksQt::import_browse()
 {
     // What was typed survives the redraw after the picker.
-    if (error_show(caught_status([this] { return save_changes(false); }), 2) >= 2)
+    if (error_show(caught_status([this] { return save_changes(false); }), ZQSevSerious) >= ZQSevSerious)
         return;
     const int status = caught_status([this] {
         return ItemSearchQt::open_dialog(m_db, ZuvorQtData::instance(), m_display, {},
                                          ZQSlotQt(this, "1importto_selected( int )"), this);
     });
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ImportTasksQt::importto_selected(int id)
@@ -153,7 +154,7 @@ void ImportTasksQt::importto_selected(int id)
     m_import.set_entry(id);
     // The types offered depend on the target.
     m_import.set_spec(-1);
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ImportTasksQt::browse_file()
@@ -161,7 +162,7 @@ void ImportTasksQt::browse_file()
     const int status = ZQFileSelectQt::select_file(BrowseTitle, ZQApplication::instance()->documents_dir(), "*.csv",
                                                    false, false, ZQSlotQt(this, "1file_browsed( string )"), this);
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ImportTasksQt::file_browsed(string filename)

@@ -101,7 +101,7 @@ int ItemSearchQt::do_update_display()
 
 void ItemSearchQt::refresh_display()
 {
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ItemSearchQt::item_selected()

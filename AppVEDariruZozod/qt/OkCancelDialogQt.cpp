@@ -23,7 +23,7 @@ void OkCancelDialogQt::ok_pressed()
     if (m_closing)
         return;
     const int status = save_changes(true);
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
     if (status == ZQErrC_ok)
         close_dialog(ZQErrC_ok);

@@ -112,7 +112,7 @@ int PlanQt::next_entry()
             return ZQErrC_ok;
         }
         // Reported, then the next id: the dialog never works on a missing task.
-        error_show(error_report_serious(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: m_entry != nullptr"), 3);
+        error_show(error_report_serious(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: m_entry != nullptr"), ZQSevInternal);
     }
     return ZQErrC_okFinished;
 }
@@ -244,7 +244,7 @@ bool PlanQt::read_date(const QString& text, ZQDate& out) const
 int PlanQt::after_edit(bool check)
 {
     if (check)
-        error_show(check_clash(), 2);
+        error_show(check_clash(), ZQSevSerious);
     return do_update_display();
 }
 
@@ -256,7 +256,7 @@ void PlanQt::on_startField_textEdited(QString text)
         return;
     if (start.is_end_of_time()) {
         m_slot.set_end_of_time();
-        error_show(after_edit(false), 2);
+        error_show(after_edit(false), ZQSevSerious);
         return;
     }
     const ZQDuration oldLength = slot_length();
@@ -266,7 +266,7 @@ void PlanQt::on_startField_textEdited(QString text)
         m_slot = ZQDateSlot(start, start + oldLength, false);
     else
         m_slot.set_start(start);
-    error_show(after_edit(true), 2);
+    error_show(after_edit(true), ZQSevSerious);
 }
 
 void PlanQt::on_endField_textEdited(QString text)
@@ -277,7 +277,7 @@ void PlanQt::on_endField_textEdited(QString text)
         return;
     if (end.is_end_of_time()) {
         m_slot.set_end_of_time();
-        error_show(after_edit(false), 2);
+        error_show(after_edit(false), ZQSevSerious);
         return;
     }
     const ZQDuration oldLength = slot_length();
@@ -287,7 +287,7 @@ void PlanQt::on_endField_textEdited(QString text)
         m_slot = ZQDateSlot(end - oldLength, end, false);
     else
         m_slot.set_end(end);
-    error_show(after_edit(true), 2);
+    error_show(after_edit(true), ZQSevSerious);
 }
 
 void PlanQt::on_durationField_textEdited(QString text)
@@ -305,14 +305,14 @@ void PlanQt::on_durationField_textEdited(QString text)
             return;
         m_slot.set_end(m_slot.start() + length);
     }
-    error_show(after_edit(true), 2);
+    error_show(after_edit(true), ZQSevSerious);
 }
 
 void PlanQt::on_ignoreCheckbox_clicked(bool state)
 {
     m_ignoreWorkHours = state;
     m_ui->freeTimeList->clear();
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void PlanQt::on_freeTimeList_itemSelectionChanged()
@@ -326,7 +326,7 @@ void PlanQt::on_freeTimeList_itemSelectionChanged()
         if (index >= 0 && index < m_freeTime.count())
             m_slot = m_freeTime.entry(index)->slot();
     }
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 int PlanQt::do_update_display()
@@ -404,14 +404,14 @@ void PlanQt::ok_pressed()
     }
     m_lastField = NoField;
     m_prevField = NoField;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
     m_lastField = StartField;
     m_ui->startField->setFocus();
     m_ui->freeTimeList->clear();
     m_duration = m_entry->get_plan().unplanned_time_for_day(m_mostRecentRange);
     if (m_duration < ZQDuration::ZERO)
         m_duration = ZQDuration::ZERO;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void PlanQt::automatic_pressed()
@@ -421,7 +421,7 @@ void PlanQt::automatic_pressed()
     if (!m_freeTimeWhole) {
         const int status = refresh_free_time(false);
         if (error_is_failure(status)) {
-            error_show(status, 2);
+            error_show(status, ZQSevSerious);
             return;
         }
     }
@@ -449,7 +449,7 @@ void PlanQt::automatic_pressed()
         }
         const int status = refresh_free_time(false);
         if (error_is_failure(status)) {
-            error_show(status, 2);
+            error_show(status, ZQSevSerious);
             return;
         }
     }

@@ -141,7 +141,7 @@ void ProjectViewQt::urlClicked(QUrl link)
         number = number.substr(0, number.find('\n'));
         emit selectId(ZQId(static_cast<int>(std::strtol(number.c_str(), nullptr, 10)), -1, -1));
     }
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 } // namespace ZQTarvel

@@ -139,9 +139,9 @@ int ResourceCalEntryQt::save_changes(bool closing)
 void ResourceCalEntryQt::browse(const std::string& text, int (ResourceCalEntryQt::*answer)(ZQDate))
 {
     const ZQDate date = date_from_text(text);
-    if (error_show(save_changes(false), 2) >= 2)
+    if (error_show(save_changes(false), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(ZQDateTimeSelectQt::select_date(this, answer, false, date, this), 2);
+    error_show(ZQDateTimeSelectQt::select_date(this, answer, false, date, this), ZQSevSerious);
 }
 
 void ResourceCalEntryQt::browse_start()
@@ -171,13 +171,13 @@ int ResourceCalEntryQt::start_browsed(ZQDate picked)
     } else {
         zq_line_edit_set_text(m_ui->endField, picked.format("%D"));
     }
-    return error_show(save_changes(false), 2);
+    return error_show(save_changes(false), ZQSevSerious);
 }
 
 int ResourceCalEntryQt::end_browsed(ZQDate picked)
 {
     zq_line_edit_set_text(m_ui->endField, picked.format("%D %T"));
-    return error_show(save_changes(false), 2);
+    return error_show(save_changes(false), ZQSevSerious);
 }
 
 } // namespace ZQTarvel

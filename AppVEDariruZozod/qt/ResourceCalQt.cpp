@@ -232,11 +232,11 @@ int ResourceCalQt::commit()
 
 void ResourceCalQt::finish_change(int status)
 {
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
-    if (error_show(caught_status([this] { return commit(); }), 2) >= 2)
+    if (error_show(caught_status([this] { return commit(); }), ZQSevSerious) >= ZQSevSerious)
         return;
-    if (error_show(caught_status([this] { return do_update_display(); }), 2) >= 2)
+    if (error_show(caught_status([this] { return do_update_display(); }), ZQSevSerious) >= ZQSevSerious)
         return;
     emit trigger_recalc();
 }
@@ -364,12 +364,12 @@ void ResourceCalQt::confirm_delete_day(string option, ZQId id)
 
 void ResourceCalQt::timetypes_pressed()
 {
-    error_show(caught_status([this] { return TimeTypeMgrQt::open_dialog(m_zuvor, this); }), 2);
+    error_show(caught_status([this] { return TimeTypeMgrQt::open_dialog(m_zuvor, this); }), ZQSevSerious);
 }
 
 void ResourceCalQt::refresh_repeat()
 {
-    error_show(caught_status([this] { return m_zuvor->refresh_repeats(); }), 2);
+    error_show(caught_status([this] { return m_zuvor->refresh_repeats(); }), ZQSevSerious);
 }
 
 void ResourceCalQt::daytype_activated(ZQId id)
@@ -399,7 +399,7 @@ void ResourceCalQt::event_activated(int index)
 void ResourceCalQt::resource_changed(int id)
 {
     m_resourceId = id;
-    error_show(caught_status([this] { return do_update_display(); }), 2);
+    error_show(caught_status([this] { return do_update_display(); }), ZQSevSerious);
 }
 
 void ResourceCalQt::set_weekday_day_type(ZQComboBoxQt* combo, int weekday)
@@ -408,8 +408,7 @@ void ResourceCalQt::set_weekday_day_type(ZQComboBoxQt* combo, int weekday)
                        edit_calendar().set_standard_day(weekday, combo->current_id().m_id);
                        return commit();
                    }),
-                   2)
-        >= 2)
+                   ZQSevSerious) >= ZQSevSerious)
         return;
     emit trigger_recalc();
 }
@@ -466,7 +465,7 @@ void ResourceCalQt::quick_note()
 {
     ZQDBManagerQt* window = ZQDBManagerQt::find_db_manager(m_zuvor);
     if (ZQNotesToolbarQt* bar = window ? window->get_notes_toolbar() : nullptr)
-        error_show(caught_status([this, bar] { return bar->add_note(zq_top_page(this)); }), 2);
+        error_show(caught_status([this, bar] { return bar->add_note(zq_top_page(this)); }), ZQSevSerious);
 }
 
 } // namespace ZQTarvel

@@ -114,7 +114,7 @@ void ResourceQt::ok_pressed()
 {
     if (m_closing || !m_editing)
         return;
-    if (error_show(caught_status([this] { return save(true); }), 2) >= 2)
+    if (error_show(caught_status([this] { return save(true); }), ZQSevSerious) >= ZQSevSerious)
         return;
     m_editing = false;
     close_dialog(ZQErrC_ok);
@@ -124,7 +124,7 @@ void ResourceQt::cancel_pressed()
 {
     if (m_closing || !m_editing)
         return;
-    if (error_show(caught_status([this] { return m_zuvor->cancel_edit(m_id); }), 2) >= 2)
+    if (error_show(caught_status([this] { return m_zuvor->cancel_edit(m_id); }), ZQSevSerious) >= ZQSevSerious)
         return;
     m_editing = false;
     m_resource = nullptr;
@@ -134,13 +134,14 @@ void ResourceQt::cancel_pressed()
 void ResourceQt::browse_start()
 {
     const ZQDate date = date_from_text(m_ui->startField->text().toStdString());
-    error_show(ZQDateTimeSelectQt::select_date_string(this, &ResourceQt::start_picked, false, date, this), 2);
+    error_show(ZQDateTimeSelectQt::select_date_string(this, &ResourceQt::start_picked, false, date, this),
+               ZQSevSerious);
 }
 
 void ResourceQt::browse_end()
 {
     const ZQDate date = date_from_text(m_ui->endField->text().toStdString());
-    error_show(ZQDateTimeSelectQt::select_date_string(this, &ResourceQt::end_picked, false, date, this), 2);
+    error_show(ZQDateTimeSelectQt::select_date_string(this, &ResourceQt::end_picked, false, date, this), ZQSevSerious);
 }
 
 // A cancelled picker answers an empty text: the field stays as it is.

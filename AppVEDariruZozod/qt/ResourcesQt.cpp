@@ -87,17 +87,19 @@ int ResourcesQt::do_update_display()
 
 void ResourcesQt::add_pressed()
 {
-    if (error_show(caught_status([this] { return ResourceQt::open_dialog(m_zuvor, nullptr, this); }), 2) >= 2)
+    if (error_show(caught_status([this] { return ResourceQt::open_dialog(m_zuvor, nullptr, this); }), ZQSevSerious) >=
+        ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ResourcesQt::edit_person(int id)
 {
     if (Resource* r = m_zuvor->find_resource(id))
-        if (error_show(caught_status([this, r] { return ResourceQt::open_dialog(m_zuvor, r, this); }), 2) >= 2)
+        if (error_show(caught_status([this, r] { return ResourceQt::open_dialog(m_zuvor, r, this); }), ZQSevSerious) >=
+            ZQSevSerious)
             return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ResourcesQt::edit_pressed()
@@ -130,9 +132,10 @@ void ResourcesQt::confirm_delete(string option, ZQId id)
 {
     if (option != PeopleYesSpec)
         return;
-    if (error_show(caught_status([this, id] { return m_zuvor->delete_resource(id.m_id); }), 2) >= 2)
+    if (error_show(caught_status([this, id] { return m_zuvor->delete_resource(id.m_id); }), ZQSevSerious) >=
+        ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ResourcesQt::close_pressed()

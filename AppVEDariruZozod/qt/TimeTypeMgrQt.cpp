@@ -77,9 +77,10 @@ int TimeTypeMgrQt::do_update_display()
 
 void TimeTypeMgrQt::add_pressed()
 {
-    if (error_show(caught_status([this] { return TimeTypeQt::open_dialog(m_zuvor, -1, this); }), 2) >= 2)
+    if (error_show(caught_status([this] { return TimeTypeQt::open_dialog(m_zuvor, -1, this); }), ZQSevSerious) >=
+        ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void TimeTypeMgrQt::edit_pressed()
@@ -87,9 +88,10 @@ void TimeTypeMgrQt::edit_pressed()
     const int id = m_ui->timeTypeList->m_selected.first_id();
     if (id < 0)
         return;
-    if (error_show(caught_status([this, id] { return TimeTypeQt::open_dialog(m_zuvor, id, this); }), 2) >= 2)
+    if (error_show(caught_status([this, id] { return TimeTypeQt::open_dialog(m_zuvor, id, this); }), ZQSevSerious) >=
+        ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void TimeTypeMgrQt::delete_pressed()
@@ -112,9 +114,10 @@ void TimeTypeMgrQt::confirm_delete(string option, ZQId id)
 {
     if (option != TimeTypeYesSpec)
         return;
-    if (error_show(caught_status([this, id] { return m_zuvor->delete_time_type(id.m_id); }), 2) >= 2)
+    if (error_show(caught_status([this, id] { return m_zuvor->delete_time_type(id.m_id); }), ZQSevSerious) >=
+        ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void TimeTypeMgrQt::close_pressed()

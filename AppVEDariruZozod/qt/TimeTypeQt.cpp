@@ -91,7 +91,7 @@ void TimeTypeQt::ok_pressed()
         error_add_context(ZQ_HERE);
         status = caught.full_code();
     }
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
     m_editing = false;
     close_dialog(ZQErrC_ok);
@@ -108,7 +108,7 @@ void TimeTypeQt::cancel_pressed()
         error_add_context(ZQ_HERE);
         status = caught.full_code();
     }
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
     m_editing = false;
     m_timeType = nullptr;

@@ -279,16 +279,16 @@ void TimesheetQt::confirm_submit(string option, ZQId)
     else
         return;
     m_answerStatus = status;
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
     m_answerStatus = caught_status([this] { return do_update_display(); });
-    error_show(m_answerStatus, 2);
+    error_show(m_answerStatus, ZQSevSerious);
 }
 
 void TimesheetQt::close_pressed()
 {
     const int status = check_changes();
-    if (error_show(status, 2) >= 2 || status != ZQErrC_ok)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious || status != ZQErrC_ok)
         return;
     emit closed();
 }
@@ -296,12 +296,12 @@ void TimesheetQt::close_pressed()
 void TimesheetQt::step_week(int days)
 {
     const int status = check_changes();
-    if (error_show(status, 2) >= 2 || status != ZQErrC_ok)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious || status != ZQErrC_ok)
         return;
     ZQDateDetails start(m_timesheet.m_startDate, ZONE_KEEP);
     start.m_dayMonth += days;
     m_timesheet.set_period(start.to_date(ZONE_KEEP), 7);
-    error_show(caught_status([this] { return do_update_display(); }), 2);
+    error_show(caught_status([this] { return do_update_display(); }), ZQSevSerious);
 }
 
 void TimesheetQt::last_week_pressed()
@@ -317,19 +317,19 @@ void TimesheetQt::next_week_pressed()
 void TimesheetQt::on_userCombo_currentIndexChanged(int index)
 {
     const int status = check_changes();
-    if (error_show(status, 2) >= 2 || status != ZQErrC_ok) {
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious || status != ZQErrC_ok) {
         // The figures stay, and so does the person they belong to.
         select_shown_user();
         return;
     }
     m_timesheet.set_user(m_ui->userCombo->itemData(index, Qt::UserRole).toInt());
-    error_show(caught_status([this] { return do_update_display(); }), 2);
+    error_show(caught_status([this] { return do_update_display(); }), ZQSevSerious);
 }
 
 void TimesheetQt::submit_pressed()
 {
     const int status = read_table();
-    if (error_show(status, 2) >= 2 || status != ZQErrC_ok)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious || status != ZQErrC_ok)
         return;
     ZQMessageBoxQt::ask_question(this, &TimesheetQt::confirm_submit, QuestionTitle, SubmitText, OkOption,
                                  CancelOption, this);
@@ -338,17 +338,17 @@ void TimesheetQt::submit_pressed()
 void TimesheetQt::on_table_cellChanged(int, int)
 {
     const int status = read_table();
-    if (error_show(status, 2) >= 2 || status != ZQErrC_ok)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious || status != ZQErrC_ok)
         return;
-    error_show(fill_table(false), 2);
+    error_show(fill_table(false), ZQSevSerious);
 }
 
 void TimesheetQt::on_table_currentCellChanged(int, int, int, int)
 {
     const int status = read_table();
-    if (error_show(status, 2) >= 2 || status != ZQErrC_ok)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious || status != ZQErrC_ok)
         return;
-    error_show(fill_table(true), 2);
+    error_show(fill_table(true), ZQSevSerious);
 }
 
 void TimesheetQt::on_table_itemSelectionChanged()

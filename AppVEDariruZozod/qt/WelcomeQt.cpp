@@ -101,7 +101,7 @@ int WelcomeQt::rename_owner()
 void WelcomeQt::start_pressed()
 {
     const int status = rename_owner();
-    if (error_is_failure(status) && error_show(error_add_context(ZQ_HERE), 2) >= 2)
+    if (error_is_failure(status) && error_show(error_add_context(ZQ_HERE), ZQSevSerious) >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }
@@ -109,7 +109,7 @@ void WelcomeQt::start_pressed()
 void WelcomeQt::tutorial_pressed()
 {
     const int status = rename_owner();
-    if (error_is_failure(status) && error_show(error_add_context(ZQ_HERE), 2) >= 2)
+    if (error_is_failure(status) && error_show(error_add_context(ZQ_HERE), ZQSevSerious) >= ZQSevSerious)
         return;
     // The dialog goes once closed; the manual opens over its parent.
     QPointer<QWidget> parent = parentWidget();
@@ -117,7 +117,7 @@ void WelcomeQt::tutorial_pressed()
     const std::string page = Zuvor::is_project_variant() ? "project_intro.html" : "zuvor_intro.html";
     const int shown = ZQHelp::instance()->show_help(page, parent);
     if (error_is_failure(shown))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 } // namespace ZQTarvel

@@ -67,7 +67,7 @@ ZQLineEditQt* ZQDExportTreeQt::depth_field() const
 void ZQDExportTreeQt::ok_pressed()
 {
     int status = save_changes(true);
-    if (error_is_failure(status) && error_show(error_add_context(ZQ_HERE), 3) >= 2)
+    if (error_is_failure(status) && error_show(error_add_context(ZQ_HERE), ZQSevInternal) >= ZQSevSerious)
         return;
     const std::string fileName = m_ui->fileField->text().toStdString();
     if (fileName.empty()) {
@@ -84,7 +84,7 @@ void ZQDExportTreeQt::ok_pressed()
     }
     const int depth = text_to_int(m_ui->depthField->text().toStdString(), 0);
     status = m_db ? export_tree_csv(*m_db, m_ids, fileName, depth) : ZQErrC_ok;
-    if (error_is_failure(status) && error_show(error_add_context(ZQ_HERE), 2) >= 2)
+    if (error_is_failure(status) && error_show(error_add_context(ZQ_HERE), ZQSevSerious) >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }
@@ -104,7 +104,7 @@ void ZQDExportTreeQt::start_browse()
     const int status = ZQFileSelectQt::select_save_file("Export File", start, "*.csv", false,
                                                         ZQSlotQt(this, "1browse_complete( string )"), this);
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZQDExportTreeQt::browse_complete(string fileName)

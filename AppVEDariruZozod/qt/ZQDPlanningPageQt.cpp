@@ -211,7 +211,7 @@ void ZQDPlanningPageQt::commit_changes()
     // A step of its own: otherwise the next unrelated commit carries these
     // changes (and its undo takes them back), and a crash before it loses them.
     if (m_db && m_db->is_loaded())
-        error_show(m_db->write_session(SetDatesOperation), 2);
+        error_show(m_db->write_session(SetDatesOperation), ZQSevSerious);
 }
 
 void ZQDPlanningPageQt::move_period(const ZQDate& planDate)
@@ -242,7 +242,7 @@ void ZQDPlanningPageQt::step_range(bool forward)
             const ZQDuration length = period.end() - period.start();
             move_period(date_start_of_day((forward ? period.start() + length : period.start() - length) + DayMargin));
         } else {
-            error_show(forward ? m_calendar->next_day() : m_calendar->prev_day(), 2);
+            error_show(forward ? m_calendar->next_day() : m_calendar->prev_day(), ZQSevSerious);
         }
     }
     emit refresh();
@@ -264,7 +264,7 @@ void ZQDPlanningPageQt::today_pressed()
         if (m_multiDay) {
             show_date(date_now());
         } else {
-            error_show(m_calendar->go_today(), 2);
+            error_show(m_calendar->go_today(), ZQSevSerious);
         }
     }
     emit refresh();
@@ -273,7 +273,8 @@ void ZQDPlanningPageQt::today_pressed()
 void ZQDPlanningPageQt::date_pressed()
 {
     const ZQDate start = m_calendar ? m_calendar->get_range().start() : date_now();
-    error_show(ZQDateTimeSelectQt::select_date(this, &ZQDPlanningPageQt::date_selected, false, start, this), 2);
+    error_show(ZQDateTimeSelectQt::select_date(this, &ZQDPlanningPageQt::date_selected, false, start, this),
+               ZQSevSerious);
 }
 
 void ZQDPlanningPageQt::date_selected(ZQDate date)
@@ -296,7 +297,7 @@ void ZQDPlanningPageQt::mark_dates(int mode)
         const ZQDateSlot span(m_range.start(), m_range.end() + ZQDuration(1), false);
         for (const ZQId& id : m_selected) {
             ZuvorEntry* entry = m_db->find_entry(id.m_id);
-            if (!entry || entry->get_entry_type() != 'T')
+            if (!entry || entry->get_entry_type() != ZQKindTask)
                 continue;
             entry->get_due().set_from_slot(span, mode);
         }

@@ -95,12 +95,12 @@ void ZQDPostponeQt::fill_values()
     bool startOn = false, endOn = false;
     if (m_entry) {
         const char kind = m_entry->get_entry_type();
-        if (kind == 'A' || kind == 'J') {
+        if (kind == ZQKindEvent || kind == ZQKindJournal) {
             m_start = m_entry->get_time().get_time_slot().start();
             m_end = m_entry->get_time().get_time_slot().end();
             startOn = true;
             endOn = m_end.is_valid();
-        } else if (kind == 'T') {
+        } else if (kind == ZQKindTask) {
             m_start = m_entry->get_due().get_start_after_orig();
             m_end = m_entry->get_due().get_due_orig();
             m_ui->startCheckbox->setText("After");
@@ -225,7 +225,7 @@ void ZQDPostponeQt::browse_start()
     const ZQDate date = date_from_text(m_ui->startField->text().toStdString());
     error_show(ZQDateTimeSelectQt::select_date_string(this, &ZQDPostponeQt::start_browsed, true,
                                                       date.is_valid() ? date : date_now(), this),
-               2);
+               ZQSevSerious);
 }
 
 void ZQDPostponeQt::browse_end()
@@ -233,7 +233,7 @@ void ZQDPostponeQt::browse_end()
     const ZQDate date = date_from_text(m_ui->endField->text().toStdString());
     error_show(ZQDateTimeSelectQt::select_date_string(this, &ZQDPostponeQt::end_browsed, true,
                                                       date.is_valid() ? date : date_now(), this),
-               2);
+               ZQSevSerious);
 }
 
 void ZQDPostponeQt::start_browsed(string text)
@@ -300,7 +300,7 @@ void ZQDPostponeQt::ok_pressed()
     // entries already moved go back to what the file holds, so nothing is
     // left changed in memory without a commit.
     if (error_is_failure(status)) {
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
         m_db->discard_changes();
         return;
     }

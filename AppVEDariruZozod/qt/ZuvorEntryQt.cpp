@@ -65,7 +65,8 @@ int& last_edited()
 }
 
 // The kinds of typeCombo, by index.
-constexpr char TypeKinds[] = {'O', 'J', 'P', 'D', 'L', 'T', 'A'};
+constexpr char TypeKinds[] = {ZQKindObject, ZQKindJournal, ZQKindPerson, ZQKindAddress,
+                              ZQKindPlace,  ZQKindTask,    ZQKindEvent};
 constexpr int TypeCount = sizeof(TypeKinds);
 
 // The variables whose derived definition takes the control from the user.
@@ -224,7 +225,7 @@ int ZuvorEntryQt::abandon(ZuvorEntryQt* editor, Zuvor* db, int id, int status)
         cancelled = caught.full_code();
     }
     if (error_is_failure(cancelled))
-        error_show(cancelled, 3);
+        error_show(cancelled, ZQSevInternal);
     return error_is_failure(status) ? status : error_add_context(ZQ_HERE);
 }
 
@@ -273,7 +274,7 @@ int ZuvorEntryQt::setup_tabs()
     if (!e)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Could not find entry %d", m_id);
     const char kind = e->kind_letter();
-    const bool timed = kind == 'T' || kind == 'A';
+    const bool timed = kind == ZQKindTask || kind == ZQKindEvent;
     set_page_present(ui->repeatTab, "&Repeating", timed);
     set_page_present(ui->dependTab, "&Depend", timed);
     set_page_present(ui->spentTab, "&Spent", timed);
@@ -388,11 +389,11 @@ void ZuvorEntryQt::on_typeCombo_currentIndexChanged(const QString& text)
     ZuvorEntry* e = entry();
     if (!e)
         return;
-    const int status = error_show(e->set_entry_type(kind_from_name(text.toStdString())), 2);
+    const int status = error_show(e->set_entry_type(kind_from_name(text.toStdString())), ZQSevSerious);
     if (status >= 2)
         return;
-    const int shown = error_show(setup_tabs(), 2);
-    if (shown < 2)
+    const int shown = error_show(setup_tabs(), ZQSevSerious);
+    if (shown < ZQSevSerious)
         m_modified = true;
 }
 
@@ -443,12 +444,12 @@ void ZuvorEntryQt::dialog_open()
 
 void ZuvorEntryQt::dialog_rendered()
 {
-    error_show(m_details->focus_first_field(), 2);
+    error_show(m_details->focus_first_field(), ZQSevSerious);
 }
 
 void ZuvorEntryQt::do_refresh(int)
 {
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorEntryQt::show_help()
@@ -483,7 +484,7 @@ void ZuvorEntryQt::quick_note()
     ZQDBManagerQt* window = ZQDBManagerQt::find_db_manager(m_db);
     ZQNotesToolbarQt* bar = window ? window->get_notes_toolbar() : nullptr;
     if (bar)
-        error_show(bar->add_note(zq_top_page(this)), 2);
+        error_show(bar->add_note(zq_top_page(this)), ZQSevSerious);
 }
 
 // Saving.
@@ -493,7 +494,7 @@ ZQDateSlot ZuvorEntryQt::occurrence_slot() const
     const ZuvorEntry* e = entry();
     if (!e)
         return ZQDateSlot();
-    if (e->get_entry_type() != 'T')
+    if (e->get_entry_type() != ZQKindTask)
         return e->get_time().get_time_slot();
     const ZQDate startAfter = e->get_due().get_start_after();
     const ZQDate due = e->get_due().get_due();
@@ -543,7 +544,7 @@ void ZuvorEntryQt::complete_ok()
     } catch (const ZQErrDetails& caught) {
         status = caught.full_code();
     }
-    if (error_show(status, 2) < 2)
+    if (error_show(status, ZQSevSerious) < ZQSevSerious)
         close_dialog(ZQErrC_ok);
 }
 
@@ -579,7 +580,7 @@ void ZuvorEntryQt::cancel_pressed()
                                      "Are you sure you want to discard your changes?", YesOption, NoOption, this);
         return;
     }
-    if (error_show(cancel_edit(), 2) < 2)
+    if (error_show(cancel_edit(), ZQSevSerious) < ZQSevSerious)
         close_dialog(ZQErrC_okCancel);
 }
 
@@ -587,7 +588,7 @@ void ZuvorEntryQt::confirm_cancel(std::string option, ZQId)
 {
     if (m_closing || option != YesOption)
         return;
-    if (error_show(cancel_edit(), 2) < 2)
+    if (error_show(cancel_edit(), ZQSevSerious) < ZQSevSerious)
         close_dialog(ZQErrC_okCancel);
 }
 

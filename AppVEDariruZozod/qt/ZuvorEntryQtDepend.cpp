@@ -230,7 +230,7 @@ void ZuvorEntryQt::on_addDependSpecButton_clicked()
     const int status = ItemSearchQt::open_dialog(m_db, m_qtData, m_display, exclude,
                                                  ZQSlotQt(this, "1depend_selected( int )"), this);
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZuvorEntryQt::keep_dependants_backup(int otherId)
@@ -270,7 +270,7 @@ void ZuvorEntryQt::depend_selected(int id)
         }
         m_modified = true;
     }
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorEntryQt::on_removeDependSpecButton_clicked()
@@ -288,7 +288,7 @@ void ZuvorEntryQt::on_removeDependSpecButton_clicked()
             depend.remove_dependency(id);
         }
     }
-    if (error_show(do_update_display(), 2) < 2)
+    if (error_show(do_update_display(), ZQSevSerious) < ZQSevSerious)
         m_modified = true;
 }
 
@@ -299,7 +299,7 @@ void ZuvorEntryQt::on_dependencyDetailsButton_pressed()
         return;
     e->get_depend().set_debug();
     m_db->mark_for_recalculation(true, true, true, true);
-    if (error_show(m_db->recalculate_now(), 2) >= 2)
+    if (error_show(m_db->recalculate_now(), ZQSevSerious) >= ZQSevSerious)
         return;
     e = entry();
     if (!e)
@@ -307,14 +307,14 @@ void ZuvorEntryQt::on_dependencyDetailsButton_pressed()
     const int status = ZQDetailsQt::show_details(ReportTitle, e->get_depend().get_debug_info(), false, false,
                                                  ZQSlotQt(), false, this);
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZuvorEntryQt::on_addDependNameButton_pressed()
 {
     const int status = edit_name(this, std::string());
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZuvorEntryQt::add_depend(const std::string& name)
@@ -323,7 +323,7 @@ void ZuvorEntryQt::add_depend(const std::string& name)
     if (!e || name.empty())
         return;
     e->get_depend().add_dependency_title(name);
-    if (error_show(do_update_display(), 2) < 2)
+    if (error_show(do_update_display(), ZQSevSerious) < ZQSevSerious)
         m_modified = true;
 }
 
@@ -340,11 +340,11 @@ void ZuvorEntryQt::on_nameEditButton_clicked()
     depend.remove_dependency_title(name);
     const int status = edit_name(this, name);
     if (error_is_failure(status)) {
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
         return;
     }
     // An emptied name stays removed, as Remove leaves it.
-    if (error_show(do_update_display(), 2) < 2)
+    if (error_show(do_update_display(), ZQSevSerious) < ZQSevSerious)
         m_modified = true;
 }
 
@@ -359,7 +359,7 @@ void ZuvorEntryQt::on_removeDependNameButton_pressed()
         picked.push_back(row->text(0).toStdString());
     for (const std::string& name : picked)
         e->get_depend().remove_dependency_title(name);
-    if (error_show(do_update_display(), 2) < 2)
+    if (error_show(do_update_display(), ZQSevSerious) < ZQSevSerious)
         m_modified = true;
 }
 

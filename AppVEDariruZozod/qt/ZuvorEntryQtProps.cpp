@@ -35,7 +35,7 @@ int show_step(const std::function<int()>& step)
     } catch (const ZQErrDetails& caught) {
         status = caught.full_code();
     }
-    return error_show(status, 2);
+    return error_show(status, ZQSevSerious);
 }
 
 } // namespace

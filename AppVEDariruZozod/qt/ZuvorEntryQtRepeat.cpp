@@ -28,7 +28,7 @@ ZQDateSlot ZuvorEntryQt::repeat_range() const
     const ZuvorEntry* e = entry();
     if (!e)
         return ZQDateSlot();
-    if (e->get_entry_type() == 'A')
+    if (e->get_entry_type() == ZQKindEvent)
         return e->get_time().get_time_slot();
     // In the order entered, even when the start-after date is the later one.
     return ZQDateSlot(e->get_due().get_start_after_orig(), e->get_due().get_due_orig(), false);
@@ -40,7 +40,8 @@ int ZuvorEntryQt::setup_repeat()
     if (!e)
         return ZQErrC_ok;
     const char kind = e->get_entry_type();
-    if (error_is_failure(ui->repeatForm->set_repeat(e->repeat(), e, repeat_range(), kind == 'A' || kind == 'T')))
+    if (error_is_failure(
+            ui->repeatForm->set_repeat(e->repeat(), e, repeat_range(), kind == ZQKindEvent || kind == ZQKindTask)))
         return error_add_context(ZQ_HERE);
     return update_repeat();
 }
@@ -70,7 +71,7 @@ void ZuvorEntryQt::create_sequence(int count)
     } catch (const ZQErrDetails& caught) {
         status = caught.full_code();
     }
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
     e = entry();
     try {
@@ -80,7 +81,7 @@ void ZuvorEntryQt::create_sequence(int count)
     }
     // The edit is over either way: without the dialog the editor has nothing left to do.
     if (error_is_failure(status)) {
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
         if (!m_closing)
             close_dialog(ZQErrC_ok);
     }

@@ -144,7 +144,7 @@ int ZuvorEntryQt::setup_time_types()
     {
         const QSignalBlocker blocker(combo);
         combo->clear();
-        if (e->get_entry_type() == 'A') {
+        if (e->get_entry_type() == ZQKindEvent) {
             combo->addItem("<Blocking>", -4);
             combo->addItem("<Free>", -5);
         } else {
@@ -179,7 +179,7 @@ void ZuvorEntryQt::on_addSpentButton_pressed()
 {
     error_show(ZQSlotEditQt::edit_slot(ZQDateSlot(ZQDate::EndOfTime), ZQDuration(),
                                        ZQSlotQt(this, "1add_spent_complete( ZQDateSlot )"), this),
-               2);
+               ZQSevSerious);
 }
 
 void ZuvorEntryQt::add_spent_complete(ZQDateSlot slot)
@@ -190,7 +190,7 @@ void ZuvorEntryQt::add_spent_complete(ZQDateSlot slot)
         e->mark_modified(ZQ_HERE, false);
         m_modified = true;
     }
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 int ZuvorEntryQt::edit_session(int index)
@@ -209,9 +209,9 @@ int ZuvorEntryQt::edit_session(int index)
 
 void ZuvorEntryQt::on_editSpentButton_pressed()
 {
-    if (error_show(edit_session(selected_index(ui->spentList)), 2) >= 2)
+    if (error_show(edit_session(selected_index(ui->spentList)), ZQSevSerious) >= ZQSevSerious)
         return;
-    if (error_show(do_update_display(), 2) >= 2)
+    if (error_show(do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;
     m_modified = true;
 }
@@ -227,7 +227,7 @@ void ZuvorEntryQt::edit_spent_complete(ZQDateSlot slot, ZQId id)
     ZuvorEntry* e = entry();
     if (e && slot.is_valid() && id.m_id >= 0 && id.m_id < e->get_spent().get_sessions().count())
         replace_times(e->get_spent().edit_sessions(), id.m_id, slot);
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
     if (m_subItem >= 0)
         finish_sub_item();
 }
@@ -245,7 +245,7 @@ void ZuvorEntryQt::on_deleteSpentButton_pressed()
         else
             ZQMessageBoxQt::show_message("Edit Session", OtherUsersSession, this);
     }
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorEntryQt::confirm_delete_session(std::string option, ZQId id)
@@ -256,16 +256,16 @@ void ZuvorEntryQt::confirm_delete_session(std::string option, ZQId id)
         e->mark_modified(ZQ_HERE, false);
         m_modified = true;
     }
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorEntryQt::on_addPlanButton_pressed()
 {
     ZQIdList ids;
     ids.add_id(m_id);
-    if (error_show(PlanQt::open_dialog(m_db, ids, m_qtData->user(), date_now(), this), 2) >= 2)
+    if (error_show(PlanQt::open_dialog(m_db, ids, m_qtData->user(), date_now(), this), ZQSevSerious) >= ZQSevSerious)
         return;
-    if (error_show(do_update_display(), 2) >= 2)
+    if (error_show(do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;
     m_modified = true;
 }
@@ -282,9 +282,9 @@ int ZuvorEntryQt::edit_plan(int index)
 
 void ZuvorEntryQt::on_editPlanButton_pressed()
 {
-    if (error_show(edit_plan(selected_index(ui->planList)), 2) >= 2)
+    if (error_show(edit_plan(selected_index(ui->planList)), ZQSevSerious) >= ZQSevSerious)
         return;
-    if (error_show(do_update_display(), 2) >= 2)
+    if (error_show(do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;
     m_modified = true;
 }
@@ -300,7 +300,7 @@ void ZuvorEntryQt::edit_planned_complete(ZQDateSlot slot, ZQId id)
     ZuvorEntry* e = entry();
     if (e && slot.is_valid() && id.m_id >= 0 && id.m_id < e->get_plan().get_planned().count())
         replace_times(e->get_plan().edit_planned(), id.m_id, slot);
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
     if (m_subItem >= 0)
         finish_sub_item();
 }
@@ -320,7 +320,7 @@ int ZuvorEntryQt::edit_sub_item(bool planned)
         // The session editor never came up: nothing to commit, and the
         // entry must not stay locked behind an editor that never shows.
         if (!m_closing) {
-            error_show(cancel_edit(), 2);
+            error_show(cancel_edit(), ZQSevSerious);
             close_dialog(ZQErrC_okCancel);
         }
         return error_add_context(ZQ_HERE);
@@ -341,9 +341,9 @@ void ZuvorEntryQt::finish_sub_item()
     } catch (const ZQErrDetails& caught) {
         status = caught.full_code();
     }
-    if (error_show(status, 2) >= 2) {
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious) {
         // Nobody sees this editor: leaving the edit open would lock the entry.
-        error_show(cancel_edit(), 2);
+        error_show(cancel_edit(), ZQSevSerious);
         close_dialog(ZQErrC_okCancel);
         return;
     }
@@ -358,7 +358,7 @@ void ZuvorEntryQt::on_deletePlanButton_pressed()
         ZQMessageBoxQt::show_question_box(ZQId(index, -1, -1), this, &ZuvorEntryQt::confirm_delete_plan, "Delete Plan",
                                           "Are you sure you want to delete this plan", std::string(), YesOption,
                                           NoOption, std::string(), std::string(), QIcon(), this);
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorEntryQt::confirm_delete_plan(std::string option, ZQId id)
@@ -368,7 +368,7 @@ void ZuvorEntryQt::confirm_delete_plan(std::string option, ZQId id)
         e->get_plan().edit_planned().remove_at(id.m_id);
         m_modified = true;
     }
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 } // namespace ZQTarvel

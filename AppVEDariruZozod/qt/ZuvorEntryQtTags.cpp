@@ -43,12 +43,14 @@ const QIcon& row_icon(bool add)
 std::vector<std::pair<QPushButton*, char>> ZuvorEntryQt::tag_buttons(bool fillOrder) const
 {
     if (fillOrder)
-        return {{ui->tagJournalButton, 'J'},  {ui->tagObjectButton, 'O'}, {ui->tagTaskButton, 'T'},
-                {ui->tagAppointmentButton, 'A'}, {ui->tagPlaceButton, 'L'}, {ui->tagAddressButton, 'D'},
-                {ui->tagPersonButton, 'P'}};
-    return {{ui->tagPersonButton, 'P'},      {ui->tagAddressButton, 'D'}, {ui->tagPlaceButton, 'L'},
-            {ui->tagAppointmentButton, 'A'}, {ui->tagTaskButton, 'T'},    {ui->tagObjectButton, 'O'},
-            {ui->tagJournalButton, 'J'}};
+        return {{ui->tagJournalButton, ZQKindJournal}, {ui->tagObjectButton, ZQKindObject},
+                {ui->tagTaskButton, ZQKindTask},       {ui->tagAppointmentButton, ZQKindEvent},
+                {ui->tagPlaceButton, ZQKindPlace},     {ui->tagAddressButton, ZQKindAddress},
+                {ui->tagPersonButton, ZQKindPerson}};
+    return {{ui->tagPersonButton, ZQKindPerson},  {ui->tagAddressButton, ZQKindAddress},
+            {ui->tagPlaceButton, ZQKindPlace},    {ui->tagAppointmentButton, ZQKindEvent},
+            {ui->tagTaskButton, ZQKindTask},      {ui->tagObjectButton, ZQKindObject},
+            {ui->tagJournalButton, ZQKindJournal}};
 }
 
 void ZuvorEntryQt::connect_tags()
@@ -161,7 +163,7 @@ void ZuvorEntryQt::tag_button_pressed()
         else
             chosen->setFocus();
     }
-    error_show(fill_suggestions(), 2);
+    error_show(fill_suggestions(), ZQSevSerious);
 }
 
 void ZuvorEntryQt::add_tag(int column)
@@ -171,9 +173,9 @@ void ZuvorEntryQt::add_tag(int column)
     const ZQIdList& picked = ui->tagAddList->m_selected;
     ZuvorEntry* e = entry();
     if (e && picked.size() > 0 && picked.at(0).m_id >= 0 && m_db->find_entry(picked.at(0).m_id))
-        if (error_show(e->add_tag(*m_db, picked.at(0).m_id), 2) >= 2)
+        if (error_show(e->add_tag(*m_db, picked.at(0).m_id), ZQSevSerious) >= ZQSevSerious)
             return;
-    error_show(fill_tags(), 2);
+    error_show(fill_tags(), ZQSevSerious);
 }
 
 void ZuvorEntryQt::remove_tag(int column)
@@ -183,9 +185,9 @@ void ZuvorEntryQt::remove_tag(int column)
     const ZQIdList& picked = ui->tagList->m_selected;
     ZuvorEntry* e = entry();
     if (e && picked.size() > 0 && picked.at(0).m_id >= 0)
-        if (error_show(e->remove_tag(*m_db, picked.at(0).m_id), 2) >= 2)
+        if (error_show(e->remove_tag(*m_db, picked.at(0).m_id), ZQSevSerious) >= ZQSevSerious)
             return;
-    error_show(fill_tags(), 2);
+    error_show(fill_tags(), ZQSevSerious);
 }
 
 void ZuvorEntryQt::add_entry_pressed()
@@ -197,7 +199,7 @@ void ZuvorEntryQt::add_entry_pressed()
         return;
     // A dialog that creates nothing must not tag the entry of an earlier editor.
     forget_last_edited();
-    error_show(main->open_create_entry(-1, -1, ZQSlotQt(this, "1new_entry_added( )"), this), 2);
+    error_show(main->open_create_entry(-1, -1, ZQSlotQt(this, "1new_entry_added( )"), this), ZQSevSerious);
 }
 
 void ZuvorEntryQt::new_entry_added()
@@ -205,9 +207,9 @@ void ZuvorEntryQt::new_entry_added()
     ZuvorEntry* e = entry();
     const int made = last_edited_entry_id();
     if (e && made >= 0 && made != m_id && m_db->find_entry(made))
-        if (error_show(e->add_tag(*m_db, made), 2) >= 2)
+        if (error_show(e->add_tag(*m_db, made), ZQSevSerious) >= ZQSevSerious)
             return;
-    error_show(fill_tags(), 2);
+    error_show(fill_tags(), ZQSevSerious);
     ui->tagFilterField->clear();
     ui->addEntryButton->setFocus();
     QCoreApplication::processEvents();

@@ -163,7 +163,7 @@ void ZuvorJotQt::finish()
         const int id = m_note->id();
         m_note = nullptr;
         const int status = zq_guarded([&] { return zq_with_context(m_db->delete_object(id, FinishOperation), ZQ_HERE); });
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
     }
     close_dialog(ZQErrC_ok);
 }

@@ -124,7 +124,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     impl->m_detailsShown = true;
     impl->m_linkSource = -1;
     m_calendarMgr.reset_to_now();
-    error_show(m_qtData.load_icons(), 2);
+    error_show(m_qtData.load_icons(), ZQSevSerious);
     m_testMode = false;
     impl->m_calcIcon = QIcon(":/images/32/Calculate.png");
     impl->m_calcDoneIcon = QIcon(":/images/32/CalculateDone.png");
@@ -141,7 +141,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     m_calendarMgr.add_view(dayView);
     m_calendarMgr.add_view(weekView);
     m_calendarMgr.add_view(monthView);
-    error_show(m_calendarMgr.refresh_views(), 2);
+    error_show(m_calendarMgr.refresh_views(), ZQSevSerious);
     actionExportBuffer->setVisible(false);
     actionImportBuffer->setVisible(false);
     if (menuTools)
@@ -155,7 +155,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     impl->m_focusLabel = new ZQLabelQt(focusButtonBox);
     impl->m_focusLabel->setObjectName("focusLabel");
     focusButtonBox->add_widget(impl->m_focusLabel, std::string(), true, false);
-    error_show(map_named_actions(), 2);
+    error_show(map_named_actions(), ZQSevSerious);
     connect_exchange();
 }
 
@@ -551,12 +551,13 @@ void ZuvorMainQt::do_refresh()
     ZQDatabase* db = database();
     if (!db || !db->is_loaded() || !started())
         return;
-    error_show(run_action(actionRefresh, false), 2);
+    error_show(run_action(actionRefresh, false), ZQSevSerious);
 }
 
 void ZuvorMainQt::date_changed()
 {
-    if (error_show(dayViewTree->fill(m_zuvor, &m_calendarMgr, impl->m_selected, &m_qtData, m_qtData.user()), 2) >= 2)
+    if (error_show(dayViewTree->fill(m_zuvor, &m_calendarMgr, impl->m_selected, &m_qtData, m_qtData.user()),
+                   ZQSevSerious) >= ZQSevSerious)
         return;
     planningPage->show_date(m_calendarMgr.get_range().start());
 }
@@ -567,7 +568,7 @@ void ZuvorMainQt::action_called()
     if (!action)
         return;
     if (error_is_failure(run_action(action, true)))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 ZuvorActionParam ZuvorMainQt::make_action_param() const
@@ -769,14 +770,14 @@ int ZuvorMainQt::edit_next_pending(int flag)
 void ZuvorMainQt::edit_completed(int result)
 {
     if (result == ZQErrC_okNext) {
-        error_show(notesBar->add_note(this), 2);
+        error_show(notesBar->add_note(this), ZQSevSerious);
         return;
     }
     if (result != ZQErrC_ok)
         impl->m_pendingEdit.clear();
-    else if (impl->m_pendingEdit.size() > 0 && error_show(edit_next_pending(0), 2) >= 2)
+    else if (impl->m_pendingEdit.size() > 0 && error_show(edit_next_pending(0), ZQSevSerious) >= ZQSevSerious)
         return;
-    if (error_show(update_now(), 2) < 2)
+    if (error_show(update_now(), ZQSevSerious) < ZQSevSerious)
         Q_EMIT entry_added();
 }
 
@@ -840,19 +841,19 @@ int ZuvorMainQt::show_html()
 
 void ZuvorMainQt::do_redisplay()
 {
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorMainQt::close_selected()
 {
-    error_show(file_close(true, true), 2);
+    error_show(file_close(true, true), ZQSevSerious);
 }
 
 void ZuvorMainQt::close_details()
 {
     set_details_panel(false, true);
     update_actions();
-    if (error_show(do_update_display(), 2) >= 2)
+    if (error_show(do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;
     impl->m_detailsShown = false;
 }
@@ -875,13 +876,13 @@ void ZuvorMainQt::complete_query(int result)
     if (!query)
         return;
     ZQQueryResult result_table;
-    if (error_show(query->run(*m_zuvor, result_table), 2) >= 2)
+    if (error_show(query->run(*m_zuvor, result_table), ZQSevSerious) >= ZQSevSerious)
         return;
     result_table.set_prompts(query->prompt_values());
     // The first column shown: the row names when the result has them.
-    error_show(result_table.sort_rows(result_table.use_row_headers() ? -1 : 0), 2);
+    error_show(result_table.sort_rows(result_table.use_row_headers() ? -1 : 0), ZQSevSerious);
     static_cast<ZQQueryResult&>(*view) = result_table;
-    error_show(view->refresh_table(), 2);
+    error_show(view->refresh_table(), ZQSevSerious);
 }
 
 // The redraw.
@@ -945,9 +946,9 @@ int ZuvorMainQt::show_focus_recommendation()
         return ZQErrC_ok;
     const ZQDate now = date_now();
     bool started = false;
-    if (entry->kind_letter() == 'A') {
+    if (entry->kind_letter() == ZQKindEvent) {
         started = entry->get_time().get_time_slot().start() <= now;
-    } else if (entry->kind_letter() == 'T') {
+    } else if (entry->kind_letter() == ZQKindTask) {
         const EntryPlan& plan = entry->get_plan();
         // An entry with no sessions of its own counts as started.
         const bool ownStarted = plan.get_planned().count() == 0 || plan.get_planned().first_start() < now;
@@ -1029,7 +1030,7 @@ void ZuvorMainQt::update_actions()
         impl->m_completeButton->setVisible(!detailsOpen && actionComplete->isEnabled());
     if (impl->m_linkButton)
         impl->m_linkButton->setVisible(!detailsOpen && actionLink->isEnabled() && impl->m_linkSource >= 0);
-    error_show(fill_script_menu(), 2);
+    error_show(fill_script_menu(), ZQSevSerious);
 }
 
 void ZuvorMainQt::do_update_toolbar()
@@ -1116,7 +1117,7 @@ void ZuvorMainQt::show_help()
     for (const Help& help : helps)
         if (mainTab->currentWidget() == help.tab)
             set_help(help.page, help.text);
-    error_show(zq_show_page_intro(this, std::string()), 2);
+    error_show(zq_show_page_intro(this, std::string()), ZQSevSerious);
 }
 
 int ZuvorMainQt::add_notifications(ZQNotifyList& list)
@@ -1181,11 +1182,11 @@ void ZuvorMainQt::selected_ids_date(ZQIdList selected, ZQDate date)
     for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
         pane->set_entry(m_zuvor, &m_zuvorDisplay, selected.first_id());
     if (ZQNotifyListQt* notes = get_notify_list_qt())
-        error_show(notes->set_selected(selected), 2);
-    if (impl->m_linkSource >= 0 && error_show(complete_link(), 2) >= 2)
+        error_show(notes->set_selected(selected), ZQSevSerious);
+    if (impl->m_linkSource >= 0 && error_show(complete_link(), ZQSevSerious) >= ZQSevSerious)
         return;
     update_actions();
-    error_show(entryDisplay->do_update_display(), 2);
+    error_show(entryDisplay->do_update_display(), ZQSevSerious);
 }
 
 void ZuvorMainQt::selected_ids(ZQIdList selected)
@@ -1224,19 +1225,19 @@ void ZuvorMainQt::display_selected()
 void ZuvorMainQt::do_link()
 {
     if (error_is_failure(run_action(actionLink, true)))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZuvorMainQt::do_search()
 {
     if (error_is_failure(run_action(actionFind, true)))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZuvorMainQt::go_date()
 {
     if (error_is_failure(run_action(actionCalGoDate, true)))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZuvorMainQt::treeView_selectionChanged()
@@ -1250,11 +1251,12 @@ void ZuvorMainQt::treeView_selectionChanged()
     summaryPage->set_selection(selected);
     planningPage->set_selection(selected);
     if (ZQNotifyListQt* notes = get_notify_list_qt())
-        error_show(notes->set_selected(selected), 2);
+        error_show(notes->set_selected(selected), ZQSevSerious);
     for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})
         pane->set_entry(m_zuvor, &m_zuvorDisplay, selected.first_id());
-    if (error_show(entryDisplay->do_update_display(), 2) >= 2 || error_show(display_active_session(), 2) >= 2
-        || error_show(complete_link(), 2) >= 2)
+    if (error_show(entryDisplay->do_update_display(), ZQSevSerious) >= ZQSevSerious ||
+        error_show(display_active_session(), ZQSevSerious) >= ZQSevSerious ||
+        error_show(complete_link(), ZQSevSerious) >= ZQSevSerious)
         return;
     update_actions();
 }
@@ -1279,7 +1281,7 @@ int ZuvorMainQt::step_history(bool back)
 void ZuvorMainQt::do_recalc()
 {
     m_zuvor->mark_for_recalculation(true, true, false, false);
-    error_show(update_now(), 2);
+    error_show(update_now(), ZQSevSerious);
 }
 
 // Editing and the confirmations.
@@ -1288,7 +1290,7 @@ void ZuvorMainQt::edited_id(ZQId id)
 {
     selected_id(id);
     impl->m_pendingEdit.add(id);
-    error_show(edit_next_pending(0), 2);
+    error_show(edit_next_pending(0), ZQSevSerious);
 }
 
 void ZuvorMainQt::edit_id_seq(ZQIdList activated)
@@ -1298,19 +1300,19 @@ void ZuvorMainQt::edit_id_seq(ZQIdList activated)
     for (const ZQId& id : activated)
         if (!impl->m_pendingEdit.contains(id))
             impl->m_pendingEdit.append(id);
-    error_show(edit_next_pending(0), 2);
+    error_show(edit_next_pending(0), ZQSevSerious);
 }
 
 void ZuvorMainQt::id_activated(ZQId id)
 {
     if (error_show(ZuvorEntryQt::edit_entry(m_zuvor, &m_qtData, &m_zuvorDisplay, id.m_id, 0, false,
                                             ZQSlotQt(this, "1edit_completed(int)"), this),
-                   2) >= 2)
+                   ZQSevSerious) >= ZQSevSerious)
         return;
     treeView->scroll_to_selected();
-    if (error_show(update_now(), 2) >= 2)
+    if (error_show(update_now(), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 int ZuvorMainQt::create_child_id(ZQId id)
@@ -1318,7 +1320,7 @@ int ZuvorMainQt::create_child_id(ZQId id)
     if (!m_zuvor->find_entry(id.m_id))
         return ZQErrC_ok;
     const int status = open_create_entry(-1, id.m_id, ZQSlotQt(this, "1edit_completed(int)"), this);
-    if (error_severity(status) < 2)
+    if (error_severity(status) < ZQSevSerious)
         treeView->set_system_expanded(ZQId(id.m_id), true);
     return status;
 }
@@ -1328,16 +1330,16 @@ void ZuvorMainQt::go_note(int noteId)
     error_show(ZuvorJotQt::open_dialog(m_zuvor, &m_qtData, &m_zuvorDisplay, clipboard(), noteId,
                                        ZQSlotQt(this, "1create_child_id(ZQId)"), ZQSlotQt(this, "1selected_id(ZQId)"),
                                        this),
-               2);
+               ZQSevSerious);
 }
 
 void ZuvorMainQt::set_login(int userID)
 {
     m_qtData.set_user(userID);
     impl->m_calendarUpdateCount = 0;
-    if (error_show(update_calendar(), 2) >= 2)
+    if (error_show(update_calendar(), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorMainQt::confirm_delete(const std::string& option, const ZQId&)
@@ -1350,16 +1352,17 @@ void ZuvorMainQt::confirm_delete(const std::string& option, const ZQId&)
     param.m_instance = option == "One#Shortcut:o";
     if (mainTab->currentWidget() == treeTab)
         whole_entries_selection();
-    if (error_show(run_action(actionDelete, true, &param), 2) >= 2)
+    if (error_show(run_action(actionDelete, true, &param), ZQSevSerious) >= ZQSevSerious)
         return;
     const ZuvorEntry* first = m_zuvor->find_entry(impl->m_selected.first_id());
     if (!first || first->state() == 'D')
         entryDisplay->set_entry(m_zuvor, &m_zuvorDisplay, -1);
-    if (error_show(update_calendar(), 2) >= 2 || error_show(entryDisplay->do_update_display(), 2) >= 2)
+    if (error_show(update_calendar(), ZQSevSerious) >= ZQSevSerious ||
+        error_show(entryDisplay->do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;
     if (width() - entryDisplay->width() < 100)
         set_details_panel(false, true);
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorMainQt::do_plan()
@@ -1377,7 +1380,7 @@ void ZuvorMainQt::confirm_plan(const std::string& option, const ZQId&)
 {
     ZuvorActionParam param = make_action_param();
     param.m_clear = option == YesOption;
-    error_show(run_action(actionPlanTime, true, &param), 2);
+    error_show(run_action(actionPlanTime, true, &param), ZQSevSerious);
 }
 
 // The entry menu and the sort checks.
@@ -1577,7 +1580,7 @@ std::vector<ZQAppPageItem> ZuvorMainQt::app_page_items()
 
 void ZuvorMainQt::appButton_pressed()
 {
-    error_show(ZQAppPageQt::show_app_page("1preferences_selected()", app_page_items(), this, this), 2);
+    error_show(ZQAppPageQt::show_app_page("1preferences_selected()", app_page_items(), this, this), ZQSevSerious);
 }
 
 // The running session.
@@ -1600,7 +1603,7 @@ int ZuvorMainQt::display_active_session()
 void ZuvorMainQt::show_active()
 {
     if (error_is_failure(display_active_session()))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 bool ZuvorMainQt::has_work_to_record() const
@@ -1621,19 +1624,19 @@ void ZuvorMainQt::closeEvent(QCloseEvent* event)
     ZQParam* param = ZQParam::instance();
     // Written first: they are kept even when the timesheet keeps the window open.
     const std::string ratio = QString::number(impl->m_splitterRatio, 'f', 6).toStdString();
-    if (error_show(param->set_system(SplitterSetting, ratio), 2) >= 2
-        || error_show(save_selected_tab(mainTab), 2) >= 2
-        || error_show(param->set_system(DetailsSetting, impl->m_detailsShown ? "1" : "0"), 2) >= 2) {
+    if (error_show(param->set_system(SplitterSetting, ratio), ZQSevSerious) >= ZQSevSerious ||
+        error_show(save_selected_tab(mainTab), ZQSevSerious) >= ZQSevSerious ||
+        error_show(param->set_system(DetailsSetting, impl->m_detailsShown ? "1" : "0"), ZQSevSerious) >= ZQSevSerious) {
         event->ignore();
         return;
     }
     const int timesheet = m_timesheet.confirm_close();
-    if (error_show(timesheet, 2) >= 2 || timesheet == ZQErrC_okCancel) {
+    if (error_show(timesheet, ZQSevSerious) >= ZQSevSerious || timesheet == ZQErrC_okCancel) {
         event->ignore();
         return;
     }
     // The running session is stopped by the unload, once the close goes on.
-    if (error_show(update_now(), 2) >= 2) {
+    if (error_show(update_now(), ZQSevSerious) >= ZQSevSerious) {
         event->ignore();
         return;
     }

@@ -54,7 +54,7 @@ void sort_by(ZuvorMainQt& w, char key, int order)
     Zuvor& zuvor = w.ZuvorActionMgr::zuvor();
     ZuvorSettings& settings = zuvor.get_settings();
     if (key == 'S') {
-        if (settings.sort_order() != order && error_show(zuvor.set_sort_order(order), 2) >= 2)
+        if (settings.sort_order() != order && error_show(zuvor.set_sort_order(order), ZQSevSerious) >= ZQSevSerious)
             return;
     } else if (key == 'D') {
         settings.set_day_sort_order(order);
@@ -62,17 +62,17 @@ void sort_by(ZuvorMainQt& w, char key, int order)
         settings.set_summary_sort_order(order);
     }
     w.update_sort_checks();
-    error_show(w.do_update_display(), 2);
+    error_show(w.do_update_display(), ZQSevSerious);
 }
 
 // Run, Run All and Skip: the picked commands are done with, in both panes.
 void run_commands(ZuvorMainQt& w, QAction* action)
 {
-    if (error_show(w.run_action(action, true), 2) >= 2)
+    if (error_show(w.run_action(action, true), ZQSevSerious) >= ZQSevSerious)
         return;
     for (EntryDetailsQt* pane : {w.entryDisplay, w.Ui::ZuvorMainQt::focusWidget})
         pane->command_strip()->command_list()->clear_selection();
-    error_show(w.do_update_display(), 2);
+    error_show(w.do_update_display(), ZQSevSerious);
 }
 
 // Copy and Cut take whole entries, and only from the tree.
@@ -83,7 +83,7 @@ void tree_clipboard(ZuvorMainQt& w, QAction* action, const std::string& title, c
         return;
     }
     w.whole_entries_selection();
-    error_show(w.run_action(action, true), 2);
+    error_show(w.run_action(action, true), ZQSevSerious);
 }
 
 // The action on the first selected id alone; a new child or sibling goes
@@ -94,7 +94,7 @@ void first_entry_action(ZuvorMainQt& w, QAction* action, bool expand)
     w.selected_id(picked.size() > 0 ? picked.first() : ZQId());
     if (expand && picked.size() > 0)
         w.treeView->set_system_expanded(ZQId(picked.first_id()), true);
-    error_show(w.run_action(action, true), 2);
+    error_show(w.run_action(action, true), ZQSevSerious);
 }
 
 } // namespace
@@ -181,29 +181,29 @@ void ZuvorMainQt::on_actionCommandSkip_triggered()
 
 void ZuvorMainQt::on_actionCommandClear_triggered()
 {
-    error_show(run_action(actionCommandClear, true), 2);
+    error_show(run_action(actionCommandClear, true), ZQSevSerious);
 }
 
 // Completing.
 
 void ZuvorMainQt::on_actionComplete_triggered()
 {
-    if (error_show(run_action(actionCommandRunAll, false), 2) >= 2
-        || error_show(run_action(actionComplete, true), 2) >= 2)
+    if (error_show(run_action(actionCommandRunAll, false), ZQSevSerious) >= ZQSevSerious ||
+        error_show(run_action(actionComplete, true), ZQSevSerious) >= ZQSevSerious)
         return;
     if (width() - entryDisplay->width() < 100)
         set_details_panel(false, true);
     if (mainTab->currentWidget() == focusTab) {
         QAction* next = m_zuvor->get_session_entry() ? actionGoToSession : actionFirstTask;
-        if (error_show(run_action(next, true), 2) >= 2)
+        if (error_show(run_action(next, true), ZQSevSerious) >= ZQSevSerious)
             return;
     }
-    if (error_show(do_update_display(), 2) >= 2)
+    if (error_show(do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;
     treeView->scroll_to_selected();
     // A success worth a word: only then may the prompt open.
     const bool underControl = summaryPage->status_label()->text().contains(UnderControl);
-    error_show(ZQFeedbackQt::check_feedback_prompt(this, !underControl), 2);
+    error_show(ZQFeedbackQt::check_feedback_prompt(this, !underControl), ZQSevSerious);
 }
 
 // The clipboard and new entries.
@@ -248,13 +248,13 @@ void ZuvorMainQt::on_actionStartSession_triggered()
 void ZuvorMainQt::on_actionEdit_triggered()
 {
     whole_entries_selection();
-    error_show(run_action(actionEdit, false), 2);
+    error_show(run_action(actionEdit, false), ZQSevSerious);
 }
 
 void ZuvorMainQt::on_actionEditEntry_triggered()
 {
     whole_entries_selection();
-    error_show(run_action(actionEditEntry, false), 2);
+    error_show(run_action(actionEditEntry, false), ZQSevSerious);
 }
 
 // Deleting: only the question is asked here; confirm_delete deletes.
@@ -315,7 +315,7 @@ void ZuvorMainQt::on_actionMovePlanDown_triggered()
         reversed.add(ZQId(ids.at(i).m_id, ids.at(i).m_seq));
     ZuvorActionParam param = make_action_param();
     param.m_selectedId = reversed;
-    error_show(run_action(actionMovePlanDown, true, &param), 2);
+    error_show(run_action(actionMovePlanDown, true, &param), ZQSevSerious);
 }
 
 void ZuvorMainQt::on_actionPlanMenu_triggered()
@@ -332,44 +332,45 @@ void ZuvorMainQt::on_actionPlanMenu_triggered()
 void ZuvorMainQt::on_actionPostpone_triggered()
 {
     error_show(ZQDPostponeQt::open_dialog(m_zuvor, impl->m_selected, ZQSlotQt(this, "1edit_completed(int)"), this),
-               2);
+               ZQSevSerious);
 }
 
 // People and tools.
 
 void ZuvorMainQt::on_actionChangeUser_triggered()
 {
-    error_show(LoginQt::open_dialog(m_zuvor, m_qtData.user(), ZQSlotQt(this, "1set_login(int)"), this), 2);
+    error_show(LoginQt::open_dialog(m_zuvor, m_qtData.user(), ZQSlotQt(this, "1set_login(int)"), this), ZQSevSerious);
 }
 
 void ZuvorMainQt::on_actionOwnerDetails_triggered()
 {
     if (Resource* owner = m_zuvor->get_resource(0))
-        error_show(ResourceQt::open_dialog(m_zuvor, owner, this), 2);
+        error_show(ResourceQt::open_dialog(m_zuvor, owner, this), ZQSevSerious);
 }
 
 void ZuvorMainQt::on_actionResources_triggered()
 {
-    error_show(ResourcesQt::open_dialog(m_zuvor, this), 2);
+    error_show(ResourcesQt::open_dialog(m_zuvor, this), ZQSevSerious);
 }
 
 void ZuvorMainQt::on_actionGlobalScripts_triggered()
 {
-    error_show(ZQGlobalScriptQt::open_dialog(m_zuvor, this), 2);
+    error_show(ZQGlobalScriptQt::open_dialog(m_zuvor, this), ZQSevSerious);
 }
 
 void ZuvorMainQt::on_actionObjectSpecs_triggered()
 {
-    error_show(confirm_spec_edit(), 2);
+    error_show(confirm_spec_edit(), ZQSevSerious);
 }
 
 void ZuvorMainQt::on_actionToolsWorkHours_triggered()
 {
     // The dialog takes the number's absolute value once it is set up.
     const int resource = mainTab->currentWidget() == &m_timesheet ? m_timesheet.user_id() : -m_qtData.user();
-    if (error_show(ResourceCalQt::open_dialog(m_zuvor, resource, ZQSlotQt(this, "1do_recalc()"), this), 2) >= 2)
+    if (error_show(ResourceCalQt::open_dialog(m_zuvor, resource, ZQSlotQt(this, "1do_recalc()"), this), ZQSevSerious) >=
+        ZQSevSerious)
         return;
-    error_show(update_now(), 2);
+    error_show(update_now(), ZQSevSerious);
 }
 
 // Tabs.
@@ -381,7 +382,7 @@ void ZuvorMainQt::on_actionTimesheet_triggered()
         return;
     }
     mainTab->addTab(&m_timesheet, QIcon(":/LibGui/images/32/Clock.png"), QString());
-    if (error_show(m_timesheet.refresh(), 2) >= 2)
+    if (error_show(m_timesheet.refresh(), ZQSevSerious) >= ZQSevSerious)
         return;
     record_current_tab(true);
     mainTab->setCurrentWidget(&m_timesheet);
@@ -396,21 +397,21 @@ void ZuvorMainQt::on_mainTab_currentChanged(int)
     QWidget* tab = mainTab->currentWidget();
     if (tab == focusTab) {
         set_details_panel(false, true);
-        if (error_show(run_action(actionFirstTask, true), 2) >= 2)
+        if (error_show(run_action(actionFirstTask, true), ZQSevSerious) >= ZQSevSerious)
             return;
     } else if (width() >= DetailsMinWidth) {
         set_details_panel(true, false);
     }
     // Planning starts from today, never from a day gone by.
-    if (tab == planningTab && m_calendarMgr.get_range().end() < date_now()
-        && error_show(m_calendarMgr.go_today(), 2) >= 2)
+    if (tab == planningTab && m_calendarMgr.get_range().end() < date_now() &&
+        error_show(m_calendarMgr.go_today(), ZQSevSerious) >= ZQSevSerious)
         return;
     // The redraw also rebuilds a shown timesheet.
-    if (error_show(do_update_display(), 2) >= 2)
+    if (error_show(do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;
     record_current_tab(false);
     // Under this window's own name: a project window keeps its own tab.
-    error_show(save_selected_tab(mainTab), 2);
+    error_show(save_selected_tab(mainTab), ZQSevSerious);
 }
 
 // The entry trees' menus.

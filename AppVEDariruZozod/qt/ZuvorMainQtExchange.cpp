@@ -95,12 +95,12 @@ void ZuvorMainQt::connect_exchange()
 
 void ZuvorMainQt::export_selected()
 {
-    error_show(export_file(std::string(), std::string()), 2);
+    error_show(export_file(std::string(), std::string()), ZQSevSerious);
 }
 
 void ZuvorMainQt::export_zuvor_selected()
 {
-    error_show(export_file(exchange::ZuvorFileExtension, exchange::ZuvorFileType), 2);
+    error_show(export_file(exchange::ZuvorFileExtension, exchange::ZuvorFileType), ZQSevSerious);
 }
 
 void ZuvorMainQt::export_diaryapp_selected()
@@ -120,9 +120,9 @@ void ZuvorMainQt::import_selected()
     const int status = ZQDBImportQt::import_file(database(), "Zuvor to import", "*" + m_qtData.file_extension(),
             ZQApplication::instance()->data_dir(), true, false, this, ZQSlotQt(this, SLOT(import_completed(string))),
             cancel, cancel);
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorMainQt::import_completed(const string& fileName)
@@ -131,32 +131,32 @@ void ZuvorMainQt::import_completed(const string& fileName)
     const auto* page = qobject_cast<const ZQDBImportQt*>(sender());
     if (page && !fileName.empty() && fileName != page->import_file_name()) {
         ZQDBManagerQt* window = nullptr;
-        error_show(new_main_window(fileName, mode(), &window), 2);
+        error_show(new_main_window(fileName, mode(), &window), ZQSevSerious);
         return;
     }
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorMainQt::import_tasks()
 {
-    error_show(run_action(actionImportTasks, true), 2);
+    error_show(run_action(actionImportTasks, true), ZQSevSerious);
 }
 
 void ZuvorMainQt::save_selected()
 {
-    error_show(file_save(), 2);
+    error_show(file_save(), ZQSevSerious);
 }
 
 void ZuvorMainQt::saveas_selected()
 {
-    error_show(select_saveas_file(), 2);
+    error_show(select_saveas_file(), ZQSevSerious);
 }
 
 void ZuvorMainQt::schema_applied()
 {
-    if (error_show(fill_query_menu(), 2) >= 2)
+    if (error_show(fill_query_menu(), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(fill_script_menu(), 2);
+    error_show(fill_script_menu(), ZQSevSerious);
 }
 
 // Scripts and entry commands.
@@ -186,7 +186,7 @@ void ZuvorMainQt::run_script()
                     ZQAppStatusSetter status("Running " + script->name() + " for " + entry->summary() + "...", true);
                     result = script->run(*entry, true);
                 }
-                if (error_show(result, 2) >= 2)
+                if (error_show(result, ZQSevSerious) >= ZQSevSerious)
                     return;
                 // A failed script ends the run; the entries done keep their changes.
                 if (result != ZQErrC_ok)
@@ -194,10 +194,10 @@ void ZuvorMainQt::run_script()
                 entry->reset_plan(true);
             }
         }
-        if (error_show(m_zuvor->update_listed_variables(-1), 2) >= 2)
+        if (error_show(m_zuvor->update_listed_variables(-1), ZQSevSerious) >= ZQSevSerious)
             return;
     }
-    error_show(update_now(), 2);
+    error_show(update_now(), ZQSevSerious);
 }
 
 bool ZuvorMainQt::confirm_auto_command(const ZuvorActionParam&, const ZQId&, const ZuvorCommand& command)
@@ -336,7 +336,7 @@ void ZuvorMainQt::search_done()
 {
     auto* view = new ZQQueryResultQt;
     searchField->get_result(*view);
-    if (error_show(view->refresh_table(), 2) >= 2) {
+    if (error_show(view->refresh_table(), ZQSevSerious) >= ZQSevSerious) {
         delete view;
         return;
     }

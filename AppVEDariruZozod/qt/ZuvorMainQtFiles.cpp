@@ -103,17 +103,17 @@ void ZuvorMainQt::new_selected()
     const std::string title = Zuvor::is_project_variant() ? "New Project File Name" : "New Zuvor File Name";
     const std::string filter = "*" + m_qtData.file_extension();
     const std::string start = default_database_path(ZQApplication::instance()->application());
-    if (error_show(select_new_file(title, filter, start, true), 2) >= 2)
+    if (error_show(select_new_file(title, filter, start, true), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorMainQt::open_selected()
 {
     const std::string title = Zuvor::is_project_variant() ? "Open Project" : "Open Zuvor";
-    if (error_show(select_open_file(title, "*" + m_qtData.file_extension(), true), 2) >= 2)
+    if (error_show(select_open_file(title, "*" + m_qtData.file_extension(), true), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorMainQt::recent_seleted()
@@ -125,13 +125,13 @@ void ZuvorMainQt::recent_seleted()
     if (path.empty())
         return;
     if (can_open_in_new_window()) {
-        error_show(new_main_window(path, 0, nullptr), 2);
+        error_show(new_main_window(path, 0, nullptr), ZQSevSerious);
         return;
     }
     ZQDatabase* db = database();
-    if (error_show(load_file(path, db ? db->file_name() : std::string(), false, true), 2) >= 2)
+    if (error_show(load_file(path, db ? db->file_name() : std::string(), false, true), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 int ZuvorMainQt::new_main_window(const std::string& fileName, int mode, ZQDBManagerQt** window)
@@ -172,7 +172,7 @@ void ZuvorMainQt::query_triggered(bool)
     // that no query has is read without them ("&&" stays a "&").
     if (!m_zuvor->find_query_by_name(name.toStdString()))
         name.remove(QRegularExpression("&(?!&)"));
-    error_show(open_query_tab(name.toStdString(), {}), 2);
+    error_show(open_query_tab(name.toStdString(), {}), ZQSevSerious);
 }
 
 // Preferences. The dialog deletes itself once closed.
@@ -182,33 +182,33 @@ void ZuvorMainQt::preferences_selected()
     auto* dialog = new ZQSettingsQt(this);
     for (const AppSetting& setting : AppSettings)
         dialog->add_setting(setting.key, setting.label, setting.type);
-    if (error_show(dialog->add_notify_tab(&get_notify_list()), 2) >= 2) {
+    if (error_show(dialog->add_notify_tab(&get_notify_list()), ZQSevSerious) >= ZQSevSerious) {
         delete dialog;
         return;
     }
     auto* properties = new PropertiesQt(dialog);
-    if (error_show(properties->set(m_zuvor), 2) >= 2) {
+    if (error_show(properties->set(m_zuvor), ZQSevSerious) >= ZQSevSerious) {
         delete dialog;
         return;
     }
-    if (error_show(dialog->add_tab(properties, PropertiesIcon), 2) >= 2
-        || error_show(dialog->add_tab(new ZQLocaleQt(dialog), LocaleIcon), 2) >= 2
-        || error_show(ZQDBSettingsFormQt::add_settings_pages(dialog, m_zuvor, this, true), 2) >= 2) {
+    if (error_show(dialog->add_tab(properties, PropertiesIcon), ZQSevSerious) >= ZQSevSerious ||
+        error_show(dialog->add_tab(new ZQLocaleQt(dialog), LocaleIcon), ZQSevSerious) >= ZQSevSerious ||
+        error_show(ZQDBSettingsFormQt::add_settings_pages(dialog, m_zuvor, this, true), ZQSevSerious) >= ZQSevSerious) {
         delete dialog;
         return;
     }
     connect(dialog, &ZQDialogQt::finish_opening, this, &ZuvorMainQt::preferences_opened);
     connect(dialog, &ZQDialogQt::finished_closing, this, &ZuvorMainQt::preferences_closed);
-    error_show(dialog->open_settings(1), 2);
+    error_show(dialog->open_settings(1), ZQSevSerious);
 }
 
 void ZuvorMainQt::preferences_opened()
 {
     m_calendarMgr.set_date(date_now());
     m_timesheet.reset_week();
-    if (error_show(m_zuvor->get_recalculate_mgr().initialise(*m_zuvor), 2) >= 2)
+    if (error_show(m_zuvor->get_recalculate_mgr().initialise(*m_zuvor), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 void ZuvorMainQt::preferences_closed(int result)
@@ -216,10 +216,10 @@ void ZuvorMainQt::preferences_closed(int result)
     if (result != QDialog::Accepted)
         return;
     // The triggers read their time-outs when they start: new values act only from a restart.
-    if (error_show(m_zuvor->get_settings().load_user_parameters(), 2) >= 2
-        || error_show(m_zuvor->get_recalculate_mgr().initialise(*m_zuvor), 2) >= 2)
+    if (error_show(m_zuvor->get_settings().load_user_parameters(), ZQSevSerious) >= ZQSevSerious ||
+        error_show(m_zuvor->get_recalculate_mgr().initialise(*m_zuvor), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 // Quit.
@@ -228,13 +228,13 @@ void ZuvorMainQt::quit_selected()
 {
     // Unsubmitted figures: the timesheet's question stands, and the user quits again after it.
     const int timesheet = m_timesheet.confirm_close();
-    if (error_show(timesheet, 2) >= 2 || timesheet == ZQErrC_okCancel)
+    if (error_show(timesheet, ZQSevSerious) >= ZQSevSerious || timesheet == ZQErrC_okCancel)
         return;
-    if (has_work_to_record() && error_show(record_work(), 2) >= 2)
+    if (has_work_to_record() && error_show(record_work(), ZQSevSerious) >= ZQSevSerious)
         return;
-    if (error_show(update_now(), 2) >= 2)
+    if (error_show(update_now(), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(quit_all(this, false), 2);
+    error_show(quit_all(this, false), ZQSevSerious);
 }
 
 // Layout.

@@ -195,19 +195,19 @@ const QIcon& ZuvorQtData::icon_by_name(const std::string& name) const
 const QIcon& ZuvorQtData::kind_icon(char letter) const
 {
     switch (letter) {
-    case 'A':
+    case ZQKindEvent:
         return m_icons[IconAppointment];
-    case 'D':
+    case ZQKindAddress:
         return m_icons[IconAddress];
-    case 'J':
+    case ZQKindJournal:
         return m_icons[IconJournal];
-    case 'L':
+    case ZQKindPlace:
         return m_icons[IconPlace];
-    case 'O':
+    case ZQKindObject:
         return m_icons[IconObject];
-    case 'P':
+    case ZQKindPerson:
         return m_icons[IconPerson];
-    case 'T':
+    case ZQKindTask:
         return m_icons[IconTodo];
     default:
         return m_icons[IconEmpty];
@@ -218,11 +218,11 @@ const QIcon& ZuvorQtData::entry_icon(const ZuvorEntry& entry, bool calculated, b
                                      int userId) const
 {
     const char kind = calculated ? entry.get_entry_type() : entry.kind_letter();
-    if ((kind != 'A' && kind != 'T') || plain)
+    if ((kind != ZQKindEvent && kind != ZQKindTask) || plain)
         return kind_icon(kind);
     const bool own = entry.uses_resource(userId);
     const bool complete = entry.is_complete();
-    if (kind == 'A') {
+    if (kind == ZQKindEvent) {
         if (complete)
             return m_icons[own ? IconAppointComplete : IconAppointOtherComplete];
         return m_icons[own ? IconAppointment : IconAppointOther];

@@ -258,7 +258,7 @@ int EntryDue::init_from_parent(const ZuvorEntry* parent, ZQDatabase*, int source
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
     ZQCalcPair<ZQDate>& start = entry->start_pair();
     ZQCalcPair<ZQDate>& due = entry->due_pair();
-    const bool appointment = entry->kind_letter() == 'A';
+    const bool appointment = entry->kind_letter() == ZQKindEvent;
     const bool repeating = repeats(*entry);
 
     start.calc = start.orig;
@@ -420,9 +420,9 @@ int EntryDue::calc_progress(bool run)
         return ZQErrC_ok;
     ZQCalcPair<ZQProgress>& progress = entry->duration_pair();
     const char kind = entry->kind_letter();
-    if (kind == 'A' || kind == 'J') {
+    if (kind == ZQKindEvent || kind == ZQKindJournal) {
         progress.orig.set_duration(slot_length(entry->time_pair().orig));
-        if (kind == 'J') {
+        if (kind == ZQKindJournal) {
             const ZQPtrArray<ZuvorCommand>& commands = entry->get_command().get_commands();
             int done = 0;
             for (int i = 0; i < commands.count(); ++i)
@@ -452,7 +452,7 @@ int EntryDue::calc_progress(bool run)
         const ZQDuration each = progress.calc.duration();
         const ZQDuration total = each * occurrences;
         ZQDuration done = each * back;
-        if (kind != 'A')
+        if (kind != ZQKindEvent)
             done += progress.calc.completed();
         m_totalDuration.set_duration(total);
         m_totalDuration.set_percent(total > 0 ? done.ratio(total) * 100.0 : 0.0);
@@ -730,9 +730,9 @@ EntryDuePass::Inputs EntryDuePass::inputs_of(const ZuvorEntry& e)
     in.dueId = e.due_pair().id;
     const ZQDateSlot& slot = e.time_pair().orig;
     // An appointment hands on its own slot's length, a task its remaining work.
-    in.ownLength = e.kinds_are('A') ? slot.end() - slot.start() : e.get_due().get_remaining_calc();
-    in.chainLength = e.kind_letter() == 'A' ? (slot.is_valid() ? slot.end() - slot.start() : ZQDuration::ZERO)
-                                             : e.get_due().get_remaining_calc();
+    in.ownLength = e.kinds_are(ZQKindEvent) ? slot.end() - slot.start() : e.get_due().get_remaining_calc();
+    in.chainLength = e.kind_letter() == ZQKindEvent ? (slot.is_valid() ? slot.end() - slot.start() : ZQDuration::ZERO)
+                                                    : e.get_due().get_remaining_calc();
     in.leaf = e.child_count() == 0;
     in.open = e.duration_pair().orig.percent() < 100.0;
     in.repeats = e.get_repeat_rule().is_repeating();

@@ -103,7 +103,7 @@ void EntryEndPass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEn
         n.root = root;
         n.place = at;
         n.own = e->time_pair().calc.end();
-        n.task = e->kind_letter() == 'T';
+        n.task = e->kind_letter() == ZQKindTask;
         n.complete = e->is_complete();
         n.pushes = pushes;
         nodes.push_back(n);

@@ -302,7 +302,7 @@ void EntryPlan::update_likely_overdue()
         return;
     const EntryDue& due = owner->get_due();
     const ZQDate dueDate = due.get_due();
-    if (owner->get_entry_type() == 'T' && owner->child_count() == 0) {
+    if (owner->get_entry_type() == ZQKindTask && owner->child_count() == 0) {
         const bool repeats = owner->get_repeat_rule().is_repeating();
         const ZQDuration remaining = due.get_remaining();
         if (dueDate.is_end_of_time()) {

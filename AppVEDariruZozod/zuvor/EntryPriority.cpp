@@ -161,7 +161,7 @@ int EntryPriority::propagate(ZQDatabase& database)
     if (!entry)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
     const char kind = entry->kind_letter();
-    if (kind == 'T' || kind == 'A') {
+    if (kind == ZQKindTask || kind == ZQKindEvent) {
         double value = entry->is_complete() ? CompletePriority : entry->priority_pair().orig;
         int source = entry->id();
         const ZuvorEntry* parent = entry->parent_entry();
@@ -248,7 +248,7 @@ int EntryPriority::finish_priority(ZQDatabase& database)
         pair.calc = CompletePriority;
     else if (due.is_valid() && now >= due)
         pair.calc += base + 400.0;
-    else if (entry->kind_letter() == 'A' && slotStart.is_valid() && slotStart < now && !running)
+    else if (entry->kind_letter() == ZQKindEvent && slotStart.is_valid() && slotStart < now && !running)
         pair.calc += base + 400.0;
     else if (mustStart.is_valid() && now >= mustStart && entry->child_count() == 0)
         pair.calc += base + 300.0;

@@ -184,11 +184,11 @@ bool EntryProperties::apply_kind_rule(char kind)
     if (!entry)
         return false;
     int& type = entry->time_type_pair().orig;
-    if (kind == 'A' && (type == -1 || type == -2 || type == -3)) {
+    if (kind == ZQKindEvent && (type == -1 || type == -2 || type == -3)) {
         type = -4;
         return true;
     }
-    if (kind != 'A' && (type == -4 || type == -5)) {
+    if (kind != ZQKindEvent && (type == -4 || type == -5)) {
         type = -2;
         return true;
     }
@@ -219,7 +219,7 @@ int EntryProperties::update_alerts()
     const bool running = spentAspect.is_running();
     const bool complete = entry->is_complete();
     const bool leaf = entry->child_count() == 0;
-    const bool appointment = entry->kind_letter() == 'A';
+    const bool appointment = entry->kind_letter() == ZQKindEvent;
     const double priority = entry->priority_pair().calc;
     const std::string& summary = entry->summary();
     // The cast to the zuvor is the quick one (its most derived class); a

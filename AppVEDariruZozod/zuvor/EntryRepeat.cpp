@@ -80,11 +80,11 @@ int EntryRepeat::build_slots(bool force, const ZQDateSlot& slot)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
     ZQDateSlot base = slot;
     const char kind = entry->get_entry_type();
-    if (kind == 'T') {
+    if (kind == ZQKindTask) {
         const ZQDate& startAfter = entry->start_pair().calc;
         const ZQDate& due = entry->due_pair().calc;
         base.set(startAfter.is_valid() ? startAfter : base.start(), due.is_valid() ? due : base.end(), true);
-    } else if (kind == 'A' && entry->time_pair().calc.is_valid()) {
+    } else if (kind == ZQKindEvent && entry->time_pair().calc.is_valid()) {
         base = entry->time_pair().calc;
     }
     ZQ_CHECK(entry->get_repeat_rule().build_slots(force, base, entry));
@@ -122,7 +122,7 @@ ZQDateSlot EntryRepeat::instance_slot() const
     const ZuvorEntry* entry = get_parent();
     if (!entry)
         return ZQDateSlot::END_OF_TIME;
-    if (entry->kind_letter() == 'T')
+    if (entry->kind_letter() == ZQKindTask)
         return ZQDateSlot(entry->start_pair().calc, entry->due_pair().calc, false);
     return entry->time_pair().orig;
 }
@@ -132,7 +132,7 @@ void EntryRepeat::move_to(const ZQDate& start, const ZQDate& end)
     ZuvorEntry* entry = get_parent();
     if (!entry)
         return;
-    if (entry->kind_letter() == 'T') {
+    if (entry->kind_letter() == ZQKindTask) {
         if (start.is_valid())
             entry->get_due().set_start_after(start);
         if (end.is_valid())
@@ -153,7 +153,7 @@ ZQDate EntryRepeat::last_completed(bool skip) const
             return completed;
         // Marking a task done sets its slot to the completion time.
         const ZQDate& start = entry->get_time().get_time_slot().start();
-        if (entry->kind_letter() == 'T' && start.is_valid())
+        if (entry->kind_letter() == ZQKindTask && start.is_valid())
             return start;
     }
     ZQDateRepeat rule(entry->get_repeat_rule());
@@ -218,7 +218,7 @@ int EntryRepeat::add_copy(ZQDatabase& zuvor, const ZQDateSlot* moveTo, bool inst
     if (instance)
         newEntry->get_repeat_rule().set_fixed(false);
     if (moveTo) {
-        if (entry->get_entry_type() == 'T') {
+        if (entry->get_entry_type() == ZQKindTask) {
             if (moveTo->start().is_valid())
                 newEntry->get_due().set_start_after(moveTo->start());
             if (moveTo->end().is_valid())
@@ -273,7 +273,7 @@ int EntryRepeat::make_instance(ZQDatabase& zuvor, const ZQDate& date, int& outId
     if (chosen == 0) {
         // The copy keeps the current dates; the entry goes on with the next occurrence.
         const ZQDateSlot& next = found[1];
-        if (entry->get_entry_type() == 'T') {
+        if (entry->get_entry_type() == ZQKindTask) {
             if (next.start().is_valid())
                 entry->get_due().set_start_after(next.start());
             if (next.end().is_valid())
@@ -295,7 +295,7 @@ int EntryRepeat::create_sequence(ZQDatabase& zuvor, int count, bool useRepeats, 
     if (!entry || !entry->parent_entry())
         return ZQErrC_ok;
     ZQDateRepeat& rule = entry->get_repeat_rule();
-    const bool task = entry->get_entry_type() == 'T';
+    const bool task = entry->get_entry_type() == ZQKindTask;
     std::vector<ZQDateSlot> remaining;
     if (rule.is_repeating()) {
         const ZQDate from = task ? entry->due_pair().calc : entry->get_time().get_time_slot().start();
@@ -352,7 +352,7 @@ int EntryRepeat::serialise(std::istream* in, std::ostream* out, const std::strin
         return ZQErrC_ok;
     ZQDateRepeat& rule = entry->get_repeat_rule();
     // A task repeated its due date and kept its start as the offset; other kinds the other way round.
-    const bool task = entry->kind_letter() == 'T';
+    const bool task = entry->kind_letter() == ZQKindTask;
     rule.set_expression(task ? dueText : startText, false);
     rule.set_offset_expression(task ? startText : dueText, false);
     rule.set_begin(range.orig.start(), false);

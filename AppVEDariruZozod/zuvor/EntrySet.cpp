@@ -54,7 +54,7 @@ void EntrySet::clear()
 
 void EntrySet::add_line(ZuvorEntry& entry, const ZQDateSlot& period, const ZQDuration& limit, bool keepTotal)
 {
-    const bool appointment = entry.get_entry_type() == 'A';
+    const bool appointment = entry.get_entry_type() == ZQKindEvent;
     int status = entry.alert_state();
     ZQDuration time = entry.get_due().get_remaining_calc();
     ZQDate date = appointment ? entry.get_time().get_calc_time_slot().start() : entry.get_due().get_due();

@@ -137,7 +137,7 @@ int EntrySpent::compute_time_spent(bool recalculate)
             m_timeSpent += child->get_spent().m_timeSpent;
     if (m_session.count() > 0) {
         m_timeSpent += m_session.total_duration();
-    } else if (entry->kind_letter() == 'J' && entry->child_count() == 0) {
+    } else if (entry->kind_letter() == ZQKindJournal && entry->child_count() == 0) {
         const ZQDateSlot& slot = entry->get_time().get_time_slot();
         if (slot.is_valid())
             m_timeSpent += slot.end() - slot.start();

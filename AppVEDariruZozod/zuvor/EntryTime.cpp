@@ -117,7 +117,7 @@ int EntryTime::recalculate()
     ZQCalcPair<ZQDateSlot>& pair = entry->time_pair();
     pair.calc = pair.orig;
     const ZQDateSet& recorded = entry->get_spent().get_sessions();
-    const bool hasRecorded = recorded.count() > 0 && entry->kind_letter() != 'A';
+    const bool hasRecorded = recorded.count() > 0 && entry->kind_letter() != ZQKindEvent;
 
     if (entry->child_count() > 0) {
         ZQDateSlot span = entry->get_child(0) ? entry->get_child(0)->time_pair().calc : ZQDateSlot::END_OF_TIME;
@@ -152,7 +152,7 @@ int EntryTime::recalculate()
                                                                          : predicted.last_end());
         return ZQErrC_ok;
     }
-    if (entry->kind_letter() == 'T') {
+    if (entry->kind_letter() == ZQKindTask) {
         if (predicted.count() == 0) {
             pair.calc.set_end_of_time();
             return ZQErrC_ok;
@@ -194,7 +194,7 @@ void EntryTime::push_end_at(const ZQDate& date, ZQDatabase* database, int source
     ZQCalcPair<ZQDateSlot>& pair = entry->time_pair();
     bool changed = false;
     if (date > pair.calc.end() || !pair.calc.end().is_valid()) {
-        if (entry->kind_letter() == 'T') {
+        if (entry->kind_letter() == ZQKindTask) {
             pair.calc.set_end(date);
             pair.id = sourceId;
         }

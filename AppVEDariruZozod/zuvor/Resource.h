@@ -30,7 +30,7 @@ public:
     void register_class() override;
     bool uses_specs() const override { return false; }
     bool has_spec_children() const override { return false; }
-    char kind_letter() const override { return 'P'; }
+    char kind_letter() const override { return ZQKindPerson; }
 
     static int create(ZQObject** out, const ZQObject* source);
 

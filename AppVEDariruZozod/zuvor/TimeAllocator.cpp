@@ -56,7 +56,7 @@ private:
 // bound when not set; any other kind's time slot.
 ZQDateSlot occurrence_item(const ZuvorEntry& entry, const ZQDateSlot& window)
 {
-    if (entry.kind_letter() != 'T')
+    if (entry.kind_letter() != ZQKindTask)
         return entry.get_time().get_calc_time_slot();
     ZQDate start = entry.get_due().get_start_after();
     ZQDate due = entry.get_due().get_due();
@@ -145,7 +145,7 @@ int TimeAllocator::add_requests(Zuvor& zuvor, ZuvorEntry& entry, const ZQDate& w
         return ZQErrC_ok;
     }
     const char kind = entry.kind_letter();
-    if (!((kind == 'T' && !entry.is_complete()) || kind == 'A'))
+    if (!((kind == ZQKindTask && !entry.is_complete()) || kind == ZQKindEvent))
         return ZQErrC_ok;
 
     ZQDateRepeat& rule = entry.repeat();
@@ -270,7 +270,7 @@ void TimeAllocator::propagate_due(TimeRequest& r, const ZQDate& date, int source
     const DepthGuard guard;
     if (guard.too_deep())
         return;
-    if (r.entry_type() == 'A') {
+    if (r.entry_type() == ZQKindEvent) {
         // An appointment keeps its own dates and passes its start back.
         for (int id : r.depend())
             if (TimeRequest* p = find_request(id))
@@ -295,7 +295,7 @@ void TimeAllocator::propagate_start(TimeRequest& r, const ZQDate& date, int sour
     const DepthGuard guard;
     if (guard.too_deep())
         return;
-    if (r.entry_type() == 'A') {
+    if (r.entry_type() == ZQKindEvent) {
         for (int id : r.rdepend())
             if (TimeRequest* s = find_request(id))
                 propagate_start(*s, r.due(), r.entry_id(), false);
@@ -326,7 +326,7 @@ bool starts_before(const TimeRequest& r, const ZQDate& date)
 // Work that found no time in the window (an appointment keeps its own slot).
 bool left_without_time(const TimeRequest& r)
 {
-    return r.entry_type() != 'A' && r.duration() > ZQDuration::ZERO && r.allocated().count() == 0;
+    return r.entry_type() != ZQKindEvent && r.duration() > ZQDuration::ZERO && r.allocated().count() == 0;
 }
 
 } // namespace

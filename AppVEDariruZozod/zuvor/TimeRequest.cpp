@@ -54,7 +54,7 @@ TimeRequest::~TimeRequest() {}
 void TimeRequest::reset()
 {
     m_id = -1;
-    m_entryType = 'T';
+    m_entryType = ZQKindTask;
     m_entryId = -1;
     m_repeating = false;
     m_index = 0;
@@ -218,7 +218,7 @@ ZQDate TimeRequest::planned_end() const
 {
     if (m_allocated.count() > 0)
         return m_allocated.last_end();
-    return m_entryType == 'A' && m_due.is_valid() ? m_due : ZQDate();
+    return m_entryType == ZQKindEvent && m_due.is_valid() ? m_due : ZQDate();
 }
 
 bool TimeRequest::can_start_earlier(const ZQDateSet& time) const
@@ -281,7 +281,7 @@ ZQDateSlot TimeRequest::window_in(const ZQDateSlot& span) const
 void TimeRequest::update_planned_start(const ZQDate& date, bool preferEarlier, bool keepWhenLate)
 {
     const ZQDate first = m_allocated.first_start();
-    if (!m_due.is_valid() || !m_isAllocated || m_entryType != 'T')
+    if (!m_due.is_valid() || !m_isAllocated || m_entryType != ZQKindTask)
         m_plannedStart.set_unset();
     else if (m_allocated.total_duration() < m_duration)
         m_plannedStart = date;

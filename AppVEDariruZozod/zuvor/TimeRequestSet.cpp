@@ -95,7 +95,7 @@ void TimeRequestSet::init(const ZQDateSet* freeTime, const ZQPtrArray<TimeReques
     }
     // Appointments belong to no set: their time is already out of the free time.
     for (TimeRequest* r : requests) {
-        if (r->resource() == m_resource && r->time_type() == m_timeType && r->entry_type() == 'T') {
+        if (r->resource() == m_resource && r->time_type() == m_timeType && r->entry_type() == ZQKindTask) {
             r->set_set(this);
             m_requests.push_back(r);
         }

@@ -37,7 +37,7 @@ int after_by_title(TimesheetRow* a, TimesheetRow* b)
 bool is_candidate(const ZuvorEntry& entry, int user, const ZQDateSlot& period)
 {
     const char kind = entry.get_entry_type();
-    if (entry.child_count() > 0 || (kind != 'T' && kind != 'A'))
+    if (entry.child_count() > 0 || (kind != ZQKindTask && kind != ZQKindEvent))
         return false;
     if (entry.get_properties().get_resource_id() != user)
         return false;
@@ -48,7 +48,7 @@ bool is_candidate(const ZuvorEntry& entry, int user, const ZQDateSlot& period)
             return false;
     }
     const ZQDate horizon = period.end() + kStartLookAhead;
-    if (kind == 'A')
+    if (kind == ZQKindEvent)
         return slot.start() < horizon;
     const ZQDate startAfter = entry.get_due().get_start_after();
     if (!startAfter.is_valid() || startAfter < horizon)

@@ -136,7 +136,7 @@ int ZQDSummaryPage::build_summary(Zuvor& zuvor, const ZuvorDisplay& display, int
             entry->child_count() > 0)
             continue;
         const char kind = entry->get_entry_type();
-        if (kind != 'T' && kind != 'A')
+        if (kind != ZQKindTask && kind != ZQKindEvent)
             continue;
         const double p = calc_priority(*entry);
         if (p > kOverdue)
@@ -190,7 +190,7 @@ int ZQDSummaryPage::build_summary(Zuvor& zuvor, const ZuvorDisplay& display, int
         TimeTypeGroup* group = groups.find(entry->get_properties().get_time_type_id());
 
         int routed = -1;
-        if (kind == 'A' && valid_by(timeStart, endOfToday)) {
+        if (kind == ZQKindEvent && valid_by(timeStart, endOfToday)) {
             routed = Appointments;
         } else if (priority >= kOverdue) {
             routed = Overdue;
@@ -220,7 +220,7 @@ int ZQDSummaryPage::build_summary(Zuvor& zuvor, const ZuvorDisplay& display, int
             list[routed].add(entry);
             if (routed != Appointments && group)
                 group->m_usedToday = true;
-            if (kind == 'T')
+            if (kind == ZQKindTask)
                 needed += plan.get_predicted().time_within(today, -1);
         }
         needed += plan.get_pre_time();
@@ -361,7 +361,7 @@ int ZQDSummaryPage::build_day_plan(Zuvor& zuvor, const ZuvorDisplay& display, in
     for (ZuvorEntry* entry : open_entries(zuvor, display, userId, false)) {
         const ZQDateRepeat& rule = entry->get_repeat_rule();
         const bool repeats = rule.is_repeating();
-        if (entry->get_entry_type() == 'A') {
+        if (entry->get_entry_type() == ZQKindEvent) {
             if (entry->get_time().get_time_slot().overlaps(day) ||
                 (repeats && !rule.cached_slots().empty() && entry->get_repeat().has_occurrence_in(day)))
                 appointments.add(entry);

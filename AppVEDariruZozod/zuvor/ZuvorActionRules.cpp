@@ -84,7 +84,7 @@ bool ZuvorActionMgr::judge(const std::string& name, const ZQIdList& selection, c
         check.seq = selection.first_seq();
         check.kind = kind_of(check.seq);
         const char letter = check.entry->kind_letter();
-        if (needs == ZuvorActionNeeds::Task && letter != 'T' && letter != 'A')
+        if (needs == ZuvorActionNeeds::Task && letter != ZQKindTask && letter != ZQKindEvent)
             return refuse(reason, "Must be a task or appointment.");
     }
     if (row && row->rule)
@@ -157,15 +157,15 @@ bool postponable(const ZuvorActionCheck& check, std::string& reason)
     if (seq >= 1 && kind != 'r')
         return refuse(reason, "Must be either planned or spent time.");
     const char letter = e.kind_letter();
-    if (letter != 'T' && letter != 'A' && letter != 'J')
+    if (letter != ZQKindTask && letter != ZQKindEvent && letter != ZQKindJournal)
         return refuse(reason, "Must be a task, appointment or journal.");
-    if (letter == 'T') {
+    if (letter == ZQKindTask) {
         if (e.is_complete())
             return refuse(reason, "The task is complete.");
         if (e.is_derived_variable("Due_Date") && e.is_derived_variable("Start_After"))
             return refuse(reason, "Due date and start date are fixed.");
     }
-    if (letter == 'A' && e.is_derived_variable("Start_Time") && e.is_derived_variable("End_Time"))
+    if (letter == ZQKindEvent && e.is_derived_variable("Start_Time") && e.is_derived_variable("End_Time"))
         return refuse(reason, "Start date and end date are fixed.");
     return true;
 }

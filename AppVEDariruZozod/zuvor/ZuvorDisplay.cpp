@@ -202,7 +202,8 @@ ZQColour ZuvorDisplay::entry_colour(const ZuvorEntry& entry, bool completedReque
     if (ZQDBClipboard::is_cut(entry.id()))
         return colour_grey60;
     const char kind = entry.kind_letter();
-    if (completedRequest && (kind == 'J' || ((kind == 'T' || kind == 'A') && entry.is_complete())))
+    if (completedRequest &&
+        (kind == ZQKindJournal || ((kind == ZQKindTask || kind == ZQKindEvent) && entry.is_complete())))
         return colour_grey80;
     const int level = entry.alert_state();
     if (level >= 2 && level <= 4)
@@ -256,18 +257,18 @@ std::string ZuvorDisplay::entry_image(const ZuvorEntry& entry, int viewerId, int
 {
     const char kind = entry.kind_letter();
     switch (kind) {
-    case 'D':
+    case ZQKindAddress:
         return image(ImageAddress);
-    case 'J':
+    case ZQKindJournal:
         return image(ImageJournal);
-    case 'L':
+    case ZQKindPlace:
         return image(ImagePlace);
-    case 'P':
+    case ZQKindPerson:
         return image(ImagePerson);
-    case 'A':
-    case 'T': {
+    case ZQKindEvent:
+    case ZQKindTask: {
         const bool own = viewerId < 0 || viewerId == entry.get_properties().get_resource_id();
-        if (kind == 'A') {
+        if (kind == ZQKindEvent) {
             if (entry.is_complete())
                 return image(own ? ImageAppointComplete : ImageAppointOtherComplete);
             return image(own ? ImageAppointment : ImageAppointOther);
@@ -286,17 +287,17 @@ std::string ZuvorDisplay::entry_image(const ZuvorEntry& entry, int viewerId, int
 std::string ZuvorDisplay::kind_image(char letter)
 {
     switch (letter) {
-    case 'A':
+    case ZQKindEvent:
         return image(ImageAppointment);
-    case 'D':
+    case ZQKindAddress:
         return image(ImageAddress);
-    case 'J':
+    case ZQKindJournal:
         return image(ImageJournal);
-    case 'L':
+    case ZQKindPlace:
         return image(ImagePlace);
-    case 'P':
+    case ZQKindPerson:
         return image(ImagePerson);
-    case 'T':
+    case ZQKindTask:
         return image(ImageTodo);
     case 'a':
         return image(ImageTimeAvail);
@@ -428,19 +429,19 @@ struct GroupRule
 GroupRule group_rule(const ZuvorEntry& entry)
 {
     switch (entry.kind_letter()) {
-    case 'A':
+    case ZQKindEvent:
         return entry.is_complete() ? GroupRule{"Completed Appointments", 6, 20} : GroupRule{"Appointments", 40, 1};
-    case 'T':
+    case ZQKindTask:
         if (entry.is_complete())
             return {"Completed Tasks", 4, 30};
         return entry.is_startable() ? GroupRule{"Tasks", 30, 5} : GroupRule{"Pending Tasks", 5, 10};
-    case 'J':
+    case ZQKindJournal:
         return {"Journal", entry.child_count() > 0 ? 19 : 20, 15};
-    case 'P':
+    case ZQKindPerson:
         return {"Person", 15, 101};
-    case 'L':
+    case ZQKindPlace:
         return {"Place", 13, 102};
-    case 'D':
+    case ZQKindAddress:
         return {"Address", 14, 100};
     default:
         return {"", 0, 200};
@@ -501,13 +502,13 @@ void ZuvorDisplay::collect_tasks(int resourceId, bool includeLowPriority, int mo
         const char kind = entry->kind_letter();
         const double priority = entry->get_priority().get_priority();
         ZQDate date;
-        if (kind == 'T') {
+        if (kind == ZQKindTask) {
             if (entry->is_complete() || (priority < 0 && !includeLowPriority))
                 continue;
             date = entry->get_plan().get_must_start();
             if (!date.is_valid())
                 date = entry->get_due().get_due();
-        } else if (kind == 'A') {
+        } else if (kind == ZQKindEvent) {
             if (!includeLowPriority && priority < 0)
                 continue;
             if (entry->is_complete() && !(entry->time_pair().calc.end() > now))

@@ -8,6 +8,7 @@
 #include "LibMarkup/markup/ZQColour.h"
 #include "LibMarkup/markup/ZQMarkupPage.h"
 #include "LibMarkup/markup/ZQMarkupParagraph.h"
+#include "LibZuvor/zuvor/ZQDEntryKind.h"
 
 #include <map>
 #include <ostream>
@@ -82,12 +83,15 @@ public:
     public:
         explicit SubtreeKinds(const ZuvorEntry& entry) : m_entry(entry) {}
         virtual ~SubtreeKinds() = default;
-        bool tasks() { return has('T', 0); }
-        bool appointments() { return has('A', 1); }
-        bool timed() { return tasks() || appointments() || has('J', 2); }
+        bool tasks() { return has(ZQKindTask, 0); }
+        bool appointments() { return has(ZQKindEvent, 1); }
+        bool timed() { return tasks() || appointments() || has(ZQKindJournal, 2); }
 
         // The kind's place (0 task, 1 appointment, 2 journal entry), -1 for others.
-        static int slot(char kind) { return kind == 'T' ? 0 : kind == 'A' ? 1 : kind == 'J' ? 2 : -1; }
+        static int slot(char kind)
+        {
+            return kind == ZQKindTask ? 0 : kind == ZQKindEvent ? 1 : kind == ZQKindJournal ? 2 : -1;
+        }
         // Whether the entry or one below it is of the kind, in the order and
         // with the stop of ZuvorEntry::has_kind_in_subtree; seen gains bit
         // 1 << slot of each kind passed. A walk that finds nothing has seen

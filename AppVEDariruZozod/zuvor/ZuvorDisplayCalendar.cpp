@@ -24,11 +24,11 @@ namespace {
 int calendar_view_type(const ZuvorEntry& entry)
 {
     switch (entry.kind_letter()) {
-    case 'A':
+    case ZQKindEvent:
         return entry.is_complete() ? 1 : 3;
-    case 'J':
+    case ZQKindJournal:
         return entry.child_count() == 0 ? 3 : 0;
-    case 'T':
+    case ZQKindTask:
         if (entry.is_complete())
             return 0;
         return entry.is_startable() ? 3 : 1;
@@ -108,8 +108,8 @@ int ZuvorDisplay::fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, 
     ZQ_CHECK(calendar.sort());
     calendar.clear_reporters();
     if (zuvor.get_settings().display_plans()) {
-        calendar.add_reporter(new SpentReport(m_zuvor, resourceId, "Time Spent", kind_image('P')));
-        calendar.add_reporter(new PlanReport(m_zuvor, resourceId, "Time Planned", kind_image('P')));
+        calendar.add_reporter(new SpentReport(m_zuvor, resourceId, "Time Spent", kind_image(ZQKindPerson)));
+        calendar.add_reporter(new PlanReport(m_zuvor, resourceId, "Time Planned", kind_image(ZQKindPerson)));
     }
     return ZQErrC_ok;
 }

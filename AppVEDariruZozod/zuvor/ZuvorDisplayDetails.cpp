@@ -173,9 +173,9 @@ int DetailsBuilder::fill(ZQMarkupPage& page, int viewerId, bool titleOnly)
     m_entryTextColour = ZQColour::contrast_colour(entryColour).to_hex();
     m_baselineColour = baselineColour.to_hex();
     m_baselineTextColour = ZQColour::contrast_colour(baselineColour).to_hex();
-    m_hasTasks = m_entry.has_kind_in_subtree('T');
-    m_hasAppointments = m_entry.has_kind_in_subtree('A');
-    m_hasJournal = m_entry.has_kind_in_subtree('J');
+    m_hasTasks = m_entry.has_kind_in_subtree(ZQKindTask);
+    m_hasAppointments = m_entry.has_kind_in_subtree(ZQKindEvent);
+    m_hasJournal = m_entry.has_kind_in_subtree(ZQKindJournal);
 
     if (m_details) {
         add(DetailRow("ID", ZQLocale::instance()->format_integer(m_entry.id(), "%ld")));
@@ -223,7 +223,7 @@ int DetailsBuilder::fill(ZQMarkupPage& page, int viewerId, bool titleOnly)
 
     const char kind = m_entry.kind_letter();
     const ZQMarkupParagraph related = m_display.build_related_tasks(m_entry.id());
-    if (related.element_count() > 0 && (kind == 'T' || kind == 'A'))
+    if (related.element_count() > 0 && (kind == ZQKindTask || kind == ZQKindEvent))
         toggle(m_showRelated ? "Hide Related" : "Show Related");
     const ZQMarkupParagraph breakdown = m_display.build_breakdown(m_entry.id());
     if (breakdown.element_count() > 0)
@@ -249,7 +249,7 @@ void DetailsBuilder::priority_rows()
                   m_entryColour));
     if (!m_details)
         return;
-    if (m_entry.kind_letter() == 'T' && priority.get_priority_orig() != calculated)
+    if (m_entry.kind_letter() == ZQKindTask && priority.get_priority_orig() != calculated)
         add(DetailRow(std::string(), text_format("Own priority: %.1f", priority.get_priority_orig())));
     if (priority.get_non_due_priority() != calculated)
         add(DetailRow(std::string(), text_format("Without adjusting for due date: %.9f", priority.get_non_due_priority())));
@@ -299,7 +299,7 @@ void DetailsBuilder::repeat_rows()
         return;
     const std::string offset = rule.describe_offset();
     const std::string description = rule.describe(&m_entry);
-    if (m_entry.get_entry_type() == 'T') {
+    if (m_entry.get_entry_type() == ZQKindTask) {
         if (!offset.empty()) {
             add(DetailRow("Repeat Start After", offset));
             if (!description.empty())
@@ -498,7 +498,7 @@ int DetailsBuilder::add_session_tables(ZQMarkupPage& page) const
     if (plan.get_predicted().count() > 0)
         ZQ_CHECK(m_display.add_slot_table(m_entry, plan.get_predicted(), "Predicted Times", count, page));
     const std::vector<ZQDateSlot>& instances = m_entry.get_repeat_rule().cached_slots();
-    if (m_entry.kind_letter() == 'A' && !instances.empty()) {
+    if (m_entry.kind_letter() == ZQKindEvent && !instances.empty()) {
         ZQDateSet set;
         for (const ZQDateSlot& slot : instances)
             set.insert(slot, m_entry.get_properties().get_resource_id());

@@ -57,7 +57,7 @@ void leaves_and_dependants(const Zuvor& zuvor, const ZuvorEntry& entry, std::vec
 const ZuvorEntry* work_of(const Zuvor* zuvor, int id, std::vector<int>& leaves, std::vector<int>& dependants)
 {
     const ZuvorEntry* entry = zuvor ? zuvor->find_entry(id) : nullptr;
-    if (!entry || (entry->kind_letter() != 'T' && entry->kind_letter() != 'A'))
+    if (!entry || (entry->kind_letter() != ZQKindTask && entry->kind_letter() != ZQKindEvent))
         return nullptr;
     leaves_and_dependants(*zuvor, *entry, leaves, dependants);
     return entry;
@@ -159,7 +159,8 @@ ZQMarkupParagraph ZuvorDisplay::build_related_tasks(int entryId) const
     const int count = m_zuvor->object_count();
     for (int i = 0; i < count; ++i) {
         const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(m_zuvor->object_at(i));
-        if (!e || e->state() == 'D' || e->is_complete() || (e->kind_letter() != 'T' && e->kind_letter() != 'A'))
+        if (!e || e->state() == 'D' || e->is_complete() ||
+            (e->kind_letter() != ZQKindTask && e->kind_letter() != ZQKindEvent))
             continue;
         auto found = byResource.find(e->get_properties().get_resource_id());
         if (found == byResource.end())

@@ -40,7 +40,7 @@ const char* const kDefaultCalendar = "<Default> (Own Work Time)";
 } // namespace
 
 struct ZuvorEntry::Impl {
-    Impl() : m_children(ZuvorEntryTag), m_entryType('O') {}
+    Impl() : m_children(ZuvorEntryTag), m_entryType(ZQKindObject) {}
 
     // What the passes over the whole tree read of every entry comes first,
     // so that a walk touches few cache lines of each entry.
@@ -135,8 +135,8 @@ void ZuvorEntry::reset(bool base)
     bind_aspects();
     if (base)
         ZQDEntry::reset(true);
-    d.m_entryType.orig = 'O';
-    d.m_entryType.calc = 'O';
+    d.m_entryType.orig = ZQKindObject;
+    d.m_entryType.calc = ZQKindObject;
     // The rule is left as it is, and the two aspects without data have nothing to reset.
     d.m_props.clear();
     d.m_due.clear();
@@ -260,7 +260,7 @@ char ZuvorEntry::kind_letter() const
 bool ZuvorEntry::can_depend() const
 {
     const char kind = kind_letter();
-    return kind == 'T' || kind == 'A';
+    return kind == ZQKindTask || kind == ZQKindEvent;
 }
 
 const ZQDateRepeat& ZuvorEntry::repeat() const
@@ -297,7 +297,7 @@ bool ZuvorEntry::is_startable() const
 bool ZuvorEntry::is_schedulable() const
 {
     const char kind = impl->m_entryType.calc;
-    return kind == 'T' || kind == 'A';
+    return kind == ZQKindTask || kind == ZQKindEvent;
 }
 
 bool ZuvorEntry::is_work_day(const ZQDateDetails& details, const std::string& calendar) const
@@ -337,9 +337,9 @@ ZQIdString ZuvorEntry::calendar_names() const
 int ZuvorEntry::capabilities() const
 {
     switch (impl->m_entryType.orig) {
-    case 'T':
+    case ZQKindTask:
         return date_repeat_capabilities(3, 0);
-    case 'A':
+    case ZQKindEvent:
         return date_repeat_capabilities(2, 0);
     default:
         return date_repeat_capabilities(0, 0);
@@ -354,10 +354,10 @@ char ZuvorEntry::get_entry_type() const
 char ZuvorEntry::calc_entry_type() const
 {
     const char orig = impl->m_entryType.orig;
-    if (orig != 'O')
+    if (orig != ZQKindObject)
         return orig;
     const ZQDBContainer<ZuvorEntry>& children = impl->m_children;
-    char common = 'O';
+    char common = ZQKindObject;
     bool first = true;
     for (int i = 0; i < children.count(); ++i) {
         const ZuvorEntry* child = children.get(i);
@@ -368,7 +368,7 @@ char ZuvorEntry::calc_entry_type() const
             common = kind;
             first = false;
         } else if (kind != common) {
-            return 'O';
+            return ZQKindObject;
         }
     }
     return common;

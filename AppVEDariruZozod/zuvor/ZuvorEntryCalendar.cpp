@@ -51,11 +51,11 @@ void ZuvorEntry::occurrences_in_range(std::vector<ZQDateSlot>& out, int resource
 
     if (occurrences.empty()) {
         ZQDateSlot slot(ZQDate::EndOfTime);
-        if (calculated == 'J') {
+        if (calculated == ZQKindJournal) {
             slot = get_time().get_time_slot();
-        } else if (entered == 'A' && calculated == 'A' && ownResource) {
+        } else if (entered == ZQKindEvent && calculated == ZQKindEvent && ownResource) {
             slot = get_time().get_time_slot();
-        } else if (entered == 'T' && calculated == 'T' && child_count() == 0 && ownResource) {
+        } else if (entered == ZQKindTask && calculated == ZQKindTask && child_count() == 0 && ownResource) {
             // A task shows as a moment: where it ended, or when it is due.
             if (is_complete()) {
                 slot = ZQDateSlot(get_time().get_time_slot().end());
@@ -73,14 +73,14 @@ void ZuvorEntry::occurrences_in_range(std::vector<ZQDateSlot>& out, int resource
     }
     if (!ownResource)
         return;
-    if (entered == 'T' && calculated == 'T') {
+    if (entered == ZQKindTask && calculated == ZQKindTask) {
         const std::size_t n = allTasks ? occurrences.size() : 1;
         for (std::size_t k = 0; k < n; ++k) {
             const ZQDate& end = occurrences[k].end();
             if (noRange || (!(end < range.start()) && !(range.end() < end)))
                 out.push_back(ZQDateSlot(end));
         }
-    } else if (entered == 'A' && calculated == 'A') {
+    } else if (entered == ZQKindEvent && calculated == ZQKindEvent) {
         const std::size_t n = allAppointments ? occurrences.size() : 1;
         for (std::size_t k = 0; k < n; ++k)
             if (noRange || occurrences[k].overlaps(range))
@@ -92,7 +92,7 @@ bool ZuvorEntry::may_occur() const
 {
     const char entered = kind_letter();
     const char calculated = get_entry_type();
-    return calculated == 'J' || (entered == calculated && (entered == 'A' || entered == 'T'));
+    return calculated == ZQKindJournal || (entered == calculated && (entered == ZQKindEvent || entered == ZQKindTask));
 }
 
 int ZuvorEntry::add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& range, int resourceId,
@@ -101,13 +101,13 @@ int ZuvorEntry::add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& ran
     EntryPlan& plan = get_plan();
     if (clearClashes)
         plan.clear_clashes();
-    if (kinds_are('A') && get_properties().get_time_type_id_orig() == TimeTypeBlocking) {
+    if (kinds_are(ZQKindEvent) && get_properties().get_time_type_id_orig() == TimeTypeBlocking) {
         std::vector<ZQDateSlot> spans;
         occurrences_in_range(spans, resourceId, range, true, true);
         for (std::size_t k = 0; k < spans.size(); ++k)
             calendar.add_entry(own_item(*this, spans[k], resourceId, static_cast<int>(k)));
     }
-    if (kinds_are('T') && get_properties().get_resource_id() == resourceId) {
+    if (kinds_are(ZQKindTask) && get_properties().get_resource_id() == resourceId) {
         const ZQDateSet& planned = plan.get_planned();
         for (int k = 0; k < planned.count(); ++k)
             calendar.add_entry(planned_item(*this, planned.entry(k)->slot(), k));
@@ -124,7 +124,7 @@ int ZuvorEntry::add_to_calendar(const ZQDateSlot& range, ZQCalendar& calendar, i
     occurrences_in_range(spans, resourceId, range, true, true);
     for (std::size_t k = 0; k < spans.size(); ++k)
         calendar.add_entry(own_item(*this, spans[k], resourceId, static_cast<int>(k)));
-    if (kinds_are('T') || kinds_are('A')) {
+    if (kinds_are(ZQKindTask) || kinds_are(ZQKindEvent)) {
         ZQ_CHECK(get_spent().add_calendar_entries(calendar, range, resourceId));
         ZQ_CHECK(get_plan().add_to_calendar(range, calendar, resourceId));
     }
@@ -143,7 +143,7 @@ ZQDuration ZuvorEntry::planned_time_in_slot(const ZQDateSlot& slot, int resource
             if (const ZuvorEntry* child = get_child(i))
                 sum += child->planned_time_in_slot(slot, resource, false, includePlanned, includePredicted);
     sum += get_plan().session_time_in(slot, resource, includePlanned, includePredicted);
-    if (kind_letter() == 'A' && get_properties().get_resource_id() == resource) {
+    if (kind_letter() == ZQKindEvent && get_properties().get_resource_id() == resource) {
         const std::vector<ZQDateSlot>& cached = get_repeat_rule().cached_slots();
         if (!cached.empty()) {
             for (const ZQDateSlot& occurrence : cached)
@@ -162,7 +162,7 @@ ZQDuration ZuvorEntry::spent_in_slot(const ZQDateSlot& slot, int resource, bool 
 {
     ZQDuration sum;
     const ZQDateSet& sessions = get_spent().get_sessions();
-    if (child_count() == 0 && sessions.count() == 0 && kind_letter() == 'J') {
+    if (child_count() == 0 && sessions.count() == 0 && kind_letter() == ZQKindJournal) {
         ZQDateSlot inside;
         if (get_time().get_time_slot().intersect(slot, inside))
             sum += inside.end() - inside.start();

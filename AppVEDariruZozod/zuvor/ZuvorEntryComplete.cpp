@@ -70,7 +70,7 @@ int ZuvorEntry::mark_done(const ZQDate& completion)
     if (spent.is_running())
         ZQ_CHECK(spent.stop_session());
     EntryDue& due = get_due();
-    const bool task = kind_letter() == 'T';
+    const bool task = kind_letter() == ZQKindTask;
     ZQDate reference = time_pair().orig.end();
     if (task) {
         const ZQDate startAfter = due.get_start_after_orig();
@@ -131,7 +131,7 @@ int ZuvorEntry::set_progress(double percent, bool noStamp)
             return ZQErrC_ok;
         ZQ_CHECK(mark_done(date_now()));
     } else {
-        if (kind_letter() == 'T')
+        if (kind_letter() == ZQKindTask)
             get_time().set_time_slot(ZQDateSlot::END_OF_TIME);
         if (is_complete())
             ZQ_CHECK(run_trigger_script("reopen"));
@@ -163,10 +163,10 @@ bool zuvor_postponed_dates(const ZuvorEntry& entry, const std::string& startText
                                 : kind == RecordedKind ? &entry.get_spent().get_sessions()
                                                        : nullptr;
     if (subItem <= 0) {
-        if (entry.kinds_are('J') || entry.kinds_are('A')) {
+        if (entry.kinds_are(ZQKindJournal) || entry.kinds_are(ZQKindEvent)) {
             start = entry.time_pair().orig.start();
             end = entry.time_pair().orig.end();
-        } else if (entry.kinds_are('T')) {
+        } else if (entry.kinds_are(ZQKindTask)) {
             start = entry.get_due().get_start_after_orig();
             end = entry.get_due().get_due_orig();
         }
@@ -185,8 +185,8 @@ int ZuvorEntry::postpone(const std::string& startText, const std::string& endTex
 {
     const int kind = subItem > 0 ? zuvor_sub_item_kind(subItem) : 0;
     const int index = subItem > 0 ? zuvor_sub_item_index(subItem) : -1;
-    const bool slotKind = kinds_are('J') || kinds_are('A');
-    const bool task = kinds_are('T');
+    const bool slotKind = kinds_are(ZQKindJournal) || kinds_are(ZQKindEvent);
+    const bool task = kinds_are(ZQKindTask);
 
     // An unreadable text would otherwise store the unset date in place of the user's.
     ZQDate start, end;
@@ -227,8 +227,8 @@ int ZuvorEntry::take_baseline(bool withDates)
 bool ZuvorEntry::is_on_repeat_occurrence() const
 {
     const ZQDateRepeat& rule = repeat();
-    const bool appointment = kinds_are('A');
-    const bool task = kinds_are('T');
+    const bool appointment = kinds_are(ZQKindEvent);
+    const bool task = kinds_are(ZQKindTask);
     if (!rule.is_repeating() || !(appointment || task) || rule.cached_slots().size() < 2)
         return false;
     const ZQDateSlot slot = appointment ? time_pair().orig

@@ -153,7 +153,7 @@ std::string ZuvorEntry::system_text(const std::string& name, const std::string& 
     const OwnField* field = own_field(name);
     if (!field)
         return ZQDEntry::system_text(name, assoc);
-    const bool task = kind_letter() == 'T';
+    const bool task = kind_letter() == ZQKindTask;
     switch (*field) {
     case OwnField::Children:
         return std::to_string(child_count());
@@ -280,7 +280,7 @@ void ZuvorEntry::set_system_value(const std::string& name, const std::string& as
         } else if (name == "Repeat_Start" || name == "Repeat_Due") {
             if (rule.type() != ZQDateRepeat::Expression)
                 return;
-            const bool task = kind_letter() == 'T';
+            const bool task = kind_letter() == ZQKindTask;
             if ((name == "Repeat_Start") == task)
                 rule.set_offset_expression(value, derived);
             else
@@ -337,7 +337,7 @@ void ZuvorEntry::set_system_value(const std::string& name, const std::string& as
     } else if (name == "TimeType") {
         EntryProperties& props = get_properties();
         if (value.empty()) {
-            props.set_time_type_id(kind_letter() == 'A' ? -4 : -2);
+            props.set_time_type_id(kind_letter() == ZQKindEvent ? -4 : -2);
         } else if (value[0] >= '0' && value[0] <= '9') {
             props.set_time_type_id(text_to_int(value, 0));
         } else {
@@ -385,7 +385,7 @@ bool ZuvorEntry::is_system_variable(const std::string& tag) const
         return true;
     if (!is_derived_field(name))
         return false;
-    return child_count() > 0 || (get_due().get_auto_progress() != 0 && kind_letter() == 'T');
+    return child_count() > 0 || (get_due().get_auto_progress() != 0 && kind_letter() == ZQKindTask);
 }
 
 bool ZuvorEntry::validate_value(const std::string& name, const std::string& assoc, const std::string& value,

@@ -213,12 +213,12 @@ int ZuvorEntry::check_needs_recalculation(int generation)
         return ZQErrC_ok;
     bool need = id() % 10 == generation % 10;
     need = need || last_update() > last_recalculate();
-    need = need || ((kinds_are('T') || kinds_are('A')) && !is_complete());
+    need = need || ((kinds_are(ZQKindTask) || kinds_are(ZQKindEvent)) && !is_complete());
     if (!need && is_complete() && repeat().is_repeating()) {
         const ZQDate& end = repeat().end();
-        if (kinds_are('T'))
+        if (kinds_are(ZQKindTask))
             need = !end.is_valid() || due_pair().calc < end;
-        else if (kinds_are('A'))
+        else if (kinds_are(ZQKindEvent))
             need = !end.is_valid() || time_pair().calc.end() < end;
     }
     for (int i = 0; !need && i < child_count(); ++i) {
@@ -311,7 +311,7 @@ int ZuvorEntry::roll_up_baseline()
 int ZuvorEntry::update_plan_start()
 {
     ZQDate start = ZQDate::END_OF_TIME;
-    if (get_entry_type() == 'A') {
+    if (get_entry_type() == ZQKindEvent) {
         start = time_pair().calc.start();
     } else {
         const ZQDate planned = get_plan().get_planned().first_start();

@@ -50,7 +50,7 @@ struct KeptFacts
 {
     explicit KeptFacts(ZuvorEntry* e)
         : entry(e), display(e->get_priority().get_display_order()), kind(e->get_entry_type()),
-          priority(kind == 'T' ? ZQTarvel::priority(e) : 0.0), isComplete(e->is_complete()),
+          priority(kind == ZQKindTask ? ZQTarvel::priority(e) : 0.0), isComplete(e->is_complete()),
           isStartable(e->is_startable()), startDate(calc_start(e)), endDate(calc_end(e)),
           dueDate(e->get_due().get_due()), startAfter(e->get_due().get_start_after()), number(e->id()),
           title(&e->summary())
@@ -94,14 +94,14 @@ int order_default(const Facts& a, const Facts& b)
         return 0;
     }
     switch (a.kind) {
-    case 'A': {
+    case ZQKindEvent: {
         const bool doneA = a.complete();
         const bool doneB = b.complete();
         if (doneA != doneB)
             return doneA ? 1 : 0;
         return a.start() < b.start() ? 0 : 1;
     }
-    case 'T': {
+    case ZQKindTask: {
         if (not_a_number(a.priority, b.priority) || a.priority < b.priority)
             return 1;
         if (a.priority > b.priority)
@@ -117,7 +117,7 @@ int order_default(const Facts& a, const Facts& b)
         }
         return a.start_after() <= b.start_after() ? 0 : 1;
     }
-    case 'J':
+    case ZQKindJournal:
         return a.start() < b.start() ? 1 : 0;
     default:
         return b.summary().compare(a.summary()) < 0 ? 1 : 0;
@@ -154,7 +154,7 @@ int zuvor_entry_order_default(ZuvorEntry* a, ZuvorEntry* b)
 {
     const char kindA = a->get_entry_type();
     const char kindB = b->get_entry_type();
-    const bool tasks = kindA == 'T' && kindB == 'T';
+    const bool tasks = kindA == ZQKindTask && kindB == ZQKindTask;
     return order_default(LiveFacts{a, kindA, tasks ? priority(a) : 0.0},
                          LiveFacts{b, kindB, tasks ? priority(b) : 0.0});
 }

@@ -106,7 +106,7 @@ int ZuvorEntry::collect_busy_time(ZQDateSet& busy, const ZQDateSlot& period, con
         return ZQErrC_ok;
     add_sessions(busy, get_plan().get_planned(), resource, within);
     const EntryProperties& props = get_properties();
-    if (kind_letter() != 'A' || props.get_time_type_id() != TimeTypeBlocking)
+    if (kind_letter() != ZQKindEvent || props.get_time_type_id() != TimeTypeBlocking)
         return ZQErrC_ok;
     if (resource >= 0 && props.get_resource_id() != resource)
         return ZQErrC_ok;

@@ -30,7 +30,7 @@ bool blocks_fold(const ZuvorEntry& child, ZQDatabase& database, bool nested)
     if (!nested && database.is_required_child(child.id(), true))
         return true;
     const char kind = child.get_entry_type();
-    if (kind != 'T' && kind != 'A')
+    if (kind != ZQKindTask && kind != ZQKindEvent)
         return true;
     return child.preserve();
 }
@@ -115,9 +115,9 @@ int ZuvorEntry::compact(ZQDatabase& database, bool nested)
 
     priority.set_priority(keptPriority);
     const char kind = kind_letter();
-    if (kind == 'A' || kind == 'J')
+    if (kind == ZQKindEvent || kind == ZQKindJournal)
         get_time().set_time_slot(timeSlot);
-    if (kind == 'T') {
+    if (kind == ZQKindTask) {
         due.set_duration(totalDuration);
         due.set_start_after(startAfter);
         due.set_due(dueDate);

@@ -148,7 +148,7 @@ int Zuvor::system_list(const std::string& listName, std::vector<std::string>& li
         if (const Resource* r = dynamic_cast<const Resource*>(object))
             list.push_back(r->user_name());
         else if (const ZuvorEntry* e = people ? dynamic_cast<const ZuvorEntry*>(object) : nullptr)
-            if (e->kind_letter() == 'P')
+            if (e->kind_letter() == ZQKindPerson)
                 list.push_back(e->summary());
     }
     return ZQErrC_ok;

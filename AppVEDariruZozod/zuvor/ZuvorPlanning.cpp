@@ -55,9 +55,9 @@ struct ResourceEntries {
 void sort_in(const ZuvorEntry& entry, ResourceEntries& into)
 {
     const char kind = entry.kind_letter();
-    if (kind == 'A' && entry.get_properties().get_time_type_id() != TimeTypeFree)
+    if (kind == ZQKindEvent && entry.get_properties().get_time_type_id() != TimeTypeFree)
         into.appointments.push_back(&entry);
-    else if (kind == 'T')
+    else if (kind == ZQKindTask)
         into.tasks.push_back(&entry);
 }
 

@@ -157,8 +157,8 @@ int Zuvor::refresh_repeats()
         ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(object_at(i));
         if (!entry || entry->state() == 'D' || !entry->repeat().is_repeating() || entry->is_complete())
             continue;
-        const ZQDate current =
-            entry->get_entry_type() == 'T' ? entry->get_due().get_due_orig() : entry->get_time().get_time_slot().end();
+        const ZQDate current = entry->get_entry_type() == ZQKindTask ? entry->get_due().get_due_orig()
+                                                                     : entry->get_time().get_time_slot().end();
         if (!(current > todayEnd))
             continue;
         ZQDate since = entry->get_spent().get_completed_date();

@@ -30,7 +30,7 @@ int ZQGCloudService::ensure_drive_folder()
     const std::string folder = drive_folder();
     if (dir_exists(folder))
         return ZQErrC_ok;
-    ZQ_CHECK(ZQApplication::make_private_dir(folder, 2));
+    ZQ_CHECK(ZQApplication::make_private_dir(folder, ZQSevSerious));
     return ZQErrC_ok;
 }
 

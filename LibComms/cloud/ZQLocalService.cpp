@@ -129,7 +129,7 @@ int ZQLocalService::set_share_folder(const std::string& path)
     const int saved = ZQParam::instance()->set_system(ShareKey, zq_share_dir);
     if (error_is_failure(saved)) {
         const int status = error_add_context(ZQ_HERE);
-        error_show(status, 3);
+        error_show(status, ZQSevInternal);
         if (error_is_severe(status))
             return status;
     }

@@ -19,7 +19,7 @@ int zq_read_text_file(const std::string& path, std::string& text, bool quiet)
     if (status != ZQErrC_ok) {
         if (quiet)
             return status;
-        return error_push_report(status, 2, ZQ_HERE, file_read_refusal(status, path, ZQ_FILE_READ_LIMIT));
+        return error_push_report(status, ZQSevSerious, ZQ_HERE, file_read_refusal(status, path, ZQ_FILE_READ_LIMIT));
     }
     text.reserve(raw.size() + 1);
     size_t from = 0;

@@ -375,7 +375,7 @@ void ZQGoogleService::check_sign_in()
 {
     if (m_accessToken.empty()) {
         const int status = zq_web_step(ZQ_HERE, [&] { return ensure_token(); });
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
     }
 }
 
@@ -398,14 +398,14 @@ void ZQGoogleService::authorised()
         if (error_is_failure(status))
             status = error_add_context(ZQ_HERE);
         // Not being able to keep the tokens for the next run does not stop this one.
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
         status = start();
         if (error_is_failure(status))
             status = error_add_context(ZQ_HERE);
     } catch (const ZQErrDetails&) {
         status = error_add_context(ZQ_HERE);
     }
-    if (error_show(status, 2) < 2) {
+    if (error_show(status, ZQSevSerious) < ZQSevSerious) {
         emit state_changed();
         emit service_approved();
     }
@@ -478,7 +478,7 @@ void ZQGoogleService::list_complete()
         m_accessToken.clear();
         m_listItems = QJsonArray();
         const int status = zq_web_step(ZQ_HERE, [&] { return ensure_token(); });
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
         return;
     }
     if (err != QNetworkReply::NoError) {
@@ -502,7 +502,7 @@ void ZQGoogleService::list_complete()
         m_lastPageToken = next;
         int status = request_list_page(next);
         if (error_is_failure(status))
-            error_show(error_add_context(ZQ_HERE), 2);
+            error_show(error_add_context(ZQ_HERE), ZQSevSerious);
         return;
     }
     m_listed = true;
@@ -510,10 +510,10 @@ void ZQGoogleService::list_complete()
     retry_stuck_transfers();
     process_listing();
     const int status = zq_web_step(ZQ_HERE, [&] { return download_next(); });
-    if (error_show(status, 2) < 2) {
+    if (error_show(status, ZQSevSerious) < ZQSevSerious) {
         const int stored = ZQParam::instance()->set_system(LastSyncKey, date_now().format("%D %T %Z"));
         if (error_is_failure(stored))
-            error_show(error_add_context(ZQ_HERE), 2);
+            error_show(error_add_context(ZQ_HERE), ZQSevSerious);
     }
 }
 
@@ -639,7 +639,7 @@ void ZQGoogleService::create_complete()
                 continue;
             f->set_id(id);
             const int status = zq_web_step(ZQ_HERE, [&] { return upload_content(f); });
-            if (error_show(status, 2) >= 2)
+            if (error_show(status, ZQSevSerious) >= ZQSevSerious)
                 return;
         }
     }
@@ -684,7 +684,7 @@ void ZQGoogleService::upload_complete()
             if (f->name() != title)
                 continue;
             const int status = zq_web_step(ZQ_HERE, [&] { return update_details(f); });
-            if (error_show(status, 2) >= 2)
+            if (error_show(status, ZQSevSerious) >= ZQSevSerious)
                 return;
             f->set_in_step();
         }
@@ -744,7 +744,7 @@ void ZQGoogleService::download_complete()
         ZQWebFile* f = find_by_id(id);
         if (f) {
             const int status = zq_web_step(ZQ_HERE, [&] { return f->save_content(reply->readAll()); });
-            if (error_show(status, 2) >= 2) {
+            if (error_show(status, ZQSevSerious) >= ZQSevSerious) {
                 reply->deleteLater();
                 return;
             }
@@ -752,7 +752,7 @@ void ZQGoogleService::download_complete()
     }
     const int status = zq_web_step(ZQ_HERE, [&] { return download_next(); });
     reply->deleteLater();
-    if (error_show(status, 2) < 2)
+    if (error_show(status, ZQSevSerious) < ZQSevSerious)
         emit state_changed();
 }
 

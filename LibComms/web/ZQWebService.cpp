@@ -84,7 +84,7 @@ void ZQWebService::wake()
 void ZQWebService::timer_triggred()
 {
     const int status = zq_web_step(ZQ_HERE, [&] { return sync_step(); });
-    if (error_show(status, 2) < 2) {
+    if (error_show(status, ZQSevSerious) < ZQSevSerious) {
         // Every step waits longer than the one before; only a start or a
         // fetch brings the wait back. Setting the interval restarts a running
         // timer and leaves a stopped one stopped.

@@ -158,8 +158,9 @@ void ZQApplication::add_exit_step(void (*step)())
 int ZQApplication::make_private_dir(const std::string& path, int severity)
 {
     auto fail = [&]() {
-        return severity >= 3 ? error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s", path.c_str())
-                             : error_report_serious(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s", path.c_str());
+        return severity >= ZQSevInternal
+                   ? error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s", path.c_str())
+                   : error_report_serious(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s", path.c_str());
     };
     if (path.empty())
         return fail();
@@ -298,7 +299,7 @@ int ZQApplication::setup_errors()
     err->add_handler(console);
     m_handlers.push_back(log);
     m_handlers.push_back(console);
-    err->set_stream(nullptr, 1);
+    err->set_stream(nullptr, ZQSevUser);
     ZQ_CHECK(make_private_dir(config_dir()));
     return ZQErrC_ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The running program: its identity texts, per-user folders, start-up steps,
 // recent files and status messages. One application is registered at a time.
+#include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/application/ZQAppStatusEntry.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
@@ -96,7 +97,7 @@ public:
 
     // Makes the folder and its missing parents; those it makes are for the user only.
     // A failure is reported at the given severity (2 or 3).
-    static int make_private_dir(const std::string& path, int severity = 3);
+    static int make_private_dir(const std::string& path, int severity = ZQSevInternal);
 
     int m_argc = 0;
     std::vector<std::string> m_recentFile;

@@ -465,12 +465,12 @@ int file_remove_temporaries(const std::string& path, int& removed)
 int file_copy(const std::string& source, const std::string& target, bool overwrite, bool makeDirectory)
 {
     bool targetExists = false;
-    ZQ_CHECK(prepare_target(source, target, overwrite, makeDirectory, 2, 2, targetExists));
+    ZQ_CHECK(prepare_target(source, target, overwrite, makeDirectory, ZQSevSerious, ZQSevSerious, targetExists));
     Descriptor in;
     in.fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat sourceStat;
     if (in.fd < 0 || injected_fault() != 0 || ::fstat(in.fd, &sourceStat) != 0)
-        return report_at(2, ZQErrC_FileCopy, ZQ_HERE, "Could not copy " + source + " to " + target);
+        return report_at(ZQSevSerious, ZQErrC_FileCopy, ZQ_HERE, "Could not copy " + source + " to " + target);
     std::string why;
     std::int64_t written = 0;
     const int copied = replace_name(
@@ -492,38 +492,39 @@ int file_copy(const std::string& source, const std::string& target, bool overwri
         },
         ZQFilePrivate, true, std::string(), why);
     if (copied != ZQErrC_ok)
-        return report_at(2, ZQErrC_FileCopy, ZQ_HERE, "Could not copy " + source + " to " + target);
+        return report_at(ZQSevSerious, ZQErrC_FileCopy, ZQ_HERE, "Could not copy " + source + " to " + target);
     // Only a whole copy is a copy.
     struct stat targetStat;
     if (::stat(target.c_str(), &targetStat) != 0)
-        return report_at(2, ZQErrC_FileCreate, ZQ_HERE, "Could not create " + target);
+        return report_at(ZQSevSerious, ZQErrC_FileCreate, ZQ_HERE, "Could not create " + target);
     if (written != sourceStat.st_size || targetStat.st_size != sourceStat.st_size)
-        return report_at(2, ZQErrC_FileCopy, ZQ_HERE, "Could not copy " + source + " to " + target + " whole");
+        return report_at(ZQSevSerious, ZQErrC_FileCopy, ZQ_HERE,
+                         "Could not copy " + source + " to " + target + " whole");
     return ZQErrC_ok;
 }
 
 int file_rename(const std::string& source, const std::string& target, bool overwrite, bool makeDirectory)
 {
     bool targetExists = false;
-    ZQ_CHECK(prepare_target(source, target, overwrite, makeDirectory, 3, 2, targetExists));
+    ZQ_CHECK(prepare_target(source, target, overwrite, makeDirectory, ZQSevInternal, ZQSevSerious, targetExists));
     // rename(2) puts the source in the target's place in one step; only
     // across file systems is the file copied.
     bool renamed = rename_at(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str()) == 0;
     if (!renamed && errno == EXDEV && !targetExists)
         renamed = QFile::rename(qpath(source), qpath(target));
     if (!renamed)
-        return report_at(3, ZQErrC_FileRename, ZQ_HERE, "Could not rename " + source + " to " + target);
+        return report_at(ZQSevInternal, ZQErrC_FileRename, ZQ_HERE, "Could not rename " + source + " to " + target);
     // The new names last only once their folders are synced.
     int unsynced = sync_folder_of(target);
     if (unsynced == 0 && file_directory(source) != file_directory(target))
         unsynced = sync_folder_of(source);
     if (unsynced != 0)
-        return report_at(3, ZQErrC_FileRename, ZQ_HERE,
+        return report_at(ZQSevInternal, ZQErrC_FileRename, ZQ_HERE,
                          "Could not rename " + source + " to " + target + " " + error_text(unsynced));
     if (!file_exists(target))
-        return report_at(3, ZQErrC_FileCreate, ZQ_HERE, "Could not create " + target);
+        return report_at(ZQSevInternal, ZQErrC_FileCreate, ZQ_HERE, "Could not create " + target);
     if (file_exists(source))
-        return report_at(3, ZQErrC_FileDelete, ZQ_HERE, "Could not delete " + source);
+        return report_at(ZQSevInternal, ZQErrC_FileDelete, ZQ_HERE, "Could not delete " + source);
     return ZQErrC_ok;
 }
 
@@ -534,7 +535,7 @@ int file_write_whole(const std::string& path, const std::string& bytes, ZQFileSh
         path, [&](int out) { return write_all(out, bytes.data(), bytes.size()) ? 0 : errno; }, sharing, false, what,
         why);
     if (code != ZQErrC_ok)
-        return error_push_report(code, 2, ZQ_HERE, why);
+        return error_push_report(code, ZQSevSerious, ZQ_HERE, why);
     return ZQErrC_ok;
 }
 
@@ -550,7 +551,8 @@ int file_probe(const std::string& path, bool& exists)
     const int why = err != 0 ? err : errno;
     if (why == ENOENT || why == ENOTDIR)
         return ZQErrC_ok;
-    return error_push_report(ZQErrC_FileOpen, 2, ZQ_HERE, "Could not look for " + path + " " + error_text(why));
+    return error_push_report(ZQErrC_FileOpen, ZQSevSerious, ZQ_HERE,
+                             "Could not look for " + path + " " + error_text(why));
 }
 
 int file_append(const std::string& path, const std::string& bytes, std::int64_t& lengthBefore, ZQAppendSync sync)
@@ -571,8 +573,8 @@ int file_append(const std::string& path, const std::string& bytes, std::int64_t&
     }
     struct stat st;
     if (out.fd < 0 || ::fstat(out.fd, &st) != 0)
-        return error_push_report(ZQErrC_FileCreate, 2, ZQ_HERE, "Could not create the file " + path + " " +
-                                                                   error_text(errno));
+        return error_push_report(ZQErrC_FileCreate, ZQSevSerious, ZQ_HERE,
+                                 "Could not create the file " + path + " " + error_text(errno));
     lengthBefore = st.st_size;
     int err = 0;
     if (!write_all(out.fd, bytes.data(), bytes.size()) || (sync == ZQAppendSynced && sync_data(out.fd) != 0))
@@ -593,7 +595,8 @@ int file_append(const std::string& path, const std::string& bytes, std::int64_t&
         if (again.fd >= 0)
             ::fsync(again.fd);
     }
-    return error_push_report(ZQErrC_FileWrite, 2, ZQ_HERE, "Failed write of " + path + " " + error_text(err));
+    return error_push_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE,
+                             "Failed write of " + path + " " + error_text(err));
 }
 
 int file_truncate(const std::string& path, std::int64_t length)
@@ -601,7 +604,8 @@ int file_truncate(const std::string& path, std::int64_t length)
     Descriptor f;
     f.fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (f.fd < 0 || ::ftruncate(f.fd, static_cast<off_t>(length)) != 0 || sync_fd(f.fd) != 0)
-        return error_push_report(ZQErrC_FileWrite, 2, ZQ_HERE, "Could not cut back " + path + " " + error_text(errno));
+        return error_push_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE,
+                                 "Could not cut back " + path + " " + error_text(errno));
     return ZQErrC_ok;
 }
 
@@ -610,8 +614,8 @@ int file_sync_dir(const std::string& folder)
     Descriptor dir;
     dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.fd < 0 || sync_fd(dir.fd) != 0)
-        return error_push_report(ZQErrC_FileWrite, 2, ZQ_HERE, "Could not sync the folder " + folder + " " +
-                                                                  error_text(errno));
+        return error_push_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE,
+                                 "Could not sync the folder " + folder + " " + error_text(errno));
     note_dir_synced(folder);
     return ZQErrC_ok;
 }
@@ -642,7 +646,7 @@ int file_read_regular(const std::string& path, std::string& bytes, std::int64_t 
 {
     bytes.clear();
     auto refuse = [&](int code, const std::string& text) {
-        return quiet ? code : error_push_report(code, 2, ZQ_HERE, text);
+        return quiet ? code : error_push_report(code, ZQSevSerious, ZQ_HERE, text);
     };
     auto not_regular = [&]() {
         return refuse(ZQErrC_FileNotRegular, file_read_refusal(ZQErrC_FileNotRegular, path, maxBytes));
@@ -660,7 +664,8 @@ int file_read_regular(const std::string& path, std::string& bytes, std::int64_t 
     }
     struct stat st;
     if (::fstat(in.fd, &st) != 0)
-        return error_push_report(ZQErrC_FileRead, 2, ZQ_HERE, "Could not read the file " + path + " " + error_text(errno));
+        return error_push_report(ZQErrC_FileRead, ZQSevSerious, ZQ_HERE,
+                                 "Could not read the file " + path + " " + error_text(errno));
     if (!S_ISREG(st.st_mode))
         return not_regular();
     auto too_large = [&]() {
@@ -678,7 +683,8 @@ int file_read_regular(const std::string& path, std::string& bytes, std::int64_t 
         if (n < 0) {
             const int err = errno;
             bytes.clear();
-            return error_push_report(ZQErrC_FileRead, 2, ZQ_HERE, "Could not read the file " + path + " " + error_text(err));
+            return error_push_report(ZQErrC_FileRead, ZQSevSerious, ZQ_HERE,
+                                     "Could not read the file " + path + " " + error_text(err));
         }
         if (n == 0)
             break;
@@ -694,7 +700,7 @@ int file_read_named(const std::string& path, std::string& bytes, std::int64_t ma
                     const std::function<int(const std::string& head)>& judgeHead)
 {
     bytes.clear();
-    auto refuse = [&](int code, const std::string& text) { return error_push_report(code, 1, ZQ_HERE, text); };
+    auto refuse = [&](int code, const std::string& text) { return error_push_report(code, ZQSevUser, ZQ_HERE, text); };
     Descriptor in;
     in.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in.fd < 0) {

@@ -171,7 +171,7 @@ void ZQHelpViewerQt::on_textBrowser_historyChanged()
     const int status = do_update_display();
     if (error_is_failure(status)) {
         error_add_context(ZQ_HERE);
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
     }
 }
 

@@ -8,6 +8,18 @@ namespace ZQTarvel {
 
 class ZQErrDetails;
 
+// The severity of a status (status / 100000), of a report, and the quit level
+// of error_show: its dialog ends the program when the report's severity
+// reaches the level. No report is made at ZQSevFatal, so as a quit level it
+// never quits.
+enum ZQSeverity : int {
+    ZQSevOutcome = 0, // not a failure
+    ZQSevUser = 1,    // a message meant for the user
+    ZQSevSerious = 2,
+    ZQSevInternal = 3, // an internal program error
+    ZQSevFatal = 4,
+};
+
 // Registers a code under its name and message; the code variables below are
 // filled with it before main runs.
 int error_register_code(const char* name, const char* description);

@@ -36,7 +36,7 @@ void ZQErrDetails::reset()
     m_details[0].clear();
     m_details[1].clear();
     m_code = 0;
-    m_severity = 0;
+    m_severity = ZQSevOutcome;
     m_time = date_now_precise();
     m_location.clear();
     m_extra.clear();
@@ -85,7 +85,7 @@ std::string ZQErrDetails::time_text() const
 
 void ZQErrDetails::write(std::ostream& out) const
 {
-    if (m_severity == 0) {
+    if (m_severity == ZQSevOutcome) {
         out << "Log: " << time_text() << ":" << m_location << ":" << m_details[0] << std::endl;
         return;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "LibCore/log/ZQErrCodes.h"
 #include "LibDate/date/ZQDate.h"
 
 #include <cstdint>
@@ -47,7 +48,7 @@ public:
 private:
     std::string m_details[2];
     int m_code = 0;
-    int m_severity = 0;
+    int m_severity = ZQSevOutcome;
     ZQDate m_time;
     std::string m_location;
     std::string m_extra;

@@ -105,7 +105,7 @@ int ZQErrHandlerLogfile::handle(const ZQErrDetails& report)
     if (m_firstWrite)
         trim();
     // User messages are not logged.
-    if (report.severity() != 1) {
+    if (report.severity() != ZQSevUser) {
         std::ostringstream text;
         if (m_firstWrite)
             text << "==================" << '\n';

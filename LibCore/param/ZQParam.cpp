@@ -244,8 +244,8 @@ int ZQParam::set_system(const std::string& key, const std::string& value)
         int status = file->save();
         if (error_is_failure(status))
             status = error_add_context(ZQ_HERE);
-        const int severity = error_show(status, 4);
-        if (severity >= 2)
+        const int severity = error_show(status, ZQSevFatal);
+        if (severity >= ZQSevSerious)
             return ZQErrC_ok;
     }
     ZQParamBase* system = impl->m_params.find(ZQParamCmdLine::SystemName);

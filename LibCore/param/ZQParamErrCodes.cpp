@@ -19,10 +19,10 @@ int param_report_invalid(const std::string& location, const char* format, ...)
     va_start(args, format);
     std::string message = text_vformat(format, args);
     va_end(args);
-    error_push_report(ZQErrC_ParamInvalid, 1, location, message);
+    error_push_report(ZQErrC_ParamInvalid, ZQSevUser, location, message);
     ZQErrDetails status;
     status.set_code(ZQErrC_ParamInvalid);
-    status.set_severity(1);
+    status.set_severity(ZQSevUser);
     return status.full_code();
 }
 

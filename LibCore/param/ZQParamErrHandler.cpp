@@ -15,7 +15,7 @@ ZQParamErrHandler::~ZQParamErrHandler() {}
 
 int ZQParamErrHandler::handle(const ZQErrDetails& report)
 {
-    if (report.severity() != 1 || report.code() != ZQErrC_ParamInvalid)
+    if (report.severity() != ZQSevUser || report.code() != ZQErrC_ParamInvalid)
         return ZQErrHandler::handle(report);
     ZQError* err = ZQError::instance();
     // Taken literally: an argument's "%" must reach the user unchanged.

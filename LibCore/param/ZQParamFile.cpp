@@ -121,7 +121,7 @@ int ZQParamFile::read(ZQParamSet& set)
         const std::string old = dataDir.empty() ? std::string()
                                                 : dataDir + "/" + QFileInfo(path).fileName().toStdString();
         if (!old.empty() && QFileInfo(param_qpath(old)).isFile()) {
-            ZQApplication::make_private_dir(QFileInfo(path).absolutePath().toStdString(), 2);
+            ZQApplication::make_private_dir(QFileInfo(path).absolutePath().toStdString(), ZQSevSerious);
             if (QFile::rename(param_qpath(old), path))
                 QFile::setPermissions(path, UserOnly);
         }
@@ -147,7 +147,7 @@ int ZQParamFile::read(ZQParamSet& set)
             int status = param_report_invalid(ZQ_HERE, "Invalid line %s in %s:%d", line.c_str(),
                                               m_fileName.c_str(), static_cast<int>(n + 1));
             if (err->pending_count() > before)
-                error_show(status, 4);
+                error_show(status, ZQSevFatal);
             continue;
         }
         if (find_declared(name) && !value.empty()) {
@@ -194,7 +194,7 @@ int ZQParamFile::save()
     const std::string text = out.str();
 
     const QString path = param_qpath(m_fileName);
-    ZQ_CHECK(ZQApplication::make_private_dir(QFileInfo(path).absolutePath().toStdString(), 2));
+    ZQ_CHECK(ZQApplication::make_private_dir(QFileInfo(path).absolutePath().toStdString(), ZQSevSerious));
     // Written beside the old file and renamed over it, readable by the user only.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

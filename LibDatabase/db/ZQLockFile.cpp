@@ -27,7 +27,7 @@ int ZQLockFile::lock(const std::string& dataFile, bool takeOver)
     m_lockFileName = zq_working_stem(dataFile) + Extension;
 
     std::string folder = file_directory(m_lockFileName);
-    if (ZQApplication::make_private_dir(folder, 2) != ZQErrC_ok)
+    if (ZQApplication::make_private_dir(folder, ZQSevSerious) != ZQErrC_ok)
         return error_add_context(ZQ_HERE);
 
     m_lock.reset(new QLockFile(QString::fromStdString(m_lockFileName)));

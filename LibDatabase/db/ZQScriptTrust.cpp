@@ -62,7 +62,7 @@ void store_hash(const std::string& key, const std::string& hash)
 {
     const int status = ZQParam::instance()->set_system(key, hash);
     if (error_is_failure(status))
-        error_show(status, 4);
+        error_show(status, ZQSevFatal);
 }
 
 void add_field(QCryptographicHash& hash, const std::string& text)

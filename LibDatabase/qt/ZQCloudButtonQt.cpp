@@ -97,7 +97,7 @@ void ZQCloudButtonQt::push()
     }
     const int status = m_dbManager->push_to_cloud();
     // An internal failure ends here, without touching the button.
-    if (error_is_failure(status) && error_show(status, 3) > 2)
+    if (error_is_failure(status) && error_show(status, ZQSevInternal) > ZQSevSerious)
         return;
     update_state();
 }

@@ -88,7 +88,7 @@ std::string ZQCloudSettingsFormQt::privacy_address() const
 void ZQCloudSettingsFormQt::privacy_link(const QString& link)
 {
     // A setting can hold anything: the opener lets only web pages and mail through.
-    error_show(ZQUrlOpener::open(link.toStdString()), 2);
+    error_show(ZQUrlOpener::open(link.toStdString()), ZQSevSerious);
 }
 
 bool ZQCloudSettingsFormQt::drive_shown()
@@ -167,14 +167,14 @@ int ZQCloudSettingsFormQt::do_update_display()
 
 void ZQCloudSettingsFormQt::redraw()
 {
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 // Slots.
 
 void ZQCloudSettingsFormQt::cloud_share_toggled()
 {
-    error_show(apply_settings(), 2);
+    error_show(apply_settings(), ZQSevSerious);
 }
 
 void ZQCloudSettingsFormQt::google_init()
@@ -183,13 +183,13 @@ void ZQCloudSettingsFormQt::google_init()
     if (!drive)
         return;
     const bool signIn = !drive->has_token();
-    if (error_show(drive->sign_in(signIn), 2) > 1)
+    if (error_show(drive->sign_in(signIn), ZQSevSerious) > ZQSevUser)
         return;
     {
         const QSignalBlocker block(m_ui->googleCheck);
         m_ui->googleCheck->setChecked(signIn);
     }
-    if (error_show(apply_settings(), 2) > 1)
+    if (error_show(apply_settings(), ZQSevSerious) > ZQSevUser)
         return;
     redraw();
 }
@@ -197,7 +197,7 @@ void ZQCloudSettingsFormQt::google_init()
 void ZQCloudSettingsFormQt::browse(int setupMode)
 {
     const std::string start = m_database ? m_database->file_name() : std::string();
-    error_show(ZQPremiumLoadQt::open_dialog(m_dbManager, start, setupMode, this), 2);
+    error_show(ZQPremiumLoadQt::open_dialog(m_dbManager, start, setupMode, this), ZQSevSerious);
 }
 
 void ZQCloudSettingsFormQt::google_browse()
@@ -236,12 +236,12 @@ void ZQCloudSettingsFormQt::info_pressed()
         return;
     error_show(ZQDetailsQt::show_details(InfoTitle, without_secrets(m_database->linked_report()), false, false,
                                          ZQSlotQt(), false, window()),
-               2);
+               ZQSevSerious);
 }
 
 void ZQCloudSettingsFormQt::device_edited()
 {
-    error_show(ZQParam::instance()->set_system(HostnameKey, m_ui->deviceField->text().toStdString()), 2);
+    error_show(ZQParam::instance()->set_system(HostnameKey, m_ui->deviceField->text().toStdString()), ZQSevSerious);
 }
 
 } // namespace ZQTarvel

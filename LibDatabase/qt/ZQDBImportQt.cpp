@@ -98,7 +98,7 @@ void ZQDBImportQt::db_import1()
     m_chosen = false;
     const int status = ZQFileSelectQt::select_file(m_title, ZQApplication::instance()->documents_dir(), m_filter,
                                                    false, false, ZQSlotQt(this, SLOT(db_import2(string))), m_manager);
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
     // A chooser closed without a file leaves nothing to import.
     if (!m_chosen)
@@ -147,7 +147,7 @@ void ZQDBImportQt::db_import3(string option, ZQId)
         repaint();
         QCoreApplication::processEvents();
         ZQSetCursorQt cursor(Qt::WaitCursor);
-        if (error_show(m_db->import_file(m_importFileName, nullptr), 2) >= 2)
+        if (error_show(m_db->import_file(m_importFileName, nullptr), ZQSevSerious) >= ZQSevSerious)
             return;
         end_import(Completed, m_importFileName);
         return;
@@ -173,7 +173,7 @@ bool ZQDBImportQt::replace()
     // Only a regular file of a sane size is read whole.
     if (!info.isFile() || info.size() > MaxReplaceBytes || !in.open(QIODevice::ReadOnly | QIODevice::Text)) {
         error_show(error_report_user(ZQErrC_FileRead, ZQ_HERE, "Could not open the file %s", m_importFileName.c_str()),
-                   2);
+                   ZQSevSerious);
         end_import(Failed, std::string());
         return false;
     }
@@ -193,14 +193,14 @@ bool ZQDBImportQt::replace()
             replaced = error_report_user(ZQErrC_FileRead, ZQ_HERE,
                                          "%s is not a data file that can replace the current data.",
                                          m_importFileName.c_str());
-        if (error_show(replaced, 2) >= 2)
+        if (error_show(replaced, ZQSevSerious) >= ZQSevSerious)
             return false;
         end_import(Failed, std::string());
         return false;
     }
-    if (error_show(m_db->write_linked_databases(true, true), 2) >= 2)
+    if (error_show(m_db->write_linked_databases(true, true), ZQSevSerious) >= ZQSevSerious)
         return false;
-    if (error_show(m_db->remove_external(-1), 2) >= 2)
+    if (error_show(m_db->remove_external(-1), ZQSevSerious) >= ZQSevSerious)
         return false;
     return true;
 }
@@ -216,7 +216,7 @@ bool ZQDBImportQt::open_copy()
         status = file_copy(m_importFileName, m_copyTarget, false, true);
     if (!error_is_failure(status))
         return true;
-    if (error_show(status, 2) < 2)
+    if (error_show(status, ZQSevSerious) < ZQSevSerious)
         end_import(Failed, std::string());
     return false;
 }

@@ -58,7 +58,7 @@ int guarded(Step step)
 // The error dialog on a failure, at quit level 2; its severity.
 int shown(int status)
 {
-    return error_show(status, 2);
+    return error_show(status, ZQSevSerious);
 }
 
 std::string session_path(const std::string& fileName)
@@ -671,7 +671,7 @@ void ZQDBLoadQt::handle_load_fail(string option, ZQId)
     }
     ZQError* err = ZQError::instance();
     if (err->has_error())
-        error_show(err->top()->full_code(), 4);
+        error_show(err->top()->full_code(), ZQSevFatal);
     failed();
 }
 

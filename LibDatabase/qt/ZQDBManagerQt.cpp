@@ -285,40 +285,40 @@ int ZQDBManagerQt::do_update_level3()
 
 void ZQDBManagerQt::refresh_display()
 {
-    error_show(update_display(true), 2);
+    error_show(update_display(true), ZQSevSerious);
 }
 
 void ZQDBManagerQt::refresh_data()
 {
-    error_show(update_data(true), 2);
+    error_show(update_data(true), ZQSevSerious);
 }
 
 // The application menu's commands.
 
 void ZQDBManagerQt::about_selected()
 {
-    error_show(ZQAboutBoxQt::show_about(this), 2);
+    error_show(ZQAboutBoxQt::show_about(this), ZQSevSerious);
 }
 
 void ZQDBManagerQt::manual_selected()
 {
-    error_show(ZQHelp::instance()->show_help(std::string(), this), 2);
+    error_show(ZQHelp::instance()->show_help(std::string(), this), ZQSevSerious);
 }
 
 void ZQDBManagerQt::features_selected()
 {
-    error_show(ZQReleaseNoteQt::open_dialog(this), 2);
+    error_show(ZQReleaseNoteQt::open_dialog(this), ZQSevSerious);
 }
 
 void ZQDBManagerQt::feedback_selected()
 {
-    error_show(ZQFeedbackQt::show_feedback(this), 2);
+    error_show(ZQFeedbackQt::show_feedback(this), ZQSevSerious);
 }
 
 void ZQDBManagerQt::quick_note()
 {
     if (ZQNotesToolbarQt* bar = m_impl->m_notesToolbar)
-        error_show(bar->add_note(this), 2);
+        error_show(bar->add_note(this), ZQSevSerious);
 }
 
 // Timers.
@@ -349,7 +349,7 @@ void ZQDBManagerQt::frequent_timer_expired()
     const bool news = db && db->linked_has_news();
     if (news || requested || m_updateWanted) {
         // A step that fails seriously stops this window's automatic steps.
-        if (error_show(update_step(), 2) >= 2) {
+        if (error_show(update_step(), ZQSevSerious) >= ZQSevSerious) {
             m_impl->m_frequentTimer.stop();
             return;
         }
@@ -359,7 +359,7 @@ void ZQDBManagerQt::frequent_timer_expired()
 
 void ZQDBManagerQt::gui_started()
 {
-    error_show(after_gui_started(), 2);
+    error_show(after_gui_started(), ZQSevSerious);
 }
 
 void ZQDBManagerQt::force_recalculate()
@@ -367,7 +367,7 @@ void ZQDBManagerQt::force_recalculate()
     show_icon(m_busyIcon);
     m_fullUpdateRequested = true;
     QCoreApplication::processEvents();
-    error_show(update_step(), 2);
+    error_show(update_step(), ZQSevSerious);
 }
 
 // The update step.
@@ -536,14 +536,15 @@ void ZQDBManagerQt::db_loaded(const string& loadFileName)
     ZQApplication* app = ZQApplication::instance();
     ZQApplicationQt* gui = ZQApplicationQt::current();
     const int windows = gui ? gui->db_manager_count() : 1;
-    if (!loadFileName.empty() && error_show(app->add_recent_file(loadFileName, windows - 1), 2) >= 2)
+    if (!loadFileName.empty() &&
+        error_show(app->add_recent_file(loadFileName, windows - 1), ZQSevSerious) >= ZQSevSerious)
         return;
     const int started = start_gui();
-    if (error_show(started, 2) >= 2)
+    if (error_show(started, ZQSevSerious) >= ZQSevSerious)
         return;
     if (started == ZQErrC_okShutdown)
         QCoreApplication::exit(ZQErrC_okShutdown);
-    if (error_show(update_step(), 2) >= 2)
+    if (error_show(update_step(), ZQSevSerious) >= ZQSevSerious)
         return;
     if (m_periodicInterval > 0) {
         m_impl->m_periodicTimer.start(m_periodicInterval);
@@ -553,13 +554,13 @@ void ZQDBManagerQt::db_loaded(const string& loadFileName)
     const int kindDrive = 'g';
     if (db->find_external(kindDrive)) {
         ZQGoogleService* drive = ZQGoogleService::instance();
-        if (drive && drive->has_client() && error_show(drive->start(), 2) >= 2)
+        if (drive && drive->has_client() && error_show(drive->start(), ZQSevSerious) >= ZQSevSerious)
             return;
     }
     m_started = true;
-    if (gui && error_show(gui->handle_pending_url(), 2) >= 2)
+    if (gui && error_show(gui->handle_pending_url(), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(reopen_session(loadFileName), 2);
+    error_show(reopen_session(loadFileName), ZQSevSerious);
 }
 
 int ZQDBManagerQt::reopen_session(const std::string& loadFileName)
@@ -603,17 +604,17 @@ void ZQDBManagerQt::app_state_changed(Qt::ApplicationState state)
         note_interaction();
         d.m_updatesSuspended = false;
         if (longAway)
-            error_show(after_gui_started(), 2);
+            error_show(after_gui_started(), ZQSevSerious);
         d.m_quietTimer.stop();
         m_lastUpdate = now;
         break;
     }
     case Qt::ApplicationHidden:
-        if (error_show(save_if_changed(false), 3) < 3)
+        if (error_show(save_if_changed(false), ZQSevInternal) < ZQSevInternal)
             d.m_updatesSuspended = false;
         break;
     case Qt::ApplicationInactive:
-        if (error_show(save_if_changed(false), 3) < 3) {
+        if (error_show(save_if_changed(false), ZQSevInternal) < ZQSevInternal) {
             d.m_updatesSuspended = false;
             m_fullUpdateRequested = true;
         }
@@ -625,11 +626,11 @@ void ZQDBManagerQt::app_state_changed(Qt::ApplicationState state)
         int saved = ZQErrC_ok;
         if (db->has_unsaved_changes())
             saved = db->save(false, false, false);
-        const int shown = error_show(saved, 3);
+        const int shown = error_show(saved, ZQSevInternal);
         // The session file is the only record of changes the save did not keep.
-        if (shown >= 1)
+        if (shown >= ZQSevUser)
             break;
-        error_show(db->close_session(false, true), 3);
+        error_show(db->close_session(false, true), ZQSevInternal);
         break;
     }
     }
@@ -740,12 +741,12 @@ void ZQDBManagerQt::file_saveas_selected(const string& fileName)
     if (fileName.empty() || !database())
         return;
     const std::string name = with_extension(fileName);
-    if (error_show(ZQApplication::instance()->add_recent_file(name, -1), 2) >= 2)
+    if (error_show(ZQApplication::instance()->add_recent_file(name, -1), ZQSevSerious) >= ZQSevSerious)
         return;
     repaint();
     QCoreApplication::processEvents();
     ZQSetCursorQt cursor(Qt::WaitCursor);
-    error_show(database()->save_as(name, false), 2);
+    error_show(database()->save_as(name, false), ZQSevSerious);
 }
 
 int ZQDBManagerQt::export_file(const std::string& extension, const std::string&)
@@ -765,7 +766,7 @@ void ZQDBManagerQt::db_export(const string& fileName)
     repaint();
     QCoreApplication::processEvents();
     ZQSetCursorQt cursor(Qt::WaitCursor);
-    error_show(database()->export_file(fileName, nullptr, false), 2);
+    error_show(database()->export_file(fileName, nullptr, false), ZQSevSerious);
 }
 
 void ZQDBManagerQt::db_failed()
@@ -828,20 +829,20 @@ int ZQDBManagerQt::file_close(bool closeWindow, bool waitForSync)
 
 void ZQDBManagerQt::db_close_file()
 {
-    error_show(file_close(false, false), 2);
+    error_show(file_close(false, false), ZQSevSerious);
 }
 
 void ZQDBManagerQt::db_close_window()
 {
-    error_show(file_close(true, false), 2);
+    error_show(file_close(true, false), ZQSevSerious);
 }
 
 void ZQDBManagerQt::closeEvent(QCloseEvent* event)
 {
     const int status =
         unload_file(false, ZQSlotQt(this, SLOT(db_close_window())), ZQSlotQt(this, SLOT(db_cancelled())));
-    const int shown = error_show(status, 2);
-    if (shown >= 2 || status == ZQErrC_ok) {
+    const int shown = error_show(status, ZQSevSerious);
+    if (shown >= ZQSevSerious || status == ZQErrC_ok) {
         ZQMainWindowQt::closeEvent(event);
         return;
     }
@@ -875,7 +876,7 @@ int ZQDBManagerQt::quit_all(ZQDBManagerQt* receiver, bool waitForSync)
 
 void ZQDBManagerQt::db_quit()
 {
-    error_show(quit_all(this, false), 2);
+    error_show(quit_all(this, false), ZQSevSerious);
 }
 
 int ZQDBManagerQt::fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot)
@@ -940,11 +941,11 @@ void ZQDBManagerQt::confirm_step(const std::string& option, bool back)
     ZQDatabase* db = database();
     if (option != YesOption || !db)
         return;
-    if (error_show(step_history(back), 2) >= 2)
+    if (error_show(step_history(back), ZQSevSerious) >= ZQSevSerious)
         return;
     // The answer comes after the action's own update step: this one plans
     // what the history step put back.
-    error_show(update_after_change(), 2);
+    error_show(update_after_change(), ZQSevSerious);
 }
 
 int ZQDBManagerQt::step_history(bool back)
@@ -1039,7 +1040,7 @@ void ZQDBManagerQt::notify_selected(ZQIdList selected)
         if (db->next_script_error(nullptr, objectId, specId)) {
             if (specId <= 0 && objectId >= 0)
                 ids.add_id(objectId);
-            else if (specId > 0 && error_show(open_schema(specId), 2) >= 2)
+            else if (specId > 0 && error_show(open_schema(specId), ZQSevSerious) >= ZQSevSerious)
                 return;
         }
     } else if (notes) {
@@ -1047,14 +1048,14 @@ void ZQDBManagerQt::notify_selected(ZQIdList selected)
             if (id.m_id == NoteNotifyId)
                 show_note(id.m_seq);
     }
-    error_show(notify_ids_selected(ids), 2);
+    error_show(notify_ids_selected(ids), ZQSevSerious);
 }
 
 void ZQDBManagerQt::notify_triggered(ZQId id)
 {
     ZQDatabase* db = database();
     if (id.m_id == DefinitionErrorId) {
-        error_show(confirm_spec_edit(), 2);
+        error_show(confirm_spec_edit(), ZQSevSerious);
         return;
     }
     if (id.m_id == ScriptErrorId) {
@@ -1066,7 +1067,7 @@ void ZQDBManagerQt::notify_triggered(ZQId id)
         if (specId > 0) {
             m_impl->m_checkSpecs = true;
             m_impl->m_checkQueries = true;
-            error_show(open_schema(specId), 2);
+            error_show(open_schema(specId), ZQSevSerious);
             return;
         }
         ZQDBObject* object = objectId == 0 ? db : db->find_object(objectId);
@@ -1074,25 +1075,25 @@ void ZQDBManagerQt::notify_triggered(ZQId id)
             return;
         ZQIdList one;
         one.add_id(objectId);
-        if (error_show(notify_ids_selected(one), 2) >= 2)
+        if (error_show(notify_ids_selected(one), ZQSevSerious) >= ZQSevSerious)
             return;
         int index = -1;
         for (int i = 0; i < object->script_count() && index < 0; ++i)
             if (object->script_at(i) == script)
                 index = i;
-        error_show(ZQScriptEditQt::open_dialog(db, object, index, true, this), 2);
+        error_show(ZQScriptEditQt::open_dialog(db, object, index, true, this), ZQSevSerious);
         return;
     }
     if (id.m_id == NoteNotifyId) {
         show_note(id.m_seq);
         return;
     }
-    error_show(edit_object(id.m_id), 2);
+    error_show(edit_object(id.m_id), ZQSevSerious);
 }
 
 void ZQDBManagerQt::notify_context(QPoint point, ZQId id)
 {
-    error_show(notify_context_menu(point, id), 2);
+    error_show(notify_context_menu(point, id), ZQSevSerious);
 }
 
 int ZQDBManagerQt::confirm_spec_edit()
@@ -1109,16 +1110,16 @@ int ZQDBManagerQt::confirm_spec_edit()
 
 void ZQDBManagerQt::start_spec_confirm(string option, ZQId)
 {
-    if (option == YesOption && error_show(file_save(), 2) >= 2)
+    if (option == YesOption && error_show(file_save(), ZQSevSerious) >= ZQSevSerious)
         return;
     m_impl->m_checkSpecs = true;
     m_impl->m_checkQueries = true;
-    error_show(open_schema(-1), 2);
+    error_show(open_schema(-1), ZQSevSerious);
 }
 
 void ZQDBManagerQt::object_specs_applied()
 {
-    error_show(update_step(), 2);
+    error_show(update_step(), ZQSevSerious);
 }
 
 void ZQDBManagerQt::add_help_actions(ZQDBManagerQt* receiver, QMenu* helpMenu)
@@ -1173,7 +1174,7 @@ int ZQDBManagerQt::create_file(const std::string& fileName)
 
 void ZQDBManagerQt::db_create(const string& fileName)
 {
-    error_show(create_file(fileName), 2);
+    error_show(create_file(fileName), ZQSevSerious);
 }
 
 // File > New and Open.
@@ -1213,13 +1214,13 @@ void ZQDBManagerQt::file_new_selected(const string& fileName)
     if (fileName.empty())
         return;
     if (can_open_in_new_window() && database() && database()->is_loaded()) {
-        error_show(new_main_window(fileName, 1, nullptr), 2);
+        error_show(new_main_window(fileName, 1, nullptr), ZQSevSerious);
         return;
     }
     const std::string name = with_extension(fileName);
-    if (error_show(ZQApplication::instance()->add_recent_file(name, -1), 2) >= 2)
+    if (error_show(ZQApplication::instance()->add_recent_file(name, -1), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(create_file(name), 2);
+    error_show(create_file(name), ZQSevSerious);
 }
 
 int ZQDBManagerQt::select_open_file(const std::string& title, const std::string& filter, bool allow)
@@ -1237,10 +1238,10 @@ void ZQDBManagerQt::file_open_selected(const string& fileName)
         return;
     ZQDatabase* db = database();
     if (can_open_in_new_window() && db && db->is_loaded()) {
-        error_show(new_main_window(fileName, 0, nullptr), 2);
+        error_show(new_main_window(fileName, 0, nullptr), ZQSevSerious);
         return;
     }
-    error_show(load_file(fileName, db ? db->file_name() : std::string(), false, true), 2);
+    error_show(load_file(fileName, db ? db->file_name() : std::string(), false, true), ZQSevSerious);
 }
 
 int ZQDBManagerQt::import_file(const std::string& title, const std::string& filter, const std::string& copyTarget,

@@ -131,7 +131,8 @@ void ZQDBSettingsFormQt::save_session()
     for (int i = windows - 1; i >= 0; --i) {
         auto* manager = dynamic_cast<ZQDBManager*>(appQt->db_manager(i));
         if (manager && manager->database() && !manager->database()->file_name().empty())
-            if (show_failure(app->add_recent_file(manager->database()->file_name(), -1), 2, ZQ_HERE) >= 2)
+            if (show_failure(app->add_recent_file(manager->database()->file_name(), -1), ZQSevSerious, ZQ_HERE) >=
+                ZQSevSerious)
                 return;
     }
     app->save_session(windows, true);
@@ -144,7 +145,7 @@ void ZQDBSettingsFormQt::on_takeSnapshotButton_pressed()
     // Any failure, a mild one too, means no snapshot: never say it was taken.
     const int status = m_database->take_snapshot(false);
     if (error_is_failure(status)) {
-        show_failure(status, 2, ZQ_HERE);
+        show_failure(status, ZQSevSerious, ZQ_HERE);
         return;
     }
     ZQMessageBoxQt::show_message(
@@ -156,7 +157,7 @@ void ZQDBSettingsFormQt::on_restoreSnapshotButton_pressed()
 {
     show_failure(ZQFileSelectQt::select_file("Restore Snapshot", ZQApplication::instance()->scratch_dir(), "*.bk?",
                                              false, true, ZQSlotQt(this, SLOT(restore_selected(string))), this),
-                 2, ZQ_HERE);
+                 ZQSevSerious, ZQ_HERE);
 }
 
 void ZQDBSettingsFormQt::restore_selected(string fileName)
@@ -166,7 +167,7 @@ void ZQDBSettingsFormQt::restore_selected(string fileName)
     std::string safetyCopy;
     const int status = m_database->restore_snapshot(fileName, safetyCopy);
     if (error_is_failure(status)) {
-        show_failure(status, 3, ZQ_HERE);
+        show_failure(status, ZQSevInternal, ZQ_HERE);
         return;
     }
     ZQMessageBoxQt::show_message("Restore Complete",
@@ -191,7 +192,7 @@ void ZQDBSettingsFormQt::confirm_clean(string option, ZQId)
     if (option != "Ok#Default" || !m_database)
         return;
     zq_set_drop_unread(true);
-    show_failure(m_database->save(true, false, true), 2, ZQ_HERE);
+    show_failure(m_database->save(true, false, true), ZQSevSerious, ZQ_HERE);
 }
 
 void ZQDBSettingsFormQt::show_error_log()
@@ -202,7 +203,8 @@ void ZQDBSettingsFormQt::show_error_log()
     // The log is the program's own, but bound the read all the same.
     for (size_t lines = 0; log && std::getline(log, line) && lines < 100000; ++lines)
         text += clean_log_line(line) + "\n";
-    show_failure(ZQDetailsQt::show_details("Error Log", text, false, false, ZQSlotQt(), false, this), 2, ZQ_HERE);
+    show_failure(ZQDetailsQt::show_details("Error Log", text, false, false, ZQSlotQt(), false, this), ZQSevSerious,
+                 ZQ_HERE);
 }
 
 } // namespace ZQTarvel

@@ -40,7 +40,7 @@ bool ZQDBUnloadQt::save()
     int status = m_manager->record_work();
     if (!error_is_failure(status))
         status = m_db->save(true, true, true);
-    if (error_show(status, 2) == 0)
+    if (error_show(status, ZQSevSerious) == ZQSevOutcome)
         return true;
     emit unload_failed();
     return false;
@@ -50,7 +50,7 @@ void ZQDBUnloadQt::step1()
 {
     m_discarded = false;
     if (!m_db || !m_db->is_loaded()) {
-        if (error_show(m_manager->release_lock(), 2) >= 2)
+        if (error_show(m_manager->release_lock(), ZQSevSerious) >= ZQSevSerious)
             return;
         emit unload_complete();
         return;
@@ -80,7 +80,7 @@ void ZQDBUnloadQt::save_chosen(string option, ZQId)
         return;
     }
     if (option == DiscardOption) {
-        if (error_show(m_db->discard_session_file(std::string()), 2) >= 2)
+        if (error_show(m_db->discard_session_file(std::string()), ZQSevSerious) >= ZQSevSerious)
             return;
         m_discarded = true;
         step2();
@@ -121,8 +121,8 @@ void ZQDBUnloadQt::sync_chosen(string option, ZQId)
 void ZQDBUnloadQt::step3()
 {
     const int status = m_manager->close_file();
-    const int shown = error_show(status, 2);
-    if (shown >= 2)
+    const int shown = error_show(status, ZQSevSerious);
+    if (shown >= ZQSevSerious)
         return;
     if (status == ZQErrC_ok)
         emit unload_complete();

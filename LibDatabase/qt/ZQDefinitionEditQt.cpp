@@ -170,9 +170,9 @@ void ZQDefinitionEditQt::run_test_build(bool panelFirst)
     if (panelFirst)
         show_panel(true);
     const int status = guarded([this] { return test_build(); });
-    if (error_show(status, 3) >= 3)
+    if (error_show(status, ZQSevInternal) >= ZQSevInternal)
         return;
-    if (error_show(show_results(), 3) < 3 && !panelFirst)
+    if (error_show(show_results(), ZQSevInternal) < ZQSevInternal && !panelFirst)
         show_panel(true);
 }
 
@@ -180,11 +180,11 @@ bool ZQDefinitionEditQt::build_for_ok(const std::string& failureText)
 {
     store_text(m_text);
     const int status = guarded([this] { return test_build(); });
-    if (error_show(status, 3) >= 3)
+    if (error_show(status, ZQSevInternal) >= ZQSevInternal)
         return false;
     if (error_is_failure(status)) {
         show_panel(true);
-        error_show(show_results(), 3);
+        error_show(show_results(), ZQSevInternal);
         ZQMessageBoxQt::show_message("Build Error", failureText, this);
         return false;
     }
@@ -194,7 +194,7 @@ bool ZQDefinitionEditQt::build_for_ok(const std::string& failureText)
 void ZQDefinitionEditQt::finish_and_close(const std::string& operation)
 {
     const int status = guarded([&] { return m_database->finish_edit(m_objectId, operation); });
-    if (error_show(status, 2) < 2)
+    if (error_show(status, ZQSevSerious) < ZQSevSerious)
         close_dialog(m_objectId);
 }
 
@@ -216,9 +216,9 @@ void ZQDefinitionEditQt::cancel_and_close()
     if (external_edit_running())
         return;
     const int status = guarded([this] { return m_database->cancel_edit(m_objectId); });
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(guarded([this] { return restore_after_cancel(); }), 2);
+    error_show(guarded([this] { return restore_after_cancel(); }), ZQSevSerious);
     close_dialog(-1);
 }
 
@@ -246,7 +246,7 @@ void ZQDefinitionEditQt::edit_pressed()
     if (!self)
         return;
     if (error_is_failure(status)) {
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
         return;
     }
     store_text(text);

@@ -61,7 +61,7 @@ ZQDBNote* ZQNotesToolbarQt::shown() const
 int ZQNotesToolbarQt::set_database(ZQDatabase* database)
 {
     // Typed text belongs to the database it was typed into.
-    error_show(commit_edit(), 2);
+    error_show(commit_edit(), ZQSevSerious);
     m_database = database;
     m_editedId = -1;
     m_fieldId = -1;
@@ -69,7 +69,7 @@ int ZQNotesToolbarQt::set_database(ZQDatabase* database)
         for (int i = m_database->note_count() - 1; i >= 0; --i) {
             const ZQDBNote* note = m_database->note_at(i);
             if (note && text_clean_whitespace(note->text(), true, true, true, true).empty())
-                error_show(delete_note(note->id()), 2);
+                error_show(delete_note(note->id()), ZQSevSerious);
         }
     }
     ZQ_CHECK(do_update_display());
@@ -116,7 +116,7 @@ int ZQNotesToolbarQt::go_to_note(int position)
 
 void ZQNotesToolbarQt::show_note(int index)
 {
-    error_show(go_to_note(index), 2);
+    error_show(go_to_note(index), ZQSevSerious);
 }
 
 // Typed text.
@@ -139,7 +139,7 @@ void ZQNotesToolbarQt::note_changed(QString text)
         return;
     // Another note's uncommitted text goes first, under its own label.
     if (m_editedId >= 0 && m_editedId != note->id())
-        error_show(commit_edit(), 2);
+        error_show(commit_edit(), ZQSevSerious);
     note->set_text(typed);
     m_editedId = note->id();
 }
@@ -161,7 +161,7 @@ int ZQNotesToolbarQt::delete_note(int id)
 
 void ZQNotesToolbarQt::note_left()
 {
-    error_show(commit_edit(), 2);
+    error_show(commit_edit(), ZQSevSerious);
 }
 
 void ZQNotesToolbarQt::note_focused()
@@ -180,12 +180,12 @@ void ZQNotesToolbarQt::leave_field(QWidget* focus)
 {
     focus->setFocus(Qt::OtherFocusReason);
     // Leaving the field commits too, but not when the window is not active.
-    error_show(commit_edit(), 2);
+    error_show(commit_edit(), ZQSevSerious);
 }
 
 void ZQNotesToolbarQt::refresh_and_tell()
 {
-    if (error_show(do_update_display(), 2) <= 1)
+    if (error_show(do_update_display(), ZQSevSerious) <= ZQSevUser)
         emit notes_changed();
 }
 
@@ -217,9 +217,9 @@ void ZQNotesToolbarQt::done_pressed()
     const int id = note->id();
     copy_field();
     leave_field(m_ui->doneButton);
-    const int severity = error_show(do_update_display(), 2);
+    const int severity = error_show(do_update_display(), ZQSevSerious);
     emit do_go_note(id);
-    if (severity <= 1)
+    if (severity <= ZQSevUser)
         emit notes_changed();
 }
 
@@ -230,7 +230,7 @@ void ZQNotesToolbarQt::delete_pressed()
         return;
     const int id = note->id();
     leave_field(m_ui->deleteButton);
-    if (error_show(delete_note(id), 2) == 0 && m_shown > 0)
+    if (error_show(delete_note(id), ZQSevSerious) == ZQSevOutcome && m_shown > 0)
         --m_shown;
     refresh_and_tell();
 }
@@ -245,7 +245,7 @@ void ZQNotesToolbarQt::url_pressed()
     } else if (urls.size() > 1) {
         error_show(ZQSelectBoxQt::select_from_list(this, &ZQNotesToolbarQt::url_selected, "Select URL", "Select URL",
                                                    urls, false, this),
-                   2);
+                   ZQSevSerious);
     }
 }
 
@@ -283,11 +283,11 @@ void ZQNotesToolbarQt::url_selected(string url)
         return;
     const int id = note->id();
     bool sent = false;
-    const int severity = error_show(send_link(url, sent), 2);
+    const int severity = error_show(send_link(url, sent), ZQSevSerious);
     copy_field();
     leave_field(m_ui->doneButton);
     // Only a link that the desktop took consumes the note.
-    if (sent && severity == 0 && error_show(delete_note(id), 2) == 0 && m_shown > 0)
+    if (sent && severity == ZQSevOutcome && error_show(delete_note(id), ZQSevSerious) == ZQSevOutcome && m_shown > 0)
         --m_shown;
     refresh_and_tell();
 }
@@ -304,7 +304,7 @@ void ZQNotesToolbarQt::enter_pressed()
 int ZQNotesToolbarQt::add_note(QWidget* parent)
 {
     // A typed change must not ride on the "Add note" step.
-    error_show(commit_edit(), 2);
+    error_show(commit_edit(), ZQSevSerious);
     if (error_is_failure(ZQNoteEntryQt::open_dialog(std::string(), EntryPlaceholder, parent,
                                                     "1add_completed( string )", this)))
         return error_add_context(ZQ_HERE);
@@ -315,7 +315,7 @@ void ZQNotesToolbarQt::add_completed(string text)
 {
     if (!text.empty() && m_database) {
         const int status = zq_guarded([&] { return zq_with_context(m_database->add_note(text), ZQ_HERE); });
-        if (error_show(status, 2) == 0)
+        if (error_show(status, ZQSevSerious) == ZQSevOutcome)
             m_shown = m_database->note_count() - 1;
     }
     refresh_and_tell();

@@ -106,7 +106,7 @@ void ZQQueryFormQt::ok_pressed()
     // conditions missing.
     const int status = zq_guarded([this] { return zq_with_context(m_query->expand_prompts(), ZQ_HERE); });
     if (error_is_failure(status)) {
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
         return;
     }
     close_dialog(ZQErrC_ok);

@@ -113,7 +113,7 @@ void ZQQueryResultQt::confirm_export(string fileName)
 {
     if (fileName.empty())
         return;
-    error_show(zq_guarded([&] { return zq_with_context(write_file(fileName), ZQ_HERE); }), 2);
+    error_show(zq_guarded([&] { return zq_with_context(write_file(fileName), ZQ_HERE); }), ZQSevSerious);
 }
 
 } // namespace ZQTarvel

@@ -178,7 +178,7 @@ void ZQScriptEditQt::ok_pressed()
             m_edited = m_object->script_at(m_object->script_count() - 1);
         const int status = zq_guarded(
             [&] { return record_change(*m_database, *m_object, adding ? AddOperation : EditOperation); });
-        if (error_show(status, 2) >= 2)
+        if (error_show(status, ZQSevSerious) >= ZQSevSerious)
             return;
     }
     close_dialog(ZQErrC_ok);
@@ -236,12 +236,12 @@ void ZQScriptEditQt::edit_pressed()
         return;
     // A file that failed brings nothing back: the fields keep what they show.
     if (error_is_failure(status)) {
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
         return;
     }
     m_working.set_script(text);
     m_touched = false;
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 } // namespace ZQTarvel

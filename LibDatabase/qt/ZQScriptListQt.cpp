@@ -112,8 +112,8 @@ int ZQScriptListQt::selected_index() const
 
 void ZQScriptListQt::refill_after(int status)
 {
-    if (error_show(status, 2) <= 1)
-        error_show(zq_guarded([this] { return do_update_display(); }), 2);
+    if (error_show(status, ZQSevSerious) <= ZQSevUser)
+        error_show(zq_guarded([this] { return do_update_display(); }), ZQSevSerious);
 }
 
 void ZQScriptListQt::open_editor(int index, bool user)

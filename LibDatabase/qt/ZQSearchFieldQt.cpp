@@ -130,7 +130,7 @@ int ZQSearchFieldQt::run_new_search()
         return -1;
     m_result.set_use_row_headers(false);
     const int status = zq_guarded([&] { return zq_with_context(query.run(*m_database, m_result), ZQ_HERE); });
-    return error_show(status, 2);
+    return error_show(status, ZQSevSerious);
 }
 
 void ZQSearchFieldQt::on_searchButton_pressed()
@@ -139,7 +139,7 @@ void ZQSearchFieldQt::on_searchButton_pressed()
         return;
     if (m_newSearch) {
         const int severity = run_new_search();
-        if (severity < 0 || severity >= 2)
+        if (severity < ZQSevOutcome || severity >= ZQSevSerious)
             return;
         m_newSearch = false;
         m_selected = 0;

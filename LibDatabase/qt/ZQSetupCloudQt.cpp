@@ -13,13 +13,13 @@ namespace {
 ZQSetupSource* setup_start_drive()
 {
     // A folder that cannot be made shows here; the sign-in can still go on.
-    error_show(ZQGCloudService::ensure_drive_folder(), 2);
+    error_show(ZQGCloudService::ensure_drive_folder(), ZQSevSerious);
     ZQGoogleService* client = ZQGoogleService::instance();
     // A client that holds a token renews it; otherwise stale tokens go and
     // the browser asks the user to sign in.
-    if (error_show(client->sign_in(client->has_token()), 2) >= 2)
+    if (error_show(client->sign_in(client->has_token()), ZQSevSerious) >= ZQSevSerious)
         return nullptr;
-    if (error_show(client->start(), 2) >= 2)
+    if (error_show(client->start(), ZQSevSerious) >= ZQSevSerious)
         return nullptr;
     return ZQSetupCloudQt::drive();
 }
@@ -28,7 +28,7 @@ ZQSetupSource* setup_use_share_folder(const std::string& fileName)
 {
     const int status = ZQLocalService::instance()->set_share_folder(fileName);
     if (error_is_failure(status)) {
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
         return nullptr;
     }
     return ZQSetupCloudQt::share();

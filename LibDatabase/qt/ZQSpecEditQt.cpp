@@ -115,13 +115,13 @@ void ZQSpecEditQt::ok_pressed()
     if (m_name != m_spec->name()) {
         const std::string oldName = m_spec->name();
         const int renamed = guarded([&] { return m_database->rename_spec_references(oldName, m_name); });
-        if (error_show(renamed, 2) > 1)
+        if (error_show(renamed, ZQSevSerious) > ZQSevUser)
             return;
         m_spec->set_name(m_name);
     }
     // The build made the spec's scripts anew: a trusted file keeps its trust.
     const int trusted = guarded([this] { return ZQScriptTrust::record_edit(*m_database); });
-    if (error_show(trusted, 2) > 1)
+    if (error_show(trusted, ZQSevSerious) > ZQSevUser)
         return;
     finish_and_close("Edit objectspec");
 }

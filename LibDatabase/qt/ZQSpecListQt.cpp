@@ -198,7 +198,7 @@ void ZQSpecListQt::list_script_errors(int specId)
 
 void ZQSpecListQt::selection_changed()
 {
-    if (error_show(zq_guarded([this] { return show_details(); }), 2) < 2)
+    if (error_show(zq_guarded([this] { return show_details(); }), ZQSevSerious) < ZQSevSerious)
         arrange_panels();
 }
 
@@ -260,9 +260,9 @@ int ZQSpecListQt::build_all()
 void ZQSpecListQt::build_pressed()
 {
     m_latestCompile = PassedText;
-    if (error_show(zq_guarded([this] { return build_all(); }), 3) >= 3)
+    if (error_show(zq_guarded([this] { return build_all(); }), ZQSevInternal) >= ZQSevInternal)
         return;
-    if (error_show(zq_guarded([this] { return do_update_display(); }), 3) >= 3)
+    if (error_show(zq_guarded([this] { return do_update_display(); }), ZQSevInternal) >= ZQSevInternal)
         return;
     m_ui->specList->setFocus(Qt::OtherFocusReason);
     m_ui->buildBox->show();
@@ -288,7 +288,7 @@ int ZQSpecListQt::apply()
 
 void ZQSpecListQt::apple_pressed()
 {
-    if (error_show(zq_guarded([this] { return apply(); }), 2) >= 2)
+    if (error_show(zq_guarded([this] { return apply(); }), ZQSevSerious) >= ZQSevSerious)
         return;
     emit specs_applied();
     m_ui->buildBox->show();
@@ -321,7 +321,7 @@ void ZQSpecListQt::confirm_apply(string option)
         return;
     const int status = zq_guarded([this] { return apply(); });
     // A failed build keeps the dialog open on its results.
-    if (error_show(status, 2) < 2 && !m_needApply)
+    if (error_show(status, ZQSevSerious) < ZQSevSerious && !m_needApply)
         close_dialog(ZQErrC_ok);
 }
 
@@ -368,9 +368,9 @@ int ZQSpecListQt::open_editor(bool spec, int id, int sourceId)
 
 void ZQSpecListQt::after_editor(int status)
 {
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(zq_guarded([this] { return do_update_display(); }), 2);
+    error_show(zq_guarded([this] { return do_update_display(); }), ZQSevSerious);
 }
 
 void ZQSpecListQt::add_spec_pressed()
@@ -422,7 +422,7 @@ void ZQSpecListQt::edit_completed(int id)
         if (width() > NarrowWidth)
             select_only(id);
     }
-    error_show(zq_guarded([this] { return do_update_display(); }), 2);
+    error_show(zq_guarded([this] { return do_update_display(); }), ZQSevSerious);
 }
 
 void ZQSpecListQt::delete_pressed()
@@ -431,7 +431,7 @@ void ZQSpecListQt::delete_pressed()
     const int id = selected_id();
     if (m_ui->specList->m_selected.size() == 0) {
         ZQMessageBoxQt::show_message(DeleteTitle, "Please select a spec to delete.", this);
-        if (error_show(zq_guarded([this] { return do_update_display(); }), 2) < 2)
+        if (error_show(zq_guarded([this] { return do_update_display(); }), ZQSevSerious) < ZQSevSerious)
             m_ui->specList->m_selected.clear();
         return;
     }
@@ -480,7 +480,7 @@ void ZQSpecListQt::delete_pressed()
             return error_report_and_handle(ZQErrC_NullPointer, ZQ_HERE, "Could not locate spec ID %d in the database.",
                                            id);
         });
-        error_show(error_current_code(), 2);
+        error_show(error_current_code(), ZQSevSerious);
         return;
     }
     question += "?";
@@ -519,7 +519,7 @@ bool ZQSpecListQt::delete_listed(const ZQIdList& ids)
             status = zq_guarded([&] { return m_database->delete_query(id); });
         else
             continue;
-        if (error_show(zq_with_context(status, ZQ_HERE), 2) >= 2)
+        if (error_show(zq_with_context(status, ZQ_HERE), ZQSevSerious) >= ZQSevSerious)
             return false;
     }
     return true;
@@ -528,9 +528,9 @@ bool ZQSpecListQt::delete_listed(const ZQIdList& ids)
 void ZQSpecListQt::finish_delete()
 {
     const int written = zq_guarded([this] { return m_database->write_session(DeleteOperation); });
-    if (error_show(zq_with_context(written, ZQ_HERE), 2) >= 2)
+    if (error_show(zq_with_context(written, ZQ_HERE), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(zq_guarded([this] { return do_update_display(); }), 2);
+    error_show(zq_guarded([this] { return do_update_display(); }), ZQSevSerious);
 }
 
 void ZQSpecListQt::confirm_delete(string option, ZQIdList id)
@@ -541,7 +541,7 @@ void ZQSpecListQt::confirm_delete(string option, ZQIdList id)
         finish_delete();
         return;
     }
-    error_show(zq_guarded([this] { return do_update_display(); }), 2);
+    error_show(zq_guarded([this] { return do_update_display(); }), ZQSevSerious);
 }
 
 void ZQSpecListQt::confirm_merge(string option, ZQIdList ids)
@@ -555,12 +555,12 @@ void ZQSpecListQt::confirm_merge(string option, ZQIdList ids)
             ZQ_CHECK(m_database->replace_id(from, to));
             return ZQErrC_ok;
         });
-        if (error_show(zq_with_context(moved, ZQ_HERE), 2) > 1)
+        if (error_show(zq_with_context(moved, ZQ_HERE), ZQSevSerious) > ZQSevUser)
             return;
         // The moves are the merge's own step: the delete commits under a
         // name of its own, which would otherwise take them in.
         const int written = zq_guarded([this] { return m_database->write_session(DeleteOperation); });
-        if (error_show(zq_with_context(written, ZQ_HERE), 2) >= 2)
+        if (error_show(zq_with_context(written, ZQ_HERE), ZQSevSerious) >= ZQSevSerious)
             return;
         ZQIdList first;
         first.add(ids.at(0));
@@ -569,7 +569,7 @@ void ZQSpecListQt::confirm_merge(string option, ZQIdList ids)
         finish_delete();
         return;
     }
-    error_show(zq_guarded([this] { return do_update_display(); }), 2);
+    error_show(zq_guarded([this] { return do_update_display(); }), ZQSevSerious);
 }
 
 void ZQSpecListQt::export_pressed()
@@ -577,14 +577,15 @@ void ZQSpecListQt::export_pressed()
     const int status = ZQFileSelectQt::select_save_file("Export Spec", ZQApplication::instance()->documents_dir(),
                                                         FileFilter, false,
                                                         ZQSlotQt(this, "1confirm_export(string)"), this);
-    error_show(zq_with_context(status, ZQ_HERE), 2);
+    error_show(zq_with_context(status, ZQ_HERE), ZQSevSerious);
 }
 
 void ZQSpecListQt::confirm_export(string fileName)
 {
     if (fileName.empty())
         return;
-    error_show(zq_guarded([&] { return zq_with_context(m_database->export_definitions(fileName), ZQ_HERE); }), 2);
+    error_show(zq_guarded([&] { return zq_with_context(m_database->export_definitions(fileName), ZQ_HERE); }),
+               ZQSevSerious);
 }
 
 void ZQSpecListQt::import_pressed()
@@ -592,7 +593,7 @@ void ZQSpecListQt::import_pressed()
     const int status = ZQFileSelectQt::select_file("Import Spec", ZQApplication::instance()->documents_dir(),
                                                    FileFilter, false, false,
                                                    ZQSlotQt(this, "1confirm_import(string)"), this);
-    error_show(zq_with_context(status, ZQ_HERE), 2);
+    error_show(zq_with_context(status, ZQ_HERE), ZQSevSerious);
 }
 
 void ZQSpecListQt::confirm_import(string fileName)
@@ -608,10 +609,10 @@ void ZQSpecListQt::confirm_import(string fileName)
         return ZQErrC_ok;
     });
     ZQScriptTrust::scripts_arrived(*m_database, scriptsBefore);
-    if (error_show(zq_with_context(status, ZQ_HERE), 2) >= 2)
+    if (error_show(zq_with_context(status, ZQ_HERE), ZQSevSerious) >= ZQSevSerious)
         return;
     m_needApply = true;
-    error_show(zq_guarded([this] { return do_update_display(); }), 2);
+    error_show(zq_guarded([this] { return do_update_display(); }), ZQSevSerious);
 }
 
 } // namespace ZQTarvel

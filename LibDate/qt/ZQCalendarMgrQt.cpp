@@ -83,7 +83,7 @@ int zq_show_failure(const std::function<int()>& step, const std::string& locatio
     }
     if (!error_is_failure(status))
         return 0;
-    return error_show(error_add_context(location), 2);
+    return error_show(error_add_context(location), ZQSevSerious);
 }
 
 struct ZQCalendarMgrQt::Impl {
@@ -356,7 +356,7 @@ void ZQCalendarMgrQt::context_requested(ZQId id, QPoint point, ZQDate date, QWid
 void ZQCalendarMgrQt::date_selected(ZQDate date)
 {
     set_date(date);
-    if (zq_show_failure([this] { return refresh_views(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return refresh_views(); }, ZQ_HERE) >= ZQSevSerious)
         return;
     emit updateDisplay();
     emit dateSelected(date);

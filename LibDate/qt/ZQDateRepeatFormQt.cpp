@@ -191,7 +191,7 @@ void ZQDateRepeatFormQt::leave_summary()
 void ZQDateRepeatFormQt::enter_page(const std::function<int()>& fill, QWidget* page)
 {
     leave_summary();
-    if (zq_show_failure(fill, ZQ_HERE) >= 2)
+    if (zq_show_failure(fill, ZQ_HERE) >= ZQSevSerious)
         return;
     m_ui->stackedWidget->setCurrentWidget(page);
 }
@@ -364,7 +364,7 @@ int ZQDateRepeatFormQt::save_changes(bool)
 
 void ZQDateRepeatFormQt::field_changed()
 {
-    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return update_labels(); }, ZQ_HERE);
 }
@@ -387,7 +387,7 @@ void ZQDateRepeatFormQt::type_changed(ZQId repeatType)
     // Listing brings the compiled expressions up to the current rule, so
     // that a switch to Expression starts from their texts.
     std::vector<ZQDateSlot> discarded;
-    if (zq_show_failure([&] { return list_occurrences(m_slot, reference_date(), discarded); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([&] { return list_occurrences(m_slot, reference_date(), discarded); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_rule.set_type_checked(repeatType.m_id);
     m_rule.apply_offset(m_slot, false);
@@ -450,7 +450,7 @@ void ZQDateRepeatFormQt::add_selection_updated()
 
 void ZQDateRepeatFormQt::done_atpage_pressed()
 {
-    if (zq_show_failure([this] { return update_times(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return update_times(); }, ZQ_HERE) >= ZQSevSerious)
         return;
     back_to_summary();
 }
@@ -558,25 +558,25 @@ int ZQDateRepeatFormQt::write_days()
 
 void ZQDateRepeatFormQt::add_yearday()
 {
-    if (zq_show_failure([this] { return write_days(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return write_days(); }, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return show_on_page(1); }, ZQ_HERE);
 }
 
 void ZQDateRepeatFormQt::add_yearweek()
 {
-    if (zq_show_failure([this] { return write_days(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return write_days(); }, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return show_on_page(2); }, ZQ_HERE);
 }
 
 void ZQDateRepeatFormQt::done_onpage_pressed()
 {
-    if (zq_show_failure([this] { return write_days(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return write_days(); }, ZQ_HERE) >= ZQSevSerious)
         return;
     if (m_onMode == 1 || m_onMode == 2) {
         // Back to the list of the rule's codes, the new ones among them.
-        if (zq_show_failure([this] { return show_on_page(0); }, ZQ_HERE) >= 2)
+        if (zq_show_failure([this] { return show_on_page(0); }, ZQ_HERE) >= ZQSevSerious)
             return;
         emit show_hide_toolbar_sig(true);
         zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
@@ -757,7 +757,7 @@ int ZQDateRepeatFormQt::write_offset()
 
 void ZQDateRepeatFormQt::done_offset_pressed()
 {
-    if (zq_show_failure([this] { return write_offset(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return write_offset(); }, ZQ_HERE) >= ZQSevSerious)
         return;
     back_to_summary();
 }
@@ -795,7 +795,7 @@ void ZQDateRepeatFormQt::exclude_day()
 void ZQDateRepeatFormQt::exclude_day_complete(const string& date)
 {
     const ZQDate day = date.empty() ? ZQDate() : date_from_text(date);
-    if (day.is_valid() && zq_show_failure([&] { return m_rule.exclude_day(day); }, ZQ_HERE) >= 2)
+    if (day.is_valid() && zq_show_failure([&] { return m_rule.exclude_day(day); }, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return fill_exclude_page(); }, ZQ_HERE);
 }
@@ -827,7 +827,7 @@ void ZQDateRepeatFormQt::exclude_range_end(const string& date)
     const ZQDate& start = repeat_range_start();
     const ZQDate end = date.empty() ? ZQDate() : date_from_text(date);
     if (end.is_valid() && start.is_valid() &&
-        zq_show_failure([&] { return m_rule.exclude_range(ZQDateSlot(start, end, true)); }, ZQ_HERE) >= 2)
+        zq_show_failure([&] { return m_rule.exclude_range(ZQDateSlot(start, end, true)); }, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return fill_exclude_page(); }, ZQ_HERE);
 }
@@ -935,7 +935,7 @@ void ZQDateRepeatFormQt::create_sequence()
         m_rule.clear_slots();
         const ZQDate from = m_rule.work_mode() == 2 ? m_slot.start() : m_slot.end();
         std::vector<ZQDateSlot> listed;
-        if (zq_show_failure([&] { return list_occurrences(ZQDateSlot(), from, listed); }, ZQ_HERE) >= 2)
+        if (zq_show_failure([&] { return list_occurrences(ZQDateSlot(), from, listed); }, ZQ_HERE) >= ZQSevSerious)
             return;
         count = static_cast<int>(listed.size());
     }

@@ -133,7 +133,7 @@ void ZQSlotEditQt::start_browsed()
     const int status = ZQDateTimeSelectQt::select_date_string(this, &ZQSlotEditQt::start_browse_complete, true,
                                                               m_slot.start(), this);
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZQSlotEditQt::end_browsed()
@@ -141,7 +141,7 @@ void ZQSlotEditQt::end_browsed()
     const int status =
         ZQDateTimeSelectQt::select_date_string(this, &ZQSlotEditQt::end_browse_complete, true, m_slot.end(), this);
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZQSlotEditQt::start_browse_complete(const string& text)

@@ -148,9 +148,9 @@ void ZQAboutBoxQt::web_link_pressed(const QString&)
 void ZQAboutBoxQt::view_acknowledgements()
 {
     const ZQApplication* app = ZQApplication::instance();
-    error_show(ZQDetailsQt::show_details("Acknowledgements", app ? app->attribution() : std::string(), false,
-                                         false, ZQSlotQt(), false, this),
-               2);
+    error_show(ZQDetailsQt::show_details("Acknowledgements", app ? app->attribution() : std::string(), false, false,
+                                         ZQSlotQt(), false, this),
+               ZQSevSerious);
 }
 
 } // namespace ZQTarvel

@@ -238,7 +238,7 @@ void ZQAppPageQt::menu_pressed()
             error_add_context(ZQ_HERE);
             status = caught.full_code();
         }
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
         return;
     }
 }
@@ -271,7 +271,7 @@ void ZQAppPageQt::refresh_pressed()
         int status = manager->update_now();
         if (error_is_failure(status))
             error_add_context(ZQ_HERE);
-        if (error_show(status, 2) >= 2)
+        if (error_show(status, ZQSevSerious) >= ZQSevSerious)
             break;
     }
 }

@@ -182,7 +182,7 @@ void ZQApplicationQt::app_started()
         // Not through show_error, whose quit would reach a later loop: this
         // loop ends here with the failure's code.
         if (report)
-            ZQDialogQt::open_dialog(new ZQErrorQt(*report, 2));
+            ZQDialogQt::open_dialog(new ZQErrorQt(*report, ZQSevSerious));
         const int code = error_current_code();
         QCoreApplication::exit(code != 0 ? code : status);
         return;
@@ -193,7 +193,7 @@ void ZQApplicationQt::app_started()
     }
     ZQLocale::instance()->load();
     status = appqt_step([this] { return start(); });
-    error_show(status, 2);
+    error_show(status, ZQSevSerious);
 }
 
 int ZQApplicationQt::open_file(const std::string&)
@@ -224,7 +224,7 @@ void ZQApplicationQt::url_scheme(const QUrl& url)
     ZQTagValue values;
     for (const auto& item : QUrlQuery(url).queryItems())
         values.set(item.first.toStdString(), item.second.toStdString());
-    error_show(manager->handle_url_command(command, argument, values), 2);
+    error_show(manager->handle_url_command(command, argument, values), ZQSevSerious);
 }
 
 int ZQApplicationQt::take_url_argument(std::string& argument)

@@ -411,13 +411,13 @@ void ZQButtonBoxQt::do_update()
     if (ZQWindowQt* window = dynamic_cast<ZQWindowQt*>(this->window())) {
         const int status = window->do_update_display();
         if (error_is_failure(status))
-            error_show(status, 3);
+            error_show(status, ZQSevInternal);
     }
 }
 
 void ZQButtonBoxQt::show_help()
 {
-    error_show(ZQHelp::instance()->show_help(m_manual, this), 2);
+    error_show(ZQHelp::instance()->show_help(m_manual, this), ZQSevSerious);
 }
 
 void ZQButtonBoxQt::show_intro()
@@ -425,7 +425,7 @@ void ZQButtonBoxQt::show_intro()
     QWidget* over = dynamic_cast<QWidget*>(m_window);
     if (!over)
         over = parentWidget();
-    error_show(zq_show_page_intro(over, "1do_update( )"), 2);
+    error_show(zq_show_page_intro(over, "1do_update( )"), ZQSevSerious);
 }
 
 QSize ZQButtonBoxQt::minimumSizeHint() const
@@ -441,7 +441,7 @@ void ZQButtonBoxQt::resizeEvent(QResizeEvent* event)
     QFrame::resizeEvent(event);
     const int status = update_layout();
     if (error_is_failure(status))
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
 }
 
 } // namespace ZQTarvel

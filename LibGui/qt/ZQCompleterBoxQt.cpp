@@ -92,7 +92,7 @@ void ZQCompleterBoxQt::text_changed(const QString&)
 {
     const int status = do_update_display();
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZQCompleterBoxQt::list_selected()

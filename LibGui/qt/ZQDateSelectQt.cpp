@@ -129,7 +129,7 @@ void ZQDateSelectQt::on_expandButton_clicked()
     const int status =
         ZQDateTimeSelectQt::select_date_string(this, &ZQDateSelectQt::date_selected, false, ZQDate(m_date), this);
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZQDateSelectQt::date_selected(const std::string& date)

@@ -177,7 +177,7 @@ void ZQDateTimeSelectQt::now_pressed()
     m_ui->timeEdit->set_date(m_date);
     const int status = do_update_display();
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZQDateTimeSelectQt::go_today()

@@ -190,7 +190,7 @@ void ZQDialogQt::keyPressEvent(QKeyEvent* event)
 void ZQDialogQt::closeEvent(QCloseEvent* event)
 {
     const int severity = save_geometry_shown(this);
-    if (severity < 2 && !zq_is_touch_platform() && !m_closing)
+    if (severity < ZQSevSerious && !zq_is_touch_platform() && !m_closing)
         emit reject_dialog();
     // Whatever the handlers did, the close goes on.
     event->accept();
@@ -218,7 +218,7 @@ void ZQDialogQt::do_update()
 {
     const int status = do_update_display();
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 int ZQDialogQt::cascade(Level level, bool force)
@@ -294,7 +294,7 @@ bool ZQDialogQt::handle_swipe(ZQSwipeGesture* swipe)
 void ZQDialogQt::swipe_close()
 {
     const int status = save_changes(true);
-    if (error_is_failure(status) && error_show(error_add_context(ZQ_HERE), 2) >= 2)
+    if (error_is_failure(status) && error_show(error_add_context(ZQ_HERE), ZQSevSerious) >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok, m_mode == 0);
 }

@@ -98,7 +98,7 @@ int ZQErrorQt::do_update_display()
     zq_browser_set_plain_text(m_ui->detailsField, "\n\nDetails: " + m_report.detail(0) +
                                                       "\n\nLocation: " + m_report.location());
     const int severity = m_report.severity();
-    setWindowTitle(severity == 3 ? "Error" : severity == 4 ? "Fatal Error" : "Warning");
+    setWindowTitle(severity == ZQSevInternal ? "Error" : severity == ZQSevFatal ? "Fatal Error" : "Warning");
     const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     m_ui->iconLabel->setPixmap(warning.pixmap(m_ui->iconLabel->minimumSize()));
     ZQApplication* app = ZQApplication::instance();
@@ -154,7 +154,8 @@ void ZQErrorQt::cancel_pressed()
 void ZQErrorQt::send_pressed()
 {
     ZQApplication* app = ZQApplication::instance();
-    error_show(email_send(mail_subject(), app ? app->email() : std::string(), mail_body(), std::string(), true), 2);
+    error_show(email_send(mail_subject(), app ? app->email() : std::string(), mail_body(), std::string(), true),
+               ZQSevSerious);
     close_dialog(ZQErrC_ok);
 }
 

@@ -191,8 +191,8 @@ void ZQFileSelectQt::ok_pressed()
 {
     int status = save_changes(true);
     if (error_is_failure(status))
-        status = error_show(error_add_context(ZQ_HERE), 2);
-    if (error_severity(status) >= 2)
+        status = error_show(error_add_context(ZQ_HERE), ZQSevSerious);
+    if (error_severity(status) >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }

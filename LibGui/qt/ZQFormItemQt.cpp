@@ -584,7 +584,7 @@ void ZQFormItemQt::on_browse()
         status = error_current_code();
     }
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZQFormItemQt::browse_finished(const QString& result)

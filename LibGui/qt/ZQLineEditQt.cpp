@@ -176,7 +176,7 @@ void ZQLineEditQt::completer_button()
     const int status = ZQCompleterBoxQt::select_completion(std::string(), zq_line_edit_text(this), m_completer,
                                                            "1completer_chosen( const string& )", this);
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZQLineEditQt::completer_chosen(const std::string& value)

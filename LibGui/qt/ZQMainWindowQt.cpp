@@ -41,7 +41,7 @@ void ZQMainWindowQt::trigger_update()
 void ZQMainWindowQt::redraw()
 {
     if (error_is_failure(do_update_display()))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 int ZQMainWindowQt::update_data(bool force)

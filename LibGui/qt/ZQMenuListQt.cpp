@@ -87,7 +87,7 @@ void ZQMenuListQt::delayed_fill()
 {
     const int status = fill_menu();
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 int ZQMenuListQt::fill_menu()
@@ -147,9 +147,9 @@ void ZQMenuListQt::item_pressed()
         }
         int severity = error_severity(status);
         if (error_is_failure(status))
-            severity = error_show(error_add_context(ZQ_HERE), 2);
+            severity = error_show(error_add_context(ZQ_HERE), ZQSevSerious);
         // The nested list closed normally, or with a message: this one goes too.
-        if (severity < 2)
+        if (severity < ZQSevSerious)
             close_dialog(ZQErrC_ok);
         return;
     }

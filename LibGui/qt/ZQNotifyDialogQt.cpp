@@ -135,7 +135,7 @@ void ZQNotifyDialogQt::hide_and_lower()
 {
     const int status = hide_dialog();
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
     if (m_mainWindow)
         m_mainWindow->lower();
 }
@@ -186,7 +186,7 @@ void ZQNotifyDialogQt::on_goButton_pressed()
     m_notification.clear();
     const int status = hide_dialog();
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZQNotifyDialogQt::on_optionsButton_pressed()

@@ -256,7 +256,7 @@ void ZQNotifyListQt::list_action_selected(const string& option, const string& me
         status = snooze_selected(message, date_end_of_day(date_now()));
     }
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 void ZQNotifyListQt::list_activated(QTreeWidgetItem* item, int)

@@ -137,7 +137,7 @@ void ZQPageIntroQt::on_manualButton_pressed()
     QWidget* over = parentWidget();
     const std::string page = m_manual;
     close();
-    error_show(ZQHelp::instance()->show_help(page, over), 2);
+    error_show(ZQHelp::instance()->show_help(page, over), ZQSevSerious);
 }
 
 void ZQPageIntroQt::step_history(bool back)
@@ -146,7 +146,7 @@ void ZQPageIntroQt::step_history(bool back)
     if (!window)
         return;
     const int status = back ? window->undo() : window->redo();
-    if (error_show(status, 2) >= 2)
+    if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
     close();
     emit do_parent_update();

@@ -233,7 +233,7 @@ void ZQPremiumLoadQt::complete_cloud_setup()
     const int status = ZQFileSelectQt::select_file("Transfer File", app->documents_dir(), "*" + app->extension(),
                                                    false, false, ZQSlotQt(this, "1confirm_transfer_file( string )"),
                                                    this);
-    error_show(status, 2);
+    error_show(status, ZQSevSerious);
 }
 
 void ZQPremiumLoadQt::confirm_transfer_file(string fileName)
@@ -319,7 +319,7 @@ void ZQPremiumLoadQt::refresh_wait()
     if (m_cloudService->has_update(m_fileName)) {
         const int status = m_cloudService->read_file(m_fileName, data);
         if (error_is_failure(status)) {
-            error_show(status, 2);
+            error_show(status, ZQSevSerious);
             return;
         }
     }
@@ -338,7 +338,7 @@ bool ZQPremiumLoadQt::install_download(const std::string& data)
     ZQApplication* app = ZQApplication::instance();
     const std::string scratch = app->scratch_dir();
     const std::string target = scratch + "/" + file_name_part(m_fileName);
-    int status = ZQApplication::make_private_dir(scratch, 2);
+    int status = ZQApplication::make_private_dir(scratch, ZQSevSerious);
     if (!error_is_failure(status))
         status = file_write_whole(target, data, ZQFilePrivate, "file");
     if (!error_is_failure(status))
@@ -346,7 +346,8 @@ bool ZQPremiumLoadQt::install_download(const std::string& data)
                              : error_report_serious(ZQErrC_NullPointer, ZQ_HERE, "No window to take the file.");
     if (error_is_failure(status)) {
         // The copy stays in the scratch folder: it may be all there is of the download now.
-        error_show(error_add_context(ZQ_HERE, "The file %s could not be put in place.", m_fileName.c_str()), 2);
+        error_show(error_add_context(ZQ_HERE, "The file %s could not be put in place.", m_fileName.c_str()),
+                   ZQSevSerious);
         return false;
     }
     if (error_is_failure(file_delete(target, false))) {
@@ -393,7 +394,7 @@ void ZQPremiumLoadQt::import_mac()
                     : error_report_serious(ZQErrC_NullPointer, ZQ_HERE, "No window to import into.");
     // The import runs on in the window, which then loads the start file:
     // the loader must not create a new file over it.
-    if (error_show(status, 2) < 2)
+    if (error_show(status, ZQSevSerious) < ZQSevSerious)
         close_dialog(ZQErrC_ok);
 }
 

@@ -35,7 +35,7 @@ bool ZQQtApp::event(QEvent* event)
         const int status = m_appQt->open_file(open->file().toStdString());
         if (error_is_failure(status))
             error_add_context(ZQ_HERE);
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
         return true;
     }
     const QUrl url = open->url();
@@ -86,8 +86,8 @@ int ZQQtApp::run_program(int& argc, char** argv, const ZQAppFactory& makeApp)
     // A quit that Qt posted as the last window closed (the start-up error
     // dialog, say), left in the queue, would end the dialog below at once.
     QCoreApplication::removePostedEvents(&qtApp, QEvent::Quit);
-    const int severity = error_show(status, 3);
-    if (severity < 2 && ZQDebug::has_instance())
+    const int severity = error_show(status, ZQSevInternal);
+    if (severity < ZQSevSerious && ZQDebug::has_instance())
         ZQDebug::destroy_instance();
     if (app)
         close_db_windows(*app);

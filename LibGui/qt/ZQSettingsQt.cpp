@@ -37,7 +37,7 @@ bool stops_saving(int status, const std::string& location)
 {
     if (!error_is_failure(status))
         return false;
-    return error_show(error_add_context(location), 2) >= 2;
+    return error_show(error_add_context(location), ZQSevSerious) >= ZQSevSerious;
 }
 
 // A thrown report counts as its status.
@@ -212,7 +212,7 @@ void ZQSettingsQt::help_pressed()
         return;
     const int status = ZQHelp::instance()->show_help(m_help, this);
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 } // namespace ZQTarvel

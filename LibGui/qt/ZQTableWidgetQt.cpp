@@ -555,7 +555,7 @@ int ZQTableWidgetQt::write_csv(const std::string& fileName) const
 
 void ZQTableWidgetQt::confirm_export_csv(string fileName)
 {
-    error_show(write_csv(fileName), 2);
+    error_show(write_csv(fileName), ZQSevSerious);
 }
 
 } // namespace ZQTarvel

@@ -59,7 +59,7 @@ void ZQTextBrowserQt::setSource(const QUrl& url)
     }
     const std::string text = url.toString(QUrl::FullyEncoded).toStdString();
     if (ZQUrlOpener::opens_unasked(text)) {
-        error_show(ZQUrlOpener::open(text), 2);
+        error_show(ZQUrlOpener::open(text), ZQSevSerious);
         return;
     }
     if (confirm_open(url))

@@ -1120,7 +1120,7 @@ int ZQTreeWidgetQt::export_csv(QWidget* receiver)
 
 void ZQTreeWidgetQt::confirm_export_csv(string fileName)
 {
-    error_show(write_csv(fileName), 2);
+    error_show(write_csv(fileName), ZQSevSerious);
 }
 
 void ZQTreeWidgetQt::item_activated(QTreeWidgetItem* item)

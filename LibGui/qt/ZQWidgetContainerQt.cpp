@@ -115,7 +115,7 @@ void ZQWidgetContainerQt::ok_pressed()
     // with ZQErrC_ok would report the failure as a success.
     const int status = save_changes(true);
     if (error_is_failure(status)) {
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
         return;
     }
     close_dialog(ZQErrC_ok);
@@ -123,7 +123,7 @@ void ZQWidgetContainerQt::ok_pressed()
 
 void ZQWidgetContainerQt::cancel_pressed()
 {
-    if (error_show(discard_changes(), 2) < 2)
+    if (error_show(discard_changes(), ZQSevSerious) < ZQSevSerious)
         close_dialog(ZQErrC_okCancel);
 }
 

@@ -27,7 +27,7 @@ int show_failure(int status)
 {
     if (!error_is_failure(status))
         return 0;
-    return error_show(error_add_context(ZQ_HERE), 2);
+    return error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 } // namespace
 
@@ -310,7 +310,7 @@ void ZQWidgetMgrQt::open_finished()
         if (page->m_state == 5) {
             put_in_layout(i);
             const int severity = show_failure(page->open_page());
-            if (severity > 1)
+            if (severity > ZQSevUser)
                 break;
             widget->setVisible(true);
             widget->show();
@@ -342,7 +342,7 @@ void ZQWidgetMgrQt::start_closing(ZQDialogQt* dialog)
     // A dialog that is no longer a page (taken off already) changes nothing here.
     if (index_of(dialog) < 0)
         return;
-    if (show_failure(remove_page(dialog, true)) >= 2)
+    if (show_failure(remove_page(dialog, true)) >= ZQSevSerious)
         return;
     show_failure(layout_pages(true));
 }
@@ -351,7 +351,7 @@ void ZQWidgetMgrQt::dialog_closed(ZQDialogQt* dialog)
 {
     if (index_of(dialog) < 0)
         return;
-    if (show_failure(remove_page(dialog, false)) >= 2)
+    if (show_failure(remove_page(dialog, false)) >= ZQSevSerious)
         return;
     QWidget* top = top_page();
     ZQAnimatedQt* topPage = animated_at(page_count() - 1);

@@ -148,7 +148,7 @@ int ZQWindowQt::save_geometry_shown(QWidget* window)
             return 0;
     } catch (const ZQErrDetails&) {
     }
-    return error_show(error_add_context(ZQ_HERE), 2);
+    return error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
 namespace {

@@ -116,7 +116,7 @@ void ZQImageBrowserQt::selected_changed()
     if (chosen.isEmpty()) {
         // A press that let go of the selection picks the image under it.
         if (!(qFuzzyIsNull(m_pressPoint.x()) && qFuzzyIsNull(m_pressPoint.y())))
-            error_show(select_at(m_pressPoint), 2);
+            error_show(select_at(m_pressPoint), ZQSevSerious);
         m_pressPoint = QPointF();
         return;
     }
@@ -132,8 +132,8 @@ void ZQImageBrowserQt::selected_changed()
     }
     const int status = update_frames();
     if (error_is_failure(status)) {
-        error_show(status, 2);
-        if (error_severity(status) >= 2)
+        error_show(status, ZQSevSerious);
+        if (error_severity(status) >= ZQSevSerious)
             return;
     }
     if (m_frames.size() == 1)

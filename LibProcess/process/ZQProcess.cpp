@@ -528,7 +528,7 @@ void ZQProcess::end_chain(int endStatus)
         }
         if (error_is_failure(status))
             status = error_add_context(ZQ_HERE);
-        return error_show(status, 2);
+        return error_show(status, ZQSevSerious);
     };
     ZQObject* self = this;
     if (step([&] { return emit_signal(&signal_ended, self); }) >= 2)

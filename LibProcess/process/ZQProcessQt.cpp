@@ -22,11 +22,11 @@ void ZQProcessQt::on_cancelButton_pressed()
         int status = ZQWindowQt::save_geometry(this);
         if (error_is_failure(status))
             status = error_add_context(ZQ_HERE);
-        error_show(status, 2);
+        error_show(status, ZQSevSerious);
     }
     int status = cancel();
     if (error_is_failure(status))
-        error_show(error_add_context(ZQ_HERE), 2);
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
     if (m_closeOnCancel)
         emit processClosed();
     else

@@ -54,7 +54,7 @@ const KindField KindFields[] = {
 
 bool has_timed_end(char kind)
 {
-    return kind == 'A' || kind == 'J';
+    return kind == ZQKindEvent || kind == ZQKindJournal;
 }
 
 } // namespace
@@ -156,9 +156,9 @@ void ZQDEntryEditDetailsQt::settle_time()
     if (!m_isNew)
         return;
     const char kind = m_object->kind_letter();
-    if (kind == 'A')
+    if (kind == ZQKindEvent)
         slot.set_start(date_start_of_hour(date_now() + ZQDuration(3600)));
-    else if (kind == 'J')
+    else if (kind == ZQKindJournal)
         slot.set_start(date_start_of_hour(date_now()));
     if (has_timed_end(kind))
         slot.set(slot.start(), slot.start() + m_duration, true);
@@ -208,8 +208,7 @@ void ZQDEntryEditDetailsQt::titleform_modified(QString field, QString value)
         return;
     std::string refusal;
     if (zq_show_failure([&] { return set_variable_from_form(name, value.toStdString(), m_object, false, refusal); },
-                        ZQ_HERE)
-        >= 2)
+                        ZQ_HERE) >= ZQSevSerious)
         return;
     const char kind = m_object->kind_letter();
     if (has_timed_end(kind)) {
@@ -217,13 +216,13 @@ void ZQDEntryEditDetailsQt::titleform_modified(QString field, QString value)
         if (name == "Start_Time" && slot.start().is_valid()) {
             slot.set_end(slot.start() + m_duration);
             m_object->set_time_slot(slot);
-            if (zq_show_failure([this] { return m_object->update_derived_variables(); }, ZQ_HERE) >= 2)
+            if (zq_show_failure([this] { return m_object->update_derived_variables(); }, ZQ_HERE) >= ZQSevSerious)
                 return;
         } else if (name == "End_Time" && slot.is_valid()) {
             m_duration = slot.end() - slot.start();
         }
     }
-    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) < ZQSevSerious)
         emit modified();
 }
 
@@ -232,7 +231,7 @@ void ZQDEntryEditDetailsQt::on_entryDetails_textChanged()
     if (!m_object)
         return;
     m_object->set_text(zq_text_edit_plain_text(m_ui->entryDetails));
-    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) < ZQSevSerious)
         emit modified();
 }
 

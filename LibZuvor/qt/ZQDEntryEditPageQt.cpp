@@ -36,7 +36,7 @@ void ZQDEntryEditPageQt::enable_swipe(bool on)
 void ZQDEntryEditPageQt::ok_pressed()
 {
     // A message the user has seen (severity 1) does not stop the host's OK.
-    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) < 2 && m_host)
+    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) < ZQSevSerious && m_host)
         m_host->ok_pressed();
 }
 

@@ -123,19 +123,19 @@ void ZQDEntryEditQt::init_pages()
         return;
     // A letter builds its pages only for an object of its class.
     const char kind = m_entry->kind_letter();
-    if (kind == 'J' && dynamic_cast<ZQDJournal*>(m_entry))
+    if (kind == ZQKindJournal && dynamic_cast<ZQDJournal*>(m_entry))
         build_journal_page();
-    else if (kind == 'A' && dynamic_cast<ZQDEvent*>(m_entry))
+    else if (kind == ZQKindEvent && dynamic_cast<ZQDEvent*>(m_entry))
         build_event_pages();
-    else if (kind == 'P' && dynamic_cast<ZQDPerson*>(m_entry))
+    else if (kind == ZQKindPerson && dynamic_cast<ZQDPerson*>(m_entry))
         build_person_page();
-    else if (kind == 'N' && dynamic_cast<ZQDTransaction*>(m_entry))
+    else if (kind == ZQKindTransaction && dynamic_cast<ZQDTransaction*>(m_entry))
         build_transaction_pages();
-    else if (kind == 'D' && dynamic_cast<ZQDGroup*>(m_entry))
+    else if (kind == ZQKindAddress && dynamic_cast<ZQDGroup*>(m_entry))
         build_group_page();
-    else if (kind == 'R' && dynamic_cast<ZQDRecord*>(m_entry))
+    else if (kind == ZQKindRecord && dynamic_cast<ZQDRecord*>(m_entry))
         build_record_page();
-    else if (kind == 'M' && dynamic_cast<ZQDMeasurement*>(m_entry))
+    else if (kind == ZQKindMeasurement && dynamic_cast<ZQDMeasurement*>(m_entry))
         build_measurement_page();
     else if (const char* text = missing_page_text(kind)) {
         m_ui->noPageLabel->setText(text);
@@ -285,9 +285,9 @@ int ZQDEntryEditQt::save_changes(bool closing)
         return ZQErrC_ok;
     // The other kinds' pages commit their own edits.
     const char kind = m_entry->kind_letter();
-    if (kind == 'A')
+    if (kind == ZQKindEvent)
         ZQ_CHECK(m_database->finish_edit(m_id, EventOperation));
-    else if (kind == 'J')
+    else if (kind == ZQKindJournal)
         ZQ_CHECK(m_database->finish_edit(m_id, JournalOperation));
     return ZQErrC_ok;
 }
@@ -309,7 +309,7 @@ void ZQDEntryEditQt::ok_pressed()
 {
     if (m_closing || !m_editing || !confirm_save())
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_editing = false;
     close_fixed(ZQErrC_ok);
@@ -320,7 +320,7 @@ void ZQDEntryEditQt::cancel_pressed()
     if (m_closing || !m_editing)
         return;
     s_editedId = -1;
-    if (zq_show_failure([this] { return m_database->cancel_edit(m_id); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return m_database->cancel_edit(m_id); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_editing = false;
     m_entry = nullptr;
@@ -331,7 +331,7 @@ void ZQDEntryEditQt::create_sequence(int count)
 {
     if (m_closing || !m_editing)
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_editing = false;
     const int shown = zq_show_failure(
@@ -342,7 +342,7 @@ void ZQDEntryEditQt::create_sequence(int count)
         ZQ_HERE);
     // The edit is committed: an editor whose sequence dialog did not open
     // has nothing left to save or cancel.
-    if (shown > 0)
+    if (shown > ZQSevOutcome)
         sequence_created();
 }
 
@@ -377,7 +377,7 @@ void ZQDEntryEditQt::summary_to_details()
         return;
     m_entry->set_text(m_entry->summary());
     m_entry->set_summary(std::string());
-    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) < ZQSevSerious)
         dialog_rendered();
 }
 

@@ -3,6 +3,7 @@
 // form, keeps the form's date range with the entry's time and writes the
 // edited rule into the entry only when the host saves on closing.
 #include "LibZuvor/qt/ZQDEntryEditPageQt.h"
+#include "LibZuvor/zuvor/ZQDEntryKind.h"
 
 #include <memory>
 
@@ -26,7 +27,7 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // The kinds whose repeat form offers to make a sequence: transactions and events.
-    static bool offers_sequence(char kind) { return kind == 'N' || kind == 'A'; }
+    static bool offers_sequence(char kind) { return kind == ZQKindTransaction || kind == ZQKindEvent; }
     // The entry's rule into the form; the sequence button shows with allowSequence.
     int load_repeat(const ZQRepeatConfig* owner, const ZQDateSlot& slot, bool allowSequence);
     int save_changes(bool closing) override;

@@ -65,7 +65,7 @@ void ZQDEntrySequenceQt::ok_pressed()
 {
     if (m_closing)
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     // A hidden option is unchecked, so it asks for nothing.
     const int count = m_ui->countField->value();
@@ -73,8 +73,7 @@ void ZQDEntrySequenceQt::ok_pressed()
     const bool depend = m_ui->dependCheck->isChecked();
     const bool number = m_ui->incrementCheck->isChecked();
     if (zq_show_failure([&] { return m_database->advance_repeat(*m_entry, count, useRepeats, depend, number); },
-                        ZQ_HERE)
-        >= 2)
+                        ZQ_HERE) >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }

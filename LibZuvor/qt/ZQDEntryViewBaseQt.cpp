@@ -186,7 +186,7 @@ void ZQDEntryViewBaseQt::confirm_delete(std::string option, const ZQId&)
     if (!shown || option != YesAnswer)
         return;
     const int id = shown->id();
-    if (zq_show_failure([this, id] { return m_database->delete_object(id, DeleteTitle); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this, id] { return m_database->delete_object(id, DeleteTitle); }, ZQ_HERE) >= ZQSevSerious)
         return;
     if (m_viewer)
         m_viewer->delete_pressed();

@@ -72,13 +72,13 @@ ZQDEntryViewQt::~ZQDEntryViewQt() {}
 ZQDEntryViewBaseQt* ZQDEntryViewQt::make_view(char letter)
 {
     switch (letter) {
-    case 'A':
+    case ZQKindEvent:
         return new ZQDEventViewQt();
-    case 'J':
+    case ZQKindJournal:
         return new ZQDJournalViewQt();
-    case 'P':
+    case ZQKindPerson:
         return new ZQDPersonViewQt();
-    case 'N':
+    case ZQKindTransaction:
         return new ZQDTransViewQt();
     default:
         return nullptr;
@@ -219,7 +219,7 @@ int ZQDEntryViewQt::show_view(ZQDEntryViewBaseQt* view, int mode, bool edit)
 
 void ZQDEntryViewQt::update_display_now()
 {
-    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) < ZQSevSerious)
         emit update_display_wanted();
 }
 

@@ -122,7 +122,7 @@ void ZQDEventViewQt::confirm_event(std::string option, const ZQId&)
     if (!shown || option != YesAnswer)
         return;
     const int id = shown->id();
-    if (zq_show_failure([this, id] { return convert_to_journal(id); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this, id] { return convert_to_journal(id); }, ZQ_HERE) >= ZQSevSerious)
         return;
     emit go_id(ZQId(id, -1, -1), true);
 }
@@ -140,7 +140,7 @@ void ZQDEventViewQt::acknowledge()
     if (!shown)
         return;
     shown->acknowledge();
-    if (zq_show_failure([this, shown] { return commit_change(*shown, AcknowledgeOperation); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this, shown] { return commit_change(*shown, AcknowledgeOperation); }, ZQ_HERE) < ZQSevSerious)
         emit widget_closed(ZQErrC_ok);
 }
 
@@ -156,7 +156,7 @@ void ZQDEventViewQt::complete()
             return ZQErrC_ok;
         },
         ZQ_HERE);
-    if (severity < 2)
+    if (severity < ZQSevSerious)
         emit widget_closed(ZQErrC_ok);
 }
 

@@ -70,11 +70,11 @@ int ZQDGroupEditQt::save_changes(bool closing)
 
 void ZQDGroupEditQt::on_scheduleButton_pressed()
 {
-    if (!m_group || zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= 2)
+    if (!m_group || zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= ZQSevSerious)
         return;
     if (zq_show_failure(
             [this] { return ZQDPrayerScheduleEditQt::open_dialog(&m_group->edit_schedule(), date_now(), this); },
-            ZQ_HERE) >= 2)
+            ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }

@@ -136,8 +136,7 @@ void ZQDPersonListQt::on_personList_idSelected()
     const int id = m_personId;
     if (zq_show_failure(
             [this, id] { return ZQDEntryViewDlgQt::open_entry(m_database, ZQId(id, -1, -1), true, ZQSlotQt(), this); },
-            ZQ_HERE)
-        < 2)
+            ZQ_HERE) < ZQSevSerious)
         zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }
 
@@ -208,7 +207,8 @@ void ZQDPersonListQt::confirm_delete(std::string option, const ZQId& id)
     const ZQDPerson* person = list_live_person(*m_database, id.m_id);
     if (!person)
         return;
-    if (zq_show_failure([this, person] { return m_database->person_mgr().delete_person(*person); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this, person] { return m_database->person_mgr().delete_person(*person); }, ZQ_HERE) <
+        ZQSevSerious)
         zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }
 

@@ -214,7 +214,8 @@ void ZQDPersonViewQt::confirm_delete(std::string option, const ZQId&)
     const ZQDPerson* shown = person();
     if (!shown || option != DeleteAnswer)
         return;
-    if (zq_show_failure([this, shown] { return database()->person_mgr().delete_person(*shown); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this, shown] { return database()->person_mgr().delete_person(*shown); }, ZQ_HERE) <
+        ZQSevSerious)
         emit widget_closed(ZQErrC_ok);
 }
 
@@ -234,7 +235,7 @@ void ZQDPersonViewQt::confirm_delete_prayer(std::string option, const ZQIdList& 
             const ZQDPrayer* prayer = prayers.find_prayer(id.m_id);
             if (!prayer || prayer->state() == 'D')
                 continue;
-            if (zq_show_failure([&prayers, prayer] { return prayers.delete_prayer(*prayer); }, ZQ_HERE) >= 2)
+            if (zq_show_failure([&prayers, prayer] { return prayers.delete_prayer(*prayer); }, ZQ_HERE) >= ZQSevSerious)
                 return;
         }
     }
@@ -370,8 +371,7 @@ void ZQDPersonViewQt::on_prayerList_idSelected()
                 return ZQDEntryViewDlgQt::open_dialog(database(), rows, start, zq_in_page_stack(this), ZQSlotQt(),
                                                       zq_top_page(this));
             },
-            ZQ_HERE)
-        < 2)
+            ZQ_HERE) < ZQSevSerious)
         do_refresh();
 }
 
@@ -385,8 +385,7 @@ void ZQDPersonViewQt::on_eventList_idSelected()
                 return ZQDEntryViewDlgQt::open_entry(database(), id, zq_in_page_stack(this), ZQSlotQt(),
                                                      zq_top_page(this));
             },
-            ZQ_HERE)
-        < 2)
+            ZQ_HERE) < ZQSevSerious)
         do_refresh();
 }
 

@@ -289,17 +289,17 @@ int ZQDEntry::rebuild_tags(ZQDatabase& database)
 std::string kind_name(char letter)
 {
     switch (letter) {
-    case 'A':
+    case ZQKindEvent:
         return "Event";
-    case 'D':
+    case ZQKindAddress:
         return "Address";
-    case 'J':
+    case ZQKindJournal:
         return "Journal";
-    case 'L':
+    case ZQKindPlace:
         return "Place";
-    case 'P':
+    case ZQKindPerson:
         return "Person";
-    case 'T':
+    case ZQKindTask:
         return "Task";
     default:
         return "Object";
@@ -311,12 +311,13 @@ char kind_from_name(const std::string& name)
     static const struct {
         const char* name;
         char letter;
-    } kinds[] = {{"Journal", 'J'}, {"Person", 'P'}, {"Place", 'L'}, {"Address", 'D'},    {"Group", 'D'},
-                 {"Task", 'T'},    {"Event", 'A'},  {"Appointment", 'A'}};
+    } kinds[] = {{"Journal", ZQKindJournal}, {"Person", ZQKindPerson},    {"Place", ZQKindPlace},
+                 {"Address", ZQKindAddress}, {"Group", ZQKindAddress},    {"Task", ZQKindTask},
+                 {"Event", ZQKindEvent},     {"Appointment", ZQKindEvent}};
     for (const auto& k : kinds)
         if (name == k.name)
             return k.letter;
-    return 'O';
+    return ZQKindObject;
 }
 
 bool entry_time_less(const ZQDEntry& a, const ZQDEntry& b)

@@ -3,6 +3,7 @@
 // time slot, start-after and due dates, priority, duration with completion,
 // person and time type (entered and calculated), an acknowledge time and two
 // flags. It is also the repeat configuration its repeat rules ask.
+#include "LibZuvor/zuvor/ZQDEntryKind.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/date/ZQProgress.h"
@@ -47,7 +48,7 @@ public:
     bool take_note(ZQDBNote& note) override;
 
     // Dated-entry operations.
-    virtual char kind_letter() const { return 'O'; }
+    virtual char kind_letter() const { return ZQKindObject; }
     virtual int mark_done(const ZQDate& completion);
     virtual bool is_acknowledged() const;
     // A plain entry never repeats: the read-only rule is the shared one; the

@@ -19,7 +19,7 @@ public:
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     int replace_id(int oldId, int newId) override { return ZQDEntry::replace_id(oldId, newId); }
-    char kind_letter() const override { return 'A'; }
+    char kind_letter() const override { return ZQKindEvent; }
     int mark_done(const ZQDate& completion) override;
     // The reminder windows: each threshold passed must be acknowledged again.
     bool is_acknowledged() const override;

@@ -20,7 +20,7 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
-    char kind_letter() const override { return 'D'; }
+    char kind_letter() const override { return ZQKindAddress; }
 
     static int create(ZQObject** out, const ZQObject* source);
 

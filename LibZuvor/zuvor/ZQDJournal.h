@@ -31,7 +31,7 @@ public:
     {
         return ZQDEntry::validate_value(name, assoc, value, message);
     }
-    char kind_letter() const override { return 'J'; }
+    char kind_letter() const override { return ZQKindJournal; }
 
     static int create(ZQObject** out, const ZQObject* source);
 

@@ -22,7 +22,7 @@ public:
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     int replace_id(int oldId, int newId) override;
-    char kind_letter() const override { return 'P'; }
+    char kind_letter() const override { return ZQKindPerson; }
     int capabilities() const override;
 
     static int create(ZQObject** out, const ZQObject* source);

@@ -356,10 +356,10 @@ int ZQZuvor::advance_repeat(ZQDEntry& entry, int count, bool first, bool, bool t
 {
     // Events and transactions repeat into single copies; other kinds have no
     // repeat copies here.
-    if (entry.kind_letter() == 'A')
+    if (entry.kind_letter() == ZQKindEvent)
         if (ZQDEvent* event = dynamic_cast<ZQDEvent*>(&entry))
             ZQ_CHECK(m_eventMgr->make_sequence(*event, count, first, third));
-    if (entry.kind_letter() == 'N')
+    if (entry.kind_letter() == ZQKindTransaction)
         if (ZQDTransaction* transaction = dynamic_cast<ZQDTransaction*>(&entry))
             ZQ_CHECK(m_financeMgr->expand_repeat(*transaction, count, first, third));
     return ZQErrC_ok;

@@ -14,7 +14,7 @@ ZQErrorCapture::~ZQErrorCapture()
 {
     ZQError* err = ZQError::instance();
     err->clear();
-    err->set_stream(nullptr, 0);
+    err->set_stream(nullptr, ZQSevOutcome);
     for (int i = 1; i < 5; ++i)
         err->set_stream(&std::cerr, i);
 }

@@ -53,7 +53,7 @@ int ZQDCalFastQt::selected_unit() const
 void ZQDCalFastQt::fasting_toggled(bool checked)
 {
     m_workingPlan.set_enabled(checked, m_db && m_db->cal_mgr().male());
-    error_show(do_update_display(), 2);
+    error_show(do_update_display(), ZQSevSerious);
 }
 
 int ZQDCalFastQt::do_update_display()

@@ -120,8 +120,7 @@ void ZQDCalSettingsQt::graph_ticked()
                 m_zuvor->cal_mgr().set_main_home(mainId);
                 return m_zuvor->write_session(Operation);
             },
-            ZQ_HERE)
-        >= 2)
+            ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }

@@ -198,8 +198,7 @@ void ZQDCalTargetEditQt::change(const std::function<void()>& step, bool refresh)
                 step();
                 return ZQErrC_ok;
             },
-            ZQ_HERE)
-        >= 2)
+            ZQ_HERE) >= ZQSevSerious)
         return;
     if (refresh)
         zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
@@ -231,7 +230,7 @@ void ZQDCalTargetEditQt::on_rdiCheckbox_toggled(bool checked)
     if (!m_target)
         return;
     m_target->set_calculated(checked);
-    if (zq_show_failure([this] { return m_zuvor->cal_mgr().update_day_figures(date_now()); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return m_zuvor->cal_mgr().update_day_figures(date_now()); }, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }
@@ -346,7 +345,7 @@ void ZQDCalTargetEditQt::ok_pressed()
 {
     if (m_closing || !m_editing)
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_editing = false;
     close_dialog(ZQErrC_ok);
@@ -356,7 +355,7 @@ void ZQDCalTargetEditQt::cancel_pressed()
 {
     if (m_closing || !m_editing)
         return;
-    if (zq_show_failure([this] { return m_zuvor->cancel_edit(m_id); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return m_zuvor->cancel_edit(m_id); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_editing = false;
     m_target = nullptr;

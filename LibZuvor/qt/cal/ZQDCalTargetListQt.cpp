@@ -112,14 +112,15 @@ void ZQDCalTargetListQt::refresh()
 
 void ZQDCalTargetListQt::edit(int id)
 {
-    if (id >= 0 && zq_show_failure([&] { return ZQDCalTargetEditQt::open_dialog(m_zuvor, id, this); }, ZQ_HERE) >= 2)
+    if (id >= 0 &&
+        zq_show_failure([&] { return ZQDCalTargetEditQt::open_dialog(m_zuvor, id, this); }, ZQ_HERE) >= ZQSevSerious)
         return;
     refresh();
 }
 
 void ZQDCalTargetListQt::add_pressed()
 {
-    if (zq_show_failure([this] { return ZQDCalTargetEditQt::open_dialog(m_zuvor, -1, this); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return ZQDCalTargetEditQt::open_dialog(m_zuvor, -1, this); }, ZQ_HERE) >= ZQSevSerious)
         return;
     refresh();
 }
@@ -136,8 +137,7 @@ void ZQDCalTargetListQt::move(bool up)
                            ZQ_CHECK(m_zuvor->cal_mgr().move_target(id, up));
                            return m_zuvor->write_session(MoveOperation);
                        },
-                       ZQ_HERE)
-                       >= 2)
+                       ZQ_HERE) >= ZQSevSerious)
         return;
     refresh();
 }
@@ -160,8 +160,8 @@ void ZQDCalTargetListQt::delete_pressed()
 void ZQDCalTargetListQt::delete_completed(std::string option, ZQId id)
 {
     // Gone already (deleted elsewhere meanwhile): nothing to delete again.
-    if (option == YesSpec && m_zuvor->cal_mgr().find_target(id.m_id)
-        && zq_show_failure([&] { return m_zuvor->delete_object(id.m_id, DeleteOperation); }, ZQ_HERE) >= 2)
+    if (option == YesSpec && m_zuvor->cal_mgr().find_target(id.m_id) &&
+        zq_show_failure([&] { return m_zuvor->delete_object(id.m_id, DeleteOperation); }, ZQ_HERE) >= ZQSevSerious)
         return;
     refresh();
 }
@@ -170,7 +170,7 @@ void ZQDCalTargetListQt::close_pressed()
 {
     if (m_closing)
         return;
-    int severity = 0;
+    int severity = ZQSevOutcome;
     {
         QProgressDialog progress(QString::fromLatin1(LoadingText), QString(), 0, 1, this);
         progress.setWindowModality(Qt::WindowModal);
@@ -185,7 +185,7 @@ void ZQDCalTargetListQt::close_pressed()
             },
             ZQ_HERE);
     }
-    if (severity >= 2)
+    if (severity >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }

@@ -403,14 +403,14 @@ void ZQDCalUserQt::ok_pressed()
 {
     if (m_closing)
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     if (m_zuvor->cal_mgr().has_data()) {
         close_dialog(ZQErrC_ok);
         return;
     }
     bool finished = false;
-    if (zq_show_failure([&] { return next_step(finished); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([&] { return next_step(finished); }, ZQ_HERE) >= ZQSevSerious)
         return;
     if (finished) {
         close_dialog(ZQErrC_ok);

@@ -524,7 +524,7 @@ void ZQDInputEditQt::on_categoryField_textChanged(const QString& text)
         in->set_category(text.toStdString());
         in->mark_modified(ZQ_HERE, true);
     }
-    if (zq_show_failure([this] { return fill_table(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return fill_table(); }, ZQ_HERE) >= ZQSevSerious)
         return;
     show_mets();
 }
@@ -540,7 +540,7 @@ void ZQDInputEditQt::reread()
     ZQDInput* in = input();
     if (!in)
         return;
-    if (zq_show_failure([this] { return read_table(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return read_table(); }, ZQ_HERE) >= ZQSevSerious)
         return;
     ZQTableWidgetQt* table = m_ui->table;
     {
@@ -604,9 +604,9 @@ void ZQDInputEditQt::focus_targets()
 
 void ZQDInputEditQt::refresh_pressed()
 {
-    if (zq_show_failure([this] { return read_table(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return read_table(); }, ZQ_HERE) >= ZQSevSerious)
         return;
-    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return fill_components(); }, ZQ_HERE);
 }
@@ -639,9 +639,9 @@ void ZQDInputEditQt::ok_pressed()
 {
     if (m_closing)
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
-    if (zq_show_failure([this] { return update_display(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return update_display(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     close_dialog(m_id < 0 ? 0 : m_id);
 }
@@ -658,7 +658,7 @@ void ZQDInputEditQt::cancel_pressed()
                 return m_zuvor->cancel_edit(m_id);
             },
             ZQ_HERE);
-        if (shown >= 2)
+        if (shown >= ZQSevSerious)
             return;
     }
     m_editing = false;
@@ -782,7 +782,7 @@ void ZQDInputEditQt::confirm_unit_value(double size, bool ok)
         return;
     }
     const double oldSize = in->serving_size();
-    if (oldSize > 0 && zq_show_failure([this] { return hold_recipes(); }, ZQ_HERE) >= 2)
+    if (oldSize > 0 && zq_show_failure([this] { return hold_recipes(); }, ZQ_HERE) >= ZQSevSerious)
         return;
     mgr().change_serving(*in, chosen_units(), oldSize, size);
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
@@ -860,7 +860,7 @@ void ZQDInputEditQt::add_recipe()
                                                  ZQSlotQt(this, "1recipe_added(int)"), this);
         },
         ZQ_HERE);
-    if (shown > 0)
+    if (shown > ZQSevOutcome)
         m_pickerOpen = false;
 }
 
@@ -935,7 +935,7 @@ void ZQDInputEditQt::update_fooddb()
 
 void ZQDInputEditQt::input_updated(int)
 {
-    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return fill_components(); }, ZQ_HERE);
 }

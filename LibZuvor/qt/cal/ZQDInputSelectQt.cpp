@@ -310,7 +310,7 @@ void ZQDInputSelectQt::list_selected()
             return status;
         },
         ZQ_HERE);
-    if (shown < 2 && status != ZQErrC_ok && !m_closing) {
+    if (shown < ZQSevSerious && status != ZQErrC_ok && !m_closing) {
         m_ui->inputList->m_selected.clear();
         close_dialog(0);
     }
@@ -415,7 +415,7 @@ void ZQDInputSelectQt::ok_pressed()
         ZQMessageBoxQt::show_message("Select " + kind, "You need to select a " + kind + ".", this);
         return;
     }
-    if (zq_show_failure([this] { return update_display(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return update_display(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     const ZQDInput* in = m_zuvor->cal_mgr().find_input(id);
     close_dialog(m_ui->planRadio->isChecked() ? -id : id, in && in->edit_mode() != 0);
@@ -438,7 +438,7 @@ int ZQDInputSelectQt::open_editor(bool web)
 int ZQDInputSelectQt::add_pressed()
 {
     const int shown = zq_show_failure([this] { return open_editor(false); }, ZQ_HERE);
-    return shown == 0 ? ZQErrC_ok : error_current_code();
+    return shown == ZQSevOutcome ? ZQErrC_ok : error_current_code();
 }
 
 void ZQDInputSelectQt::new_input_edit(int inputId)
@@ -500,7 +500,7 @@ void ZQDInputSelectQt::web_pressed()
                 opened = open_web_site(url);
                 return opened == ZQErrC_okCancel ? ZQErrC_ok : opened;
             },
-            ZQ_HERE) >= 2)
+            ZQ_HERE) >= ZQSevSerious)
         return;
     // A web page opens with the editor at once; any other address once confirmed.
     if (opened != ZQErrC_okCancel)
@@ -511,7 +511,7 @@ void ZQDInputSelectQt::confirm_web(const std::string& url)
 {
     if (url.empty())
         return;
-    if (zq_show_failure([&] { return ZQParam::instance()->set_system(WebSearchKey, url); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([&] { return ZQParam::instance()->set_system(WebSearchKey, url); }, ZQ_HERE) >= ZQSevSerious)
         return;
     web_pressed();
 }

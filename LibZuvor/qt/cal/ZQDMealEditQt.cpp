@@ -137,7 +137,7 @@ void ZQDMealEditQt::ok_pressed()
 {
     if (m_closing || !m_editing)
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }
@@ -146,7 +146,7 @@ void ZQDMealEditQt::cancel_pressed()
 {
     if (m_closing || !m_editing)
         return;
-    if (zq_show_failure([this] { return m_zuvor->cancel_edit(m_id); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return m_zuvor->cancel_edit(m_id); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_editing = false;
     close_dialog(ZQErrC_okCancel);

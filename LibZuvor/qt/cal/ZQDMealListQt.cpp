@@ -97,14 +97,14 @@ void ZQDMealListQt::edit_meal(int id)
 {
     if (id < 0)
         return;
-    if (zq_show_failure([&] { return ZQDMealEditQt::open_dialog(m_zuvor, id, this); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([&] { return ZQDMealEditQt::open_dialog(m_zuvor, id, this); }, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }
 
 void ZQDMealListQt::add_pressed()
 {
-    if (zq_show_failure([this] { return ZQDMealEditQt::open_dialog(m_zuvor, -1, this); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return ZQDMealEditQt::open_dialog(m_zuvor, -1, this); }, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }
@@ -178,7 +178,7 @@ void ZQDMealListQt::delete_pressed()
 void ZQDMealListQt::delete_complete(const std::string& option, const ZQId& mealId)
 {
     if (option == DeleteYes &&
-        zq_show_failure([&] { return m_zuvor->cal_mgr().delete_meal_slot(mealId.m_id); }, ZQ_HERE) >= 2)
+        zq_show_failure([&] { return m_zuvor->cal_mgr().delete_meal_slot(mealId.m_id); }, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }

@@ -161,7 +161,7 @@ void ZQDServeSizeQt::ok_pressed()
 {
     if (m_closing)
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }

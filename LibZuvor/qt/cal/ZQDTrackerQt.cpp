@@ -159,9 +159,9 @@ int ZQDTrackerQt::save_changes(bool commit)
 
 void ZQDTrackerQt::settings_toggled()
 {
-    if (error_show(save_changes(false), 2) >= 2)
+    if (error_show(save_changes(false), ZQSevSerious) >= ZQSevSerious)
         return;
-    if (error_show(do_update_display(), 2) >= 2)
+    if (error_show(do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;
     m_ui->scrollArea->ensureWidgetVisible(m_ui->totalLabel, 50, 50);
 }

@@ -224,7 +224,7 @@ void ZQDValueEditQt::ok_pressed()
         return;
     if (refuse_invalid_time(m_record->time_slot(), this))
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     ZQCalMgr& cal = mgr();
     const int meal = m_record->meal_id();

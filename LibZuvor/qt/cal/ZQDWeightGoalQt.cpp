@@ -235,7 +235,7 @@ void ZQDWeightGoalQt::refresh()
 void ZQDWeightGoalQt::edit_step(int step)
 {
     if (zq_show_failure([&] { return ZQDWeightGoalStepQt::edit_step(m_zuvor, &m_goal, step, zq_find_dialog(this)); },
-                        ZQ_HERE) >= 2)
+                        ZQ_HERE) >= ZQSevSerious)
         return;
     refresh();
 }
@@ -244,7 +244,7 @@ void ZQDWeightGoalQt::enable_goal(bool on)
 {
     m_goal.set_enabled(on);
     if (on && m_zuvor) {
-        if (zq_show_failure([this] { return m_goal.build_plan(*m_zuvor, true, -1); }, ZQ_HERE) >= 2)
+        if (zq_show_failure([this] { return m_goal.build_plan(*m_zuvor, true, -1); }, ZQ_HERE) >= ZQSevSerious)
             return;
         m_autoPlan = true;
     }
@@ -302,7 +302,8 @@ void ZQDWeightGoalQt::add_complete(string option, ZQId)
     m_autoPlan = false;
     const int selected = selected_step();
     const int index = selected >= 0 ? selected : m_goal.step_count() - 1;
-    if (zq_show_failure([&] { return m_goal.insert_step(*m_zuvor, index, option == GoalYesSpec); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([&] { return m_goal.insert_step(*m_zuvor, index, option == GoalYesSpec); }, ZQ_HERE) >=
+        ZQSevSerious)
         return;
     edit_step(index + 1);
 }
@@ -322,7 +323,8 @@ void ZQDWeightGoalQt::delete_complete(string option, ZQId)
     m_autoPlan = false;
     const int selected = selected_step();
     const int index = selected >= 0 ? selected : m_goal.step_count() - 2;
-    if (zq_show_failure([&] { return m_goal.remove_step(*m_zuvor, index, option == GoalYesSpec); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([&] { return m_goal.remove_step(*m_zuvor, index, option == GoalYesSpec); }, ZQ_HERE) >=
+        ZQSevSerious)
         return;
     refresh();
 }
@@ -343,7 +345,7 @@ void ZQDWeightGoalQt::complete_reset(string option, ZQId)
     if (!m_zuvor)
         return;
     m_autoPlan = false;
-    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= 2 || option == GoalCancelSpec)
+    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= ZQSevSerious || option == GoalCancelSpec)
         return;
     // Keep step 0 unless only the steps after the selected one go.
     bool resetRates = false;
@@ -352,7 +354,7 @@ void ZQDWeightGoalQt::complete_reset(string option, ZQId)
         keep = selected_step();
     else if (option != GoalResetStepsSpec)
         resetRates = true;
-    if (zq_show_failure([&] { return m_goal.build_plan(*m_zuvor, resetRates, keep); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([&] { return m_goal.build_plan(*m_zuvor, resetRates, keep); }, ZQ_HERE) >= ZQSevSerious)
         return;
     refresh();
 }

@@ -201,7 +201,7 @@ void ZQDWeightGoalStepQt::with_defaults(const std::function<int()>& reset, const
         },
         ZQ_HERE);
     // Typed values that could not be read never reach the goal.
-    if (shown < 2)
+    if (shown < ZQSevSerious)
         *m_goal = kept;
 }
 
@@ -285,9 +285,9 @@ void ZQDWeightGoalStepQt::ok_pressed()
     if (m_closing)
         return;
     // Typed values that cannot be read keep the dialog open.
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) > 0)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) > ZQSevOutcome)
         return;
-    if (zq_show_failure([this] { return update_data(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return update_data(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }
@@ -322,11 +322,11 @@ void ZQDWeightGoalStepQt::apply_steps()
 {
     if (m_closing)
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) > 0)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) > ZQSevOutcome)
         return;
-    if (zq_show_failure([this] { return apply_change(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return apply_change(); }, ZQ_HERE) >= ZQSevSerious)
         return;
-    if (zq_show_failure([this] { return update_data(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return update_data(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }

@@ -360,7 +360,7 @@ void ZQDFinBulkEditQt::confirm_apply(const std::string& option, const ZQId&)
 {
     if (option != OkAnswer || m_closing || entry() == BulkPleaseSelect || !value_acceptable())
         return;
-    if (zq_show_failure([this] { return apply(); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this] { return apply(); }, ZQ_HERE) < ZQSevSerious)
         close_dialog(ZQErrC_ok);
 }
 

@@ -93,7 +93,7 @@ void ZQDFinObjectEditQt::ok_pressed()
     if (m_closing || !m_editing || !fields_acceptable())
         return;
     // A message the user has seen (severity 1) still closes the dialog.
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) < ZQSevSerious)
         close_dialog(ZQErrC_ok);
 }
 
@@ -101,7 +101,7 @@ void ZQDFinObjectEditQt::cancel_pressed()
 {
     if (m_closing || !m_editing)
         return;
-    if (zq_show_failure([this] { return m_zuvor->cancel_edit(m_id); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return m_zuvor->cancel_edit(m_id); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_editing = false;
     close_dialog(ZQErrC_okCancel);
@@ -121,12 +121,12 @@ void ZQDFinObjectEditQt::confirm_delete(const std::string& option, const ZQId&)
     if (option != YesAnswer || m_closing || !m_editing)
         return;
     // What was typed goes with the edit.
-    if (zq_show_failure([this] { return m_zuvor->cancel_edit(m_id); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return m_zuvor->cancel_edit(m_id); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_editing = false;
     // Cancelling the edit of an object made for this dialog removed it already.
     if (!m_creating && zq_show_failure([this] { return m_zuvor->delete_object(m_id, m_words.deleteOperation); },
-                                       ZQ_HERE) >= 2) {
+                                       ZQ_HERE) >= ZQSevSerious) {
         close_dialog(ZQErrC_okCancel);
         return;
     }
@@ -138,15 +138,15 @@ void ZQDFinObjectEditQt::close_pressed()
     if (m_closing || !m_editing || !fields_acceptable())
         return;
     // What was typed first, so that the redraw below shows it and the commit keeps it.
-    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= ZQSevSerious)
         return;
     if (object_closed())
         set_object_closed(false);
     else if (object_can_close())
         set_object_closed(true);
-    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) >= ZQSevSerious)
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) < ZQSevSerious)
         close_dialog(ZQErrC_ok);
 }
 

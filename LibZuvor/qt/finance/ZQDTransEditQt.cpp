@@ -354,9 +354,9 @@ void ZQDTransEditQt::change_and_refill(const std::function<int()>& change)
 {
     if (!editing())
         return;
-    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= ZQSevSerious)
         return;
-    if (change && zq_show_failure(change, ZQ_HERE) >= 2)
+    if (change && zq_show_failure(change, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }
@@ -394,7 +394,7 @@ void ZQDTransEditQt::on_organisationField_editingFinished()
 
 void ZQDTransEditQt::on_dateField_editingFinished()
 {
-    if (!editing() || zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= 2)
+    if (!editing() || zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= ZQSevSerious)
         return;
     emit do_initialise_repeat();
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
@@ -424,7 +424,7 @@ void ZQDTransEditQt::ok_pressed()
         return refuse("You will need to select account/budget.");
     // Leaving these fields while the editor closes must not fill or reload anything.
     set_field_signals_blocked(true);
-    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) < 2 && m_host)
+    if (zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) < ZQSevSerious && m_host)
         m_host->ok_pressed();
     // An OK that did not end the edit leaves the page working as before.
     if (editing())

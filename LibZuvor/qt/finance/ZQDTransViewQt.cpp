@@ -206,7 +206,7 @@ int ZQDTransViewQt::delete_transactions(const ZQIdList& ids)
             continue;
         }
         const int failed = db->delete_object(id.m_id, DeleteOperation);
-        if (error_severity(failed) >= 2)
+        if (error_severity(failed) >= ZQSevSerious)
             return failed;
     }
     emit update_display_wanted();
@@ -215,13 +215,13 @@ int ZQDTransViewQt::delete_transactions(const ZQIdList& ids)
 
 void ZQDTransViewQt::clear_pressed()
 {
-    if (zq_show_failure([this] { return do_entry_action(ZQFinanceData::ActionClear); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this] { return do_entry_action(ZQFinanceData::ActionClear); }, ZQ_HERE) < ZQSevSerious)
         emit widget_closed(ZQErrC_ok);
 }
 
 void ZQDTransViewQt::unclear_pressed()
 {
-    if (zq_show_failure([this] { return do_entry_action(ZQFinanceData::ActionUnclear); }, ZQ_HERE) < 2)
+    if (zq_show_failure([this] { return do_entry_action(ZQFinanceData::ActionUnclear); }, ZQ_HERE) < ZQSevSerious)
         emit widget_closed(ZQErrC_ok);
 }
 

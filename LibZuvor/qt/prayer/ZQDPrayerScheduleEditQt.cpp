@@ -170,7 +170,7 @@ void ZQDPrayerScheduleEditQt::radio_checked(bool checked)
     } else if (m_ui->scheduleRadio->isChecked()) {
         if (rule.type() == ZQDateRepeat::Choice)
             rule.clear();
-        if (!rule.is_repeating() && zq_show_failure([this] { return edit_rule(); }, ZQ_HERE) >= 2)
+        if (!rule.is_repeating() && zq_show_failure([this] { return edit_rule(); }, ZQ_HERE) >= ZQSevSerious)
             return;
     } else if (m_ui->manualRadio->isChecked()) {
         rule.set_type(ZQDateRepeat::Choice);
@@ -219,7 +219,7 @@ void ZQDPrayerScheduleEditQt::ok_pressed()
 {
     if (m_closing)
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     close_dialog(ClosedOk);
 }

@@ -184,7 +184,7 @@ int ZQDPrayerShortcutEditQt::save_changes(bool closing)
 
 void ZQDPrayerShortcutEditQt::schedule_pressed()
 {
-    if (!m_shortcut || zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= 2)
+    if (!m_shortcut || zq_show_failure([this] { return save_changes(false); }, ZQ_HERE) >= ZQSevSerious)
         return;
     zq_show_failure(
         [this] {
@@ -202,7 +202,7 @@ void ZQDPrayerShortcutEditQt::ok_pressed()
 {
     if (m_closing || !m_editing)
         return;
-    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return save_changes(true); }, ZQ_HERE) >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }
@@ -211,7 +211,7 @@ void ZQDPrayerShortcutEditQt::cancel_pressed()
 {
     if (m_closing || !m_editing)
         return;
-    if (zq_show_failure([this] { return m_zuvor->cancel_edit(m_id); }, ZQ_HERE) >= 2)
+    if (zq_show_failure([this] { return m_zuvor->cancel_edit(m_id); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_editing = false;
     m_shortcut = nullptr;

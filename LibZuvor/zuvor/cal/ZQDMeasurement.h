@@ -21,7 +21,7 @@ public:
     void register_class() override;
     int replace_id(int oldId, int newId) override;
     bool uses_specs() const override { return false; }
-    char kind_letter() const override { return 'M'; }
+    char kind_letter() const override { return ZQKindMeasurement; }
 
     static int create(ZQObject** out, const ZQObject* source);
 

@@ -32,7 +32,7 @@ public:
     // The side ids and the link follow a renumbering without a stamp of their own.
     int replace_id(int oldId, int newId) override;
     bool uses_specs() const override { return false; }
-    char kind_letter() const override { return 'N'; }
+    char kind_letter() const override { return ZQKindTransaction; }
     const ZQDateRepeat& repeat() const override { return m_repeat; }
     ZQDateRepeat& repeat() override { return m_repeat; }
     // Work mode 1: an occurrence is a single instant.

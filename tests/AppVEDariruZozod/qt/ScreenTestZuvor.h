@@ -26,7 +26,7 @@ struct ScreenTestZuvor : DisplayTestZuvor
 
     ZuvorEntry* task(const std::string& title, Resource* who, ZuvorEntry* parent = nullptr, double hours = 2)
     {
-        ZuvorEntry* e = entry(title, 'T', parent, who ? who->id() : -1);
+        ZuvorEntry* e = entry(title, ZQKindTask, parent, who ? who->id() : -1);
         e->duration_pair().orig.set_duration(ZQDuration(static_cast<int>(hours * 3600)));
         e->get_due().set_due(day2026(6, 19, 17));
         return e;
@@ -34,18 +34,18 @@ struct ScreenTestZuvor : DisplayTestZuvor
 
     void build()
     {
-        project = entry("Project Alpha", 'O');
+        project = entry("Project Alpha", ZQKindObject);
         design = task("Design the hull", ann, project, 6);
         built = task("Order the timber", ann, project, 1);
-        review = entry("Review with the yard", 'A', project, bob->id());
+        review = entry("Review with the yard", ZQKindEvent, project, bob->id());
         review->get_time().set_time_slot(ZQDateSlot(day2026(6, 11, 14), day2026(6, 11, 15), false));
-        later = entry("Later", 'O', project);
+        later = entry("Later", ZQKindObject, project);
         ship = task("Launch", ann, later, 3);
         ship->get_due().set_start_after(day2026(7, 1, 9));
-        diary = entry("Diary", 'J');
-        carol = entry("Carol Vance", 'P');
-        office = entry("Yard office", 'D');
-        harbour = entry("Harbour", 'L');
+        diary = entry("Diary", ZQKindJournal);
+        carol = entry("Carol Vance", ZQKindPerson);
+        office = entry("Yard office", ZQKindAddress);
+        harbour = entry("Harbour", ZQKindPlace);
         call = task("Call the surveyor", bob, nullptr, 11);
         complete(*built);
         QVERIFY(recalculate());

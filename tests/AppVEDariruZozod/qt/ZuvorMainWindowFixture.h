@@ -53,7 +53,7 @@ struct ZuvorMainWindowFixture {
         if (db.status != ZQErrC_ok || !db.resource("Ann"))
             return QString();
         for (const char* title : {"Design the hull", "Order the timber", "Launch"}) {
-            ZuvorEntry* e = db.entry_of_kind(title, 'T');
+            ZuvorEntry* e = db.entry_of_kind(title, ZQKindTask);
             if (!e)
                 return QString();
             e->duration_pair().orig.set_duration(ZQDuration(2 * 3600));

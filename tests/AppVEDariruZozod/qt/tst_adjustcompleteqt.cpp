@@ -289,7 +289,7 @@ private Q_SLOTS:
         if (automatic)
             f.task()->get_due().set_auto_progress(1);
         else
-            QVERIFY(f.z->add("Part", 'T', "Task"));
+            QVERIFY(f.z->add("Part", ZQKindTask, "Task"));
         BoxSeen box;
         int status = -1;
         {

@@ -165,7 +165,7 @@ private Q_SLOTS:
         ShownWatch watch;
         QList<int> edited;
         close_next_editor(button == "Ok" ? "Ok" : "Cancel", &edited);
-        QCOMPARE(f.open('T', plan->id()), int(ZQErrC_okFinished));
+        QCOMPARE(f.open(ZQKindTask, plan->id()), int(ZQErrC_okFinished));
         QCOMPARE(f.delivered(), QList<int>{result});
         QCOMPARE(watch.shown, 0);
         QCOMPARE(edited.size(), 1);
@@ -272,7 +272,7 @@ private Q_SLOTS:
         ShownWatch watch;
         QList<int> edited;
         close_next_editor("Ok", &edited);
-        QCOMPARE(f.open('P', -1), int(ZQErrC_okFinished));
+        QCOMPARE(f.open(ZQKindPerson, -1), int(ZQErrC_okFinished));
         QCOMPARE(watch.shown, 0);
         QCOMPARE(edited.size(), 1);
         const ZuvorEntry* made = f.zuvor().find_entry(edited.first());
@@ -355,7 +355,7 @@ private Q_SLOTS:
         ZuvorEntry* plan = f.place("Plan", f.plan);
         ZuvorEntry* task = f.z->add("Carry");
         QVERIFY(plan && task);
-        ZuvorEntry* child = f.z->add("Below", 'T', "Carry");
+        ZuvorEntry* child = f.z->add("Below", ZQKindTask, "Carry");
         QVERIFY(child);
         task->set_spec_id(f.zuvor().spec_id_for_name("TaskItem"));
         child->set_spec_id(f.zuvor().spec_id_for_name("TaskItem"));

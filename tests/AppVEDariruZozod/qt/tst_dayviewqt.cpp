@@ -38,7 +38,7 @@ struct DayFixture
     int fill() { return view.fill(&t.zuvor, &mgr, view.m_selected, &data, t.ann->id()); }
     ZuvorEntry* appointment(const std::string& title, const ZQDate& start, const ZQDate& end)
     {
-        ZuvorEntry* e = t.entry(title, 'A', nullptr, t.ann->id());
+        ZuvorEntry* e = t.entry(title, ZQKindEvent, nullptr, t.ann->id());
         e->get_time().set_time_slot(ZQDateSlot(start, end, false));
         return e;
     }
@@ -162,11 +162,11 @@ private slots:
         DayFixture f;
         ZuvorEntry* visit = f.appointment("Surveyor visit", day2026(6, 11, 15), day2026(6, 11, 16));
         f.add_plan(f.t.design, day2026(6, 11, 9), day2026(6, 11, 10));
-        ZuvorEntry* note = f.t.entry("Tank check", 'J', nullptr, f.t.ann->id());
+        ZuvorEntry* note = f.t.entry("Tank check", ZQKindJournal, nullptr, f.t.ann->id());
         note->get_time().set_time_slot(ZQDateSlot(day2026(6, 11, 8), day2026(6, 11, 8, 30), false));
         // A folder shown as a journal ranks at 200, outside the groups.
-        ZuvorEntry* folder = f.t.entry("Yard folder", 'O', nullptr, f.t.ann->id());
-        folder->set_calc_entry_type('J');
+        ZuvorEntry* folder = f.t.entry("Yard folder", ZQKindObject, nullptr, f.t.ann->id());
+        folder->set_calc_entry_type(ZQKindJournal);
         folder->get_time().set_time_slot(ZQDateSlot(day2026(6, 11, 7), day2026(6, 11, 7, 30), false));
         Q_UNUSED(visit);
 

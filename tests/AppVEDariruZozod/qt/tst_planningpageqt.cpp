@@ -121,7 +121,7 @@ struct FileZuvor : PlannerTestZuvor
     {
         QVERIFY(open_file());
         ann = resource("Ann", "", "", "People");
-        task = entry_of_kind("Paint the hull", 'T');
+        task = entry_of_kind("Paint the hull", ZQKindTask);
         task->set_person(ann->id());
         task->get_due().set_due(day2026(6, 19, 17));
         QCOMPARE(zuvor.write_session("Before"), int(ZQErrC_ok));

@@ -309,9 +309,9 @@ void TestTaskListQt::text_contrasts_with_the_line_colour()
 void TestTaskListQt::activating_a_row_selects_it_alone_then_edits()
 {
     ListFixture f;
-    ZuvorEntry* answer = add_test_entry(f.t.zuvor, &f.t.zuvor, "The answer", 'T', 42);
+    ZuvorEntry* answer = add_test_entry(f.t.zuvor, &f.t.zuvor, "The answer", ZQKindTask, 42);
     QVERIFY(answer);
-    answer->set_calc_entry_type('T');
+    answer->set_calc_entry_type(ZQKindTask);
     f.list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.list));
     QCOMPARE(f.show(flat_set({f.t.design, answer, f.t.call})), int(ZQErrC_ok));

@@ -215,11 +215,11 @@ private Q_SLOTS:
     {
         EditorFixture f({"Top"});
         ZuvorEntry* top = f.entry("Top");
-        ZuvorEntry* task = f.z->add("Task", 'T', "Top");
-        ZuvorEntry* sub = f.z->add("Sub", 'T', "Task");
-        ZuvorEntry* waits = f.z->add("Waits", 'T');
-        ZuvorEntry* later = f.z->add("Later", 'T');
-        ZuvorEntry* free = f.z->add("Free", 'T');
+        ZuvorEntry* task = f.z->add("Task", ZQKindTask, "Top");
+        ZuvorEntry* sub = f.z->add("Sub", ZQKindTask, "Task");
+        ZuvorEntry* waits = f.z->add("Waits", ZQKindTask);
+        ZuvorEntry* later = f.z->add("Later", ZQKindTask);
+        ZuvorEntry* free = f.z->add("Free", ZQKindTask);
         waits->get_depend().add_dependency(task->id());
         later->get_depend().add_dependency(waits->id());
         QCOMPARE(EntryDepend::run_pass(f.zuvor()), 0);
@@ -296,9 +296,9 @@ private Q_SLOTS:
         QFETCH(QStringList, allowed);
         EditorFixture f({"Phase1", "Phase2", "Free", "Other"});
         for (const char* child : {"Spec", "Build"})
-            QVERIFY(f.z->add(child, 'T', "Phase1"));
+            QVERIFY(f.z->add(child, ZQKindTask, "Phase1"));
         for (const char* child : {"Test", "Ship"})
-            QVERIFY(f.z->add(child, 'T', "Phase2"));
+            QVERIFY(f.z->add(child, ZQKindTask, "Phase2"));
         QCOMPARE(EntryDepend::run_pass(f.zuvor()), 0);
         // Written after the last pass: only the lists know of them.
         f.entry("Phase2")->get_depend().add_dependency(f.z->id("Phase1"));

@@ -73,14 +73,14 @@ struct MergeFixture : EditorFixture
 {
     MergeFixture() : EditorFixture(QStringList{})
     {
-        z->add("Work", 'O');
-        z->add("Task", 'T', "Work");
-        z->add("Old", 'T');
-        z->add("Kid 1", 'T', "Old");
-        z->add("Kid 2", 'T', "Old");
-        z->add("Other", 'T');
-        z->add("Fan", 'J');
-        z->add("Free", 'T');
+        z->add("Work", ZQKindObject);
+        z->add("Task", ZQKindTask, "Work");
+        z->add("Old", ZQKindTask);
+        z->add("Kid 1", ZQKindTask, "Old");
+        z->add("Kid 2", ZQKindTask, "Old");
+        z->add("Other", ZQKindTask);
+        z->add("Fan", ZQKindJournal);
+        z->add("Free", ZQKindTask);
         entry("Task")->set_text("Mine");
         entry("Old")->set_text("Theirs");
         entry("Task")->get_depend().add_dependency(id("Old"));
@@ -423,10 +423,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, confirm);
         EditorFixture f(QStringList{});
-        f.z->add("Work", 'O');
-        f.z->add("Task", 'T', "Work");
-        f.z->add("Kid A", 'T', "Task");
-        f.z->add("Kid B", 'T', "Task");
+        f.z->add("Work", ZQKindObject);
+        f.z->add("Task", ZQKindTask, "Work");
+        f.z->add("Kid A", ZQKindTask, "Task");
+        f.z->add("Kid B", ZQKindTask, "Task");
         QCOMPARE(f.zuvor().write_session("Clone set-up"), ZQErrC_ok);
         const int taskId = f.z->id("Task");
         int copyId = -1, copyParent = -1;

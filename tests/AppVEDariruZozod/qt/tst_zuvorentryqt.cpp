@@ -182,7 +182,7 @@ private Q_SLOTS:
     void a_kind_change_sets_the_tabs_again()
     {
         EditorFixture f(QStringList{});
-        ZuvorEntry* e = f.z->add("Diary", 'J');
+        ZuvorEntry* e = f.z->add("Diary", ZQKindJournal);
         const int id = e->id();
         QStringList asTask, texts, asObject;
         bool noIcons = true, modified = false;
@@ -228,7 +228,7 @@ private Q_SLOTS:
     void the_display_follows_the_entry()
     {
         EditorFixture f(QStringList{});
-        ZuvorEntry* trip = add_test_entry(f.zuvor(), &f.zuvor(), "Plan trip", 'T', 12);
+        ZuvorEntry* trip = add_test_entry(f.zuvor(), &f.zuvor(), "Plan trip", ZQKindTask, 12);
         QVERIFY(trip);
         f.z->ids["Plan trip"] = 12;
         std::unique_ptr<ZQObjectSpec> spec(new ZQObjectSpec("Trip"));
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(trip->add_variable(new ZQVariable("Luggage", "2 bags")), ZQErrC_ok);
         QCOMPARE(trip->add_variable(new ZQVariable(ZQVarSpec("Bookmark", "", true), "1", true)), ZQErrC_ok);
         trip->set_bookmark(true);
-        ZuvorEntry* plain = f.z->add("Plain", 'T');
+        ZuvorEntry* plain = f.z->add("Plain", ZQKindTask);
         f.zuvor().get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
 
         QString title, specText, removeText, warning;
@@ -511,7 +511,7 @@ private Q_SLOTS:
         QCOMPARE(qs(f.zuvor().undo_label()), QString("Setup"));
 
         // A new entry goes again (deleted objects stay, marked).
-        ZuvorEntry* fresh = f.z->add("Fresh", 'T');
+        ZuvorEntry* fresh = f.z->add("Fresh", ZQKindTask);
         const int freshId = fresh->id();
         when_editor(freshId, [&](ZuvorEntryQt* d) {
             QVERIFY(d->is_new());
@@ -693,7 +693,7 @@ private Q_SLOTS:
     void quick_note()
     {
         EditorFixture f(QStringList{});
-        QVERIFY(f.planner_entry("Task", 'T'));
+        QVERIFY(f.planner_entry("Task", ZQKindTask));
         const int notes = f.zuvor().note_count();
         int modalsWithout = 0;
         BoxSeen first;
@@ -790,10 +790,10 @@ private Q_SLOTS:
         QFETCH(char, kind);
         QFETCH(QString, name);
         EditorFixture f(QStringList{});
-        ZuvorEntry* e = f.planner_entry(kind == 'T' ? "Measure the hull" : "Yard visit", kind);
+        ZuvorEntry* e = f.planner_entry(kind == ZQKindTask ? "Measure the hull" : "Yard visit", kind);
         QVERIFY(e);
         e->set_text("Measure the hull and order the timber.\nAsk the yard about the launch date.");
-        if (kind == 'T') {
+        if (kind == ZQKindTask) {
             e->repeat().set_config(e);
             QCOMPARE(e->repeat().parse(Weekly), ZQErrC_ok);
             e->get_due().set_due(june(19, 17));
@@ -811,7 +811,7 @@ private Q_SLOTS:
             saved += save_screen(d, name + "_details");
             show_tab(d, "propertiesTab");
             saved += save_screen(d, name + "_properties");
-            if (kind == 'T') {
+            if (kind == ZQKindTask) {
                 for (const char* page : {"tagsTab", "repeatTab", "dependTab", "spentTab", "planTab", "scriptTab"}) {
                     show_tab(d, page);
                     saved += save_screen(d, name + "_" + QString(page).remove("Tab"));
@@ -823,7 +823,7 @@ private Q_SLOTS:
             click_bar_button(d, "Cancel");
         });
         f.open_id(e->id());
-        QCOMPARE(saved, kind == 'T' ? 8 : 2);
+        QCOMPARE(saved, kind == ZQKindTask ? 8 : 2);
         // The title field.
         QCOMPARE(focus, qs(e->summary()));
     }

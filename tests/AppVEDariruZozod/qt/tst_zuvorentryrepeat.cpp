@@ -94,7 +94,7 @@ private Q_SLOTS:
         QFETCH(ZQDate, to);
         EditorFixture f(QStringList{});
         ZuvorEntry* e = f.z->add("Item", kind);
-        if (kind == 'A') {
+        if (kind == ZQKindEvent) {
             e->get_time().set_time_slot(ZQDateSlot(from, to, false));
         } else {
             e->get_due().set_start_after(from);
@@ -119,21 +119,21 @@ private Q_SLOTS:
             afterRedraw = slot_text(form->item_slot());
             // The entry's dates move: the range follows, the rule stays.
             ZuvorEntry* item = f.zuvor().find_entry(d->entry_id());
-            if (kind == 'A')
+            if (kind == ZQKindEvent)
                 item->get_time().set_time_slot(ZQDateSlot(from + ZQDuration(86400), to + ZQDuration(86400), false));
             else
                 item->get_due().set_due(to + ZQDuration(86400));
             QVERIFY(QMetaObject::invokeMethod(d, "do_refresh", Q_ARG(int, 0)));
             afterMove = slot_text(form->item_slot());
             ruleKept = form->get_repeat() == weekly;
-            if (kind == 'T')
+            if (kind == ZQKindTask)
                 QVERIFY(save_screen(d, "zuvorentry_repeat_task"));
             click_bar_button(d, "Ok");
         });
         QCOMPARE(f.open("Item"), ZQErrC_ok);
         QCOMPARE(shown, slot_text(ZQDateSlot(from, to, false)));
         QCOMPARE(afterRedraw, shown);
-        const ZQDate movedFrom = kind == 'A' ? from + ZQDuration(86400) : from;
+        const ZQDate movedFrom = kind == ZQKindEvent ? from + ZQDuration(86400) : from;
         QCOMPARE(afterMove, slot_text(ZQDateSlot(movedFrom, to + ZQDuration(86400), false)));
         QVERIFY(ruleKept);
         QVERIFY(sequence);
@@ -304,8 +304,8 @@ private Q_SLOTS:
         QFETCH(bool, confirm);
         // The copies go beside the entry, under its parent.
         EditorFixture f(QStringList{});
-        f.z->add("Work", 'O');
-        ZuvorEntry* e = f.z->add("Task", 'T', "Work");
+        f.z->add("Work", ZQKindObject);
+        ZuvorEntry* e = f.z->add("Task", ZQKindTask, "Work");
         e->get_due().set_start_after(june(15, 9));
         e->get_due().set_due(june(15, 17));
         QCOMPARE(f.zuvor().write_session("Dates"), ZQErrC_ok);

@@ -259,7 +259,7 @@ private Q_SLOTS:
         QFETCH(int, stored);
         QFETCH(QString, current);
         EditorFixture f{QStringList()};
-        ZuvorEntry* e = f.planner_entry("Timed", 'T');
+        ZuvorEntry* e = f.planner_entry("Timed", ZQKindTask);
         QVERIFY(e);
         e->get_due().set_auto_progress(stored);
         QCOMPARE(f.zuvor().write_session("Setup"), 0);

@@ -57,7 +57,7 @@ private Q_SLOTS:
     void one_kind_button_at_a_time()
     {
         EditorFixture f({"Task", "Other task"});
-        QVERIFY(f.planner_entry("Ann", 'P'));
+        QVERIFY(f.planner_entry("Ann", ZQKindPerson));
         QCOMPARE(f.zuvor().write_session("Setup"), 0);
         QStringList afterPerson, afterTask, afterTyping, afterUncheck;
         QString filterAfterTask, focusAfterTask, focusAfterUncheck;
@@ -94,8 +94,8 @@ private Q_SLOTS:
     void add_and_delete_icons()
     {
         EditorFixture f({"Task", "Other task"});
-        QVERIFY(f.planner_entry("Ann", 'P'));
-        QVERIFY(f.planner_entry("Andy", 'P'));
+        QVERIFY(f.planner_entry("Ann", ZQKindPerson));
+        QVERIFY(f.planner_entry("Andy", ZQKindPerson));
         QCOMPARE(f.zuvor().write_session("Setup"), 0);
         QStringList suggested, afterTitle, tagsAfterAdd, suggestedAfterAdd, tagsAfterDelete;
         when_editor(f.z->id("Task"), [&](ZuvorEntryQt* d) {

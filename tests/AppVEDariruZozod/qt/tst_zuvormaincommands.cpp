@@ -112,10 +112,10 @@ class TestZuvorMainCommands : public QObject
     // An appointment of the user's that starts now: the focus tab's first task.
     ZuvorEntry* add_standup()
     {
-        ZuvorEntry* standup = add_test_entry(f.zuvor(), &f.zuvor(), "Standup", 'A');
+        ZuvorEntry* standup = add_test_entry(f.zuvor(), &f.zuvor(), "Standup", ZQKindEvent);
         if (!standup)
             return nullptr;
-        standup->set_calc_entry_type('A');
+        standup->set_calc_entry_type(ZQKindEvent);
         standup->get_properties().set_resource_id(w()->qt_data().user());
         standup->get_time().set_time_slot(ZQDateSlot(date_now(), date_now() + ZQDuration(3600), true));
         return standup;

@@ -350,7 +350,7 @@ private Q_SLOTS:
         a->set_calc_entry_type(kind);
         a->get_properties().set_resource_id(w()->qt_data().user());
         const ZQDate start = date_now() + ZQDuration(startMinutes * 60);
-        if (kind == 'A')
+        if (kind == ZQKindEvent)
             a->get_time().set_time_slot(ZQDateSlot(start, start + ZQDuration(3600), true));
         else
             // As the engine predicts it: a start, and no sessions planned by hand.

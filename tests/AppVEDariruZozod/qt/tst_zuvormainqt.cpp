@@ -82,7 +82,7 @@ class TestZuvorMainQt : public QObject
             return QString();
         if (!db.resource("Ann"))
             return QString();
-        if (!db.entry_of_kind("Design the hull", 'T'))
+        if (!db.entry_of_kind("Design the hull", ZQKindTask))
             return QString();
         ZuvorSettings& settings = db.zuvor.get_settings();
         settings.set_is_set_up(shape.setUp);

@@ -113,7 +113,7 @@ class TestZuvorMainReplan : public QObject
         if (db.status != ZQErrC_ok || db.zuvor.resource_count() != 1)
             return QString();
         for (const char* title : {"Design the hull", "Order the timber", "Launch"}) {
-            ZuvorEntry* e = db.entry_of_kind(title, 'T');
+            ZuvorEntry* e = db.entry_of_kind(title, ZQKindTask);
             if (!e)
                 return QString();
             e->duration_pair().orig.set_duration(ZQDuration(2 * 3600));
@@ -343,7 +343,7 @@ private Q_SLOTS:
     {
         // Enough work that a run lasts.
         for (int i = 0; i < 1500; ++i) {
-            ZuvorEntry* e = add_test_entry(f.zuvor(), &f.zuvor(), "Task " + std::to_string(i), 'T');
+            ZuvorEntry* e = add_test_entry(f.zuvor(), &f.zuvor(), "Task " + std::to_string(i), ZQKindTask);
             QVERIFY(e);
             e->duration_pair().orig.set_duration(ZQDuration((1 + i % 8) * 3600));
         }

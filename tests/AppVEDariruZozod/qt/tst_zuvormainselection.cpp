@@ -283,13 +283,13 @@ private Q_SLOTS:
             Resource* ann = db.resource("Ann", "Ann", "Wright");
             Resource* ben = db.resource("Ben", "Ben", "Cooper");
             QVERIFY(ann && ben);
-            ZuvorEntry* boat = db.entry_of_kind("Build the boat", 'T');
+            ZuvorEntry* boat = db.entry_of_kind("Build the boat", ZQKindTask);
             QVERIFY(boat);
             boat->get_properties().set_report(true);
             const std::pair<const char*, Resource*> work[] = {
                 {"Design the hull", ann}, {"Order the timber", ben}, {"Launch", ann}};
             for (const auto& item : work) {
-                ZuvorEntry* e = db.entry_of_kind(item.first, 'T', boat);
+                ZuvorEntry* e = db.entry_of_kind(item.first, ZQKindTask, boat);
                 QVERIFY(e);
                 e->duration_pair().orig.set_duration(ZQDuration(6 * 3600));
                 e->get_properties().set_resource_id(item.second->id());

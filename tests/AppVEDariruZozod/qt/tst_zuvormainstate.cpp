@@ -145,7 +145,7 @@ private Q_SLOTS:
         } else {
             // A file large enough that its run in the background lasts.
             for (int i = 0; i < 1500; ++i) {
-                ZuvorEntry* e = add_test_entry(f.zuvor(), &f.zuvor(), "Task " + std::to_string(i), 'T');
+                ZuvorEntry* e = add_test_entry(f.zuvor(), &f.zuvor(), "Task " + std::to_string(i), ZQKindTask);
                 QVERIFY(e);
                 e->duration_pair().orig.set_duration(ZQDuration((1 + i % 8) * 3600));
             }

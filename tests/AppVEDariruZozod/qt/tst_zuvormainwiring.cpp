@@ -139,9 +139,9 @@ private Q_SLOTS:
     // appointment, which today's list does not hold.
     void next_day_refills_the_day_tab()
     {
-        ZuvorEntry* meeting = add_test_entry(f.zuvor(), &f.zuvor(), "Tomorrow's review", 'A');
+        ZuvorEntry* meeting = add_test_entry(f.zuvor(), &f.zuvor(), "Tomorrow's review", ZQKindEvent);
         QVERIFY(meeting);
-        meeting->set_calc_entry_type('A');
+        meeting->set_calc_entry_type(ZQKindEvent);
         meeting->get_properties().set_resource_id(w()->qt_data().user());
         const ZQDate tomorrow = date_now() + ZQDuration(24 * 3600);
         meeting->get_time().set_time_slot(ZQDateSlot(tomorrow, tomorrow + ZQDuration(3600), true));

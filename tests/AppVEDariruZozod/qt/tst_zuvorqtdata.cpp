@@ -276,7 +276,7 @@ void TestZuvorQtData::grouping_entry_by_calculated_and_entered_kind()
 {
     ScreenTestZuvor t(false);
     ZuvorQtData data(0);
-    ZuvorEntry* group = t.entry("Group", 'O');
+    ZuvorEntry* group = t.entry("Group", ZQKindObject);
     t.task("First", t.bob, group);
     ZuvorEntry* mine = t.task("Second", t.bob, group);
     QVERIFY(t.recalculate());

@@ -204,7 +204,7 @@ void TestZuvorTreeInPlace::refill_in_place_ends_as_a_new_refill()
         tree.set_expanded(ZQId(t.diary->id()), false);
     });
     // Last at the top level, right after the open project's rows.
-    ZuvorEntry* last = change == "reparented" ? t.entry("Zed", 'O') : nullptr;
+    ZuvorEntry* last = change == "reparented" ? t.entry("Zed", ZQKindObject) : nullptr;
     if (change == "session stops")
         QCOMPARE(t.zuvor.start_session(t.design->id(), t.ann->id()), 0);
     if (change == "ticks" || change == "tick mode left") {

@@ -377,19 +377,19 @@ void TestZuvorTreeQt::open_rows_show_what_lies_below()
     QFETCH(QString, change);
     TreeFixture f;
     ScreenTestZuvor& t = f.t;
-    ZuvorEntry* outer = t.entry("Outer", 'O');
-    ZuvorEntry* middle = t.entry("Middle", 'O', outer);
+    ZuvorEntry* outer = t.entry("Outer", ZQKindObject);
+    ZuvorEntry* middle = t.entry("Middle", ZQKindObject, outer);
     ZuvorEntry* deep = t.task("Deep task", t.ann, middle, 4);
-    ZuvorEntry* notes = t.entry("Notes", 'O', outer);
-    ZuvorEntry* note = t.entry("Note", 'O', notes);
-    ZuvorEntry* meetings = t.entry("Meetings", 'O');
-    ZuvorEntry* meeting = t.entry("Meeting", 'A', meetings, t.ann->id());
+    ZuvorEntry* notes = t.entry("Notes", ZQKindObject, outer);
+    ZuvorEntry* note = t.entry("Note", ZQKindObject, notes);
+    ZuvorEntry* meetings = t.entry("Meetings", ZQKindObject);
+    ZuvorEntry* meeting = t.entry("Meeting", ZQKindEvent, meetings, t.ann->id());
     meeting->get_time().set_time_slot(ZQDateSlot(day2026(6, 12, 10), day2026(6, 12, 11), false));
-    ZuvorEntry* days = t.entry("Days", 'O');
-    ZuvorEntry* day = t.entry("Day one", 'J', days);
-    ZuvorEntry* plain = t.entry("Plain", 'O');
-    ZuvorEntry* inner = t.entry("Inner", 'O', plain);
-    t.entry("Address", 'D', inner);
+    ZuvorEntry* days = t.entry("Days", ZQKindObject);
+    ZuvorEntry* day = t.entry("Day one", ZQKindJournal, days);
+    ZuvorEntry* plain = t.entry("Plain", ZQKindObject);
+    ZuvorEntry* inner = t.entry("Inner", ZQKindObject, plain);
+    t.entry("Address", ZQKindAddress, inner);
     QVERIFY(t.recalculate());
     const std::vector<ZuvorEntry*> tops = {outer, meetings, days, plain, t.project};
     const std::vector<ZuvorEntry*> inners = {middle, notes, inner, t.later};
@@ -416,8 +416,8 @@ void TestZuvorTreeQt::open_rows_show_what_lies_below()
                      qPrintable(row->text(0)));
             // Told apart by the entry's own walks too: the figures show for
             // a subtree with a task, an appointment or a journal entry.
-            const bool timed =
-                e->has_kind_in_subtree('T') || e->has_kind_in_subtree('A') || e->has_kind_in_subtree('J');
+            const bool timed = e->has_kind_in_subtree(ZQKindTask) || e->has_kind_in_subtree(ZQKindEvent) ||
+                               e->has_kind_in_subtree(ZQKindJournal);
             for (int k = 3; k <= 6; ++k)
                 QVERIFY2(row->text(k).isEmpty() != timed,
                          qPrintable(QString("%1: %2, column %3").arg(when, row->text(0)).arg(k)));
@@ -429,14 +429,14 @@ void TestZuvorTreeQt::open_rows_show_what_lies_below()
     // The open rows above the change tell it apart from the state before.
     const QString outerBefore = f.row(outer)->text(4) + f.row(outer)->text(8);
     if (change == "deep task to note") {
-        QCOMPARE(deep->set_entry_type('O'), ZQErrC_ok);
+        QCOMPARE(deep->set_entry_type(ZQKindObject), ZQErrC_ok);
     } else if (change == "note to task") {
-        QCOMPARE(note->set_entry_type('T'), ZQErrC_ok);
-        QCOMPARE(deep->set_entry_type('O'), ZQErrC_ok);
+        QCOMPARE(note->set_entry_type(ZQKindTask), ZQErrC_ok);
+        QCOMPARE(deep->set_entry_type(ZQKindObject), ZQErrC_ok);
     } else if (change == "meeting to journal") {
-        QCOMPARE(meeting->set_entry_type('J'), ZQErrC_ok);
+        QCOMPARE(meeting->set_entry_type(ZQKindJournal), ZQErrC_ok);
     } else if (change == "day to note") {
-        QCOMPARE(day->set_entry_type('O'), ZQErrC_ok);
+        QCOMPARE(day->set_entry_type(ZQKindObject), ZQErrC_ok);
     } else if (change == "deep task moved") {
         QCOMPARE(t.zuvor.reparent_object(deep, plain, ZuvorEntryTag), 0);
     } else {

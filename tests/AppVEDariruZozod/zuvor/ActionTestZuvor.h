@@ -89,7 +89,7 @@ struct ActionZuvor {
     explicit ActionZuvor(const QString& path) { status = zuvor.create_file(path.toStdString(), true); }
     ~ActionZuvor() { zuvor.close(); }
 
-    ZuvorEntry* add(const std::string& title, char kind = 'T', const std::string& parent = std::string())
+    ZuvorEntry* add(const std::string& title, char kind = ZQKindTask, const std::string& parent = std::string())
     {
         ZQDBObject* under = parent.empty() ? static_cast<ZQDBObject*>(&zuvor) : entry(parent);
         ZuvorEntry* e = add_test_entry(zuvor, under, title, kind);

@@ -35,8 +35,8 @@ inline std::unique_ptr<ZuvorEntry> detached_entry(char kind, int id)
 struct EntryFamily {
     std::unique_ptr<ZuvorEntry> parent;
     std::vector<std::unique_ptr<ZuvorEntry>> kids;
-    explicit EntryFamily(char kind = 'T') : parent(detached_entry(kind, 10)) {}
-    ZuvorEntry& add(char kind = 'T')
+    explicit EntryFamily(char kind = ZQKindTask) : parent(detached_entry(kind, 10)) {}
+    ZuvorEntry& add(char kind = ZQKindTask)
     {
         kids.push_back(detached_entry(kind, 11 + static_cast<int>(kids.size())));
         ZuvorEntry& c = *kids.back();

@@ -48,7 +48,7 @@ struct DisplayTestZuvor : PlanZuvor
     }
     // An entry of the kind under parent (the top level for null), calculated
     // for the resource (none for -1) and left startable.
-    ZuvorEntry* entry(const std::string& title, char kind = 'T', ZuvorEntry* parent = nullptr, int resource = -1)
+    ZuvorEntry* entry(const std::string& title, char kind = ZQKindTask, ZuvorEntry* parent = nullptr, int resource = -1)
     {
         ZuvorEntry* e = PlanZuvor::entry(title, kind, parent);
         if (!e)

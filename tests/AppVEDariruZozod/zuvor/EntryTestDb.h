@@ -23,7 +23,7 @@ namespace ZQTarvel {
 // A new entry of the kind filed under `under` in the database (a top-level
 // entry when `under` is the database itself), with the id given or a new
 // one; null when it fails.
-inline ZuvorEntry* add_test_entry(ZQDatabase& db, ZQDBObject* under, const std::string& title, char kind = 'T',
+inline ZuvorEntry* add_test_entry(ZQDatabase& db, ZQDBObject* under, const std::string& title, char kind = ZQKindTask,
                                   int id = -1)
 {
     std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
@@ -42,7 +42,8 @@ public:
     EntryDb() : m_roots(ZuvorEntryTag) { add_container(&m_roots); }
 
     // A new entry under parent (the top level for null).
-    ZuvorEntry* add(const std::string& title, ZuvorEntry* parent = nullptr, bool complete = false, char kind = 'T')
+    ZuvorEntry* add(const std::string& title, ZuvorEntry* parent = nullptr, bool complete = false,
+                    char kind = ZQKindTask)
     {
         ZQDBObject* under = parent ? static_cast<ZQDBObject*>(parent) : static_cast<ZQDBObject*>(this);
         ZuvorEntry* entry = add_test_entry(*this, under, title, kind);

@@ -55,7 +55,7 @@ public:
     }
 
     // A task (or another kind) under parent, the top level for null.
-    ZuvorEntry* entry(const std::string& title, char kind = 'T', ZuvorEntry* parent = nullptr)
+    ZuvorEntry* entry(const std::string& title, char kind = ZQKindTask, ZuvorEntry* parent = nullptr)
     {
         ZuvorEntry* e = add_test_entry(zuvor, parent ? static_cast<ZQDBObject*>(parent) : &zuvor, title, kind);
         if (!e)
@@ -67,7 +67,7 @@ public:
     ZuvorEntry* task(const std::string& title, int hours, const ZQDate& startAfter, const ZQDate& due,
                      double priority = 0.0, ZuvorEntry* parent = nullptr)
     {
-        ZuvorEntry* e = entry(title, 'T', parent);
+        ZuvorEntry* e = entry(title, ZQKindTask, parent);
         e->duration_pair().orig.set_duration(ZQDuration(hours * PlanHour));
         e->get_due().set_start_after(startAfter);
         e->get_due().set_due(due);
@@ -76,7 +76,7 @@ public:
     }
     ZuvorEntry* appointment(const std::string& title, const ZQDate& start, const ZQDate& end)
     {
-        ZuvorEntry* e = entry(title, 'A');
+        ZuvorEntry* e = entry(title, ZQKindEvent);
         e->get_time().set_time_slot(ZQDateSlot(start, end, false));
         return e;
     }

@@ -120,7 +120,7 @@ private slots:
         QFETCH(QString, label);
         auto z = fresh({"A", "B"});
         QVERIFY(z);
-        z->add("Kid", 'T', "A");
+        z->add("Kid", ZQKindTask, "A");
         QCOMPARE(z->zuvor.write_session("Setup"), 0);
         QCOMPARE(z->run(name.toStdString(), selection), 0);
         QCOMPARE(z->calls(), calls);
@@ -320,8 +320,8 @@ private slots:
     {
         auto z = fresh({"P", "Open"});
         QVERIFY(z);
-        z->add("K", 'T', "P");
-        z->add("L", 'T', "Open");
+        z->add("K", ZQKindTask, "P");
+        z->add("L", ZQKindTask, "Open");
         for (const char* t : {"P", "K", "L"})
             z->entry(t)->get_due().set_progress(100.0);
         QCOMPARE(z->zuvor.write_session("Setup"), 0);

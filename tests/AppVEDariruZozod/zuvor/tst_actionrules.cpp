@@ -46,9 +46,9 @@ private slots:
         z.add("Task");
         z.add("Done")->duration_pair().orig.set_percent(100.0);
         z.add("Parent")->set_spec_id(folder->id());
-        z.add("Child", 'T', "Parent");
-        z.add("Journal", 'J');
-        z.add("Appt", 'A');
+        z.add("Child", ZQKindTask, "Parent");
+        z.add("Journal", ZQKindJournal);
+        z.add("Appt", ZQKindEvent);
         z.add("Running");
         z.add("Repeats")->get_repeat_rule().set_type(ZQDateRepeat::Days);
         QCOMPARE(z.zuvor.start_session(z.id("Running"), z.zuvor.get_resource(0)->id()), 0);

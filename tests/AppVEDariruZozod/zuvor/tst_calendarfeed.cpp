@@ -99,11 +99,11 @@ QStringList item_lines(const ZQCalendar& calendar)
 int reference_view_type(const ZuvorEntry& e)
 {
     switch (e.kind_letter()) {
-    case 'A':
+    case ZQKindEvent:
         return e.is_complete() ? 1 : 3;
-    case 'J':
+    case ZQKindJournal:
         return e.child_count() == 0 ? 3 : 0;
-    case 'T':
+    case ZQKindTask:
         return e.is_complete() ? 0 : e.is_startable() ? 3 : 1;
     default:
         return 3;
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(qs(calendar.reporter(0)->title()), QString("Time Spent"));
         QVERIFY(dynamic_cast<PlanReport*>(calendar.reporter(1)));
         QCOMPARE(qs(calendar.reporter(1)->title()), QString("Time Planned"));
-        QCOMPARE(calendar.reporter(1)->image(), ZuvorDisplay::kind_image('P'));
+        QCOMPARE(calendar.reporter(1)->image(), ZuvorDisplay::kind_image(ZQKindPerson));
         QCOMPARE(static_cast<PlanReport*>(calendar.reporter(1))->resource_id(), z.m_resource->id());
     }
 
@@ -296,14 +296,14 @@ private Q_SLOTS:
         ZuvorEntry* held = z.appointment("Held meeting", june(8, 10), june(8, 11));
         ZuvorEntry* standup = z.appointment("Stand-up", june(11, 9), june(11, 10));
         ZuvorEntry* visit = z.appointment("Their visit", june(12, 10), june(12, 11));
-        ZuvorEntry* note = z.entry("Note", 'J');
-        ZuvorEntry* diary = z.entry("Diary", 'J');
-        ZuvorEntry* object = z.entry("Plain object", 'O');
+        ZuvorEntry* note = z.entry("Note", ZQKindJournal);
+        ZuvorEntry* diary = z.entry("Diary", ZQKindJournal);
+        ZuvorEntry* object = z.entry("Plain object", ZQKindObject);
         QVERIFY(due && open && waiting && done && gone && theirs && project && child && daily && meeting && held &&
                 standup && visit && note && diary && object);
-        QVERIFY(z.entry("Diary page", 'J', diary));
+        QVERIFY(z.entry("Diary page", ZQKindJournal, diary));
         for (ZuvorEntry* e : {note, diary}) {
-            e->set_calc_entry_type('J');
+            e->set_calc_entry_type(ZQKindJournal);
             e->get_time().set_time_slot(ZQDateSlot(june(10, 8), june(10, 9), false));
         }
         done->get_time().set_time_slot(ZQDateSlot(june(9, 9), june(9, 10), false));
@@ -313,7 +313,7 @@ private Q_SLOTS:
         theirs->person_pair().calc = other->id();
         visit->person_pair().calc = other->id();
         // Entered a task, calculated otherwise: no item of its own.
-        project->set_calc_entry_type('O');
+        project->set_calc_entry_type(ZQKindObject);
         repeat_daily(*daily, ZQDateSlot(june(11, 16), june(11, 17), false));
         repeat_daily(*standup, ZQDateSlot(june(11, 9), june(11, 10), false));
         FeedZuvor::plan(*due, 11, 9, 1, me);
@@ -376,7 +376,7 @@ private Q_SLOTS:
         if (complete)
             e->duration_pair().orig.set_percent(100.0);
         if (withChild)
-            QVERIFY(z.entry("Note", 'J', e));
+            QVERIFY(z.entry("Note", ZQKindJournal, e));
         ZuvorDisplay display(&z.zuvor);
         ZQCalendar calendar;
         QCOMPARE(display.fill_calendar(calendar, ZQIdList(), z.m_resource->id()), 0);
@@ -410,8 +410,8 @@ private Q_SLOTS:
         FeedZuvor z;
         const int me = z.m_resource->id();
         ZuvorEntry* project = z.entry("Project");
-        ZuvorEntry* draft = z.entry("Draft", 'T', project);
-        ZuvorEntry* review = z.entry("Review", 'T', project);
+        ZuvorEntry* draft = z.entry("Draft", ZQKindTask, project);
+        ZuvorEntry* review = z.entry("Review", ZQKindTask, project);
         ZuvorEntry* idle = z.entry("Idle");
         ZuvorEntry* other = z.entry("Other day");
         QVERIFY(project && draft && review && idle && other);

@@ -31,9 +31,9 @@ struct References {
         Resource* b = db.resource("bob", "", "", "Add bob");
         TimeType* m = db.time_type("Meeting", "Add Meeting");
         TimeType* t = db.time_type("Travel", "Add Travel");
-        ZuvorEntry* tgt = db.entry_of_kind("Target", 'T');
-        ZuvorEntry* oth = db.entry_of_kind("Other", 'T');
-        ZuvorEntry* use = db.entry_of_kind("Uses", 'T');
+        ZuvorEntry* tgt = db.entry_of_kind("Target", ZQKindTask);
+        ZuvorEntry* oth = db.entry_of_kind("Other", ZQKindTask);
+        ZuvorEntry* use = db.entry_of_kind("Uses", ZQKindTask);
         if (!a || !b || !m || !t || !tgt || !oth || !use)
             return false;
         ann = a->id(), bob = b->id(), meeting = m->id(), travel = t->id();

@@ -40,16 +40,16 @@ struct Tree {
 
     bool build()
     {
-        project = planner.entry_of_kind("Project", 'O');
+        project = planner.entry_of_kind("Project", ZQKindObject);
         if (!project)
             return false;
-        a = planner.entry_of_kind("Task \"A\", quoted", 'T', project);
-        b = planner.entry_of_kind("Task B", 'T', project);
+        a = planner.entry_of_kind("Task \"A\", quoted", ZQKindTask, project);
+        b = planner.entry_of_kind("Task B", ZQKindTask, project);
         if (!a || !b)
             return false;
-        step = planner.entry_of_kind("Step", 'T', a);
-        deep = step ? planner.entry_of_kind("Deep", 'T', step) : nullptr;
-        person = planner.entry_of_kind("Person", 'P');
+        step = planner.entry_of_kind("Step", ZQKindTask, a);
+        deep = step ? planner.entry_of_kind("Deep", ZQKindTask, step) : nullptr;
+        person = planner.entry_of_kind("Person", ZQKindPerson);
         if (!deep || !person)
             return false;
         a->get_due().set_duration(ZQDuration(2 * 3600));

@@ -200,7 +200,7 @@ private Q_SLOTS:
         z.zuvor.get_settings().set_summary_sort_order(order);
         ZuvorEntry* meeting = z.appointment("Meeting", june(10, 15), june(10, 16));
         QVERIFY(meeting);
-        meeting->set_calc_entry_type('A');
+        meeting->set_calc_entry_type(ZQKindEvent);
         meeting->due_pair().calc = june(10, 16);
         const struct {
             const char* title;

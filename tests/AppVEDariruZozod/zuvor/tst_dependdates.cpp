@@ -52,7 +52,7 @@ bool repeats(const ZuvorEntry& e)
 ZQDuration chain_length(const ZuvorEntry& e)
 {
     const ZQDateSlot& slot = e.time_pair().orig;
-    if (e.kind_letter() == 'A')
+    if (e.kind_letter() == ZQKindEvent)
         return slot.is_valid() ? slot.end() - slot.start() : ZQDuration::ZERO;
     return e.get_due().get_remaining_calc();
 }
@@ -106,7 +106,7 @@ void push_leaf(ZuvorEntry& e, ZQDatabase& db)
 {
     const EntryDepend& depend = e.get_depend();
     const ZQDateSlot& slot = e.time_pair().orig;
-    const ZQDuration length = e.kinds_are('A') ? slot.end() - slot.start() : e.get_due().get_remaining_calc();
+    const ZQDuration length = e.kinds_are(ZQKindEvent) ? slot.end() - slot.start() : e.get_due().get_remaining_calc();
     const ZQDate startAfter = e.start_pair().calc;
     if (!depend.get_depend_on_this().empty() && !startAfter.is_end_of_time())
         for (int id : depend.get_depend_on_this()) {
@@ -152,7 +152,7 @@ void push_end(ZuvorEntry& e, const ZQDate& date, ZQDatabase& db, int source, boo
     ZQCalcPair<ZQDateSlot>& pair = e.time_pair();
     bool changed = false;
     if (date > pair.calc.end() || !pair.calc.end().is_valid()) {
-        if (e.kind_letter() == 'T') {
+        if (e.kind_letter() == ZQKindTask) {
             pair.calc.set_end(date);
             pair.id = source;
         }

@@ -146,7 +146,7 @@ void TestDetailsPage::unknown_entry_gives_empty_page()
 void TestDetailsPage::running_session_title_and_title_only()
 {
     DisplayTestZuvor t;
-    ZuvorEntry* task = t.entry("Task", 'T', nullptr, 1);
+    ZuvorEntry* task = t.entry("Task", ZQKindTask, nullptr, 1);
     ZuvorDisplay display(&t.zuvor);
     QCOMPARE(display.build_details_page(task->id(), -1, false, false, false, true).title(), std::string("Task"));
     task->get_spent().set_current_session(
@@ -166,8 +166,8 @@ void TestDetailsPage::running_session_title_and_title_only()
 void TestDetailsPage::details_rows_of_a_task()
 {
     DisplayTestZuvor t;
-    ZuvorEntry* project = t.entry("Project", 'O');
-    ZuvorEntry* task = t.entry("Task", 'T', project);
+    ZuvorEntry* project = t.entry("Project", ZQKindObject);
+    ZuvorEntry* task = t.entry("Task", ZQKindTask, project);
     task->duration_pair().orig.set_duration(ZQDuration(2 * 3600));
     QVERIFY(t.recalculate());
     task->priority_pair().calc = 12.25;
@@ -235,9 +235,9 @@ void TestDetailsPage::details_rows_of_a_task()
 void TestDetailsPage::person_shows_only_its_own_rows()
 {
     DisplayTestZuvor t;
-    ZuvorEntry* group = t.entry("Friends", 'O');
-    ZuvorEntry* person = t.entry("Ann", 'P', group);
-    ZuvorEntry* address = t.entry("Home", 'D', person);
+    ZuvorEntry* group = t.entry("Friends", ZQKindObject);
+    ZuvorEntry* person = t.entry("Ann", ZQKindPerson, group);
+    ZuvorEntry* address = t.entry("Home", ZQKindAddress, person);
     add_variable(*person, "Phone_Number", "555 0100", 's');
     add_variable(*person, "Secret", "hidden", 's', true);
     person->set_text("First line\nSecond line");
@@ -265,7 +265,7 @@ void TestDetailsPage::dated_and_work_rows()
     DisplayTestZuvor t;
     Resource* ann = t.person("Ann");
     TimeType* work = t.time_type("Work");
-    ZuvorEntry* task = t.entry("Task", 'T', nullptr, ann->id());
+    ZuvorEntry* task = t.entry("Task", ZQKindTask, nullptr, ann->id());
     task->duration_pair().orig.set_duration(ZQDuration(4 * 3600));
     task->duration_pair().orig.set_percent(25.0);
     task->time_type_pair().orig = work->id();
@@ -320,7 +320,7 @@ void TestDetailsPage::dated_and_work_rows()
 void TestDetailsPage::appointment_rows()
 {
     DisplayTestZuvor t;
-    ZuvorEntry* meeting = t.entry("Meeting", 'A', nullptr, t.m_resource->id());
+    ZuvorEntry* meeting = t.entry("Meeting", ZQKindEvent, nullptr, t.m_resource->id());
     meeting->time_pair().calc = ZQDateSlot(day2026(6, 12, 9), day2026(6, 12, 10), false);
     ZQDateRepeat& rule = meeting->get_repeat_rule();
     rule.set_type(ZQDateRepeat::Days);
@@ -377,9 +377,9 @@ void TestDetailsPage::link_rows_and_their_toggle()
     QFETCH(int, rows);
     QFETCH(QString, toggle);
     DisplayTestZuvor t;
-    ZuvorEntry* hub = t.entry("Hub", 'O');
+    ZuvorEntry* hub = t.entry("Hub", ZQKindObject);
     for (int i = 0; i < links; ++i)
-        QVERIFY(hub->add_tag(t.zuvor, t.entry("Linked " + std::to_string(100 + i), 'O')->id()) == ZQErrC_ok);
+        QVERIFY(hub->add_tag(t.zuvor, t.entry("Linked " + std::to_string(100 + i), ZQKindObject)->id()) == ZQErrC_ok);
     ZuvorDisplay display(&t.zuvor);
     const ZQMarkupPage page = display.build_details_page(hub->id(), -1, false, false, allLinks, false);
     const QStringList shown = detail_rows(page);
@@ -438,8 +438,8 @@ void TestDetailsPage::related_toggle_needs_own_kind()
 {
     DisplayTestZuvor t;
     Resource* ann = t.person("Ann");
-    ZuvorEntry* project = t.entry("Project", 'O', nullptr, ann->id());
-    ZuvorEntry* task = t.entry("Task", 'T', project, ann->id());
+    ZuvorEntry* project = t.entry("Project", ZQKindObject, nullptr, ann->id());
+    ZuvorEntry* task = t.entry("Task", ZQKindTask, project, ann->id());
     QVERIFY(t.recalculate());
     ZuvorDisplay display(&t.zuvor);
     const ZQMarkupPage shown = display.build_details_page(task->id(), -1, false, true, false, false);
@@ -453,8 +453,10 @@ void TestDetailsPage::related_toggle_needs_own_kind()
 void TestDetailsPage::stored_escape_byte_cannot_inject_markup()
 {
     DisplayTestZuvor t;
-    ZuvorEntry* parent = t.entry("Parent \x1b<\x1b" "b\x1b>", 'O');
-    ZuvorEntry* task = t.entry("Evil \x1b<script\x1b>", 'T', parent);
+    ZuvorEntry* parent = t.entry("Parent \x1b<\x1b"
+                                 "b\x1b>",
+                                 ZQKindObject);
+    ZuvorEntry* task = t.entry("Evil \x1b<script\x1b>", ZQKindTask, parent);
     task->set_text("Note \x1b<\x1biframe\x1b>");
     add_variable(*task, "Site", "\x1b<img\x1b>", 's');
     ZuvorDisplay display(&t.zuvor);
@@ -486,7 +488,7 @@ void TestDetailsPage::web_variables_link_only_safe_schemes()
     QFETCH(QString, value);
     QFETCH(bool, linked);
     DisplayTestZuvor t;
-    ZuvorEntry* place = t.entry("Shop", 'O');
+    ZuvorEntry* place = t.entry("Shop", ZQKindObject);
     add_variable(*place, "Web_Site", value.toStdString(), 'w');
     ZuvorDisplay display(&t.zuvor);
     const ZQMarkupPage page = display.build_details_page(place->id(), -1, false, false, false, false);
@@ -499,7 +501,7 @@ void TestDetailsPage::web_variables_link_only_safe_schemes()
 void TestDetailsPage::session_tables_follow_details()
 {
     DisplayTestZuvor t;
-    ZuvorEntry* task = t.entry("Task", 'T', nullptr, 1);
+    ZuvorEntry* task = t.entry("Task", ZQKindTask, nullptr, 1);
     for (int d = 1; d <= 5; ++d) {
         task->get_plan().edit_planned().insert(ZQDateSlot(day2026(7, d, 9), day2026(7, d, 10), false), 1);
         task->get_spent().edit_sessions().insert(ZQDateSlot(day2026(6, d, 9), day2026(6, d, 10), false), 1);
@@ -550,11 +552,11 @@ void TestDetailsPage::golden_pages()
     Resource* ann = t.person("Ann");
     Resource* bob = t.person("Bob");
     TimeType* work = t.time_type("Work");
-    ZuvorEntry* project = t.entry("Garden & shed", 'T', nullptr, ann->id());
-    ZuvorEntry* task = t.entry("Paint <the> shed", 'T', project, ann->id());
-    ZuvorEntry* fence = t.entry("Fix fence", 'T', project, bob->id());
-    ZuvorEntry* buy = t.entry("Buy paint", 'T', nullptr, bob->id());
-    ZuvorEntry* person = t.entry("Carol", 'P');
+    ZuvorEntry* project = t.entry("Garden & shed", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* task = t.entry("Paint <the> shed", ZQKindTask, project, ann->id());
+    ZuvorEntry* fence = t.entry("Fix fence", ZQKindTask, project, bob->id());
+    ZuvorEntry* buy = t.entry("Buy paint", ZQKindTask, nullptr, bob->id());
+    ZuvorEntry* person = t.entry("Carol", ZQKindPerson);
     task->duration_pair().orig.set_duration(ZQDuration(6 * 3600));
     task->time_type_pair().orig = work->id();
     fence->duration_pair().orig.set_duration(ZQDuration(3 * 3600));

@@ -88,7 +88,7 @@ void TestDisplayTables::slot_table_counts()
     QFETCH(QString, lines);
     DisplayTestZuvor t;
     Resource* ann = t.person("Ann");
-    ZuvorEntry* task = t.entry("Task", 'T', nullptr, ann->id());
+    ZuvorEntry* task = t.entry("Task", ZQKindTask, nullptr, ann->id());
     const ZQDateSet set = hour_sessions(sessions, ann->id());
     ZuvorDisplay display(&t.zuvor);
     ZQMarkupPage page;
@@ -128,7 +128,7 @@ void TestDisplayTables::slot_table_resource_column()
     DisplayTestZuvor t;
     Resource* ann = t.person("Ann");
     Resource* bob = t.person("Bob");
-    ZuvorEntry* task = t.entry("Task", 'T', nullptr, ann->id());
+    ZuvorEntry* task = t.entry("Task", ZQKindTask, nullptr, ann->id());
     ZQDateSet set = hour_sessions(1, ann->id());
     set.insert(ZQDateSlot(day2026(6, 2, 9), day2026(6, 2, 9, 30), false), bob->id());
     set.insert(ZQDateSlot(day2026(6, 3, 9), day2026(6, 3, 9, 30), false), 4242);
@@ -152,9 +152,9 @@ void TestDisplayTables::slot_table_resource_column()
 void TestDisplayTables::value_sources()
 {
     DisplayTestZuvor t;
-    ZuvorEntry* project = t.entry("Project", 'O');
-    ZuvorEntry* task = t.entry("Task", 'T', project);
-    ZuvorEntry* other = t.entry("Other \x1b<b>", 'T');
+    ZuvorEntry* project = t.entry("Project", ZQKindObject);
+    ZuvorEntry* task = t.entry("Task", ZQKindTask, project);
+    ZuvorEntry* other = t.entry("Other \x1b<b>", ZQKindTask);
     ZuvorDisplay display(&t.zuvor);
     struct Case
     {
@@ -182,16 +182,16 @@ void TestDisplayTables::related_tasks()
     Resource* bob = t.person("Bob");
     TimeType* work = t.time_type("Work");
     TimeType* home = t.time_type("Home");
-    ZuvorEntry* task = t.entry("Task", 'T', nullptr, ann->id());
-    ZuvorEntry* waiting = t.entry("Waiting", 'T', nullptr, bob->id());
-    ZuvorEntry* urgent = t.entry("Urgent", 'T', nullptr, ann->id());
-    ZuvorEntry* urgentProject = t.entry("Urgent project", 'T', nullptr, ann->id());
-    ZuvorEntry* urgentChild = t.entry("Urgent child", 'T', urgentProject, ann->id());
-    ZuvorEntry* atHome = t.entry("At home", 'T', nullptr, ann->id());
-    ZuvorEntry* unplanned = t.entry("Unplanned", 'T', nullptr, ann->id());
-    ZuvorEntry* gone = t.entry("Gone", 'T', nullptr, ann->id());
-    ZuvorEntry* later = t.entry("Later", 'T', nullptr, ann->id());
-    ZuvorEntry* bobsOther = t.entry("Bob's other", 'T', nullptr, bob->id());
+    ZuvorEntry* task = t.entry("Task", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* waiting = t.entry("Waiting", ZQKindTask, nullptr, bob->id());
+    ZuvorEntry* urgent = t.entry("Urgent", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* urgentProject = t.entry("Urgent project", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* urgentChild = t.entry("Urgent child", ZQKindTask, urgentProject, ann->id());
+    ZuvorEntry* atHome = t.entry("At home", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* unplanned = t.entry("Unplanned", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* gone = t.entry("Gone", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* later = t.entry("Later", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* bobsOther = t.entry("Bob's other", ZQKindTask, nullptr, bob->id());
     for (ZuvorEntry* e : {task, waiting, urgent, urgentProject, urgentChild, unplanned, gone, later, bobsOther})
         set_work(*e, 2, work->id());
     set_work(*atHome, 2, home->id());
@@ -246,7 +246,9 @@ void TestDisplayTables::related_tasks()
     // A project's own leaves are "Child This"; other kinds and unknown ids give nothing.
     QCOMPARE(table_lines(*only_table(display.build_related_tasks(urgentProject->id()))).value(1),
              QString("Ann (Child This)|||"));
-    QCOMPARE(display.build_related_tasks(t.entry("Ann's notes", 'J', nullptr, ann->id())->id()).element_count(), 0);
+    QCOMPARE(
+        display.build_related_tasks(t.entry("Ann's notes", ZQKindJournal, nullptr, ann->id())->id()).element_count(),
+        0);
     QCOMPARE(display.build_related_tasks(99999).element_count(), 0);
 }
 
@@ -254,9 +256,9 @@ void TestDisplayTables::related_tasks_of_finished_work_are_empty()
 {
     DisplayTestZuvor t;
     Resource* ann = t.person("Ann");
-    ZuvorEntry* project = t.entry("Project", 'T', nullptr, ann->id());
-    ZuvorEntry* step = t.entry("Step", 'T', project, ann->id());
-    ZuvorEntry* other = t.entry("Other", 'T', nullptr, ann->id());
+    ZuvorEntry* project = t.entry("Project", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* step = t.entry("Step", ZQKindTask, project, ann->id());
+    ZuvorEntry* other = t.entry("Other", ZQKindTask, nullptr, ann->id());
     DisplayTestZuvor::complete(*step);
     plan_session(*other, 1, 9, ann->id());
     ZuvorDisplay display(&t.zuvor);
@@ -268,10 +270,10 @@ void TestDisplayTables::breakdown()
     DisplayTestZuvor t;
     Resource* bob = t.person("Bob");
     Resource* ann = t.person("Ann");
-    ZuvorEntry* alone = t.entry("Alone", 'T', nullptr, ann->id());
-    ZuvorEntry* task = t.entry("Task", 'T', nullptr, ann->id());
-    ZuvorEntry* waiting = t.entry("Waiting", 'T', nullptr, bob->id());
-    ZuvorEntry* waitingToo = t.entry("Waiting too", 'T', nullptr, bob->id());
+    ZuvorEntry* alone = t.entry("Alone", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* task = t.entry("Task", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* waiting = t.entry("Waiting", ZQKindTask, nullptr, bob->id());
+    ZuvorEntry* waitingToo = t.entry("Waiting too", ZQKindTask, nullptr, bob->id());
     set_work(*alone, 3);
     set_work(*task, 3);
     set_work(*waiting, 5);
@@ -304,9 +306,9 @@ void TestDisplayTables::person_times()
     t.zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
     Resource* bob = t.person("Bob");
     Resource* ann = t.person("Ann");
-    ZuvorEntry* project = t.entry("Project", 'T', nullptr, ann->id());
-    ZuvorEntry* mine = t.entry("Mine", 'T', project, ann->id());
-    ZuvorEntry* his = t.entry("His", 'T', project, bob->id());
+    ZuvorEntry* project = t.entry("Project", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* mine = t.entry("Mine", ZQKindTask, project, ann->id());
+    ZuvorEntry* his = t.entry("His", ZQKindTask, project, bob->id());
     set_work(*mine, 4);
     set_work(*his, 2);
     // A quarter done: one hour spent and three to go fit Ann's four.
@@ -370,8 +372,8 @@ void TestDisplayTables::project_rows_link_the_title_when_asked()
 {
     DisplayTestZuvor t;
     Resource* ann = t.person("Ann");
-    ZuvorEntry* hull = t.entry("Hull", 'T', nullptr, ann->id());
-    ZuvorEntry* sails = t.entry("Sails", 'T', nullptr, ann->id());
+    ZuvorEntry* hull = t.entry("Hull", ZQKindTask, nullptr, ann->id());
+    ZuvorEntry* sails = t.entry("Sails", ZQKindTask, nullptr, ann->id());
     set_work(*hull, 3);
     set_work(*sails, 1);
     QVERIFY(t.recalculate());

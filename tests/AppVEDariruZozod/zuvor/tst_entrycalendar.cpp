@@ -106,17 +106,17 @@ private slots:
         if (setup == "task" || setup == "parent")
             needs(*e, 2, june(12, 17));
         if (setup == "parent")
-            QVERIFY(f.entry_of_kind("Child", 'T', e));
+            QVERIFY(f.entry_of_kind("Child", ZQKindTask, e));
         if (setup == "complete task") {
             e->get_time().set_time_slot(june_hours(10, 9, 11));
             PlannerTestZuvor::complete(*e);
         }
         if (setup == "grouping appointment") {
             // Entered as a grouping entry; its appointments give it their kind.
-            ZuvorEntry* child = f.entry_of_kind("Child", 'A', e);
+            ZuvorEntry* child = f.entry_of_kind("Child", ZQKindEvent, e);
             QVERIFY(child);
             child->get_time().set_time_slot(june_hours(12, 9, 10));
-            e->set_calc_entry_type('A');
+            e->set_calc_entry_type(ZQKindEvent);
         }
         if (setup == "late appointment")
             e->get_time().set_time_slot(june_hours(20, 9, 10));
@@ -135,11 +135,11 @@ private slots:
     {
         PlannerTestZuvor f;
         Resource* ann = f.resource("Ann");
-        ZuvorEntry* project = f.entry_of_kind("Project", 'T');
-        ZuvorEntry* blocking = f.entry_of_kind("Blocking", 'A', project);
-        ZuvorEntry* freeTime = f.entry_of_kind("Free", 'A', project);
-        ZuvorEntry* task = f.entry_of_kind("Task", 'T', project);
-        ZuvorEntry* other = f.entry_of_kind("Other", 'T', project);
+        ZuvorEntry* project = f.entry_of_kind("Project", ZQKindTask);
+        ZuvorEntry* blocking = f.entry_of_kind("Blocking", ZQKindEvent, project);
+        ZuvorEntry* freeTime = f.entry_of_kind("Free", ZQKindEvent, project);
+        ZuvorEntry* task = f.entry_of_kind("Task", ZQKindTask, project);
+        ZuvorEntry* other = f.entry_of_kind("Other", ZQKindTask, project);
         QVERIFY(ann && blocking && freeTime && task && other);
         for (ZuvorEntry* e : {project, blocking, freeTime, task})
             e->person_pair().calc = ann->id();
@@ -177,10 +177,10 @@ private slots:
     {
         PlannerTestZuvor f;
         Resource* ann = f.resource("Ann");
-        ZuvorEntry* project = f.entry_of_kind("Project", 'T');
-        ZuvorEntry* task = f.entry_of_kind("Task", 'T', project);
-        ZuvorEntry* meeting = f.entry_of_kind("Meeting", 'A', project);
-        ZuvorEntry* journal = f.entry_of_kind("Journal", 'J', project);
+        ZuvorEntry* project = f.entry_of_kind("Project", ZQKindTask);
+        ZuvorEntry* task = f.entry_of_kind("Task", ZQKindTask, project);
+        ZuvorEntry* meeting = f.entry_of_kind("Meeting", ZQKindEvent, project);
+        ZuvorEntry* journal = f.entry_of_kind("Journal", ZQKindJournal, project);
         QVERIFY(ann && task && meeting && journal);
         for (ZuvorEntry* e : {project, task, meeting, journal})
             e->person_pair().calc = ann->id();
@@ -230,9 +230,9 @@ private slots:
         QFETCH(int, minutes);
         PlannerTestZuvor f;
         Resource* ann = f.resource("Ann");
-        ZuvorEntry* parent = f.entry_of_kind("Parent", 'T');
-        ZuvorEntry* meeting = f.entry_of_kind("Meeting", 'A', parent);
-        ZuvorEntry* task = f.entry_of_kind("Task", 'T', parent);
+        ZuvorEntry* parent = f.entry_of_kind("Parent", ZQKindTask);
+        ZuvorEntry* meeting = f.entry_of_kind("Meeting", ZQKindEvent, parent);
+        ZuvorEntry* task = f.entry_of_kind("Task", ZQKindTask, parent);
         QVERIFY(ann && parent && meeting && task);
         meeting->person_pair().calc = ann->id();
         meeting->get_time().set_time_slot(june_hours(10, 8, 9));
@@ -259,7 +259,7 @@ private slots:
         QFETCH(int, minutes);
         PlannerTestZuvor f;
         Resource* ann = f.resource("Ann");
-        ZuvorEntry* journal = f.entry_of_kind("Journal", 'J');
+        ZuvorEntry* journal = f.entry_of_kind("Journal", ZQKindJournal);
         QVERIFY(ann && journal);
         journal->get_time().set_time_slot(june_hours(10, 9, 12));
         if (withSession)
@@ -271,8 +271,8 @@ private slots:
     {
         PlannerTestZuvor f;
         Resource* ann = f.resource("Ann");
-        ZuvorEntry* parent = f.entry_of_kind("Parent", 'T');
-        ZuvorEntry* child = f.entry_of_kind("Child", 'T', parent);
+        ZuvorEntry* parent = f.entry_of_kind("Parent", ZQKindTask);
+        ZuvorEntry* child = f.entry_of_kind("Child", ZQKindTask, parent);
         QVERIFY(ann && parent && child);
         parent->get_spent().edit_sessions().insert(june_hours(10, 9, 10), ann->id());
         child->get_spent().edit_sessions().insert(june_hours(10, 10, 12), ann->id());
@@ -309,7 +309,7 @@ private slots:
         QFETCH(int, status);
         PlannerTestZuvor f;
         Resource* ann = f.resource("Ann");
-        ZuvorEntry* task = f.entry_of_kind("Task", 'T');
+        ZuvorEntry* task = f.entry_of_kind("Task", ZQKindTask);
         QVERIFY(ann && task);
         task->person_pair().calc = ann->id();
         needs(*task, 5, june(dueDay, 17));

@@ -47,7 +47,7 @@ bool same(const ZQDate& a, const ZQDate& b)
 #define QVERIFY_SAME(a, b) QVERIFY2(same((a), (b)), ((a).utc_text() + " / " + (b).utc_text()).c_str())
 
 // An entry whose "complete", "reopen" and "stop" triggers append their names to its variable Log.
-ZuvorEntry* logging_entry(EntryDb& db, const std::string& title, ZuvorEntry* parent = nullptr, char kind = 'T')
+ZuvorEntry* logging_entry(EntryDb& db, const std::string& title, ZuvorEntry* parent = nullptr, char kind = ZQKindTask)
 {
     ZuvorEntry* e = db.add(title, parent, false, kind);
     e->add_variable(new ZQVariable("Log", "", true));
@@ -305,7 +305,7 @@ private slots:
         QFETCH(int, endHour);
         EntryDb db;
         ZuvorEntry* e = db.add("entry", nullptr, false, kind);
-        if (kind == 'T') {
+        if (kind == ZQKindTask) {
             e->get_due().set_start_after(day(11, 9));
             e->get_due().set_due(day(12, 17));
         } else {
@@ -321,7 +321,7 @@ private slots:
             result = e->get_spent().get_sessions().entry(0)->slot();
         else if (subItem / 100000 == 112)
             result = e->get_plan().get_planned().entry(0)->slot();
-        else if (kind == 'T')
+        else if (kind == ZQKindTask)
             result = ZQDateSlot(e->get_due().get_start_after_orig(), e->get_due().get_due_orig(), false);
         else
             result = e->get_time().get_time_slot();
@@ -396,7 +396,7 @@ private slots:
     void is_on_repeat_occurrence()
     {
         EntryDb db;
-        ZuvorEntry* e = db.add("daily", nullptr, false, 'A');
+        ZuvorEntry* e = db.add("daily", nullptr, false, ZQKindEvent);
         e->set_time_slot(hours_on(11, 9, 10));
         repeat_daily(*e, ZQDate::END_OF_TIME);
         ZQDateRepeat& rule = e->get_repeat_rule();

@@ -57,7 +57,7 @@ private slots:
 
     void setters_stamp_on_change()
     {
-        auto e = detached_entry('T', 5);
+        auto e = detached_entry(ZQKindTask, 5);
         EntryDue& due = e->get_due();
         std::int64_t stamp = e->last_update();
         due.set_due(day2025(3, 20));
@@ -115,7 +115,7 @@ private slots:
         QFETCH(ZQDate, due);
         QFETCH(ZQDate, newStart);
         QFETCH(ZQDate, newDue);
-        auto e = detached_entry('T', 5);
+        auto e = detached_entry(ZQKindTask, 5);
         e->get_due().set_start_after(start);
         e->get_due().set_due(due);
         // Whatever the mode, the calculated dates go back to the entered ones.
@@ -130,7 +130,7 @@ private slots:
 
     void set_from_slot_needs_valid_ends()
     {
-        auto e = detached_entry('T', 5);
+        auto e = detached_entry(ZQKindTask, 5);
         e->get_due().set_due(day2025(3, 20));
         e->due_pair().calc = day2025(3, 1);
         const std::int64_t stamp = e->last_update();
@@ -199,7 +199,7 @@ private slots:
 
     void appointment_dates_follow_its_slot()
     {
-        auto a = detached_entry('A', 5);
+        auto a = detached_entry(ZQKindEvent, 5);
         a->get_time().set_time_slot(ZQDateSlot(day2025(3, 12, 9), day2025(3, 12, 10), false));
         a->get_due().set_start_after(day2025(3, 1));
         a->get_due().set_due(day2025(3, 30));
@@ -297,7 +297,7 @@ private slots:
 
     void must_start_from_due()
     {
-        auto e = detached_entry('T', 5);
+        auto e = detached_entry(ZQKindTask, 5);
         e->get_due().set_duration(ZQDuration(4 * 3600));
         e->get_due().set_progress(25.0);
         e->get_plan().clear_prediction();
@@ -331,7 +331,7 @@ private slots:
         QFETCH(double, percent);
         QFETCH(bool, complete);
         planner_test_set_now(now);
-        auto e = detached_entry('T', 5);
+        auto e = detached_entry(ZQKindTask, 5);
         e->get_due().set_duration(ZQDuration(2 * 3600));
         e->get_due().set_auto_progress(EntryDue::ProgressFromRange);
         e->start_pair().calc = start;
@@ -359,14 +359,14 @@ private slots:
         QCOMPARE(kid.get_due().get_progress(), 50.0);
 
         // Range mode without a due date gives 0 %.
-        auto e = detached_entry('T', 6);
+        auto e = detached_entry(ZQKindTask, 6);
         e->get_due().set_progress(40.0);
         e->get_due().set_auto_progress(EntryDue::ProgressFromRange);
         e->get_due().calc_auto_progress(true);
         QCOMPARE(e->get_due().get_progress(), 0.0);
 
         // Spent mode with no duration and nothing spent.
-        auto s = detached_entry('T', 7);
+        auto s = detached_entry(ZQKindTask, 7);
         s->get_due().set_auto_progress(EntryDue::ProgressFromSpent);
         s->get_due().set_progress(30.0);
         s->get_due().calc_auto_progress(true);
@@ -376,7 +376,7 @@ private slots:
 
     void auto_progress_past_repeat_end()
     {
-        auto e = detached_entry('T', 5);
+        auto e = detached_entry(ZQKindTask, 5);
         make_daily(*e);
         e->get_repeat_rule().set_end(day2025(3, 1), false);
         e->get_due().set_auto_progress(EntryDue::ProgressFromRange);
@@ -414,7 +414,7 @@ private slots:
 
     void progress_of_appointments_and_journals()
     {
-        auto a = detached_entry('A', 5);
+        auto a = detached_entry(ZQKindEvent, 5);
         a->get_time().set_time_slot(ZQDateSlot(day2025(3, 12, 9), day2025(3, 12, 10, 30), false));
         a->get_due().set_progress(20.0);
         QCOMPARE(a->get_due().calc_progress(true), 0);
@@ -422,7 +422,7 @@ private slots:
         QCOMPARE(a->get_due().get_progress(), 20.0);
 
         // A journal entry without commands is complete.
-        auto j = detached_entry('J', 6);
+        auto j = detached_entry(ZQKindJournal, 6);
         j->get_time().set_time_slot(ZQDateSlot(day2025(3, 12, 9), day2025(3, 12, 9, 15), false));
         QCOMPARE(j->get_due().calc_progress(true), 0);
         QCOMPARE(j->get_due().get_duration(), ZQDuration(900));
@@ -455,7 +455,7 @@ private slots:
         QCOMPARE(int(rule.cached_back_slots().size()), 3);
         QCOMPARE(int(rule.cached_slots().size()), 1);
         QCOMPARE(e->get_due().calc_progress(true), 0);
-        if (kind == 'T')
+        if (kind == ZQKindTask)
             QCOMPARE(e->get_due().get_progress_calc(), 50.0);
         QCOMPARE(e->get_due().get_total_duration(), ZQDuration(4 * 3600));
         QCOMPARE(e->get_due().get_total_progress(), percent);
@@ -464,7 +464,7 @@ private slots:
 
     void repeating_entry_that_cannot_start()
     {
-        auto e = detached_entry('T', 5);
+        auto e = detached_entry(ZQKindTask, 5);
         make_daily(*e);
         e->duration_pair().orig = progress(3600, 10.0);
         e->start_pair().calc = day2025(3, 11);
@@ -500,7 +500,7 @@ private slots:
         QFETCH(ZQDate, enteredStart);
         QFETCH(bool, repeating);
         QFETCH(bool, taken);
-        auto e = detached_entry('T', 5);
+        auto e = detached_entry(ZQKindTask, 5);
         e->get_due().set_start_after(enteredStart);
         if (repeating)
             make_daily(*e);
@@ -535,7 +535,7 @@ private slots:
         QFETCH(ZQDate, enteredDue);
         QFETCH(bool, repeating);
         QFETCH(bool, taken);
-        auto e = detached_entry('T', 5);
+        auto e = detached_entry(ZQKindTask, 5);
         e->get_due().set_due(enteredDue);
         if (repeating)
             make_daily(*e);
@@ -595,7 +595,7 @@ private slots:
     {
         EntryDb db;
         ZuvorEntry* first = db.add("First");
-        ZuvorEntry* meeting = db.add("Meeting", nullptr, false, 'A');
+        ZuvorEntry* meeting = db.add("Meeting", nullptr, false, ZQKindEvent);
         ZuvorEntry* last = db.add("Last");
         meeting->get_depend().add_dependency(first->id());
         last->get_depend().add_dependency(meeting->id());

@@ -43,9 +43,9 @@ struct Fields : DisplayTestZuvor {
         ann = person("ann");
         garden = time_type("Garden");
         project = entry("Project");
-        task = entry("Task", 'T', project);
-        other = entry("Other", 'T', project);
-        event = entry("Meeting", 'A');
+        task = entry("Task", ZQKindTask, project);
+        other = entry("Other", ZQKindTask, project);
+        event = entry("Meeting", ZQKindEvent);
     }
     bool ok() const { return ann && garden && project && task && other && event; }
 };
@@ -152,7 +152,7 @@ private slots:
         QFETCH(int, expected);
         Fields f;
         QVERIFY(f.ok());
-        ZuvorEntry& e = kind == 'A' ? *f.event : *f.task;
+        ZuvorEntry& e = kind == ZQKindEvent ? *f.event : *f.task;
         EntryProperties& props = e.get_properties();
         props.set_resource_id(9);
         props.set_time_type_id(9);

@@ -78,7 +78,7 @@ bool build(RecalcTestZuvor& z, bool across = false)
             }
         }
         if (p % 3 == 0) {
-            ZuvorEntry* a = add_test_entry(z.zuvor, project, "Meeting " + std::to_string(p), 'A');
+            ZuvorEntry* a = add_test_entry(z.zuvor, project, "Meeting " + std::to_string(p), ZQKindEvent);
             if (!a)
                 return false;
             a->set_time_slot(ZQDateSlot(day(1 + p % 4, 10), day(1 + p % 4, 11), true));
@@ -246,7 +246,7 @@ bool apply(Zuvor& zuvor, int kind, unsigned a, unsigned b)
     case Delete:
         return zuvor.root_entry_count() < 3 || !error_is_failure(zuvor.delete_object(e->id(), "Delete"));
     case Add: {
-        ZuvorEntry* added = add_test_entry(zuvor, other, "Added " + std::to_string(a), 'T');
+        ZuvorEntry* added = add_test_entry(zuvor, other, "Added " + std::to_string(a), ZQKindTask);
         return added && edit(zuvor, *added, [b](ZuvorEntry& x) {
                    x.duration_pair().orig.set_duration(ZQDuration(3600 * (1 + b % 3)));
                });

@@ -162,7 +162,7 @@ void TestEntryPriority::siblings_in_rank_order()
     ZuvorEntry* p = db.add("P");
     std::vector<ZuvorEntry*> stored;
     for (int i = 0; i < priorities.size(); ++i) {
-        ZuvorEntry* c = add_test_entry(db, p, "c" + std::to_string(i), 'T', 100 + ids[i]);
+        ZuvorEntry* c = add_test_entry(db, p, "c" + std::to_string(i), ZQKindTask, 100 + ids[i]);
         QVERIFY(c);
         c->get_priority().set_priority(priorities[i]);
         stored.push_back(c);
@@ -331,11 +331,11 @@ void TestEntryPriority::prerequisites_are_offered_more()
 void TestEntryPriority::other_kinds_only_receive()
 {
     EntryDb db;
-    ZuvorEntry* alone = db.add("Journal", nullptr, false, 'J');
+    ZuvorEntry* alone = db.add("Journal", nullptr, false, ZQKindJournal);
     alone->get_priority().set_priority(70.0);
     ZuvorEntry* p = db.add("P");
     p->get_priority().set_priority(60.0);
-    ZuvorEntry* note = db.add("Note", p, false, 'J');
+    ZuvorEntry* note = db.add("Note", p, false, ZQKindJournal);
     ZuvorEntry* task = db.add("Task", p);
     task->get_priority().set_priority(65.0);
     recalculate(db);

@@ -249,9 +249,9 @@ void TestEntryProperties::overdue_only_from_the_entered_due_date()
     inherited->due_pair().calc = minutes_from_now(-1);
     ZuvorEntry* now = db.add("Now");
     now->due_pair().orig = kNow;
-    ZuvorEntry* meeting = db.add("Meeting", nullptr, false, 'A');
+    ZuvorEntry* meeting = db.add("Meeting", nullptr, false, ZQKindEvent);
     meeting->time_pair().calc = ZQDateSlot(minutes_from_now(-30), minutes_from_now(30), true);
-    ZuvorEntry* running = db.add("Running", nullptr, false, 'A');
+    ZuvorEntry* running = db.add("Running", nullptr, false, ZQKindEvent);
     running->time_pair().calc = ZQDateSlot(minutes_from_now(-30), minutes_from_now(30), true);
     run_session(running, 30);
     set_work(running, 600, 0.0);
@@ -317,7 +317,7 @@ void TestEntryProperties::reminder_inside_the_reminder_time()
     QFETCH(int, minutes);
     QFETCH(bool, reminded);
     EntryDb db;
-    ZuvorEntry* e = db.add("Dentist", nullptr, false, 'A');
+    ZuvorEntry* e = db.add("Dentist", nullptr, false, ZQKindEvent);
     const ZQDate start = minutes_from_now(minutes);
     e->time_pair().calc = ZQDateSlot(start, start + ZQDuration(3600), true);
     e->priority_pair().calc = 7.0;

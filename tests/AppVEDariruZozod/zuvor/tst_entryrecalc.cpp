@@ -72,7 +72,7 @@ private slots:
         EntryDb db;
         std::vector<ZuvorEntry*> people;
         for (int i = 0; i < 20; ++i)
-            people.push_back(db.add("person " + std::to_string(i), nullptr, false, 'P'));
+            people.push_back(db.add("person " + std::to_string(i), nullptr, false, ZQKindPerson));
         run_passes(db, 0);
         std::set<int> reached;
         for (int generation = 1; generation <= 10; ++generation) {
@@ -162,7 +162,7 @@ private slots:
         QFETCH(double, progress);
         EntryDb db;
         ZuvorEntry* e = db.add("daily", nullptr, true, kind);
-        if (kind == 'T') {
+        if (kind == ZQKindTask) {
             e->get_due().set_start_after(day(14, 9));
             e->get_due().set_due(day(14, 10));
         } else {
@@ -214,9 +214,9 @@ private slots:
     void children_and_gated_work()
     {
         EntryDb db;
-        ZuvorEntry* group = db.add("group", nullptr, false, 'P');
+        ZuvorEntry* group = db.add("group", nullptr, false, ZQKindPerson);
         ZuvorEntry* done = db.add("done", group, true);
-        ZuvorEntry* quiet = db.add("quiet", nullptr, false, 'P');
+        ZuvorEntry* quiet = db.add("quiet", nullptr, false, ZQKindPerson);
         const int g = 7;
         for (ZuvorEntry* e : {group, done, quiet})
             QVERIFY(e->id() % 10 != g % 10);
@@ -292,7 +292,7 @@ private slots:
         ZuvorEntry* then = db.add("then");
         first->get_due().set_start_after(day(11, 9));
         first->get_due().set_duration(hours(5));
-        if (kind == 'A')
+        if (kind == ZQKindEvent)
             first->set_time_slot(ZQDateSlot(day(11, 9), day(11, 11), true));
         if (complete)
             first->get_due().set_progress(100.0);
@@ -396,7 +396,7 @@ private slots:
     void plan_start()
     {
         EntryDb db;
-        ZuvorEntry* meeting = db.add("meeting", nullptr, false, 'A');
+        ZuvorEntry* meeting = db.add("meeting", nullptr, false, ZQKindEvent);
         ZuvorEntry* planned = db.add("planned");
         ZuvorEntry* unplanned = db.add("unplanned");
         meeting->set_plan_start(day(1));
@@ -416,7 +416,7 @@ private slots:
     void reverse_tags_rebuilt()
     {
         EntryDb db;
-        ZuvorEntry* target = db.add("target", nullptr, false, 'P');
+        ZuvorEntry* target = db.add("target", nullptr, false, ZQKindPerson);
         ZuvorEntry* tagger = db.add("tagger");
         QCOMPARE(tagger->add_tag(db, target->id()), 0);
         for (int generation = 0; generation < 3; ++generation) {

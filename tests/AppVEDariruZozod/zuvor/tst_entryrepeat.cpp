@@ -45,7 +45,7 @@ struct DailyAppointment {
     EntryDb db;
     ZuvorEntry* project = nullptr;
     ZuvorEntry* daily = nullptr;
-    explicit DailyAppointment(int lastDay = 3, char kind = 'A')
+    explicit DailyAppointment(int lastDay = 3, char kind = ZQKindEvent)
     {
         // Copies are taken from a loaded file.
         QCOMPARE_STATUS(db.create_file(dir.filePath("plan.zqd").toStdString(), true));
@@ -199,7 +199,7 @@ private slots:
         QFETCH(QList<int>, hours);
         QFETCH(ZQDate, expected);
         EntryDb db;
-        ZuvorEntry* e = db.add("Meeting", nullptr, false, 'A');
+        ZuvorEntry* e = db.add("Meeting", nullptr, false, ZQKindEvent);
         ZQDateRepeat& rule = e->get_repeat_rule();
         rule.set_type(type);
         rule.set_interval(1);
@@ -215,7 +215,7 @@ private slots:
     {
         EntryDb db;
         ZuvorEntry* task = db.add("Task");
-        ZuvorEntry* meeting = db.add("Meeting", nullptr, false, 'A');
+        ZuvorEntry* meeting = db.add("Meeting", nullptr, false, ZQKindEvent);
         task->get_repeat().move_to(march5(1, 9), ZQDate::END_OF_TIME);
         QCOMPARE(task->start_pair().orig, march5(1, 9));
         QVERIFY(task->due_pair().orig.is_end_of_time());
@@ -234,7 +234,7 @@ private slots:
     void no_instance_without_a_parent_entry()
     {
         EntryDb db;
-        ZuvorEntry* e = db.add("Daily", nullptr, false, 'A');
+        ZuvorEntry* e = db.add("Daily", nullptr, false, ZQKindEvent);
         e->get_time().set_time_slot(nine(0));
         repeat_daily(*e, 3);
         int out = 7;
@@ -319,7 +319,7 @@ private slots:
 
     void instance_of_a_task_moves_its_dates()
     {
-        DailyAppointment f(3, 'T');
+        DailyAppointment f(3, ZQKindTask);
         int out = -1;
         QCOMPARE(f.daily->get_repeat().make_instance(f.db, march5(1, 0), out), 0);
         ZuvorEntry* copy = f.child(1);

@@ -41,7 +41,7 @@ const QString Near = "80,80,100,100";
 const ZQDateSlot NoPeriod{ZQDate::EndOfTime};
 
 // A task whose calculated remaining time is the given length.
-ZuvorEntry* task_with(EntryDb& db, const std::string& title, int remaining, char kind = 'T')
+ZuvorEntry* task_with(EntryDb& db, const std::string& title, int remaining, char kind = ZQKindTask)
 {
     ZuvorEntry* e = db.add(title, nullptr, false, kind);
     if (e) {

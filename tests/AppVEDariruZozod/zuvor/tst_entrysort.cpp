@@ -30,7 +30,7 @@ struct Fixture {
     ZQPtrArray<ZuvorEntry> list;
     Fixture() { list.set_manage_deletion(false); }
 
-    ZuvorEntry* add(const std::string& title, char kind = 'T', double priority = 50.0)
+    ZuvorEntry* add(const std::string& title, char kind = ZQKindTask, double priority = 50.0)
     {
         ZuvorEntry* e = db.add(title, nullptr, false, kind);
         e->priority_pair().calc = priority;
@@ -79,15 +79,15 @@ std::vector<std::string> add_mixed_entries(Fixture& f)
     f.add("t1");
     complete(f.add("t2"));
     f.add("t3")->start_pair().calc = day(20);
-    f.add("t4", 'T', 70.0);
-    f.add("t5", 'T', std::numeric_limits<double>::quiet_NaN());
+    f.add("t4", ZQKindTask, 70.0);
+    f.add("t5", ZQKindTask, std::numeric_limits<double>::quiet_NaN());
     f.add("t6")->due_pair().calc = day(12);
     f.add("t7")->due_pair().calc = day(12);
-    set_start(f.add("a1", 'A'), day(11, 9), day(11, 10));
-    complete(f.add("a2", 'A'));
-    set_start(f.add("j1", 'J'), day(9), day(9));
-    f.add("p1", 'P');
-    f.add("p0", 'P');
+    set_start(f.add("a1", ZQKindEvent), day(11, 9), day(11, 10));
+    complete(f.add("a2", ZQKindEvent));
+    set_start(f.add("j1", ZQKindJournal), day(9), day(9));
+    f.add("p1", ZQKindPerson);
+    f.add("p0", ZQKindPerson);
     return {"t7", "a2", "t3", "p1", "t1", "j1", "t5", "t6", "t2", "a1", "t4", "p0"};
 }
 
@@ -117,14 +117,14 @@ private slots:
     void default_kind_order()
     {
         Fixture f;
-        f.add("o-b", 'O');
-        f.add("j", 'J');
-        f.add("p", 'P');
-        f.add("t", 'T');
-        f.add("o-a", 'O');
-        f.add("a", 'A');
-        f.add("l", 'L');
-        f.add("d", 'D');
+        f.add("o-b", ZQKindObject);
+        f.add("j", ZQKindJournal);
+        f.add("p", ZQKindPerson);
+        f.add("t", ZQKindTask);
+        f.add("o-a", ZQKindObject);
+        f.add("a", ZQKindEvent);
+        f.add("l", ZQKindPlace);
+        f.add("d", ZQKindAddress);
         f.collect({"o-b", "j", "p", "t", "o-a", "a", "l", "d"});
         QCOMPARE(f.sorted(0), QString("a t d p l j o-a o-b"));
     }
@@ -134,9 +134,9 @@ private slots:
     void ties_come_out_reversed()
     {
         Fixture f;
-        f.add("r", 'R');
-        f.add("m", 'M');
-        f.add("n", 'N');
+        f.add("r", ZQKindRecord);
+        f.add("m", ZQKindMeasurement);
+        f.add("n", ZQKindTransaction);
         f.collect({"r", "m", "n"});
         QVERIFY(!zuvor_entry_order_default(f.db["r"], f.db["m"]));
         QVERIFY(!zuvor_entry_order_default(f.db["m"], f.db["r"]));
@@ -146,10 +146,10 @@ private slots:
     void appointments()
     {
         Fixture f;
-        set_start(f.add("done early", 'A'), day(1, 9), day(1, 10));
-        set_start(f.add("late", 'A'), day(12, 9), day(12, 10));
-        set_start(f.add("early", 'A'), day(11, 9), day(11, 10));
-        set_start(f.add("early too", 'A'), day(11, 9), day(11, 11));
+        set_start(f.add("done early", ZQKindEvent), day(1, 9), day(1, 10));
+        set_start(f.add("late", ZQKindEvent), day(12, 9), day(12, 10));
+        set_start(f.add("early", ZQKindEvent), day(11, 9), day(11, 10));
+        set_start(f.add("early too", ZQKindEvent), day(11, 9), day(11, 11));
         complete(f.db["done early"]);
         f.collect({"done early", "late", "early", "early too"});
         // Open ones first by start; equal starts keep their order.
@@ -159,14 +159,14 @@ private slots:
     void tasks_by_priority()
     {
         Fixture f;
-        f.add("low", 'T', 10.0);
-        f.add("high", 'T', 90.0);
-        f.add("mid", 'T', 50.0);
+        f.add("low", ZQKindTask, 10.0);
+        f.add("high", ZQKindTask, 90.0);
+        f.add("mid", ZQKindTask, 50.0);
         f.collect({"low", "high", "mid"});
         QCOMPARE(f.sorted(0), QString("high mid low"));
 
         // A priority that is not a number goes after either way.
-        ZuvorEntry* odd = f.add("odd", 'T', std::numeric_limits<double>::quiet_NaN());
+        ZuvorEntry* odd = f.add("odd", ZQKindTask, std::numeric_limits<double>::quiet_NaN());
         QVERIFY(zuvor_entry_order_default(odd, f.db["low"]));
         QVERIFY(zuvor_entry_order_default(f.db["low"], odd));
     }
@@ -207,9 +207,9 @@ private slots:
     void journals_latest_first()
     {
         Fixture f;
-        set_start(f.add("monday", 'J'), day(4, 8), day(4, 8));
-        set_start(f.add("friday", 'J'), day(8, 8), day(8, 8));
-        set_start(f.add("wednesday", 'J'), day(6, 8), day(6, 8));
+        set_start(f.add("monday", ZQKindJournal), day(4, 8), day(4, 8));
+        set_start(f.add("friday", ZQKindJournal), day(8, 8), day(8, 8));
+        set_start(f.add("wednesday", ZQKindJournal), day(6, 8), day(6, 8));
         f.collect({"monday", "friday", "wednesday"});
         QCOMPARE(f.sorted(0), QString("friday wednesday monday"));
     }
@@ -244,9 +244,9 @@ private slots:
     void by_start()
     {
         Fixture f;
-        set_start(f.add("later", 'T'), day(14, 9), day(14, 10));
-        set_start(f.add("task", 'T'), day(12, 9), day(12, 10));
-        set_start(f.add("meeting", 'A'), day(12, 9), day(12, 10));
+        set_start(f.add("later", ZQKindTask), day(14, 9), day(14, 10));
+        set_start(f.add("task", ZQKindTask), day(12, 9), day(12, 10));
+        set_start(f.add("meeting", ZQKindEvent), day(12, 9), day(12, 10));
         f.collect({"later", "task", "meeting"});
         // Equal starts fall back to the default order: the appointment first.
         QCOMPARE(f.sorted(2), QString("meeting task later"));
@@ -257,7 +257,7 @@ private slots:
         Fixture f;
         f.add("two")->get_priority().number_display_order(0, 2);
         f.add("one")->get_priority().number_display_order(0, 1);
-        f.add("one too", 'A')->get_priority().number_display_order(0, 1);
+        f.add("one too", ZQKindEvent)->get_priority().number_display_order(0, 1);
         f.collect({"two", "one", "one too"});
         QCOMPARE(f.sorted(3), QString("one too one two"));
     }
@@ -269,7 +269,7 @@ private slots:
         f.add("none");
         f.add("due 20th")->due_pair().calc = day(20);
         f.add("due 12th")->due_pair().calc = day(12);
-        f.add("meeting 12th", 'A')->due_pair().calc = day(12);
+        f.add("meeting 12th", ZQKindEvent)->due_pair().calc = day(12);
         f.collect({"unset", "due 20th", "due 12th", "meeting 12th"});
         QCOMPARE(f.sorted(4), QString("meeting 12th due 12th due 20th unset"));
         // End of time too comes after every dated entry.
@@ -280,9 +280,9 @@ private slots:
     void by_priority()
     {
         Fixture f;
-        f.add("low", 'T', 10.0);
-        f.add("high, shown second", 'T', 90.0)->get_priority().number_display_order(0, 2);
-        f.add("high, shown first", 'T', 90.0)->get_priority().number_display_order(0, 1);
+        f.add("low", ZQKindTask, 10.0);
+        f.add("high, shown second", ZQKindTask, 90.0)->get_priority().number_display_order(0, 2);
+        f.add("high, shown first", ZQKindTask, 90.0)->get_priority().number_display_order(0, 1);
         f.collect({"low", "high, shown second", "high, shown first"});
         QCOMPARE(f.sorted(5), QString("high, shown first high, shown second low"));
     }
@@ -331,8 +331,8 @@ private slots:
         QFETCH(bool, bothPlanned);
         QFETCH(QString, order);
         Fixture f;
-        f.add("a", 'T', priorityA)->set_plan_start(day(11));
-        f.add("b", 'T', priorityB)->set_plan_start(bothPlanned ? day(13) : ZQDate::END_OF_TIME);
+        f.add("a", ZQKindTask, priorityA)->set_plan_start(day(11));
+        f.add("b", ZQKindTask, priorityB)->set_plan_start(bothPlanned ? day(13) : ZQDate::END_OF_TIME);
         f.collect({"b", "a"});
         QCOMPARE(f.sorted(&zuvor_entry_order_plan_start), order);
     }
@@ -357,10 +357,10 @@ private slots:
     void kind_groups()
     {
         Fixture f;
-        f.add("zed", 'T');
-        f.add("amy", 'P');
-        f.add("alpha", 'T');
-        f.add("office", 'L');
+        f.add("zed", ZQKindTask);
+        f.add("amy", ZQKindPerson);
+        f.add("alpha", ZQKindTask);
+        f.add("office", ZQKindPlace);
         f.collect({"zed", "amy", "alpha", "office"});
         QCOMPARE(f.sorted(&zuvor_entry_order_kind_group), QString("amy office alpha zed"));
     }
@@ -446,9 +446,9 @@ private slots:
         std::vector<std::string> collected = add_mixed_entries(f);
         f.add("t8")->get_due().set_start_after(day(25));
         f.add("t9")->get_due().set_start_after(day(22));
-        set_start(f.add("a3", 'A'), day(8, 9), day(8, 10));
-        set_start(f.add("j2", 'J'), day(7), day(7));
-        f.add("o1", 'O');
+        set_start(f.add("a3", ZQKindEvent), day(8, 9), day(8, 10));
+        set_start(f.add("j2", ZQKindJournal), day(7), day(7));
+        f.add("o1", ZQKindObject);
         for (const char* t : {"t9", "o1", "a3", "j2", "t8"})
             collected.insert(collected.begin() + static_cast<long>(collected.size() / 2), t);
         if (numbered) {
@@ -478,9 +478,9 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, order);
         Fixture f;
-        f.add("t1", 'T', 10.0);
-        f.add("t2", 'T', 90.0);
-        f.add("m1", 'A', 50.0);
+        f.add("t1", ZQKindTask, 10.0);
+        f.add("t2", ZQKindTask, 90.0);
+        f.add("m1", ZQKindEvent, 50.0);
         f.collect({"t1", "t2", "m1"});
         QCOMPARE(f.sorted(code), order);
         QCOMPARE(zuvor_entry_order_for_code(code) == nullptr, code < 0 || code > 6);

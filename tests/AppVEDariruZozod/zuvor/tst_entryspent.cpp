@@ -171,7 +171,7 @@ private slots:
         Zuvor zuvor;
         ZuvorEntry* e = add_test_entry(zuvor, &zuvor, "Task");
         ZuvorEntry* other = add_test_entry(zuvor, &zuvor, "Other");
-        ZuvorEntry* meeting = add_test_entry(zuvor, &zuvor, "Meeting", 'A');
+        ZuvorEntry* meeting = add_test_entry(zuvor, &zuvor, "Meeting", ZQKindEvent);
         QVERIFY(e && other && meeting);
         if (booked.contains("own hour"))
             e->get_spent().edit_sessions().insert(span(march5(0, 0), 60), 3);
@@ -212,8 +212,8 @@ private slots:
         EntryDb db;
         ZuvorEntry* project = db.add("Project");
         ZuvorEntry* a = db.add("A", project);
-        ZuvorEntry* note = db.add("Note", project, false, 'J');
-        ZuvorEntry* emptyNote = db.add("Empty note", project, false, 'J');
+        ZuvorEntry* note = db.add("Note", project, false, ZQKindJournal);
+        ZuvorEntry* emptyNote = db.add("Empty note", project, false, ZQKindJournal);
         project->get_spent().edit_sessions().insert(span(march5(0, 8), 30), 1);
         a->get_spent().edit_sessions().insert(span(march5(0, 9), 60), 1);
         a->get_spent().edit_sessions().insert(span(march5(0, 11), 15), 2);

@@ -46,7 +46,7 @@ private slots:
 
     void set_time_slot()
     {
-        auto e = detached_entry('T', 5);
+        auto e = detached_entry(ZQKindTask, 5);
         EntryTime& t = e->get_time();
         std::int64_t stamp = e->last_update();
         // An open end collapses onto the start.
@@ -71,7 +71,7 @@ private slots:
 
     void texts()
     {
-        auto e = detached_entry('A', 5);
+        auto e = detached_entry(ZQKindEvent, 5);
         EntryTime& t = e->get_time();
         QCOMPARE(t.start_text(), std::string());
         t.set_time_slot(slot(day2025(3, 12, 9), day2025(3, 12, 10)));
@@ -86,8 +86,8 @@ private slots:
     // An open entry under a parent kept in another zone reads as that zone.
     void open_start_reads_the_parents_zone()
     {
-        EntryFamily f('A');
-        ZuvorEntry& child = f.add('A');
+        EntryFamily f(ZQKindEvent);
+        ZuvorEntry& child = f.add(ZQKindEvent);
         ZQDate away = day2025(3, 12, 9);
         away.set_zone(72000);
         f.parent->get_time().set_time_slot(slot(away, away));
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(qs(text_of(f.parent->get_time().get_calc_time_slot())),
                  qs(text_of(slot(day2025(3, 11, 8), day2025(3, 13, 9)))));
         // An appointment's own sessions do not widen it.
-        EntryFamily a('A');
+        EntryFamily a(ZQKindEvent);
         a.add().time_pair().calc = slot(day2025(3, 12, 9), day2025(3, 12, 11));
         a.parent->get_spent().edit_sessions().insert(slot(day2025(3, 11, 8), day2025(3, 11, 9)), 1);
         a.parent->get_time().recalculate();
@@ -226,14 +226,14 @@ private slots:
     {
         // An appointment keeps its end but passes the date on.
         EntryFamily f;
-        ZuvorEntry& a = f.add('A');
+        ZuvorEntry& a = f.add(ZQKindEvent);
         a.time_pair().calc = slot(day2025(3, 12, 9), day2025(3, 12, 10));
         f.parent->time_pair().calc = slot(day2025(3, 12, 9), day2025(3, 12, 10));
         a.get_time().push_end(day2025(3, 15), nullptr, 50, false);
         QVERIFY(a.get_time().get_calc_time_slot().end() == day2025(3, 12, 10));
         QVERIFY(f.parent->get_time().get_calc_time_slot().end() == day2025(3, 15));
         // An open end takes the date.
-        auto t = detached_entry('T', 6);
+        auto t = detached_entry(ZQKindTask, 6);
         t->get_time().push_end(day2025(3, 15), nullptr, 50, false);
         QVERIFY(t->get_time().get_calc_time_slot().end() == day2025(3, 15));
     }
@@ -244,7 +244,7 @@ private slots:
         EntryDb db;
         ZuvorEntry* first = db.add("First");
         ZuvorEntry* second = db.add("Second");
-        ZuvorEntry* meeting = db.add("Meeting", nullptr, false, 'A');
+        ZuvorEntry* meeting = db.add("Meeting", nullptr, false, ZQKindEvent);
         ZuvorEntry* after = db.add("After");
         ZuvorEntry* closed = db.add("Closed");
         ZuvorEntry* beyond = db.add("Beyond");
@@ -284,7 +284,7 @@ private slots:
 
     void older_files_keep_the_slot_under_its_own_key()
     {
-        auto e = detached_entry('A', 5);
+        auto e = detached_entry(ZQKindEvent, 5);
         e->get_time().set_time_slot(slot(day2025(3, 12, 9), day2025(3, 12, 10)));
         std::string old;
         QCOMPARE(zq_object_to_text(*e, old, 10), 0);

@@ -63,7 +63,7 @@ struct Project {
         if (!other || !project || !a || !b)
             return;
         for (ZuvorEntry* e : {project, a, b})
-            e->set_calc_entry_type('T');
+            e->set_calc_entry_type(ZQKindTask);
         project->set_text("project notes");
         a->set_text("a notes");
         project->get_spent().edit_sessions().insert(hours_on(1, 9, 10), 1);
@@ -197,11 +197,11 @@ private slots:
             ZuvorEntry* must = f.db.add("Must", f.project, true);
             QVERIFY(must);
             QCOMPARE(must->member_tag(), std::string("must"));
-            must->set_calc_entry_type('T');
+            must->set_calc_entry_type(ZQKindTask);
         } else if (setup == "group") {
-            ZuvorEntry* group = f.db.add("G", f.project, true, 'O');
+            ZuvorEntry* group = f.db.add("G", f.project, true, ZQKindObject);
             QVERIFY(group);
-            f.db.add("G1", group, true)->set_calc_entry_type('T');
+            f.db.add("G1", group, true)->set_calc_entry_type(ZQKindTask);
             group->set_calc_entry_type(group->calc_entry_type());
             QCOMPARE(group->get_entry_type(), 'T');
         } else if (setup.startsWith("grandchild")) {
@@ -228,7 +228,7 @@ private slots:
         ZuvorEntry* a = f.db["A"];
         ZuvorEntry* a1 = f.db.add("A1", a, true);
         QVERIFY(a1);
-        a1->set_calc_entry_type('T');
+        a1->set_calc_entry_type(ZQKindTask);
         QCOMPARE(f.project->compact(f.db, false), 0);
         QCOMPARE(a->child_count(), 0);
         QCOMPARE(f.project->child_count(), 2);

@@ -38,13 +38,13 @@ struct ChildTree {
     ZuvorEntry* project = nullptr;
     ChildTree()
     {
-        project = f.entry_of_kind("Project", 'T');
-        ZuvorEntry* paint = f.entry_of_kind("Paint", 'T', project);
-        ZuvorEntry* sand = f.entry_of_kind("Sand", 'T', paint);
-        ZuvorEntry* prime = f.entry_of_kind("Prime", 'T', paint);
-        ZuvorEntry* buy = f.entry_of_kind("Buy", 'T', project);
-        ZuvorEntry* later = f.entry_of_kind("Later", 'T', project);
-        ZuvorEntry* call = f.entry_of_kind("Call", 'T', later);
+        project = f.entry_of_kind("Project", ZQKindTask);
+        ZuvorEntry* paint = f.entry_of_kind("Paint", ZQKindTask, project);
+        ZuvorEntry* sand = f.entry_of_kind("Sand", ZQKindTask, paint);
+        ZuvorEntry* prime = f.entry_of_kind("Prime", ZQKindTask, paint);
+        ZuvorEntry* buy = f.entry_of_kind("Buy", ZQKindTask, project);
+        ZuvorEntry* later = f.entry_of_kind("Later", ZQKindTask, project);
+        ZuvorEntry* call = f.entry_of_kind("Call", ZQKindTask, later);
         if (!call || !buy || !prime || !sand)
             return;
         starts_on(*paint, 12);
@@ -131,21 +131,21 @@ private slots:
         Resource* ann = f.resource("Ann");
         Resource* bob = f.resource("Bob");
         QVERIFY(ann && bob);
-        ZuvorEntry* project = f.entry_of_kind("Project", 'T');
+        ZuvorEntry* project = f.entry_of_kind("Project", ZQKindTask);
         QVERIFY(project);
         ZuvorEntry* e = nullptr;
         if (setup == "parent planned") {
             // The parent's session 10-11 stays; its leaf's 12-13 goes.
             project->get_plan().edit_planned().insert(june_hours(10, 10, 11), ann->id());
-            e = f.entry_of_kind("Leaf", 'T', project);
+            e = f.entry_of_kind("Leaf", ZQKindTask, project);
             QVERIFY(e);
             e->get_plan().edit_planned().insert(june_hours(10, 12, 13), ann->id());
         } else if (setup == "recorded") {
-            e = f.entry_of_kind("Task", 'T', project);
+            e = f.entry_of_kind("Task", ZQKindTask, project);
             QVERIFY(e);
             e->get_spent().edit_sessions().insert(june_hours(10, 13, 14), ann->id());
         } else {
-            e = f.entry_of_kind("Meeting", 'A', project);
+            e = f.entry_of_kind("Meeting", ZQKindEvent, project);
             QVERIFY(e);
             e->get_time().set_time_slot(june_hours(10, 10, 11));
             e->time_type_pair().calc = setup == "free appointment" || setup == "planned appointment" ? -2 : TimeTypeBlocking;
@@ -194,9 +194,9 @@ private slots:
         QFETCH(int, childHours);
         PlannerTestZuvor f;
         Resource* ann = f.resource("Ann");
-        ZuvorEntry* project = f.entry_of_kind("Project", 'T');
-        ZuvorEntry* child = f.entry_of_kind("Child", 'T', project);
-        ZuvorEntry* other = f.entry_of_kind("Other", 'T', project);
+        ZuvorEntry* project = f.entry_of_kind("Project", ZQKindTask);
+        ZuvorEntry* child = f.entry_of_kind("Child", ZQKindTask, project);
+        ZuvorEntry* other = f.entry_of_kind("Other", ZQKindTask, project);
         QVERIFY(ann && project && child && other);
         project->set_time_query(ZQDuration(99 * PlanHour));
         child->set_time_query(ZQDuration(98 * PlanHour));

@@ -43,7 +43,7 @@ private slots:
         PlannerTestZuvor f;
         TimeType* work = f.time_type("Work");
         ZuvorEntry* e = f.entry_of_kind("Entry", from);
-        QVERIFY(work && e && f.entry_of_kind("Child", 'T', e));
+        QVERIFY(work && e && f.entry_of_kind("Child", ZQKindTask, e));
         const int real = work->id();
         e->time_type_pair().orig = timeType == -9 ? real : timeType;
         e->get_repeat_rule().set_config(e);

@@ -220,7 +220,7 @@ private slots:
     {
         auto z = fresh({"P", "Q"});
         QVERIFY(z);
-        z->add("K", 'T', "P");
+        z->add("K", ZQKindTask, "P");
         predict(z->entry("P"), {11, 12});
         predict(z->entry("K"), {11, 12});
         predict(z->entry("Q"), {11, 12});

@@ -21,11 +21,11 @@ struct TaggedZuvor {
 
     TaggedZuvor()
     {
-        home = t.entry_of_kind("Home", 'O');
-        work = t.entry_of_kind("Work", 'O');
-        urgent = t.entry_of_kind("Urgent", 'O');
-        ann = t.entry_of_kind("Ann", 'P');
-        bob = t.entry_of_kind("Bob", 'P');
+        home = t.entry_of_kind("Home", ZQKindObject);
+        work = t.entry_of_kind("Work", ZQKindObject);
+        urgent = t.entry_of_kind("Urgent", ZQKindObject);
+        ann = t.entry_of_kind("Ann", ZQKindPerson);
+        bob = t.entry_of_kind("Bob", ZQKindPerson);
         item("Paint the door", {home, urgent});
         item("Call the plumber", {home, ann});
         item("Report", {work, bob});
@@ -33,7 +33,7 @@ struct TaggedZuvor {
     }
     void item(const std::string& title, std::initializer_list<ZuvorEntry*> tags)
     {
-        ZuvorEntry* e = t.entry_of_kind(title, 'T');
+        ZuvorEntry* e = t.entry_of_kind(title, ZQKindTask);
         QVERIFY(e);
         for (ZuvorEntry* tag : tags) {
             QVERIFY(tag);
@@ -124,9 +124,10 @@ private slots:
         PlannerTestZuvor t;
         std::vector<ZuvorEntry*> tags;
         for (int k = 1; k <= 25; ++k)
-            tags.push_back(t.entry_of_kind(QString("Tag%1").arg(26 - k, 2, 10, QChar('0')).toStdString(), 'O'));
+            tags.push_back(
+                t.entry_of_kind(QString("Tag%1").arg(26 - k, 2, 10, QChar('0')).toStdString(), ZQKindObject));
         for (int j = 1; j <= 25; ++j) {
-            ZuvorEntry* item = t.entry_of_kind("Item " + std::to_string(j), 'T');
+            ZuvorEntry* item = t.entry_of_kind("Item " + std::to_string(j), ZQKindTask);
             QVERIFY(item);
             for (int k = 1; k <= j; ++k)
                 QCOMPARE(item->add_tag(t.zuvor, tags[std::size_t(k - 1)]->id()), 0);

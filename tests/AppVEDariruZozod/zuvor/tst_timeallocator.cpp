@@ -94,7 +94,7 @@ private slots:
         done->duration_pair().orig.set_percent(100.0);
         ZuvorEntry* single = p.task("Single", 2, ZQDate(), ZQDate());
         ZuvorEntry* meeting = p.appointment("Meeting", june(3, 10), june(3, 11));
-        ZuvorEntry* journal = p.entry("Journal", 'J');
+        ZuvorEntry* journal = p.entry("Journal", ZQKindJournal);
         ZuvorEntry* finished = p.task("Finished", 2, ZQDate(), ZQDate());
         finished->duration_pair().orig.set_percent(100.0);
         TimeAllocator a;

@@ -96,7 +96,7 @@ private slots:
         admin->set_id(7, date_now(), true);
         admin->set_name("Admin");
         QCOMPARE(db.enter_object(admin), 0);
-        ZuvorEntry* e = db.add("Call", nullptr, false, 'A');
+        ZuvorEntry* e = db.add("Call", nullptr, false, ZQKindEvent);
         e->person_pair().calc = 12;
         e->repeat().set_type(ZQDateRepeat::Days);
 

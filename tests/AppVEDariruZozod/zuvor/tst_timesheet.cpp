@@ -63,7 +63,8 @@ struct SheetZuvor : PlannerTestZuvor {
         ann = resource("ann");
         bob = resource("bob");
     }
-    ZuvorEntry* item(const std::string& title, char kind = 'T', Resource* owner = nullptr, ZuvorEntry* parent = nullptr)
+    ZuvorEntry* item(const std::string& title, char kind = ZQKindTask, Resource* owner = nullptr,
+                     ZuvorEntry* parent = nullptr)
     {
         ZuvorEntry* e = entry_of_kind(title, kind, parent);
         if (e)
@@ -269,7 +270,7 @@ private Q_SLOTS:
         for (const char* t : {"beta", "Zulu", "alpha", "Alpha"})
             QVERIFY(z.item(t));
         ZuvorEntry* parent = z.item("Parent");
-        ZuvorEntry* child = z.item("child", 'T', nullptr, parent);
+        ZuvorEntry* child = z.item("child", ZQKindTask, nullptr, parent);
         QVERIFY(child);
         SheetZuvor::record(*child, 0, 9, 60, z.ann);
         SheetZuvor::record(*child, 0, 11, 30, z.ann);

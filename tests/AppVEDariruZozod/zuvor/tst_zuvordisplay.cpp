@@ -181,7 +181,7 @@ void TestZuvorDisplay::entry_colours()
     done->set_alert_state(3, false);
     QCOMPARE(ZuvorDisplay::entry_colour(*done, true, unset).to_hex(), std::string("#CCCCCC"));
     QCOMPARE(ZuvorDisplay::entry_colour(*done, false, unset).to_hex(), std::string("#FFBF66"));
-    ZuvorEntry* journal = t.entry("Journal", 'J');
+    ZuvorEntry* journal = t.entry("Journal", ZQKindJournal);
     QCOMPARE(ZuvorDisplay::entry_colour(*journal, true, unset).to_hex(), std::string("#CCCCCC"));
 
     // Levels 0 and 1 look at problem dates inside a valid slot.
@@ -265,7 +265,7 @@ void TestZuvorDisplay::groups()
     else if (state == 2)
         e->start_pair().calc = day2026(7, 1);
     else if (state == 3)
-        t.entry("Child", 'J', e);
+        t.entry("Child", ZQKindJournal, e);
     QCOMPARE(QString::fromStdString(ZuvorDisplay::entry_group_name(*e)), name);
     QCOMPARE(ZuvorDisplay::group_title(*e), ZuvorDisplay::entry_group_name(*e));
     QCOMPARE(ZuvorDisplay::entry_group_order(*e), order);
@@ -286,9 +286,9 @@ void TestZuvorDisplay::column_texts()
     QCOMPARE(ZuvorDisplay::entry_column_title(-1), std::string());
 
     DisplayTestZuvor t;
-    ZuvorEntry* project = t.entry("Project", 'O');
-    ZuvorEntry* task = t.entry("Task", 'T', project);
-    ZuvorEntry* person = t.entry("Ann", 'P');
+    ZuvorEntry* project = t.entry("Project", ZQKindObject);
+    ZuvorEntry* task = t.entry("Task", ZQKindTask, project);
+    ZuvorEntry* person = t.entry("Ann", ZQKindPerson);
     task->duration_pair().orig.set_duration(ZQDuration(4 * 3600));
     task->duration_pair().orig.set_percent(25.0);
     task->due_pair().calc = day2026(6, 20, 17);
@@ -323,10 +323,10 @@ void TestZuvorDisplay::column_texts()
 void TestZuvorDisplay::task_navigation_without_tasks()
 {
     DisplayTestZuvor t;
-    ZuvorEntry* project = t.entry("Project", 'O');
-    ZuvorEntry* done = t.entry("Done", 'T', project);
+    ZuvorEntry* project = t.entry("Project", ZQKindObject);
+    ZuvorEntry* done = t.entry("Done", ZQKindTask, project);
     DisplayTestZuvor::complete(*done);
-    t.entry("Ann", 'P');
+    t.entry("Ann", ZQKindPerson);
     ZuvorDisplay display(&t.zuvor);
     const ZQDate before = day2026(1, 1);
     ZQDate due = before;
@@ -339,14 +339,14 @@ void TestZuvorDisplay::task_navigation_without_tasks()
 void TestZuvorDisplay::task_navigation()
 {
     DisplayTestZuvor t;
-    ZuvorEntry* project = t.entry("Project", 'O', nullptr, 1);
-    ZuvorEntry* high = t.entry("High", 'T', nullptr, 1);
-    ZuvorEntry* sub = t.entry("Sub", 'T', project, 1);
-    ZuvorEntry* low = t.entry("Low", 'T', nullptr, 1);
-    ZuvorEntry* negative = t.entry("Negative", 'T', nullptr, 1);
-    ZuvorEntry* others = t.entry("Others", 'T', nullptr, 2);
-    ZuvorEntry* meeting = t.entry("Meeting", 'A', nullptr, 1);
-    ZuvorEntry* pastMeeting = t.entry("Past meeting", 'A', nullptr, 1);
+    ZuvorEntry* project = t.entry("Project", ZQKindObject, nullptr, 1);
+    ZuvorEntry* high = t.entry("High", ZQKindTask, nullptr, 1);
+    ZuvorEntry* sub = t.entry("Sub", ZQKindTask, project, 1);
+    ZuvorEntry* low = t.entry("Low", ZQKindTask, nullptr, 1);
+    ZuvorEntry* negative = t.entry("Negative", ZQKindTask, nullptr, 1);
+    ZuvorEntry* others = t.entry("Others", ZQKindTask, nullptr, 2);
+    ZuvorEntry* meeting = t.entry("Meeting", ZQKindEvent, nullptr, 1);
+    ZuvorEntry* pastMeeting = t.entry("Past meeting", ZQKindEvent, nullptr, 1);
     high->priority_pair().calc = 90;
     sub->priority_pair().calc = 50;
     low->priority_pair().calc = 10;
@@ -385,11 +385,11 @@ void TestZuvorDisplay::task_order_by_day_groups()
 {
     // Now is Wednesday 10 June, 12:00.
     DisplayTestZuvor t;
-    ZuvorEntry* later = t.entry("Later", 'T');
-    ZuvorEntry* thisWeek = t.entry("This week", 'T');
-    ZuvorEntry* today = t.entry("Today", 'T');
-    ZuvorEntry* mustStartToday = t.entry("Must start today", 'T');
-    ZuvorEntry* undated = t.entry("Undated", 'T');
+    ZuvorEntry* later = t.entry("Later", ZQKindTask);
+    ZuvorEntry* thisWeek = t.entry("This week", ZQKindTask);
+    ZuvorEntry* today = t.entry("Today", ZQKindTask);
+    ZuvorEntry* mustStartToday = t.entry("Must start today", ZQKindTask);
+    ZuvorEntry* undated = t.entry("Undated", ZQKindTask);
     for (ZuvorEntry* e : {later, thisWeek, today, mustStartToday, undated})
         e->priority_pair().calc = 10;
     later->priority_pair().calc = 90;
@@ -489,10 +489,10 @@ void TestZuvorDisplay::first_task_is_the_front_of_the_order()
 void TestZuvorDisplay::plan_navigation()
 {
     DisplayTestZuvor t;
-    ZuvorEntry* a = t.entry("A", 'T');
-    ZuvorEntry* waiting = t.entry("Waiting", 'T');
+    ZuvorEntry* a = t.entry("A", ZQKindTask);
+    ZuvorEntry* waiting = t.entry("Waiting", ZQKindTask);
     waiting->start_pair().calc = day2026(7, 1);
-    ZuvorEntry* b = t.entry("B", 'T');
+    ZuvorEntry* b = t.entry("B", ZQKindTask);
     ZQCalendar items;
     items.add_entry(new ZQCalendarEntry(ZQId(a->id(), 0, -1), 'T', 5, "", "", "",
                                         ZQDateSlot(day2026(6, 11, 8), day2026(6, 11, 8), false)));
@@ -531,8 +531,8 @@ void TestZuvorDisplay::plan_navigation()
 void TestZuvorDisplay::notifications_of_live_entries()
 {
     DisplayTestZuvor t;
-    ZuvorEntry* live = t.entry("Live", 'T');
-    ZuvorEntry* gone = t.entry("Gone", 'T');
+    ZuvorEntry* live = t.entry("Live", ZQKindTask);
+    ZuvorEntry* gone = t.entry("Gone", ZQKindTask);
     live->add_notify_item(new ZQNotifyItem("Live is overdue", ZQId(live->id()), 900, 1.0));
     gone->add_notify_item(new ZQNotifyItem("Gone is overdue", ZQId(gone->id()), 900, 1.0));
     gone->set_state('D');

@@ -498,8 +498,8 @@ private slots:
             return;
         }
         QVERIFY(rule.is_expression());
-        QCOMPARE(rule.expression(), std::string(kind == 'T' ? "NEXT_MONDAY" : "TODAY"));
-        QCOMPARE(rule.offset_expression(), std::string(kind == 'T' ? "TODAY" : "NEXT_MONDAY"));
+        QCOMPARE(rule.expression(), std::string(kind == ZQKindTask ? "NEXT_MONDAY" : "TODAY"));
+        QCOMPARE(rule.offset_expression(), std::string(kind == ZQKindTask ? "TODAY" : "NEXT_MONDAY"));
         QVERIFY(rule.begin() == kStart);
         QVERIFY(rule.end() == last);
         // The current form stores the rule under its own key only.
@@ -625,9 +625,9 @@ private slots:
         QCOMPARE(child.get_properties().get_resource_id(), 5);
         QCOMPARE(child.get_properties().inherit_resource_id(9), 9);
         // The kind rule for time types.
-        child.get_properties().adjust_time_type_for_kind('A');
+        child.get_properties().adjust_time_type_for_kind(ZQKindEvent);
         QCOMPARE(child.time_type(), -4);
-        child.get_properties().adjust_time_type_for_kind('T');
+        child.get_properties().adjust_time_type_for_kind(ZQKindTask);
         QCOMPARE(child.time_type(), -2);
         std::vector<int> ids;
         parent.set_id(1, kStart, true);

@@ -181,7 +181,7 @@ private slots:
         QFETCH(QString, numbers);
         PlanZuvor p;
         ZuvorEntry* b = p.entry("B");
-        ZuvorEntry* b1 = p.entry("B1", 'T', b);
+        ZuvorEntry* b1 = p.entry("B1", ZQKindTask, b);
         ZuvorEntry* a = p.entry("A");
         ZuvorEntry* c = p.entry("C");
         p.zuvor.get_settings().set_sort_order(sortOrder);

@@ -170,8 +170,8 @@ private slots:
         Resource* ann = t.resource("ann");
         Resource* bob = t.resource("bob");
         QVERIFY(ann && bob);
-        ZuvorEntry* project = t.entry_of_kind("Project", 'T');
-        ZuvorEntry* task = t.entry_of_kind("Task", 'T', project);
+        ZuvorEntry* project = t.entry_of_kind("Project", ZQKindTask);
+        ZuvorEntry* task = t.entry_of_kind("Task", ZQKindTask, project);
         QVERIFY(project && task);
         task->get_due().set_duration(ZQDuration(10 * H));
         task->get_due().set_progress(40.0);
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(off);
         for (int weekday : {2, 3, 4})
             own.set_standard_day(weekday, off->id());
-        ZuvorEntry* task = t.entry_of_kind("Task", 'T');
+        ZuvorEntry* task = t.entry_of_kind("Task", ZQKindTask);
         QVERIFY(task);
         task->person_pair().calc = first->id();
         task->get_plan().edit_planned().insert(ZQDateSlot(june(9, 9), june(9, 11), false), first->id());
@@ -269,7 +269,7 @@ private slots:
     void a_variable_of_the_entry_comes_first()
     {
         PlannerTestZuvor t;
-        ZuvorEntry* task = t.entry_of_kind("Task", 'T');
+        ZuvorEntry* task = t.entry_of_kind("Task", ZQKindTask);
         QVERIFY(task);
         task->set_variable("ProjectDue", "my own");
         QStringList rows;
@@ -303,7 +303,7 @@ private slots:
         QFETCH(QString, message);
         PlannerTestZuvor t;
         QVERIFY(t.resource("ann"));
-        QVERIFY(t.entry_of_kind("Task", 'T'));
+        QVERIFY(t.entry_of_kind("Task", ZQKindTask));
         ZQErrorCapture capture;
         QStringList rows;
         const std::string text = "Condition: From=e+r, Value=ID, GreaterThan=0;\nField: Title=X, From=" +

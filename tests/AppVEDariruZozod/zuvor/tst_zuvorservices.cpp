@@ -170,12 +170,12 @@ private slots:
         QFETCH(int, depth);
         QFETCH(QStringList, expected);
         PlannerTestZuvor f;
-        ZuvorEntry* paint = f.entry_of_kind("Paint", 'T');
-        ZuvorEntry* sand = f.entry_of_kind("Sand", 'T', paint);
-        ZuvorEntry* buy = f.entry_of_kind("Buy", 'T');
-        ZuvorEntry* later = f.entry_of_kind("Later", 'T');
-        ZuvorEntry* call = f.entry_of_kind("Call", 'T', later);
-        ZuvorEntry* kept = f.entry_of_kind("kept", 'T', buy);
+        ZuvorEntry* paint = f.entry_of_kind("Paint", ZQKindTask);
+        ZuvorEntry* sand = f.entry_of_kind("Sand", ZQKindTask, paint);
+        ZuvorEntry* buy = f.entry_of_kind("Buy", ZQKindTask);
+        ZuvorEntry* later = f.entry_of_kind("Later", ZQKindTask);
+        ZuvorEntry* call = f.entry_of_kind("Call", ZQKindTask, later);
+        ZuvorEntry* kept = f.entry_of_kind("kept", ZQKindTask, buy);
         QVERIFY(paint && sand && buy && later && call && kept);
         starts_on(*paint, 12);
         starts_on(*sand, 11);
@@ -251,8 +251,8 @@ private slots:
         Resource* ann = f.resource("Ann");
         QVERIFY(ann);
         QVERIFY(give_calendars(f));
-        ZuvorEntry* project = f.entry_of_kind("Project", 'T');
-        ZuvorEntry* task = f.entry_of_kind("Task", 'T', project);
+        ZuvorEntry* project = f.entry_of_kind("Project", ZQKindTask);
+        ZuvorEntry* task = f.entry_of_kind("Task", ZQKindTask, project);
         QVERIFY(project && task);
         task->person_pair().calc = ann->id();
         task->get_plan().edit_planned().insert(june_hours(9, 9, 11), ann->id());
@@ -355,13 +355,13 @@ private slots:
         QFETCH(double, score);
         PlannerTestZuvor f;
         Resource* ann = f.resource("Ann");
-        ZuvorEntry* tagged = f.entry_of_kind("Tagged", 'T');
-        ZuvorEntry* garden = f.entry_of_kind("Garden", 'T');
-        ZuvorEntry* early = f.entry_of_kind("Early", 'T');
-        ZuvorEntry* late = f.entry_of_kind("Late", 'T');
+        ZuvorEntry* tagged = f.entry_of_kind("Tagged", ZQKindTask);
+        ZuvorEntry* garden = f.entry_of_kind("Garden", ZQKindTask);
+        ZuvorEntry* early = f.entry_of_kind("Early", ZQKindTask);
+        ZuvorEntry* late = f.entry_of_kind("Late", ZQKindTask);
         QVERIFY(ann && tagged && garden && early && late);
         for (const char* title : {"ABC", "abcd", "x abc"})
-            QVERIFY(f.entry_of_kind(title, 'T'));
+            QVERIFY(f.entry_of_kind(title, ZQKindTask));
         QCOMPARE(early->add_tag(f.zuvor, garden->id()), 0);
         QCOMPARE(late->add_tag(f.zuvor, garden->id()), 0);
         QCOMPARE(early->add_tag(f.zuvor, tagged->id()), 0);
@@ -384,16 +384,16 @@ private slots:
     void a_carrier_on_the_day_ranks_first()
     {
         PlannerTestZuvor f;
-        ZuvorEntry* today = f.entry_of_kind("Today", 'T');
-        ZuvorEntry* popular = f.entry_of_kind("Popular", 'T');
+        ZuvorEntry* today = f.entry_of_kind("Today", ZQKindTask);
+        ZuvorEntry* popular = f.entry_of_kind("Popular", ZQKindTask);
         QVERIFY(today && popular);
             for (int i = 0; i < 5; ++i) {
-            ZuvorEntry* c = f.entry_of_kind("Carrier " + std::to_string(i), 'T');
-            QVERIFY(c);
-            QCOMPARE(c->add_tag(f.zuvor, popular->id()), 0);
-            c->time_pair().calc = june_hours(12, 9, 10);
+                ZuvorEntry* c = f.entry_of_kind("Carrier " + std::to_string(i), ZQKindTask);
+                QVERIFY(c);
+                QCOMPARE(c->add_tag(f.zuvor, popular->id()), 0);
+                c->time_pair().calc = june_hours(12, 9, 10);
         }
-        ZuvorEntry* onTheDay = f.entry_of_kind("On the day", 'T');
+        ZuvorEntry* onTheDay = f.entry_of_kind("On the day", ZQKindTask);
         QVERIFY(onTheDay);
         QCOMPARE(onTheDay->add_tag(f.zuvor, today->id()), 0);
         onTheDay->time_pair().calc = june_hours(11, 9, 10);

@@ -105,17 +105,17 @@ private slots:
         QCOMPARE(t.status, 0);
         Zuvor& zuvor = t.zuvor;
         zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
-        ZuvorEntry* project = t.entry_of_kind("Project", 'P');
+        ZuvorEntry* project = t.entry_of_kind("Project", ZQKindPerson);
         QVERIFY(project);
-        ZuvorEntry* other = t.entry_of_kind("Other", 'T', project);
+        ZuvorEntry* other = t.entry_of_kind("Other", ZQKindTask, project);
         QVERIFY(other);
-        ZuvorEntry* task = t.entry_of_kind(kOddSummary, 'T', project);
+        ZuvorEntry* task = t.entry_of_kind(kOddSummary, ZQKindTask, project);
         QVERIFY(task);
         fill_task(t, *task, *other);
         QVERIFY(t.time_type("Meetings"));
         // Values only the stored form sets: an acknowledged time, a modification
         // time of its own, and an entry this program does not know (kept as read).
-        ZuvorEntry* read = add_test_entry(zuvor, project, "Read back", 'A');
+        ZuvorEntry* read = add_test_entry(zuvor, project, "Read back", ZQKindEvent);
         QVERIFY(read);
         std::string record = planner_test_record(*read);
         record.insert(record.rfind("}"), "!D+K!153004050302024000060\n!zz!kept \\! as read\n!D+p!-2.5e-07\n");

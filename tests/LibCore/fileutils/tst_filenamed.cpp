@@ -138,10 +138,9 @@ private slots:
                  ZQErrC_ok);
         QCOMPARE(seen, std::string("first line\r"));
         QCOMPARE(bytes.size(), size_t(12 + 100000));
-        const int refused = file_read_named(name.toStdString(), bytes, std::int64_t(1) << 20,
-                                            [](const std::string&) {
-                                                return error_push_report(ZQErrC_FileNotRegular, 1, ZQ_HERE, "no");
-                                            });
+        const int refused = file_read_named(name.toStdString(), bytes, std::int64_t(1) << 20, [](const std::string&) {
+            return error_push_report(ZQErrC_FileNotRegular, ZQSevUser, ZQ_HERE, "no");
+        });
         QCOMPARE(refused % 100000, ZQErrC_FileNotRegular);
         QVERIFY(bytes.empty());
     }

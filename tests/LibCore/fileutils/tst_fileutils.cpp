@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(dir_exists(nested));
         QCOMPARE(file_make_dir(nested, true), ZQErrC_ok);
         QCOMPARE(file_make_dir(nested, false), 200000 + ZQErrC_FileExists);
-        QCOMPARE(newest_report(), expect(2, ZQErrC_FileExists, nested + " already exists"));
+        QCOMPARE(newest_report(), expect(ZQSevSerious, ZQErrC_FileExists, nested + " already exists"));
 
         // A folder cannot be made below a file.
         QCOMPARE(zq_caught_code([&] { file_make_dir(file + "/sub", true); }), 300000 + ZQErrC_FileCreate);
@@ -170,7 +170,7 @@ private Q_SLOTS:
 
         // Onto an existing file without overwrite: both stay as they were.
         QCOMPARE(file_copy(source, target, false, false), 200000 + ZQErrC_FileExists);
-        QCOMPARE(newest_report(), expect(2, ZQErrC_FileExists, "The file " + target + " already exists."));
+        QCOMPARE(newest_report(), expect(ZQSevSerious, ZQErrC_FileExists, "The file " + target + " already exists."));
         QCOMPARE(Folder::read(source), QByteArray("new"));
         QCOMPARE(Folder::read(target), QByteArray("old"));
 
@@ -185,12 +185,13 @@ private Q_SLOTS:
 
         const std::string missing = f.path("nowhere.txt");
         QCOMPARE(file_copy(missing, f.path("x.txt"), true, true), 200000 + ZQErrC_FileNotExist);
-        QCOMPARE(newest_report(), expect(2, ZQErrC_FileNotExist, "The file " + missing + " does not exist."));
+        QCOMPARE(newest_report(),
+                 expect(ZQSevSerious, ZQErrC_FileNotExist, "The file " + missing + " does not exist."));
 
         const std::string inNewFolder = f.path("new/folder/copy.txt");
         QCOMPARE(file_copy(source, inNewFolder, false, false), 200000 + ZQErrC_FileNotExist);
-        QCOMPARE(newest_report(),
-                 expect(2, ZQErrC_FileNotExist, "The directory " + f.path("new/folder/") + " does not exist."));
+        QCOMPARE(newest_report(), expect(ZQSevSerious, ZQErrC_FileNotExist,
+                                         "The directory " + f.path("new/folder/") + " does not exist."));
         QCOMPARE(file_copy(source, inNewFolder, false, true), ZQErrC_ok);
         QCOMPARE(Folder::read(inNewFolder), QByteArray("new"));
     }
@@ -205,7 +206,8 @@ private Q_SLOTS:
         QDir().mkpath(QString::fromStdString(blocked));
         for (bool overwrite : {false, true}) {
             QCOMPARE(file_copy(source, blocked, overwrite, false), 200000 + ZQErrC_FileCopy);
-            QCOMPARE(newest_report(), expect(2, ZQErrC_FileCopy, "Could not copy " + source + " to " + blocked));
+            QCOMPARE(newest_report(),
+                     expect(ZQSevSerious, ZQErrC_FileCopy, "Could not copy " + source + " to " + blocked));
             QVERIFY(dir_exists(blocked));
         }
         QCOMPARE(qs(ZQError::instance()->code_entry(ZQErrC_FileCopy).description()),

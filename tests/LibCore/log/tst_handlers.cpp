@@ -47,7 +47,7 @@ ZQErrDetails make_report(int severity, const std::string& message, const std::st
     r.set_code(ZQErrC_FileOpen);
     r.set_severity(severity);
     r.set_detail(message, 0);
-    r.set_detail(severity == 1 ? message : std::string("Internal program error."), 1);
+    r.set_detail(severity == ZQSevUser ? message : std::string("Internal program error."), 1);
     r.set_location(location);
     r.set_time(ZQDate(2023, 10, 14, 22, 13, 20, 0, 0));
     return r;
@@ -128,7 +128,7 @@ private Q_SLOTS:
             write_lines(path, oldLines);
         const ino_t before = inode_of(path);
         ZQErrHandlerLogfile h(path.toStdString(), true, true, true, false);
-        const ZQErrDetails r = make_report(2, "cannot open", "a.cpp:10");
+        const ZQErrDetails r = make_report(ZQSevSerious, "cannot open", "a.cpp:10");
         QCOMPARE(h.handle(r), r.full_code());
         const std::string old = oldLines > 0 ? numbered_lines(firstKept, oldLines) : std::string();
         QCOMPARE(qs(read_all(path)), qs(old + Separator + "\n" + text_of(r)));
@@ -141,8 +141,8 @@ private Q_SLOTS:
         const QString path = log_path("later.log");
         write_lines(path, 120);
         ZQErrHandlerLogfile h(path.toStdString(), true, true, true, false);
-        const ZQErrDetails a = make_report(2, "first", "a.cpp:1");
-        const ZQErrDetails b = make_report(3, "second", "b.cpp:2");
+        const ZQErrDetails a = make_report(ZQSevSerious, "first", "a.cpp:1");
+        const ZQErrDetails b = make_report(ZQSevInternal, "second", "b.cpp:2");
         h.handle(a);
         h.handle(b);
         // No second trim or separator in the same run.
@@ -160,10 +160,10 @@ private Q_SLOTS:
         const QString path = log_path("user.log");
         write_lines(path, 250);
         ZQErrHandlerLogfile h(path.toStdString(), true, true, true, false);
-        const ZQErrDetails user = make_report(1, "Pick a date.", "ui.cpp:5");
+        const ZQErrDetails user = make_report(ZQSevUser, "Pick a date.", "ui.cpp:5");
         QCOMPARE(h.handle(user), user.full_code());
         QCOMPARE(qs(read_all(path)), qs(numbered_lines(151, 250))); // trimmed, nothing written
-        const ZQErrDetails serious = make_report(2, "disk", "io.cpp:9");
+        const ZQErrDetails serious = make_report(ZQSevSerious, "disk", "io.cpp:9");
         h.handle(serious);
         QCOMPARE(qs(read_all(path)), qs(numbered_lines(151, 250) + text_of(serious))); // and no separator
     }
@@ -173,7 +173,7 @@ private Q_SLOTS:
         const QString path = log_path("consume.log");
         QFile::remove(path);
         ZQErrHandlerLogfile h(path.toStdString(), true, true, true, false);
-        const ZQErrDetails r = make_report(2, "x", "x.cpp:1");
+        const ZQErrDetails r = make_report(ZQSevSerious, "x", "x.cpp:1");
         QCOMPARE(h.handle_and_consume(r), ZQErrC_okHandled);
         QCOMPARE(qs(read_all(path)), qs(Separator + ("\n" + text_of(r))));
         struct stat st;
@@ -188,7 +188,7 @@ private Q_SLOTS:
     {
         const QString path = m_dir.filePath("cache/app/deeper_error.log");
         ZQErrHandlerLogfile h(path.toStdString(), true, true, true, false);
-        const ZQErrDetails r = make_report(2, "x", "x.cpp:1");
+        const ZQErrDetails r = make_report(ZQSevSerious, "x", "x.cpp:1");
         h.handle(r);
         QCOMPARE(qs(read_all(path)), qs(Separator + ("\n" + text_of(r))));
     }
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(blocker));
         QVERIFY(QDir().mkdir(blocker));
         write_lines(path, 130);
-        const ZQErrDetails r = make_report(2, "later", "l.cpp:1");
+        const ZQErrDetails r = make_report(ZQSevSerious, "later", "l.cpp:1");
         h->handle(r);
         QCOMPARE(qs(read_all(path)), qs(numbered_lines(31, 130) + Separator + "\n" + text_of(r)));
         err->remove_handler(h); // manages its deletion
@@ -248,7 +248,7 @@ private Q_SLOTS:
             ZQErrorCapture capture;
             error_report_serious(ZQErrC_FileRead, "a.cpp:10", "cannot read");
             error_add_context("b.cpp:20");
-            error_show(error_current_code(), 0);
+            error_show(error_current_code(), ZQSevOutcome);
             QVERIFY(!err->has_error());
         }
         err->remove_handler(h);
@@ -309,7 +309,7 @@ private Q_SLOTS:
         {
             ZQErrorCapture capture;
             const std::string m = message.toStdString();
-            if (severity == 1)
+            if (severity == ZQSevUser)
                 error_report_user(ZQErrC_InvalidValue, "f.cpp:1", "%s", m.c_str());
             else
                 error_report_serious(ZQErrC_InvalidValue, "f.cpp:1", "%s", m.c_str());

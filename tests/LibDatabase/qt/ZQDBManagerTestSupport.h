@@ -45,7 +45,7 @@ public:
     RecordingDB() : TestTreeDB("Clip", "CH") {}
     std::vector<int> modes;
     // The severity that the next passes fail with; 0 succeeds.
-    int failSeverity = 0;
+    int failSeverity = ZQSevOutcome;
     int update(int mode) override
     {
         modes.push_back(mode);

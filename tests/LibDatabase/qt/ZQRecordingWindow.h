@@ -27,7 +27,7 @@ public:
 
     bool offersImport = false;
     // What import_file answers, reported at that severity (0: success).
-    int importSeverity = 0;
+    int importSeverity = ZQSevOutcome;
     QList<Import> imports;
     // Each fetched path and the file's text when it was handed over.
     QStringList copies;
@@ -41,9 +41,9 @@ public:
                     bool direct) override
     {
         imports.append(Import{title, filter, startFile, ask, direct});
-        if (importSeverity == 1)
+        if (importSeverity == ZQSevUser)
             return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "The import could not look at the documents.");
-        if (importSeverity >= 2)
+        if (importSeverity >= ZQSevSerious)
             return error_report_serious(ZQErrC_FileOpen, ZQ_HERE, "The import could not start.");
         return ZQErrC_ok;
     }

@@ -344,7 +344,7 @@ private slots:
             saved = caught.full_code();
         }
         QVERIFY(error_is_failure(saved));
-        error_show(saved, 4);
+        error_show(saved, ZQSevFatal);
         QCOMPARE(shown_reports().size(), 1);
         QVERIFY2(shown_reports()[0].contains(file + " was opened read-only (it is write-protected"),
                  qPrintable(shown_reports()[0]));

@@ -76,7 +76,7 @@ public Q_SLOTS:
     {
         if (!confirm_save())
             return;
-        if (error_show(save_changes(true), 2) < 2)
+        if (error_show(save_changes(true), ZQSevSerious) < ZQSevSerious)
             close_dialog(ZQErrC_ok);
     }
     void cancel_pressed()

@@ -104,7 +104,7 @@ private Q_SLOTS:
     {
         QFETCH(int, severity);
         QFETCH(QString, title);
-        ZQErrorQt dialog(make_report(severity, "Cannot open \"<b>Plans</b>\"."), 3);
+        ZQErrorQt dialog(make_report(severity, "Cannot open \"<b>Plans</b>\"."), ZQSevInternal);
         QCOMPARE(dialog.do_update_display(), 0);
         QCOMPARE(dialog.windowTitle(), title);
         QCOMPARE(dialog.objectName(), QString("ZQErrorQt"));
@@ -120,7 +120,7 @@ private Q_SLOTS:
 
     void details_and_report_pages()
     {
-        ZQErrorQt dialog(make_report(3), 3);
+        ZQErrorQt dialog(make_report(ZQSevInternal), ZQSevInternal);
         QVERIFY(!error_is_failure(dialog.show_dialog()));
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         ZQTextBrowserQt* details = part<ZQTextBrowserQt>(&dialog, "detailsField");
@@ -155,7 +155,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, tail);
-        ZQErrorQt dialog(make_report(3), 3);
+        ZQErrorQt dialog(make_report(ZQSevInternal), ZQSevInternal);
         part<ZQTextEditQt>(&dialog, "reportField")->setPlainText(typed);
         QCOMPARE(qs(dialog.mail_subject()), QString("demo-1.2 Error Report"));
         const QString expected = "Tag t42 W\nOS: " + qs(zq_os_description()) +
@@ -168,7 +168,7 @@ private Q_SLOTS:
 
     void send_mails_the_whole_report()
     {
-        const ZQErrDetails report = make_report(3, "Save & close #2? failed");
+        const ZQErrDetails report = make_report(ZQSevInternal, "Save & close #2? failed");
         when_dialog_shown([](ZQErrorQt* dialog) {
             QTest::mouseClick(part<QPushButton>(dialog, "reportButton"), Qt::LeftButton);
             part<ZQTextEditQt>(dialog, "reportField")->setPlainText("a=b&c #d ?e");
@@ -253,7 +253,7 @@ private Q_SLOTS:
             QTest::mouseClick(part<QPushButton>(dialog, "okButton"), Qt::LeftButton);
         });
         const int status = error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "The name %s is taken.", "Budget");
-        QCOMPARE(error_show(status, 3), 1);
+        QCOMPARE(error_show(status, ZQSevInternal), 1);
         QCOMPARE(title, QString("Warning"));
         QCOMPARE(message, QString("The name Budget is taken."));
         QVERIFY(!ZQError::instance()->has_error());

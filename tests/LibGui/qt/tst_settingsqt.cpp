@@ -30,7 +30,9 @@ class RecordingTab : public ZQSettingsFormQt
 {
     Q_OBJECT
 public:
-    explicit RecordingTab(QWidget* parent, int failSeverity = 0) : ZQSettingsFormQt(parent), m_fail(failSeverity) {}
+    explicit RecordingTab(QWidget* parent, int failSeverity = ZQSevOutcome)
+        : ZQSettingsFormQt(parent), m_fail(failSeverity)
+    {}
     int apply_settings() override
     {
         ++applied;
@@ -339,7 +341,7 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         QPointer<ZQSettingsQt> dialog = new ZQSettingsQt();
         dialog->add_setting("Minor.A", "A", 0);
-        RecordingTab* failing = new RecordingTab(dialog, 1);
+        RecordingTab* failing = new RecordingTab(dialog, ZQSevUser);
         RecordingTab* after = new RecordingTab(dialog);
         dialog->add_tab(failing, "Failing");
         dialog->add_tab(after, "After");
@@ -388,7 +390,7 @@ private Q_SLOTS:
     {
         ZQErrorCapture capture;
         QPointer<ZQSettingsQt> dialog = new ZQSettingsQt();
-        RecordingTab* failing = new RecordingTab(dialog, 2);
+        RecordingTab* failing = new RecordingTab(dialog, ZQSevSerious);
         RecordingTab* after = new RecordingTab(dialog);
         dialog->add_tab(failing, "Failing");
         dialog->add_tab(after, "After");

@@ -266,8 +266,8 @@ private Q_SLOTS:
         QCOMPARE(container.set_page("Note", page, false), ZQErrC_ok);
         container.show_dialog();
         QSignalSpy finished(&container, &ZQDialogQt::finished_closing);
-        page->saveStatus = severity == 1 ? error_report_user(ZQErrC_okCancel, ZQ_HERE, "The note is empty.")
-                                         : error_report_serious(ZQErrC_okCancel, ZQ_HERE, "Disk full.");
+        page->saveStatus = severity == ZQSevUser ? error_report_user(ZQErrC_okCancel, ZQ_HERE, "The note is empty.")
+                                                 : error_report_serious(ZQErrC_okCancel, ZQ_HERE, "Disk full.");
         QVERIFY(error_is_failure(page->saveStatus));
         QTest::mouseClick(button(container.button_box(), "Ok"), Qt::LeftButton);
         QCOMPARE(page->saves, 1);

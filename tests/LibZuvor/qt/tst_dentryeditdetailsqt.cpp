@@ -79,7 +79,7 @@ private slots:
         else if (kind == "J")
             entry = m_zuvor.add_journal("Met Ann", slot);
         else if (planner.open(m_home.next_path()))
-            entry = planner.entry("Report", 'T'), db = &planner.zuvor();
+            entry = planner.entry("Report", ZQKindTask), db = &planner.zuvor();
         QVERIFY(entry);
         QCOMPARE(entry->set_variable("Room", "A1"), 0);
         DetailsPage p(db, entry, false);
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(planner.open(m_home.next_path()));
         Resource* ann = planner.resource("Ann");
         Resource* bob = planner.resource("Bob");
-        ZuvorEntry* task = planner.entry("Report", 'T');
+        ZuvorEntry* task = planner.entry("Report", ZQKindTask);
         QVERIFY(ann && bob && task);
         task->set_person(bob->id());
         DetailsPage p(&planner.zuvor(), task, false);
@@ -390,7 +390,7 @@ private slots:
         QVERIFY(planner.open(m_home.next_path()));
         Resource* ann = planner.resource("Ann");
         QVERIFY(planner.resource("Bob") && ann);
-        ZuvorEntry* meeting = planner.entry("Quarterly review with the finance team", 'A');
+        ZuvorEntry* meeting = planner.entry("Quarterly review with the finance team", ZQKindEvent);
         QVERIFY(meeting);
         meeting->set_time_slot(ZQDateSlot(screen_test_at(14), screen_test_at(15, 30), true));
         meeting->set_person(ann->id());

@@ -93,9 +93,9 @@ private slots:
         QFETCH(int, shown);
         RecordingHost host;
         SavingPage* page = new SavingPage(&host);
-        page->status = severity == 0   ? ZQErrC_ok
-                       : severity == 1 ? error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "The title is empty.")
-                                       : error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, "Disk full.");
+        page->status = severity == ZQSevOutcome ? ZQErrC_ok
+                       : severity == ZQSevUser  ? error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "The title is empty.")
+                                                : error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, "Disk full.");
         QCOMPARE(error_severity(page->status), severity);
         page->ok_pressed();
         QCOMPARE(page->saves, 1);

@@ -194,8 +194,8 @@ private slots:
     {
         ScreenPlanner planner;
         QVERIFY(planner.open(m_home.next_path()));
-        ZuvorEntry* notes = planner.entry("Notes", 'J');
-        QVERIFY(notes && notes->kind_letter() == 'J');
+        ZuvorEntry* notes = planner.entry("Notes", ZQKindJournal);
+        QVERIFY(notes && notes->kind_letter() == ZQKindJournal);
         QString title;
         bool okThere = true;
         QCOMPARE(run([&] { return ZQDEntryEditQt::open_dialog(&planner.zuvor(), notes->id(), false, slot(), nullptr); },

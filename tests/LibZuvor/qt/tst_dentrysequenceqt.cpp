@@ -67,8 +67,8 @@ class TestDEntrySequence : public QObject
 
     ZuvorEntry* planner_step(const std::string& title, bool repeating)
     {
-        ZuvorEntry* project = m_planner.entry("Project", 'T');
-        ZuvorEntry* step = project ? m_planner.entry(title, 'T', project) : nullptr;
+        ZuvorEntry* project = m_planner.entry("Project", ZQKindTask);
+        ZuvorEntry* step = project ? m_planner.entry(title, ZQKindTask, project) : nullptr;
         if (step) {
             step->set_time_slot(ZQDateSlot(screen_test_at(9), screen_test_at(17), true));
             if (repeating)
@@ -158,7 +158,8 @@ private slots:
                 make_weekly(*e);
         } else {
             db = &m_planner.zuvor();
-            e = entry == "journal" ? m_planner.entry("Notes", 'J') : planner_step("Step", entry.startsWith("repeating"));
+            e = entry == "journal" ? m_planner.entry("Notes", ZQKindJournal)
+                                   : planner_step("Step", entry.startsWith("repeating"));
         }
         QVERIFY(e);
         Shown repeat{}, depend{}, number{};

@@ -36,7 +36,7 @@ public:
     }
 
     std::string failStage;   // the stage that fails
-    int failSeverity = 2;    // 3: the report is thrown
+    int failSeverity = ZQSevSerious; // 3: the report is thrown
     int level = 0;           // init_defaults answers this when set
     bool levelSet = false;
     bool data = false;
@@ -75,7 +75,7 @@ private:
         log(stage);
         if (stage != failStage)
             return ZQErrC_ok;
-        if (failSeverity >= 3)
+        if (failSeverity >= ZQSevInternal)
             return error_report_internal(ZQErrC_Assert, ZQ_HERE, "%s of %s failed", stage.c_str(), m_name.c_str());
         return error_report_serious(ZQErrC_Assert, ZQ_HERE, "%s of %s failed", stage.c_str(), m_name.c_str());
     }
