@@ -9,6 +9,7 @@
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calhistory [runs]
 #include "bench/BenchTiming.h"
+#include "bench/BenchModalStep.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -38,18 +39,6 @@ namespace {
 constexpr int HistoryTargets = 15;
 constexpr int HistoryRecords = 5000;
 constexpr int RecipeWidth = 10;
-
-template <class T>
-void when_up(std::function<void(T*)> step)
-{
-    QTimer::singleShot(0, [step] {
-        if (T* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            step(d);
-            return;
-        }
-        when_up<T>(step);
-    });
-}
 
 // A recipe of ten components, each a recipe of the level below; level 0 is a plain food.
 ZQDInput* recipe_of_depth(ZQCalMgr& mgr, int level, const std::vector<int>& targets, int& made)
@@ -134,7 +123,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         BenchClock::time_point start;
         double cpu = 0;
-        when_up<ZQDInputHistory>([&](ZQDInputHistory* d) {
+        bench_when_up<ZQDInputHistory>([&](ZQDInputHistory* d) {
             opening.wall.push_back(bench_ms_since(start));
             opening.cpu.push_back(bench_cpu_ms() - cpu);
             for (int k = 0; k < 5; ++k)
@@ -154,7 +143,7 @@ int main(int argc, char** argv)
 
     BenchStats reread;
     for (int run = 0; run < runs; ++run) {
-        when_up<ZQDInputEditQt>([&](ZQDInputEditQt* d) {
+        bench_when_up<ZQDInputEditQt>([&](ZQDInputEditQt* d) {
             for (int k = 0; k < 5; ++k)
                 bench_timed(reread, [&] { d->reread(); });
             d->cancel_pressed();

@@ -10,6 +10,7 @@
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calscreens [runs]
 #include "bench/BenchTiming.h"
+#include "bench/BenchModalStep.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -47,19 +48,6 @@ constexpr int Targets = 40;
 constexpr int Records = 20000;
 constexpr int Components = 30;
 constexpr int DatabaseFoods = 2500;
-
-// Runs the step once the modal dialog of the class is up.
-template <class T>
-void when_up(std::function<void(T*)> step)
-{
-    QTimer::singleShot(0, [step] {
-        if (T* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            step(d);
-            return;
-        }
-        when_up<T>(step);
-    });
-}
 
 } // namespace
 
@@ -138,7 +126,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         BenchClock::time_point start;
         double cpu = 0;
-        when_up<ZQDInputEditQt>([&](ZQDInputEditQt* d) {
+        bench_when_up<ZQDInputEditQt>([&](ZQDInputEditQt* d) {
             opening.wall.push_back(bench_ms_since(start));
             opening.cpu.push_back(bench_cpu_ms() - cpu);
             ZQTableWidgetQt* table = d->findChild<ZQTableWidgetQt*>("table");
@@ -158,7 +146,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         BenchClock::time_point start;
         double cpu = 0;
-        when_up<ZQDInputSelectQt>([&](ZQDInputSelectQt* d) {
+        bench_when_up<ZQDInputSelectQt>([&](ZQDInputSelectQt* d) {
             first.wall.push_back(bench_ms_since(start));
             first.cpu.push_back(bench_cpu_ms() - cpu);
             QLineEdit* search = d->findChild<QLineEdit*>("searchField");

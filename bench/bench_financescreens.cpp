@@ -9,6 +9,7 @@
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_financescreens [runs]
 #include "bench/BenchFinance.h"
+#include "bench/BenchModalStep.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibCore/log/ZQErrCodes.h"
@@ -37,18 +38,6 @@ namespace {
 
 constexpr int Transactions = 20000;
 constexpr int Selected = 5000;
-
-template <class T>
-void when_up(std::function<void(T*)> step)
-{
-    QTimer::singleShot(0, [step] {
-        if (T* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            step(d);
-            return;
-        }
-        when_up<T>(step);
-    });
-}
 
 } // namespace
 
@@ -94,7 +83,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         BenchClock::time_point start;
         double cpu = 0;
-        when_up<ZQDEntryEditQt>([&](ZQDEntryEditQt* d) {
+        bench_when_up<ZQDEntryEditQt>([&](ZQDEntryEditQt* d) {
             opening.wall.push_back(bench_ms_since(start));
             opening.cpu.push_back(bench_cpu_ms() - cpu);
             ZQDTransEditQt* page = d->transaction_page();
@@ -116,7 +105,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         BenchClock::time_point start;
         double cpu = 0;
-        when_up<ZQDFinBulkEditQt>([&](ZQDFinBulkEditQt* d) {
+        bench_when_up<ZQDFinBulkEditQt>([&](ZQDFinBulkEditQt* d) {
             bulkOpening.wall.push_back(bench_ms_since(start));
             bulkOpening.cpu.push_back(bench_cpu_ms() - cpu);
             ZQComboBoxQt* change = d->findChild<ZQComboBoxQt*>("changeCombo");
