@@ -14,6 +14,7 @@
 #include "LibZuvor/qt/ZQDGroupEditQt.h"
 #include "LibZuvor/qt/ZQDPersonEditQt.h"
 #include "LibZuvor/qt/finance/ZQDTransEditQt.h"
+#include "LibZuvor/qt/prayer/ZQDPrayerTypeEditQt.h"
 #include "LibZuvor/zuvor/ZQDEvent.h"
 #include "LibZuvor/zuvor/ZQDGroup.h"
 #include "LibZuvor/zuvor/ZQDJournal.h"
@@ -492,10 +493,12 @@ int ZQDEntryEditQt::open_prayer(ZQZuvor* db, int id, int typeId, int personId, b
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: prayer != nullptr");
     ZQPrayerMgr& prayers = db->prayer_mgr();
     if (prayers.prayer_type_count() == 0) {
-        // The prayer type editor is not part of this build: the message says
-        // what to do, and no editor opens.
         ZQMessageBoxQt::show_message("No Prayer Types", "You will need to create a prayer type first.", parent);
-        return ZQErrC_ok;
+        ZQ_CHECK(ZQDPrayerTypeEditQt::open_dialog(db, -1, true, parent));
+        // A type editor on a page stack is still open: the prayer waits for
+        // the next try. Run modally, it may have made the type by now.
+        if (prayers.prayer_type_count() == 0)
+            return ZQErrC_ok;
     }
     ZQDPrayer* prayer = nullptr;
     const bool isNew = id == -1;
