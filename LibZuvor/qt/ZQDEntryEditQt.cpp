@@ -14,6 +14,7 @@
 #include "LibZuvor/qt/ZQDGroupEditQt.h"
 #include "LibZuvor/qt/ZQDPersonEditQt.h"
 #include "LibZuvor/qt/finance/ZQDTransEditQt.h"
+#include "LibZuvor/qt/prayer/ZQDPrayerEditQt.h"
 #include "LibZuvor/qt/prayer/ZQDPrayerTypeEditQt.h"
 #include "LibZuvor/zuvor/ZQDEvent.h"
 #include "LibZuvor/zuvor/ZQDGroup.h"
@@ -56,8 +57,6 @@ QIcon tab_icon(const char* themeName, const char* fallback)
 const char* missing_page_text(char kind)
 {
     switch (kind) {
-    case 'Y':
-        return "Prayers cannot be edited here yet: this editor has no prayer page.";
     case 'R':
         return "Records cannot be edited here yet: this editor has no record page.";
     case 'M':
@@ -134,6 +133,8 @@ void ZQDEntryEditQt::init_pages()
         build_transaction_pages();
     else if (kind == 'D' && dynamic_cast<ZQDGroup*>(m_entry))
         build_group_page();
+    else if (kind == 'Y' && dynamic_cast<ZQDPrayer*>(m_entry))
+        build_prayer_page();
     else if (const char* text = missing_page_text(kind)) {
         m_ui->noPageLabel->setText(text);
         m_ui->noPageLabel->show();
@@ -150,7 +151,7 @@ std::vector<ZQDEntryEditPageQt*> ZQDEntryEditQt::pages() const
 {
     std::vector<ZQDEntryEditPageQt*> list;
     for (ZQDEntryEditPageQt* page : std::initializer_list<ZQDEntryEditPageQt*>{
-             m_detailsPage, m_repeatPage, m_personPage, m_transPage, m_groupPage})
+             m_detailsPage, m_repeatPage, m_personPage, m_transPage, m_groupPage, m_prayerPage})
         if (page)
             list.push_back(page);
     return list;
@@ -236,6 +237,13 @@ void ZQDEntryEditQt::build_group_page()
     add_single_page(m_groupPage);
 }
 
+void ZQDEntryEditQt::build_prayer_page()
+{
+    setWindowTitle("Prayer");
+    m_prayerPage = new ZQDPrayerEditQt(m_database, static_cast<ZQDPrayer*>(m_entry), m_isNew, this);
+    add_single_page(m_prayerPage);
+}
+
 void ZQDEntryEditQt::build_person_page()
 {
     setWindowTitle("Person");
@@ -258,7 +266,8 @@ int ZQDEntryEditQt::save_changes(bool closing)
                                      static_cast<ZQDEntryEditPageQt*>(m_detailsPage),
                                      static_cast<ZQDEntryEditPageQt*>(m_personPage),
                                      static_cast<ZQDEntryEditPageQt*>(m_transPage),
-                                     static_cast<ZQDEntryEditPageQt*>(m_groupPage)})
+                                     static_cast<ZQDEntryEditPageQt*>(m_groupPage),
+                                     static_cast<ZQDEntryEditPageQt*>(m_prayerPage)})
         if (page)
             ZQ_CHECK(page->save_changes(closing));
     if (!closing || !m_detailsPage)

@@ -24,6 +24,7 @@ class ZQDEntryEditDetailsQt;
 class ZQDEntryEditPageQt;
 class ZQDEntryEditRepeatQt;
 class ZQDGroupEditQt;
+class ZQDPrayerEditQt;
 class ZQDPersonEditQt;
 class ZQDTransEditQt;
 class ZQDTransaction;
@@ -70,6 +71,7 @@ public:
     ZQDEntryEditRepeatQt* repeat_page() const { return m_repeatPage; }
     ZQDPersonEditQt* person_page() const { return m_personPage; }
     ZQDGroupEditQt* group_page() const { return m_groupPage; }
+    ZQDPrayerEditQt* prayer_page() const { return m_prayerPage; }
     ZQDTransEditQt* transaction_page() const { return m_transPage; }
 
     bool confirm_save() override;
@@ -101,6 +103,7 @@ private:
     int build_journal_page();
     int build_event_pages();
     void build_group_page();
+    void build_prayer_page();
     void build_person_page();
     int build_transaction_pages();
     // The pages that exist, in the order they are asked and shown.
@@ -117,6 +120,7 @@ private:
     ZQDPersonEditQt* m_personPage = nullptr;
     ZQDTransEditQt* m_transPage = nullptr;
     ZQDGroupEditQt* m_groupPage = nullptr;
+    ZQDPrayerEditQt* m_prayerPage = nullptr;
     bool m_isNew;
     std::string m_prompt;
     // Until OK, Cancel or a sequence ends the edit; an editor gone otherwise cancels it.

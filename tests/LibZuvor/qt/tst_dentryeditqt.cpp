@@ -139,7 +139,7 @@ private slots:
         QTest::newRow("journal entry") << "journal" << "Journal Entry" << -1 << true;
         QTest::newRow("group") << "group" << "Group" << -1 << true;
         QTest::newRow("person") << "person" << "Person" << -1 << true;
-        QTest::newRow("prayer, no page yet") << "prayer" << "Dialog" << 0 << false;
+        QTest::newRow("prayer") << "prayer" << "Prayer" << -1 << true;
     }
     void kind_table()
     {
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(shownTabs, tabCount);
         QCOMPARE(tabBarShown, tabCount == 2);
         QCOMPARE(okThere, okShown);
-        QCOMPARE(noPage.isEmpty(), kind != "prayer");
+        QVERIFY(noPage.isEmpty());
         QCOMPARE(m_closings.results, std::vector<int>{ZQErrC_okCancel});
         QVERIFY(!locked(db()->find_object(e->id())));
     }
