@@ -17,6 +17,8 @@
 #include "LibZuvor/qt/cal/ZQDMeasurementEditQt.h"
 #include "LibZuvor/qt/cal/ZQDRecordEditQt.h"
 #include "LibZuvor/qt/cal/ZQDValueEditQt.h"
+#include "LibZuvor/qt/prayer/ZQDPrayerEditQt.h"
+#include "LibZuvor/qt/prayer/ZQDPrayerTypeEditQt.h"
 #include "LibZuvor/zuvor/ZQDEvent.h"
 #include "LibZuvor/zuvor/ZQDGroup.h"
 #include "LibZuvor/zuvor/ZQDJournal.h"
@@ -52,18 +54,6 @@ int s_editedId = -1;
 QIcon tab_icon(const char* themeName, const char* fallback)
 {
     return QIcon::fromTheme(themeName, QIcon(fallback));
-}
-
-// The kinds whose editor pages this build does not have yet, and what the
-// empty editor says of them.
-const char* missing_page_text(char kind)
-{
-    switch (kind) {
-    case 'Y':
-        return "Prayers cannot be edited here yet: this editor has no prayer page.";
-    default:
-        return nullptr;
-    }
 }
 
 // A deleted object keeps its id until the next save; it names nothing to edit.
@@ -137,11 +127,8 @@ void ZQDEntryEditQt::init_pages()
         build_record_page();
     else if (kind == ZQKindMeasurement && dynamic_cast<ZQDMeasurement*>(m_entry))
         build_measurement_page();
-    else if (const char* text = missing_page_text(kind)) {
-        m_ui->noPageLabel->setText(text);
-        m_ui->noPageLabel->show();
-        m_ui->tabWidget->hide();
-    }
+    else if (kind == 'Y' && dynamic_cast<ZQDPrayer*>(m_entry))
+        build_prayer_page();
     if (m_detailsPage && m_repeatPage)
         connect(m_detailsPage, &ZQDEntryEditDetailsQt::update_repeat, m_repeatPage,
                 &ZQDEntryEditRepeatQt::reload_repeat);
@@ -152,9 +139,9 @@ void ZQDEntryEditQt::init_pages()
 std::vector<ZQDEntryEditPageQt*> ZQDEntryEditQt::pages() const
 {
     std::vector<ZQDEntryEditPageQt*> list;
-    for (ZQDEntryEditPageQt* page : std::initializer_list<ZQDEntryEditPageQt*>{
-             m_detailsPage, m_repeatPage, m_personPage, m_transPage, m_groupPage, m_recordPage,
-             m_measurementPage})
+    for (ZQDEntryEditPageQt* page :
+         std::initializer_list<ZQDEntryEditPageQt*>{m_detailsPage, m_repeatPage, m_personPage, m_transPage, m_groupPage,
+                                                    m_recordPage, m_measurementPage, m_prayerPage})
         if (page)
             list.push_back(page);
     return list;
@@ -254,6 +241,13 @@ void ZQDEntryEditQt::build_measurement_page()
     add_single_page(m_measurementPage);
 }
 
+void ZQDEntryEditQt::build_prayer_page()
+{
+    setWindowTitle("Prayer");
+    m_prayerPage = new ZQDPrayerEditQt(m_database, static_cast<ZQDPrayer*>(m_entry), m_isNew, this);
+    add_single_page(m_prayerPage);
+}
+
 void ZQDEntryEditQt::build_person_page()
 {
     setWindowTitle("Person");
@@ -272,13 +266,11 @@ bool ZQDEntryEditQt::confirm_save()
 int ZQDEntryEditQt::save_changes(bool closing)
 {
     // The repeat page first: the details page's save may move the rule's range.
-    for (ZQDEntryEditPageQt* page : {static_cast<ZQDEntryEditPageQt*>(m_repeatPage),
-                                     static_cast<ZQDEntryEditPageQt*>(m_detailsPage),
-                                     static_cast<ZQDEntryEditPageQt*>(m_personPage),
-                                     static_cast<ZQDEntryEditPageQt*>(m_transPage),
-                                     static_cast<ZQDEntryEditPageQt*>(m_groupPage),
-                                     static_cast<ZQDEntryEditPageQt*>(m_recordPage),
-                                     static_cast<ZQDEntryEditPageQt*>(m_measurementPage)})
+    for (ZQDEntryEditPageQt* page :
+         {static_cast<ZQDEntryEditPageQt*>(m_repeatPage), static_cast<ZQDEntryEditPageQt*>(m_detailsPage),
+          static_cast<ZQDEntryEditPageQt*>(m_personPage), static_cast<ZQDEntryEditPageQt*>(m_transPage),
+          static_cast<ZQDEntryEditPageQt*>(m_groupPage), static_cast<ZQDEntryEditPageQt*>(m_recordPage),
+          static_cast<ZQDEntryEditPageQt*>(m_measurementPage), static_cast<ZQDEntryEditPageQt*>(m_prayerPage)})
         if (page)
             ZQ_CHECK(page->save_changes(closing));
     if (!closing || !m_detailsPage)
@@ -513,10 +505,12 @@ int ZQDEntryEditQt::open_prayer(ZQZuvor* db, int id, int typeId, int personId, b
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: prayer != nullptr");
     ZQPrayerMgr& prayers = db->prayer_mgr();
     if (prayers.prayer_type_count() == 0) {
-        // The prayer type editor is not part of this build: the message says
-        // what to do, and no editor opens.
         ZQMessageBoxQt::show_message("No Prayer Types", "You will need to create a prayer type first.", parent);
-        return ZQErrC_ok;
+        ZQ_CHECK(ZQDPrayerTypeEditQt::open_dialog(db, -1, true, parent));
+        // A type editor on a page stack is still open: the prayer waits for
+        // the next try. Run modally, it may have made the type by now.
+        if (prayers.prayer_type_count() == 0)
+            return ZQErrC_ok;
     }
     ZQDPrayer* prayer = nullptr;
     const bool isNew = id == -1;

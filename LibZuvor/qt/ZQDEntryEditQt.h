@@ -25,6 +25,7 @@ class ZQDEntryEditPageQt;
 class ZQDEntryEditRepeatQt;
 class ZQDGroupEditQt;
 class ZQDMeasurementEditQt;
+class ZQDPrayerEditQt;
 class ZQDPersonEditQt;
 class ZQDRecordEditQt;
 class ZQDTransEditQt;
@@ -72,6 +73,7 @@ public:
     ZQDEntryEditRepeatQt* repeat_page() const { return m_repeatPage; }
     ZQDPersonEditQt* person_page() const { return m_personPage; }
     ZQDGroupEditQt* group_page() const { return m_groupPage; }
+    ZQDPrayerEditQt* prayer_page() const { return m_prayerPage; }
     ZQDTransEditQt* transaction_page() const { return m_transPage; }
     ZQDRecordEditQt* record_page() const { return m_recordPage; }
     ZQDMeasurementEditQt* measurement_page() const { return m_measurementPage; }
@@ -107,6 +109,7 @@ private:
     void build_group_page();
     void build_record_page();
     void build_measurement_page();
+    void build_prayer_page();
     void build_person_page();
     int build_transaction_pages();
     // The pages that exist, in the order they are asked and shown.
@@ -125,6 +128,7 @@ private:
     ZQDGroupEditQt* m_groupPage = nullptr;
     ZQDRecordEditQt* m_recordPage = nullptr;
     ZQDMeasurementEditQt* m_measurementPage = nullptr;
+    ZQDPrayerEditQt* m_prayerPage = nullptr;
     bool m_isNew;
     std::string m_prompt;
     // Until OK, Cancel or a sequence ends the edit; an editor gone otherwise cancels it.

@@ -9,6 +9,7 @@
 #include "LibZuvor/qt/ZQDEntrySequenceQt.h"
 #include "LibZuvor/qt/ZQDGroupEditQt.h"
 #include "LibZuvor/qt/ZQDPersonEditQt.h"
+#include "LibZuvor/qt/prayer/ZQDPrayerTypeEditQt.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQDInput.h"
 #include "LibZuvor/zuvor/cal/ZQDRecord.h"
@@ -138,7 +139,8 @@ private slots:
         QTest::newRow("journal entry") << "journal" << "Journal Entry" << -1 << true;
         QTest::newRow("group") << "group" << "Group" << -1 << true;
         QTest::newRow("person") << "person" << "Person" << -1 << true;
-        QTest::newRow("prayer, no page yet") << "prayer" << "Dialog" << 0 << false;
+        QTest::newRow("prayer") << "prayer"
+                                << "Prayer" << -1 << true;
     }
     void kind_table()
     {
@@ -183,7 +185,7 @@ private slots:
         QCOMPARE(shownTabs, tabCount);
         QCOMPARE(tabBarShown, tabCount == 2);
         QCOMPARE(okThere, okShown);
-        QCOMPARE(noPage.isEmpty(), kind != "prayer");
+        QVERIFY(noPage.isEmpty());
         QCOMPARE(m_closings.results, std::vector<int>{ZQErrC_okCancel});
         QVERIFY(!locked(db()->find_object(e->id())));
     }
@@ -459,14 +461,29 @@ private slots:
         QVERIFY(db()->event_mgr().find_event(ZQDEntryEditQt::edited_id()));
     }
 
+    // Without a type the message leads to the type editor on a new type;
+    // cancelled there, no entry editor opens and nothing is left behind.
     void open_prayer_without_types()
     {
         MessageSeen seen;
         answer_message(seen);
+        bool typeEditorUp = false, editing = false;
+        QString title;
+        when_modal<ZQDPrayerTypeEditQt>([&](ZQDPrayerTypeEditQt* t) {
+            typeEditorUp = true;
+            editing = t->edit_mode() && m_zuvor.prayers().find_prayer_type(t->type_id());
+            title = t->findChild<QLabel*>("titleLabel")->text();
+            QTest::mouseClick(bar_button(t, "Throw away"), Qt::LeftButton);
+        });
         QCOMPARE(ZQDEntryEditQt::open_prayer(db(), -1, -1, -1, false, slot(), nullptr), ZQErrC_ok);
         QVERIFY(seen.shown);
         QCOMPARE(seen.title, QString("No Prayer Types"));
         QCOMPARE(seen.text, QString("You will need to create a prayer type first."));
+        QVERIFY(typeEditorUp);
+        QVERIFY(editing);
+        QCOMPARE(title, QString("Adding New Prayer Type"));
+        QVERIFY(wait_for([] { return QApplication::activeModalWidget() == nullptr; }));
+        QCOMPARE(m_zuvor.prayers().prayer_type_count(), 0);
         QCOMPARE(m_zuvor.prayers().prayer_count(), 0);
         QVERIFY(m_closings.results.empty());
     }
