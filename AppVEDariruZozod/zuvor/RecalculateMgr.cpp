@@ -9,6 +9,9 @@
 #include "LibComms/thread/ZQMutexLocker.h"
 #include "LibComms/thread/ZQThread.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
+#include "AppVEDariruZozod/zuvor/RecalcWorkerGate.h"
+
+#include <atomic>
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
@@ -324,6 +327,15 @@ int RecalculateMgr::recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& wi
 
 // The worker.
 
+namespace {
+std::atomic<RecalcWorkerGate> s_workerGate{nullptr};
+} // namespace
+
+void recalc_set_worker_gate(RecalcWorkerGate gate)
+{
+    s_workerGate = gate;
+}
+
 int RecalculateMgr::run_worker(Zuvor& zuvor, ZQThread& thread)
 {
     set_busy(true);
@@ -351,6 +363,8 @@ int RecalculateMgr::run_worker(Zuvor& zuvor, ZQThread& thread)
         }
         if (!pending)
             return ZQErrC_ok;
+        if (RecalcWorkerGate gate = s_workerGate.load())
+            gate();
         std::unique_ptr<Zuvor> copy;
         ZQ_CHECK(recalculate_copy(*pending, thread, copy));
         if (!copy)

@@ -12,6 +12,7 @@
 #include "AppVEDariruZozod/qt/ZQDPostponeQt.h"
 #include "AppVEDariruZozod/qt/ZuvorEntryQt.h"
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "AppVEDariruZozod/zuvor/RecalcWorkerGate.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QSemaphore>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -82,6 +84,33 @@ bool shows_plan(const ZuvorEntry& e)
     return e.get_plan().get_predicted().count() > 0 || e.get_plan().get_planned().count() > 0;
 }
 
+} // namespace
+
+namespace {
+// The worker held by the test: entered once it took a text, on until released.
+struct HeldWorker {
+    QSemaphore entered_{0};
+    QSemaphore go{0};
+    void clear()
+    {
+        entered_.tryAcquire(entered_.available());
+        go.tryAcquire(go.available());
+    }
+    bool entered() const { return entered_.available() > 0; }
+    void release() { go.release(); }
+};
+
+HeldWorker& held()
+{
+    static HeldWorker worker;
+    return worker;
+}
+
+void hold_worker()
+{
+    held().entered_.release();
+    held().go.acquire();
+}
 } // namespace
 
 class TestZuvorMainReplan : public QObject
@@ -351,23 +380,22 @@ private Q_SLOTS:
         QCOMPARE(w()->update_now(), int(ZQErrC_ok));
         QTRY_VERIFY_WITH_TIMEOUT(settled(), Settle);
 
-        bool during = false;
-        for (int attempt = 0; attempt < 5 && !during; ++attempt) {
-            select(attempt % 3);
-            trigger("actionPostponeDay");
-            QTRY_VERIFY_WITH_TIMEOUT(recalc().is_recalculating() || settled(), Settle);
-            if (!recalc().is_recalculating()) {
-                QTRY_VERIFY_WITH_TIMEOUT(settled(), Settle);
-                continue;
-            }
-            // Only a change made before the run's plans are in tells anything.
-            const int adopted = recalc().recalc_count();
-            select(1 + attempt % 2);
-            trigger("actionPostponeDay");
-            during = recalc().recalc_count() == adopted && (recalc().is_recalculating() || recalc().has_result());
-            QTRY_VERIFY_WITH_TIMEOUT(settled(), Settle);
-        }
-        QVERIFY(during);
+        // The first run is held once the worker took its text, so that the
+        // second change surely comes while it is in progress.
+        held().clear();
+        recalc_set_worker_gate(&hold_worker);
+        select(0);
+        trigger("actionPostponeDay");
+        QTRY_VERIFY_WITH_TIMEOUT(held().entered(), Settle);
+        const int adopted = recalc().recalc_count();
+        select(1);
+        trigger("actionPostponeDay");
+        QVERIFY(recalc().is_recalculating());
+        QCOMPARE(recalc().recalc_count(), adopted);
+        recalc_set_worker_gate(nullptr);
+        held().release();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), Settle);
+        QVERIFY(recalc().recalc_count() > adopted);
         const std::unique_ptr<Zuvor> fresh = from_scratch();
         QVERIFY(fresh);
         const std::string stale = plan_difference(f.zuvor(), *fresh);
