@@ -6,13 +6,13 @@
 #include "tests/AppVEDariruZozod/qt/EntryEditorTest.h"
 #include "tests/AppVEDariruZozod/zuvor/CompleteText.h"
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/AppVEDariruZozod/zuvor/HeldWorker.h"
 #include "tests/AppVEDariruZozod/zuvor/PlanCompare.h"
 #include "AppVEDariruZozod/qt/ResourceCalEntryQt.h"
 #include "AppVEDariruZozod/qt/ResourceCalQt.h"
 #include "AppVEDariruZozod/qt/ZQDPostponeQt.h"
 #include "AppVEDariruZozod/qt/ZuvorEntryQt.h"
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
-#include "AppVEDariruZozod/zuvor/RecalcWorkerGate.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
@@ -29,7 +29,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QSemaphore>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -84,33 +83,6 @@ bool shows_plan(const ZuvorEntry& e)
     return e.get_plan().get_predicted().count() > 0 || e.get_plan().get_planned().count() > 0;
 }
 
-} // namespace
-
-namespace {
-// The worker held by the test: entered once it took a text, on until released.
-struct HeldWorker {
-    QSemaphore entered_{0};
-    QSemaphore go{0};
-    void clear()
-    {
-        entered_.tryAcquire(entered_.available());
-        go.tryAcquire(go.available());
-    }
-    bool entered() const { return entered_.available() > 0; }
-    void release() { go.release(); }
-};
-
-HeldWorker& held()
-{
-    static HeldWorker worker;
-    return worker;
-}
-
-void hold_worker()
-{
-    held().entered_.release();
-    held().go.acquire();
-}
 } // namespace
 
 class TestZuvorMainReplan : public QObject
@@ -382,18 +354,17 @@ private Q_SLOTS:
 
         // The first run is held once the worker took its text, so that the
         // second change surely comes while it is in progress.
-        held().clear();
-        recalc_set_worker_gate(&hold_worker);
+        HeldWorker& held = HeldWorker::instance();
+        held.hold();
         select(0);
         trigger("actionPostponeDay");
-        QTRY_VERIFY_WITH_TIMEOUT(held().entered(), Settle);
+        QTRY_VERIFY_WITH_TIMEOUT(held.entered(), Settle);
         const int adopted = recalc().recalc_count();
         select(1);
         trigger("actionPostponeDay");
         QVERIFY(recalc().is_recalculating());
         QCOMPARE(recalc().recalc_count(), adopted);
-        recalc_set_worker_gate(nullptr);
-        held().release();
+        held.release();
         QTRY_VERIFY_WITH_TIMEOUT(settled(), Settle);
         QVERIFY(recalc().recalc_count() > adopted);
         const std::unique_ptr<Zuvor> fresh = from_scratch();

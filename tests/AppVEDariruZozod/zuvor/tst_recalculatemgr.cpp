@@ -1,3 +1,4 @@
+#include "tests/AppVEDariruZozod/zuvor/HeldWorker.h"
 #include "tests/AppVEDariruZozod/zuvor/RecalcTestZuvor.h"
 #include "LibDatabase/db/ZQDBCheckItem.h"
 #include "LibDatabase/db/ZQDBChecker.h"
@@ -641,9 +642,13 @@ private slots:
         RecalcTestZuvor f;
         QVERIFY(f.load());
         add_tasks(f, 1500);
+        // The run stays in progress until the changes below are made.
+        HeldWorker& held = HeldWorker::instance();
+        held.hold();
         QCOMPARE(f.zuvor.start_background(0), 0);
         QCOMPARE(f.zuvor.refresh(0), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(f.manager().is_recalculating(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(held.entered(), 30000);
+        QVERIFY(f.manager().is_recalculating());
         QVERIFY(!f.manager().has_pending_text());
 
         f.task("Late", 2);
@@ -658,6 +663,7 @@ private slots:
         f.zuvor.mark_for_recalculation(false, false, false, true);
         QCOMPARE(f.zuvor.refresh(0), 0);
         QVERIFY(f.manager().has_pending_text());
+        held.release();
 
         // Only the latest text is computed and handed back.
         QTRY_VERIFY_WITH_TIMEOUT(!f.manager().is_recalculating() && !f.manager().has_pending_text(), 60000);
