@@ -42,12 +42,6 @@ inline int& log_fd()
     return fd;
 }
 
-inline std::string& root_path()
-{
-    static std::string root;
-    return root;
-}
-
 inline void write_all(const std::string& text)
 {
     const char* p = text.data();
@@ -157,7 +151,6 @@ inline bool powercut_start(const std::string& logPath, const std::string& root)
     log_fd() = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
     if (log_fd() < 0)
         return false;
-    root_path() = root;
     snapshot(root);
     file_set_sync_hook(&on_sync);
     return true;
