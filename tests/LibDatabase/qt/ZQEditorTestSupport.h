@@ -2,6 +2,7 @@
 // Fixtures of the definition editors' tests: a data file with specs and a
 // query, a settings store whose "Editor" the test chooses, a stand-in editor
 // script, a recording error dialog, and helpers that drive modal dialogs.
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
@@ -220,6 +221,7 @@ void when_modal(std::function<void(T*)> step, int looks = 400)
             // Shortcuts reach the active window only.
             w->activateWindow();
             (void)QTest::qWaitForWindowActive(w);
+            (void)zq_dialog_settled(w);
             step(w);
             return;
         }
