@@ -699,7 +699,8 @@ private slots:
             ShownList shown(beside ? 1100 : 600, beside ? 420 : 640);
             QVERIFY(shown.fill(db(), bank(), ids, 1250.5, false, std::string(), true));
             QVERIFY(QTest::qWaitForWindowExposed(shown.list.get()));
-            shown.click(shown.row_of(due->id()));
+            // Not the due row: the selection would hide its colour.
+            shown.click(shown.row_of(pay->id()));
             QVERIFY(shown.list->display_details());
             QVERIFY(shown.list->details_shown());
             QCoreApplication::processEvents();
