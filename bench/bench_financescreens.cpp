@@ -8,7 +8,9 @@
 //   bulk date: a new date written into the open ones of the 5,000;
 //   list refill: the transaction list of all 20,000 (running balance,
 //   colours, state pictures, routes) filled again, oldest first and newest
-//   first, from the call until the rows are in and laid out.
+//   first, from the call until the rows are in and laid out;
+//   overview refresh: the totals overview's two summaries and its graph
+//   of the running total over the 20,000.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_financescreens [runs]
 #include "bench/BenchFinance.h"
@@ -22,8 +24,10 @@
 #include "LibGui/qt/ZQComboBoxQt.h"
 #include "LibGui/qt/ZQLineEditQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibZuvor/qt/ZQDEntryEditQt.h"
 #include "LibZuvor/qt/finance/ZQDFinBulkEditQt.h"
+#include "LibZuvor/qt/finance/ZQDFinOverviewQt.h"
 #include "LibZuvor/qt/finance/ZQDTransEditQt.h"
 #include "LibZuvor/qt/finance/ZQDTransListQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
@@ -144,5 +148,18 @@ int main(int argc, char** argv)
         }
         refill.print(newestFirst ? "list refill, 20,000, newest first" : "list refill, 20,000, oldest first");
     }
+
+    ZQDFinOverviewQt overview;
+    overview.resize(1000, 700);
+    overview.show();
+    QApplication::processEvents();
+    if (overview.set_zuvor(&zuvor) != ZQErrC_ok || overview.do_update_display() != ZQErrC_ok)
+        return 1;
+    BenchStats refresh;
+    for (int run = 0; run < runs; ++run) {
+        bench_timed(refresh, [&] { overview.do_update_display(); });
+        QApplication::processEvents();
+    }
+    refresh.print("overview refresh, 20,000");
     return 0;
 }

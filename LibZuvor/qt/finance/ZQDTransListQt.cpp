@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
 
 #include <cmath>
@@ -57,6 +58,21 @@ QBrush colour_brush(const int (&rgb)[3])
     return QBrush(QColor(rgb[0], rgb[1], rgb[2]));
 }
 
+// The money columns draw their texts on the right: one delegate, rather
+// than an alignment stored in each of thousands of cells.
+class RightAligned : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
 // One row as the refill works it out, before any row joins the tree.
 struct PendingRow {
     const ZQDTransaction* transaction;
@@ -74,8 +90,11 @@ ZQDTransListQt::ZQDTransListQt(QWidget* parent) : ZQWidgetQt(parent), m_ui(new U
     QTreeWidgetItem* head = list->headerItem();
     for (int column : {int(ColBlank), int(ColState), int(ColEnd)})
         head->setText(column, QString());
-    for (int column : {int(ColDebit), int(ColCredit), int(ColBalance)})
+    auto* right = new RightAligned(list);
+    for (int column : {int(ColDebit), int(ColCredit), int(ColBalance)}) {
         head->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        list->setItemDelegateForColumn(column, right);
+    }
     list->m_colSpec.set_mode(1);
     for (int i = 0; i <= ColEnd; ++i)
         list->m_colSpec.add_column(true, false, column_min[i], column_max[i]);
@@ -215,7 +234,6 @@ int ZQDTransListQt::refill()
     auto add_carried = [&] {
         QTreeWidgetItem* item =
             list->add_item(ZQId(-1, -1, -1), " ", " ", CarriedOverText, empty, empty, money_text(m_carriedOver));
-        item->setTextAlignment(ColCredit, Qt::AlignRight | Qt::AlignVCenter);
         item->setFlags(Qt::ItemIsEnabled);
         item->setIcon(TickColumn, QIcon());
     };
@@ -226,12 +244,12 @@ int ZQDTransListQt::refill()
     for (int k = 0; k < count; ++k) {
         const PendingRow& row = rows[size_t(m_newestFirst ? count - 1 - k : k)];
         const ZQDTransaction* t = row.transaction;
-        QTreeWidgetItem* item =
-            list->add_item(ZQId(t->id(), -1, group), " ", " ", t->time_slot().format("%D"), t->description(), row.debit,
-                           row.credit, money_text(row.balance), ZQFinanceData::route_text(*m_zuvor, *t));
-        item->setIcon(ColState, ZQDTransEditQt::state_icon(t->side_state(m_id), t->is_paid()));
-        for (int column : {int(ColDebit), int(ColCredit), int(ColBalance)})
-            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        // The state picture goes in as the column's text: set before the
+        // row joins the tree, it costs the view nothing.
+        QTreeWidgetItem* item = list->add_item(ZQId(t->id(), -1, group), " ",
+                                               ZQDTransEditQt::state_icon_path(t->side_state(m_id), t->is_paid()),
+                                               t->time_slot().format("%D"), t->description(), row.debit, row.credit,
+                                               money_text(row.balance), ZQFinanceData::route_text(*m_zuvor, *t));
         if (t->time_slot() > endOfToday)
             item->setBackground(ColDate, colour_brush(FutureColour));
         if (t->is_due()) {
