@@ -53,24 +53,41 @@ std::string money_text(double amount)
     return ZQLocale::instance()->format_money(amount, std::string(), std::string());
 }
 
-QBrush colour_brush(const int (&rgb)[3])
+QColor colour_of(const int (&rgb)[3])
 {
-    return QBrush(QColor(rgb[0], rgb[1], rgb[2]));
+    return QColor(rgb[0], rgb[1], rgb[2]);
 }
 
-// The money columns draw their texts on the right: one delegate, rather
-// than an alignment stored in each of thousands of cells.
-class RightAligned : public QStyledItemDelegate
+// How a row is coloured.
+enum RowMark : unsigned char { MarkFuture = 1, MarkDue = 2, MarkCleared = 4 };
+
+// Cells take their colours from the list and the money columns draw their
+// texts on the right: asked as a row is drawn, not stored in each of
+// thousands of cells (storing them cost more than the rest of a refill).
+class TransCells : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TransCells(const ZQDTransListQt* list, bool right, QObject* parent)
+        : QStyledItemDelegate(parent), m_list(list), m_right(right)
+    {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (m_right)
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        const QVariant id = index.sibling(index.row(), 0).data(ZQTreeWidgetQt::IdRole);
+        if (id.userType() != QMetaType::QLine)
+            return;
+        const QColor colour = m_list->cell_colour(ZQId(id.toLine()).m_id, index.column());
+        if (colour.isValid())
+            option->backgroundBrush = QBrush(colour);
     }
+
+private:
+    const ZQDTransListQt* m_list;
+    bool m_right;
 };
 
 // One row as the refill works it out, before any row joins the tree.
@@ -90,7 +107,8 @@ ZQDTransListQt::ZQDTransListQt(QWidget* parent) : ZQWidgetQt(parent), m_ui(new U
     QTreeWidgetItem* head = list->headerItem();
     for (int column : {int(ColBlank), int(ColState), int(ColEnd)})
         head->setText(column, QString());
-    auto* right = new RightAligned(list);
+    list->setItemDelegate(new TransCells(this, false, list));
+    auto* right = new TransCells(this, true, list);
     for (int column : {int(ColDebit), int(ColCredit), int(ColBalance)}) {
         head->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
         list->setItemDelegateForColumn(column, right);
@@ -182,6 +200,7 @@ int ZQDTransListQt::refill()
     list->m_colSpec.column(ColBalance)->m_hidden = !m_showBalance;
     list->m_colSpec.column(ColRoute)->m_hidden = !m_showAccount;
     ZQ_CHECK(list->begin_refill());
+    m_rowMarks.clear();
 
     // Every row is worked out first, in the host's order (the balance runs
     // that way), and then added in the order shown: inserting each newest
@@ -246,19 +265,17 @@ int ZQDTransListQt::refill()
         const ZQDTransaction* t = row.transaction;
         // The state picture goes in as the column's text: set before the
         // row joins the tree, it costs the view nothing.
-        QTreeWidgetItem* item = list->add_item(ZQId(t->id(), -1, group), " ",
-                                               ZQDTransEditQt::state_icon_path(t->side_state(m_id), t->is_paid()),
-                                               t->time_slot().format("%D"), t->description(), row.debit, row.credit,
-                                               money_text(row.balance), ZQFinanceData::route_text(*m_zuvor, *t));
-        if (t->time_slot() > endOfToday)
-            item->setBackground(ColDate, colour_brush(FutureColour));
-        if (t->is_due()) {
-            for (int column = ColBlank; column <= ColBalance; ++column)
-                item->setBackground(column, colour_brush(DueColour));
-        } else if (!t->all_sides_open()) {
-            for (int column : {int(ColDebit), int(ColCredit), int(ColBalance)})
-                item->setBackground(column, colour_brush(ClearedColour));
-        }
+        list->add_item(ZQId(t->id(), -1, group), " ",
+                       ZQDTransEditQt::state_icon_path(t->side_state(m_id), t->is_paid()), t->time_slot().format("%D"),
+                       t->description(), row.debit, row.credit, money_text(row.balance),
+                       ZQFinanceData::route_text(*m_zuvor, *t));
+        unsigned char mark = t->time_slot() > endOfToday ? MarkFuture : 0;
+        if (t->is_due())
+            mark |= MarkDue;
+        else if (!t->all_sides_open())
+            mark |= MarkCleared;
+        if (mark)
+            m_rowMarks[t->id()] = mark;
     }
     if (carried && m_newestFirst)
         add_carried();
@@ -272,6 +289,22 @@ int ZQDTransListQt::refill()
         bar->setSliderPosition(int(bar->maximum() * fraction));
     }
     return ZQErrC_ok;
+}
+
+QColor ZQDTransListQt::cell_colour(int id, int column) const
+{
+    const auto found = m_rowMarks.find(id);
+    if (id < 0 || found == m_rowMarks.end())
+        return QColor();
+    const unsigned char mark = found->second;
+    // A due row's colour covers the future date's.
+    if ((mark & MarkDue) && column >= ColBlank && column <= ColBalance)
+        return colour_of(DueColour);
+    if ((mark & MarkFuture) && column == ColDate)
+        return colour_of(FutureColour);
+    if ((mark & MarkCleared) && column >= ColDebit && column <= ColBalance)
+        return colour_of(ClearedColour);
+    return QColor();
 }
 
 int ZQDTransListQt::first_selected() const

@@ -9,8 +9,11 @@
 #include "LibObject/object/ZQId.h"
 #include "LibObject/object/ZQIdList.h"
 
+#include <QColor>
+
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QMenu;
@@ -79,6 +82,9 @@ public:
     ZQDEntryViewQt* details_below() const;
     ZQDEntryViewQt* details_beside() const;
     int context_id() const { return m_id; }
+    // The background of a transaction's cell as the last refill coloured
+    // it; invalid for none.
+    QColor cell_colour(int id, int column) const;
 
 Q_SIGNALS:
     // What the list shows has changed: the host rebuilds and refreshes.
@@ -121,6 +127,8 @@ private:
     bool m_keepDetailsClosed = false;
     bool m_scrollToToday = false;
     std::string m_filter;
+    // The colouring of the rows that have one, by transaction id.
+    std::unordered_map<int, unsigned char> m_rowMarks;
 };
 
 } // namespace ZQTarvel

@@ -96,10 +96,9 @@ struct ShownList {
     }
 };
 
-QColor background(QTreeWidgetItem* row, int column)
+QColor background(const ZQDTransListQt& list, QTreeWidgetItem* row, int column)
 {
-    const QVariant v = row->data(column, Qt::BackgroundRole);
-    return v.isNull() ? QColor() : v.value<QBrush>().color();
+    return list.cell_colour(ZQTreeWidgetQt::item_id(row).m_id, column);
 }
 
 // Every message box of the title shown while it runs is counted and answered
@@ -359,11 +358,11 @@ private slots:
         ShownList shown;
         QVERIFY(shown.fill(db(), bank(), {t->id()}));
         QTreeWidgetItem* row = shown.row(0);
-        QCOMPARE(background(row, ColDate), date);
-        QCOMPARE(background(row, ColDetails), details);
+        QCOMPARE(background(*shown.list, row, ColDate), date);
+        QCOMPARE(background(*shown.list, row, ColDetails), details);
         for (int column : {int(ColDebit), int(ColCredit), int(ColBalance)})
-            QCOMPARE(background(row, column), amounts);
-        QCOMPARE(background(row, ColRoute), QColor());
+            QCOMPARE(background(*shown.list, row, column), amounts);
+        QCOMPARE(background(*shown.list, row, ColRoute), QColor());
     }
 
     // A new account or budget scrolls to the row nearest now, in either
