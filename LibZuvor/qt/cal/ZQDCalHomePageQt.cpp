@@ -105,6 +105,8 @@ ZQDCalHomePageQt::ZQDCalHomePageQt(QWidget* parent)
     }
     m_ui->todayList->setMinimumHeight(line * 8);
     m_ui->targetList->setMinimumHeight(line * 8);
+    m_ui->targetList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_ui->targetList->header()->setStretchLastSection(true);
     QHeaderView* header = m_ui->todayList->header();
     header->setStretchLastSection(true);
     m_ui->todayList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -203,6 +205,10 @@ int ZQDCalHomePageQt::fill_today()
     list->setColumnHidden(2, !planned);
     for (int c = 0; c < 3; ++c)
         list->setColumnWidth(c, SmallButtonWidth + 4);
+    // Every row in sight, up to a long list's worth.
+    const int line = fontMetrics().height();
+    list->setMinimumHeight(
+        std::min(std::max(line * 8, list->content_height() + 2 * list->frameWidth() + line), line * 40));
     list->setUpdatesEnabled(true);
     m_refilling = false;
     ZQ_CHECK(status);
@@ -422,6 +428,7 @@ void ZQDCalHomePageQt::relayout()
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, c < m_columns ? 1 : 0);
     grid->activate();
+    layout()->activate();
     m_energyGraph->set_view(m_ui->energyView);
     m_extraGraph->set_view(m_ui->extraView);
     m_chartGraph->set_view(m_ui->chartView);
@@ -492,6 +499,9 @@ int ZQDCalHomePageQt::fill_targets()
             row->setBackground(c, back);
     }
     ZQ_CHECK(list->end_refill());
+    const int line = fontMetrics().height();
+    list->setMinimumHeight(std::min(
+        std::max(line * 8, list->content_height() + list->header()->height() + 2 * list->frameWidth()), line * 30));
     return ZQErrC_ok;
 }
 
