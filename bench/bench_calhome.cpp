@@ -54,7 +54,7 @@ std::int64_t bench_clock()
 // Slots at times from 05:00, each confirmed up to yesterday (so each is due
 // today once its time has passed), records per slot on every day of the year
 // for the first ones, and perToday records today in each.
-std::unique_ptr<ZQZuvor> make_zuvor(TestHome& home, const char* name, int slots, int perDay, int perToday)
+std::unique_ptr<ZQZuvor> make_zuvor(TestHome& home, const char* name, int slotCount, int perDay, int perToday)
 {
     std::unique_ptr<ZQZuvor> z(new ZQZuvor(ZQZuvor::TypeName));
     const std::string path = home.path(QString(name) + ".zqd").toStdString();
@@ -99,7 +99,7 @@ std::unique_ptr<ZQZuvor> make_zuvor(TestHome& home, const char* name, int slots,
     today.add(Days - 1, 0, 0);
     const ZQDate yesterdayEnd = date_start_of_day(today) + ZQDuration(-1);
     std::vector<ZQDMeal*> meals;
-    for (int s = 0; s < slots; ++s) {
+    for (int s = 0; s < slotCount; ++s) {
         ZQDMeal* m = nullptr;
         if (error_is_failure(mgr.add_meal(m)))
             return nullptr;

@@ -86,6 +86,12 @@ const ZQColour Under(80, 80, 100);
 const ZQColour Within(80, 100, 80);
 const ZQColour PastUnder(60, 60, 100);
 
+// Every row of the today list holds a small button or editor.
+void fit_row(QTreeWidgetItem* row)
+{
+    row->setSizeHint(3, QSize(-1, SmallButtonHeight + 2));
+}
+
 bool is_bound(double v)
 {
     return v >= 0;
@@ -107,6 +113,9 @@ ZQDCalHomePageQt::ZQDCalHomePageQt(QWidget* parent)
     m_ui->targetList->setMinimumHeight(line * 8);
     m_ui->targetList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_ui->targetList->header()->setStretchLastSection(true);
+    // One height for every row: the view then never measures the rows, which
+    // with a widget in most of them would take it time for each one added.
+    m_ui->todayList->setUniformRowHeights(true);
     QHeaderView* header = m_ui->todayList->header();
     header->setStretchLastSection(true);
     m_ui->todayList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -182,7 +191,9 @@ QPushButton* ZQDCalHomePageQt::small_button(const char* icon, const QString& tip
 
 ZQDate ZQDCalHomePageQt::date_property(const QObject* sender)
 {
-    return date_from_text(sender->property(DateProperty).toString().toStdString());
+    // The text names a day; the reader would give it the time of day now.
+    const ZQDate day = date_from_text(sender->property(DateProperty).toString().toStdString());
+    return day.is_valid() ? date_start_of_day(day) : day;
 }
 
 int ZQDCalHomePageQt::fill_today()
@@ -200,6 +211,11 @@ int ZQDCalHomePageQt::fill_today()
     if (!error_is_failure(status))
         status = fill_needs_more();
     const int ended = list->end_refill();
+    // The widgets go in once every row is there: each row added after one
+    // would move every widget placed before it.
+    for (const PendingWidget& w : m_pending)
+        list->setItemWidget(w.row, w.column, w.widget);
+    m_pending.clear();
     if (!error_is_failure(status))
         status = ended;
     list->setColumnHidden(2, !planned);
@@ -244,6 +260,7 @@ int ZQDCalHomePageQt::fill_slots(bool& planned)
             continue;
         const std::string text = meal->name() + (due < today ? " on " + due.format("%F") : std::string(" today"));
         QTreeWidgetItem* row = list->add_item(ZQId(meal->id(), -1, group), " ", " ", " ", text);
+        fit_row(row);
         row->setExpanded(true);
         const QString dateText = QString::fromStdString(due.format(DatePattern));
         const ZQDateSlot dueDay(date_start_of_day(due), date_end_of_day(due), false);
@@ -264,6 +281,7 @@ int ZQDCalHomePageQt::fill_slots(bool& planned)
                     continue;
                 QTreeWidgetItem* line =
                     list->add_item(ZQId(record->id(), -1, group), " ", " ", " ", "  " + input->name());
+                fit_row(line);
                 ZQLineEditQt* editor = new ZQLineEditQt();
                 editor->setMaximumWidth(SmallButtonWidth);
                 editor->set_select_on_focus(true);
@@ -271,13 +289,13 @@ int ZQDCalHomePageQt::fill_slots(bool& planned)
                 editor->setProperty(RecordProperty, record->id());
                 connect(editor, &QLineEdit::returnPressed, this, &ZQDCalHomePageQt::quantity_changed);
                 connect(editor, &QLineEdit::textChanged, this, &ZQDCalHomePageQt::quantity_adjusted);
-                list->setItemWidget(line, 1, editor);
+                place(line, 1, editor);
                 if (record->is_planned()) {
                     planned = true;
                     QPushButton* convert = small_button(":/ZQZuvorImages/images/32/Todo.png",
                                                         "Convert to an actual record.", SLOT(convert_plan()));
                     convert->setProperty(RecordProperty, record->id());
-                    list->setItemWidget(line, 2, convert);
+                    place(line, 2, convert);
                 }
             }
         } else if (meal->is_measurement_slot()) {
@@ -303,12 +321,12 @@ int ZQDCalHomePageQt::fill_slots(bool& planned)
         QPushButton* add = small_button(addIcon, addTip, SLOT(add_meal()));
         add->setProperty(MealProperty, meal->id());
         add->setProperty(DateProperty, dateText);
-        list->setItemWidget(row, 0, add);
+        place(row, 0, add);
         QPushButton* complete = small_button(":/LibGui/images/32/Tick.png", completeTip, SLOT(complete_meal()));
         complete->setProperty(MealProperty, meal->id());
         complete->setProperty(DateProperty, dateText);
         complete->setEnabled(filled || !meal->check());
-        list->setItemWidget(row, 1, complete);
+        place(row, 1, complete);
     }
     return ZQErrC_ok;
 }
@@ -357,10 +375,11 @@ int ZQDCalHomePageQt::fill_needs_more()
         QTreeWidgetItem* row =
             list->add_item(ZQId(t->id(), -1, -1), " ", " ", " ",
                            "You need " + amount_text(missing, units) + " more " + t->name() + " today.");
+        fit_row(row);
         QPushButton* dismiss =
             small_button(":/LibGui/images/32/Delete.png", "Dismiss the target for today.", SLOT(dismiss_target()));
         dismiss->setProperty(TargetProperty, t->id());
-        list->setItemWidget(row, 0, dismiss);
+        place(row, 0, dismiss);
         QPushButton* suggest = new QPushButton();
         suggest->setIcon(QIcon(":/images/32/Suggest.png"));
         suggest->setFlat(true);
@@ -368,7 +387,7 @@ int ZQDCalHomePageQt::fill_needs_more()
         suggest->setToolTip("Go to suggestions for this target.");
         suggest->setProperty(TargetProperty, t->id());
         connect(suggest, &QPushButton::clicked, this, &ZQDCalHomePageQt::go_suggest);
-        list->setItemWidget(row, 1, suggest);
+        place(row, 1, suggest);
 
         ZQPtrArray<ZQDInput> inputs;
         cal.suggested_inputs(inputs, *t);
@@ -384,16 +403,22 @@ int ZQDCalHomePageQt::fill_needs_more()
                 n < 2 ? "  " + in->name() + " would give you " + amount_text(a, units)
                       : "  " + std::to_string(n) + "x " + in->name() + " would give you " + amount_text(n * a, units);
             QTreeWidgetItem* child = list->add_child_item(row, ZQId(in->id(), -1, -1), " ", " ", " ", text);
+            fit_row(child);
             QPushButton* take =
                 small_button(":/LibGui/images/32/Add.png", "Convert this recommendation to a plan or record.",
                              SLOT(add_recommendation()));
             take->setProperty(QuantityProperty, n);
             take->setProperty(InputProperty, in->id());
-            list->setItemWidget(child, 1, take);
+            place(child, 1, take);
         }
         row->setExpanded(true);
     }
     return ZQErrC_ok;
+}
+
+void ZQDCalHomePageQt::place(QTreeWidgetItem* row, int column, QWidget* widget)
+{
+    m_pending.push_back(PendingWidget{row, column, widget});
 }
 
 void ZQDCalHomePageQt::set_panel_shown(QWidget* panel, bool shown)

@@ -10,10 +10,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QGraphicsView;
 class QLabel;
 class QPushButton;
+class QTreeWidgetItem;
 
 namespace Ui {
 class ZQDCalHomePageQt;
@@ -110,6 +112,14 @@ private:
     // Commits what a slot changed; the failure shown.
     bool commit(const char* operation);
     void set_panel_shown(QWidget* panel, bool shown);
+    // A button or editor for a cell of the today list, placed when its rows are all in.
+    void place(QTreeWidgetItem* row, int column, QWidget* widget);
+    struct PendingWidget {
+        QTreeWidgetItem* row;
+        int column;
+        QWidget* widget;
+    };
+    std::vector<PendingWidget> m_pending;
 
     std::unique_ptr<Ui::ZQDCalHomePageQt> m_ui;
     ZQZuvor* m_db = nullptr;

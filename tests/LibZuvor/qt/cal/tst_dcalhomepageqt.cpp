@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/qt/cal/CalScreenTest.h"
+#include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/maths/ZQUnits.h"
@@ -145,7 +146,12 @@ class TestDCalHomePageQt : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_home.set_up("tst_dcalhomepageqt")); }
+    void initTestCase()
+    {
+        // The name the page's signals give the type.
+        qRegisterMetaType<ZQDate>("ZQDate");
+        QVERIFY(m_home.set_up("tst_dcalhomepageqt"));
+    }
     void init()
     {
         QVERIFY(cal_screen_test_start(m_z, m_home, m_closings));
@@ -189,6 +195,15 @@ private Q_SLOTS:
             expected << "Breakfast today";
         QCOMPARE(top_texts(p->today_list()).join('|'), expected.join('|'));
         QCOMPARE(p->findChild<QWidget*>("todayPanel")->isVisible(), !expected.isEmpty());
+        if (expected.isEmpty())
+            return;
+        // The add button asks for a record of that slot on the day it is due.
+        QSignalSpy added(p, &ZQDCalHomePageQt::meal_added);
+        ZQTreeWidgetQt* list = p->today_list();
+        QTest::mouseClick(cell<QPushButton>(list, row_of(list, expected[0]), 0), Qt::LeftButton);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added.at(0).at(0).toInt(), mgr().find_meal(list->topLevelItem(0)->data(0, ZQTreeWidgetQt::IdRole).toLine().x1())->id());
+        QCOMPARE(added.at(0).at(1).value<ZQDate>().to_time_t(), day_offset(row == "on" ? -1 : 0).to_time_t());
     }
 
     void completing_needs_a_record_when_checked_data()
@@ -386,8 +401,13 @@ private Q_SLOTS:
         ZQDCalHomePageQt* p = page();
         QVERIFY(p);
         QCOMPARE(p->fill_today(), int(ZQErrC_ok));
-        QCOMPARE(texts_starting(p->today_list(), "You need"),
-                 QStringList{"You need " + unit_text(300, 0) + " more Exercise Energy today."});
+        const QString row = "You need " + unit_text(300, 0) + " more Exercise Energy today.";
+        QCOMPARE(texts_starting(p->today_list(), "You need"), QStringList{row});
+        // Its suggestions are exercises.
+        QSignalSpy exercise(p, &ZQDCalHomePageQt::go_exercise);
+        ZQTreeWidgetQt* list = p->today_list();
+        QTest::mouseClick(cell<QPushButton>(list, row_of(list, row), 1), Qt::LeftButton);
+        QCOMPARE(exercise.count(), 1);
     }
 
     void recommendations_count_servings_data()
