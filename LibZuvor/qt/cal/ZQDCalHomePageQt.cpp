@@ -39,6 +39,7 @@
 #include <QResizeEvent>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace ZQTarvel {
@@ -85,6 +86,16 @@ const ZQColour Heading(100, 80, 80);
 const ZQColour Under(80, 80, 100);
 const ZQColour Within(80, 100, 80);
 const ZQColour PastUnder(60, 60, 100);
+
+// The pictures of the list's buttons, each read once (GUI thread only).
+QIcon button_icon(const char* path)
+{
+    static std::map<std::string, QIcon> loaded;
+    auto found = loaded.find(path);
+    if (found == loaded.end())
+        found = loaded.emplace(path, QIcon(QString::fromLatin1(path))).first;
+    return found->second;
+}
 
 // Every row of the today list holds a small button or editor.
 void fit_row(QTreeWidgetItem* row)
@@ -180,7 +191,7 @@ int ZQDCalHomePageQt::do_update_display()
 QPushButton* ZQDCalHomePageQt::small_button(const char* icon, const QString& tip, const char* slot)
 {
     QPushButton* b = new QPushButton();
-    b->setIcon(QIcon(QString::fromLatin1(icon)));
+    b->setIcon(button_icon(icon));
     b->setFixedSize(SmallButtonWidth, SmallButtonHeight);
     b->setFlat(true);
     b->setStyleSheet(b->styleSheet() + "\nQPushButton {\npadding: 0px\n}");
@@ -381,7 +392,7 @@ int ZQDCalHomePageQt::fill_needs_more()
         dismiss->setProperty(TargetProperty, t->id());
         place(row, 0, dismiss);
         QPushButton* suggest = new QPushButton();
-        suggest->setIcon(QIcon(":/images/32/Suggest.png"));
+        suggest->setIcon(button_icon(":/images/32/Suggest.png"));
         suggest->setFlat(true);
         suggest->setMaximumWidth(SmallButtonHeight);
         suggest->setToolTip("Go to suggestions for this target.");
