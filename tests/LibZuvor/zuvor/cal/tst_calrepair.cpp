@@ -178,6 +178,8 @@ private slots:
         if (lastUpdate.is_valid())
             m->set_last_update(lastUpdate);
         QCOMPARE(seconds(z.mgr().next_check_time(*m)), seconds(expected));
+        // The screens' due day is that day's start.
+        QCOMPARE(seconds(z.mgr().slot_due_date(*m)), seconds(date_start_of_day(expected)));
     }
 
     void the_day_so_far_is_looked_at_after_its_period_data()
@@ -207,6 +209,11 @@ private slots:
         QCOMPARE(next.is_valid(), due);
         if (due)
             QCOMPARE(seconds(next), seconds(at(2024, 3, 10)));
+        // Nothing due is an unset day, not the end of time.
+        const ZQDate day = mgr.slot_due_date(*m);
+        QCOMPARE(day.is_unset(), !due);
+        if (due)
+            QCOMPARE(seconds(day), seconds(at(2024, 3, 10)));
     }
 
     void a_long_past_due_date_is_cleared_data()
