@@ -2,7 +2,6 @@
 // Fixtures of the definition editors' tests: a data file with specs and a
 // query, a settings store whose "Editor" the test chooses, a stand-in editor
 // script, a recording error dialog, and helpers that drive modal dialogs.
-#include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
@@ -18,6 +17,7 @@
 #include "LibCore/param/ZQParamValue.h"
 #include "LibCore/param/ZQParamValueGroup.h"
 #include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 #include "LibGui/qt/ZQFileSelectQt.h"
 #include "LibGui/qt/ZQLineEditQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
@@ -211,8 +211,17 @@ inline void end_driving()
     driving_context() = new QObject;
 }
 
-// Runs the step on the active modal widget of class T once one is up; gives
-// up after a bounded number of looks.
+// A dialog of ours fills its fields once more a moment after it opens; what
+// a step typed before that would be written over, as a user's would be on a
+// busy machine. Waits until that fill is done (false if it never came).
+inline bool zq_dialog_settled(QWidget* widget)
+{
+    auto* dialog = qobject_cast<ZQDialogQt*>(widget);
+    return !dialog || QTest::qWaitFor([dialog] { return !dialog->opening_pending(); }, 60000);
+}
+
+// Runs the step on the active modal widget of class T once one is up and
+// settled; gives up after a bounded number of looks.
 template <class T>
 void when_modal(std::function<void(T*)> step, int looks = 400)
 {

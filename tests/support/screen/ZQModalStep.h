@@ -5,7 +5,6 @@
 // rather than hangs.
 #include "tests/support/ZQTestHome.h"
 #include "LibGui/qt/ZQApplicationQt.h"
-#include "LibGui/qt/ZQDialogQt.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -15,15 +14,6 @@
 #include <functional>
 
 namespace ZQTarvel {
-
-// A dialog of ours fills its fields once more a moment after it opens; what
-// a step typed before that would be written over, as a user's would be on a
-// busy machine. Waits until that fill is done (false if it never came).
-inline bool zq_dialog_settled(QWidget* widget)
-{
-    auto* dialog = qobject_cast<ZQDialogQt*>(widget);
-    return !dialog || QTest::qWaitFor([dialog] { return !dialog->opening_pending(); }, 60000);
-}
 
 template <class Dialog>
 void zq_when_modal_shown(std::function<void(Dialog*)> step, int tries = 300)
@@ -35,7 +25,6 @@ void zq_when_modal_shown(std::function<void(Dialog*)> step, int tries = 300)
             // Shortcuts (Escape on a button) work only in the active window.
             dialog->activateWindow();
             (void)QTest::qWaitForWindowActive(dialog);
-            (void)zq_dialog_settled(dialog);
             step(dialog);
         } else if (tries > 0) {
             zq_when_modal_shown<Dialog>(step, tries - 1);
