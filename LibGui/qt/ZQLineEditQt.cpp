@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -212,6 +213,13 @@ bool ZQLineEditQt::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         // The field keeps every key typed into it: no window action takes it.
+        // In a main window, a combination the field has no use for (Ctrl+Q)
+        // is the window's, as it is from every other widget there.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers combo = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+        const bool clearKey = key->key() == Qt::Key_Slash && (key->modifiers() & combo) == Qt::ControlModifier;
+        if ((key->modifiers() & combo) && !clearKey && qobject_cast<QMainWindow*>(window()))
+            return QLineEdit::event(event);
         event->accept();
         return true;
     }
