@@ -28,7 +28,6 @@
 #include "LibDatabase/qt/ZQDBClipboardQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibDatabase/qt/ZQQueryResultQt.h"
-#include "LibGui/qt/ZQScreenFitQt.h"
 #include "LibGui/qt/ZQSetCursorQt.h"
 #include "LibCore/application/ZQApplication.h"
 #include "LibCore/textstr/ZQTagValue.h"
@@ -161,9 +160,6 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     focusButtonBox->add_widget(impl->m_focusLabel, std::string(), true, false);
     error_show(map_named_actions(), ZQSevSerious);
     connect_exchange();
-    // The form's own size may be more than a small or scaled screen has;
-    // a stored size is fitted as it is restored.
-    ZQScreenFitQt::fit(this);
 }
 
 ZuvorMainQt::~ZuvorMainQt()

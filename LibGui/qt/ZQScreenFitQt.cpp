@@ -13,8 +13,8 @@ namespace ZQTarvel {
 
 namespace {
 
-// Dialogs and boxes; main windows fit as they restore their geometry, and
-// menus, tool tips and the like place themselves.
+// Dialogs and boxes; main windows restore their own geometry, and menus,
+// tool tips and the like place themselves.
 bool is_fitted_window(const QWidget* widget)
 {
     return widget->isWindow() && qobject_cast<const QDialog*>(widget);

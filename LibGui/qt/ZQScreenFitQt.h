@@ -1,9 +1,8 @@
 #pragma once
 // Keeps the program's windows within the available area of their screen: a
 // dialog taller or wider than the screen is made to fit as it is shown, and
-// one that would hang over an edge is moved back onto it; main windows call
-// fit themselves once their geometry is restored. The application object
-// installs it once for the whole program.
+// one that would hang over an edge is moved back onto it. The application
+// object installs it once for the whole program.
 #include <QObject>
 
 class QWidget;

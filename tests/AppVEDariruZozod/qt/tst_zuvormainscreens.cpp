@@ -34,6 +34,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QScreen>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -377,6 +379,60 @@ private Q_SLOTS:
                        "zuvormain_screens_notification_list_" + QString(QTest::currentDataTag()).replace(' ', '_'));
         w()->get_notify_list_qt()->dialog().close();
         ZQNotifyTrayQt::set_tray_check(nullptr);
+    }
+
+    // Each dialog opens within the screen's available area with its Ok and
+    // Cancel inside it, at whatever scale the desktop has (QT_SCALE_FACTOR).
+    void dialogs_open_within_the_screen_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("entry editor") << "actionEdit"
+                                      << "entry_editor";
+        QTest::newRow("postpone") << "actionPostpone"
+                                  << "postpone";
+        QTest::newRow("create entry") << "actionCreateEntry"
+                                      << "create_entry";
+    }
+    void dialogs_open_within_the_screen()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, picture);
+        QVERIFY(f.open());
+        w()->set_selection(f.ids_of({ZQId(f.tasks[0])}), ZQDate());
+        w()->update_actions();
+        QAction* act = w()->findChild<QAction*>(action);
+        QVERIFY(act && act->isEnabled());
+        QStringList problems;
+        bool seen = false;
+        zq_when_modal_shown<QDialog>([&](QDialog* d) {
+            seen = true;
+            const QRect avail = d->screen()->availableGeometry();
+            if (!avail.contains(d->frameGeometry()))
+                problems << QString("frame %1,%2 %3x%4 outside %5x%6")
+                                .arg(d->frameGeometry().x())
+                                .arg(d->frameGeometry().y())
+                                .arg(d->frameGeometry().width())
+                                .arg(d->frameGeometry().height())
+                                .arg(avail.width())
+                                .arg(avail.height());
+            for (const char* text : {"Ok", "Cancel"}) {
+                QPushButton* b = zq_bar_button(d, text);
+                if (!b) {
+                    problems << QString("no %1").arg(text);
+                    continue;
+                }
+                const QRect at(b->mapTo(d, QPoint(0, 0)), b->size());
+                if (!d->rect().contains(at))
+                    problems << QString("%1 outside the dialog").arg(text);
+            }
+            zq_save_screen(d, "zuvormain_screens_fit_" + picture);
+            d->reject();
+        });
+        act->trigger();
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 };
 

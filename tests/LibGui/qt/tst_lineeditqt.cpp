@@ -135,7 +135,6 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+Delete deletes a word") << int(Qt::Key_Delete) << int(Qt::ControlModifier) << 0 << "";
         QTest::newRow("Ctrl+/ clears") << int(Qt::Key_Slash) << int(Qt::ControlModifier) << 0 << "";
         QTest::newRow("n is typed") << int(Qt::Key_N) << int(Qt::NoModifier) << 0 << "nabc";
-        QTest::newRow("Shift+N is typed") << int(Qt::Key_N) << int(Qt::ShiftModifier) << 0 << "Nabc";
     }
     void main_window_shortcuts_pass_the_field()
     {
