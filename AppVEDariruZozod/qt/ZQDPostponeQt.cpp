@@ -140,14 +140,15 @@ int ZQDPostponeQt::do_update_display()
 
 void ZQDPostponeQt::fit_fields()
 {
-    const QString sample = QString::fromStdString(date_now().format("%C")) + " +1 Month +1 Month";
+    const QString sample = QString::fromStdString(date_now().format("%D %T")) + " +1 Month +1 Month";
     int wanted = 0;
     for (ZQLineEditQt* field : {m_ui->startField, m_ui->endField}) {
         const QFontMetrics metrics(field->font());
         const QMargins pad = field->textMargins();
         const int frame = 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
         const int text = std::max(metrics.horizontalAdvance(sample), metrics.horizontalAdvance(field->text()));
-        wanted = std::max(wanted, text + pad.left() + pad.right() + frame + 2 * metrics.averageCharWidth());
+        wanted = std::max(wanted, text + pad.left() + pad.right() + field->right_padding() + frame +
+                                      2 * metrics.averageCharWidth());
     }
     // A long run of steps scrolls rather than push the dialog off the screen.
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

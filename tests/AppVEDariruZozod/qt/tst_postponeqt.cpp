@@ -257,7 +257,7 @@ private Q_SLOTS:
             for (const char* name : {"startField", "endField"}) {
                 auto* field = d->findChild<ZQLineEditQt*>(name);
                 const QMargins pad = field->textMargins();
-                const int room = field->contentsRect().width() - pad.left() - pad.right() - 4;
+                const int room = field->contentsRect().width() - pad.left() - pad.right() - field->right_padding() - 4;
                 const int text = field->fontMetrics().horizontalAdvance(field->text());
                 steps += field->text().count('+');
                 if (text > room)
