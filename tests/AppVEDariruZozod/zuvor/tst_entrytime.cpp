@@ -198,7 +198,7 @@ private slots:
             x->get_due().set_progress(100.0);
         QCOMPARE(x->get_time().recalculate(), 0);
         QCOMPARE(qs(text_of(x->get_time().get_calc_time_slot())), qs(text_of(slot(start, end))));
-        if (planned && !recorded && kind == 'T')
+        if (planned && !recorded && kind == ZQKindTask)
             QCOMPARE(x->get_time().get_calc_source_id(), x->id());
     }
 
