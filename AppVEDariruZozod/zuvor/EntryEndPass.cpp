@@ -3,6 +3,7 @@
 #include "LibDatabase/db/ZQDatabase.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryIdCache.h"
+#include "AppVEDariruZozod/zuvor/EntryIdSlots.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
@@ -95,9 +96,9 @@ void EntryEndPass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEn
 {
     std::vector<Node> nodes;
     // The nodes by id: the lists name them by id, over and over.
-    std::unordered_map<int, int> index;
-    const auto add = [&](ZuvorEntry* e, int root, std::uint64_t at, bool pushes) {
-        index.emplace(e->id(), static_cast<int>(nodes.size()));
+    EntryIdSlots index(database);
+    const auto add = [&](ZuvorEntry* e, int id, int root, std::uint64_t at, bool pushes) {
+        index.set(id, static_cast<int>(nodes.size()));
         Node n;
         n.entry = e;
         n.root = root;
@@ -117,9 +118,10 @@ void EntryEndPass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEn
         while (!walk.empty()) {
             ZuvorEntry* e = walk.back();
             walk.pop_back();
-            if (!e || index.count(e->id()))
+            const int id = e ? e->id() : -1;
+            if (!e || index.get(id) >= 0)
                 continue;
-            add(e, top.second, place(top.second, preorder++), true);
+            add(e, id, top.second, place(top.second, preorder++), true);
             listed += e->get_depend().get_depend_on_this().size() + 1;
             for (int c = e->child_count() - 1; c >= 0; --c)
                 walk.push_back(e->get_child(c));
@@ -131,15 +133,15 @@ void EntryEndPass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEn
     edges.reserve(listed);
     EntryIdCache ids(database);
     const auto receiver = [&](int id, ZuvorEntry* known) -> std::pair<int, ZuvorEntry*> {
-        const auto found = index.find(id);
-        if (found != index.end())
-            return {nodes[static_cast<std::size_t>(found->second)].complete ? -2 : found->second, nullptr};
+        const int found = index.get(id);
+        if (found >= 0)
+            return {nodes[static_cast<std::size_t>(found)].complete ? -2 : found, nullptr};
         ZuvorEntry* other = known ? known : ids.any(id);
         if (!other || other->is_complete())
             return {-2, nullptr};
         if (!reachOut)
             return {-1, other};
-        add(other, rootOf ? rootOf(*other) : -1, ~std::uint64_t(0), false);
+        add(other, id, rootOf ? rootOf(*other) : -1, ~std::uint64_t(0), false);
         return {static_cast<int>(nodes.size()) - 1, nullptr};
     };
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -167,11 +169,10 @@ void EntryEndPass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEn
             pushes.push_back(Push{nodes[i].own, nodes[i].place, 0, static_cast<int>(i), -1, nodes[i].entry->id()});
     for (std::size_t k = 0; k < incoming.size(); ++k) {
         const Incoming& in = incoming[k];
-        const auto found = in.receiver ? index.find(in.receiver->id()) : index.end();
-        if (found == index.end() || nodes[static_cast<std::size_t>(found->second)].complete || !in.date.is_valid())
+        const int found = in.receiver ? index.get(in.receiver->id()) : -1;
+        if (found < 0 || nodes[static_cast<std::size_t>(found)].complete || !in.date.is_valid())
             continue;
-        pushes.push_back(Push{in.date, in.origin, static_cast<int>(k) + 1, found->second, static_cast<int>(k),
-                              in.source});
+        pushes.push_back(Push{in.date, in.origin, static_cast<int>(k) + 1, found, static_cast<int>(k), in.source});
     }
 
     // The end each entry comes to: the latest pushes first, each entry

@@ -3,6 +3,7 @@
 // transitive, so one id comes again in many of them, and the database's own
 // index is an ordered tree, slow to ask that often.
 #include <unordered_map>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -12,14 +13,31 @@ class ZuvorEntry;
 class EntryIdCache
 {
 public:
-    explicit EntryIdCache(const ZQDatabase& database) : m_database(database) {}
+    explicit EntryIdCache(const ZQDatabase& database);
     // Any entry with the id, deleted ones too; null for none.
-    ZuvorEntry* any(int id);
+    ZuvorEntry* any(int id)
+    {
+        if (id >= 0 && static_cast<std::size_t>(id) < m_dense.size()) {
+            ZuvorEntry*& at = m_dense[static_cast<std::size_t>(id)];
+            if (at == unknown())
+                at = look_up(id);
+            return at;
+        }
+        return sparse(id);
+    }
     // A live entry, as zuvor_held_entry answers.
     ZuvorEntry* held(int id);
 
 private:
+    static ZuvorEntry* unknown() { return reinterpret_cast<ZuvorEntry*>(&s_unknown); }
+    ZuvorEntry* look_up(int id) const;
+    ZuvorEntry* sparse(int id);
+
+    static char s_unknown;
     const ZQDatabase& m_database;
+    // Ids are handed out in turn, so most fit a table as long as a few
+    // times the object count; the rest go by hash.
+    std::vector<ZuvorEntry*> m_dense;
     std::unordered_map<int, ZuvorEntry*> m_entries;
 };
 
