@@ -535,7 +535,7 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
         }
         return find(cells, group, senderRoot, receiver);
     };
-    EntryEndPass::run_roots(
+    const bool told = EntryEndPass::run_roots(
         zuvor, positions, incoming, [this](const ZuvorEntry& e) { return root_position(e); },
         [&](int k, const EntryPushGate::Push& push) {
             const int group = k < 0 ? EntryEndPass::place_root(push.number)
@@ -557,7 +557,9 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
             kept.place = push.number;
             (k < 0 ? fresh[group_key(EndsGroup, group)] : made[static_cast<std::size_t>(k)]).push_back(push);
             return true;
-        });
+        },
+        cap);
+    m_endsOverflow = m_endsOverflow || !told;
     if (m_endsOverflow) {
         // A record that large costs more than the partial runs it serves.
         fresh.erase(fresh.lower_bound(group_key(EndsGroup, 0)), fresh.lower_bound(group_key(EndsGroup + 1, 0)));
