@@ -555,6 +555,8 @@ bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std:
 {
     std::vector<int> queue;
     EntryIdCache ids(database);
+    // Per node: whether its entry is not deleted (read once, not per list entry).
+    std::vector<char> held;
     // The entry's node, added when new; -1 when the reader does not know it.
     const auto add = [&](ZuvorEntry* e, int id, std::int64_t position) {
         const int found = g.index.get(id);
@@ -573,6 +575,7 @@ bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std:
         g.index.set(id, at);
         queue.push_back(at);
         g.nodes.push_back(n);
+        held.push_back(e->state() != 'D' ? 1 : 0);
         return at;
     };
     for (const auto& leaf : leaves)
@@ -592,7 +595,7 @@ bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std:
                     const int to = add(other, id, -1);
                     if (to < 0)
                         return false;
-                    lists[at].emplace_back(to, other->state() != 'D');
+                    lists[at].emplace_back(to, held[static_cast<std::size_t>(to)] != 0);
                 }
         }
     }

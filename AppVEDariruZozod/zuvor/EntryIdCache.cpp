@@ -8,7 +8,8 @@ namespace ZQTarvel {
 char EntryIdCache::s_unknown = 0;
 
 EntryIdCache::EntryIdCache(const ZQDatabase& database)
-    : m_database(database), m_dense(4 * static_cast<std::size_t>(database.object_count()) + 1024, unknown())
+    : m_database(database), m_dense(4 * static_cast<std::size_t>(database.object_count()) + 1024, unknown()),
+      m_live(m_dense.size(), -1)
 {}
 
 ZuvorEntry* EntryIdCache::look_up(int id) const
@@ -26,10 +27,9 @@ ZuvorEntry* EntryIdCache::sparse(int id)
     return entry;
 }
 
-ZuvorEntry* EntryIdCache::held(int id)
+bool EntryIdCache::is_live(const ZuvorEntry* entry)
 {
-    ZuvorEntry* entry = any(id);
-    return entry && entry->state() != 'D' ? entry : nullptr;
+    return entry && entry->state() != 'D';
 }
 
 } // namespace ZQTarvel

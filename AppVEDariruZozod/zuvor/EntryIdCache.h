@@ -26,11 +26,22 @@ public:
         return sparse(id);
     }
     // A live entry, as zuvor_held_entry answers.
-    ZuvorEntry* held(int id);
+    ZuvorEntry* held(int id)
+    {
+        if (id >= 0 && static_cast<std::size_t>(id) < m_dense.size()) {
+            signed char& live = m_live[static_cast<std::size_t>(id)];
+            if (live < 0)
+                live = is_live(any(id)) ? 1 : 0;
+            return live ? m_dense[static_cast<std::size_t>(id)] : nullptr;
+        }
+        ZuvorEntry* entry = sparse(id);
+        return is_live(entry) ? entry : nullptr;
+    }
 
 private:
     static ZuvorEntry* unknown() { return reinterpret_cast<ZuvorEntry*>(&s_unknown); }
     ZuvorEntry* look_up(int id) const;
+    static bool is_live(const ZuvorEntry* entry);
     ZuvorEntry* sparse(int id);
 
     static char s_unknown;
@@ -38,6 +49,8 @@ private:
     // Ids are handed out in turn, so most fit a table as long as a few
     // times the object count; the rest go by hash.
     std::vector<ZuvorEntry*> m_dense;
+    // Whether the entry of the id is not deleted: -1 not yet looked at.
+    std::vector<signed char> m_live;
     std::unordered_map<int, ZuvorEntry*> m_entries;
 };
 
