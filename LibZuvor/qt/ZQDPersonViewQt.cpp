@@ -318,31 +318,6 @@ void ZQDPersonViewQt::reminder_set(ZQDate date)
     do_refresh();
 }
 
-int ZQDPersonViewQt::open_contact_link(const std::string& link)
-{
-    std::string encoded;
-    if (ZQUrlOpener::opens_unasked(link, &encoded)) {
-        ZQ_CHECK(ZQUrlOpener::open(encoded));
-        return ZQErrC_ok;
-    }
-    const QUrl url = QUrl::fromUserInput(QString::fromStdString(link));
-    if (!url.isValid())
-        return ZQErrC_ok;
-    bool yes = false;
-    ZQMessageBoxQt box(ZQIdList(), std::string(), "Open Link",
-                       "This link is not a web page or a mail address:\n" + url.toDisplayString().toStdString()
-                           + "\nOpen it with the program that the desktop chooses?",
-                       std::string(), YesAnswer, NoAnswer, std::string(), std::string(),
-                       ZQMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion, this), this);
-    connect(&box, &ZQMessageBoxQt::sig_complete_key, &box,
-            [&yes](const std::string& result, const std::string&) { yes = result == YesAnswer; });
-    box.exec();
-    ZQUrlOpener::Opener opener = ZQUrlOpener::installed();
-    if (yes && opener && !opener(url.toString(QUrl::FullyEncoded).toStdString()))
-        return error_report_user(ZQErrC_okFailed, ZQ_HERE, "The link could not be opened.");
-    return ZQErrC_ok;
-}
-
 void ZQDPersonViewQt::url_pressed()
 {
     ZQDPerson* shown = person();
