@@ -1,17 +1,21 @@
 // The prayer view of a prayer with 1,000 updates and 1,000 events (a fifth
 // of them complete) and five shortcuts: the view refreshed as the viewer
-// refreshes it. Prints the median, least and most over several runs.
+// refreshes it; and the prayer list of 10,000 prayers with every column,
+// filled. Prints the median, least and most over several runs.
 //   bench_prayerview [runs]   (run offscreen: QT_QPA_PLATFORM=offscreen)
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateSlot.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibZuvor/qt/ZQDEntryViewQt.h"
+#include "LibZuvor/qt/prayer/ZQDPrayerListQt.h"
 #include "LibZuvor/zuvor/ZQDEvent.h"
 #include "LibZuvor/zuvor/ZQDJournal.h"
 #include "LibZuvor/zuvor/ZQEventMgr.h"
 #include "LibZuvor/zuvor/ZQJournalMgr.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerSchedule.h"
 #include "LibZuvor/zuvor/prayer/ZQDPrayer.h"
 #include "LibZuvor/zuvor/prayer/ZQDPrayerShortcut.h"
 #include "LibZuvor/zuvor/prayer/ZQDPrayerType.h"
@@ -31,6 +35,7 @@ namespace {
 constexpr int Updates = 1000;
 constexpr int Events = 1000;
 constexpr int Shortcuts = 5;
+constexpr int ListPrayers = 10000;
 
 ZQDateSlot bench_slot(int index)
 {
@@ -85,6 +90,17 @@ int main(int argc, char** argv)
         if (i % 5 == 0)
             e->duration_pair().orig.set_percent(100.0);
     }
+    for (int i = 1; i < ListPrayers; ++i) {
+        ZQDPrayer* p = nullptr;
+        if (prayers.new_prayer(p, type->id()) != ZQErrC_ok)
+            return 1;
+        p->set_summary("Prayer " + std::to_string(i));
+        p->schedule_for_edit().set_urgency(i % 40);
+        if (i % 7 == 0)
+            p->request_review();
+        if (i % 11 == 0)
+            p->schedule_for_edit().repeat().set_type(2);
+    }
     if (zuvor.write_session("Bench") != ZQErrC_ok)
         return 1;
 
@@ -103,8 +119,23 @@ int main(int argc, char** argv)
         });
         app.processEvents();
     }
-    std::printf("a prayer with %d updates, %d events and %d shortcuts\n", Updates, Events, Shortcuts);
+    ZQTreeWidgetQt list;
+    list.setSortingEnabled(true);
+    list.resize(420, 480);
+    list.show();
+    BenchStats fill;
+    for (int run = 0; run < runs; ++run) {
+        bench_timed(fill, [&] {
+            if (ZQDPrayerListQt::fill_prayer_list(&list, &zuvor, -1, -1, true, true, true, true, true, true, true) !=
+                ZQErrC_ok)
+                std::exit(1);
+        });
+        app.processEvents();
+    }
+    std::printf("a prayer with %d updates, %d events and %d shortcuts; %d prayers in all\n", Updates, Events, Shortcuts,
+                ListPrayers);
     shown.print("prayer handed over and shown");
     refresh.print("prayer view refreshed");
+    fill.print("prayer list of every column filled");
     return 0;
 }

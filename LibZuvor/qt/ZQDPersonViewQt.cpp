@@ -12,6 +12,7 @@
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibZuvor/qt/ZQDEntryEditQt.h"
 #include "LibZuvor/qt/ZQDEntryViewDlgQt.h"
+#include "LibZuvor/qt/prayer/ZQDPrayerListQt.h"
 #include "LibZuvor/zuvor/ZQDEvent.h"
 #include "LibZuvor/zuvor/ZQDPerson.h"
 #include "LibZuvor/zuvor/ZQPersonMgr.h"
@@ -104,6 +105,9 @@ int ZQDPersonViewQt::do_update_display()
     const ZQDPerson* shown = person();
     if (!is_ready(shown))
         return ZQErrC_ok;
+    // The person's prayers of every type: tick, Pray and Type columns.
+    ZQ_CHECK(ZQDPrayerListQt::fill_prayer_list(m_ui->prayerList, database(), shown->id(), -1, true, false, true, false,
+                                               true, false, false));
     const ZQPersonMgr& people = database()->person_mgr();
     m_ui->urlButton->setVisible(!people.contact_url(*shown, std::string()).empty());
     const bool multi = m_ui->prayerList->mode() != 0;
