@@ -446,6 +446,90 @@ private slots:
         QCOMPARE(db()->undo_label(), std::string("Review Type"));
     }
 
+    // The ticked prayers are chosen for today (and asked for review) in one
+    // stored change under its name; the unticked one is left; the list goes
+    // back to single selection.
+    void mark_the_ticked_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("review");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("pray") << "Pray for the ticked" << false << "Pray Today";
+        QTest::newRow("review") << "Review the ticked" << true << "Review Prayers";
+    }
+    void mark_the_ticked()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, review);
+        QFETCH(QString, operation);
+        ZQDPrayer* a = prayer("A", 5);
+        ZQDPrayer* b = prayer("B", 7);
+        ZQDPrayer* c = prayer("C", 9);
+        QVERIFY(a && b && c && commit());
+        a->mark_reviewed();
+        b->mark_reviewed();
+        c->mark_reviewed();
+        QVERIFY(commit());
+        int mode = -1;
+        QCOMPARE(open(m_family->id(), {},
+                      [&](ZQDPrayerListQt* d) {
+                          QTest::mouseClick(bar_button(d, "Select multiple"), Qt::LeftButton);
+                          prayer_list(d)->m_ticked.add_id(a->id(), -1, -1);
+                          prayer_list(d)->m_ticked.add_id(b->id(), -1, -1);
+                          QTest::mouseClick(bar_button(d, button), Qt::LeftButton);
+                          mode = prayer_list(d)->mode();
+                          QCOMPARE(d->review_marked(), review);
+                          QTest::mouseClick(bar_button(d, "Close this list."), Qt::LeftButton);
+                      }),
+                 ZQErrC_ok);
+        QCOMPARE(mode, 0);
+        // By id: an undo puts back new objects.
+        const int ids[] = {a->id(), b->id(), c->id()};
+        auto find = [this](int id) { return prayers().find_prayer(id); };
+        for (int id : {ids[0], ids[1]}) {
+            QCOMPARE(find(id)->manual_selection(), int(ZQDPrayer::PrayToday));
+            QCOMPARE(find(id)->needs_review(), review);
+        }
+        QCOMPARE(find(ids[2])->manual_selection(), int(ZQDPrayer::Automatic));
+        QVERIFY(!find(ids[2])->needs_review());
+        QCOMPARE(QString::fromStdString(db()->undo_label()), operation);
+        // One change: one undo takes both back.
+        QCOMPARE(db()->undo(), ZQErrC_ok);
+        for (int id : {ids[0], ids[1]}) {
+            QVERIFY(find(id));
+            QCOMPARE(find(id)->manual_selection(), int(ZQDPrayer::Automatic));
+            QVERIFY(!find(id)->needs_review());
+        }
+    }
+
+    // A click on a row opens the viewer on that prayer, able to walk the
+    // list in its order.
+    void a_row_opens_the_viewer()
+    {
+        QVERIFY(prayer("A", 5) && prayer("B", 9) && prayer("C", 1) && commit());
+        QStringList walked;
+        int position = -1;
+        QStringList rows;
+        QCOMPARE(open(m_family->id(), {},
+                      [&](ZQDPrayerListQt* d) {
+                          rows_of(d, rows);
+                          when_modal<ZQDEntryViewDlgQt>([&](ZQDEntryViewDlgQt* viewer) {
+                              for (const ZQId& id : viewer->viewer()->entry_list())
+                                  walked << ": " + QString::fromStdString(prayers().find_prayer(id.m_id)->summary());
+                              position = viewer->viewer()->position();
+                              viewer->close();
+                          });
+                          click_row(prayer_list(d), 1);
+                          QVERIFY(wait_for(
+                              [] { return !qobject_cast<ZQDEntryViewDlgQt*>(QApplication::activeModalWidget()); }));
+                          QTest::mouseClick(bar_button(d, "Close this list."), Qt::LeftButton);
+                      }),
+                 ZQErrC_ok);
+        QCOMPARE(walked, rows);
+        QCOMPARE(walked.size(), 3);
+        QCOMPARE(position, 1);
+    }
+
     void picture()
     {
         ZQDPerson* ann = m_zuvor.add_person("Ann Smith");
