@@ -220,11 +220,18 @@ private slots:
     }
 
     // Leftovers that cannot be judged (no data file, and copies that do not
-    // read) still come to the question, and "Delete" keeps them aside.
+    // read) still come to the question, and "Delete" keeps them aside, the
+    // session with its journal.
     void undecidable_leftovers()
     {
         const QString file = path("gone.zqd");
+        RecordingDB probe;
+        probe.set_file_name(file.toStdString());
+        const QString session = QString::fromStdString(probe.session_file());
+        const QString journal = QString::fromStdString(probe.index_file());
         QVERIFY(test_write_file(file + ".new", "half a save"));
+        QVERIFY(test_write_file(session, "a session"));
+        QVERIFY(test_write_file(journal, "its journal"));
         ModalDriver modals;
         modals.press("Delete");
         modals.press("Ok");
@@ -232,6 +239,8 @@ private slots:
         QTRY_VERIFY(ended());
         QCOMPARE(modals.titles.value(0), QString("Temp Files"));
         QCOMPARE(test_read_file(file + ".new.bak"), QByteArray("half a save"));
+        QCOMPARE(test_read_file(session + ".bak"), QByteArray("a session"));
+        QCOMPARE(test_read_file(journal + ".bak"), QByteArray("its journal"));
     }
 
     // What interrupted whole-file writes left beside the file and its
