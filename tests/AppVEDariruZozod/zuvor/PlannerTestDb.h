@@ -39,6 +39,14 @@ struct PlannerTestHome {
         home.reset(new TestHome);
         return home->is_valid() && test_install_settings_store(program) != nullptr;
     }
+    // With the by-hand clock pinned, for the tests not yet on ZQTestClock.
+    bool set_up(const char* program, std::int64_t nowSeconds)
+    {
+        if (!set_up(program))
+            return false;
+        planner_test_pin_clock(nowSeconds);
+        return true;
+    }
     QString path(const QString& name) const { return home->path(name); }
     QString next_path() { return home->path(QString("files/plan%1.zqd").arg(++files)); }
 };
