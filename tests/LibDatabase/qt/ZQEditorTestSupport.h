@@ -243,12 +243,7 @@ void when_modal(std::function<void(T*)> step, int looks = 400)
 // from a timer); false when it never did within the bound.
 inline bool wait_for(const std::function<bool()>& condition, int looks = 1000)
 {
-    for (int i = 0; i < looks; ++i) {
-        if (condition())
-            return true;
-        QTest::qWait(5);
-    }
-    return condition();
+    return QTest::qWaitFor(condition, looks * 5);
 }
 
 // The question box that is up: its title and message, and a click on the
