@@ -356,60 +356,48 @@ int ZQDPrayerViewQt::update_needed()
     return zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }
 
-void ZQDPrayerViewQt::edit_pressed()
+// An editor opened from the view: once it is up, the e-mail button reminds
+// that the prayer's recipients have not heard of the change.
+void ZQDPrayerViewQt::open_editor(const std::function<int(const ZQDPrayer&)>& open)
 {
     const ZQDPrayer* shown = prayer();
     if (!is_ready(shown))
         return;
-    const int id = shown->id();
-    const int severity = zq_show_failure(
-        [this, id] {
-            return ZQDEntryEditQt::open_dialog(database(), id, zq_in_page_stack(this),
-                                               ZQSlotQt(this, "1update_needed()"), zq_top_page(this));
-        },
-        ZQ_HERE);
+    const int severity = zq_show_failure([&] { return open(*shown); }, ZQ_HERE);
     if (severity < ZQSevSerious)
         m_emailReminder = true;
     update_needed();
+}
+
+void ZQDPrayerViewQt::edit_pressed()
+{
+    open_editor([this](const ZQDPrayer& shown) {
+        return ZQDEntryEditQt::open_dialog(database(), shown.id(), zq_in_page_stack(this),
+                                           ZQSlotQt(this, "1update_needed()"), zq_top_page(this));
+    });
 }
 
 void ZQDPrayerViewQt::journal_pressed()
 {
-    const ZQDPrayer* shown = prayer();
-    if (!is_ready(shown))
-        return;
-    const int id = shown->id();
-    const std::string prompt = update_prompt(*shown);
-    const int severity = zq_show_failure(
-        [this, id, prompt] {
-            ZQ_CHECK(choose_today());
-            ZQ_CHECK(ZQDEntryEditQt::open_journal(database(), -1, id, zq_in_page_stack(this), prompt,
-                                                  ZQSlotQt(this, "1update_needed()"), zq_top_page(this)));
-            return int(ZQErrC_ok);
-        },
-        ZQ_HERE);
-    if (severity < ZQSevSerious)
-        m_emailReminder = true;
-    update_needed();
+    open_editor([this](const ZQDPrayer& shown) {
+        const int id = shown.id();
+        const std::string prompt = update_prompt(shown);
+        ZQ_CHECK(choose_today());
+        ZQ_CHECK(ZQDEntryEditQt::open_journal(database(), -1, id, zq_in_page_stack(this), prompt,
+                                              ZQSlotQt(this, "1update_needed()"), zq_top_page(this)));
+        return int(ZQErrC_ok);
+    });
 }
 
 void ZQDPrayerViewQt::event_pressed()
 {
-    const ZQDPrayer* shown = prayer();
-    if (!is_ready(shown))
-        return;
-    const int id = shown->id();
-    const int severity = zq_show_failure(
-        [this, id] {
-            ZQ_CHECK(choose_today());
-            ZQ_CHECK(ZQDEntryEditQt::open_event(database(), -1, id, zq_in_page_stack(this),
-                                                ZQSlotQt(this, "1update_needed()"), zq_top_page(this)));
-            return int(ZQErrC_ok);
-        },
-        ZQ_HERE);
-    if (severity < ZQSevSerious)
-        m_emailReminder = true;
-    update_needed();
+    open_editor([this](const ZQDPrayer& shown) {
+        const int id = shown.id();
+        ZQ_CHECK(choose_today());
+        ZQ_CHECK(ZQDEntryEditQt::open_event(database(), -1, id, zq_in_page_stack(this),
+                                            ZQSlotQt(this, "1update_needed()"), zq_top_page(this)));
+        return int(ZQErrC_ok);
+    });
 }
 
 void ZQDPrayerViewQt::email_pressed()

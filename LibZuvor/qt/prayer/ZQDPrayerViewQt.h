@@ -9,6 +9,7 @@
 
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ public Q_SLOTS:
     void quick_note();
 
 private:
+    // Runs an opener of an editor for the shown prayer, then reminds of the e-mail.
+    void open_editor(const std::function<int(const ZQDPrayer&)>& open);
     // The rows of the history: open events, updates, completed events.
     int fill_history(const ZQDPrayer& shown);
     // The type's shortcuts as buttons, or three and a menu behind "More".

@@ -213,15 +213,17 @@ inline void end_driving()
 
 // A dialog of ours fills its fields once more a moment after it opens; what
 // a step typed before that would be written over, as a user's would be on a
-// busy machine. Waits until that fill is done (false if it never came).
+// busy machine. Waits until that fill is done (false if it never came); only
+// for a dialog that opens nothing over itself meanwhile.
 inline bool zq_dialog_settled(QWidget* widget)
 {
     auto* dialog = qobject_cast<ZQDialogQt*>(widget);
     return !dialog || QTest::qWaitFor([dialog] { return !dialog->opening_pending(); }, 60000);
 }
 
-// Runs the step on the active modal widget of class T once one is up and
-// settled; gives up after a bounded number of looks.
+// Runs the step on the active modal widget of class T once one is up; gives
+// up after a bounded number of looks. It does not wait for the dialog to
+// settle: a dialog may open another over itself as it settles.
 template <class T>
 void when_modal(std::function<void(T*)> step, int looks = 400)
 {
@@ -230,7 +232,6 @@ void when_modal(std::function<void(T*)> step, int looks = 400)
             // Shortcuts reach the active window only.
             w->activateWindow();
             (void)QTest::qWaitForWindowActive(w);
-            (void)zq_dialog_settled(w);
             step(w);
             return;
         }
@@ -240,8 +241,9 @@ void when_modal(std::function<void(T*)> step, int looks = 400)
 }
 
 // Lets events run until the condition holds (a shortcut clicks its button
-// from a timer); false when it never did within the bound.
-inline bool wait_for(const std::function<bool()>& condition, int looks = 1000)
+// from a timer); false when it never did within the bound, a minute unless
+// told (a loaded machine can take seconds to get there).
+inline bool wait_for(const std::function<bool()>& condition, int looks = 12000)
 {
     return QTest::qWaitFor(condition, looks * 5);
 }

@@ -33,7 +33,11 @@ class TestDBudgetEdit : public QObject
     ZQZuvor* db() const { return m_zuvor.db.get(); }
     int run(int id, std::function<void(ZQDBudgetEditQt*)> step)
     {
-        when_modal<ZQDBudgetEditQt>(step);
+        // Typing before the opening fill would be written over.
+        when_modal<ZQDBudgetEditQt>([step](ZQDBudgetEditQt* d) {
+            QVERIFY(zq_dialog_settled(d));
+            step(d);
+        });
         ZQSlotQt slot(&m_closings, "1closed(int)");
         if (id < 0)
             return ZQDBudgetEditQt::create_budget(db(), slot, nullptr);
