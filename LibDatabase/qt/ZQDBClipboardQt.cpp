@@ -69,17 +69,17 @@ std::string ZQDBClipboardQt::refusal(const ZQIdList& ids) const
     return std::string();
 }
 
-int ZQDBClipboardQt::delete_objects(const ZQIdList& ids, const std::string& label)
+int ZQDBClipboardQt::delete_objects(const ZQIdList& ids)
 {
     // A child listed after its parent went with the parent.
     for (int id : ids.ids())
         if (is_live(*m_database, id))
             ZQ_CHECK(m_database->delete_object(id, std::string()));
-    ZQ_CHECK(m_database->write_session(label));
+    ZQ_CHECK(m_database->write_session(DeleteOperation));
     return ZQErrC_ok;
 }
 
-int ZQDBClipboardQt::cut(const ZQIdList& ids, bool removeNow, const std::string& label)
+int ZQDBClipboardQt::cut(const ZQIdList& ids, bool removeNow)
 {
     const std::string refused = refusal(ids);
     if (!refused.empty()) {
@@ -87,7 +87,7 @@ int ZQDBClipboardQt::cut(const ZQIdList& ids, bool removeNow, const std::string&
         return ZQErrC_ok;
     }
     if (removeNow) {
-        ZQ_CHECK(delete_objects(ids, label));
+        ZQ_CHECK(delete_objects(ids));
         // Deleted objects cannot be pasted: nothing stays marked as cut.
         m_wereCopied = false;
         return clear();

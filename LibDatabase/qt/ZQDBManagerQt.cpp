@@ -274,9 +274,7 @@ int ZQDBManagerQt::do_update_data()
 
 int ZQDBManagerQt::do_update_display()
 {
-    // The whole pass is presented: the list, the new alerts and tray
-    // messages, and the bar, which shows only once told.
-    ZQ_CHECK(m_impl->m_notifyList.update_notifications());
+    ZQ_CHECK(m_impl->m_notifyList.fill_list_view());
     return ZQErrC_ok;
 }
 
