@@ -61,8 +61,8 @@ inline bool bench_write_planner_file(const std::string& path, int count, std::si
         }
         bench_shape_task(*e, i, hundred(random), tasks);
     }
-    if (error_is_failure(zuvor.write_session("Add entries")) || error_is_failure(zuvor.save(true, false, true)) ||
-        error_is_failure(zuvor.close())) {
+    if (error_is_failure(zuvor.write_session("Add entries")) ||
+        error_is_failure(zuvor.save(ZQSave::Stamp | ZQSave::Verify)) || error_is_failure(zuvor.close())) {
         std::fprintf(stderr, "saving %s failed\n", path.c_str());
         return false;
     }

@@ -103,13 +103,13 @@ int main(int argc, char** argv)
     copy->get_recalculate_mgr().set_recalc_copy(true);
     copy->get_settings().use_fixed_user_values(zuvor.get_settings().user_values());
     std::istringstream in(text);
-    if (error_is_failure(copy->read_file(in, false, false)))
+    if (error_is_failure(copy->read_file(in, ZQFlags<ZQReadFrom>())))
         return 1;
     const double parse = seconds_since(t0);
     t0 = Clock::now();
     if (error_is_failure(copy->after_load(true)))
         return 1;
-    copy->mark_for_recalculation(true, true, true, true);
+    copy->mark_for_recalculation(Recalc::Availability | Recalc::Plans | Recalc::Foreground | Recalc::Immediate);
     if (error_is_failure(copy->refresh(0)))
         return 1;
     const double allocate = seconds_since(t0);
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     RecalculateMgr& manager = zuvor.get_recalculate_mgr();
     if (error_is_failure(zuvor.start_background(0)))
         return 1;
-    zuvor.mark_for_recalculation(false, false, false, true);
+    zuvor.mark_for_recalculation(Recalc::Immediate);
     if (error_is_failure(zuvor.refresh(0)))
         return 1;
     while (!manager.has_result())
@@ -182,7 +182,7 @@ int main(int argc, char** argv)
         return 1;
     const double firstAfter = seconds_since(t0);
 
-    zuvor.mark_for_recalculation(false, false, false, true);
+    zuvor.mark_for_recalculation(Recalc::Immediate);
     const auto cycle = Clock::now();
     t0 = Clock::now();
     if (error_is_failure(zuvor.refresh(0)))

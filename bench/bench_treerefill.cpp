@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         heads << QString("Column %1").arg(k);
     tree.setHeaderLabels(heads);
     for (int k = 0; k < Columns; ++k)
-        tree.m_colSpec.add_column(true, k == 0, 20, 400);
+        tree.m_colSpec.add_column(ZQColumn::Resize | zq_flag_if(k == 0, ZQColumn::Fill), 20, 400);
     const int marked = argc > 2 ? std::atoi(argv[2]) : 200;
     for (int i = 0; i < marked; ++i) {
         tree.m_selected.add(ZQId((i * 10) * 100 + (i % Children) + 1, (i % Children) + 1, 0));

@@ -38,9 +38,9 @@ int main(int argc, char** argv)
     ZQTreeWidgetQt tree;
     tree.setColumnCount(4);
     tree.setHeaderLabels(QStringList() << "" << "Task" << "Due" << "Hours");
-    tree.m_colSpec.add_column(false, false, 28, 28);
+    tree.m_colSpec.add_column(ZQFlags<ZQColumn>(), 28, 28);
     for (int k = 1; k < 4; ++k)
-        tree.m_colSpec.add_column(true, k == 1, 20, 400);
+        tree.m_colSpec.add_column(ZQColumn::Resize | zq_flag_if(k == 1, ZQColumn::Fill), 20, 400);
     tree.set_mode(1, 0);
     tree.begin_refill();
     for (int i = 0; i < Rows; ++i)

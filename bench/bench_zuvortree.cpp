@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     ZuvorTreeQt tree;
     for (int kind = 0; kind <= 8; ++kind) {
         tree.add_column(kind, kind == 0);
-        tree.m_colSpec.add_column(true, kind == 0, 20, 400);
+        tree.m_colSpec.add_column(ZQColumn::Resize | zq_flag_if(kind == 0, ZQColumn::Fill), 20, 400);
     }
     tree.setup_columns();
     tree.resize(1000, 700);

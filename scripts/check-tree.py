@@ -16,6 +16,10 @@
       where the code around it makes the meaning plain (error_show(s, 2),
       e->kind_letter() == 'T'); scripts/names.py writes the names, and
       scripts/zqnames.py says which places count.
+  check-tree.py flags <root>
+      no call passes bare true / false where a function of scripts/flags.py
+      takes named flags (text_trim(s, true, false, true, true)); flags.py
+      writes the names.
   check-tree.py self-test
       runs the checks on small trees made for the purpose, with a fault of
       each kind, and fails unless each fault is found.
@@ -27,6 +31,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import zqnames
+import flags
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 BLOCK_COMMENT = re.compile(r'/\*.*?\*/', re.S)
@@ -277,6 +282,15 @@ def check_names(root):
     return faults
 
 
+def check_flags(root):
+    found, faults = flags.scan(source_files(root), flags.TABLE, root)
+    for rel, (text, edits) in sorted(found.items()):
+        for ed in sorted(edits):
+            faults.append('%s: bare bools where the function takes named flags (scripts/flags.py names them)' %
+                          ed[3])
+    return faults
+
+
 def self_test():
     """Small trees with one fault each: the checks must find exactly it."""
     ok = True
@@ -351,9 +365,25 @@ def self_test():
                                                "ZQKindEvent", "LibZuvor/zuvor/Use.cpp:6: the kind 'T'",
                                                "LibZuvor/zuvor/Use.cpp:9: the kind 'P'"]),
     ]
+    def flags_tree(d, extra):
+        write(d, 'LibCore/textstr/ZQText.h', 'int text_trim(std::string& text, ZQFlags<ZQTrim> trim);\n')
+        write(d, 'LibGui/qt/Page.cpp', '// text_trim(s, true, true, true, true) in a comment\n'
+              'void a(std::string& s) { text_trim(s, ZQTrim::Leading | ZQTrim::Trailing); }\n'
+              'void b(Page& p) { p.save(1, true, false, true); }\n' +
+              ('void c(std::string& s, bool tabs) {\n    text_trim(s, tabs,\n        false, true, true);\n}\n'
+               'void d(ZQDatabase& db) { db.save(true, false, true); }\n' if 'bools' in extra else ''))
+
+    cases += [
+        ('clean', lambda m, r: check_flags(r), []),
+        ('bools', lambda m, r: check_flags(r), ['LibGui/qt/Page.cpp:5: text_trim(tabs, false, true, true) -> '
+                                                'zq_flag_if(tabs, ZQTrim::Tabs) | ZQTrim::Leading | ZQTrim::Trailing',
+                                                'LibGui/qt/Page.cpp:8: save(true, false, true) -> ZQSave::Stamp | '
+                                                'ZQSave::Verify']),
+    ]
     for extra, check, expected in cases:
         with tempfile.TemporaryDirectory(prefix='zq-check-') as d:
-            (names_tree if check.__code__.co_names == ('check_names',) else tree)(d, extra)
+            maker = {('check_names',): names_tree, ('check_flags',): flags_tree}
+            maker.get(check.__code__.co_names, tree)(d, extra)
             faults = check(os.path.join(d, 'map.txt'), d)
         if len(faults) != len(expected) or not all(e in f for e, f in zip(expected, faults)):
             ok = False
@@ -369,6 +399,8 @@ def main(argv):
         faults = check_boundaries(argv[2], argv[3])
     elif len(argv) == 3 and argv[1] == 'names':
         faults = check_names(argv[2])
+    elif len(argv) == 3 and argv[1] == 'flags':
+        faults = check_flags(argv[2])
     elif len(argv) == 5 and argv[1] == 'layout':
         faults = check_layout(argv[2], argv[3], argv[4])
     else:

@@ -35,7 +35,7 @@ AdjustCompleteQt::AdjustCompleteQt(Zuvor* db, ZuvorEntry* entry, QWidget* parent
     // The bar's standard width is too narrow for this label.
     const int standardWidth = bar->text_button_width();
     bar->set_text_button_width(std::max(standardWidth, fontMetrics().horizontalAdvance("Adjust Total") + 24));
-    bar->add_button("Adjust Total", "Set the total time to be spent + remaining", false, false, this,
+    bar->add_button("Adjust Total", "Set the total time to be spent + remaining", ZQFlags<ZQButton>(), this,
                     &AdjustCompleteQt::adjust_total_pressed, "Ctrl+T");
     bar->set_text_button_width(standardWidth);
     bar->set_help(this, "",

@@ -77,7 +77,7 @@ CreateEntryQt::CreateEntryQt(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* displ
     ZQButtonQt* close = bar->add_close_button(this, &CreateEntryQt::close_pressed, "Close this dialog");
     if (close)
         close->setShortcut(QKeySequence(Qt::Key_Escape));
-    bar->add_button(":/LibGui/images/32/Jot.png", "Jot down a quick note.", false, false, this,
+    bar->add_button(":/LibGui/images/32/Jot.png", "Jot down a quick note.", ZQFlags<ZQButton>(), this,
                     &CreateEntryQt::quick_note);
     bar->set_help(this, "", "This dialog lets you select the type of entry you are going to create.");
     m_ui->createList->header()->hide();

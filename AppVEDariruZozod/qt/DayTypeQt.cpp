@@ -37,14 +37,14 @@ DayTypeQt::DayTypeQt(Zuvor* zuvor, ResourceCalendar* calendar, const ZQId& targe
     m_ui->setupUi(this);
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     setup_ok_cancel(bar, m_ui->mButtonBox);
-    bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected entry.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected entry.", ZQButton::AtStart, this,
                     &DayTypeQt::delete_pressed, "Del");
-    bar->add_button(":/LibGui/images/32/Import.png", "Import the time from another day type", true, false, this,
+    bar->add_button(":/LibGui/images/32/Import.png", "Import the time from another day type", ZQButton::AtStart, this,
                     &DayTypeQt::import_pressed);
-    bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected time slice.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected time slice.", ZQButton::AtStart, this,
                     &DayTypeQt::edit_pressed, "Ctrl+E");
-    bar->add_button(":/LibGui/images/32/Add.png", "Add a new time slice.", true, false, this, &DayTypeQt::add_pressed,
-                    "Ctrl+I");
+    bar->add_button(":/LibGui/images/32/Add.png", "Add a new time slice.", ZQButton::AtStart, this,
+                    &DayTypeQt::add_pressed, "Ctrl+I");
     bar->set_help(this, "zuvor_workhours.html",
                   "This dialog lets you add or edit a new type of day to use in the calendar.");
     connect(m_ui->timeList, &ZQTreeWidgetQt::idActivated, this, &DayTypeQt::item_activated);

@@ -43,12 +43,12 @@ EntryDetailsQt::EntryDetailsQt(QWidget* parent) : ZQWidgetQt(parent), m_ui(new U
 {
     m_ui->setupUi(this);
     ZQButtonBoxQt* main = m_ui->buttonBox;
-    m_growButton = main->add_button(GrowPicture, "Open extended toolbars.", false, false, this,
+    m_growButton = main->add_button(GrowPicture, "Open extended toolbars.", ZQFlags<ZQButton>(), this,
                                     &EntryDetailsQt::open_toolbars);
-    m_commandButton = main->add_button(":/images/32/CommandRun.png", "Show the command bar.", false, false, this,
+    m_commandButton = main->add_button(":/images/32/CommandRun.png", "Show the command bar.", ZQFlags<ZQButton>(), this,
                                        &EntryDetailsQt::show_command);
-    m_backButton = main->add_button(":/LibGui/images/32/Back.png", "Go back to the last task.", false, false, this,
-                                    &EntryDetailsQt::back_pressed);
+    m_backButton = main->add_button(":/LibGui/images/32/Back.png", "Go back to the last task.", ZQFlags<ZQButton>(),
+                                    this, &EntryDetailsQt::back_pressed);
     m_closeButton = main->add_close_button(this, &EntryDetailsQt::close_pressed, "Close the entry details.", true);
     m_ui->buttonBox2->add_widget_box(m_ui->buttonBox3, false, true);
     main->set_help(this, HelpPage, HelpIntro);

@@ -32,13 +32,13 @@ ImportListQt::ImportListQt(Zuvor* db, ZuvorDisplay* display, QWidget* parent)
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);
     bar->add_close_button(this, &ImportListQt::close_pressed, "Close this dialog", true);
-    bar->add_button(":/LibGui/images/32/Import.png", "Import the selected template.", true, true, this,
-                    &ImportListQt::import_pressed);
-    bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected template", true, true, this,
-                    &ImportListQt::delete_pressed, "Del");
-    bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected template", true, false, this,
+    bar->add_button(":/LibGui/images/32/Import.png", "Import the selected template.",
+                    ZQButton::AtStart | ZQButton::Separate, this, &ImportListQt::import_pressed);
+    bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected template",
+                    ZQButton::AtStart | ZQButton::Separate, this, &ImportListQt::delete_pressed, "Del");
+    bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected template", ZQButton::AtStart, this,
                     &ImportListQt::edit_pressed, "Ctrl+E");
-    bar->add_button(":/LibGui/images/32/Add.png", "Add a new template", true, false, this,
+    bar->add_button(":/LibGui/images/32/Add.png", "Add a new template", ZQButton::AtStart, this,
                     &ImportListQt::add_pressed, "Ctrl+I");
     bar->set_help(this, "zuvor_import.html",
                   "This dialog lets you manage how you load extra zuvor entries in through CSV files.");

@@ -39,9 +39,9 @@ ItemSearchQt::ItemSearchQt(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display
 
     m_ui->buttonBox->set_alternate_box(m_ui->mButtonBox);
     // Each goes to the front: the expand button ends up before the show button.
-    m_showButton = m_ui->buttonBox->add_button(ShowIcon, "Show the entry details.", true, false, this,
+    m_showButton = m_ui->buttonBox->add_button(ShowIcon, "Show the entry details.", ZQButton::AtStart, this,
                                                &ItemSearchQt::show_pressed);
-    m_ui->buttonBox->add_button(":/LibGui/images/32/Expand.png", "Expand the tree.", true, false, this,
+    m_ui->buttonBox->add_button(":/LibGui/images/32/Expand.png", "Expand the tree.", ZQButton::AtStart, this,
                                 &ItemSearchQt::expand_pressed);
     m_ui->buttonBox->add_ok_cancel(this, &ItemSearchQt::ok_pressed, this, &ItemSearchQt::cancel_pressed);
     m_ui->buttonBox->set_help(this, std::string(), "This dialog lets you select an entry (to depend on or import to).");

@@ -43,8 +43,8 @@ PlanQt::PlanQt(Zuvor* db, const ZQIdList& ids, int user, const ZQDate& date, QWi
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);
     bar->add_ok_cancel(this, &PlanQt::ok_pressed, this, &PlanQt::cancel_pressed);
-    bar->add_button("Automatic", "Automatically fill in gaps from here until the task is completely planned.", false,
-                    false, this, &PlanQt::automatic_pressed, "Ctrl+T");
+    bar->add_button("Automatic", "Automatically fill in gaps from here until the task is completely planned.",
+                    ZQFlags<ZQButton>(), this, &PlanQt::automatic_pressed, "Ctrl+T");
     bar->set_help(this, "zuvor_manualplanning.html",
                   "This dialog lets you set manual plans for a task, and override the automatic planning.");
     connect(this, &ZQDialogQt::accept_dialog, this, &PlanQt::ok_pressed);

@@ -33,8 +33,8 @@ ResourceCalEntryQt::ResourceCalEntryQt(Zuvor* zuvor, ResourceCalendar* calendar,
 
     ZQTreeWidgetQt* list = m_ui->applicableList;
     list->m_colSpec.reset();
-    list->m_colSpec.add_column(true, false, 50, 50);
-    list->m_colSpec.add_column(true, true, 0, 10000);
+    list->m_colSpec.add_column(ZQColumn::Resize, 50, 50);
+    list->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 0, 10000);
     list->set_mode(2, 0);
 
     if (m_calendar && m_index >= 0 && m_index < m_calendar->entry_count())

@@ -75,20 +75,20 @@ void ResourceCalQt::setup_buttons()
     m_ui->mButtonBox->hide();
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);
-    bar->add_button("Close", "Close this dialog.", false, false, this, &ResourceCalQt::close_pressed, "Esc");
-    bar->add_button(":/LibGui/images/32/Clock.png", "Edit the time types.", true, true, this,
-                    &ResourceCalQt::timetypes_pressed, "Ctrl+T");
-    bar->add_button(":/LibGui/images/32/Refresh.png", "Refresh all repeating tasks.", true, true, this,
-                    &ResourceCalQt::refresh_repeat, "Ctrl+R");
-    bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected entry.", true, false, this,
+    bar->add_button("Close", "Close this dialog.", ZQFlags<ZQButton>(), this, &ResourceCalQt::close_pressed, "Esc");
+    bar->add_button(":/LibGui/images/32/Clock.png", "Edit the time types.", ZQButton::AtStart | ZQButton::Separate,
+                    this, &ResourceCalQt::timetypes_pressed, "Ctrl+T");
+    bar->add_button(":/LibGui/images/32/Refresh.png", "Refresh all repeating tasks.",
+                    ZQButton::AtStart | ZQButton::Separate, this, &ResourceCalQt::refresh_repeat, "Ctrl+R");
+    bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected entry.", ZQButton::AtStart, this,
                     &ResourceCalQt::delete_pressed, "Del");
-    bar->add_button(":/images/32/Copy.png", "Clone the selected entry.", true, true, this,
+    bar->add_button(":/images/32/Copy.png", "Clone the selected entry.", ZQButton::AtStart | ZQButton::Separate, this,
                     &ResourceCalQt::clone_pressed, "Ctrl+C");
-    bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected day type or event.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected day type or event.", ZQButton::AtStart, this,
                     &ResourceCalQt::edit_pressed, "Ctrl+E");
     bar->add_button(":/LibGui/images/32/Add.png", "Add an event on the Events tab, a day type on the Days tab.",
-                    true, false, this, &ResourceCalQt::add_pressed, "Ctrl+I");
-    bar->add_button(":/LibGui/images/32/Jot.png", "Add a quick note.", true, false, this,
+                    ZQButton::AtStart, this, &ResourceCalQt::add_pressed, "Ctrl+I");
+    bar->add_button(":/LibGui/images/32/Jot.png", "Add a quick note.", ZQButton::AtStart, this,
                     &ResourceCalQt::quick_note, "J");
     bar->add_help_button(this, &ResourceCalQt::show_help);
     connect(this, &ZQDialogQt::reject_dialog, this, &ResourceCalQt::close_pressed);

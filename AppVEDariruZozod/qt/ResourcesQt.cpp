@@ -38,13 +38,13 @@ ResourcesQt::ResourcesQt(Zuvor* zuvor, QWidget* parent)
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);
     bar->add_close_button(this, &ResourcesQt::close_pressed, "Close this dialog.", true);
-    bar->add_button(":/LibGui/images/32/Clock.png", "Edit the time types.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Clock.png", "Edit the time types.", ZQButton::AtStart, this,
                     &ResourcesQt::time_pressed, "Ctrl+T");
-    bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected entry.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected entry.", ZQButton::AtStart, this,
                     &ResourcesQt::delete_pressed, "Del");
-    bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected time type.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected time type.", ZQButton::AtStart, this,
                     &ResourcesQt::edit_pressed, "Ctrl+E");
-    bar->add_button(":/LibGui/images/32/Add.png", "Add a new time type.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Add.png", "Add a new time type.", ZQButton::AtStart, this,
                     &ResourcesQt::add_pressed, "Ctrl+I");
     bar->set_help(this, "zuvor_people.html", "This dialog lets add, edit or remove people.");
     connect(this, &ZQDialogQt::reject_dialog, this, &ResourcesQt::close_pressed);

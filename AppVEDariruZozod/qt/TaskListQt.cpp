@@ -134,7 +134,7 @@ TaskListQt::TaskListQt(QWidget* parent) : QWidget(parent), m_ui(new Ui::TaskList
     connect(list, &ZQTreeWidgetQt::idActivated, this, &TaskListQt::item_activated);
     connect(list, &QWidget::customContextMenuRequested, this, &TaskListQt::context_requested);
     for (int k = 0; k < ColumnCount; ++k)
-        list->m_colSpec.add_column(true, k == ColumnCount - 1, 0, 10000);
+        list->m_colSpec.add_column(ZQColumn::Resize | zq_flag_if(k == ColumnCount - 1, ZQColumn::Fill), 0, 10000);
     list->header()->show();
     list->headerItem()->setText(ColumnCount - 1, QString());
     list->set_arrow_selects(true);

@@ -33,11 +33,11 @@ TimeTypeMgrQt::TimeTypeMgrQt(Zuvor* zuvor, QWidget* parent)
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);
     bar->add_close_button(this, &TimeTypeMgrQt::close_pressed, "Close this dialog.", true);
-    bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected time type.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected time type.", ZQButton::AtStart, this,
                     &TimeTypeMgrQt::delete_pressed, "Del");
-    bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected time type.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected time type.", ZQButton::AtStart, this,
                     &TimeTypeMgrQt::edit_pressed, "Ctrl+E");
-    bar->add_button(":/LibGui/images/32/Add.png", "Add a new time type.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Add.png", "Add a new time type.", ZQButton::AtStart, this,
                     &TimeTypeMgrQt::add_pressed, "Ctrl+I");
     bar->set_help(this, "zuvor_workhours.html", "This dialog lets you add, edit or delete time types.");
     connect(this, &ZQDialogQt::reject_dialog, this, &TimeTypeMgrQt::close_pressed);

@@ -25,8 +25,9 @@ WelcomeQt::WelcomeQt(Zuvor* db, QWidget* parent) : ZQDialogQt(parent), m_ui(new 
 {
     m_ui->setupUi(this);
     m_text = m_ui->welcomeLabel->toHtml();
-    m_ui->buttonBox->add_button("Start", "Start the application.", false, true, this, &WelcomeQt::start_pressed);
-    m_ui->buttonBox->add_button("Tutorial", "Start the tutorial.", true, false, this, &WelcomeQt::tutorial_pressed);
+    m_ui->buttonBox->add_button("Start", "Start the application.", ZQButton::Separate, this, &WelcomeQt::start_pressed);
+    m_ui->buttonBox->add_button("Tutorial", "Start the tutorial.", ZQButton::AtStart, this,
+                                &WelcomeQt::tutorial_pressed);
     // The name is what the dialog asks for: once open, typing goes there.
     connect(this, &ZQDialogQt::finish_opening, m_ui->nameField, [this] { m_ui->nameField->setFocus(); });
 }

@@ -79,34 +79,34 @@ int ZQDPlanningPageQt::setup(Zuvor* db, ZQCalendarMgrQt* calendar)
     ZQButtonBoxQt* dates = m_ui->dateButtonBox;
     if (plan->is_empty()) {
         // Each button goes in at the start: the bar shows them in the reverse order.
-        plan->add_button(":/ZQZuvorImages/images/32/DateMoveNext.png", "Move this to the next period", true, false,
-                         this, &ZQDPlanningPageQt::set_next);
-        plan->add_button(":/ZQZuvorImages/images/32/DateMovePrev.png", "Move this to the previous period", true,
-                         false, this, &ZQDPlanningPageQt::set_previous);
-        plan->add_button(":/ZQZuvorImages/images/32/DateStartEndClear.png", "Clear the start and end date", true,
-                         false, this, &ZQDPlanningPageQt::clear_start_end);
-        plan->add_button(":/ZQZuvorImages/images/32/DateEndCurrent.png", "Set the due date to this period", true,
-                         false, this, &ZQDPlanningPageQt::set_end);
+        plan->add_button(":/ZQZuvorImages/images/32/DateMoveNext.png", "Move this to the next period",
+                         ZQButton::AtStart, this, &ZQDPlanningPageQt::set_next);
+        plan->add_button(":/ZQZuvorImages/images/32/DateMovePrev.png", "Move this to the previous period",
+                         ZQButton::AtStart, this, &ZQDPlanningPageQt::set_previous);
+        plan->add_button(":/ZQZuvorImages/images/32/DateStartEndClear.png", "Clear the start and end date",
+                         ZQButton::AtStart, this, &ZQDPlanningPageQt::clear_start_end);
+        plan->add_button(":/ZQZuvorImages/images/32/DateEndCurrent.png", "Set the due date to this period",
+                         ZQButton::AtStart, this, &ZQDPlanningPageQt::set_end);
         plan->add_button(":/ZQZuvorImages/images/32/DateStartEndCurrent.png", "Set the start and due to this period",
-                         true, false, this, &ZQDPlanningPageQt::set_start_end);
-        plan->add_button(":/ZQZuvorImages/images/32/DateStartCurrent.png", "Set the start to this period", true,
-                         false, this, &ZQDPlanningPageQt::set_start);
+                         ZQButton::AtStart, this, &ZQDPlanningPageQt::set_start_end);
+        plan->add_button(":/ZQZuvorImages/images/32/DateStartCurrent.png", "Set the start to this period",
+                         ZQButton::AtStart, this, &ZQDPlanningPageQt::set_start);
 
         dates->add_widget_box(plan, true, true);
-        m_periodButton = dates->add_button("N D", "Set the range to the planning period", true, false, this,
+        m_periodButton = dates->add_button("N D", "Set the range to the planning period", ZQButton::AtStart, this,
                                            &ZQDPlanningPageQt::dayN_pressed);
         m_periodButton->setCheckable(true);
-        m_dayButton = dates->add_button("1 D", "Set the range to a single day", true, false, this,
+        m_dayButton = dates->add_button("1 D", "Set the range to a single day", ZQButton::AtStart, this,
                                         &ZQDPlanningPageQt::day1_pressed);
         m_dayButton->setCheckable(true);
-        dates->add_button(":/ZQZuvorImages/images/32/CalGoDate.png", "Go to a specific date.", true, false, this,
+        dates->add_button(":/ZQZuvorImages/images/32/CalGoDate.png", "Go to a specific date.", ZQButton::AtStart, this,
                           &ZQDPlanningPageQt::date_pressed);
-        dates->add_button(":/ZQZuvorImages/images/32/CalNextDay.png", "Go to the next period", true, false, this,
+        dates->add_button(":/ZQZuvorImages/images/32/CalNextDay.png", "Go to the next period", ZQButton::AtStart, this,
                           &ZQDPlanningPageQt::next_pressed);
-        dates->add_button(":/ZQZuvorImages/images/32/CalGoToday.png", "Go to the current period", true, false, this,
-                          &ZQDPlanningPageQt::today_pressed);
-        dates->add_button(":/ZQZuvorImages/images/32/CalLastDay.png", "Go to the previous period", true, false, this,
-                          &ZQDPlanningPageQt::prev_pressed);
+        dates->add_button(":/ZQZuvorImages/images/32/CalGoToday.png", "Go to the current period", ZQButton::AtStart,
+                          this, &ZQDPlanningPageQt::today_pressed);
+        dates->add_button(":/ZQZuvorImages/images/32/CalLastDay.png", "Go to the previous period", ZQButton::AtStart,
+                          this, &ZQDPlanningPageQt::prev_pressed);
     }
     if (m_db)
         show_date(date_now());

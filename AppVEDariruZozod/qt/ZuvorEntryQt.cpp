@@ -136,10 +136,10 @@ ZuvorEntryQt::ZuvorEntryQt(Zuvor* db, ZuvorEntry* entry, int subItem, bool isNew
     ui->mButtonBox->hide();
     bar->add_ok_cancel(this, &ZuvorEntryQt::ok_pressed, this, &ZuvorEntryQt::cancel_pressed);
     bar->add_spacer(true);
-    ZQButtonQt* clone = bar->add_button(":/images/32/Copy.png", "Clone this entry.", true, false, this,
+    ZQButtonQt* clone = bar->add_button(":/images/32/Copy.png", "Clone this entry.", ZQButton::AtStart, this,
                                         &ZuvorEntryQt::clone_pressed, "Ctrl+Shift+C");
     clone->setObjectName("cloneButton");
-    ZQButtonQt* note = bar->add_button(":/LibGui/images/32/Jot.png", "Add a quick note.", true, false, this,
+    ZQButtonQt* note = bar->add_button(":/LibGui/images/32/Jot.png", "Add a quick note.", ZQButton::AtStart, this,
                                        &ZuvorEntryQt::quick_note, "J");
     note->setObjectName("quickNoteButton");
     ZQButtonQt* help = bar->add_help_button(this, &ZuvorEntryQt::show_help);

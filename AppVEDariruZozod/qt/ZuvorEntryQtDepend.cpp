@@ -298,7 +298,7 @@ void ZuvorEntryQt::on_dependencyDetailsButton_pressed()
     if (!e)
         return;
     e->get_depend().set_debug();
-    m_db->mark_for_recalculation(true, true, true, true);
+    m_db->mark_for_recalculation(Recalc::Availability | Recalc::Plans | Recalc::Foreground | Recalc::Immediate);
     if (error_show(m_db->recalculate_now(), ZQSevSerious) >= ZQSevSerious)
         return;
     e = entry();

@@ -43,7 +43,7 @@ ZuvorJotQt::ZuvorJotQt(Zuvor* db, ZQDBNote* note, ZuvorQtData* qtData, ZuvorDisp
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);
     bar->add_close_button(this, &ZuvorJotQt::close_pressed, "Close this window");
-    bar->add_button(":/LibGui/images/32/Delete.png", "Delete this note.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Delete.png", "Delete this note.", ZQButton::AtStart, this,
                     &ZuvorJotQt::delete_pressed, "Del");
     connect(m_ui->newList, &ZQTreeWidgetQt::idSelected, this, &ZuvorJotQt::create_selected);
     connect(m_ui->findList, &ZQTreeWidgetQt::idSelected, this, &ZuvorJotQt::find_selected);
@@ -97,7 +97,8 @@ int ZuvorJotQt::find_entries(const Zuvor& db, const std::string& text, std::vect
     if (QString::fromStdString(text).size() >= SearchLimit)
         return ZQErrC_ok;
     // The text is a pattern as typed: "." and "*" in a note keep their meaning.
-    const std::string pattern = ".*" + text_clean_whitespace(text, false, true, true, true) + ".*";
+    const std::string pattern =
+        ".*" + text_clean_whitespace(text, ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing) + ".*";
     ZQQuery query;
     query.add_condition(new ZQQueryCondRegex(EntryFrom, "Title", pattern, std::string()));
     query.add_field(new ZQQueryField("Title", EntryFrom, "Title", std::string()));

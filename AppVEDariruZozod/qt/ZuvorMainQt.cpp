@@ -149,7 +149,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     bind_help_and_escape();
     for (ZQButtonBoxQt* bar : {mButtonBox, macroBox, activeBox})
         bar->set_auto_hide(true, true);
-    set_details_panel(false, false);
+    set_details_panel(ZQFlags<DetailsPanel>());
     for (QWidget* w : std::initializer_list<QWidget*>{notifyBar, guideForm, searchField, notesBar, focusButtonBox})
         w->hide();
     impl->m_focusLabel = new ZQLabelQt(focusButtonBox);
@@ -316,7 +316,7 @@ int ZuvorMainQt::start_gui()
     record_current_tab(false);
     if (!m_testMode && !db->isRunning())
         ZQ_CHECK(db->start_background(0));
-    m_zuvor->mark_for_recalculation(true, true, false, false);
+    m_zuvor->mark_for_recalculation(Recalc::Availability | Recalc::Plans);
     setWindowTitle(utf8(m_qtData.app_name()));
     setWindowIcon(QIcon(utf8(m_qtData.app_picture())));
     ZQ_CHECK(fill_recent_files());
@@ -336,7 +336,7 @@ int ZuvorMainQt::start_gui()
         ZQ_CHECK(WelcomeQt::open_dialog(m_zuvor, this));
         settings.set_is_set_up(true);
         if (width() > DetailsMinWidth)
-            set_details_panel(true, false);
+            set_details_panel(DetailsPanel::Show);
     }
     ZQ_CHECK(summaryPage->setup(m_zuvor, &m_calendarMgr));
     ZQ_CHECK(planningPage->setup(m_zuvor, &m_calendarMgr));
@@ -390,8 +390,10 @@ int ZuvorMainQt::register_notify_schemes()
 
 // Layout.
 
-void ZuvorMainQt::set_details_panel(bool show, bool collapse)
+void ZuvorMainQt::set_details_panel(ZQFlags<DetailsPanel> panel)
 {
+    const bool show = panel.has(DetailsPanel::Show);
+    const bool collapse = panel.has(DetailsPanel::Collapse);
     const bool focus = mainTab->currentWidget() == focusTab;
     impl->m_detailsShown = show && !collapse && !focus;
     int total = 0;
@@ -418,7 +420,7 @@ void ZuvorMainQt::set_details_panel(bool show, bool collapse)
 
 void ZuvorMainQt::update_details_visibility()
 {
-    set_details_panel(impl->m_detailsShown && width() > DetailsMinWidth, false);
+    set_details_panel(zq_flag_if(impl->m_detailsShown && width() > DetailsMinWidth, DetailsPanel::Show));
 }
 
 QList<QWidget*> ZuvorMainQt::tab_history() const
@@ -790,7 +792,7 @@ int ZuvorMainQt::edit_object(int id)
     selected_ids_date(ids, ZQDate(ZQDate::EndOfTime));
     // In the focus tab this keeps the panel closed.
     if (mainTab->currentWidget() == focusTab)
-        set_details_panel(true, false);
+        set_details_panel(DetailsPanel::Show);
     impl->m_pendingEdit.add_id(id);
     ZQ_CHECK(edit_next_pending(0));
     ZQ_CHECK(update_now());
@@ -851,7 +853,7 @@ void ZuvorMainQt::close_selected()
 
 void ZuvorMainQt::close_details()
 {
-    set_details_panel(false, true);
+    set_details_panel(DetailsPanel::Collapse);
     update_actions();
     if (error_show(do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;
@@ -1048,25 +1050,28 @@ int ZuvorMainQt::build_tool_bars()
     buttonBox->add_widget_box(mButtonBox, true, false)->show();
     activeBox->add_widget_box(macroBox, false, false)->show();
 
-    activeBox->add_action_button(actionStopSession, true, false, false, true);
-    ZQButtonQt* active = activeBox->add_action_button(actionGoToSession, true, false, false, false);
+    activeBox->add_action_button(actionStopSession, ZQButton::HideDisabled | ZQButton::IconOnly);
+    ZQButtonQt* active = activeBox->add_action_button(actionGoToSession, ZQButton::HideDisabled);
     active->setFlat(true);
     active->setStyleSheet("QPushButton:flat { background: lightgreen; text-align: left; border: 1px solid black }");
     active->setMinimumWidth(100);
     active->setMaximumWidth(1000);
     impl->m_activeButton = active;
 
-    buttonBox->add_action_button(actionDetails, true, false, false, true);
-    impl->m_recalcButton = buttonBox->add_action_button(actionRecalculate, false, false, false, true);
+    buttonBox->add_action_button(actionDetails, ZQButton::HideDisabled | ZQButton::IconOnly);
+    impl->m_recalcButton = buttonBox->add_action_button(actionRecalculate, ZQButton::IconOnly);
     buttonBox->add_widget(new ZQCloudButtonQt(this, buttonBox), "Push to iCloud.", false, false);
     // Buttons without an action are not shown by an update of the bar.
-    buttonBox->add_button(":/LibGui/images/32/Menu.png", "The ZQTarvel Mealwise utility menu.\n(Settings, User Manual)",
-                          false, false, this, &ZuvorMainQt::appButton_pressed)
+    buttonBox
+        ->add_button(":/LibGui/images/32/Menu.png", "The ZQTarvel Mealwise utility menu.\n(Settings, User Manual)",
+                     ZQFlags<ZQButton>(), this, &ZuvorMainQt::appButton_pressed)
         ->show();
-    impl->m_completeButton = buttonBox->add_action_button(actionComplete, true, true, false, true);
-    impl->m_linkButton = buttonBox->add_action_button(actionLink, true, true, false, true);
-    buttonBox->add_action_button(actionCreateEntry, false, true, false, true);
-    buttonBox->add_action_button(actionAddNote, false, true, false, true);
+    impl->m_completeButton =
+        buttonBox->add_action_button(actionComplete, ZQButton::HideDisabled | ZQButton::AtStart | ZQButton::IconOnly);
+    impl->m_linkButton =
+        buttonBox->add_action_button(actionLink, ZQButton::HideDisabled | ZQButton::AtStart | ZQButton::IconOnly);
+    buttonBox->add_action_button(actionCreateEntry, ZQButton::AtStart | ZQButton::IconOnly);
+    buttonBox->add_action_button(actionAddNote, ZQButton::AtStart | ZQButton::IconOnly);
     buttonBox->add_help_button(this, &ZuvorMainQt::show_help)->show();
 
     EntryDetailsQt* side = entryDisplay;
@@ -1082,7 +1087,7 @@ int ZuvorMainQt::build_tool_bars()
     }
 
     impl->m_focusLabel->setStyleSheet("QLabel { background: yellow }");
-    focusButtonBox->add_action_button(actionFirstTask, true, true, false, true);
+    focusButtonBox->add_action_button(actionFirstTask, ZQButton::HideDisabled | ZQButton::AtStart | ZQButton::IconOnly);
     focus->close_toolbars();
     return ZQErrC_ok;
 }
@@ -1207,7 +1212,7 @@ void ZuvorMainQt::selected_id(ZQId id)
     selected_id_date(id, ZQDate(ZQDate::EndOfTime));
     // In the focus tab this keeps the panel closed.
     if (mainTab->currentWidget() == focusTab)
-        set_details_panel(true, false);
+        set_details_panel(DetailsPanel::Show);
 }
 
 void ZuvorMainQt::date_selected(ZQDate date)
@@ -1218,7 +1223,7 @@ void ZuvorMainQt::date_selected(ZQDate date)
 
 void ZuvorMainQt::display_selected()
 {
-    set_details_panel(true, false);
+    set_details_panel(DetailsPanel::Show);
     update_actions();
 }
 
@@ -1280,7 +1285,7 @@ int ZuvorMainQt::step_history(bool back)
 
 void ZuvorMainQt::do_recalc()
 {
-    m_zuvor->mark_for_recalculation(true, true, false, false);
+    m_zuvor->mark_for_recalculation(Recalc::Availability | Recalc::Plans);
     error_show(update_now(), ZQSevSerious);
 }
 
@@ -1361,7 +1366,7 @@ void ZuvorMainQt::confirm_delete(const std::string& option, const ZQId&)
         error_show(entryDisplay->do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;
     if (width() - entryDisplay->width() < 100)
-        set_details_panel(false, true);
+        set_details_panel(DetailsPanel::Collapse);
     error_show(do_update_display(), ZQSevSerious);
 }
 
@@ -1497,7 +1502,7 @@ int ZuvorMainQt::fill_script_menu()
     const QList<QAction*> actions = menuScript->actions();
     for (int i = actions.size() - 1; i >= 0; --i) {
         ZQButtonBoxQt* bar = tabsShown ? macroBox : paneBar;
-        ZQButtonQt* button = bar->add_action_button(actions[i], false, !tabsShown, false, false);
+        ZQButtonQt* button = bar->add_action_button(actions[i], zq_flag_if(!tabsShown, ZQButton::AtStart));
         button->setStyleSheet("background: lightblue;");
     }
     ZQ_CHECK(macroBox->update_layout());

@@ -4,6 +4,7 @@
 // all come from one designer form, whose members (actions, menus, tabs,
 // layouts and views) are the window's own, by object name. One window is
 // made per open file, by create; it deletes itself once closed.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibProcess/process/ZQProcessMgr.h"
 #include "AppVEDariruZozod/qt/TimesheetQt.h"
 #include "LibGui/qt/ZQActionMapperQt.h"
@@ -29,6 +30,10 @@ class Zuvor;
 class ZQAppPageItem;
 class ZuvorCommand;
 class ZuvorEntry;
+
+// The details panel shown, collapsed whatever the window's width.
+enum class DetailsPanel { Show = 1, Collapse = 2 };
+ZQ_FLAGS(DetailsPanel)
 
 class ZuvorMainQt : public ZQDBManagerQt, public ZuvorActionMgr, public Ui::ZuvorMainQt
 {
@@ -91,7 +96,7 @@ public:
     int register_notify_schemes();
     // The splitter between the tabs and the details panel (collapse: the
     // panel goes whatever the window's width).
-    void set_details_panel(bool show, bool collapse);
+    void set_details_panel(ZQFlags<DetailsPanel> panel);
     // The panel as the user wants it, where the window is wide enough.
     void update_details_visibility();
     // The active-session button's text from the running session.

@@ -160,7 +160,7 @@ struct ZuvorMainQt::UiSteps {
         if (w.impl->m_linkSource == -1) {
             w.impl->m_linkSource = w.impl->m_selected.first_id();
             if (w.width() - w.entryDisplay->width() < 100)
-                w.set_details_panel(false, true);
+                w.set_details_panel(DetailsPanel::Collapse);
         } else {
             w.impl->m_linkSource = -1;
         }
@@ -251,7 +251,7 @@ struct ZuvorMainQt::UiSteps {
             w.selected_id(ZQId(session->id()));
             w.treeView->scroll_to_selected();
             w.update_actions();
-            w.set_details_panel(true, false);
+            w.set_details_panel(DetailsPanel::Show);
         }
         return ZQErrC_ok;
     }
@@ -260,7 +260,7 @@ struct ZuvorMainQt::UiSteps {
     static int details(ZuvorMainQt& w, Call&)
     {
         w.update_actions();
-        w.set_details_panel(true, false);
+        w.set_details_panel(DetailsPanel::Show);
         return ZQErrC_ok;
     }
     static int refresh(ZuvorMainQt& w, Call&)
@@ -275,7 +275,8 @@ struct ZuvorMainQt::UiSteps {
         const std::string status = "Full Recalculate...";
         ZQApplication* app = ZQApplication::instance();
         app->set_status(status, 0, true, 0);
-        w.m_zuvor->mark_for_recalculation(true, true, true, true);
+        w.m_zuvor->mark_for_recalculation(Recalc::Availability | Recalc::Plans | Recalc::Foreground |
+                                          Recalc::Immediate);
         if (w.impl->m_recalcButton)
             w.impl->m_recalcButton->setIcon(w.impl->m_calcIcon);
         w.request_full_update();
@@ -543,7 +544,8 @@ void ZuvorMainQt::fill_bar(ZQButtonBoxQt* box, Bar bar)
                      [](const auto& a, const auto& b) { return a.first->order < b.first->order; });
     // Each goes in at the start of the bar, so the last in order goes first.
     for (auto it = spots.rbegin(); it != spots.rend(); ++it)
-        box->add_action_button(it->second, !it->first->keepShown, true, false, true);
+        box->add_action_button(it->second, zq_flag_if(!it->first->keepShown, ZQButton::HideDisabled) |
+                                               ZQButton::AtStart | ZQButton::IconOnly);
 }
 
 } // namespace ZQTarvel

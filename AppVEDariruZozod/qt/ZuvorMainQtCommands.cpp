@@ -192,7 +192,7 @@ void ZuvorMainQt::on_actionComplete_triggered()
         error_show(run_action(actionComplete, true), ZQSevSerious) >= ZQSevSerious)
         return;
     if (width() - entryDisplay->width() < 100)
-        set_details_panel(false, true);
+        set_details_panel(DetailsPanel::Collapse);
     if (mainTab->currentWidget() == focusTab) {
         QAction* next = m_zuvor->get_session_entry() ? actionGoToSession : actionFirstTask;
         if (error_show(run_action(next, true), ZQSevSerious) >= ZQSevSerious)
@@ -396,11 +396,11 @@ void ZuvorMainQt::on_mainTab_currentChanged(int)
         return;
     QWidget* tab = mainTab->currentWidget();
     if (tab == focusTab) {
-        set_details_panel(false, true);
+        set_details_panel(DetailsPanel::Collapse);
         if (error_show(run_action(actionFirstTask, true), ZQSevSerious) >= ZQSevSerious)
             return;
     } else if (width() >= DetailsMinWidth) {
-        set_details_panel(true, false);
+        set_details_panel(DetailsPanel::Show);
     }
     // Planning starts from today, never from a day gone by.
     if (tab == planningTab && m_calendarMgr.get_range().end() < date_now() &&

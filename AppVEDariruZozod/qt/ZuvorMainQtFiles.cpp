@@ -244,7 +244,7 @@ void ZuvorMainQt::resizeEvent(QResizeEvent* event)
     // Only a panel that shows beside the tabs folds; widening never brings it back.
     const QList<int> sizes = splitter->sizes();
     if (width() < DetailsMinWidth && sizes.size() >= 2 && sizes[0] > 0 && sizes[1] > 0)
-        set_details_panel(false, false);
+        set_details_panel(ZQFlags<DetailsPanel>());
     ZQDBManagerQt::resizeEvent(event);
 }
 

@@ -404,14 +404,14 @@ int RecalculateMgr::recalculate_copy(Pending& pending, ZQThread& thread, std::un
     pending.text.clear();
     {
         std::istringstream in(m_workerText);
-        ZQ_CHECK(copy->read_file(in, false, false));
+        ZQ_CHECK(copy->read_file(in, ZQFlags<ZQReadFrom>()));
     }
     if (thread.stop_requested()) {
         copy.reset();
         return ZQErrC_ok;
     }
     ZQ_CHECK(copy->after_load(true));
-    copy->mark_for_recalculation(true, true, true, true);
+    copy->mark_for_recalculation(Recalc::Availability | Recalc::Plans | Recalc::Foreground | Recalc::Immediate);
     ZQ_CHECK(copy->refresh(0));
     // A run that a stop request cut short is never handed back.
     if (copy->stop_planning())

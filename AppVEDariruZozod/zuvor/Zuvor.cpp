@@ -270,8 +270,12 @@ ZuvorEntry* Zuvor::create_entry(ZQDBObject* parent, const std::string& memberTag
     return entry;
 }
 
-void Zuvor::mark_for_recalculation(bool availability, bool plans, bool foreground, bool immediate)
+void Zuvor::mark_for_recalculation(ZQFlags<Recalc> wanted)
 {
+    const bool availability = wanted.has(Recalc::Availability);
+    const bool plans = wanted.has(Recalc::Plans);
+    const bool foreground = wanted.has(Recalc::Foreground);
+    const bool immediate = wanted.has(Recalc::Immediate);
     if (plans)
         impl->m_recalcMgr.request(availability, foreground, immediate);
     else

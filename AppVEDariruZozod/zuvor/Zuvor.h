@@ -5,6 +5,7 @@
 // manager and the running time-recording session. Entries, resources and
 // time types belong to the database's id map; the containers here are the
 // zuvor's ordered views of them.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDatabase/db/ZQDBContainer.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 
@@ -32,6 +33,11 @@ class ZQObjectSpec;
 class ZuvorEntry;
 class ZuvorImport;
 class ZuvorSettings;
+
+// What a recalculation is wanted for: the availability, the plans, in the
+// foreground, at once.
+enum class Recalc { Availability = 1, Plans = 2, Foreground = 4, Immediate = 8 };
+ZQ_FLAGS(Recalc)
 
 class Zuvor : public ZQZuvor
 {
@@ -139,7 +145,7 @@ public:
     // What a recalculation is wanted for; clear flags take nothing back.
     // With plans set the next update recalculates (in the background when
     // the zuvor's thread runs).
-    void mark_for_recalculation(bool availability, bool plans, bool foreground, bool immediate);
+    void mark_for_recalculation(ZQFlags<Recalc> wanted);
     // Undo (back) or redo. The entries the step reads again come without
     // predictions: until the recalculation that the step asks for brings
     // new ones, they show those they had.

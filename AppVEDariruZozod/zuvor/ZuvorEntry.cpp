@@ -165,7 +165,7 @@ void ZuvorEntry::reset_plan(bool request)
     if (!owner || !owner->isRunning())
         impl->m_plan.clear_prediction();
     if (owner)
-        owner->mark_for_recalculation(true, true, false, false);
+        owner->mark_for_recalculation(Recalc::Availability | Recalc::Plans);
 }
 
 Zuvor* ZuvorEntry::zuvor() const

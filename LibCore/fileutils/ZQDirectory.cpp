@@ -54,7 +54,7 @@ int ZQDirectory::read(bool recurse)
     text_split_into(m_filter, ',', pieces);
     std::vector<std::string> patterns;
     for (std::string& p : pieces) {
-        text_trim(p, true, true, true, true);
+        text_trim(p, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
         if (!p.empty())
             patterns.push_back(p);
     }

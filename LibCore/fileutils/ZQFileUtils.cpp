@@ -462,8 +462,10 @@ int file_remove_temporaries(const std::string& path, int& removed)
     return status;
 }
 
-int file_copy(const std::string& source, const std::string& target, bool overwrite, bool makeDirectory)
+int file_copy(const std::string& source, const std::string& target, ZQFlags<ZQFilePut> put)
 {
+    const bool overwrite = put.has(ZQFilePut::Overwrite);
+    const bool makeDirectory = put.has(ZQFilePut::MakeDirectory);
     bool targetExists = false;
     ZQ_CHECK(prepare_target(source, target, overwrite, makeDirectory, ZQSevSerious, ZQSevSerious, targetExists));
     Descriptor in;
@@ -503,8 +505,10 @@ int file_copy(const std::string& source, const std::string& target, bool overwri
     return ZQErrC_ok;
 }
 
-int file_rename(const std::string& source, const std::string& target, bool overwrite, bool makeDirectory)
+int file_rename(const std::string& source, const std::string& target, ZQFlags<ZQFilePut> put)
 {
+    const bool overwrite = put.has(ZQFilePut::Overwrite);
+    const bool makeDirectory = put.has(ZQFilePut::MakeDirectory);
     bool targetExists = false;
     ZQ_CHECK(prepare_target(source, target, overwrite, makeDirectory, ZQSevInternal, ZQSevSerious, targetExists));
     // rename(2) puts the source in the target's place in one step; only

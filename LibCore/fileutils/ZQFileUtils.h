@@ -1,6 +1,8 @@
 #pragma once
 // Paths and files. Both '/' and '\' are read as separators (paths written on
 // other systems carry '\'); paths this layer makes use '/'.
+#include "LibCore/ptrarray/ZQFlags.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +12,11 @@ class QDateTime;
 namespace ZQTarvel {
 
 class ZQDate;
+
+// For a copy or a move: an existing target is replaced (else refused), the
+// target's folder is made first.
+enum class ZQFilePut { Overwrite = 1, MakeDirectory = 2 };
+ZQ_FLAGS(ZQFilePut)
 
 extern int ZQErrC_FileCopy;
 extern int ZQErrC_FileNotRegular;
@@ -62,8 +69,8 @@ int file_delete(const std::string& path, bool mustExist);
 // and renamed over it, so the old file stays whole when the copy fails. A new
 // target is owner-only; a replaced one keeps its own mode (a link made by the
 // user is followed to the file it names).
-int file_copy(const std::string& source, const std::string& target, bool overwrite, bool makeDirectory);
-int file_rename(const std::string& source, const std::string& target, bool overwrite, bool makeDirectory);
+int file_copy(const std::string& source, const std::string& target, ZQFlags<ZQFilePut> put);
+int file_rename(const std::string& source, const std::string& target, ZQFlags<ZQFilePut> put);
 // Puts the bytes under the name in one step: they go to a new file in the
 // same folder, synced, renamed over the name, and the folder is synced. The
 // name is looked at without following it; one that is not a regular file of

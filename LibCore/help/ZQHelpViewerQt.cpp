@@ -60,23 +60,23 @@ void ZQHelpViewerQt::setup_viewer(bool setup)
     ZQButtonBoxQt* bar = m_ui->mButtonBox;
     bar->clear();
     bar->add_close_button("1close_pressed()", "Close the user manual", false, this);
-    bar->add_button("", ":/LibGui/images/32/Find.png", "Search in the user manual.", true, false, "1search_pressed()",
-                    "Ctrl+F", this);
-    m_homeButton = bar->add_button("", ":/LibGui/images/32/Home.png", "Go to the index page.", true, false,
+    bar->add_button("", ":/LibGui/images/32/Find.png", "Search in the user manual.", ZQButton::AtStart,
+                    "1search_pressed()", "Ctrl+F", this);
+    m_homeButton = bar->add_button("", ":/LibGui/images/32/Home.png", "Go to the index page.", ZQButton::AtStart,
                                    "1home_pressed()", "Alt+Home", this);
     m_forwardButton = bar->add_button("", ":/LibGui/images/32/Forward.png", "Go forward to before you pressed back.",
-                                      true, false, "1forward_pressed()", "Right", this);
-    m_backButton = bar->add_button("", ":/LibGui/images/32/Back.png", "Go back to the last page.", true, false,
+                                      ZQButton::AtStart, "1forward_pressed()", "Right", this);
+    m_backButton = bar->add_button("", ":/LibGui/images/32/Back.png", "Go back to the last page.", ZQButton::AtStart,
                                    "1back_pressed()", "Left", this);
 
     ZQButtonBoxQt* search = m_ui->searchBox;
     search->clear();
-    m_findNextButton = search->add_button("Find Next", "", "Find the next instance.", true, false, "1next_pressed()",
-                                          "Down", this);
+    m_findNextButton = search->add_button("Find Next", "", "Find the next instance.", ZQButton::AtStart,
+                                          "1next_pressed()", "Down", this);
     m_searchField = search->add_line_edit("The text to search for.", true, false, "", "", "1next_pressed()", this);
     m_searchField->setObjectName("searchField");
     m_searchField->add_clear_button();
-    search->add_button("", ":/LibGui/images/32/Close.png", "Close the search bar.", false, false,
+    search->add_button("", ":/LibGui/images/32/Close.png", "Close the search bar.", ZQFlags<ZQButton>(),
                        "1search_closed()", "Ctrl+Alt+F", this);
     search->hide();
     connect(m_searchField, &ZQLineEditQt::focused, this, &ZQHelpViewerQt::search_focused);

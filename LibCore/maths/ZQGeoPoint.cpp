@@ -68,7 +68,7 @@ void ZQGeoPoint::read_text(const std::string& text)
     m_longitude = parse_coordinate(parts[1]);
     if (parts.size() >= 3) {
         // The stored altitude is locale-free, like the coordinates beside it.
-        const std::string alt = text_clean_whitespace(parts[2], false, false, true, true);
+        const std::string alt = text_clean_whitespace(parts[2], ZQTrim::Leading | ZQTrim::Trailing);
         m_altitude = ZQUnits::units_parse_value(alt, locale_altitude_unit(), false, true);
     }
     m_blank = false;
@@ -160,7 +160,7 @@ double ZQGeoPoint::parse_coordinate(const std::string& text)
     double sign = 1;
     std::vector<std::string> numbers;
     for (auto it = words.rbegin(); it != words.rend(); ++it) {
-        const std::string word = text_clean_whitespace(*it, false, false, true, true);
+        const std::string word = text_clean_whitespace(*it, ZQTrim::Leading | ZQTrim::Trailing);
         if (word.empty())
             continue;
         if (is_ascii_letter(word[0])) {

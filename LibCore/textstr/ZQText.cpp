@@ -398,8 +398,12 @@ int text_split_at(const std::string& text, char c, std::string& before, std::str
     return ZQErrC_ok;
 }
 
-int text_whitespace(char* strng, bool tabs, bool lineEnds, bool leading, bool trailing)
+int text_whitespace(char* strng, ZQFlags<ZQTrim> trim)
 {
+    const bool tabs = trim.has(ZQTrim::Tabs);
+    const bool lineEnds = trim.has(ZQTrim::LineEnds);
+    const bool leading = trim.has(ZQTrim::Leading);
+    const bool trailing = trim.has(ZQTrim::Trailing);
     if (!strng)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: ( strng != nullptr )");
     if (tabs)
@@ -429,17 +433,20 @@ int text_whitespace(char* strng, bool tabs, bool lineEnds, bool leading, bool tr
     return ZQErrC_ok;
 }
 
-int text_trim(std::string& text, bool tabs, bool lineEnds, bool leading, bool trailing)
+int text_trim(std::string& text, ZQFlags<ZQTrim> trim)
 {
     std::unique_ptr<char[]> copy(text_dup(text.c_str()));
-    ZQ_CHECK(text_whitespace(copy.get(), tabs, lineEnds, leading, trailing));
+    ZQ_CHECK(text_whitespace(copy.get(), trim));
     text = copy.get();
     return ZQErrC_ok;
 }
 
-std::string text_clean_whitespace(const std::string& text, bool tabs, bool lineEnds, bool leading,
-                                  bool trailing)
+std::string text_clean_whitespace(const std::string& text, ZQFlags<ZQTrim> trim)
 {
+    const bool tabs = trim.has(ZQTrim::Tabs);
+    const bool lineEnds = trim.has(ZQTrim::LineEnds);
+    const bool leading = trim.has(ZQTrim::Leading);
+    const bool trailing = trim.has(ZQTrim::Trailing);
     static const char* const white = " \n\r\t";
     size_t begin = 0;
     size_t end = text.size();

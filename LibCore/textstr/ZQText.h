@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "LibCore/ptrarray/ZQFlags.h"
+
 namespace ZQTarvel {
 
 // ---- formatting ----
@@ -69,13 +71,17 @@ int text_split_into(const std::string& text, char separator, std::vector<std::st
 // Splits at the first c; without it before is empty and after the whole text.
 int text_split_at(const std::string& text, char c, std::string& before, std::string& after);
 
+// What a cleaning of white space does: tabs to blanks, line ends removed,
+// the leading and the trailing white space cut.
+enum class ZQTrim { Tabs = 1, LineEnds = 2, Leading = 4, Trailing = 8 };
+ZQ_FLAGS(ZQTrim)
+
 // In place: tabs to blanks, line ends removed, leading and trailing white
 // space cut, each as flagged. Inner runs of blanks are kept.
-int text_whitespace(char* strng, bool tabs, bool lineEnds, bool leading, bool trailing);
-int text_trim(std::string& text, bool tabs, bool lineEnds, bool leading, bool trailing);
+int text_whitespace(char* strng, ZQFlags<ZQTrim> trim);
+int text_trim(std::string& text, ZQFlags<ZQTrim> trim);
 // A copy with ends stripped as flagged and each tab / line end made one blank.
-std::string text_clean_whitespace(const std::string& text, bool tabs, bool lineEnds, bool leading,
-                                  bool trailing);
+std::string text_clean_whitespace(const std::string& text, ZQFlags<ZQTrim> trim);
 // Curly quotes (their UTF-8 forms) to plain apostrophes and double quotes.
 std::string text_plain_quotes(const std::string& text);
 // Joins hard-wrapped lines into paragraphs.

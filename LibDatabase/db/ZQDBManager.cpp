@@ -36,8 +36,8 @@ int ZQDBManager::take_cloud_copy(const std::string& path)
     if (targetExists && m_database && m_database->has_user_data())
         return ZQErrC_ok;
     if (targetExists)
-        ZQ_CHECK(file_rename(target, target + ".cloudBack", true, false));
-    ZQ_CHECK(file_copy(path, target, false, true));
+        ZQ_CHECK(file_rename(target, target + ".cloudBack", ZQFilePut::Overwrite));
+    ZQ_CHECK(file_copy(path, target, ZQFilePut::MakeDirectory));
     return ZQErrC_ok;
 }
 
@@ -104,7 +104,7 @@ int ZQDBManager::save_if_changed(bool verify)
 {
     if (!m_database || !m_database->is_loaded() || !m_database->auto_save() || !m_database->has_unsaved_changes())
         return ZQErrC_ok;
-    ZQ_CHECK(m_database->save(true, false, verify));
+    ZQ_CHECK(m_database->save(ZQSave::Stamp | zq_flag_if(verify, ZQSave::Verify)));
     return ZQErrC_ok;
 }
 

@@ -3,6 +3,7 @@
 // every stored object and finds it by id or position, the root stored object
 // of the tree (id 0, holding the specs "OS", queries "QU" and notes "NO"), and
 // a thread whose body runs the derived database's background work.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDatabase/db/ZQDBErrCodes.h"
 #include "LibDatabase/db/ZQDBObject.h"
 #include "LibDatabase/db/ZQDBStore.h"
@@ -31,6 +32,20 @@ class ZQDBContainer;
 
 // The ids of the objects cut to the object clipboard.
 ZQIdList& zq_cut_list();
+
+// How a save goes: a full save stamped with the time and host, the manual
+// linked copies pushed too, the file reloaded to verify it before it is put
+// in place.
+enum class ZQSave { Stamp = 1, Push = 2, Verify = 4 };
+ZQ_FLAGS(ZQSave)
+// What an open does with the session file found beside the data file: keeps
+// it, replays it.
+enum class ZQSession { Keep = 1, Replay = 2 };
+ZQ_FLAGS(ZQSession)
+// What a stream read holds: a session file, and whether the objects the data
+// file already has are skipped.
+enum class ZQReadFrom { Session = 1, SkipSaved = 2 };
+ZQ_FLAGS(ZQReadFrom)
 
 class ZQDatabase : public ZQThread, public virtual ZQDBObject, public ZQDBStore
 {
@@ -241,7 +256,7 @@ public:
     void forget_written_block(int id);
     void forget_written_blocks();
     // Adds what the stream holds to the database.
-    int read_file(std::istream& in, bool sessionFile, bool skipSaved);
+    int read_file(std::istream& in, ZQFlags<ZQReadFrom> from);
     // Finds (check) or deletes (clean) what an interrupted session left beside the file.
     int check_leftovers(bool keepSession, bool clean);
     // The session file of the loaded file (empty name) or of the named file exists.
@@ -261,7 +276,7 @@ public:
     // Writes the complete file beside the data file and puts it in place,
     // keeping the previous file until then; stamp makes it a full save, push
     // includes the manual linked copies, verify reloads the file first.
-    int save(bool stamp, bool push, bool verify);
+    int save(ZQFlags<ZQSave> how);
     // Moves the working files to the new name and saves there, verified.
     int save_as(const std::string& path, bool push);
     // Loads the file into a scratch database; a good file becomes the last-known-good copy.
@@ -369,7 +384,7 @@ public:
              bool keepSession, bool replaySession, bool cleanLeftovers, bool skipLeftoverCheck);
     int open(const std::string& path, bool createWhenMissing, const std::string& templateFile, bool keepSession,
              bool replaySession, bool cleanLeftovers);
-    int open_read_only(const std::string& path, bool keepSession, bool replaySession);
+    int open_read_only(const std::string& path, ZQFlags<ZQSession> session);
     // The single-writer lock of a path, taken ahead of a writable open (which
     // then keeps it) or by that open itself. A file that another live
     // program writes is refused with ZQErrC_DatabaseLocked and a message

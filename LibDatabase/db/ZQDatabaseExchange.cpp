@@ -116,7 +116,7 @@ int ZQDatabase::take_snapshot(bool push)
         d.m_backupCount = 10;
     d.m_lastBackup = ZQDate();
     d.m_lastBackup.set_start_of_time();
-    ZQ_CHECK(save(true, push, true));
+    ZQ_CHECK(save(ZQSave::Stamp | zq_flag_if(push, ZQSave::Push) | ZQSave::Verify));
     return ZQErrC_ok;
 }
 
@@ -138,7 +138,7 @@ int ZQDatabase::restore_snapshot(const std::string& backupPath, std::string& saf
     std::string text;
     ZQ_CHECK(export_file(std::string(), &text, false));
     ZQ_CHECK(file_write_whole(copy, text, ZQFilePrivate, "safety copy"));
-    ZQ_CHECK(file_copy(backupPath, dataFile, true, false));
+    ZQ_CHECK(file_copy(backupPath, dataFile, ZQFilePut::Overwrite));
     // The file stays this program's to write while it is read again.
     ZQ_CHECK(close_keeping_lock());
     auto reload = [this, &dataFile]() {
@@ -152,13 +152,13 @@ int ZQDatabase::restore_snapshot(const std::string& backupPath, std::string& saf
     };
     if (error_is_failure(reload())) {
         ZQ_CHECK(close_keeping_lock());
-        ZQ_CHECK(file_rename(copy, dataFile, true, true));
+        ZQ_CHECK(file_rename(copy, dataFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
         if (error_is_failure(reload()))
             return error_add_context(ZQ_HERE);
         return error_report_serious(ZQErrC_FileOpen, ZQ_HERE, "Could not restore snapshot %s", backupPath.c_str());
     }
     stamp_structure_change(*this);
-    ZQ_CHECK(save(false, false, false));
+    ZQ_CHECK(save(ZQFlags<ZQSave>()));
     // Every linked copy, manual ones too, takes the restored state.
     ZQ_CHECK(write_linked_databases(true, true));
     return ZQErrC_ok;
@@ -299,10 +299,10 @@ int ZQDatabase::import_file(const std::string& path, const std::string* text)
     if (!scratch)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Could not create a database.");
     if (!path.empty()) {
-        ZQ_CHECK(scratch->open_read_only(path, false, false));
+        ZQ_CHECK(scratch->open_read_only(path, ZQFlags<ZQSession>()));
     } else if (text) {
         std::istringstream in(*text);
-        ZQ_CHECK(scratch->read_file(in, false, false));
+        ZQ_CHECK(scratch->read_file(in, ZQFlags<ZQReadFrom>()));
     }
 
     // One map from the other file's ids to ids here, applied once at the end.

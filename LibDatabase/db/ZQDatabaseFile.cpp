@@ -496,8 +496,10 @@ int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisa
 }
 } // namespace database_impl
 
-int ZQDatabase::read_file(std::istream& in, bool sessionFile, bool skipSaved)
+int ZQDatabase::read_file(std::istream& in, ZQFlags<ZQReadFrom> from)
 {
+    const bool sessionFile = from.has(ZQReadFrom::Session);
+    const bool skipSaved = from.has(ZQReadFrom::SkipSaved);
     return read_file_blocks(in, sessionFile, skipSaved, nullptr);
 }
 

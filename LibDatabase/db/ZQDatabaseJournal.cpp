@@ -238,13 +238,13 @@ int move_session_aside(const std::string& session, const std::string& journal, s
     }
     if (aside.empty())
         return error_report_internal(ZQErrC_FileRename, ZQ_HERE, "Could not set %s aside", session.c_str());
-    ZQ_CHECK(file_rename(session, aside, false, false));
+    ZQ_CHECK(file_rename(session, aside, ZQFlags<ZQFilePut>()));
     bool journalThere = false;
     if (!journal.empty())
         ZQ_CHECK(file_probe(journal, journalThere));
     // Its journal tells its own commits apart; a new session starts one of its own.
     if (journalThere)
-        ZQ_CHECK(file_rename(journal, journal + aside.substr(session.size()), false, false));
+        ZQ_CHECK(file_rename(journal, journal + aside.substr(session.size()), ZQFlags<ZQFilePut>()));
     return ZQErrC_ok;
 }
 
@@ -755,7 +755,7 @@ int ZQDatabase::read_session_file(bool recovering)
                 ZQ_CHECK(a.closed ? d.m_dbIndex.recover_committed(a.transaction, a.operation)
                                   : d.m_dbIndex.discard_cut(a.transaction, a.operation));
     std::istringstream in(text);
-    const int s = read_file(in, true, recovering);
+    const int s = read_file(in, ZQReadFrom::Session | zq_flag_if(recovering, ZQReadFrom::SkipSaved));
     if (error_is_failure(s))
         return error_add_context(ZQ_HERE);
     if (s == ZQErrC_okDelete) {
@@ -796,7 +796,7 @@ int ZQDatabase::adopt_earlier_session()
         int read = ZQErrC_ok;
         try {
             std::istringstream in(text);
-            read = probe->read_file(in, true, false);
+            read = probe->read_file(in, ZQReadFrom::Session);
         } catch (const ZQErrDetails&) {
             read = ZQErrC_Error;
         }
@@ -807,9 +807,9 @@ int ZQDatabase::adopt_earlier_session()
     }
     if (!ours)
         return ZQErrC_ok;
-    ZQ_CHECK(file_rename(earlier, d.m_partialFile, false, true));
+    ZQ_CHECK(file_rename(earlier, d.m_partialFile, ZQFilePut::MakeDirectory));
     if (file_exists(earlierJournal))
-        ZQ_CHECK(file_rename(earlierJournal, d.m_indexFile, false, true));
+        ZQ_CHECK(file_rename(earlierJournal, d.m_indexFile, ZQFilePut::MakeDirectory));
     ZQLog::instance()->write(CloudLog, "Took over the session " + earlier + " as " + d.m_partialFile);
     return ZQErrC_ok;
 }
@@ -883,12 +883,12 @@ int ZQDatabase::adopt_moved_session()
         }
         if (original)
             continue;
-        ZQ_CHECK(file_rename(session, d.m_partialFile, false, true));
+        ZQ_CHECK(file_rename(session, d.m_partialFile, ZQFilePut::MakeDirectory));
         const std::string journal = workingFolder + tag + IndexExtension;
         bool journalThere = false;
         ZQ_CHECK(file_probe(journal, journalThere));
         if (journalThere)
-            ZQ_CHECK(file_rename(journal, d.m_indexFile, false, true));
+            ZQ_CHECK(file_rename(journal, d.m_indexFile, ZQFilePut::MakeDirectory));
         ZQLog::instance()->write(CloudLog, "Took over the session " + session + " of " + origin.dataFile + " as " +
                                                d.m_partialFile);
         return ZQErrC_ok;

@@ -219,7 +219,7 @@ int ZQDatabase::rebuild()
 {
     Impl& d = *impl;
     ZQ_CHECK(clear_working_files());
-    ZQ_CHECK(save(false, false, false));
+    ZQ_CHECK(save(ZQFlags<ZQSave>()));
     const std::int64_t counter = zq_change_counter(true);
     d.m_lastPartialWrite = counter;
     d.m_lastFullWrite = counter;
@@ -311,7 +311,7 @@ int ZQDatabase::sync_linked_database(ZQExternalDB* link, bool allowReplace, std:
         std::string message;
         try {
             std::istringstream in(text);
-            loaded = scratch->read_file(in, false, false);
+            loaded = scratch->read_file(in, ZQFlags<ZQReadFrom>());
         } catch (const ZQErrDetails& caught) {
             loaded = caught.full_code();
             message = caught.detail(0);

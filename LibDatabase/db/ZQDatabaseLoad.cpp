@@ -119,7 +119,7 @@ int recover_interrupted_save(const std::string& path)
     for (const char* ending : {".new", ".old"}) {
         if (!reads_whole_as_data_file(path + ending))
             continue;
-        ZQ_CHECK(file_rename(path + ending, path, false, true));
+        ZQ_CHECK(file_rename(path + ending, path, ZQFilePut::MakeDirectory));
         ZQLog::instance()->write(ZQDatabase::CloudLog, "Restored " + path + " from " + path + ending);
         return ZQErrC_ok;
     }
@@ -332,7 +332,7 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
             return ZQErrC_ok;
         }
         ZQ_CHECK(refuse_over_leftover(path));
-        ZQ_CHECK(file_copy(templateFile, path, false, true));
+        ZQ_CHECK(file_copy(templateFile, path, ZQFilePut::MakeDirectory));
         fromTemplate = true;
     }
 
@@ -340,7 +340,7 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
     int read = read_data_text(path, text);
     ZQMemIStream in(text);
     if (!error_is_failure(read))
-        read = caught_status([&] { return read_file(in, false, true); });
+        read = caught_status([&] { return read_file(in, ZQReadFrom::SkipSaved); });
     if (error_is_failure(read)) {
         ZQError* err = ZQError::instance();
         if (!err->has_error())
@@ -400,7 +400,7 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
             return fail(ZQ_HERE);
         // A file started from a template is written at once under its own name.
         if (fromTemplate)
-            ZQ_CHECK(save(true, true, false));
+            ZQ_CHECK(save(ZQSave::Stamp | ZQSave::Push));
         // The file is this program's now: what interrupted writes left of it goes.
         if (!readOnly)
             (void)remove_stray_temporaries();
@@ -418,8 +418,10 @@ int ZQDatabase::open(const std::string& path, bool createWhenMissing, const std:
     return ZQErrC_ok;
 }
 
-int ZQDatabase::open_read_only(const std::string& path, bool keepSession, bool replaySession)
+int ZQDatabase::open_read_only(const std::string& path, ZQFlags<ZQSession> session)
 {
+    const bool keepSession = session.has(ZQSession::Keep);
+    const bool replaySession = session.has(ZQSession::Replay);
     ZQ_CHECK(load(path, true, false, std::string(), keepSession, replaySession, false, false));
     return ZQErrC_ok;
 }
@@ -477,7 +479,7 @@ int ZQDatabase::create_file(const std::string& path, bool overwrite)
         d.m_isLoaded = false;
         throw;
     }
-    ZQ_CHECK(save(true, true, false));
+    ZQ_CHECK(save(ZQSave::Stamp | ZQSave::Push));
     return ZQErrC_ok;
 }
 
@@ -489,7 +491,7 @@ int ZQDatabase::replace_from_text(const std::string& text)
     ZQ_CHECK(close_keeping_lock());
     const int read = caught_status([&] {
         std::istringstream in(text);
-        return read_file(in, false, false);
+        return read_file(in, ZQFlags<ZQReadFrom>());
     });
     if (error_is_failure(read)) {
         ZQ_CHECK(close_keeping_lock());
@@ -514,8 +516,8 @@ int ZQDatabase::upgrade_step()
     if (d.m_appFileVersion >= current)
         return ZQErrC_ok;
     if (!d.m_completeFile.empty() && file_exists(d.m_completeFile))
-        ZQ_CHECK(file_copy(d.m_completeFile, d.m_completeFile + ".Ver" + std::to_string(d.m_appFileVersion), true,
-                           true));
+        ZQ_CHECK(file_copy(d.m_completeFile, d.m_completeFile + ".Ver" + std::to_string(d.m_appFileVersion),
+                           ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
     d.m_appFileVersion = current;
     ZQ_CHECK(relink());
     // Entries that no class reads any more are dropped from now on.

@@ -137,8 +137,11 @@ int ZQDatabase::cut_session_at_save()
     return ZQErrC_ok;
 }
 
-int ZQDatabase::save(bool stamp, bool push, bool verify)
+int ZQDatabase::save(ZQFlags<ZQSave> how)
 {
+    const bool stamp = how.has(ZQSave::Stamp);
+    const bool push = how.has(ZQSave::Push);
+    const bool verify = how.has(ZQSave::Verify);
     Impl& d = *impl;
     ZQAppStatusSetter status("Saving...", true);
     if (d.m_readOnly)
@@ -198,7 +201,7 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
     auto put_back = [&] {
         bool there = true;
         if (hadOld && file_probe(dataFile, there) == ZQErrC_ok && !there)
-            (void)file_rename(oldFile, dataFile, false, false);
+            (void)file_rename(oldFile, dataFile, ZQFlags<ZQFilePut>());
     };
     auto guarded = [&](auto step) {
         int status = ZQErrC_ok;
@@ -215,19 +218,20 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
         return ZQErrC_ok;
     };
     if (hadOld)
-        ZQ_CHECK(guarded([&] { return file_rename(dataFile, oldFile, true, true); }));
+        ZQ_CHECK(
+            guarded([&] { return file_rename(dataFile, oldFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory); }));
     if (d.m_baseFile.empty()) {
         // The base keeps the state the journal replays from; later saves leave it alone.
         const std::string base = zq_working_stem(dataFile) + BaseExtension;
         // A file saved for the first time (its commits are only the built-in
         // object specs that creating added) has no older state to start from.
         const std::string& from = d.m_dbIndex.count() == 0 || !hadOld ? newFile : oldFile;
-        ZQ_CHECK(guarded([&] { return file_copy(from, base, true, true); }));
+        ZQ_CHECK(guarded([&] { return file_copy(from, base, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory); }));
         // What an earlier run took from its sessions went on from an older base.
         ZQ_CHECK(guarded([&] { return file_delete(history_path(dataFile), false); }));
         d.m_baseFile = base;
     }
-    ZQ_CHECK(guarded([&] { return file_rename(newFile, dataFile, false, true); }));
+    ZQ_CHECK(guarded([&] { return file_rename(newFile, dataFile, ZQFilePut::MakeDirectory); }));
     const std::string previousState = d.m_fileState;
     d.m_fileState = newState;
 
@@ -241,7 +245,7 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
         if (error_is_severe(verified)) {
             ZQLog::instance()->write(CloudLog, "!Failed Validate");
             if (hadOld) {
-                ZQ_CHECK(file_rename(oldFile, dataFile, true, true));
+                ZQ_CHECK(file_rename(oldFile, dataFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
                 d.m_fileState = previousState;
                 error_add_context(ZQ_HERE, "Moved %s back to %s", oldFile.c_str(), dataFile.c_str());
             }
@@ -262,7 +266,8 @@ int ZQDatabase::save(bool stamp, bool push, bool verify)
         }
         for (int k = d.m_backupCount - 1; k >= 0; --k)
             if (present[static_cast<size_t>(k)])
-                ZQ_CHECK(file_rename(source_of(k), scratch + ".bk" + std::to_string(k), true, true));
+                ZQ_CHECK(file_rename(source_of(k), scratch + ".bk" + std::to_string(k),
+                                     ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
         // Kept with the backups, so that the next run waits its turn too.
         const ZQDate now = date_now();
         ZQ_CHECK(write_backup_time(scratch, now));
@@ -357,22 +362,23 @@ int ZQDatabase::save_as(const std::string& path, bool push)
     if (!d.m_baseFile.empty())
         ZQ_CHECK(file_make_dir(file_directory(d.m_baseFile), true));
     if (oldIndex != d.m_indexFile && file_exists(oldIndex))
-        ZQ_CHECK(file_rename(oldIndex, d.m_indexFile, true, true));
+        ZQ_CHECK(file_rename(oldIndex, d.m_indexFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
     if (!oldBase.empty() && oldBase != d.m_baseFile && file_exists(oldBase))
-        ZQ_CHECK(file_rename(oldBase, d.m_baseFile, true, true));
+        ZQ_CHECK(file_rename(oldBase, d.m_baseFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
     if (oldSession != d.m_partialFile && file_exists(oldSession))
-        ZQ_CHECK(file_rename(oldSession, d.m_partialFile, true, true));
+        ZQ_CHECK(file_rename(oldSession, d.m_partialFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
     if (!oldData.empty() && history_path(oldData) != history_path(path) && file_exists(history_path(oldData)))
-        ZQ_CHECK(file_rename(history_path(oldData), history_path(path), true, true));
+        ZQ_CHECK(
+            file_rename(history_path(oldData), history_path(path), ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
     // The new name's backups keep their own time.
     d.m_lastBackup = read_backup_time(d.m_scratchStem);
     // The copy becomes the new name's previous file, and its first backup when one is due.
     if (oldData != path)
-        ZQ_CHECK(file_copy(oldData, path, true, true));
+        ZQ_CHECK(file_copy(oldData, path, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
     for (ZQExternalDB* e : d.m_external)
         if (e)
             e->follow_file_name(file_name_part(path));
-    ZQ_CHECK(save(true, push, true));
+    ZQ_CHECK(save(ZQSave::Stamp | zq_flag_if(push, ZQSave::Push) | ZQSave::Verify));
     return ZQErrC_ok;
 }
 
@@ -398,7 +404,7 @@ int ZQDatabase::verify_file(const std::string& path, const std::string& appType)
         return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE, "Unable to load database %s.", path.c_str());
     }
     const std::string goodCopy = zq_scratch_stem(path) + ".lkg";
-    const int copied = file_copy(path, goodCopy, true, true);
+    const int copied = file_copy(path, goodCopy, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory);
     return error_is_failure(copied) ? error_add_context(ZQ_HERE) : ZQErrC_ok;
 }
 

@@ -271,7 +271,7 @@ int ZQDatabase::reference_values(const std::string& referenceText, std::vector<s
         std::string value;
         if (!o->variable_value(variable, value))
             continue;
-        ZQ_CHECK(text_trim(value, false, false, true, true));
+        ZQ_CHECK(text_trim(value, ZQTrim::Leading | ZQTrim::Trailing));
         if (!value.empty() && std::find(values.begin(), values.end(), value) == values.end())
             values.push_back(value);
     }

@@ -213,7 +213,7 @@ bool ZQDBImportQt::open_copy()
     if (!error_is_failure(status) && exists)
         status = error_report_user(ZQErrC_FileExists, ZQ_HERE, "The file %s already exists.", m_copyTarget.c_str());
     if (!error_is_failure(status))
-        status = file_copy(m_importFileName, m_copyTarget, false, true);
+        status = file_copy(m_importFileName, m_copyTarget, ZQFilePut::MakeDirectory);
     if (!error_is_failure(status))
         return true;
     if (error_show(status, ZQSevSerious) < ZQSevSerious)

@@ -405,7 +405,7 @@ void ZQDBLoadQt::find_base(bool useFirst)
         std::unique_ptr<ZQDatabase> probe(m_db->create(m_db->app_type()));
         if (!probe)
             continue;
-        if (shown(guarded([&] { return probe->open_read_only(path, true, true); })) >= 2)
+        if (shown(guarded([&] { return probe->open_read_only(path, ZQSession::Keep | ZQSession::Replay); })) >= 2)
             return;
         const std::string label = QFileInfo(file).completeBaseName().toStdString() + " - " + probe->comment();
         labels.push_back(label);
@@ -579,7 +579,7 @@ bool ZQDBLoadQt::set_aside(const std::string& path)
     if (!error_is_failure(status) && aside.empty())
         status = error_report_user(ZQErrC_FileRename, ZQ_HERE, "Could not set %s aside", path.c_str());
     if (!error_is_failure(status))
-        status = file_rename(path, aside, false, false);
+        status = file_rename(path, aside, ZQFlags<ZQFilePut>());
     if (error_is_failure(status)) {
         // Nothing may be written over the file it could not move.
         if (shown(status) < 2) {
@@ -637,8 +637,8 @@ void ZQDBLoadQt::handle_partial(string option, ZQId)
         return;
     // A save stopped between its two renames: the previous file is the data.
     const std::string old = m_loadFileName + ".old.bak";
-    if (!file_exists(m_loadFileName) && m_notice.find(" was kept as " + old + ".") != std::string::npos
-        && shown(file_copy(old, m_loadFileName, false, false)) >= 2)
+    if (!file_exists(m_loadFileName) && m_notice.find(" was kept as " + old + ".") != std::string::npos &&
+        shown(file_copy(old, m_loadFileName, ZQFlags<ZQFilePut>())) >= 2)
         return;
     load_and_end(m_create, true);
 }
@@ -672,7 +672,7 @@ void ZQDBLoadQt::handle_load_fail(string option, ZQId)
         }
         if (!set_aside(session_path(file)) || !set_aside(journal_path(file)) || !set_aside(file))
             return;
-        if (shown(file_copy(copy, file, false, true)) >= 2)
+        if (shown(file_copy(copy, file, ZQFilePut::MakeDirectory)) >= 2)
             return;
         load_and_end(m_create, false);
         return;

@@ -625,7 +625,7 @@ void ZQDBManagerQt::app_state_changed(Qt::ApplicationState state)
             break;
         int saved = ZQErrC_ok;
         if (db->has_unsaved_changes())
-            saved = db->save(false, false, false);
+            saved = db->save(ZQFlags<ZQSave>());
         const int shown = error_show(saved, ZQSevInternal);
         // The session file is the only record of changes the save did not keep.
         if (shown >= ZQSevUser)
@@ -721,7 +721,7 @@ int ZQDBManagerQt::save_now(bool push)
     QCoreApplication::processEvents();
     {
         ZQSetCursorQt cursor(Qt::WaitCursor);
-        ZQ_CHECK(db->save(true, push, true));
+        ZQ_CHECK(db->save(ZQSave::Stamp | zq_flag_if(push, ZQSave::Push) | ZQSave::Verify));
     }
     emit push_state_changed();
     return ZQErrC_ok;
@@ -786,7 +786,7 @@ int ZQDBManagerQt::unload_file(bool waitForSync, const ZQSlotQt& complete, const
         // The save writes the linked copies too: only what it leaves due needs the overlay.
         if (unsaved) {
             ZQ_CHECK(record_work());
-            ZQ_CHECK(db->save(true, true, true));
+            ZQ_CHECK(db->save(ZQSave::Stamp | ZQSave::Push | ZQSave::Verify));
         }
         if (!db->linked_busy() && !db->sync_due()) {
             ZQ_CHECK(close_file());

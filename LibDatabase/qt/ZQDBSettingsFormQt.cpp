@@ -192,7 +192,7 @@ void ZQDBSettingsFormQt::confirm_clean(string option, ZQId)
     if (option != "Ok#Default" || !m_database)
         return;
     zq_set_drop_unread(true);
-    show_failure(m_database->save(true, false, true), ZQSevSerious, ZQ_HERE);
+    show_failure(m_database->save(ZQSave::Stamp | ZQSave::Verify), ZQSevSerious, ZQ_HERE);
 }
 
 void ZQDBSettingsFormQt::show_error_log()

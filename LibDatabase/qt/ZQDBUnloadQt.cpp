@@ -39,7 +39,7 @@ bool ZQDBUnloadQt::save()
     // record of the changes: the file stays open.
     int status = m_manager->record_work();
     if (!error_is_failure(status))
-        status = m_db->save(true, true, true);
+        status = m_db->save(ZQSave::Stamp | ZQSave::Push | ZQSave::Verify);
     if (error_show(status, ZQSevSerious) == ZQSevOutcome)
         return true;
     emit unload_failed();

@@ -97,10 +97,10 @@ void ZQDefinitionEditQt::setup_bar(ZQButtonBoxQt* bar, ZQButtonBoxQt* alternate,
     bar->add_ok_cancel(this, &ZQDefinitionEditQt::ok_pressed, this, &ZQDefinitionEditQt::cancel_pressed);
     // Each goes in at the start: editor, test build, help, from the left.
     bar->set_help(this, helpPage, intro);
-    bar->add_button(":/LibGui/images/32/Refresh.png", "Test build the spec.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Refresh.png", "Test build the spec.", ZQButton::AtStart, this,
                     &ZQDefinitionEditQt::build_pressed, "Ctrl+B");
     if (!ZQExternalEditQt::editor_command().empty())
-        bar->add_button(":/LibGui/images/32/Edit.png", "Edit using the external editor.", true, false, this,
+        bar->add_button(":/LibGui/images/32/Edit.png", "Edit using the external editor.", ZQButton::AtStart, this,
                         &ZQDefinitionEditQt::edit_pressed, "Ctrl+E");
     connect(resultsClose, &QPushButton::clicked, this, &ZQDefinitionEditQt::build_close_pressed);
     connect(this, &ZQDialogQt::reject_dialog, this, &ZQDefinitionEditQt::cancel_pressed);

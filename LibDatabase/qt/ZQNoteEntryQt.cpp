@@ -38,8 +38,8 @@ void ZQNoteEntryQt::setup_buttons()
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     m_ui->mButtonBox->hide();
     bar->set_alternate_box(m_ui->mButtonBox);
-    bar->add_button(":/LibGui/images/32/Jot.png", "Add another note after this one", true, true, this,
-                    &ZQNoteEntryQt::another_pressed, "J");
+    bar->add_button(":/LibGui/images/32/Jot.png", "Add another note after this one",
+                    ZQButton::AtStart | ZQButton::Separate, this, &ZQNoteEntryQt::another_pressed, "J");
     bar->add_ok_cancel(this, &ZQNoteEntryQt::ok_pressed, this, &ZQNoteEntryQt::cancel_pressed);
 }
 

@@ -68,7 +68,9 @@ int ZQNotesToolbarQt::set_database(ZQDatabase* database)
     if (m_database) {
         for (int i = m_database->note_count() - 1; i >= 0; --i) {
             const ZQDBNote* note = m_database->note_at(i);
-            if (note && text_clean_whitespace(note->text(), true, true, true, true).empty())
+            if (note && text_clean_whitespace(note->text(),
+                                              ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing)
+                            .empty())
                 error_show(delete_note(note->id()), ZQSevSerious);
         }
     }

@@ -100,10 +100,10 @@ void ZQScriptEditQt::setup_buttons()
     if (m_editable) {
         bar->add_ok_cancel(this, &ZQScriptEditQt::ok_pressed, this, &ZQScriptEditQt::cancel_pressed);
         // Each goes in at the start: help, external editor, test build, from the left.
-        bar->add_button(":/LibGui/images/32/Refresh.png", "Test build the spec.", true, false, this,
+        bar->add_button(":/LibGui/images/32/Refresh.png", "Test build the spec.", ZQButton::AtStart, this,
                         &ZQScriptEditQt::build_pressed, "Ctrl+B");
         if (!ZQExternalEditQt::editor_command().empty())
-            bar->add_button(":/LibGui/images/32/Edit.png", "Edit using the external editor.", true, false, this,
+            bar->add_button(":/LibGui/images/32/Edit.png", "Edit using the external editor.", ZQButton::AtStart, this,
                             &ZQScriptEditQt::edit_pressed, "Ctrl+E");
     } else {
         bar->add_close_button(this, &ZQScriptEditQt::cancel_pressed, "Close this window.", true);

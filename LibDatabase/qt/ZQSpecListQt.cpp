@@ -72,21 +72,22 @@ void ZQSpecListQt::setup()
     bar->set_alternate_box(m_ui->mButtonBox);
     // Each of the others goes in at the start: the last added is leftmost.
     bar->add_close_button(this, &ZQSpecListQt::close_pressed, "Close this dialog.");
-    m_applyButton = bar->add_button(":/LibGui/images/32/Tick.png", "Apply all specs to the database.", true, false,
-                                    this, &ZQSpecListQt::apple_pressed, "Ctrl+Shift+B");
-    m_buildButton = bar->add_button(":/LibGui/images/32/Refresh.png", "Test build the spec.", true, false, this,
+    m_applyButton = bar->add_button(":/LibGui/images/32/Tick.png", "Apply all specs to the database.",
+                                    ZQButton::AtStart, this, &ZQSpecListQt::apple_pressed, "Ctrl+Shift+B");
+    m_buildButton = bar->add_button(":/LibGui/images/32/Refresh.png", "Test build the spec.", ZQButton::AtStart, this,
                                     &ZQSpecListQt::build_pressed, "Ctrl+B");
-    bar->add_button(":/LibGui/images/32/Export.png", "Export specs and queries to an external file.", true, false,
+    bar->add_button(":/LibGui/images/32/Export.png", "Export specs and queries to an external file.", ZQButton::AtStart,
                     this, &ZQSpecListQt::export_pressed);
-    bar->add_button(":/LibGui/images/32/Import.png", "Import specs and queries from an external file.", true, false,
-                    this, &ZQSpecListQt::import_pressed);
-    m_deleteButton = bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected spec/query", true, true,
-                                     this, &ZQSpecListQt::delete_pressed, "Del");
-    m_editButton = bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected spec/query", true, false, this,
-                                   &ZQSpecListQt::edit_pressed, "Ctrl+E");
-    m_cloneButton = bar->add_button(":/images/32/Copy.png", "Clone the selected spec/query", true, false, this,
+    bar->add_button(":/LibGui/images/32/Import.png", "Import specs and queries from an external file.",
+                    ZQButton::AtStart, this, &ZQSpecListQt::import_pressed);
+    m_deleteButton =
+        bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected spec/query",
+                        ZQButton::AtStart | ZQButton::Separate, this, &ZQSpecListQt::delete_pressed, "Del");
+    m_editButton = bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected spec/query", ZQButton::AtStart,
+                                   this, &ZQSpecListQt::edit_pressed, "Ctrl+E");
+    m_cloneButton = bar->add_button(":/images/32/Copy.png", "Clone the selected spec/query", ZQButton::AtStart, this,
                                     &ZQSpecListQt::clone_pressed, "Ctrl+Shift+C");
-    bar->add_button(":/LibGui/images/32/Add.png", "Add a new spec/query", true, false, this,
+    bar->add_button(":/LibGui/images/32/Add.png", "Add a new spec/query", ZQButton::AtStart, this,
                     &ZQSpecListQt::add_pressed, "Ctrl+I");
     bar->set_help(this, "zuvor_dbschema.html",
                   "This dialog lets you change the structure of underneath the application by adding extra data or "

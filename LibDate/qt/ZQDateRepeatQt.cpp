@@ -33,7 +33,7 @@ int ZQDateRepeatQt::edit_repeat(ZQDateRepeat* rule, const ZQRepeatConfig* owner,
         delete dialog;
         return error_add_context(ZQ_HERE);
     }
-    ZQ_CHECK(ZQWidgetMgrQt::open_as_page(dialog, false, false));
+    ZQ_CHECK(ZQWidgetMgrQt::open_as_page(dialog, ZQFlags<ZQPage>()));
     return ZQErrC_ok;
 }
 

@@ -39,8 +39,10 @@ void ZQColumnSpec::reset()
     m_maxHeight = 10000;
 }
 
-void ZQColumnSpec::add_column(bool resize, bool fill, int minimum, int maximum)
+void ZQColumnSpec::add_column(ZQFlags<ZQColumn> fit, int minimum, int maximum)
 {
+    const bool resize = fit.has(ZQColumn::Resize);
+    const bool fill = fit.has(ZQColumn::Fill);
     m_column.emplace_back(resize, fill, minimum, maximum);
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 // The width rules of a list's columns and the size rules of the list itself.
 // Works on plain pixel counts so that any widget toolkit can apply the result.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/base/ZQColumnDetails.h"
 
 #include <ostream>
 #include <vector>
 
 namespace ZQTarvel {
+
+// A column's rules: resized to its contents, filling the width left.
+enum class ZQColumn { Resize = 1, Fill = 2 };
+ZQ_FLAGS(ZQColumn)
 
 class ZQColumnSpec
 {
@@ -20,7 +25,7 @@ public:
 
     // Drops the column rules and restores the size rules; mode and fill column stay.
     void reset();
-    void add_column(bool resize, bool fill, int minimum, int maximum);
+    void add_column(ZQFlags<ZQColumn> fit, int minimum, int maximum);
     void set_size_rules(bool showAllColumns, bool resizeWidth, bool forceWidth, int minWidth, int maxWidth,
                         bool resizeHeight, bool forceHeight, int minHeight, int maxHeight);
     // Null outside the described columns.

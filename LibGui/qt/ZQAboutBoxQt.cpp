@@ -37,8 +37,8 @@ ZQAboutBoxQt::ZQAboutBoxQt(QWidget* parent) : ZQDialogQt(parent), m_ui(new Ui::Z
     const ZQApplication* app = ZQApplication::instance();
     if (app && !app->attribution().empty())
         m_ui->buttonBox->add_button("Acknowledgements",
-                                    "Display acknowledgements for other shared IP used by this app.", false, false,
-                                    this, &ZQAboutBoxQt::view_acknowledgements);
+                                    "Display acknowledgements for other shared IP used by this app.",
+                                    ZQFlags<ZQButton>(), this, &ZQAboutBoxQt::view_acknowledgements);
     if (app) {
         m_ui->emailLabel->setText(link_text(QString::fromStdString(app->email())));
         m_ui->webLabel->setText(link_text(QString::fromStdString(app->web())));

@@ -62,7 +62,7 @@ ZQAppPageQt::ZQAppPageQt(const std::string& settings_member, const std::vector<Z
     m_ui->setupUi(this);
     m_ui->buttonBox->set_alternate_box(m_ui->mButtonBox);
     m_ui->buttonBox->add_close_button(this, &ZQAppPageQt::close_pressed, "Close the dialog.");
-    m_ui->buttonBox->add_button(":/LibGui/images/32/Refresh.png", "Refresh the application state.", false, false,
+    m_ui->buttonBox->add_button(":/LibGui/images/32/Refresh.png", "Refresh the application state.", ZQFlags<ZQButton>(),
                                 this, &ZQAppPageQt::refresh_pressed, "F5");
 
     ZQApplicationQt* app = ZQApplicationQt::current();
@@ -135,7 +135,7 @@ int ZQAppPageQt::do_update_display()
             continue;
         }
         if (item.m_title.empty() && !item.m_icon.empty()) {
-            ZQButtonQt* button = m_ui->extraButtons->add_button("", item.m_icon, "", false, false, item.m_member,
+            ZQButtonQt* button = m_ui->extraButtons->add_button("", item.m_icon, "", ZQFlags<ZQButton>(), item.m_member,
                                                                 "", item.m_receiver);
             if (item.m_closePage)
                 connect(button, &QPushButton::clicked, this, &ZQAppPageQt::close_pressed);

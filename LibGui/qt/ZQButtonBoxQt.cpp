@@ -107,7 +107,7 @@ ZQButtonQt* ZQButtonBoxQt::set_help(ZQWindow* window, const std::string& page, c
 
 ZQButtonQt* ZQButtonBoxQt::add_help(const std::string& slot, QObject* receiver)
 {
-    return add_button(std::string(), ":/LibGui/images/32/Help.png", "Show help for this page.", true, false, slot,
+    return add_button(std::string(), ":/LibGui/images/32/Help.png", "Show help for this page.", ZQButton::AtStart, slot,
                       "F1", receiver);
 }
 
@@ -118,10 +118,12 @@ void ZQButtonBoxQt::set_text_button_width(int pixels)
         step->m_buttonWidth = pixels;
 }
 
-ZQButtonQt* ZQButtonBoxQt::add_button(const std::string& label, const std::string& iconPath,
-                                      const std::string& toolTip, bool atStart, bool separate,
-                                      const std::string& slot, const std::string& shortcut, QObject* receiver)
+ZQButtonQt* ZQButtonBoxQt::add_button(const std::string& label, const std::string& iconPath, const std::string& toolTip,
+                                      ZQFlags<ZQButton> how, const std::string& slot, const std::string& shortcut,
+                                      QObject* receiver)
 {
+    const bool atStart = how.has(ZQButton::AtStart);
+    const bool separate = how.has(ZQButton::Separate);
     ZQButtonQt* button = new ZQButtonQt(label, this);
     if (!iconPath.empty()) {
         button->setIcon(ZQIconQt::icon(iconPath));
@@ -152,19 +154,19 @@ ZQButtonQt* ZQButtonBoxQt::add_button(const std::string& label, const std::strin
 ZQButtonQt* ZQButtonBoxQt::add_close_button(const std::string& slot, const std::string& toolTip, bool separate,
                                             QObject* receiver)
 {
-    return add_button("Close", std::string(), toolTip.empty() ? "Close this screen" : toolTip, false, separate,
-                      slot, "Esc", receiver);
+    return add_button("Close", std::string(), toolTip.empty() ? "Close this screen" : toolTip,
+                      zq_flag_if(separate, ZQButton::Separate), slot, "Esc", receiver);
 }
 
 std::pair<ZQButtonQt*, ZQButtonQt*> ZQButtonBoxQt::make_ok_cancel(const std::string& okSlot,
                                                                   const std::string& cancelSlot,
                                                                   QObject* receiver, bool shortcuts)
 {
-    ZQButtonQt* ok = add_button("Ok", std::string(), "Save your changes and close this screen.", false, false,
+    ZQButtonQt* ok = add_button("Ok", std::string(), "Save your changes and close this screen.", ZQFlags<ZQButton>(),
                                 okSlot, shortcuts ? "Ctrl+Return" : "", receiver);
     ok->setDefault(true);
-    ZQButtonQt* cancel = add_button("Cancel", std::string(), "Throw away the changes and close this screen.", false,
-                                    false, cancelSlot, shortcuts ? "Esc" : "", receiver);
+    ZQButtonQt* cancel = add_button("Cancel", std::string(), "Throw away the changes and close this screen.",
+                                    ZQFlags<ZQButton>(), cancelSlot, shortcuts ? "Esc" : "", receiver);
     return {ok, cancel};
 }
 
@@ -177,27 +179,30 @@ std::pair<ZQButtonQt*, ZQButtonQt*> ZQButtonBoxQt::add_ok_cancel(const std::stri
 ZQButtonQt* ZQButtonBoxQt::add_add_button(const std::string& slot, const std::string& toolTip, bool separate,
                                           QObject* receiver)
 {
-    return add_button(std::string(), ":/LibGui/images/32/Add.png", toolTip, true, separate, slot, "Ctrl+I",
-                      receiver);
+    return add_button(std::string(), ":/LibGui/images/32/Add.png", toolTip,
+                      ZQButton::AtStart | zq_flag_if(separate, ZQButton::Separate), slot, "Ctrl+I", receiver);
 }
 
 ZQButtonQt* ZQButtonBoxQt::add_edit_button(const std::string& slot, const std::string& toolTip, bool separate,
                                            QObject* receiver)
 {
-    return add_button(std::string(), ":/LibGui/images/32/Edit.png", toolTip, true, separate, slot, "Ctrl+E",
-                      receiver);
+    return add_button(std::string(), ":/LibGui/images/32/Edit.png", toolTip,
+                      ZQButton::AtStart | zq_flag_if(separate, ZQButton::Separate), slot, "Ctrl+E", receiver);
 }
 
 ZQButtonQt* ZQButtonBoxQt::add_delete_button(const std::string& slot, const std::string& toolTip, bool separate,
                                              QObject* receiver)
 {
-    return add_button(std::string(), ":/LibGui/images/32/Delete.png", toolTip, true, separate, slot, "Del",
-                      receiver);
+    return add_button(std::string(), ":/LibGui/images/32/Delete.png", toolTip,
+                      ZQButton::AtStart | zq_flag_if(separate, ZQButton::Separate), slot, "Del", receiver);
 }
 
-ZQButtonQt* ZQButtonBoxQt::add_action_button(QAction* action, bool hideDisabled, bool atStart, bool separate,
-                                             bool iconOnly)
+ZQButtonQt* ZQButtonBoxQt::add_action_button(QAction* action, ZQFlags<ZQButton> how)
 {
+    const bool hideDisabled = how.has(ZQButton::HideDisabled);
+    const bool atStart = how.has(ZQButton::AtStart);
+    const bool separate = how.has(ZQButton::Separate);
+    const bool iconOnly = how.has(ZQButton::IconOnly);
     ZQButtonQt* button = new ZQButtonQt(action, hideDisabled, iconOnly, this);
     if (!button->icon().isNull())
         make_icon_button(button);

@@ -5,6 +5,7 @@
 // Widgets added at the start line up from the left edge (the newest
 // leftmost), those added at the end from the right edge. A nested slot takes
 // in the contents of another bar of the window while the bar is wide enough.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/qt/ZQButtonQt.h"
 
 #include <QFrame>
@@ -21,6 +22,11 @@ namespace ZQTarvel {
 
 class ZQLineEditQt;
 class ZQWindow;
+
+// Where a button goes (at the start of the bar, after a separator) and how
+// an action's button shows (hidden while the action is disabled, its icon only).
+enum class ZQButton { AtStart = 1, Separate = 2, HideDisabled = 4, IconOnly = 8 };
+ZQ_FLAGS(ZQButton)
 
 class ZQButtonBoxQt : public QFrame
 {
@@ -57,16 +63,16 @@ public:
     // or no receiver leaves the button unconnected. An icon path makes a flat
     // icon button, none a text button.
     ZQButtonQt* add_button(const std::string& label, const std::string& iconPath, const std::string& toolTip,
-                           bool atStart, bool separate, const std::string& slot, const std::string& shortcut,
+                           ZQFlags<ZQButton> how, const std::string& slot, const std::string& shortcut,
                            QObject* receiver);
     // A label that starts with ":" and holds ".png" is an icon path.
     template <class R, class F, typename = std::enable_if_t<std::is_member_function_pointer<F>::value>>
-    ZQButtonQt* add_button(const std::string& label, const std::string& toolTip, bool atStart, bool separate,
-                           R* receiver, F member, const std::string& shortcut = std::string())
+    ZQButtonQt* add_button(const std::string& label, const std::string& toolTip, ZQFlags<ZQButton> how, R* receiver,
+                           F member, const std::string& shortcut = std::string())
     {
         const bool icon = !label.empty() && label[0] == ':' && label.find(".png") != std::string::npos;
-        ZQButtonQt* button = add_button(icon ? std::string() : label, icon ? label : std::string(), toolTip,
-                                        atStart, separate, std::string(), shortcut, nullptr);
+        ZQButtonQt* button = add_button(icon ? std::string() : label, icon ? label : std::string(), toolTip, how,
+                                        std::string(), shortcut, nullptr);
         connect_member(button, receiver, member);
         return button;
     }
@@ -109,7 +115,7 @@ public:
     ZQButtonQt* add_delete_button(const std::string& slot, const std::string& toolTip, bool separate,
                                   QObject* receiver);
     // The tool tip is the action's.
-    ZQButtonQt* add_action_button(QAction* action, bool hideDisabled, bool atStart, bool separate, bool iconOnly);
+    ZQButtonQt* add_action_button(QAction* action, ZQFlags<ZQButton> how);
     // The same field goes into the alternate bar first; this bar's is returned.
     ZQLineEditQt* add_line_edit(const std::string& toolTip, bool atStart, bool separate, const std::string& text,
                                 const std::string& changedSlot, const std::string& returnSlot, QObject* receiver);

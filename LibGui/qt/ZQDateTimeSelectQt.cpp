@@ -23,10 +23,11 @@ ZQDateTimeSelectQt::ZQDateTimeSelectQt(const ZQDate& date, bool editTime, QWidge
 {
     m_ui->setupUi(this);
     m_ui->buttonBox->set_alternate_box(m_ui->mButtonBox);
-    m_ui->buttonBox->add_button(":/LibGui/images/32/Delete.png", "Use a blank date.", true, true, this,
-                                &ZQDateTimeSelectQt::blank_date, "Ctrl+B");
-    m_ui->buttonBox->add_button(":/images/32/CalGoToday.png", "Go to today.", true, true, this,
-                                &ZQDateTimeSelectQt::go_today, "Ctrl+T");
+    m_ui->buttonBox->add_button(":/LibGui/images/32/Delete.png", "Use a blank date.",
+                                ZQButton::AtStart | ZQButton::Separate, this, &ZQDateTimeSelectQt::blank_date,
+                                "Ctrl+B");
+    m_ui->buttonBox->add_button(":/images/32/CalGoToday.png", "Go to today.", ZQButton::AtStart | ZQButton::Separate,
+                                this, &ZQDateTimeSelectQt::go_today, "Ctrl+T");
     m_ui->buttonBox->add_ok_cancel("1ok_pressed( )", "1cancel_pressed( )", this);
     // Ctrl+Return is an Ok, Escape and the window's close button a cancel.
     connect(this, &ZQDialogQt::accept_dialog, this, &ZQDateTimeSelectQt::ok_pressed);

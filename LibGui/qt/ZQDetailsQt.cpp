@@ -90,7 +90,7 @@ int ZQDetailsQt::show_details(const std::string& title, const std::string& text,
         return zq_open_picker(dialog, ZQ_HERE);
     ZQ_TRY
     {
-        ZQ_CHECK(ZQWidgetMgrQt::open_as_page(dialog, false, false));
+        ZQ_CHECK(ZQWidgetMgrQt::open_as_page(dialog, ZQFlags<ZQPage>()));
     }
     ZQ_CATCH_RETHROW
     return ZQErrC_ok;

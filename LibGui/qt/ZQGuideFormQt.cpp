@@ -75,7 +75,7 @@ void ZQGuideFormQt::count_show(bool count)
 void ZQGuideFormQt::add_close_button()
 {
     // The panel may be on screen already, where a new child stays hidden until shown.
-    m_ui->buttonBox->add_button("Ok, Got It", "Close this guide.", false, false, this, &ZQGuideFormQt::do_close)
+    m_ui->buttonBox->add_button("Ok, Got It", "Close this guide.", ZQFlags<ZQButton>(), this, &ZQGuideFormQt::do_close)
         ->show();
 }
 

@@ -42,8 +42,8 @@ ZQMenuListQt::ZQMenuListQt(QMenu* menu, QWidget* parent)
     list->m_colSpec = ZQColumnSpec(1, -1);
     list->m_colSpec.set_size_rules(false, false, false, list->minimumWidth(), list->maximumWidth(), false, false,
                                    list->minimumHeight(), list->maximumHeight());
-    list->m_colSpec.add_column(true, false, 0, 10000);
-    list->m_colSpec.add_column(true, true, 0, 10000);
+    list->m_colSpec.add_column(ZQColumn::Resize, 0, 10000);
+    list->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 0, 10000);
 }
 
 ZQMenuListQt::~ZQMenuListQt() {}

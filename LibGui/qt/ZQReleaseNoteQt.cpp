@@ -59,8 +59,8 @@ void ZQReleaseNoteQt::add_notes(const std::string& path, ZQMarkupPage& page)
         lines.removeLast();
     for (const QByteArray& line : lines) {
         // Shown as plain text: no line can bring markup into the page.
-        const std::string clean =
-            ZQHtmlRenderer::page_text(text_clean_whitespace(line.toStdString(), true, true, true, true));
+        const std::string clean = ZQHtmlRenderer::page_text(text_clean_whitespace(
+            line.toStdString(), ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing));
         ZQMarkupParagraph* paragraph = new ZQMarkupParagraph(clean, 0, 0);
         if (clean.empty() || clean[0] != '-')
             paragraph->set_bold(true);

@@ -789,11 +789,11 @@ void ZQTreeWidgetQt::update_tick_icons()
 int ZQTreeWidgetQt::add_select_buttons(ZQButtonBoxQt& bar)
 {
     m_multiButton = bar.add_button(":/LibGui/images/32/MultiSelect.png", "Select multiple entries to work on.",
-                                   false, false, this, &ZQTreeWidgetQt::multiselect_pressed);
-    m_cancelButton = bar.add_button(":/LibGui/images/32/SelectCancel.png", "Cancel multiple selection.", false,
-                                    false, this, &ZQTreeWidgetQt::selectcancel_pressed);
-    m_selectAllButton = bar.add_button(":/LibGui/images/32/SelectAll.png", "Select all/none entries.", false, false,
-                                       this, &ZQTreeWidgetQt::selectall_pressed);
+                                   ZQFlags<ZQButton>(), this, &ZQTreeWidgetQt::multiselect_pressed);
+    m_cancelButton = bar.add_button(":/LibGui/images/32/SelectCancel.png", "Cancel multiple selection.",
+                                    ZQFlags<ZQButton>(), this, &ZQTreeWidgetQt::selectcancel_pressed);
+    m_selectAllButton = bar.add_button(":/LibGui/images/32/SelectAll.png", "Select all/none entries.",
+                                       ZQFlags<ZQButton>(), this, &ZQTreeWidgetQt::selectall_pressed);
     update_select_buttons();
     return ZQErrC_ok;
 }

@@ -52,7 +52,7 @@ int ZQWidgetContainerQt::show_page(const std::string& title, ZQWidgetQt* page, b
     ZQ_CHECK(container->set_page(title, page, hideBars));
     page->set_host(container);
     if (asStackPage)
-        ZQ_CHECK(ZQWidgetMgrQt::open_as_page(container, fullWidth, false));
+        ZQ_CHECK(ZQWidgetMgrQt::open_as_page(container, zq_flag_if(fullWidth, ZQPage::FullWidth)));
     else
         ZQ_CHECK(ZQDialogQt::open_dialog(container));
     return ZQErrC_ok;

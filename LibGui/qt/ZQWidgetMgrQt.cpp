@@ -167,21 +167,21 @@ void ZQWidgetMgrQt::take_out_of_layout(QWidget* widget)
         m_layout->removeWidget(widget);
 }
 
-int ZQWidgetMgrQt::open_as_page(ZQDialogQt* dialog, bool fullWidth, bool replace)
+int ZQWidgetMgrQt::open_as_page(ZQDialogQt* dialog, ZQFlags<ZQPage> how)
 {
     if (!dialog)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
     QWidget* parent = dialog->parentWidget();
     ZQDialogQt* parentDialog = qobject_cast<ZQDialogQt*>(parent);
     if (parentDialog && parentDialog->widget_mgr()) {
-        ZQ_CHECK(parentDialog->widget_mgr()->push_page(dialog, fullWidth, replace, parentDialog));
+        ZQ_CHECK(parentDialog->widget_mgr()->push_page(dialog, how, parentDialog));
         return ZQErrC_ok;
     }
     ZQWindowQt* window = dynamic_cast<ZQWindowQt*>(parent);
     if (window && window->widget_mgr()) {
         // From the window itself: every page above its own closes first.
         ZQWidgetMgrQt* stack = window->widget_mgr();
-        ZQ_CHECK(stack->push_page(dialog, fullWidth, replace, stack->page_at(0)));
+        ZQ_CHECK(stack->push_page(dialog, how, stack->page_at(0)));
         return ZQErrC_ok;
     }
     return ZQDialogQt::open_dialog(dialog);
@@ -205,8 +205,10 @@ int ZQWidgetMgrQt::take_off_above(int position)
     return ZQErrC_ok;
 }
 
-int ZQWidgetMgrQt::push_page(ZQDialogQt* dialog, bool fullWidth, bool replace, QWidget* parentPage)
+int ZQWidgetMgrQt::push_page(ZQDialogQt* dialog, ZQFlags<ZQPage> how, QWidget* parentPage)
 {
+    const bool fullWidth = how.has(ZQPage::FullWidth);
+    const bool replace = how.has(ZQPage::Replace);
     const int parentAt = index_of(parentPage);
     if (parentAt >= 0)
         ZQ_CHECK(take_off_above(parentAt));

@@ -5,6 +5,7 @@
 // three), the top page rightmost and the only one that takes input; lower
 // pages that do not fit slide out to the left, and slide back when the pages
 // above them close.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/qt/ZQWidgetQt.h"
 
 #include <QPointer>
@@ -17,6 +18,10 @@ class QLayout;
 namespace ZQTarvel {
 
 class ZQDialogQt;
+
+// How a page opens: over the whole width, replacing the page on top.
+enum class ZQPage { FullWidth = 1, Replace = 2 };
+ZQ_FLAGS(ZQPage)
 
 class ZQWidgetMgrQt : public ZQWidgetQt
 {
@@ -33,9 +38,9 @@ public:
 
     // As a page of the stack of the dialog's parent (a page dialog, or a
     // window hosting a stack), else as a modal dialog of its own.
-    static int open_as_page(ZQDialogQt* dialog, bool fullWidth, bool replace);
+    static int open_as_page(ZQDialogQt* dialog, ZQFlags<ZQPage> how);
     // Pages above parentPage are taken off first, their changes accepted.
-    int push_page(ZQDialogQt* dialog, bool fullWidth, bool replace, QWidget* parentPage);
+    int push_page(ZQDialogQt* dialog, ZQFlags<ZQPage> how, QWidget* parentPage);
 
     int page_count() const { return static_cast<int>(m_widget.size()); }
     // Bottom first; null outside the list.

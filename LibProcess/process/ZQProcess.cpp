@@ -215,7 +215,7 @@ std::vector<std::string> ZQProcess::split_words(const std::string& text)
     bool quoted = false;
     char previous = ' ';
     auto end_word = [&]() {
-        text_trim(word, true, true, true, true);
+        text_trim(word, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
         if (!word.empty())
             words.push_back(word);
         word.clear();
@@ -445,7 +445,7 @@ void ZQProcess::parse_output()
             if (line.compare(0, k.size(), k) != 0)
                 return false;
             value = line.substr(k.size());
-            text_trim(value, false, true, true, true);
+            text_trim(value, ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
             return true;
         };
         if (key_is("Progress")) {

@@ -410,7 +410,7 @@ int ZQDEntryEditQt::start_editor(ZQZuvor* db, ZQDEntry* entry, bool isNew, const
     int status = slot.is_empty() ? ZQErrC_ok : slot.connect(editor, SIGNAL(finished_closing(int)));
     if (!error_is_failure(status)) {
         if (asPage)
-            status = ZQWidgetMgrQt::open_as_page(editor, false, false);
+            status = ZQWidgetMgrQt::open_as_page(editor, ZQFlags<ZQPage>());
         else
             status = ZQDialogQt::open_dialog(editor);
     }

@@ -101,12 +101,12 @@ int ZQDEntryViewBaseQt::setup_navigation(ZQZuvor* db, ZQDEntry* entry, int posit
         connect(this, &ZQDEntryViewBaseQt::go_id, viewer, &ZQDEntryViewQt::go_id);
         connect(this, &ZQDEntryViewBaseQt::do_add_entry, viewer, &ZQDEntryViewQt::add_entry_id);
         m_previousButton = bar->add_button(":/LibGui/images/32/Previous.png", "Go to the previous entry in the list",
-                                           false, true, this, &ZQDEntryViewBaseQt::previous_pressed, "Left");
-        m_nextButton = bar->add_button(":/LibGui/images/32/Next.png", "Go to the next entry in the list", false,
-                                       false, this, &ZQDEntryViewBaseQt::next_pressed, "Right");
+                                           ZQButton::Separate, this, &ZQDEntryViewBaseQt::previous_pressed, "Left");
+        m_nextButton = bar->add_button(":/LibGui/images/32/Next.png", "Go to the next entry in the list",
+                                       ZQFlags<ZQButton>(), this, &ZQDEntryViewBaseQt::next_pressed, "Right");
         // Left goes back when there is history, else to the previous entry.
-        m_backButton = bar->add_button(":/LibGui/images/32/Back.png", "Go to the last entry.", false, false, this,
-                                       &ZQDEntryViewBaseQt::back_pressed, "Left");
+        m_backButton = bar->add_button(":/LibGui/images/32/Back.png", "Go to the last entry.", ZQFlags<ZQButton>(),
+                                       this, &ZQDEntryViewBaseQt::back_pressed, "Left");
         m_closeButton = bar->add_close_button(this, &ZQDEntryViewBaseQt::close_pressed, "Close this window.");
     }
     if (m_viewer && m_previousButton) {
@@ -211,9 +211,9 @@ void ZQDEntryViewBaseQt::follow_links(QTextBrowser* browser)
 
 std::vector<QWidget*> ZQDEntryViewBaseQt::add_delete_edit(ZQButtonBoxQt* bar)
 {
-    return {bar->add_button(":/LibGui/images/32/Delete.png", "Delete this entry.", true, false, this,
+    return {bar->add_button(":/LibGui/images/32/Delete.png", "Delete this entry.", ZQButton::AtStart, this,
                             &ZQDEntryViewBaseQt::delete_pressed, "Del"),
-            bar->add_button(":/LibGui/images/32/Edit.png", "Edit this entry", true, false, this,
+            bar->add_button(":/LibGui/images/32/Edit.png", "Edit this entry", ZQButton::AtStart, this,
                             &ZQDEntryViewBaseQt::edit_pressed, "Ctrl+E")};
 }
 

@@ -58,7 +58,7 @@ int ZQDEntryViewDlgQt::open_dialog(ZQZuvor* db, const ZQIdList& ids, int start, 
     if (!error_is_failure(status) && !slot.is_empty())
         status = slot.connect(dialog, SIGNAL(finished_closing(int)));
     if (!error_is_failure(status))
-        status = asPage ? ZQWidgetMgrQt::open_as_page(dialog, false, false) : ZQDialogQt::open_dialog(dialog);
+        status = asPage ? ZQWidgetMgrQt::open_as_page(dialog, ZQFlags<ZQPage>()) : ZQDialogQt::open_dialog(dialog);
     if (error_is_failure(status)) {
         const int failed = error_add_context(ZQ_HERE);
         delete alive.data();

@@ -65,15 +65,15 @@ int ZQDEventViewQt::set_entry(ZQZuvor* db, ZQDEvent* event, int position, int co
     // Each goes to the start: the bar reads help, edit, delete, complete,
     // acknowledge, to journal.
     m_actionButtons.push_back(bar->add_button(":/ZQZuvorImages/images/32/ToJournal.png",
-                                              "Convert this entry to a journal.", true, false, this,
+                                              "Convert this entry to a journal.", ZQButton::AtStart, this,
                                               &ZQDEventViewQt::event_to_journal));
     if (!event->is_acknowledged() && !event->is_past())
         m_actionButtons.push_back(bar->add_button(":/ZQZuvorImages/images/32/Acknowledge.png",
-                                                  "Dismiss this warning for the event.", true, false, this,
+                                                  "Dismiss this warning for the event.", ZQButton::AtStart, this,
                                                   &ZQDEventViewQt::acknowledge, "Ctrl+K"));
     if (!event->is_complete())
         m_actionButtons.push_back(bar->add_button(":/ZQZuvorImages/images/32/AppointComplete.png",
-                                                  "Mark this event as complete.", true, false, this,
+                                                  "Mark this event as complete.", ZQButton::AtStart, this,
                                                   &ZQDEventViewQt::complete, "Shift+C"));
     for (QWidget* button : add_delete_edit(bar))
         m_actionButtons.push_back(button);

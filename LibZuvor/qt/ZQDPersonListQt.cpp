@@ -83,7 +83,7 @@ int ZQDPersonListQt::select_person(ZQZuvor* db, int personId, const std::string&
         ZQDPersonListQt* list = new ZQDPersonListQt(db, true, personId, searchText, prompt, newPersonPrompt, parent);
         if (!slot.is_empty())
             (void)slot.connect(list, SIGNAL(person_selected(ZQId)));
-        ZQ_CHECK(ZQWidgetMgrQt::open_as_page(list, true, false));
+        ZQ_CHECK(ZQWidgetMgrQt::open_as_page(list, ZQPage::FullWidth));
         return ZQErrC_ok;
     }
     ZQ_CHECK(ZQDEntryEditQt::open_person(db, -1, searchText, newPersonPrompt, true, ZQSlotQt(), parent));
@@ -96,7 +96,7 @@ int ZQDPersonListQt::open_list(ZQZuvor* db, const std::string& searchText, const
     if (!db)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: db != nullptr");
     ZQDPersonListQt* list = new ZQDPersonListQt(db, false, -1, searchText, prompt, newPersonPrompt, parent);
-    ZQ_CHECK(ZQWidgetMgrQt::open_as_page(list, false, false));
+    ZQ_CHECK(ZQWidgetMgrQt::open_as_page(list, ZQFlags<ZQPage>()));
     return ZQErrC_ok;
 }
 

@@ -42,25 +42,25 @@ ZQDPersonViewQt::ZQDPersonViewQt(QWidget* parent) : ZQDEntryViewBaseQt(parent), 
     bar->set_alternate_box(m_ui->mButtonBox);
     m_ui->prayerList->add_select_buttons(*bar);
     // Each goes to the start: from the left Pray, Review, Edit, Delete, Add.
-    m_addButton = bar->add_button(":/LibGui/images/32/Add.png", "Add a prayer for this person.", true, false, this,
-                                  &ZQDPersonViewQt::addButton_pressed, "Ctrl+I");
-    m_deleteButton = bar->add_button(":/LibGui/images/32/Delete.png", "Delete this person.", true, false, this,
+    m_addButton = bar->add_button(":/LibGui/images/32/Add.png", "Add a prayer for this person.", ZQButton::AtStart,
+                                  this, &ZQDPersonViewQt::addButton_pressed, "Ctrl+I");
+    m_deleteButton = bar->add_button(":/LibGui/images/32/Delete.png", "Delete this person.", ZQButton::AtStart, this,
                                      &ZQDPersonViewQt::delete_pressed, "Del");
-    m_editButton = bar->add_button(":/LibGui/images/32/Edit.png", "Edit this person", true, false, this,
+    m_editButton = bar->add_button(":/LibGui/images/32/Edit.png", "Edit this person", ZQButton::AtStart, this,
                                    &ZQDEntryViewBaseQt::edit_pressed, "Ctrl+E");
-    m_reviewButton = bar->add_button(":/ZQZuvorImages/images/32/Review.png", "Review the selected prayers.", true,
-                                     false, this, &ZQDPersonViewQt::mark_review, "Shift+R");
-    m_prayButton = bar->add_button(":/ZQZuvorImages/images/32/Pray.png", "Pray for the selected prayers.", true,
-                                   false, this, &ZQDPersonViewQt::mark_pray, "Shift+Y");
+    m_reviewButton = bar->add_button(":/ZQZuvorImages/images/32/Review.png", "Review the selected prayers.",
+                                     ZQButton::AtStart, this, &ZQDPersonViewQt::mark_review, "Shift+R");
+    m_prayButton = bar->add_button(":/ZQZuvorImages/images/32/Pray.png", "Pray for the selected prayers.",
+                                   ZQButton::AtStart, this, &ZQDPersonViewQt::mark_pray, "Shift+Y");
     bar->set_help(this, "person_details.html", "This page lets you view the details and prayers for a person.");
     connect(m_ui->prayerList, &ZQTreeWidgetQt::mode_changed, this, &ZQDPersonViewQt::do_refresh);
     connect(m_ui->contactedButton, &QPushButton::clicked, this, &ZQDPersonViewQt::complete_contact);
     connect(m_ui->timeButton, &QPushButton::clicked, this, &ZQDPersonViewQt::set_contact_time);
     connect(m_ui->urlButton, &QPushButton::clicked, this, &ZQDPersonViewQt::url_pressed);
     for (ZQTreeWidgetQt* list : {m_ui->prayerList, m_ui->eventList}) {
-        list->m_colSpec.add_column(true, false, 0, 10000);
-        list->m_colSpec.add_column(true, false, 0, 10000);
-        list->m_colSpec.add_column(true, true, 0, 10000);
+        list->m_colSpec.add_column(ZQColumn::Resize, 0, 10000);
+        list->m_colSpec.add_column(ZQColumn::Resize, 0, 10000);
+        list->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 0, 10000);
     }
     m_ui->eventList->m_colSpec.set_size_rules(true, false, false, 100, 10000, true, false, 10, 10000);
     // The prayer list's columns as its filler lays them out.

@@ -25,7 +25,7 @@ struct RegisterPerson {
 
 std::string clean_name(const std::string& name)
 {
-    return text_clean_whitespace(name, true, true, true, true);
+    return text_clean_whitespace(name, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
 }
 } // namespace
 

@@ -44,7 +44,8 @@ ZQDPerson* ZQPersonMgr::find_person_by_name(const std::string& name) const
     const ZQDBContainer<ZQDPerson>& people = m_personData->people();
     for (int i = 0; i < people.count(); ++i) {
         ZQDPerson* p = people.get(i);
-        if (p && text_clean_whitespace(p->full_name(), true, true, true, true) == name)
+        if (p && text_clean_whitespace(p->full_name(),
+                                       ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing) == name)
             return p;
     }
     return nullptr;

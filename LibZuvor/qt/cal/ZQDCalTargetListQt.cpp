@@ -48,15 +48,15 @@ ZQDCalTargetListQt::ZQDCalTargetListQt(ZQZuvor* zuvor, QWidget* parent)
     bar->set_alternate_box(m_ui->mButtonBox);
     // Each button goes in front of the ones before it: right to left.
     bar->add_close_button(this, &ZQDCalTargetListQt::close_pressed, "Close this dialog.", true);
-    bar->add_button(":/LibGui/images/32/Down.png", "Move the target down.", true, true, this,
-                    &ZQDCalTargetListQt::down_pressed);
-    bar->add_button(":/LibGui/images/32/Up.png", "Move the target up.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Down.png", "Move the target down.", ZQButton::AtStart | ZQButton::Separate,
+                    this, &ZQDCalTargetListQt::down_pressed);
+    bar->add_button(":/LibGui/images/32/Up.png", "Move the target up.", ZQButton::AtStart, this,
                     &ZQDCalTargetListQt::up_pressed);
-    bar->add_button(":/LibGui/images/32/Delete.png", "Delete this target", true, true, this,
+    bar->add_button(":/LibGui/images/32/Delete.png", "Delete this target", ZQButton::AtStart | ZQButton::Separate, this,
                     &ZQDCalTargetListQt::delete_pressed, "Del");
-    bar->add_button(":/LibGui/images/32/Edit.png", "Edit this target", true, false, this,
+    bar->add_button(":/LibGui/images/32/Edit.png", "Edit this target", ZQButton::AtStart, this,
                     &ZQDCalTargetListQt::edit_pressed, "Ctrl+E");
-    bar->add_button(":/LibGui/images/32/Add.png", "Add a new target.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Add.png", "Add a new target.", ZQButton::AtStart, this,
                     &ZQDCalTargetListQt::add_pressed, "Ctrl+I");
     bar->set_help(this, "cal_targetlist.html", "This lets you add and edit targets.");
     connect(this, &ZQDialogQt::reject_dialog, this, &ZQDCalTargetListQt::close_pressed);

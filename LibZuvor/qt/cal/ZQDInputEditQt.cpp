@@ -224,15 +224,15 @@ void ZQDInputEditQt::init_dialog()
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);
     bar->add_ok_cancel(this, &ZQDInputEditQt::ok_pressed, this, &ZQDInputEditQt::cancel_pressed);
-    bar->add_button(":/LibGui/images/32/Merge.png", "Merge another food/exercise into this one.", false, false,
+    bar->add_button(":/LibGui/images/32/Merge.png", "Merge another food/exercise into this one.", ZQFlags<ZQButton>(),
                     this, &ZQDInputEditQt::merge_pressed);
     if (m_food)
-        bar->add_button(":/LibGui/images/32/DB.png", "Update this food from the food DB.", false, false, this,
+        bar->add_button(":/LibGui/images/32/DB.png", "Update this food from the food DB.", ZQFlags<ZQButton>(), this,
                         &ZQDInputEditQt::update_fooddb);
     if (!m_compact)
         bar->add_button(":/LibGui/images/32/Add.png",
-                        m_food ? "Add another food to this recipe." : "Add another exercise to this session", false,
-                        false, this, &ZQDInputEditQt::add_recipe, "Ctrl+I");
+                        m_food ? "Add another food to this recipe." : "Add another exercise to this session",
+                        ZQFlags<ZQButton>(), this, &ZQDInputEditQt::add_recipe, "Ctrl+I");
     bar->set_help(this, "cal_inputedit.html", "This main window lets edit the details of a food or exercise.");
 
     connect(this, &ZQDialogQt::finish_opening, this, &ZQDInputEditQt::refresh_pressed);

@@ -148,11 +148,11 @@ void ZQDInputHistory::init_buttons()
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);
     m_closeButton = bar->add_close_button(this, &ZQDInputHistory::close_pressed, "Close this window.", true);
-    bar->add_button(":/LibGui/images/32/Edit.png", "Edit the record", true, true, this,
+    bar->add_button(":/LibGui/images/32/Edit.png", "Edit the record", ZQButton::AtStart | ZQButton::Separate, this,
                     &ZQDInputHistory::edit_pressed, "Ctrl+E");
-    bar->add_button(":/LibGui/images/32/Next.png", "Go to the next record.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Next.png", "Go to the next record.", ZQButton::AtStart, this,
                     &ZQDInputHistory::next_pressed, "Right");
-    bar->add_button(":/LibGui/images/32/Previous.png", "Go to the previous record.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Previous.png", "Go to the previous record.", ZQButton::AtStart, this,
                     &ZQDInputHistory::prev_pressed, "Left");
     bar->set_help(this, "cal_recdetails.html", "Shows the details and history of this record.");
 }

@@ -83,10 +83,10 @@ ZQDInputSelectQt::ZQDInputSelectQt(ZQZuvor* zuvor, bool food, bool planned, bool
     bar->set_alternate_box(m_ui->mButtonBox);
     bar->add_ok_cancel(this, &ZQDInputSelectQt::ok_pressed, this, &ZQDInputSelectQt::cancel_pressed);
     if (!update) {
-        bar->add_button(":/LibGui/images/32/Web.png", "Add a new food from the web.", true, true, this,
-                        &ZQDInputSelectQt::web_pressed);
-        bar->add_button(":/LibGui/images/32/Add.png", m_food ? "Add a new food." : "Add a new exercise.", true, false,
-                        this, &ZQDInputSelectQt::add_pressed, "Ctrl+I");
+        bar->add_button(":/LibGui/images/32/Web.png", "Add a new food from the web.",
+                        ZQButton::AtStart | ZQButton::Separate, this, &ZQDInputSelectQt::web_pressed);
+        bar->add_button(":/LibGui/images/32/Add.png", m_food ? "Add a new food." : "Add a new exercise.",
+                        ZQButton::AtStart, this, &ZQDInputSelectQt::add_pressed, "Ctrl+I");
     }
     bar->set_help(this, "cal_inputselect.html",
                   "This main window lets select the food or exercise to add to the zuvor.");
@@ -199,7 +199,8 @@ int ZQDInputSelectQt::fill_list(ZQZuvor& source)
     if (!m_categories.empty()) {
         categories.clear();
         for (const std::string& part : text_split(m_categories, ','))
-            categories.push_back(text_clean_whitespace(part, true, true, true, true));
+            categories.push_back(
+                text_clean_whitespace(part, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing));
     }
     // Rows built apart and added at once.
     QList<QTreeWidgetItem*> rows;

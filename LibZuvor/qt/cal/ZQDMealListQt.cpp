@@ -45,7 +45,7 @@ ZQDMealListQt::ZQDMealListQt(ZQZuvor* zuvor, QWidget* parent)
     // Each column at least as wide as its header with the sort arrow; the last takes what is left.
     const QFontMetrics metrics(list->header()->font());
     for (int c = 0; c < list->columnCount(); ++c)
-        list->m_colSpec.add_column(true, c == list->columnCount() - 1,
+        list->m_colSpec.add_column(ZQColumn::Resize | zq_flag_if(c == list->columnCount() - 1, ZQColumn::Fill),
                                    metrics.horizontalAdvance(list->headerItem()->text(c)) + 30, 10000);
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);

@@ -38,8 +38,8 @@ ZQDRecordEditQt::ZQDRecordEditQt(ZQZuvor* database, ZQDRecord* record, bool isNe
     if (ZQButtonBoxQt* bar = button_box()) {
         bar->add_ok_cancel(this, &ZQDEntryEditPageQt::ok_pressed, this, &ZQDEntryEditPageQt::cancel_pressed);
         if (m_record && m_record->one_off_input())
-            bar->add_button("Edit Values", "Edit the values for a one-off record.", true, true, this,
-                            &ZQDRecordEditQt::editValues_pressed);
+            bar->add_button("Edit Values", "Edit the values for a one-off record.",
+                            ZQButton::AtStart | ZQButton::Separate, this, &ZQDRecordEditQt::editValues_pressed);
         bar->set_help(this, "cal_add.html", "This lets you edit a single zuvor record.");
     }
     ZQLineEditQt::add_browse_button(m_ui->timeField, this, &ZQDRecordEditQt::date_browsed);

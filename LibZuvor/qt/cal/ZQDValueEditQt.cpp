@@ -68,8 +68,8 @@ ZQDValueEditQt::ZQDValueEditQt(ZQZuvor* zuvor, ZQDRecord* record, ZQDInput* inpu
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);
     if (!whole_day())
-        bar->add_button(":/LibGui/images/32/Edit.png", "Edit the overall record", true, true, this,
-                        &ZQDValueEditQt::edit_pressed, "Ctrl+E");
+        bar->add_button(":/LibGui/images/32/Edit.png", "Edit the overall record",
+                        ZQButton::AtStart | ZQButton::Separate, this, &ZQDValueEditQt::edit_pressed, "Ctrl+E");
     bar->add_ok_cancel(this, &ZQDValueEditQt::ok_pressed, this, &ZQDValueEditQt::cancel_pressed);
     bar->set_help(this, "cal_exercise.html", "This lets you enter the details of an exercise session.");
     connect(this, &ZQDialogQt::reject_dialog, this, &ZQDValueEditQt::cancel_pressed);

@@ -34,7 +34,7 @@ ZQDWeightGoalStepQt::ZQDWeightGoalStepQt(ZQZuvor* zuvor, ZQDWeightGoal* goal, in
 {
     m_ui->setupUi(this);
     ZQButtonBoxQt* bar = m_ui->buttonBox;
-    bar->add_button("Apply Steps", "Apply this to all steps from here.", false, false, this,
+    bar->add_button("Apply Steps", "Apply this to all steps from here.", ZQFlags<ZQButton>(), this,
                     &ZQDWeightGoalStepQt::apply_steps);
     bar->add_ok_cancel(this, &ZQDWeightGoalStepQt::ok_pressed, this, &ZQDWeightGoalStepQt::cancel_pressed);
     bar->set_help(this, "cal_weightgoal.html", "This lets you edit a step for your weight goals.");

@@ -40,7 +40,8 @@ const ZQDFinObjectEditQt::Words& budget_edit_words()
 
 std::string budget_edit_start_text(const QLineEdit* field)
 {
-    return text_clean_whitespace(zq_line_edit_text(field), true, true, true, true);
+    return text_clean_whitespace(zq_line_edit_text(field),
+                                 ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
 }
 
 } // namespace

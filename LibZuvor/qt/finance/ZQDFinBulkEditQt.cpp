@@ -326,7 +326,8 @@ std::string ZQDFinBulkEditQt::question() const
 bool ZQDFinBulkEditQt::value_acceptable()
 {
     const std::string e = entry();
-    const std::string typed = text_clean_whitespace(zq_line_edit_text(m_ui->toField), true, true, true, true);
+    const std::string typed = text_clean_whitespace(
+        zq_line_edit_text(m_ui->toField), ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
     const char* refusal = nullptr;
     // A text that is no date would take the time from many transactions; one
     // without a number would set them all to 0.

@@ -36,11 +36,12 @@ void ZQDFinObjectEditQt::setup_bar(ZQButtonBoxQt* bar, ZQButtonBoxQt* alternate)
 {
     bar->set_alternate_box(alternate);
     bar->add_ok_cancel(this, &ZQDFinObjectEditQt::ok_pressed, this, &ZQDFinObjectEditQt::cancel_pressed);
-    m_deleteButton = bar->add_button(":/LibGui/images/32/Delete.png", m_words.deleteTip, true, true, this,
-                                     &ZQDFinObjectEditQt::delete_pressed, "Del");
+    m_deleteButton =
+        bar->add_button(":/LibGui/images/32/Delete.png", m_words.deleteTip, ZQButton::AtStart | ZQButton::Separate,
+                        this, &ZQDFinObjectEditQt::delete_pressed, "Del");
     m_deleteButton->setObjectName("deleteButton");
     m_closeButton =
-        bar->add_button(LockedIcon, m_words.closeTip, true, false, this, &ZQDFinObjectEditQt::close_pressed);
+        bar->add_button(LockedIcon, m_words.closeTip, ZQButton::AtStart, this, &ZQDFinObjectEditQt::close_pressed);
     m_closeButton->setObjectName("closeButton");
     bar->set_help(this, m_words.helpPage, m_words.helpTopic);
     connect(this, &ZQDialogQt::reject_dialog, this, &ZQDFinObjectEditQt::cancel_pressed);

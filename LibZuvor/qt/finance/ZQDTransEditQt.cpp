@@ -83,7 +83,8 @@ const TransEditType* trans_edit_type(int type)
 // Blanks at both ends go, tabs and line ends inside become blanks.
 std::string trans_edit_clean(const QLineEdit* field)
 {
-    return text_clean_whitespace(zq_line_edit_text(field), true, true, true, true);
+    return text_clean_whitespace(zq_line_edit_text(field),
+                                 ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
 }
 
 bool trans_edit_has_digit(const std::string& text)
@@ -94,7 +95,8 @@ bool trans_edit_has_digit(const std::string& text)
 // The date a typed text names; unset when it names none.
 ZQDate trans_edit_date(const QLineEdit* field, const ZQDTransaction* transaction)
 {
-    const std::string text = text_clean_whitespace(zq_line_edit_text(field), true, true, true, true);
+    const std::string text = text_clean_whitespace(zq_line_edit_text(field), ZQTrim::Tabs | ZQTrim::LineEnds |
+                                                                                 ZQTrim::Leading | ZQTrim::Trailing);
     ZQDate date;
     if (text.empty() || !date.parse(text, transaction))
         return ZQDate();

@@ -115,7 +115,7 @@ ZQDTransListQt::ZQDTransListQt(QWidget* parent) : ZQWidgetQt(parent), m_ui(new U
     }
     list->m_colSpec.set_mode(1);
     for (int i = 0; i <= ColEnd; ++i)
-        list->m_colSpec.add_column(true, false, column_min[i], column_max[i]);
+        list->m_colSpec.add_column(ZQColumn::Resize, column_min[i], column_max[i]);
     list->set_mode(0, TickColumn);
     list->set_row_menu(true, true, false);
     m_ui->details1->hide();

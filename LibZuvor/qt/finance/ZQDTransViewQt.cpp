@@ -33,17 +33,17 @@ ZQDTransViewQt::ZQDTransViewQt(QWidget* parent) : ZQDEntryViewBaseQt(parent), m_
     bar->set_alternate_box(m_ui->mButtonBox);
     // Each goes to the start of the bar, so they read from the left: edit,
     // delete, close estimate, mark paid, clear, un-clear.
-    m_unclearButton = bar->add_button(":/ZQZuvorImages/images/32/Unclear.png", "Un-Clear the transaction.", true,
-                                      true, this, &ZQDTransViewQt::unclear_pressed);
-    m_clearButton = bar->add_button(":/ZQZuvorImages/images/32/Clear.png", "Clear the transaction.", true, false,
+    m_unclearButton = bar->add_button(":/ZQZuvorImages/images/32/Unclear.png", "Un-Clear the transaction.",
+                                      ZQButton::AtStart | ZQButton::Separate, this, &ZQDTransViewQt::unclear_pressed);
+    m_clearButton = bar->add_button(":/ZQZuvorImages/images/32/Clear.png", "Clear the transaction.", ZQButton::AtStart,
                                     this, &ZQDTransViewQt::clear_pressed);
-    m_paidButton = bar->add_button(":/ZQZuvorImages/images/32/TodoComplete.png", "Mark as paid.", true, false, this,
-                                   &ZQDTransViewQt::paid_pressed, "P");
+    m_paidButton = bar->add_button(":/ZQZuvorImages/images/32/TodoComplete.png", "Mark as paid.", ZQButton::AtStart,
+                                   this, &ZQDTransViewQt::paid_pressed, "P");
     m_estimateButton = bar->add_button(":/ZQZuvorImages/images/32/CloseEstimate.png", "Mark as not an estimate.",
-                                       true, false, this, &ZQDTransViewQt::estimate_pressed, "E");
-    m_deleteButton = bar->add_button(":/LibGui/images/32/Delete.png", "Delete this transaction.", true, false, this,
-                                     &ZQDTransViewQt::delete_pressed, "Del");
-    m_editButton = bar->add_button(":/LibGui/images/32/Edit.png", "Edit this transaction.", true, false, this,
+                                       ZQButton::AtStart, this, &ZQDTransViewQt::estimate_pressed, "E");
+    m_deleteButton = bar->add_button(":/LibGui/images/32/Delete.png", "Delete this transaction.", ZQButton::AtStart,
+                                     this, &ZQDTransViewQt::delete_pressed, "Del");
+    m_editButton = bar->add_button(":/LibGui/images/32/Edit.png", "Edit this transaction.", ZQButton::AtStart, this,
                                    &ZQDTransViewQt::edit_pressed, "Ctrl+E");
     bar->set_help(this, "fin_transactions.html", "Lets you view the details of a transaction.");
     follow_links(m_ui->detailsField);

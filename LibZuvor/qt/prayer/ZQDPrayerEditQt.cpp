@@ -41,13 +41,13 @@ ZQDPrayerEditQt::ZQDPrayerEditQt(ZQZuvor* database, ZQDPrayer* prayer, bool isNe
     if (ZQButtonBoxQt* bar = button_box()) {
         if (prayer && !prayer->text().empty()) {
             bar->add_spacer(true);
-            bar->add_button(":/LibGui/images/32/Refresh.png", "Save the old details and clear the field", true, false,
-                            this, &ZQDPrayerEditQt::replace_details, "Ctrl+Shift+S");
+            bar->add_button(":/LibGui/images/32/Refresh.png", "Save the old details and clear the field",
+                            ZQButton::AtStart, this, &ZQDPrayerEditQt::replace_details, "Ctrl+Shift+S");
         }
-        bar->add_button(":/ZQZuvorImages/images/32/AddJournal.png", "Add an update to the prayer.", true, false, this,
-                        &ZQDPrayerEditQt::update_pressed, "Shift+I,J");
-        bar->add_button(":/ZQZuvorImages/images/32/AddAppointment.png", "Add an event to the prayer.", true, false,
-                        this, &ZQDPrayerEditQt::event_pressed, "Shift+I,E");
+        bar->add_button(":/ZQZuvorImages/images/32/AddJournal.png", "Add an update to the prayer.", ZQButton::AtStart,
+                        this, &ZQDPrayerEditQt::update_pressed, "Shift+I,J");
+        bar->add_button(":/ZQZuvorImages/images/32/AddAppointment.png", "Add an event to the prayer.",
+                        ZQButton::AtStart, this, &ZQDPrayerEditQt::event_pressed, "Shift+I,E");
         bar->add_ok_cancel(this, &ZQDPrayerEditQt::ok_pressed, this, &ZQDPrayerEditQt::cancel_pressed);
         bar->set_help(this, "prayer_edit.html", "This page lets you edit the details of a prayer.");
     }

@@ -57,7 +57,7 @@ int ZQDPrayerEmailQt::open_dialog(ZQZuvor* zuvor, const std::string& subject, co
     QPointer<ZQDPrayerEmailQt> alive(dialog);
     int status = slot.is_empty() ? ZQErrC_ok : slot.connect(dialog, SIGNAL(finished_closing(int)));
     if (!error_is_failure(status))
-        status = ZQWidgetMgrQt::open_as_page(dialog, false, false);
+        status = ZQWidgetMgrQt::open_as_page(dialog, ZQFlags<ZQPage>());
     if (error_is_failure(status)) {
         const int failed = error_add_context(ZQ_HERE);
         delete alive.data();

@@ -208,18 +208,18 @@ ZQDPrayerListQt::ZQDPrayerListQt(ZQZuvor* zuvor, int typeId, const std::vector<i
     bar->add_close_button(this, &ZQDPrayerListQt::close_pressed, "Close this list.");
     m_ui->prayerList->add_select_buttons(*bar);
     // Each goes to the start: from the left Review, Pray, Mark review, Edit, Delete, Add.
-    m_addButton = bar->add_button(":/LibGui/images/32/Add.png", "Add a prayer of this type.", true, false, this,
+    m_addButton = bar->add_button(":/LibGui/images/32/Add.png", "Add a prayer of this type.", ZQButton::AtStart, this,
                                   &ZQDPrayerListQt::add_pressed, "Ctrl+I");
-    bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected prayer.", true, false, this,
+    bar->add_button(":/LibGui/images/32/Delete.png", "Delete the selected prayer.", ZQButton::AtStart, this,
                     &ZQDPrayerListQt::delete_pressed, "Del");
-    m_editButton = bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected prayer.", true, false, this,
+    m_editButton = bar->add_button(":/LibGui/images/32/Edit.png", "Edit the selected prayer.", ZQButton::AtStart, this,
                                    &ZQDPrayerListQt::edit_pressed, "Ctrl+E");
-    m_markReviewButton = bar->add_button(":/ZQZuvorImages/images/32/Review.png", "Review the ticked prayers.", true,
-                                         false, this, &ZQDPrayerListQt::mark_review, "Shift+R");
-    m_markPrayButton = bar->add_button(":/ZQZuvorImages/images/32/Pray.png", "Pray for the ticked prayers.", true,
-                                       false, this, &ZQDPrayerListQt::mark_pray, "Shift+Y");
+    m_markReviewButton = bar->add_button(":/ZQZuvorImages/images/32/Review.png", "Review the ticked prayers.",
+                                         ZQButton::AtStart, this, &ZQDPrayerListQt::mark_review, "Shift+R");
+    m_markPrayButton = bar->add_button(":/ZQZuvorImages/images/32/Pray.png", "Pray for the ticked prayers.",
+                                       ZQButton::AtStart, this, &ZQDPrayerListQt::mark_pray, "Shift+Y");
     m_reviewButton = bar->add_button(":/ZQZuvorImages/images/32/ReviewDone.png", "Review the prayers that are due.",
-                                     true, false, this, &ZQDPrayerListQt::review_pressed, "Shift+V");
+                                     ZQButton::AtStart, this, &ZQDPrayerListQt::review_pressed, "Shift+V");
     bar->set_help(this, "prayer_list.html", "This page lists the prayers of a prayer type.");
     connect(m_ui->prayerList, &ZQTreeWidgetQt::mode_changed, this, &ZQDPrayerListQt::do_refresh);
     connect(this, &ZQDialogQt::accept_dialog, this, &ZQDPrayerListQt::close_pressed);
@@ -234,7 +234,7 @@ int ZQDPrayerListQt::open_dialog(ZQZuvor* zuvor, int typeId, const std::vector<i
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: zuvor != nullptr");
     ZQDPrayerListQt* dialog = new ZQDPrayerListQt(zuvor, typeId, reviewQueue, parent);
     QPointer<ZQDPrayerListQt> alive(dialog);
-    const int status = ZQWidgetMgrQt::open_as_page(dialog, false, false);
+    const int status = ZQWidgetMgrQt::open_as_page(dialog, ZQFlags<ZQPage>());
     if (error_is_failure(status)) {
         const int failed = error_add_context(ZQ_HERE);
         delete alive.data();
@@ -270,10 +270,10 @@ int ZQDPrayerListQt::do_update_display()
         // Room for a short header and its sort arrow.
         const int least = list->fontMetrics().horizontalAdvance(QStringLiteral("Rev")) + 22;
         list->m_colSpec.reset();
-        list->m_colSpec.add_column(true, false, 0, 1000);
+        list->m_colSpec.add_column(ZQColumn::Resize, 0, 1000);
         for (int i = 1; i + 1 < columns; ++i)
-            list->m_colSpec.add_column(true, false, least, 1000);
-        list->m_colSpec.add_column(true, true, 0, 10000);
+            list->m_colSpec.add_column(ZQColumn::Resize, least, 1000);
+        list->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 0, 10000);
     }
     ZQ_CHECK(fill_prayer_list(list, m_zuvor, -1, m_typeId, true, true, anyType, true, true, true, true));
     return ZQErrC_ok;

@@ -33,14 +33,14 @@ ZQDPrayerNoteQt::ZQDPrayerNoteQt(ZQZuvor* zuvor, int noteId, QWidget* parent)
     bar->set_alternate_box(m_ui->mButtonBox);
     bar->add_close_button(this, &ZQDPrayerNoteQt::close_pressed, "Close, leaving the note as it is.");
     // Each goes to the start: from the left New Prayer, Prayer Update, Person Update, Delete.
-    bar->add_button(":/LibGui/images/32/Delete.png", "Finished with the note: copy its text and delete it.", true,
-                    false, this, &ZQDPrayerNoteQt::delete_pressed, "Del");
-    bar->add_button(":/ZQZuvorImages/images/32/Contact.png", "Copy the text and add an update about a person.", true,
-                    false, this, &ZQDPrayerNoteQt::add_update, "Shift+U");
-    bar->add_button(":/ZQZuvorImages/images/32/AddJournal.png", "Copy the text and add an update of a prayer.", true,
-                    false, this, &ZQDPrayerNoteQt::add_prayer_update, "Shift+J");
-    bar->add_button(":/ZQZuvorImages/images/32/Pray.png", "Copy the text and add a new prayer.", true, false, this,
-                    &ZQDPrayerNoteQt::add_prayer, "Shift+Y");
+    bar->add_button(":/LibGui/images/32/Delete.png", "Finished with the note: copy its text and delete it.",
+                    ZQButton::AtStart, this, &ZQDPrayerNoteQt::delete_pressed, "Del");
+    bar->add_button(":/ZQZuvorImages/images/32/Contact.png", "Copy the text and add an update about a person.",
+                    ZQButton::AtStart, this, &ZQDPrayerNoteQt::add_update, "Shift+U");
+    bar->add_button(":/ZQZuvorImages/images/32/AddJournal.png", "Copy the text and add an update of a prayer.",
+                    ZQButton::AtStart, this, &ZQDPrayerNoteQt::add_prayer_update, "Shift+J");
+    bar->add_button(":/ZQZuvorImages/images/32/Pray.png", "Copy the text and add a new prayer.", ZQButton::AtStart,
+                    this, &ZQDPrayerNoteQt::add_prayer, "Shift+Y");
     bar->set_help(this, "prayer_note.html", "This page turns a quick note into a prayer or an update.");
     connect(this, &ZQDialogQt::accept_dialog, this, &ZQDPrayerNoteQt::close_pressed);
     connect(this, &ZQDialogQt::reject_dialog, this, &ZQDPrayerNoteQt::close_pressed);
@@ -59,7 +59,7 @@ int ZQDPrayerNoteQt::open_dialog(ZQZuvor* zuvor, int noteId, QWidget* parent)
         return error_report_internal(ZQErrC_ObjectIdNotFound, ZQ_HERE, "Note %d not found.", noteId);
     ZQDPrayerNoteQt* dialog = new ZQDPrayerNoteQt(zuvor, noteId, parent);
     QPointer<ZQDPrayerNoteQt> alive(dialog);
-    const int status = ZQWidgetMgrQt::open_as_page(dialog, false, false);
+    const int status = ZQWidgetMgrQt::open_as_page(dialog, ZQFlags<ZQPage>());
     if (error_is_failure(status)) {
         const int failed = error_add_context(ZQ_HERE);
         delete alive.data();

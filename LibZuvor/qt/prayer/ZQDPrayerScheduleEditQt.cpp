@@ -64,7 +64,7 @@ int ZQDPrayerScheduleEditQt::open_dialog(ZQDPrayerSchedule* schedule, const ZQDa
 {
     if (!schedule)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: schedule != nullptr");
-    ZQ_CHECK(ZQWidgetMgrQt::open_as_page(new ZQDPrayerScheduleEditQt(schedule, baseDate, parent), false, false));
+    ZQ_CHECK(ZQWidgetMgrQt::open_as_page(new ZQDPrayerScheduleEditQt(schedule, baseDate, parent), ZQFlags<ZQPage>()));
     return ZQErrC_ok;
 }
 

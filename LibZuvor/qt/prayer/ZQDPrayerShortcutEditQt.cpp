@@ -73,7 +73,7 @@ int ZQDPrayerShortcutEditQt::open_dialog(ZQZuvor* zuvor, int id, const std::stri
     dialog->m_editing = true;
     if (!slot.empty() && receiver)
         ZQSlotQt(receiver, slot).connect(dialog, SIGNAL(edit_complete(int)));
-    const int opened = ZQWidgetMgrQt::open_as_page(dialog, false, false);
+    const int opened = ZQWidgetMgrQt::open_as_page(dialog, ZQFlags<ZQPage>());
     if (error_is_failure(opened)) {
         const int context = error_add_context(ZQ_HERE);
         delete dialog;

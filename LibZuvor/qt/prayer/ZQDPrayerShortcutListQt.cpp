@@ -44,7 +44,7 @@ int ZQDPrayerShortcutListQt::open_dialog(ZQZuvor* zuvor, const std::string& slot
     ZQDPrayerShortcutListQt* list = new ZQDPrayerShortcutListQt(zuvor, slot, receiver);
     if (!slot.empty() && receiver)
         ZQSlotQt(receiver, slot).connect(list, SIGNAL(shortcut_selected(int)));
-    ZQ_CHECK(ZQWidgetMgrQt::open_as_page(list, false, false));
+    ZQ_CHECK(ZQWidgetMgrQt::open_as_page(list, ZQFlags<ZQPage>()));
     return ZQErrC_ok;
 }
 

@@ -45,7 +45,7 @@ int ZQDPrayerShortcutViewQt::open_dialog(ZQZuvor* zuvor, int shortcutId, int typ
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: shortcut != nullptr");
     ZQDPrayerShortcutViewQt* view = new ZQDPrayerShortcutViewQt(zuvor, shortcutId, parent);
     view->m_prayerType = typeId;
-    ZQ_CHECK(ZQWidgetMgrQt::open_as_page(view, false, false));
+    ZQ_CHECK(ZQWidgetMgrQt::open_as_page(view, ZQFlags<ZQPage>()));
     return ZQErrC_ok;
 }
 

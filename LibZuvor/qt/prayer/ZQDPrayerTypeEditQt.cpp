@@ -61,9 +61,9 @@ ZQDPrayerTypeEditQt::ZQDPrayerTypeEditQt(ZQZuvor* zuvor, ZQDPrayerType* type, bo
         add_edit_buttons();
     } else {
         bar->add_close_button(this, &ZQDPrayerTypeEditQt::cancel_pressed, "Close this dialog.");
-        bar->add_button(":/LibGui/images/32/Edit.png", "Edit this prayer type.", false, false, this,
+        bar->add_button(":/LibGui/images/32/Edit.png", "Edit this prayer type.", ZQFlags<ZQButton>(), this,
                         &ZQDPrayerTypeEditQt::edit_pressed, "Ctrl+E");
-        bar->add_button(":/LibGui/images/32/Delete.png", "Delete this prayer type.", false, false, this,
+        bar->add_button(":/LibGui/images/32/Delete.png", "Delete this prayer type.", ZQFlags<ZQButton>(), this,
                         &ZQDPrayerTypeEditQt::delete_pressed, "Del");
     }
     bar->set_help(this, "prayer_type_edit.html", "This page lets you edit the details of a prayer type.");
@@ -109,7 +109,7 @@ int ZQDPrayerTypeEditQt::open_dialog(ZQZuvor* zuvor, int typeId, bool editMode, 
     // opening fails.
     ZQDPrayerTypeEditQt* dialog = new ZQDPrayerTypeEditQt(zuvor, type, editMode, parent);
     dialog->m_editing = editMode;
-    const int opened = ZQWidgetMgrQt::open_as_page(dialog, false, false);
+    const int opened = ZQWidgetMgrQt::open_as_page(dialog, ZQFlags<ZQPage>());
     if (error_is_failure(opened)) {
         const int context = error_add_context(ZQ_HERE);
         delete dialog;

@@ -94,11 +94,11 @@ ZQDPrayerViewQt::ZQDPrayerViewQt(QWidget* parent)
     m_shortcutBar->set_text_button_width(60);
     m_shortcutBar->hide();
     // Each goes to the start: from the left help, quick note, delete, edit.
-    m_actionBar->add_button(":/LibGui/images/32/Edit.png", "Edit this prayer.", true, false, this,
+    m_actionBar->add_button(":/LibGui/images/32/Edit.png", "Edit this prayer.", ZQButton::AtStart, this,
                             &ZQDPrayerViewQt::edit_pressed, "Ctrl+E");
-    m_actionBar->add_button(":/LibGui/images/32/Delete.png", "Delete this prayer.", true, false, this,
+    m_actionBar->add_button(":/LibGui/images/32/Delete.png", "Delete this prayer.", ZQButton::AtStart, this,
                             &ZQDEntryViewBaseQt::delete_pressed, "Del");
-    m_actionBar->add_button(":/LibGui/images/32/Jot.png", "Add a quick note.", true, false, this,
+    m_actionBar->add_button(":/LibGui/images/32/Jot.png", "Add a quick note.", ZQButton::AtStart, this,
                             &ZQDPrayerViewQt::quick_note, "J");
     m_actionBar->set_help(this, "prayer_details.html", "This page lets you view the details of a prayer.");
     connect(m_ui->emailButton, &QPushButton::clicked, this, &ZQDPrayerViewQt::email_pressed);
@@ -115,8 +115,8 @@ ZQDPrayerViewQt::ZQDPrayerViewQt(QWidget* parent)
     m_ui->countField->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_ui->countField));
     ZQTreeWidgetQt* history = m_ui->historyList;
-    history->m_colSpec.add_column(true, false, 0, 1000);
-    history->m_colSpec.add_column(true, true, 0, 10000);
+    history->m_colSpec.add_column(ZQColumn::Resize, 0, 1000);
+    history->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 0, 10000);
     history->m_colSpec.set_size_rules(true, false, false, 100, 10000, true, false, 50, 10000);
     history->hide();
 }
@@ -287,7 +287,8 @@ int ZQDPrayerViewQt::fill_shortcut_bar(const ZQDPrayer& shown)
         // The first at the left end, the others spread to the right.
         // The text goes in first: a button's text would replace its key.
         ZQButtonQt* button = bar->add_button(shortcut_text(s->name()).toStdString(), std::string(), s->description(),
-                                             i == 0, i > 0, std::string(), shortcut_key(s->name()), nullptr);
+                                             zq_flag_if(i == 0, ZQButton::AtStart) | zq_flag_if(i > 0, ZQButton::Separate),
+                                             std::string(), shortcut_key(s->name()), nullptr);
         connect(button, &QPushButton::clicked, this, &ZQDPrayerViewQt::shortcut_triggered);
     }
     if (rows <= 4)
@@ -299,8 +300,8 @@ int ZQDPrayerViewQt::fill_shortcut_bar(const ZQDPrayer& shown)
             return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: shortcut != nullptr");
         more.push_back(s);
     }
-    ZQButtonQt* button =
-        bar->add_button("More", std::string(), "More shortcuts...", false, true, std::string(), std::string(), nullptr);
+    ZQButtonQt* button = bar->add_button("More", std::string(), "More shortcuts...", ZQButton::Separate, std::string(),
+                                         std::string(), nullptr);
     QMenu* menu = new QMenu(button);
     menu->setToolTipsVisible(true);
     for (const ZQDPrayerShortcut* s : more) {

@@ -86,7 +86,7 @@ int ZQCalMgr::import_food_csv(const std::string& fileName, bool food)
         std::vector<std::string> parts;
         text_split_into(header[static_cast<size_t>(c)], ',', parts);
         std::string kindName = parts.empty() ? std::string() : parts[0];
-        text_trim(kindName, true, true, true, true);
+        text_trim(kindName, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
         // An empty header cell keeps its column, ignored, so the later ones stay aligned.
         if (kindName.empty()) {
             targetColumns.push_back({-1, -1});
@@ -104,7 +104,7 @@ int ZQCalMgr::import_food_csv(const std::string& fileName, bool food)
         int unit = -1;
         if (parts.size() > 1) {
             std::string unitName = parts[1];
-            text_trim(unitName, true, true, true, true);
+            text_trim(unitName, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
             unit = ZQUnits::units_parse(unitName);
             if (unit < 0)
                 return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "Unknown unit value %s", unitName.c_str());

@@ -69,7 +69,7 @@ bool next_fields(std::istream& in, std::string& line, std::vector<std::string>& 
 {
     if (!std::getline(in, line))
         return false;
-    text_trim(line, true, true, false, false);
+    text_trim(line, ZQTrim::Tabs | ZQTrim::LineEnds);
     ZQNuttab::split_quoted_fields(line, fields);
     return true;
 }

@@ -59,7 +59,7 @@ struct ZuvorMainWindowFixture {
             e->duration_pair().orig.set_duration(ZQDuration(2 * 3600));
         }
         db.zuvor.get_settings().set_is_set_up(true);
-        if (db.zuvor.save(true, false, false) != ZQErrC_ok)
+        if (db.zuvor.save(ZQSave::Stamp) != ZQErrC_ok)
             return QString();
         return path;
     }

@@ -369,7 +369,7 @@ private slots:
         EntryDetailsQt& p = *f.pane;
         QCOMPARE(f.select(f.t.design), ZQErrC_ok);
         // Extended bars need something to show.
-        p.bar(1)->add_button("Plan", "Plan the task.", false, false, &p, &EntryDetailsQt::close_toolbars);
+        p.bar(1)->add_button("Plan", "Plan the task.", ZQFlags<ZQButton>(), &p, &EntryDetailsQt::close_toolbars);
         const QImage grow = face(ZQIconQt::icon(std::string(":/LibGui/images/32/Grow.png")));
         const QImage collapse = face(ZQIconQt::icon(std::string(":/LibGui/images/32/Collapse.png")));
         QVERIFY(grow != collapse);
@@ -457,7 +457,7 @@ private slots:
         e.get_spent().edit_sessions().insert(ZQDateSlot(day2026(6, 9, 10), day2026(6, 9, 11, 30), false),
                                              f.t.ann->id());
         e.set_text("Lines and offsets first, then the frames.");
-        f.pane->command_button_box()->add_button("Run", "Run the command.", false, false, f.pane,
+        f.pane->command_button_box()->add_button("Run", "Run the command.", ZQFlags<ZQButton>(), f.pane,
                                                  &EntryDetailsQt::close_toolbars);
         // Tall enough for the plan and session tables.
         f.window.resize(560, 1100);

@@ -91,7 +91,7 @@ private Q_SLOTS:
             QCOMPARE(db.status, int(ZQErrC_ok));
             QVERIFY(db.resource("Ann"));
             db.zuvor.get_settings().set_is_set_up(true);
-            QCOMPARE(db.zuvor.save(true, false, false), int(ZQErrC_ok));
+            QCOMPARE(db.zuvor.save(ZQSave::Stamp), int(ZQErrC_ok));
         }
         QCOMPARE(ZQApplication::instance()->add_recent_file(path.toStdString(), 0), int(ZQErrC_ok));
         ZuvorMainQt* window = nullptr;
@@ -132,7 +132,7 @@ private Q_SLOTS:
             QCOMPARE(db.status, int(ZQErrC_ok));
             QVERIFY(db.resource("Ann"));
             db.zuvor.get_settings().set_is_set_up(true);
-            QCOMPARE(db.zuvor.save(true, false, false), int(ZQErrC_ok));
+            QCOMPARE(db.zuvor.save(ZQSave::Stamp), int(ZQErrC_ok));
         }
         QCOMPARE(ZQApplication::instance()->add_recent_file(paths[0].toStdString(), 0), int(ZQErrC_ok));
         ZuvorMainQt* window = nullptr;

@@ -433,7 +433,7 @@ private Q_SLOTS:
     void panel_and_timesheet_close()
     {
         m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
-        m_window->set_details_panel(true, false);
+        m_window->set_details_panel(DetailsPanel::Show);
         m_window->update_actions();
         QVERIFY(m_window->details_shown());
         QVERIFY(!m_window->actionDetails->isEnabled());

@@ -588,8 +588,8 @@ private Q_SLOTS:
         QFETCH(bool, panel);
         w()->resize(width, 743);
         w()->mainTab->setCurrentWidget(w()->treeTab);
-        w()->set_details_panel(false, true);
-        w()->set_details_panel(tab == "focusTab", false);
+        w()->set_details_panel(DetailsPanel::Collapse);
+        w()->set_details_panel(zq_flag_if(tab == "focusTab", DetailsPanel::Show));
         ZuvorEntry* standup = add_standup();
         QVERIFY(standup);
         select(f.ids_of({ZQId(f.tasks[2])}));
@@ -658,7 +658,7 @@ private Q_SLOTS:
         w()->mainTab->setCurrentWidget(focus ? w()->focusTab : w()->weekTab);
         w()->selected_id(ZQId(f.tasks[1]));
         if (!focus) {
-            w()->set_details_panel(true, false);
+            w()->set_details_panel(DetailsPanel::Show);
             QTRY_VERIFY(w()->width() - w()->entryDisplay->width() < 100);
         }
         w()->update_actions();

@@ -397,7 +397,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w()));
         w()->mainTab->setCurrentWidget(w()->weekTab);
         w()->selected_id(ZQId(f.tasks[1]));
-        w()->set_details_panel(true, false);
+        w()->set_details_panel(DetailsPanel::Show);
         QTRY_VERIFY(w()->width() - w()->entryDisplay->width() < 100);
         w()->confirm_delete(option.toStdString());
         QCOMPARE(f.zuvor().find_entry(f.tasks[1]) != nullptr && f.zuvor().find_entry(f.tasks[1])->state() != 'D',
@@ -628,7 +628,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, tab);
         w()->mainTab->setCurrentWidget(w()->findChild<QWidget*>(tab));
-        w()->set_details_panel(false, true);
+        w()->set_details_panel(DetailsPanel::Collapse);
         select({ZQId(f.tasks[0])});
         QCOMPARE(w()->edit_object(-1), int(ZQErrC_ok));
         QCOMPARE(w()->selection().first_id(), f.tasks[0]);

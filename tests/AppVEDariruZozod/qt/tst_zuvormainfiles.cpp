@@ -418,7 +418,7 @@ private Q_SLOTS:
         QCOMPARE(window_count(), 0);
 
         Zuvor reread;
-        QCOMPARE(reread.open_read_only(path.toStdString(), false, false), int(ZQErrC_ok));
+        QCOMPARE(reread.open_read_only(path.toStdString(), ZQFlags<ZQSession>()), int(ZQErrC_ok));
         ZuvorEntry* saved = reread.find_entry(taskId);
         QVERIFY(saved);
         QVERIFY(!saved->get_spent().is_running());
@@ -590,7 +590,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, folds);
         QSplitter* splitter = w()->splitter;
-        w()->set_details_panel(panes != "tabs", false);
+        w()->set_details_panel(zq_flag_if(panes != "tabs", DetailsPanel::Show));
         if (panes == "details")
             splitter->setSizes({0, 1400});
         const auto open = [splitter] {

@@ -87,7 +87,7 @@ class TestZuvorMainQt : public QObject
         ZuvorSettings& settings = db.zuvor.get_settings();
         settings.set_is_set_up(shape.setUp);
         settings.set_feature(ZuvorSettings::FeatureMultiplePeople, shape.severalPeople);
-        if (db.zuvor.save(true, false, false) != ZQErrC_ok)
+        if (db.zuvor.save(ZQSave::Stamp) != ZQErrC_ok)
             return QString();
         return path;
     }
@@ -255,7 +255,8 @@ private Q_SLOTS:
         window.resize(1431, 743);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        ZQButtonQt* cut = window.mButtonBox->add_action_button(window.actionCut, false, true, false, true);
+        ZQButtonQt* cut =
+            window.mButtonBox->add_action_button(window.actionCut, ZQButton::AtStart | ZQButton::IconOnly);
         window.mainTab->setCurrentWidget(window.treeTab);
         QCOMPARE(window.mButtonBox->update_layout(), int(ZQErrC_ok));
         QVERIFY(!cut->isHidden());
@@ -619,7 +620,7 @@ private Q_SLOTS:
         }
         planner_test_pin_clock(Noon);
         Zuvor reread;
-        QCOMPARE(reread.open_read_only(path.toStdString(), false, false), int(ZQErrC_ok));
+        QCOMPARE(reread.open_read_only(path.toStdString(), ZQFlags<ZQSession>()), int(ZQErrC_ok));
         ZuvorEntry* saved = reread.find_entry(taskId);
         QVERIFY(saved);
         QVERIFY(!saved->get_spent().is_running());

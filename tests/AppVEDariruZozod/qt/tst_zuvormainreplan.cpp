@@ -123,7 +123,7 @@ class TestZuvorMainReplan : public QObject
                 e->get_due().set_start_after(date_now());
         }
         db.zuvor.get_settings().set_is_set_up(true);
-        return db.zuvor.save(true, false, false) == ZQErrC_ok ? path : QString();
+        return db.zuvor.save(ZQSave::Stamp) == ZQErrC_ok ? path : QString();
     }
 
     void trigger(const char* name)

@@ -74,7 +74,7 @@ private Q_SLOTS:
         QVERIFY(w()->planningPage->selection().equals(two));
         QVERIFY(w()->get_notify_list_qt()->selected_ids().equals(two));
         // The state follows: one entry selected, Details may open it.
-        w()->set_details_panel(false, true);
+        w()->set_details_panel(DetailsPanel::Collapse);
         w()->selected_id(ZQId(f.tasks[0]));
         QVERIFY(w()->actionDetails->isEnabled());
     }
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QTRY_VERIFY(w()->tabFrame->width() <= 10);
         QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
         QCOMPARE(w()->treeView->topLevelItemCount(), 0);
-        w()->set_details_panel(false, true);
+        w()->set_details_panel(DetailsPanel::Collapse);
         QTRY_VERIFY(w()->tabFrame->width() > 10);
         QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
         QCOMPARE(w()->treeView->topLevelItemCount(), 3);
@@ -254,7 +254,7 @@ private Q_SLOTS:
         w()->show();
         QVERIFY(QTest::qWaitForWindowExposed(w()));
         w()->selected_id(ZQId(f.tasks[0]));
-        w()->set_details_panel(true, false);
+        w()->set_details_panel(DetailsPanel::Show);
         QWidget* const tabs[] = {w()->treeTab,     w()->dayTab,    w()->journalTab,
                                  w()->weekTab,     w()->monthTab,  w()->summaryTab,
                                  w()->planningTab, w()->focusTab,  w()->projectTab};
@@ -296,14 +296,14 @@ private Q_SLOTS:
             }
             db.zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
             db.zuvor.get_settings().set_is_set_up(true);
-            QCOMPARE(db.zuvor.save(true, false, false), int(ZQErrC_ok));
+            QCOMPARE(db.zuvor.save(ZQSave::Stamp), int(ZQErrC_ok));
         }
         f.window = ZuvorMainWindowFixture::open_window(path);
         QVERIFY(f.window);
         QVERIFY(w()->mainTab->indexOf(w()->projectTab) >= 0);
         w()->show();
         QVERIFY(QTest::qWaitForWindowExposed(w()));
-        f.zuvor().mark_for_recalculation(true, true, true, true);
+        f.zuvor().mark_for_recalculation(Recalc::Availability | Recalc::Plans | Recalc::Foreground | Recalc::Immediate);
         QCOMPARE(w()->update_now(), int(ZQErrC_ok));
         w()->mainTab->setCurrentWidget(w()->projectTab);
         QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
@@ -348,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(w()->mainTab->currentWidget(), static_cast<QWidget*>(w()->journalTab));
         QVERIFY(w()->calendar_mgr().current_date() == day);
 
-        w()->set_details_panel(false, true);
+        w()->set_details_panel(DetailsPanel::Collapse);
         w()->selected_id(ZQId(f.tasks[0]));
         w()->display_selected();
         QVERIFY(w()->details_shown());

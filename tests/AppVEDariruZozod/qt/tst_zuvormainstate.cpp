@@ -141,7 +141,7 @@ private Q_SLOTS:
         if (state == 0) {
             recalc.take_calendar();
         } else if (state == 1) {
-            f.zuvor().mark_for_recalculation(false, true, false, false);
+            f.zuvor().mark_for_recalculation(Recalc::Plans);
         } else {
             // A file large enough that its run in the background lasts.
             for (int i = 0; i < 1500; ++i) {
@@ -154,7 +154,7 @@ private Q_SLOTS:
         bool seen = false;
         for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
             if (state == 2) {
-                f.zuvor().mark_for_recalculation(false, true, false, true);
+                f.zuvor().mark_for_recalculation(Recalc::Plans | Recalc::Immediate);
                 QCOMPARE(f.zuvor().refresh(0), int(ZQErrC_ok));
                 QTRY_VERIFY_WITH_TIMEOUT(recalc.is_recalculating(), 30000);
             }
@@ -305,7 +305,7 @@ private Q_SLOTS:
     void panel_buttons_hide_with_their_actions()
     {
         select({});
-        w()->set_details_panel(true, false);
+        w()->set_details_panel(DetailsPanel::Show);
         w()->update_actions();
         QVERIFY(!w()->actionEdit->isEnabled());
         QVERIFY(!w()->actionComplete->isEnabled());
@@ -325,11 +325,11 @@ private Q_SLOTS:
     void details_needs_a_selection_and_a_closed_panel()
     {
         select({ZQId(f.tasks[0])});
-        w()->set_details_panel(false, true);
+        w()->set_details_panel(DetailsPanel::Collapse);
         w()->update_actions();
         QVERIFY(!w()->details_shown());
         QVERIFY(w()->actionDetails->isEnabled());
-        w()->set_details_panel(true, false);
+        w()->set_details_panel(DetailsPanel::Show);
         QVERIFY(w()->details_shown());
         QVERIFY(w()->tabs_shown());
         w()->update_actions();
@@ -366,7 +366,7 @@ private Q_SLOTS:
         w()->update_actions();
         QVERIFY(!w()->actionStopSessionDetails->isEnabled());
         select({ZQId(f.tasks[0])});
-        w()->set_details_panel(true, false);
+        w()->set_details_panel(DetailsPanel::Show);
         w()->update_actions();
         QVERIFY(!w()->actionStopSessionDetails->isEnabled());
     }
@@ -402,7 +402,7 @@ private Q_SLOTS:
         select({ZQId(f.tasks[0])});
         w()->mainTab->setCurrentWidget(w()->weekTab);
         w()->entryDisplay->set_entry(&f.zuvor(), &w()->display(), f.tasks[0]);
-        w()->set_details_panel(true, false);
+        w()->set_details_panel(DetailsPanel::Show);
         w()->update_actions();
         QCOMPARE(w()->display_active_session(), int(ZQErrC_ok));
         QVERIFY(!active->isHidden());
@@ -422,7 +422,7 @@ private Q_SLOTS:
     void open_panel_hides_complete_and_link()
     {
         select({ZQId(f.tasks[0])});
-        w()->set_details_panel(false, true);
+        w()->set_details_panel(DetailsPanel::Collapse);
         w()->update_actions();
         QVERIFY(w()->actionComplete->isEnabled());
         QVERIFY(!w()->complete_button()->isHidden());
@@ -430,7 +430,7 @@ private Q_SLOTS:
         w()->update_actions();
         QVERIFY(!w()->link_button()->isHidden());
 
-        w()->set_details_panel(true, false);
+        w()->set_details_panel(DetailsPanel::Show);
         w()->update_actions();
         QVERIFY(w()->complete_button()->isHidden());
         QVERIFY(w()->link_button()->isHidden());
@@ -439,7 +439,7 @@ private Q_SLOTS:
     void link_button_shows_between_the_presses()
     {
         select({ZQId(f.tasks[0])});
-        w()->set_details_panel(false, true);
+        w()->set_details_panel(DetailsPanel::Collapse);
         w()->update_actions();
         QVERIFY(w()->actionLink->isEnabled());
         QVERIFY(w()->link_button()->isHidden());
@@ -508,7 +508,7 @@ private Q_SLOTS:
         // Inside the side panel F1 is the panel's help, not the tab's.
         w()->mainTab->setCurrentWidget(w()->planningTab);
         select({ZQId(f.tasks[0])});
-        w()->set_details_panel(true, false);
+        w()->set_details_panel(DetailsPanel::Show);
         ZQButtonQt* paneHelp = nullptr;
         for (ZQButtonQt* button : w()->entryDisplay->bar(0)->findChildren<ZQButtonQt*>())
             if (button->toolTip().startsWith("Show help for this page."))

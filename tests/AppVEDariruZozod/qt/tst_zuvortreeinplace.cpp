@@ -125,7 +125,7 @@ struct TwinTrees
         for (ZuvorTreeQt* tree : {&kept, &made}) {
             setup_main_tree(*tree);
             for (int kind = 0; kind <= 8; ++kind)
-                tree->m_colSpec.add_column(true, kind == 0, 20, 400);
+                tree->m_colSpec.add_column(ZQColumn::Resize | zq_flag_if(kind == 0, ZQColumn::Fill), 20, 400);
             tree->resize(1000, 300);
             tree->show();
         }

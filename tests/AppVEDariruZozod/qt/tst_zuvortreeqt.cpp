@@ -322,7 +322,7 @@ void TestZuvorTreeQt::columns_follow_changed_rows()
     // The title column follows its texts alone: the spare width goes to the
     // last column, whatever the locale makes of the dates.
     for (int kind = 0; kind <= 8; ++kind)
-        f.tree.m_colSpec.add_column(true, kind == 8, 20, 600);
+        f.tree.m_colSpec.add_column(ZQColumn::Resize | zq_flag_if(kind == 8, ZQColumn::Fill), 20, 600);
     f.tree.resize(1200, 400);
     f.tree.show();
     QCOMPARE(f.fill(), ZQErrC_ok);
@@ -536,7 +536,7 @@ void TestZuvorTreeQt::picture_of_the_expanded_tree()
     f.tree.set_expanded(ZQId(f.t.project->id()), true);
     f.tree.set_expanded(ZQId(f.t.later->id()), true);
     for (int k = 0; k < 9; ++k)
-        f.tree.m_colSpec.add_column(true, k == 0, 20, 400);
+        f.tree.m_colSpec.add_column(ZQColumn::Resize | zq_flag_if(k == 0, ZQColumn::Fill), 20, 400);
     ZQIdList select;
     select.add_id(f.t.review->id());
     f.tree.resize(1100, 330);

@@ -23,9 +23,9 @@ inline std::unique_ptr<Zuvor> plan_copy_of_text(const std::string& text, const Z
     copy->get_recalculate_mgr().set_recalc_copy(true);
     copy->get_settings().use_fixed_user_values(values);
     std::istringstream in(text);
-    if (error_is_failure(copy->read_file(in, false, false)) || error_is_failure(copy->after_load(true)))
+    if (error_is_failure(copy->read_file(in, ZQFlags<ZQReadFrom>())) || error_is_failure(copy->after_load(true)))
         return nullptr;
-    copy->mark_for_recalculation(true, true, true, true);
+    copy->mark_for_recalculation(Recalc::Availability | Recalc::Plans | Recalc::Foreground | Recalc::Immediate);
     if (error_is_failure(copy->refresh(0)))
         return nullptr;
     return copy;

@@ -250,7 +250,7 @@ private slots:
             ActionZuvor z(path);
             QCOMPARE(z.status, 0);
             z.add("Task");
-            QCOMPARE(z.zuvor.save(true, false, true), 0);
+            QCOMPARE(z.zuvor.save(ZQSave::Stamp | ZQSave::Verify), 0);
         }
         Zuvor back;
         QCOMPARE(back.open(path.toStdString(), false, "", false, false, true), 0);

@@ -560,7 +560,7 @@ private slots:
             QVERIFY(!error_is_failure(z.zuvor.refresh_entries(false)));
             if (step % 3 != 2)
                 continue;
-            z.zuvor.mark_for_recalculation(false, false, false, true);
+            z.zuvor.mark_for_recalculation(Recalc::Immediate);
             QCOMPARE(z.zuvor.refresh(0), 0);
             std::string reference;
             QCOMPARE(z.zuvor.write_complete(reference), 0);

@@ -189,7 +189,7 @@ int make_change(RecalcTestZuvor& f, int change, int a, int b, int n)
         return z.recalculate_now();
     case PlanInBackground: {
         // The hand-over, the run on the database thread, the plans taken back in slices.
-        z.mark_for_recalculation(false, false, false, true);
+        z.mark_for_recalculation(Recalc::Immediate);
         ZQ_CHECK(z.refresh(0));
         for (int wait = 0; wait < 3000 && !f.manager().has_result(); ++wait)
             QThread::msleep(10);
@@ -300,8 +300,8 @@ private slots:
         QVERIFY(f.zuvor.recalc_done());
         QCOMPARE(m.recalc_state(), 1);
         QVERIFY(!f.zuvor.recalc_done());
-        f.zuvor.mark_for_recalculation(false, false, false, true);
-        f.zuvor.mark_for_recalculation(false, false, true, false);
+        f.zuvor.mark_for_recalculation(Recalc::Immediate);
+        f.zuvor.mark_for_recalculation(Recalc::Foreground);
         QVERIFY(m.is_immediate() && m.is_foreground());
         m.mark(false, false, true, false, false);
         m.mark(false, false, false, false, false);
@@ -330,7 +330,7 @@ private slots:
         // While the zuvor initialises nothing starts, not even at once; the
         // end of the initialisation lets the request through.
         f.manager().set_initialising(true);
-        f.zuvor.mark_for_recalculation(true, true, false, true);
+        f.zuvor.mark_for_recalculation(Recalc::Availability | Recalc::Plans | Recalc::Immediate);
         QCOMPARE(f.zuvor.refresh(0), 0);
         QCOMPARE(f.manager().recalc_count(), 1);
         f.manager().set_initialising(false);
@@ -382,7 +382,7 @@ private slots:
             f.zuvor.create_entry(nullptr, "", -1);
         else if (change == "link")
             read->get_depend().add_dependency(write->id());
-        f.zuvor.mark_for_recalculation(false, request, false, immediate);
+        f.zuvor.mark_for_recalculation(zq_flag_if(request, Recalc::Plans) | zq_flag_if(immediate, Recalc::Immediate));
         if (initialising)
             f.manager().set_initialising(true);
         QCOMPARE(f.zuvor.refresh(0), 0);
@@ -608,7 +608,7 @@ private slots:
         QVERIFY(worker_goes_idle(f));
 
         // A result taken after the thread stopped is deleted where it is adopted.
-        f.zuvor.mark_for_recalculation(false, false, false, true);
+        f.zuvor.mark_for_recalculation(Recalc::Immediate);
         QCOMPARE(f.zuvor.refresh(0), 0);
         QTRY_VERIFY_WITH_TIMEOUT(f.manager().has_result(), 30000);
         QCOMPARE(f.zuvor.stop_background(), 0);
@@ -666,10 +666,10 @@ private slots:
         QVERIFY(f.manager().needs_time_slots());
         QVERIFY(f.manager().needs_calendar());
 
-        f.zuvor.mark_for_recalculation(false, false, false, true);
+        f.zuvor.mark_for_recalculation(Recalc::Immediate);
         QCOMPARE(f.zuvor.refresh(0), 0);
         QVERIFY(f.manager().has_pending_text());
-        f.zuvor.mark_for_recalculation(false, false, false, true);
+        f.zuvor.mark_for_recalculation(Recalc::Immediate);
         QCOMPARE(f.zuvor.refresh(0), 0);
         QVERIFY(f.manager().has_pending_text());
         held.release();
@@ -713,7 +713,7 @@ private slots:
         QVERIFY(kept->get_plan().get_predicted().count() > 0);
         QCOMPARE(edited->get_plan().get_predicted().count(), 0);
         // The next run plans the edited entry too.
-        f.zuvor.mark_for_recalculation(false, false, true, true);
+        f.zuvor.mark_for_recalculation(Recalc::Foreground | Recalc::Immediate);
         QCOMPARE(f.zuvor.refresh(0), 0);
         QVERIFY(edited->get_plan().get_predicted().count() > 0);
     }
@@ -780,7 +780,7 @@ private slots:
         else if (between == "add")
             QVERIFY(f.task("Late", 2));
         else if (between == "here")
-            f.zuvor.mark_for_recalculation(false, false, true, true);
+            f.zuvor.mark_for_recalculation(Recalc::Foreground | Recalc::Immediate);
         QCOMPARE(f.zuvor.refresh(0), 0);
         if (between == "add") {
             QVERIFY(!f.manager().is_adopting());

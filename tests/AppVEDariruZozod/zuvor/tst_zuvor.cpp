@@ -170,7 +170,7 @@ private slots:
         text.replace(at, 11, "!userData!0");
         Zuvor back;
         std::istringstream in(text);
-        QCOMPARE(back.read_file(in, false, false), 0);
+        QCOMPARE(back.read_file(in, ZQFlags<ZQReadFrom>()), 0);
         QVERIFY(!back.has_user_data());
         // A new entry is user data.
         QVERIFY(back.create_entry(nullptr, "", -1));
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(zuvor.edit_calendar().create_defaults(true, false, nullptr), 0);
         QCOMPARE(zq_read_object_text(kDefinitions, zuvor.get_zuvor_import(), 15), 0);
         zuvor.set_has_plans(true);
-        zuvor.mark_for_recalculation(true, true, false, false);
+        zuvor.mark_for_recalculation(Recalc::Availability | Recalc::Plans);
 
         ZQObject* made = nullptr;
         QCOMPARE(Zuvor::create_object(&made, static_cast<ZQDBObject*>(&zuvor)), 0);
@@ -274,7 +274,7 @@ private slots:
         }
         Zuvor back;
         std::istringstream in(text);
-        QCOMPARE(back.read_file(in, false, false), 0);
+        QCOMPARE(back.read_file(in, ZQFlags<ZQReadFrom>()), 0);
         QCOMPARE(planner_test_record(back.get_zuvor_import()), planner_test_record(zuvor.get_zuvor_import()));
         QVERIFY(planner_test_record(back.get_zuvor_import()).find("!file!a.csv") != std::string::npos);
         QCOMPARE(planner_test_record(back.get_calendar()), planner_test_record(zuvor.get_calendar()));
@@ -361,14 +361,14 @@ private slots:
         QCOMPARE(m.initialise(zuvor), 0);
         QVERIFY(m.take_calendar());
         QVERIFY(!m.needs_calendar());
-        zuvor.mark_for_recalculation(true, false, false, false);
-        zuvor.mark_for_recalculation(false, true, false, true);
+        zuvor.mark_for_recalculation(Recalc::Availability);
+        zuvor.mark_for_recalculation(Recalc::Plans | Recalc::Immediate);
         QVERIFY(m.needs_availability());
         QVERIFY(m.needs_calendar());
         QVERIFY(!m.is_foreground());
         QVERIFY(m.is_immediate());
         // A clear flag takes nothing back.
-        zuvor.mark_for_recalculation(false, false, false, false);
+        zuvor.mark_for_recalculation(ZQFlags<Recalc>());
         QVERIFY(m.needs_availability());
         QVERIFY(m.needs_calendar());
         QVERIFY(m.is_immediate());

@@ -76,7 +76,7 @@ private slots:
             PlannerTestZuvor f(path);
             QCOMPARE(f.status, 0);
             f.zuvor.get_settings().set_work_hours(7.5);
-            QCOMPARE(f.zuvor.save(true, false, false), 0);
+            QCOMPARE(f.zuvor.save(ZQSave::Stamp), 0);
         }
         ZQLocale::instance()->set_hours_per_day(24.0);
         Zuvor back;

@@ -102,7 +102,7 @@ private slots:
                      0);
             importText = planner_test_record(zuvor.get_zuvor_import());
             QCOMPARE(zuvor.write_session("Add tasks"), ZQErrC_ok);
-            QCOMPARE(zuvor.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(zuvor.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             collect(zuvor.root_entries(), -1, before);
             QCOMPARE(before.size(), std::size_t(4));
             QCOMPARE(zuvor.close(), ZQErrC_ok);

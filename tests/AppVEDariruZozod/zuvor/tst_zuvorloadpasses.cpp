@@ -227,7 +227,7 @@ class TestZuvorLoadPasses : public QObject
         PlannerTestZuvor t(m_home.next_path());
         t.zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
         if (t.status != 0 || !fill(t) || error_is_failure(t.zuvor.write_session("Fill")) ||
-            error_is_failure(t.zuvor.save(true, false, true)))
+            error_is_failure(t.zuvor.save(ZQSave::Stamp | ZQSave::Verify)))
             return std::string();
         return complete_text(t.zuvor);
     }

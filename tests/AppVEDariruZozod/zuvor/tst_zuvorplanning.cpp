@@ -517,7 +517,7 @@ private slots:
         const auto plan = [&text]() -> QString {
             Zuvor zuvor;
             std::istringstream in(text);
-            if (zuvor.read_file(in, false, false) != 0 || zuvor.relink() != 0 ||
+            if (zuvor.read_file(in, ZQFlags<ZQReadFrom>()) != 0 || zuvor.relink() != 0 ||
                 zuvor_entry_recalculate_all(zuvor) != 0 || zuvor.run_dependency_pass() != 0 ||
                 zuvor.run_plan_pass() != 0)
                 return "failed";

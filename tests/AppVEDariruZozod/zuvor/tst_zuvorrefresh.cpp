@@ -73,7 +73,7 @@ private slots:
         RecalcTestZuvor f;
         QVERIFY(f.load());
         f.zuvor.set_has_plans(true);
-        f.zuvor.mark_for_recalculation(true, true, true, true);
+        f.zuvor.mark_for_recalculation(Recalc::Availability | Recalc::Plans | Recalc::Foreground | Recalc::Immediate);
         QCOMPARE(f.zuvor.refresh(0), 0);
         QVERIFY(f.zuvor.has_plans());
         QCOMPARE(f.manager().recalc_count(), 0);

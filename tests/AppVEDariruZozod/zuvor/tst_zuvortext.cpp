@@ -134,7 +134,7 @@ private slots:
         Zuvor copy;
         copy.get_settings().use_fixed_user_values(zuvor.get_settings().user_values());
         std::istringstream in(text);
-        QVERIFY(!error_is_failure(copy.read_file(in, false, false)));
+        QVERIFY(!error_is_failure(copy.read_file(in, ZQFlags<ZQReadFrom>())));
         // The header differs, and so does the closing record's sum.
         const std::string again = test_without_closing(complete_text(copy));
         text = test_without_closing(text);

@@ -140,7 +140,8 @@ class TestZuvorUndo : public QObject
         const QString path = m_home.next_path();
         t.made.reset(new PlannerTestZuvor(path));
         t.made->zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
-        if (t.made->status != 0 || !fill(t.made->zuvor) || error_is_failure(t.made->zuvor.save(true, false, true)))
+        if (t.made->status != 0 || !fill(t.made->zuvor) ||
+            error_is_failure(t.made->zuvor.save(ZQSave::Stamp | ZQSave::Verify)))
             return false;
         const QByteArray text = file_bytes(path.toStdString());
         t.made.reset();
@@ -258,7 +259,7 @@ private slots:
                     QVERIFY2(!error_is_failure(change(*z, action, a, b, n, unstamped)), label.c_str());
             } else if (action == 11) {
                 for (Zuvor* z : {&quick, &whole})
-                    QVERIFY2(!error_is_failure(z->save(true, false, true)), label.c_str());
+                    QVERIFY2(!error_is_failure(z->save(ZQSave::Stamp | ZQSave::Verify)), label.c_str());
             } else {
                 const bool back = action == 9;
                 const bool possible = back ? quick.can_undo() : quick.can_redo();
@@ -300,7 +301,7 @@ private slots:
         }
         // The working files hold the same, and so does a save.
         for (Zuvor* z : {&quick, &whole})
-            QCOMPARE(z->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(z->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
         QCOMPARE(file_bytes(t.paths[0]), file_bytes(t.paths[1]));
     }
 };

@@ -90,7 +90,7 @@ private slots:
         text.replace(at, 6, stored.toStdString());
         Zuvor back;
         std::istringstream in(text);
-        QCOMPARE(back.read_file(in, false, false), 0);
+        QCOMPARE(back.read_file(in, ZQFlags<ZQReadFrom>()), 0);
         QCOMPARE(back.get_settings().features(), std::uint32_t(features));
     }
 };

@@ -146,7 +146,7 @@ private slots:
             QCOMPARE(file_append(source, "new text\n", before), ZQErrC_ok);
             QCOMPARE(file_append(target, "old\n", before), ZQErrC_ok);
             file_fault_arm(n, EIO);
-            const int copied = file_copy(source, target, true, false);
+            const int copied = file_copy(source, target, ZQFilePut::Overwrite);
             const int calls = file_fault_calls();
             file_fault_arm(0, 0);
             if (calls < n) {
@@ -169,7 +169,7 @@ private slots:
             file_fault_arm(n, EIO);
             int renamed = ZQErrC_ok;
             try {
-                renamed = file_rename(source, target, true, false);
+                renamed = file_rename(source, target, ZQFilePut::Overwrite);
             } catch (const ZQErrDetails& caught) {
                 renamed = caught.full_code();
             }

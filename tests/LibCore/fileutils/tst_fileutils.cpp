@@ -169,30 +169,31 @@ private Q_SLOTS:
         const std::string target = f.write("target.txt", "old");
 
         // Onto an existing file without overwrite: both stay as they were.
-        QCOMPARE(file_copy(source, target, false, false), 200000 + ZQErrC_FileExists);
+        QCOMPARE(file_copy(source, target, ZQFlags<ZQFilePut>()), 200000 + ZQErrC_FileExists);
         QCOMPARE(newest_report(), expect(ZQSevSerious, ZQErrC_FileExists, "The file " + target + " already exists."));
         QCOMPARE(Folder::read(source), QByteArray("new"));
         QCOMPARE(Folder::read(target), QByteArray("old"));
 
-        QCOMPARE(file_copy(source, target, true, false), ZQErrC_ok);
+        QCOMPARE(file_copy(source, target, ZQFilePut::Overwrite), ZQErrC_ok);
         QCOMPARE(Folder::read(target), QByteArray("new"));
         QCOMPARE(Folder::read(source), QByteArray("new"));
         // No temporary copy is left beside the target.
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size(), 2);
 
-        QCOMPARE(file_copy(source, f.path("fresh.txt"), false, false), ZQErrC_ok);
+        QCOMPARE(file_copy(source, f.path("fresh.txt"), ZQFlags<ZQFilePut>()), ZQErrC_ok);
         QCOMPARE(Folder::read(f.path("fresh.txt")), QByteArray("new"));
 
         const std::string missing = f.path("nowhere.txt");
-        QCOMPARE(file_copy(missing, f.path("x.txt"), true, true), 200000 + ZQErrC_FileNotExist);
+        QCOMPARE(file_copy(missing, f.path("x.txt"), ZQFilePut::Overwrite | ZQFilePut::MakeDirectory),
+                 200000 + ZQErrC_FileNotExist);
         QCOMPARE(newest_report(),
                  expect(ZQSevSerious, ZQErrC_FileNotExist, "The file " + missing + " does not exist."));
 
         const std::string inNewFolder = f.path("new/folder/copy.txt");
-        QCOMPARE(file_copy(source, inNewFolder, false, false), 200000 + ZQErrC_FileNotExist);
+        QCOMPARE(file_copy(source, inNewFolder, ZQFlags<ZQFilePut>()), 200000 + ZQErrC_FileNotExist);
         QCOMPARE(newest_report(), expect(ZQSevSerious, ZQErrC_FileNotExist,
                                          "The directory " + f.path("new/folder/") + " does not exist."));
-        QCOMPARE(file_copy(source, inNewFolder, false, true), ZQErrC_ok);
+        QCOMPARE(file_copy(source, inNewFolder, ZQFilePut::MakeDirectory), ZQErrC_ok);
         QCOMPARE(Folder::read(inNewFolder), QByteArray("new"));
     }
 
@@ -205,7 +206,7 @@ private Q_SLOTS:
         const std::string blocked = f.path("blocked");
         QDir().mkpath(QString::fromStdString(blocked));
         for (bool overwrite : {false, true}) {
-            QCOMPARE(file_copy(source, blocked, overwrite, false), 200000 + ZQErrC_FileCopy);
+            QCOMPARE(file_copy(source, blocked, zq_flag_if(overwrite, ZQFilePut::Overwrite)), 200000 + ZQErrC_FileCopy);
             QCOMPARE(newest_report(),
                      expect(ZQSevSerious, ZQErrC_FileCopy, "Could not copy " + source + " to " + blocked));
             QVERIFY(dir_exists(blocked));
@@ -220,17 +221,19 @@ private Q_SLOTS:
         Folder f;
         const std::string source = f.write("a.txt", "A");
         const std::string target = f.write("b.txt", "B");
-        QCOMPARE(zq_caught_code([&] { file_rename(source, target, false, false); }), 300000 + ZQErrC_FileExists);
+        QCOMPARE(zq_caught_code([&] { file_rename(source, target, ZQFlags<ZQFilePut>()); }),
+                 300000 + ZQErrC_FileExists);
         QCOMPARE(Folder::read(target), QByteArray("B"));
-        QCOMPARE(file_rename(source, target, true, false), ZQErrC_ok);
+        QCOMPARE(file_rename(source, target, ZQFilePut::Overwrite), ZQErrC_ok);
         QCOMPARE(Folder::read(target), QByteArray("A"));
         QVERIFY(!file_exists(source));
 
         // The missing folder is a serious error, not an internal one.
-        QCOMPARE(file_rename(target, f.path("sub/c.txt"), false, false), 200000 + ZQErrC_FileNotExist);
-        QCOMPARE(file_rename(target, f.path("sub/c.txt"), false, true), ZQErrC_ok);
+        QCOMPARE(file_rename(target, f.path("sub/c.txt"), ZQFlags<ZQFilePut>()), 200000 + ZQErrC_FileNotExist);
+        QCOMPARE(file_rename(target, f.path("sub/c.txt"), ZQFilePut::MakeDirectory), ZQErrC_ok);
         QCOMPARE(Folder::read(f.path("sub/c.txt")), QByteArray("A"));
-        QCOMPARE(zq_caught_code([&] { file_rename(target, f.path("d.txt"), true, true); }),
+        QCOMPARE(zq_caught_code(
+                     [&] { file_rename(target, f.path("d.txt"), ZQFilePut::Overwrite | ZQFilePut::MakeDirectory); }),
                  300000 + ZQErrC_FileNotExist);
     }
 

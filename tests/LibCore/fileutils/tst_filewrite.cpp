@@ -103,12 +103,12 @@ private Q_SLOTS:
         const std::string source = path("source.txt");
         put(source, "data", 0644);
         const std::string copy = path("copy.txt");
-        QCOMPARE(file_copy(source, copy, false, false), ZQErrC_ok);
+        QCOMPARE(file_copy(source, copy, ZQFlags<ZQFilePut>()), ZQErrC_ok);
         QCOMPARE(text_of(copy), std::string("data"));
         QCOMPARE(mode_of(copy), mode_t(0600));
 
         put(copy, "old", 0640);
-        QCOMPARE(file_copy(source, copy, true, false), ZQErrC_ok);
+        QCOMPARE(file_copy(source, copy, ZQFilePut::Overwrite), ZQErrC_ok);
         QCOMPARE(text_of(copy), std::string("data"));
         QCOMPARE(mode_of(copy), mode_t(0640));
 
@@ -118,7 +118,7 @@ private Q_SLOTS:
         put(real, "old", 0600);
         const std::string link = path("link.txt");
         QCOMPARE(::symlink(real.c_str(), link.c_str()), 0);
-        QCOMPARE(file_copy(source, link, true, false), ZQErrC_ok);
+        QCOMPARE(file_copy(source, link, ZQFilePut::Overwrite), ZQErrC_ok);
         QVERIFY(is_link(link));
         QCOMPARE(text_of(real), std::string("data"));
     }

@@ -422,12 +422,14 @@ private Q_SLOTS:
         QFETCH(int, flags);
         QFETCH(QString, result);
         const bool tabs = flags & 1, lineEnds = flags & 2, leading = flags & 4, trailing = flags & 8;
+        const ZQFlags<ZQTrim> trim = zq_flag_if(tabs, ZQTrim::Tabs) | zq_flag_if(lineEnds, ZQTrim::LineEnds) |
+                                     zq_flag_if(leading, ZQTrim::Leading) | zq_flag_if(trailing, ZQTrim::Trailing);
         std::string t = text.toStdString();
         std::vector<char> buffer(t.begin(), t.end());
         buffer.push_back('\0');
-        QCOMPARE(text_whitespace(buffer.data(), tabs, lineEnds, leading, trailing), ZQErrC_ok);
+        QCOMPARE(text_whitespace(buffer.data(), trim), ZQErrC_ok);
         QCOMPARE(QString(buffer.data()), result);
-        QCOMPARE(text_trim(t, tabs, lineEnds, leading, trailing), ZQErrC_ok);
+        QCOMPARE(text_trim(t, trim), ZQErrC_ok);
         QCOMPARE(qs(t), result);
     }
     void whitespace_null()
@@ -435,7 +437,7 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         std::string message;
         try {
-            text_whitespace(nullptr, true, true, true, true);
+            text_whitespace(nullptr, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
         } catch (const ZQErrDetails& d) {
             QCOMPARE(d.full_code(), 300000 + ZQErrC_Assert);
             message = d.detail(0);
@@ -462,7 +464,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, flags);
         QFETCH(QString, result);
-        QCOMPARE(qs(text_clean_whitespace(text.toStdString(), flags & 1, flags & 2, flags & 4, flags & 8)), result);
+        QCOMPARE(qs(text_clean_whitespace(text.toStdString(), zq_flag_if(flags & 1, ZQTrim::Tabs) | zq_flag_if(flags & 2, ZQTrim::LineEnds) | zq_flag_if(flags & 4, ZQTrim::Leading) | zq_flag_if(flags & 8, ZQTrim::Trailing))), result);
     }
 
     void plain_quotes_data()

@@ -113,7 +113,7 @@ private:
         ZQErrorCapture capture;
         const ZQErrDetails report = caught_report([&] {
             if (readOnly)
-                db.open_read_only(path, true, false);
+                db.open_read_only(path, ZQSession::Keep);
             else
                 db.open(path, false, "", true, false, false);
         });
@@ -259,7 +259,7 @@ private slots:
             ZQDatabase db("Plain");
             QCOMPARE(db.open(path, false, "", true, false, false), ZQErrC_ok);
             objects = db.object_count();
-            QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(db.close(), ZQErrC_ok);
         }
         const std::string first = read_text(path);
@@ -271,7 +271,7 @@ private slots:
         for (int i = 0; i < db.object_count(); ++i)
             if (ZQDBObject* o = db.object_at(i))
                 QVERIFY(o->member_tag().find("Closing") == std::string::npos);
-        QCOMPARE(db.save(false, false, true), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Verify), ZQErrC_ok);
         const std::string second = read_text(path);
         QCOMPARE(count_of(second, "\n!Closing!"), 1);
         QCOMPARE(second.substr(0, second.rfind("\n!Closing!")).size(), first.substr(0, first.rfind("\n!Closing!")).size());

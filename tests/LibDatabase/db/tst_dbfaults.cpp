@@ -72,7 +72,7 @@ private:
         for (int k = 1; k <= 4; ++k) {
             if (commit_step(db, k) != ZQErrC_ok)
                 return std::string();
-            if (k == 3 && db.save(true, false, false) != ZQErrC_ok)
+            if (k == 3 && db.save(ZQSave::Stamp) != ZQErrC_ok)
                 return std::string();
         }
         return path;
@@ -120,7 +120,7 @@ private slots:
                 before = bytes_of(path);
                 QCOMPARE(db.export_file(std::string(), &complete, false), ZQErrC_ok);
                 file_fault_arm(n, error);
-                status = outcome([&] { return saving ? db.save(false, false, false) : commit_step(db, 5); });
+                status = outcome([&] { return saving ? db.save(ZQFlags<ZQSave>()) : commit_step(db, 5); });
                 const int calls = file_fault_calls();
                 file_fault_arm(0, 0);
                 if (calls < n) {

@@ -64,7 +64,7 @@ std::string write(ZQDatabase& db)
 int read(ZQDatabase& db, const std::string& text, bool session = false)
 {
     std::istringstream in(text);
-    return db.read_file(in, session, true);
+    return db.read_file(in, zq_flag_if(session, ZQReadFrom::Session) | ZQReadFrom::SkipSaved);
 }
 
 int count_lines(const std::string& text, const std::string& line)

@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(db.open(file.toStdString(), true, std::string(), true, true, true), ZQErrC_ok);
         std::unique_ptr<ZQDBObject> node(new TestNode);
         QCOMPARE(db.add_object(node, &db, "CH", "Item", -1, "Add object"), ZQErrC_ok);
-        QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
         std::unique_ptr<ZQDBObject> second(new TestNode);
         QCOMPARE(db.add_object(second, &db, "CH", "Item", -1, "Add object"), ZQErrC_ok);
         file_set_dir_sync_hook(nullptr);

@@ -349,7 +349,8 @@ private slots:
         if (readOnly)
             QVERIFY(write_text(path + ".new", "half a save"));
         VersionedDB db;
-        const int status = readOnly ? db.open_read_only(path, true, false) : db.open(path, false, "", true, false, false);
+        const int status =
+            readOnly ? db.open_read_only(path, ZQSession::Keep) : db.open(path, false, "", true, false, false);
         QCOMPARE(status, ZQErrC_ok);
         QCOMPARE(db.app_file_version(), versionAfter);
         const std::string copy = path + ".Ver" + std::to_string(fileVersion);

@@ -158,7 +158,7 @@ private slots:
 
         ZQErrorCapture capture;
         ZQDatabase db("Plain");
-        QCOMPARE(db.open_read_only(path, true, true), ZQErrC_ok);
+        QCOMPARE(db.open_read_only(path, ZQSession::Keep | ZQSession::Replay), ZQErrC_ok);
         QVERIFY(db.is_read_only());
         QCOMPARE(qs(member_of(db, 1)), memberAfter);
         const std::string message = "The unsaved changes to " + path + " could not be recovered; the session file " +
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(qs(member_of(db, 1)), QString("disk"));
         {
             ZQErrorCapture capture;
-            QCOMPARE(test_status_of([&] { return db.save(true, false, false); }) % 100000, ZQErrC_DatabaseReadOnly);
+            QCOMPARE(test_status_of([&] { return db.save(ZQSave::Stamp); }) % 100000, ZQErrC_DatabaseReadOnly);
         }
         QCOMPARE(db.close(), ZQErrC_ok);
         QCOMPARE(differences(before, snapshot(m_home->dir.path())), QString());

@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(db.create_file(path, false), ZQErrC_ok);
         add_object(db);
         QVERIFY(db.has_unsaved_changes());
-        QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
         QCOMPARE(read_path(path), QByteArray::fromStdString(whole_text(db)));
         QVERIFY(!db.has_unsaved_changes());
         QVERIFY(!exists(path + ".new"));
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(db.create_file(path, false), ZQErrC_ok);
         add_object(db);
         QCOMPARE(db.write_session("Add"), ZQErrC_ok);
-        QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
         add_object(db);
         QCOMPARE(db.write_session("Add again"), ZQErrC_ok);
         auto check_private = [&](const std::string& name) {
@@ -179,7 +179,7 @@ private slots:
         for (int mode : {0640, 0664, 0604}) {
             QVERIFY(::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0);
             add_object(db);
-            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
             QCOMPARE(mode_of(path), mode);
         }
         QCOMPARE(db.close(), ZQErrC_ok);
@@ -205,9 +205,9 @@ private slots:
         const QByteArray before = read_path(path);
         ZQDatabase db("Plain");
         if (readOnly)
-            QCOMPARE(db.open_read_only(path, false, false), ZQErrC_ok);
+            QCOMPARE(db.open_read_only(path, ZQFlags<ZQSession>()), ZQErrC_ok);
         ZQErrorCapture capture;
-        const int code = outcome([&] { return db.save(true, true, true); });
+        const int code = outcome([&] { return db.save(ZQSave::Stamp | ZQSave::Push | ZQSave::Verify); });
         QCOMPARE(code, 300000 + (readOnly ? ZQErrC_DatabaseReadOnly : ZQErrC_DatabaseNotLoaded));
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), message);
         QVERIFY(!exists(path + ".new"));
@@ -239,14 +239,14 @@ private slots:
         const QByteArray created = read_path(path);
         set_seconds(100000 + 7201);
         add_object(db);
-        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
         const QByteArray first = read_path(path);
         QCOMPARE(exists(backup(path, 0)), count > 0);
         if (count > 0)
             QCOMPARE(read_path(backup(path, 0)), created);
         set_seconds(100000 + 7201 + gap);
         add_object(db);
-        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
         int backups = 0;
         for (int k = 0; k < 6; ++k)
             backups += exists(backup(path, k)) ? 1 : 0;
@@ -274,7 +274,7 @@ private slots:
             QCOMPARE(db.open(path, false, std::string(), true, true, true), ZQErrC_ok);
             previous = read_path(path);
             add_object(db);
-            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
             QCOMPARE(db.close(), ZQErrC_ok);
             // The first run is past the interval since the creation; the others follow within seconds.
             QVERIFY2(exists(backup(path, 0)), qPrintable(QString("run %1").arg(run)));
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(db.open(path, false, std::string(), true, true, true), ZQErrC_ok);
         previous = read_path(path);
         add_object(db);
-        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
         QCOMPARE(read_path(backup(path, 0)), previous);
         QVERIFY(exists(backup(path, 1)));
         QVERIFY(!exists(backup(path, 2)));
@@ -303,7 +303,7 @@ private slots:
         set_seconds(200000);
         const QByteArray previous = read_path(path);
         add_object(db);
-        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
         QCOMPARE(read_path(backup(path, 0)), previous);
         QCOMPARE(read_path(backup(path, 1)), QByteArray("backup 0"));
         QCOMPARE(read_path(backup(path, 2)), QByteArray("backup 1"));
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(read_path(base), read_path(path));
         const QByteArray created = read_path(base);
         add_object(db);
-        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
         QCOMPARE(read_path(base), created);
         QVERIFY(read_path(path) != created);
     }
@@ -335,7 +335,7 @@ private slots:
         add_object(db);
         FragileDB::s_failLoads = true;
         ZQErrorCapture capture;
-        const int code = outcome([&] { return db.save(true, false, true); });
+        const int code = outcome([&] { return db.save(ZQSave::Stamp | ZQSave::Verify); });
         QCOMPARE(code, 300000 + ZQErrC_CorruptDatabase);
         QCOMPARE(read_path(path), previous);
         QVERIFY(!exists(path + ".old"));
@@ -356,7 +356,7 @@ private slots:
         add_object(db);
         FragileDB::s_failLoads = true;
         ZQErrorCapture capture;
-        QCOMPARE(outcome([&] { return db.save(true, false, true); }), 300000 + ZQErrC_CorruptDatabase);
+        QCOMPARE(outcome([&] { return db.save(ZQSave::Stamp | ZQSave::Verify); }), 300000 + ZQErrC_CorruptDatabase);
         QCOMPARE(read_path(path), QByteArray::fromStdString(whole_text(db)));
         QVERIFY(db.has_unsaved_changes());
     }
@@ -371,7 +371,7 @@ private slots:
         QVERIFY(QDir().mkpath(QString::fromStdString(path + ".new")));
         add_object(db);
         ZQErrorCapture capture;
-        QCOMPARE(outcome([&] { return db.save(true, false, false); }), 100000 + ZQErrC_FileCreate);
+        QCOMPARE(outcome([&] { return db.save(ZQSave::Stamp); }), 100000 + ZQErrC_FileCreate);
         QCOMPARE(qs(ZQError::instance()->user_message()), qs("Could not create the file " + path + ".new"));
         QCOMPARE(read_path(path), before);
         QVERIFY(db.has_unsaved_changes());
@@ -459,7 +459,7 @@ private slots:
         manual->set_manual(true);
         QCOMPARE(db.adopt_external(manual), ZQErrC_ok);
         add_object(db);
-        QCOMPARE(db.save(stamp, push, false), ZQErrC_ok);
+        QCOMPARE(db.save(zq_flag_if(stamp, ZQSave::Stamp) | zq_flag_if(push, ZQSave::Push)), ZQErrC_ok);
         QStringList names;
         QDirIterator it(share.path(), QDir::Files);
         while (it.hasNext()) {
@@ -505,7 +505,7 @@ private slots:
             ZQDatabase db("Plain");
             QCOMPARE(db.create_file(path, false), ZQErrC_ok);
             add_object(db);
-            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
         }
         const QByteArray previous = read_path(path);
         // The data file moved aside, the new one not yet in place.

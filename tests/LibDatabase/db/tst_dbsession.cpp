@@ -174,7 +174,7 @@ int run_child(const std::string& path, bool saving)
         }
         if (db.write_session("Step " + std::to_string(step)) != ZQErrC_ok)
             return 4;
-        if (saving && step % 3 == 0 && db.save(true, false, false) != ZQErrC_ok)
+        if (saving && step % 3 == 0 && db.save(ZQSave::Stamp) != ZQErrC_ok)
             return 5;
         std::printf("%d\n", step);
         std::fflush(stdout);
@@ -422,7 +422,7 @@ private slots:
             QCOMPARE(db.write_session("A"), ZQErrC_ok);
             change(db, 2, 21);
             QCOMPARE(db.write_session("B"), ZQErrC_ok);
-            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
             QVERIFY(!QFile::exists(qs(p.session)));
         }
         {
@@ -458,7 +458,7 @@ private slots:
             QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
             change(db, 1, 11);
             QCOMPARE(db.write_session("A"), ZQErrC_ok);
-            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
             QCOMPARE(db.close(), ZQErrC_ok);
             QVERIFY(!QFile::exists(qs(p.session)));
             QCOMPARE(open_kept(db, p.data), ZQErrC_ok);
@@ -663,7 +663,7 @@ private slots:
             change(db, 2, 21);
             QCOMPARE(db.write_session("Second"), ZQErrC_ok);
             QVERIFY(QFile::exists(qs(p.session)));
-            QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QVERIFY(!QFile::exists(qs(p.session)));
             QCOMPARE(db.undo(), ZQErrC_ok);
             QCOMPARE(contents(db), QString("11 20 30"));
@@ -681,7 +681,7 @@ private slots:
             QVERIFY(!session.contains("First") && !session.contains("Second"));
             QVERIFY(session.contains("!Continues!"));
             // A second save and undo across both.
-            QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(db.undo(), ZQErrC_ok);
             QCOMPARE(db.undo(), ZQErrC_ok);
             QCOMPARE(db.undo(), ZQErrC_ok);
@@ -690,7 +690,7 @@ private slots:
             QCOMPARE(db.redo(), ZQErrC_ok);
             QCOMPARE(db.redo(), ZQErrC_ok);
             QCOMPARE(contents(db), QString("11 21 31"));
-            QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             change(db, 1, 12);
             QCOMPARE(db.write_session("Fourth"), ZQErrC_ok);
             // Gone without closing, as a crash leaves it.

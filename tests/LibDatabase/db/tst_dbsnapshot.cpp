@@ -149,7 +149,7 @@ private slots:
 
         // The count comes back after a failed save as well.
         TreeDB reader;
-        QCOMPARE(reader.open_read_only(path, false, false), ZQErrC_ok);
+        QCOMPARE(reader.open_read_only(path, ZQFlags<ZQSession>()), ZQErrC_ok);
         reader.set_backup_count(0);
         ZQErrorCapture capture;
         const int code = zq_caught_code([&] { reader.take_snapshot(false); });
@@ -164,7 +164,7 @@ private slots:
         TreeDB db;
         QCOMPARE(db.create_file(path, false), ZQErrC_ok);
         const int x = add(db, db.id(), -1);
-        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
         const int y = add(db, db.id(), -1);
         QCOMPARE(db.take_snapshot(false), ZQErrC_ok);
         const std::string withX = read_text(backup(path, 0));
@@ -261,7 +261,7 @@ private slots:
         TreeDB idle;
         QCOMPARE(zq_caught_code([&] { idle.export_file(out, nullptr, false); }), 300000 + ZQErrC_DatabaseNotLoaded);
         TreeDB reader;
-        QCOMPARE(reader.open_read_only(path, false, false), ZQErrC_ok);
+        QCOMPARE(reader.open_read_only(path, ZQFlags<ZQSession>()), ZQErrC_ok);
         QCOMPARE(zq_caught_code([&] { reader.export_file(std::string(), &text, false); }),
                  300000 + ZQErrC_DatabaseReadOnly);
     }
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(db.default_spec_id() > 0);
         QCOMPARE(db.journal().count(), commits);
         // The next save writes them.
-        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
         QVERIFY(holds_object(read_text(path), 102));
     }
 
@@ -345,7 +345,7 @@ private slots:
             // Spec ids that are also ids of objects here.
             QCOMPARE(other.define_spec("Task", spec, true), ZQErrC_ok);
             add(other, other.id(), other.find_spec_by_name("Task")->id());
-            QCOMPARE(other.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(other.save(ZQSave::Stamp), ZQErrC_ok);
         }
         TreeDB db;
         QCOMPARE(db.create_file(fresh_path(), false), ZQErrC_ok);
@@ -383,7 +383,7 @@ private slots:
             q->set_name("Theirs");
             q->set_text("Field: Title=T, From=e, Value=x;\n");
             QCOMPARE(other.add_query(q), ZQErrC_ok);
-            QCOMPARE(other.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(other.save(ZQSave::Stamp), ZQErrC_ok);
         }
         TreeDB db;
         QCOMPARE(db.create_file(fresh_path(), false), ZQErrC_ok);
@@ -446,9 +446,9 @@ private slots:
         QCOMPARE(db.object_count(), count);
 
         // A read-only database takes nothing it could never save.
-        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
         TreeDB reader;
-        QCOMPARE(reader.open_read_only(db.file_name(), false, false), ZQErrC_ok);
+        QCOMPARE(reader.open_read_only(db.file_name(), ZQFlags<ZQSession>()), ZQErrC_ok);
         std::string text;
         QCOMPARE(db.export_file(std::string(), &text, false), ZQErrC_ok);
         const int readerCount = reader.object_count();

@@ -104,7 +104,7 @@ class TestDBSync : public QObject
         std::unique_ptr<ZQDatabase> db(new ZQDatabase("Plain"));
         if (db->create_file(host_path(host), false) != ZQErrC_ok)
             return nullptr;
-        if (!add_link(*db, new ZQExternalDB('l', Copy)) || db->save(false, false, false) != ZQErrC_ok)
+        if (!add_link(*db, new ZQExternalDB('l', Copy)) || db->save(ZQFlags<ZQSave>()) != ZQErrC_ok)
             return nullptr;
         return db;
     }
@@ -165,7 +165,7 @@ private slots:
         const ZQDate firstCreated = firstObject->create_time();
         const int firstId = firstObject->id();
         const int secondId = add_object(*alpha, firstId)->id();
-        QCOMPARE(alpha->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha->save(ZQSave::Stamp), ZQErrC_ok);
         const ZQDate alphaWrite = alpha->write_time();
         QVERIFY(QFile::exists(share_file("alpha@plan.zqd")));
 
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(beta->journal().count(), 0);
         QVERIFY(!beta->can_undo());
         ZQDatabase reread("Plain");
-        QCOMPARE(reread.open_read_only(host_path("beta"), false, false), ZQErrC_ok);
+        QCOMPARE(reread.open_read_only(host_path("beta"), ZQFlags<ZQSession>()), ZQErrC_ok);
         QCOMPARE(reread.object_count(), alpha->object_count());
 
         QCOMPARE(beta->external_count(), 1);
@@ -217,7 +217,7 @@ private slots:
         ZQDBObject* theirObject = add_object(*alpha);
         const ZQDate theirs = theirObject->create_time();
         const int theirId = theirObject->id();
-        QCOMPARE(alpha->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha->save(ZQSave::Stamp), ZQErrC_ok);
         const ZQDate alphaWrite = alpha->write_time();
 
         become("beta");
@@ -251,7 +251,7 @@ private slots:
         advance(60);
         std::unique_ptr<ZQDatabase> alpha = open_host("alpha");
         QVERIFY(alpha);
-        QCOMPARE(alpha->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha->save(ZQSave::Stamp), ZQErrC_ok);
         become("beta");
         QCOMPARE(sync(*beta), ZQErrC_ok);
         QCOMPARE(beta->sync_result(), 2);
@@ -266,7 +266,7 @@ private slots:
         const int secondId = second->id();
         const ZQDate firstCreated = first->create_time();
         const ZQDate secondCreated = second->create_time();
-        QCOMPARE(alpha->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha->save(ZQSave::Stamp), ZQErrC_ok);
 
         // Beta: two objects of its own on the same ids, and a third referring to the second.
         become("beta");
@@ -313,7 +313,7 @@ private slots:
         std::unique_ptr<ZQDatabase> alpha = open_host("alpha");
         QVERIFY(alpha);
         const int id = add_object(*alpha)->id();
-        QCOMPARE(alpha->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha->save(ZQSave::Stamp), ZQErrC_ok);
         become("beta");
         QCOMPARE(sync(*beta), ZQErrC_ok);
         QCOMPARE(beta->sync_result(), 2);
@@ -333,7 +333,7 @@ private slots:
             advance(100);
             change(*beta, id, "ours");
         }
-        QCOMPARE(alpha->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha->save(ZQSave::Stamp), ZQErrC_ok);
 
         become("beta");
         QCOMPARE(sync(*beta), ZQErrC_ok);
@@ -358,13 +358,13 @@ private slots:
         std::unique_ptr<ZQDatabase> alpha = open_host("alpha");
         QVERIFY(alpha);
         add_object(*alpha);
-        QCOMPARE(alpha->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha->save(ZQSave::Stamp), ZQErrC_ok);
         become("beta");
         QCOMPARE(sync(*beta), ZQErrC_ok);
         QCOMPARE(beta->sync_result(), 2);
         const ZQDate betaNew = add_object(*beta)->create_time();
         advance(60);
-        QCOMPARE(beta->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(beta->save(ZQSave::Stamp), ZQErrC_ok);
         QVERIFY(QFile::exists(share_file("beta@plan.zqd")));
 
         become("alpha");
@@ -385,11 +385,11 @@ private slots:
         std::unique_ptr<ZQDatabase> alpha = open_host("alpha");
         QVERIFY(alpha);
         add_object(*alpha);
-        QCOMPARE(alpha->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha->save(ZQSave::Stamp), ZQErrC_ok);
 
         become("beta");
         ZQDatabase viewer("Plain");
-        QCOMPARE(viewer.open_read_only(host_path("beta"), false, false), ZQErrC_ok);
+        QCOMPARE(viewer.open_read_only(host_path("beta"), ZQFlags<ZQSession>()), ZQErrC_ok);
         QCOMPARE(viewer.external_count(), 1);
         const int before = viewer.object_count();
         QCOMPARE(sync(viewer), ZQErrC_ok);
@@ -416,7 +416,7 @@ private slots:
         std::unique_ptr<ZQDatabase> alpha = open_host("alpha");
         QVERIFY(alpha);
         add_object(*alpha);
-        QCOMPARE(alpha->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha->save(ZQSave::Stamp), ZQErrC_ok);
         const QString copy = share_file("alpha@plan.zqd");
         QByteArray text = QByteArray::fromStdString(test_without_closing(test_read_file(copy).toStdString()));
         QVERIFY(text.contains("!AppRelease!\n") || text.contains("!AppRelease!"));
@@ -442,7 +442,7 @@ private slots:
         std::unique_ptr<ZQDatabase> alpha = open_host("alpha");
         QVERIFY(alpha);
         add_object(*alpha);
-        QCOMPARE(alpha->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha->save(ZQSave::Stamp), ZQErrC_ok);
         const QString copy = share_file("alpha@plan.zqd");
         const QByteArray good = test_read_file(copy);
         QVERIFY(test_write_file(copy, "ZQDatabase:7685\n!Version!0\n{ZQDatabase\n!UnID!x"));
@@ -492,7 +492,7 @@ private slots:
         QVERIFY(alpha);
         ZQDBObject* scripted = add_object(*alpha);
         QCOMPARE(scripted->add_script(new ZQDBScript("edit", "1")), ZQErrC_ok);
-        QCOMPARE(alpha->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha->save(ZQSave::Stamp), ZQErrC_ok);
 
         become("beta");
         QCOMPARE(ZQScriptTrust::trust(*beta), ZQErrC_ok);
@@ -524,7 +524,7 @@ private slots:
 
         add_object(db);
         QCOMPARE(db.write_session("Add"), ZQErrC_ok);
-        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
         QVERIFY(QFile::exists(share_file("alpha@auto.zqd")));
         QVERIFY(!QFile::exists(share_file("alpha@manual.zqd")));
         QVERIFY(!QFile::exists(share_file("alpha@warned.zqd")));
@@ -549,7 +549,7 @@ private slots:
             ZQDatabase source("Plain");
             QCOMPARE(source.create_file(other, false), ZQErrC_ok);
             add_object(source);
-            QCOMPARE(source.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(source.save(ZQSave::Stamp), ZQErrC_ok);
         }
         ZQDatabase db("Plain");
         QCOMPARE(db.create_file(host_path("alpha"), false), ZQErrC_ok);
@@ -569,14 +569,14 @@ private slots:
         QVERIFY(beta);
         add_object(*beta);
         add_object(*beta);
-        QCOMPARE(beta->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(beta->save(ZQSave::Stamp), ZQErrC_ok);
         QVERIFY(QFile::exists(share_file("beta@plan.zqd")));
 
         advance(60);
         become("alpha");
         ZQDatabase alpha("Plain");
         QCOMPARE(alpha.create_file(host_path("alpha"), false), ZQErrC_ok);
-        QCOMPARE(alpha.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha.save(ZQSave::Stamp), ZQErrC_ok);
         QVERIFY(beta->write_time() < alpha.newest_write_time());
         ZQExternalDB* added = nullptr;
         QCOMPARE(alpha.add_linked_database('l', Copy, 1, &added), ZQErrC_ok);
@@ -590,7 +590,7 @@ private slots:
         become("gamma");
         QCOMPARE(gamma->create_file(host_path("gamma"), false), ZQErrC_ok);
         add_object(*gamma);
-        QCOMPARE(gamma->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(gamma->save(ZQSave::Stamp), ZQErrC_ok);
         QCOMPARE(gamma->add_linked_database('l', Copy, 0, &added), ZQErrC_ok);
         QCOMPARE(gamma->external_count(), 1);
         QVERIFY(QFile::exists(share_file("gamma@plan.zqd")));

@@ -940,7 +940,7 @@ private slots:
         const int gone = ids[7];
         QCOMPARE(db->delete_object(gone, "Delete"), 0);
         QCOMPARE(db->write_session("Added"), 0);
-        QCOMPARE(db->save(true, false, false), 0);
+        QCOMPARE(db->save(ZQSave::Stamp), 0);
         const std::string path = db->file_name();
         QCOMPARE(db->close(), 0);
         QCOMPARE(db->open(path, false, std::string(), false, false, true), 0);

@@ -40,7 +40,7 @@ int steps_in_file(const std::string& path)
 {
     ZQDatabase probe;
     std::ifstream in(path, std::ios::binary);
-    if (!in || probe.read_file(in, false, true) != ZQErrC_ok)
+    if (!in || probe.read_file(in, ZQReadFrom::SkipSaved) != ZQErrC_ok)
         return -1;
     std::string fault;
     return test_crash_contents(probe, fault);
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(qs(db.journal().file_name()), qs(db.index_file()));
         const int count = db.journal().count();
         QVERIFY(count >= 2);
-        QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
         const QByteArray marker = "@I:\n{ZQDBIndex\n!lastSave!" + QByteArray::number(count) + "\n}\n";
         QVERIFY(test_read_file(qs(db.index_file())).endsWith(marker));
         ZQDBIndex back;
@@ -213,7 +213,7 @@ private slots:
             ZQDatabase db;
             QCOMPARE(create(db, from), ZQErrC_ok);
             commit_steps(db, 1, 3);
-            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
             if (closed)
                 QCOMPARE(db.close(), ZQErrC_ok);
             else
@@ -239,7 +239,7 @@ private slots:
             ZQDatabase db;
             QCOMPARE(create(db, path), ZQErrC_ok);
             commit_steps(db, 1, 2);
-            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
             // The database's own header goes into the session with its write stamp.
             db.mark_modified(ZQ_HERE, true);
             commit_steps(db, 3, 4);
@@ -252,7 +252,7 @@ private slots:
             ZQDatabase db;
             QCOMPARE(create(db, other), ZQErrC_ok);
             commit_steps(db, 1, 1);
-            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
             QCOMPARE(db.close(), ZQErrC_ok);
         }
         const std::string oldSession = zq_scratch_path(path) + ".bpu";

@@ -136,7 +136,7 @@ private slots:
         {
             // Read-only, the other program's committed change is seen.
             ZQDatabase reader("Plain");
-            QCOMPARE(reader.open_read_only(path, true, true), ZQErrC_ok);
+            QCOMPARE(reader.open_read_only(path, ZQSession::Keep | ZQSession::Replay), ZQErrC_ok);
             QVERIFY(reader.is_read_only());
             QVERIFY(has_member(reader, "disk"));
             QVERIFY(has_member(reader, "driver"));
@@ -248,7 +248,7 @@ private slots:
             QCOMPARE(db.create_file(path, false), ZQErrC_ok);
             QVERIFY(QFile::exists(qs(lock_name(path))));
             // A verified save loads the file once more inside the held lock.
-            QCOMPARE(db.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(db.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             const std::string renamed = m_home->path("docs/renamed.zqd").toStdString();
             QCOMPARE(db.save_as(renamed, false), ZQErrC_ok);
             QVERIFY(!QFile::exists(qs(lock_name(path))));
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(!QFile::exists(qs(lock_name(m_home->path("docs/renamed.zqd").toStdString()))));
 
         ZQDatabase reader("Plain");
-        QCOMPARE(reader.open_read_only(path, false, false), ZQErrC_ok);
+        QCOMPARE(reader.open_read_only(path, ZQFlags<ZQSession>()), ZQErrC_ok);
         QVERIFY(!QFile::exists(qs(lock_name(path))));
         ZQDatabase writer("Plain");
         QCOMPARE(writer.open(path, false, "", false, false, true), ZQErrC_ok);

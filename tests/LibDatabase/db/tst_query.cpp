@@ -236,7 +236,7 @@ private slots:
 
         ZQDatabase back;
         std::istringstream in(out.str());
-        QCOMPARE(back.read_file(in, false, true), 0);
+        QCOMPARE(back.read_file(in, ZQReadFrom::SkipSaved), 0);
         QCOMPARE(back.relink(), 0);
         QCOMPARE(back.queries().count(), 2);
         const ZQQuery* good = back.find_query_by_name("Good");

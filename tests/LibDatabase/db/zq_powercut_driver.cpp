@@ -30,7 +30,7 @@ int run(const std::string& path, int commits, int saveAfter, bool reopen)
             return 4;
         powercut_mark("commit " + std::to_string(i));
         if (i == saveAfter || (reopen && i == commits)) {
-            if (db->save(true, false, true) != ZQErrC_ok)
+            if (db->save(ZQSave::Stamp | ZQSave::Verify) != ZQErrC_ok)
                 return 5;
             powercut_mark(i == saveAfter ? "saved" : "saved again");
         }

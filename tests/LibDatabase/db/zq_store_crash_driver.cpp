@@ -39,7 +39,7 @@ int run(const std::string& path, bool fresh, int saveEvery)
         std::printf("C %d\n", k);
         std::fflush(stdout);
         if (saveEvery > 0 && k % saveEvery == 0) {
-            if (db.save(true, false, false) != ZQErrC_ok)
+            if (db.save(ZQSave::Stamp) != ZQErrC_ok)
                 return 6;
             std::printf("S %d\n", k);
             std::fflush(stdout);

@@ -124,7 +124,7 @@ inline bool make_data_file(const QString& file, int objects = 1)
         if (db.add_object(node, &db, "CH", "Item", -1, "Add object") != ZQErrC_ok)
             return false;
     }
-    return db.save(true, false, false) == ZQErrC_ok && db.close() == ZQErrC_ok;
+    return db.save(ZQSave::Stamp) == ZQErrC_ok && db.close() == ZQErrC_ok;
 }
 
 inline QString scratch_stem(const QString& file)

@@ -164,8 +164,8 @@ struct ManagerData {
         b = add(db.get(), "Item", "Task");
         t = add(db.get(), "Item", "Project");
         lead = add(db->find_object(t), "Lead", "Task");
-        return lead > 0 && db->reapply_specs() == ZQErrC_ok && db->write_session("Fixture") == ZQErrC_ok
-               && db->save(true, false, false) == ZQErrC_ok;
+        return lead > 0 && db->reapply_specs() == ZQErrC_ok && db->write_session("Fixture") == ZQErrC_ok &&
+               db->save(ZQSave::Stamp) == ZQErrC_ok;
     }
     int add(ZQDBObject* parent, const std::string& member, const std::string& spec)
     {

@@ -56,7 +56,7 @@ struct ScriptFixture : EditorFixture {
     QStringList names_on_disk() const
     {
         ZQDatabase reader("Edit");
-        if (reader.open_read_only(data.path, true, true) != ZQErrC_ok)
+        if (reader.open_read_only(data.path, ZQSession::Keep | ZQSession::Replay) != ZQErrC_ok)
             return {"not read"};
         return names(reader);
     }

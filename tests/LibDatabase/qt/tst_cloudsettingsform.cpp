@@ -129,8 +129,8 @@ class TestCloudSettingsForm : public QObject
         std::unique_ptr<CloudDB> db(new CloudDB);
         const QString path = m_dir.path() + QString("/f%1/plan.zqd").arg(++m_fileNo);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        if (db->create_file(path.toStdString(), true) != ZQErrC_ok || add_objects(*db, objects) != ZQErrC_ok
-            || db->save(true, false, false) != ZQErrC_ok)
+        if (db->create_file(path.toStdString(), true) != ZQErrC_ok || add_objects(*db, objects) != ZQErrC_ok ||
+            db->save(ZQSave::Stamp) != ZQErrC_ok)
             return nullptr;
         return db;
     }
@@ -146,7 +146,7 @@ class TestCloudSettingsForm : public QObject
         std::unique_ptr<CloudDB> beta = open_file(3);
         QVERIFY(beta);
         QCOMPARE(beta->adopt_external(new ZQExternalDB('l', "plan.zqd")), ZQErrC_ok);
-        QCOMPARE(beta->save(true, true, false), ZQErrC_ok);
+        QCOMPARE(beta->save(ZQSave::Stamp | ZQSave::Push), ZQErrC_ok);
         QVERIFY(QFile::exists(m_share->path() + "/beta@plan.zqd"));
         QCOMPARE(beta->close(), ZQErrC_ok);
         // This host's objects are others than beta's: made later.
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(!db->has_unsaved_changes());
         QCOMPARE(page->apply_settings(), ZQErrC_ok);
         QVERIFY(db->has_unsaved_changes());
-        QCOMPARE(db->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(db->save(ZQSave::Stamp), ZQErrC_ok);
 
         for (const char* name : {"one.zqd", "two.zqd"})
             QCOMPARE(db->adopt_external(new ZQExternalDB('l', name)), ZQErrC_ok);
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QVERIFY(db->find_external('g')->manual());
         QVERIFY(db->find_external('l')->manual());
         // Back to automatic: the header changed, so the file is due a save.
-        QCOMPARE(db->save(true, false, false), ZQErrC_ok);
+        QCOMPARE(db->save(ZQSave::Stamp), ZQErrC_ok);
         tick(automatic);
         QCOMPARE(page->apply_settings(), ZQErrC_ok);
         QVERIFY(!db->find_external('g')->manual() && !db->find_external('l')->manual());

@@ -121,7 +121,7 @@ private slots:
         open_data();
         QCOMPARE(db().adopt_external(new ZQExternalDB('l', path("linked.zqd").toStdString())), ZQErrC_ok);
         // The link is on disk: a text that does not read brings the file on disk back.
-        QCOMPARE(db().save(false, false, false), ZQErrC_ok);
+        QCOMPARE(db().save(ZQFlags<ZQSave>()), ZQErrC_ok);
         m_chosen = path(import);
         if (import == "garbage.zqd")
             QVERIFY(test_write_file(m_chosen, "no data here\n"));

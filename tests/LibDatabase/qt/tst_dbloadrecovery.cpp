@@ -47,7 +47,7 @@ class TestDBLoadRecovery : public OverlayTest
     static int top_objects(const QString& file)
     {
         RecordingDB db;
-        if (db.open_read_only(file.toStdString(), false, false) != ZQErrC_ok)
+        if (db.open_read_only(file.toStdString(), ZQFlags<ZQSession>()) != ZQErrC_ok)
             return -1;
         return db.top_count();
     }
@@ -102,7 +102,7 @@ private slots:
                 QCOMPARE(db.open(file.toStdString(), false, std::string(), true, true, true), ZQErrC_ok);
                 std::unique_ptr<ZQDBObject> node(new TestNode);
                 QCOMPARE(db.add_object(node, &db, "CH", "Item", -1, "Add object"), ZQErrC_ok);
-                QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+                QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
                 // Gone without closing.
             }
             QProcess child;
@@ -129,7 +129,7 @@ private slots:
             QVERIFY2(temporaries(QFileInfo(file).absolutePath()).isEmpty(), where.c_str());
             QVERIFY2(shown_reports().isEmpty(), (where + ": " + shown_reports().join("; ").toStdString()).c_str());
             // And it saves and opens again as a plain file.
-            QCOMPARE(db().save(true, false, true), ZQErrC_ok);
+            QCOMPARE(db().save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(db().close(), ZQErrC_ok);
             QCOMPARE(top_objects(file), before + 1);
             end_test();
@@ -156,7 +156,7 @@ private slots:
                 std::unique_ptr<ZQDBObject> node(new TestNode);
                 QCOMPARE(other.add_object(node, &other, "CH", "Item", -1, "Add object"), ZQErrC_ok);
             }
-            QCOMPARE(other.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(other.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(other.close(), ZQErrC_ok);
         }
         QVERIFY(QFile::remove(file));
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(db().top_count(), 3);
         QVERIFY(modals.titles.isEmpty());
         QVERIFY(!QFile::exists(scratch_stem(file) + ".bpu"));
-        QCOMPARE(db().save(true, false, true), ZQErrC_ok);
+        QCOMPARE(db().save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
         QCOMPARE(db().close(), ZQErrC_ok);
         QCOMPARE(top_objects(after + "/plan.zqd"), 3);
     }
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(db().is_loaded());
         QVERIFY(strays_gone());
         QVERIFY(plant());
-        QCOMPARE(db().save(true, false, true), ZQErrC_ok);
+        QCOMPARE(db().save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
         QVERIFY(strays_gone());
     }
 

@@ -245,7 +245,7 @@ private Q_SLOTS:
         RecordingDB fresh;
         QCOMPARE(fresh.create_file(m_dir.path().toStdString() + "/fresh.zqd", true), ZQErrC_ok);
         // A saved file whose session ended has nothing to undo.
-        QCOMPARE(fresh.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(fresh.save(ZQSave::Stamp), ZQErrC_ok);
         QCOMPARE(fresh.close_session(false, true), ZQErrC_ok);
         QVERIFY(!fresh.can_undo());
         TestWindow w(&fresh);
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(m_answers.completed + m_answers.cancelled, 0);
         RecordingDB again;
-        QCOMPARE(again.open_read_only(path, false, false), ZQErrC_ok);
+        QCOMPARE(again.open_read_only(path, ZQFlags<ZQSession>()), ZQErrC_ok);
         QCOMPARE(again.external_count(), 1);
         QCOMPARE(qs(ZQApplication::instance()->m_recentFile.front()), qs(path));
         // The manual copy was written too.
@@ -329,7 +329,7 @@ private Q_SLOTS:
         // Saved, or left as it was; no session is left to replay.
         QCOMPARE(test_read_file(qs(path)) != before, saved);
         RecordingDB again;
-        QCOMPARE(again.open_read_only(path, false, false), ZQErrC_ok);
+        QCOMPARE(again.open_read_only(path, ZQFlags<ZQSession>()), ZQErrC_ok);
         QVERIFY(!again.session_exists(std::string()));
     }
 
@@ -379,7 +379,7 @@ private Q_SLOTS:
             const std::string name = file_name_part(db().file_name());
             QCOMPARE(db().adopt_external(new ZQExternalDB('g', name)), ZQErrC_ok);
             // The copy goes to the drive; then its upload is held.
-            QCOMPARE(db().save(true, true, false), ZQErrC_ok);
+            QCOMPARE(db().save(ZQSave::Stamp | ZQSave::Push), ZQErrC_ok);
             QCOMPARE(client->sync_step(), ZQErrC_ok);
             QTRY_VERIFY(!db().linked_busy());
             ZQWebFile* copy = client->find_by_name(ZQApplication::instance()->host_name() + "@" + name);
@@ -390,7 +390,7 @@ private Q_SLOTS:
         } else {
             auto* link = new HeldLink;
             QCOMPARE(db().adopt_external(link), ZQErrC_ok);
-            QCOMPARE(db().save(false, false, false), ZQErrC_ok);
+            QCOMPARE(db().save(ZQFlags<ZQSave>()), ZQErrC_ok);
             release = [link] { link->held = false; };
         }
         QVERIFY(db().linked_busy());
@@ -529,7 +529,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_answers.cancelled, 1);
         auto* link = new HeldLink;
         QCOMPARE(db().adopt_external(link), ZQErrC_ok);
-        QCOMPARE(db().save(false, false, false), ZQErrC_ok);
+        QCOMPARE(db().save(ZQFlags<ZQSave>()), ZQErrC_ok);
         shoot("dbunloadqt_sync_question", "No");
         QCOMPARE(unload(w, false), ZQErrC_okCancel);
         QTRY_COMPARE(m_answers.cancelled, 2);
@@ -688,7 +688,7 @@ private Q_SLOTS:
         QVERIFY(!first.isVisible() && !second.isVisible());
         QVERIFY(!db(0).is_loaded() && !db(1).is_loaded());
         RecordingDB again;
-        QCOMPARE(again.open_read_only(data(1).path, false, false), ZQErrC_ok);
+        QCOMPARE(again.open_read_only(data(1).path, ZQFlags<ZQSession>()), ZQErrC_ok);
         QVERIFY(!again.session_exists(std::string()));
     }
 };

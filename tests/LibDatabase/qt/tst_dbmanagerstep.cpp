@@ -254,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(db().adopt_external(new ZQExternalDB('l', "plan.zqd")), ZQErrC_ok);
         db().ZQDBObject::mark_modified(ZQ_HERE, true);
         QCOMPARE(db().write_session("Link"), ZQErrC_ok);
-        QCOMPARE(db().save(false, false, false), ZQErrC_ok);
+        QCOMPARE(db().save(ZQFlags<ZQSave>()), ZQErrC_ok);
         manager_test_clock().advance_seconds(60);
         // Another host writes its copy.
         ZQParam::instance()->set_system("Hostname", "alpha");
@@ -265,7 +265,7 @@ private Q_SLOTS:
         alpha.ZQDBObject::mark_modified(ZQ_HERE, true);
         QCOMPARE(alpha.write_session("Link"), ZQErrC_ok);
         manager_test_clock().advance_seconds(60);
-        QCOMPARE(alpha.save(true, false, false), ZQErrC_ok);
+        QCOMPARE(alpha.save(ZQSave::Stamp), ZQErrC_ok);
         manager_test_clock().advance_seconds(60);
         ZQParam::instance()->set_system("Hostname", "beta");
         ZQLocalService::instance()->reset();

@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(db().modes.size(), steps);
         // The file reads back as it was in memory.
         RecordingDB again;
-        QCOMPARE(again.open_read_only(m_data.path, false, false), ZQErrC_ok);
+        QCOMPARE(again.open_read_only(m_data.path, ZQFlags<ZQSession>()), ZQErrC_ok);
         QVERIFY(again.find_object(m_data.a));
     }
 

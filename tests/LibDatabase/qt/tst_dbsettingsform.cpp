@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(stored("Backups"), std::string("0"));
         manager_test_clock().advance_seconds(8000);
         data.touch(data.a);
-        QCOMPARE(data.db->save(true, false, false), int(ZQErrC_ok));
+        QCOMPARE(data.db->save(ZQSave::Stamp), int(ZQErrC_ok));
         QVERIFY(!exists(stem + ".bk0"));
 
         MessageLog boxes;

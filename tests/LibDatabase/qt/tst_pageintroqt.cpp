@@ -101,8 +101,9 @@ class TestPageIntroQt : public QObject
         bar->add_edit_button("", "Edit the day.", false, screen);
         bar->add_delete_button("", "Delete the day.", false, screen);
         bar->set_help(screen, "zuvor_workhours.html", "This lets you set the hours you work on each day.");
-        extra->add_button("Adjust Total", "", "Change the total of the week.", false, false, "", "", screen);
-        extra->add_button(":/LibGui/images/32/Menu.png", "More choices.", false, false, screen, &TourScreen::reject);
+        extra->add_button("Adjust Total", "", "Change the total of the week.", ZQFlags<ZQButton>(), "", "", screen);
+        extra->add_button(":/LibGui/images/32/Menu.png", "More choices.", ZQFlags<ZQButton>(), screen,
+                          &TourScreen::reject);
         return screen;
     }
 

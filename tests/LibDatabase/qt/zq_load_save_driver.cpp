@@ -30,7 +30,7 @@ int run(const std::string& path, int killAt)
     std::printf("C\n");
     std::fflush(stdout);
     file_fault_arm(killAt, ZQ_FILE_FAULT_KILL);
-    const int saved = db.save(true, false, true);
+    const int saved = db.save(ZQSave::Stamp | ZQSave::Verify);
     const int calls = file_fault_calls();
     file_fault_arm(0, 0);
     if (saved != ZQErrC_ok)

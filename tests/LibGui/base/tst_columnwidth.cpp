@@ -60,7 +60,7 @@ private Q_SLOTS:
         ZQColumnSpec spec(0, -1);
         QCOMPARE(spec.column_count(), 0);
         QVERIFY(spec.column(0) == nullptr);
-        spec.add_column(true, false, 50, 50);
+        spec.add_column(ZQColumn::Resize, 50, 50);
         ZQColumnDetails* c = spec.column(0);
         QVERIFY(c);
         QCOMPARE(c->m_min, 50);
@@ -142,13 +142,13 @@ private Q_SLOTS:
         QFETCH(QString, widths);
         ZQColumnSpec spec(mode, -1);
         if (rules == 1) {
-            spec.add_column(true, false, 50, 50);
-            spec.add_column(true, false, 0, 10000);
+            spec.add_column(ZQColumn::Resize, 50, 50);
+            spec.add_column(ZQColumn::Resize, 0, 10000);
             spec.column(1)->m_hidden = true;
-            spec.add_column(false, false, 0, 10000);
+            spec.add_column(ZQFlags<ZQColumn>(), 0, 10000);
         } else if (rules == 2) {
-            spec.add_column(true, true, 0, 10000);
-            spec.add_column(false, true, 0, 10000);
+            spec.add_column(ZQColumn::Resize | ZQColumn::Fill, 0, 10000);
+            spec.add_column(ZQColumn::Fill, 0, 10000);
         }
         // No growing: only the rules act.
         Fit f = fit(spec, 1000, 0, false, widths_of(actual), widths_of(contents));
@@ -160,9 +160,9 @@ private Q_SLOTS:
     void fill_column_growth_is_clamped_and_first_fill_wins()
     {
         ZQColumnSpec spec(0, 2); // the stored fill column is not what decides
-        spec.add_column(false, false, 0, 10000);
-        spec.add_column(true, true, 0, 60);
-        spec.add_column(false, true, 0, 10000);
+        spec.add_column(ZQFlags<ZQColumn>(), 0, 10000);
+        spec.add_column(ZQColumn::Resize | ZQColumn::Fill, 0, 60);
+        spec.add_column(ZQColumn::Fill, 0, 10000);
         // Total 2 + 10 + 20 + 30 = 62; target 200: column 1 would grow to 158, held to 60.
         Fit f = fit(spec, 200, 0, true, {10, 0, 30}, {0, 20, 0});
         QCOMPARE(text_of(f.widths), QString("10,60,30"));
@@ -306,7 +306,7 @@ private Q_SLOTS:
     void dump_lists_rules()
     {
         ZQColumnSpec spec(1, 3);
-        spec.add_column(true, true, 5, 6);
+        spec.add_column(ZQColumn::Resize | ZQColumn::Fill, 5, 6);
         std::ostringstream s;
         spec.dump(s, 0);
         const std::string d = s.str();

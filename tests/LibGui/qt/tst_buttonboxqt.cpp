@@ -107,7 +107,9 @@ private Q_SLOTS:
             const bool atStart = step.startsWith('<');
             const bool separate = step.endsWith('+');
             step.remove('<').remove('+');
-            bar.add_button(step.toStdString(), "", "", atStart, separate, "", "", nullptr);
+            bar.add_button(step.toStdString(), "", "",
+                           zq_flag_if(atStart, ZQButton::AtStart) | zq_flag_if(separate, ZQButton::Separate), "", "",
+                           nullptr);
         }
         QCOMPARE(layout_text(bar), layout);
     }
@@ -179,7 +181,7 @@ private Q_SLOTS:
         Screen screen;
         ZQButtonBoxQt bar(&screen);
         ZQButtonQt* button =
-            bar.add_button(label.toStdString(), "A tip", false, false, &screen, &Screen::member_pressed);
+            bar.add_button(label.toStdString(), "A tip", ZQFlags<ZQButton>(), &screen, &Screen::member_pressed);
         QCOMPARE(button->icon().pixmap(24, 24).isNull(), !icon);
         QCOMPARE(button->isFlat(), icon);
         if (icon) {
@@ -217,8 +219,8 @@ private Q_SLOTS:
         QFETCH(QString, shortcut);
         QFETCH(QString, shown);
         ZQButtonBoxQt bar;
-        ZQButtonQt* button = bar.add_button("X", "", tip.toStdString(), false, false, "", shortcut.toStdString(),
-                                            nullptr);
+        ZQButtonQt* button =
+            bar.add_button("X", "", tip.toStdString(), ZQFlags<ZQButton>(), "", shortcut.toStdString(), nullptr);
         QCOMPARE(button->toolTip(), shown);
     }
 
@@ -270,7 +272,7 @@ private Q_SLOTS:
         ZQButtonBoxQt* folded = new ZQButtonBoxQt(&host);
         const QPointer<QWidget> own = folded->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         QVERIFY(own);
-        bar->add_button("Main", "", "", false, false, "", "", nullptr);
+        bar->add_button("Main", "", "", ZQFlags<ZQButton>(), "", "", nullptr);
         ZQButtonBoxQt* slot = bar->add_widget_box(folded, true, false);
         bar->setGeometry(0, 0, 600, 40);
         host.show();
@@ -284,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(own);
         QCOMPARE(own->parentWidget(), static_cast<QWidget*>(folded));
         QVERIFY(!folded->is_merged());
-        folded->add_button("One", "", "", false, false, "", "", nullptr);
+        folded->add_button("One", "", "", ZQFlags<ZQButton>(), "", "", nullptr);
         QVERIFY(!folded->is_empty());
     }
 
@@ -295,10 +297,10 @@ private Q_SLOTS:
         host.resize(900, 200);
         ZQButtonBoxQt* bar = new ZQButtonBoxQt(&host);
         ZQButtonBoxQt* folded = new ZQButtonBoxQt(&host);
-        bar->add_button("Main", "", "", false, false, "", "", nullptr);
+        bar->add_button("Main", "", "", ZQFlags<ZQButton>(), "", "", nullptr);
         ZQButtonBoxQt* slot = bar->add_widget_box(folded, true, false);
-        folded->add_button("One", "", "", false, false, "", "", nullptr);
-        folded->add_button("", ":/LibGui/images/32/Menu.png", "", false, false, "", "", nullptr);
+        folded->add_button("One", "", "", ZQFlags<ZQButton>(), "", "", nullptr);
+        folded->add_button("", ":/LibGui/images/32/Menu.png", "", ZQFlags<ZQButton>(), "", "", nullptr);
         bar->setGeometry(0, 0, 100, 40);
         folded->setGeometry(0, 100, 400, 40);
         host.show();
@@ -355,7 +357,7 @@ private Q_SLOTS:
         bar->add_ok_cancel("", "", nullptr);
         bar->add_widget_box(folded, true, false);
         for (const char* label : {"One", "Two", "Three"})
-            folded->add_button(label, "", "", false, false, "", "", nullptr);
+            folded->add_button(label, "", "", ZQFlags<ZQButton>(), "", "", nullptr);
         host.resize(900, 120);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
@@ -381,8 +383,8 @@ private Q_SLOTS:
         ZQButtonBoxQt* bar = new ZQButtonBoxQt(&screen);
         (new QVBoxLayout(&screen))->addWidget(bar);
         bar->set_auto_hide(true, true);
-        ZQButtonQt* one = bar->add_action_button(first, true, false, false, false);
-        ZQButtonQt* two = bar->add_action_button(second, true, false, false, true);
+        ZQButtonQt* one = bar->add_action_button(first, ZQButton::HideDisabled);
+        ZQButtonQt* two = bar->add_action_button(second, ZQButton::HideDisabled | ZQButton::IconOnly);
         QCOMPARE(one->text(), QString("First"));
         QCOMPARE(one->toolTip(), QString("The first one"));
         QCOMPARE(one->maximumHeight(), 28);
@@ -428,7 +430,7 @@ private Q_SLOTS:
         ZQButtonBoxQt* bar = new ZQButtonBoxQt(&host);
         QAction action("Gone", &host);
         action.setEnabled(false);
-        bar->add_action_button(&action, true, false, false, false);
+        bar->add_action_button(&action, ZQButton::HideDisabled);
         host.show();
         QCOMPARE(bar->update_layout(), ZQErrC_ok);
         QVERIFY(!bar->isHidden());
@@ -452,7 +454,7 @@ private Q_SLOTS:
 
         bar.set_text_button_width(120);
         QCOMPARE(alternate.text_button_width(), 120);
-        QCOMPARE(bar.add_button("Wide", "", "", false, false, "", "", nullptr)->minimumWidth(), 120);
+        QCOMPARE(bar.add_button("Wide", "", "", ZQFlags<ZQButton>(), "", "", nullptr)->minimumWidth(), 120);
 
         ZQLineEditQt* edit = bar.add_line_edit("Type here", true, false, "start", "1member_pressed()",
                                                "1ok_pressed()", &screen);
@@ -480,7 +482,7 @@ private Q_SLOTS:
         ZQButtonBoxQt* bar = new ZQButtonBoxQt(&host);
         ZQButtonBoxQt* folded = new ZQButtonBoxQt(&host);
         bar->add_widget_box(folded, false, false);
-        ZQButtonQt* kept = folded->add_button("Kept", "", "", false, false, "", "", nullptr);
+        ZQButtonQt* kept = folded->add_button("Kept", "", "", ZQFlags<ZQButton>(), "", "", nullptr);
         bar->setGeometry(0, 0, 800, 40);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
@@ -505,7 +507,7 @@ private Q_SLOTS:
         ZQButtonBoxQt two;
         QVERIFY(one.is_empty());
         QCOMPARE(one.used_width(), 0);
-        one.add_button("A", "", "", false, false, "", "", nullptr);
+        one.add_button("A", "", "", ZQFlags<ZQButton>(), "", "", nullptr);
         QVERIFY(!one.is_empty());
         QFrame* first = one.frame();
         one.swap_contents(&two);
@@ -543,7 +545,7 @@ private Q_SLOTS:
     {
         Screen screen;
         ZQButtonBoxQt* bar = new ZQButtonBoxQt(&screen);
-        ZQButtonQt* button = bar->add_button("Refresh", "", "", false, false, "1do_update()", "", bar);
+        ZQButtonQt* button = bar->add_button("Refresh", "", "", ZQFlags<ZQButton>(), "1do_update()", "", bar);
         button->click();
         QCOMPARE(screen.displays, 1);
     }

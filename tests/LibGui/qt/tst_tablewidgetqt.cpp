@@ -460,8 +460,8 @@ private Q_SLOTS:
     void size_follows_the_contents()
     {
         Frame f;
-        f.table->m_colSpec.add_column(true, false, 20, 400);
-        f.table->m_colSpec.add_column(true, false, 20, 400);
+        f.table->m_colSpec.add_column(ZQColumn::Resize, 20, 400);
+        f.table->m_colSpec.add_column(ZQColumn::Resize, 20, 400);
         f.table->m_colSpec.set_size_rules(false, false, false, 0, 10000, true, false, 0, 10000);
         ZQTable table = make_table(2, 3);
         table.set_cell(ZQTableEntry("a much longer text than the others", ZQId(1)), 1, 0);
@@ -487,7 +487,7 @@ private Q_SLOTS:
         layout->addWidget(table);
         // Columns follow their texts, the last one takes the spare width.
         for (int c = 0; c < 4; ++c)
-            table->m_colSpec.add_column(true, c == 3, 40, 300);
+            table->m_colSpec.add_column(ZQColumn::Resize | zq_flag_if(c == 3, ZQColumn::Fill), 40, 300);
         ZQTable values;
         values.resize(4, 4);
         const char* heads[] = {"Mon", "Tue", "Wed", "Thu"};

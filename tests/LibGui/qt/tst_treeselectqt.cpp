@@ -29,9 +29,9 @@ std::unique_ptr<ZQTreeWidgetQt> make_tree(int rows, int mode, int modeColumn)
     std::unique_ptr<ZQTreeWidgetQt> tree(new ZQTreeWidgetQt());
     tree->setColumnCount(3);
     tree->setHeaderLabels(QStringList() << "Name" << "" << "Due");
-    tree->m_colSpec.add_column(true, false, 60, 300);
-    tree->m_colSpec.add_column(false, false, 24, 24);
-    tree->m_colSpec.add_column(true, true, 40, 300);
+    tree->m_colSpec.add_column(ZQColumn::Resize, 60, 300);
+    tree->m_colSpec.add_column(ZQFlags<ZQColumn>(), 24, 24);
+    tree->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 40, 300);
     tree->set_mode(mode, modeColumn);
     tree->begin_refill();
     for (int i = 0; i < rows; ++i)
@@ -384,9 +384,9 @@ private Q_SLOTS:
         tree->setColumnCount(3);
         tree->setHeaderLabels(QStringList() << "" << "Task" << "Due");
         tree->setRootIsDecorated(false);
-        tree->m_colSpec.add_column(false, false, 28, 28);
-        tree->m_colSpec.add_column(true, false, 60, 400);
-        tree->m_colSpec.add_column(true, true, 40, 300);
+        tree->m_colSpec.add_column(ZQFlags<ZQColumn>(), 28, 28);
+        tree->m_colSpec.add_column(ZQColumn::Resize, 60, 400);
+        tree->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 40, 300);
         ZQButtonBoxQt* bar = new ZQButtonBoxQt(&dialog);
         layout->addWidget(tree);
         layout->addWidget(bar);

@@ -28,7 +28,7 @@ std::unique_ptr<ZQTreeWidgetQt> make_tree(const QStringList& heads)
     tree->setHeaderLabels(heads);
     // Columns follow their texts; the last takes the spare width.
     for (int i = 0; i < heads.size(); ++i)
-        tree->m_colSpec.add_column(true, i == heads.size() - 1, 20, 400);
+        tree->m_colSpec.add_column(ZQColumn::Resize | zq_flag_if(i == heads.size() - 1, ZQColumn::Fill), 20, 400);
     return tree;
 }
 
@@ -494,8 +494,8 @@ private Q_SLOTS:
         tree->setColumnCount(2);
         tree->setHeaderLabels(QStringList() << "Name" << "A rather long heading");
         tree->header()->hide();
-        tree->m_colSpec.add_column(true, false, 0, 10000);
-        tree->m_colSpec.add_column(true, true, 0, 10000);
+        tree->m_colSpec.add_column(ZQColumn::Resize, 0, 10000);
+        tree->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 0, 10000);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         fill_tops(*tree, range(0, 1), 0);
@@ -614,9 +614,9 @@ private Q_SLOTS:
         layout->addWidget(tree);
         tree->setColumnCount(4);
         tree->setHeaderLabels(QStringList() << "Name" << "Due" << "Hours" << "Done");
-        tree->m_colSpec.add_column(true, true, 60, 400);
+        tree->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 60, 400);
         for (int i = 1; i < 4; ++i)
-            tree->m_colSpec.add_column(true, false, 30, 200);
+            tree->m_colSpec.add_column(ZQColumn::Resize, 30, 200);
         tree->set_expanded(ZQId(1, 1, 0), true);
         tree->set_expanded(ZQId(11, 1, 0), true);
         tree->set_expanded(ZQId(2, 1, 0), true);

@@ -256,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(!zq_in_page_stack(window->main));
 
         PageDialog* a = make_page(window.get(), "A");
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, ZQFlags<ZQPage>()), ZQErrC_ok);
         QCOMPARE(a->widget_mgr(), stack);
         QCOMPARE(a->parentWidget(), static_cast<QWidget*>(stack));
         QVERIFY(!a->isWindow());
@@ -328,7 +328,7 @@ private Q_SLOTS:
         for (int i = 0; i < pushed.size(); ++i) {
             PageDialog* page = make_page(parent, pushed[i]);
             const bool last = i == pushed.size() - 1;
-            QCOMPARE(ZQWidgetMgrQt::open_as_page(page, last && fullWidth, false), ZQErrC_ok);
+            QCOMPARE(ZQWidgetMgrQt::open_as_page(page, zq_flag_if(last && fullWidth, ZQPage::FullWidth)), ZQErrC_ok);
             // Each page opens the next from itself, so none is taken off.
             parent = page;
         }
@@ -362,7 +362,7 @@ private Q_SLOTS:
         const QRect full = stack->rect();
         QCOMPARE(window->main->geometry(), full);
         PageDialog* a = make_page(window.get(), "A");
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, ZQFlags<ZQPage>()), ZQErrC_ok);
         // The main page moves off to the left, two pixels left in view.
         QCOMPARE(window->main->m_state, 3);
         QCOMPARE(window->main->m_animation.endValue().toRect(), full.translated(-(full.width() - 2), 0));
@@ -390,7 +390,7 @@ private Q_SLOTS:
         QSignalSpy triggered(stack, &ZQWidgetMgrQt::trigger_update);
         PageDialog* a = make_page(window.get(), "A");
         QSignalSpy finished(a, &ZQDialogQt::finished_closing);
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, ZQFlags<ZQPage>()), ZQErrC_ok);
         QTRY_VERIFY(settled(stack));
         const QRect before = window->main->geometry();
         QCOMPARE(before.isValid(), true);
@@ -424,9 +424,9 @@ private Q_SLOTS:
         QVERIFY(window);
         ZQWidgetMgrQt* stack = window->stack;
         PageDialog* a = make_page(window.get(), "A");
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, ZQFlags<ZQPage>()), ZQErrC_ok);
         PageDialog* b = make_page(a, "B");
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(b, false, true), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(b, ZQPage::Replace), ZQErrC_ok);
         QVERIFY(b->replace());
         QTRY_VERIFY(settled(stack));
         // B takes A's place: A is lowered, then hidden.
@@ -452,14 +452,14 @@ private Q_SLOTS:
         QVERIFY(window);
         ZQWidgetMgrQt* stack = window->stack;
         PageDialog* a = make_page(window.get(), "A");
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, ZQFlags<ZQPage>()), ZQErrC_ok);
         QTRY_VERIFY(settled(stack));
         QSignalSpy aRejected(a, &ZQDialogQt::reject_dialog);
         QSignalSpy aFinished(a, &ZQDialogQt::finished_closing);
         QPointer<PageDialog> aLive = a;
 
         PageDialog* b = make_page(window.get(), "B");
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(b, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(b, ZQFlags<ZQPage>()), ZQErrC_ok);
         QCOMPARE(m_log, QStringList({"save A 1"}));
         QCOMPARE(stack->page_count(), 2);
         QCOMPARE(stack->top_page(), static_cast<QWidget*>(b));
@@ -478,11 +478,11 @@ private Q_SLOTS:
         QVERIFY(window);
         ZQWidgetMgrQt* stack = window->stack;
         PageDialog* a = make_page(window.get(), "A");
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, ZQFlags<ZQPage>()), ZQErrC_ok);
         PageDialog* b = make_page(a, "B");
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(b, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(b, ZQFlags<ZQPage>()), ZQErrC_ok);
         PageDialog* c = make_page(b, "C");
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(c, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(c, ZQFlags<ZQPage>()), ZQErrC_ok);
         QTRY_VERIFY(settled(stack));
         QCOMPARE(stack->page_count(), 4);
 
@@ -501,7 +501,7 @@ private Q_SLOTS:
         ZQWidgetMgrQt* stack = window->stack;
         // An animated page: the slide runs until the event loop has run it.
         PageDialog* a = make_page(window.get(), "A", 3);
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, ZQFlags<ZQPage>()), ZQErrC_ok);
         QCOMPARE(a->m_animation.state(), QAbstractAnimation::Running);
         QSignalSpy clicked(a->button, &QPushButton::clicked);
         QVERIFY(a->button->isEnabled());
@@ -530,7 +530,7 @@ private Q_SLOTS:
         QSignalSpy enabled(window->stack, &ZQWidgetMgrQt::widgetmgr_enabled);
         PageDialog* a = make_page(window.get(), "A");
         a->menus = menus;
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, ZQFlags<ZQPage>()), ZQErrC_ok);
         QCOMPARE(enabled.size(), 1);
         QCOMPARE(enabled.last(), QVariantList({false, menus}));
         QCOMPARE(a->close_dialog(ZQErrC_ok), ZQErrC_ok);
@@ -544,14 +544,14 @@ private Q_SLOTS:
         QVERIFY(window);
         ZQWidgetMgrQt* stack = window->stack;
         PageDialog* a = make_page(window.get(), "A");
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, ZQFlags<ZQPage>()), ZQErrC_ok);
         zq_pass_close_with_child();
         PageDialog* b = make_page(a, "B");
         QVERIFY(b->auto_close());
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(b, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(b, ZQFlags<ZQPage>()), ZQErrC_ok);
         zq_pass_close_with_child();
         PageDialog* c = make_page(b, "C");
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(c, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(c, ZQFlags<ZQPage>()), ZQErrC_ok);
         QVERIFY(!a->auto_close());
         QTRY_VERIFY(settled(stack));
         QCOMPARE(stack->page_count(), 4);
@@ -573,7 +573,7 @@ private Q_SLOTS:
         zq_pass_close_with_child();
         PageDialog* e = make_page(a, "E");
         QVERIFY(e->auto_close());
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(e, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(e, ZQFlags<ZQPage>()), ZQErrC_ok);
         zq_pass_close_with_child();
         QTRY_VERIFY(settled(stack));
         QVERIFY(!zq_take_close_with_child());
@@ -591,8 +591,8 @@ private Q_SLOTS:
         QSignalSpy aLater(a, &ZQDialogQt::finish_opening100);
         QSignalSpy bOpened(b, &ZQDialogQt::finish_opening);
         QSignalSpy bLater(b, &ZQDialogQt::finish_opening100);
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, false, false), ZQErrC_ok);
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(b, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, ZQFlags<ZQPage>()), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(b, ZQFlags<ZQPage>()), ZQErrC_ok);
         QTRY_VERIFY(settled(stack));
         QTRY_COMPARE(aLater.size(), aOpened.size());
         QTRY_COMPARE(bLater.size(), bOpened.size());
@@ -668,7 +668,8 @@ private Q_SLOTS:
         {
             ZQErrorCapture capture;
             int status = 0;
-            const int thrown = zq_caught_code([&] { status = window->stack->push_page(nullptr, false, false, nullptr); });
+            const int thrown =
+                zq_caught_code([&] { status = window->stack->push_page(nullptr, ZQFlags<ZQPage>(), nullptr); });
             QVERIFY(thrown != 0 || error_is_failure(status));
             QVERIFY(qs(capture.text()).contains("Assertion Failed: nentry != nullptr"));
             QCOMPARE(window->stack->page_count(), 1);
@@ -687,7 +688,7 @@ private Q_SLOTS:
             if (open)
                 open->close_dialog(ZQErrC_okCancel);
         });
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(lone, false, false), ZQErrC_okCancel);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(lone, ZQFlags<ZQPage>()), ZQErrC_okCancel);
         QVERIFY(wasModal);
         QTRY_VERIFY(live.isNull());
     }
@@ -702,7 +703,7 @@ private Q_SLOTS:
         QVERIFY(image.save(path));
         window->stack->set_theme(path.toStdString());
         PageDialog* a = make_page(window.get(), "A");
-        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, false, false), ZQErrC_ok);
+        QCOMPARE(ZQWidgetMgrQt::open_as_page(a, ZQFlags<ZQPage>()), ZQErrC_ok);
         QVERIFY(a->styleSheet().contains(path));
         std::ostringstream dump;
         window->stack->dump(dump, 0);

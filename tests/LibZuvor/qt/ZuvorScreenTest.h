@@ -111,7 +111,7 @@ struct ScreenZuvor {
     // none when that fails.
     std::unique_ptr<ZQZuvor> reopened()
     {
-        if (db->save(true, false, false) != ZQErrC_ok || db->close() != ZQErrC_ok)
+        if (db->save(ZQSave::Stamp) != ZQErrC_ok || db->close() != ZQErrC_ok)
             return nullptr;
         db.reset();
         std::unique_ptr<ZQZuvor> back(new ZQZuvor(ZQZuvor::TypeName));

@@ -193,7 +193,7 @@ private slots:
             QCOMPARE(zuvor.write_session("Edit person"), ZQErrC_ok);
             QVERIFY(zuvor.has_user_data());
             zuvor.mark_modified(ZQ_HERE, true);
-            QCOMPARE(zuvor.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(zuvor.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(zuvor.close(), ZQErrC_ok);
         }
         ZQZuvor back(ZQZuvor::TypeName);
@@ -247,7 +247,7 @@ private slots:
             diary->set_time_slot(ZQDateSlot(at(2024, 3, 12, 18)));
 
             QCOMPARE(s.db->write_session("Add people and events"), ZQErrC_ok);
-            QCOMPARE(s.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(s.db->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             for (int i = 1; i < s.db->object_count(); ++i)
                 if (ZQDEntry* e = dynamic_cast<ZQDEntry*>(s.db->object_at(i)))
                     stored[e->id()] = record(*e, ZQZuvor::DataVersion);

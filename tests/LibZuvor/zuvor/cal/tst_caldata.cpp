@@ -391,7 +391,7 @@ private slots:
             QCOMPARE(data.targets().lookup(id), target);
             QCOMPARE(s.db->write_session("Edit target"), ZQErrC_ok);
             s.db->mark_modified(ZQ_HERE, true);
-            QCOMPARE(s.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(s.db->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             stored = record(*target, ZQZuvor::DataVersion);
             QCOMPARE(s.db->close(), ZQErrC_ok);
         }

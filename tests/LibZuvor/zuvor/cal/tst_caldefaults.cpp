@@ -78,7 +78,7 @@ class TestCalDefaults : public QObject
     static bool save_and_close(ZQZuvor& db)
     {
         db.mark_modified(ZQ_HERE, true);
-        return !error_is_failure(db.save(true, false, true)) && !error_is_failure(db.close());
+        return !error_is_failure(db.save(ZQSave::Stamp | ZQSave::Verify)) && !error_is_failure(db.close());
     }
 
 private slots:

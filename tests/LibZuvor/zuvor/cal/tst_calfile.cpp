@@ -33,7 +33,7 @@ private slots:
             QVERIFY(t.open(path));
             zuvorId = t.db->id();
             t.db->mark_modified(ZQ_HERE, true);
-            QCOMPARE(t.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(t.db->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(t.db->close(), ZQErrC_ok);
         }
         const std::string food = plain_record(900, zuvorId, "i", "!n!Bread\n!c!Bakery\n!u!slice\n!a!1\n");
@@ -59,7 +59,7 @@ private slots:
             QCOMPARE(r->quantity(), 2.0);
             QVERIFY(r->is_planned());
             back.mark_modified(ZQ_HERE, true);
-            QCOMPARE(back.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(back.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(back.close(), ZQErrC_ok);
             firstSave = read_whole(path);
         }

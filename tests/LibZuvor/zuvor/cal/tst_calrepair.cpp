@@ -255,7 +255,7 @@ private slots:
             daily = z.record(egg, at(2024, 3, 9, 23, 59, 59), 1, mgr.daily_meal_id(), true)->id();
             lunch = z.record(egg, at(2024, 3, 12, 12), 1, l->id(), true)->id();
             z.db->mark_modified(ZQ_HERE, true);
-            QCOMPARE(z.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(z.db->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(z.db->close(), ZQErrC_ok);
         }
         ZQZuvor back(ZQZuvor::TypeName);

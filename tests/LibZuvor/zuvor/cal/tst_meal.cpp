@@ -387,7 +387,7 @@ private slots:
             measurementId = weight->id();
             QCOMPARE(s.db->write_session("Edit"), ZQErrC_ok);
             s.db->mark_modified(ZQ_HERE, true);
-            QCOMPARE(s.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(s.db->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(s.db->close(), ZQErrC_ok);
         }
         ZQZuvor back(ZQZuvor::TypeName);

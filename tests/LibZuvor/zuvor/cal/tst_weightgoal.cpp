@@ -249,7 +249,7 @@ private slots:
             z.weight->set_maximum(67100);
             weightId = z.weight->id();
             z.db->mark_modified(ZQ_HERE, true);
-            QCOMPARE(z.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(z.db->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(z.db->close(), ZQErrC_ok);
         }
         ZQZuvor back(ZQZuvor::TypeName);

@@ -61,7 +61,7 @@ private slots:
             QCOMPARE(zuvor.finance_data().accounts().count(), 1);
             QCOMPARE(zuvor.finance_data().transactions().count(), 1);
             zuvor.mark_modified(ZQ_HERE, true);
-            QCOMPARE(zuvor.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(zuvor.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             accountRecord = record(*bank, ZQZuvor::DataVersion);
             transactionRecord = record(*rent, ZQZuvor::DataVersion);
             QCOMPARE(zuvor.close(), ZQErrC_ok);
@@ -88,7 +88,7 @@ private slots:
             QCOMPARE(qs(record(*bank, ZQZuvor::DataVersion)), qs(accountRecord));
             QVERIFY(back.has_user_data());
             back.mark_modified(ZQ_HERE, true);
-            QCOMPARE(back.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(back.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(back.close(), ZQErrC_ok);
         }
     }
@@ -104,7 +104,7 @@ private slots:
             QCOMPARE(zuvor.create_file(path, false), ZQErrC_ok);
             zuvorId = zuvor.id();
             zuvor.mark_modified(ZQ_HERE, true);
-            QCOMPARE(zuvor.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(zuvor.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(zuvor.close(), ZQErrC_ok);
         }
         const std::string bank = plain_record(900, zuvorId, "c", "!Name!Bank\n!limit!-200\n!order!0\n");
@@ -128,7 +128,7 @@ private slots:
             QCOMPARE(budget->limit(), 300.0);
             QCOMPARE(budget->parent_id(), zuvorId);
             back.mark_modified(ZQ_HERE, true);
-            QCOMPARE(back.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(back.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(back.close(), ZQErrC_ok);
             firstSave = read_whole(path);
         }

@@ -71,7 +71,7 @@ private slots:
             QCOMPARE(z.create_file(path, false), ZQErrC_ok);
             z.finance_mgr().set_account_tree(false);
             z.finance_mgr().set_breakdown_label("Weekly");
-            QCOMPARE(z.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(z.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(z.close(), ZQErrC_ok);
         }
         {

@@ -74,7 +74,7 @@ private slots:
             QVERIFY(t.open(path));
             check_defaults(t.db->prayer_data(), 0);
             t.db->mark_modified(ZQ_HERE, true);
-            QCOMPARE(t.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(t.db->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(t.db->close(), ZQErrC_ok);
         }
         const std::string text = read_whole(path);
@@ -96,7 +96,7 @@ private slots:
             d.set_initial_update(true);
             d.set_default_type(77);
             back.mark_modified(ZQ_HERE, true);
-            QCOMPARE(back.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(back.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(back.close(), ZQErrC_ok);
         }
         ZQZuvor again(ZQZuvor::TypeName);
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(d.event_contact(), false);
         QCOMPARE(d.initial_update(), true);
         again.mark_modified(ZQ_HERE, true);
-        QCOMPARE(again.save(true, false, true), ZQErrC_ok);
+        QCOMPARE(again.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
         QCOMPARE(again.close(), ZQErrC_ok);
         const std::string resaved = read_whole(path);
         for (const char* key : SettingKeys)
@@ -132,7 +132,7 @@ private slots:
             t.db->prayer_data().set_delay(9);
             t.db->prayer_data().set_event_contact(false);
             t.db->mark_modified(ZQ_HERE, true);
-            QCOMPARE(t.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(t.db->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(t.db->close(), ZQErrC_ok);
         }
         const std::string text = read_whole(path);

@@ -59,7 +59,7 @@ private slots:
             thanks->set_name("Thanks");
             thanks->set_new_type(family->id());
             QCOMPARE(t.db->write_session("Edit"), ZQErrC_ok);
-            QCOMPARE(t.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(t.db->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(t.db->close(), ZQErrC_ok);
         }
         // Opened and saved twice: the second save writes what the first did.
@@ -78,7 +78,7 @@ private slots:
             QCOMPARE(thanks->new_type(), family->id());
             QCOMPARE(thanks->spec_id(), -1);
             back.mark_modified(ZQ_HERE, true);
-            QCOMPARE(back.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(back.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(back.close(), ZQErrC_ok);
             text = read_whole(path);
         }
@@ -98,7 +98,7 @@ private slots:
             QVERIFY(t.open(path));
             zuvorId = t.db->id();
             t.db->mark_modified(ZQ_HERE, true);
-            QCOMPARE(t.db->save(true, false, true), ZQErrC_ok);
+            QCOMPARE(t.db->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(t.db->close(), ZQErrC_ok);
         }
         const std::string plainType = plain_record(900, zuvorId, "z", "!n!Family\n!pc!3\n!sc!901\n");
@@ -127,7 +127,7 @@ private slots:
             // An entry no member reads stays with the object.
             QCOMPARE(thanks->retained_entries().count(), 1);
             back.mark_modified(ZQ_HERE, true);
-            QCOMPARE(back.save(true, false, true), ZQErrC_ok);
+            QCOMPARE(back.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(back.close(), ZQErrC_ok);
             firstSave = read_whole(path);
         }
@@ -138,7 +138,7 @@ private slots:
 
         ZQZuvor again(ZQZuvor::TypeName);
         QCOMPARE(again.open(path, false, std::string(), false, false, true), ZQErrC_ok);
-        QCOMPARE(again.save(true, false, true), ZQErrC_ok);
+        QCOMPARE(again.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
         QCOMPARE(again.close(), ZQErrC_ok);
         QCOMPARE(QString::fromStdString(read_whole(path)), QString::fromStdString(firstSave));
     }

@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""Turns the rows of bare true / false that callers pass to the functions of
+the table below into named flags (db.save(true, false, verify) becomes
+db.save(ZQSave::Stamp | zq_flag_if(verify, ZQSave::Verify))), through
+ZQFlags (LibCore/ptrarray/ZQFlags.h) and an enumeration beside each function.
+
+A call is rewritten where its name and count of arguments are one of the
+function's old forms and a flag position holds a bare true or false, or
+each one holds a comparison or a negation; the other arguments there become
+zq_flag_if(argument, flag). Declarations and
+definitions in the function's own files whose parameters there are bools get
+the one flags parameter, and each definition reads its bools back from it
+first thing, so the body stays as it was. The enumerations are written by
+hand, once.
+
+Idempotent: run it again after a merge brings calls written the old way
+(then git clang-format for the lines it changed). It prints each change, and fails (status 1) on a call of the old form it cannot
+read (a bracket left open, a bool left in a flag position beside a flags
+argument). check-tree.py flags (CTest tree/flags) refuses any call left.
+
+  flags.py [--dry-run] [function ...]"""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from zqnames import args_of, blank, closing
+
+root = os.path.abspath(os.path.join(os.path.dirname(__file__), '..'))
+
+
+class Flagged:
+    """A function whose bool parameters became flags: forms are the old
+    shapes of its calls, (count of arguments, the bool positions), and
+    params the bool parameters' names in order, each with its flag."""
+
+    def __init__(self, name, enum, param, files, forms, params):
+        self.name, self.enum, self.param = name, enum, param
+        self.files = set(files)
+        self.forms = forms
+        self.params = params  # [(bool parameter name, enumerator)]
+
+    @property
+    def flags_type(self):
+        return 'ZQFlags<%s>' % self.enum
+
+    def flag(self, k):
+        return '%s::%s' % (self.enum, self.params[k][1])
+
+
+TRIM = [('tabs', 'Tabs'), ('lineEnds', 'LineEnds'), ('leading', 'Leading'), ('trailing', 'Trailing')]
+FILE_PUT = [('overwrite', 'Overwrite'), ('makeDirectory', 'MakeDirectory')]
+TEXT = ['LibCore/textstr/ZQText.h', 'LibCore/textstr/ZQText.cpp']
+FILES = ['LibCore/fileutils/ZQFileUtils.h', 'LibCore/fileutils/ZQFileUtils.cpp']
+DB = ['LibDatabase/db/ZQDatabase.h', 'LibDatabase/db/ZQDatabaseSave.cpp', 'LibDatabase/db/ZQDatabaseLoad.cpp',
+      'LibDatabase/db/ZQDatabase.cpp', 'LibDatabase/db/ZQDatabaseExchange.cpp', 'LibDatabase/db/ZQDatabaseFile.cpp']
+PAGES = ['LibGui/qt/ZQWidgetMgrQt.h', 'LibGui/qt/ZQWidgetMgrQt.cpp']
+PAGE = [('fullWidth', 'FullWidth'), ('replace', 'Replace')]
+BUTTONS = ['LibGui/qt/ZQButtonBoxQt.h', 'LibGui/qt/ZQButtonBoxQt.cpp']
+
+TABLE = [
+    Flagged('text_whitespace', 'ZQTrim', 'trim', TEXT, [(5, [1, 2, 3, 4])], TRIM),
+    Flagged('text_trim', 'ZQTrim', 'trim', TEXT, [(5, [1, 2, 3, 4])], TRIM),
+    Flagged('text_clean_whitespace', 'ZQTrim', 'trim', TEXT, [(5, [1, 2, 3, 4])], TRIM),
+    Flagged('file_copy', 'ZQFilePut', 'put', FILES, [(4, [2, 3])], FILE_PUT),
+    Flagged('file_rename', 'ZQFilePut', 'put', FILES, [(4, [2, 3])], FILE_PUT),
+    Flagged('save', 'ZQSave', 'how', DB, [(3, [0, 1, 2])], [('stamp', 'Stamp'), ('push', 'Push'),
+                                                              ('verify', 'Verify')]),
+    Flagged('open_read_only', 'ZQSession', 'session', DB, [(3, [1, 2])],
+            [('keepSession', 'Keep'), ('replaySession', 'Replay')]),
+    Flagged('read_file', 'ZQReadFrom', 'from', DB, [(3, [1, 2])],
+            [('sessionFile', 'Session'), ('skipSaved', 'SkipSaved')]),
+    Flagged('mark_for_recalculation', 'Recalc', 'wanted',
+            ['AppVEDariruZozod/zuvor/Zuvor.h', 'AppVEDariruZozod/zuvor/Zuvor.cpp'], [(4, [0, 1, 2, 3])],
+            [('availability', 'Availability'), ('plans', 'Plans'), ('foreground', 'Foreground'),
+             ('immediate', 'Immediate')]),
+    Flagged('add_button', 'ZQButton', 'how', BUTTONS, [(6, [2, 3]), (7, [2, 3]), (8, [3, 4])],
+            [('atStart', 'AtStart'), ('separate', 'Separate')]),
+    Flagged('add_action_button', 'ZQButton', 'how', BUTTONS, [(5, [1, 2, 3, 4])],
+            [('hideDisabled', 'HideDisabled'), ('atStart', 'AtStart'), ('separate', 'Separate'),
+             ('iconOnly', 'IconOnly')]),
+    Flagged('open_as_page', 'ZQPage', 'how', PAGES, [(3, [1, 2])], PAGE),
+    Flagged('push_page', 'ZQPage', 'how', PAGES, [(4, [1, 2])], PAGE),
+    Flagged('add_column', 'ZQColumn', 'fit', ['LibGui/base/ZQColumnSpec.h', 'LibGui/base/ZQColumnSpec.cpp'],
+            [(4, [0, 1])], [('resize', 'Resize'), ('fill', 'Fill')]),
+    Flagged('set_details_panel', 'DetailsPanel', 'panel',
+            ['AppVEDariruZozod/qt/ZuvorMainQt.h', 'AppVEDariruZozod/qt/ZuvorMainQt.cpp'], [(2, [0, 1])],
+            [('show', 'Show'), ('collapse', 'Collapse')]),
+]
+
+BOOL = re.compile(r'^(true|false)$')
+BOOLISH = re.compile(r'^(true|false)$|^!|==|!=|<=|>=|&&|\|\||(?<![<>-])[<>](?![<>=])')
+BOOL_PARAM = re.compile(r'^\s*bool\s+([A-Za-z_]\w*)\s*(?:=\s*(true|false)\s*)?$')
+CALL_HEAD = r'\b%s\s*\('
+
+
+class Fault(Exception):
+    pass
+
+
+def line_of(text, i):
+    return text.count('\n', 0, i) + 1
+
+
+def strip(code, s, e):
+    while s < e and code[s].isspace():
+        s += 1
+    while e > s and code[e - 1].isspace():
+        e -= 1
+    return s, e
+
+
+def flags_expr(f, values):
+    """The flags argument for the bools in order (text of each)."""
+    parts = []
+    for k, v in enumerate(values):
+        if v == 'true':
+            parts.append(f.flag(k))
+        elif v != 'false':
+            parts.append('zq_flag_if(%s, %s)' % (v, f.flag(k)))
+    if not parts:
+        return '%s()' % f.flags_type
+    return ' | '.join(parts)
+
+
+def edits_for(rel, text, code, f):
+    """(start, end, replacement, note) of each change the function wants in
+    the file; a Fault for a call it cannot read."""
+    out = []
+    own = rel in f.files
+    for m in re.finditer(CALL_HEAD % re.escape(f.name), code):
+        open_i = m.end() - 1
+        close_i = closing(code, open_i)
+        if close_i < 0:
+            raise Fault('%s:%d: %s( has no closing bracket' % (rel, line_of(text, m.start()), f.name))
+        spans = [strip(code, s, e) for s, e in args_of(code, open_i, close_i)]
+        vals = [code[s:e] for s, e in spans]
+        for arity, positions in f.forms:
+            if len(spans) != arity:
+                continue
+            at = [vals[p] for p in positions]
+            decls = [BOOL_PARAM.match(v) for v in at]
+            if all(decls):
+                if not own:
+                    break  # another function of the name
+                out.append(decl_edit(rel, text, code, f, m, open_i, close_i, spans, positions, decls))
+                break
+            # A row with no literal is read when each of its arguments is
+            # plainly a bool (a comparison, a negation); a row of names is
+            # left to the compiler, which refuses it.
+            if not any(BOOL.match(v) for v in at) and not all(BOOLISH.search(v) for v in at):
+                break
+            # The real text of each argument (comments kept), on one line.
+            texts = [' '.join(text[spans[p][0]:spans[p][1]].split()) for p in positions]
+            for k, p in enumerate(positions):
+                if not BOOL.match(vals[p]) and re.search(r'\b%s\b' % f.enum, vals[p]):
+                    raise Fault('%s:%d: %s( mixes flags and bools' % (rel, line_of(text, m.start()), f.name))
+            out.append(arg_edit(text, spans, positions, flags_expr(f, texts),
+                                '%s:%d: %s' % (rel, line_of(text, m.start()), f.name)))
+            break
+    return out
+
+
+def arg_edit(text, spans, positions, expr, where):
+    """One edit over the span from the first flag position to the last: the
+    flags there, the other arguments between kept in their order."""
+    first, last = positions[0], positions[-1]
+    s, e = spans[first][0], spans[last][1]
+    kept = [text[spans[i][0]:spans[i][1]] for i in range(first + 1, last) if i not in positions]
+    new = ', '.join([expr] + kept)
+    return (s, e, new, '%s(%s) -> %s' % (where, ' '.join(text[s:e].split()), new))
+
+
+def decl_edit(rel, text, code, f, m, open_i, close_i, spans, positions, decls):
+    defaults = [d.group(2) for d in decls]
+    names = [d.group(1) for d in decls]
+    if names != [p[0] for p in f.params]:
+        raise Fault('%s:%d: %s( declares %s, the table says %s' % (rel, line_of(text, m.start()), f.name,
+                                                                  names, [p[0] for p in f.params]))
+    param = '%s %s' % (f.flags_type, f.param)
+    if any(defaults):
+        if not all(defaults):
+            raise Fault('%s:%d: %s( defaults only some of its bools' % (rel, line_of(text, m.start()), f.name))
+        param += ' = ' + flags_expr(f, defaults)
+    s, e, new, note = arg_edit(text, spans, positions, param, '%s:%d: %s' % (rel, line_of(text, m.start()), f.name))
+    # A definition reads its bools back first thing.
+    tail = re.match(r'\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?:final\s*)?(\{|:)', code[close_i + 1:])
+    if tail and tail.group(1) == ':':
+        raise Fault('%s:%d: %s( is a constructor with an initialiser list: do it by hand' %
+                    (rel, line_of(text, m.start()), f.name))
+    if tail:
+        brace = close_i + 1 + tail.end() - 1
+        line_start = text.rfind('\n', 0, m.start()) + 1
+        indent = re.match(r'[ \t]*', text[line_start:]).group(0)
+        body = indent + '    '
+        reads = ''.join('\n%sconst bool %s = %s.has(%s);' % (body, n, f.param, f.flag(k))
+                        for k, n in enumerate(names))
+        return (s, e, new, note + ' (definition)', (brace + 1, reads))
+    return (s, e, new, note)
+
+
+def tracked_files():
+    files = subprocess.check_output(['git', 'ls-files', '-co', '--exclude-standard'], cwd=root, text=True).split('\n')
+    return [f for f in files if f.endswith(('.h', '.cpp')) and not f.startswith('build')
+            and os.path.isfile(os.path.join(root, f))]
+
+
+def scan(files, table, root_dir=root):
+    """{file: (text, [edit])} and the faults, over the files."""
+    found, faults = {}, []
+    for rel in files:
+        with open(os.path.join(root_dir, rel), encoding='utf-8', errors='surrogateescape') as h:
+            text = h.read()
+        code = blank(text)
+        if not any(f.name in code for f in table):
+            continue
+        edits = []
+        for f in table:
+            if f.name not in code:
+                continue
+            try:
+                edits += edits_for(rel, text, code, f)
+            except Fault as fault:
+                faults.append(str(fault))
+        if edits:
+            found[rel] = (text, edits)
+    return found, faults
+
+
+def apply(text, edits):
+    """The text with the edits made; edits inside another's span wait for the
+    next pass. (text, edits left)"""
+    chosen, later = [], []
+    for ed in sorted(edits, key=lambda x: (x[0], -x[1])):
+        if any(ed[0] < c[1] and c[0] < ed[1] for c in chosen):
+            later.append(ed)
+        else:
+            chosen.append(ed)
+    inserts = [(ed[4][0], ed[4][0], ed[4][1]) for ed in chosen if len(ed) > 4]
+    for s, e, new in sorted([(c[0], c[1], c[2]) for c in chosen] + inserts, reverse=True):
+        text = text[:s] + new + text[e:]
+    return text, later
+
+
+def main():
+    dry = '--dry-run' in sys.argv
+    names = [a for a in sys.argv[1:] if not a.startswith('--')]
+    table = [f for f in TABLE if not names or f.name in names]
+    files = tracked_files()
+    changed, faults = 0, []
+    for _ in range(8):
+        found, faults = scan(files, table)
+        if not found:
+            break
+        for rel, (text, edits) in sorted(found.items()):
+            for ed in sorted(edits):
+                print(ed[3])
+            changed += len(edits)
+            if dry:
+                continue
+            new, _ = apply(text, edits)
+            with open(os.path.join(root, rel), 'w', encoding='utf-8', errors='surrogateescape') as h:
+                h.write(new)
+        if dry:
+            break
+    for f in faults:
+        print('flags: cannot read ' + f, file=sys.stderr)
+    print('flags: %d change(s)%s' % (changed, ', %d call(s) not read' % len(faults) if faults else ''))
+    return 1 if faults else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
