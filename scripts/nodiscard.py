@@ -15,7 +15,11 @@ Its declarations in the headers (in its class, or at namespace scope for a
 free function) and a source file's own helpers get the mark.
 Idempotent: run it again after a merge brings new functions.
 
-  nodiscard.py [--dry-run]"""
+With folders named, only the declarations under them are marked (a layer
+at a time: nodiscard.py LibCore/log LibCore/textstr ...); the functions are
+found over the whole tree all the same.
+
+  nodiscard.py [--dry-run] [folder ...]"""
 import os, re, subprocess, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -72,6 +76,7 @@ def functions(code):
 
 def main():
     dry = '--dry-run' in sys.argv
+    under = tuple(a.rstrip('/') + '/' for a in sys.argv[1:] if not a.startswith('--'))
     files = subprocess.check_output(['git', 'ls-files', '-co', '--exclude-standard'], cwd=root, text=True).split('\n')
     files = [f for f in files if f.endswith(('.h', '.cpp')) and not f.startswith('build')
              and os.path.isfile(os.path.join(root, f))]
@@ -107,6 +112,8 @@ def main():
             break
     marked = 0
     for rel in files:
+        if under and not rel.startswith(under):
+            continue
         text, code = texts[rel], codes[rel]
         starts = []
         for start, cls, name, body, qual in funcs[rel]:

@@ -89,7 +89,7 @@ int AdjustCompleteQt::open_dialog(Zuvor* db, ZuvorEntry* entry, bool quiet, cons
     if (!error_is_failure(status))
         status = dialog->update_fields(true);
     if (error_is_failure(status)) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         db->cancel_edit(entry->id());
         delete dialog;
         return status;
@@ -207,7 +207,7 @@ int AdjustCompleteQt::store_and_finish(double percent, const ZQDuration& total)
         m_entry->get_due().set_duration(total);
         ZQ_CHECK(m_db->finish_edit(m_entry->id(), "Adjust Completion"));
     } catch (const ZQErrDetails& caught) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         return caught.full_code();
     }
     return ZQErrC_ok;
@@ -251,7 +251,7 @@ void AdjustCompleteQt::cancel_pressed()
     try {
         status = m_db->cancel_edit(m_entry->id());
     } catch (const ZQErrDetails& caught) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         status = caught.full_code();
     }
     if (error_show(status, ZQSevSerious) < ZQSevSerious)

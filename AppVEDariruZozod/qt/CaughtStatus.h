@@ -13,7 +13,8 @@ inline int caught_status(const std::function<int()>& step)
     try {
         return step();
     } catch (const ZQErrDetails& caught) {
-        error_add_context(ZQ_HERE);
+        // Only the line is added: the status is the caught report's own.
+        (void)error_add_context(ZQ_HERE);
         return caught.full_code();
     }
 }

@@ -88,7 +88,7 @@ void TimeTypeQt::ok_pressed()
         m_timeType->set_name(m_ui->timeTypeField->text().toStdString());
         status = m_zuvor->finish_edit(m_id, EditOperation);
     } catch (const ZQErrDetails& caught) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         status = caught.full_code();
     }
     if (error_show(status, ZQSevSerious) >= ZQSevSerious)
@@ -105,7 +105,7 @@ void TimeTypeQt::cancel_pressed()
     try {
         status = m_zuvor->cancel_edit(m_id);
     } catch (const ZQErrDetails& caught) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         status = caught.full_code();
     }
     if (error_show(status, ZQSevSerious) >= ZQSevSerious)

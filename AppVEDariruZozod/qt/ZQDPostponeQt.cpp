@@ -293,7 +293,7 @@ void ZQDPostponeQt::ok_pressed()
         if (!error_is_failure(status))
             status = m_db->write_session("Postpone");
     } catch (const ZQErrDetails& caught) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         status = caught.full_code();
     }
     // A change that is not stored is no success: the dialog stays, and the

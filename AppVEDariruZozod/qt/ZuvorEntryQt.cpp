@@ -612,7 +612,7 @@ int ZuvorEntryQt::cancel_edit()
                 return error_add_context(ZQ_HERE);
         }
     } catch (const ZQErrDetails& caught) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         return caught.full_code();
     }
     return ZQErrC_ok;

@@ -116,7 +116,7 @@ int ZuvorEntryQt::fill_suggestions()
             break;
         }
     ZQPtrArray<ZuvorEntry> found;
-    found.set_manage_deletion(false);
+    (void)found.set_manage_deletion(false); // The array is still empty.
     m_db->suggest_tags(found, kind, filter, limit, e->tags(), e->get_time().get_time_slot().start());
     ZQ_CHECK(list->begin_refill());
     for (int i = 0; i < found.count(); ++i) {

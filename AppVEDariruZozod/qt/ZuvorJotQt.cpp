@@ -107,13 +107,13 @@ int ZuvorJotQt::find_entries(const Zuvor& db, const std::string& text, std::vect
     if (error_is_failure(status))
         return error_add_context(ZQ_HERE);
     ZQPtrArray<ZuvorEntry> entries;
-    entries.set_manage_deletion(false);
+    (void)entries.set_manage_deletion(false); // The array is still empty.
     for (int r = 0; r < result.row_count(); ++r) {
         const ZQQueryId* ids = result.row_ids(r);
         if (ZuvorEntry* entry = ids ? db.find_entry(ids->id_at(0).m_id) : nullptr)
             entries.add(entry);
     }
-    entries.sort(&zuvor_entry_order_kind_group);
+    (void)entries.sort(&zuvor_entry_order_kind_group); // The whole array: no bound to fail on.
     for (int i = 0; i < entries.count(); ++i)
         found.push_back(entries.get(i));
     return ZQErrC_ok;

@@ -281,7 +281,7 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
         status = plan_rows(state);
     } catch (const ZQErrDetails& caught) {
         empty_refill();
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context goes with the report rethrown.
         error_rethrow(caught);
     }
     if (error_is_failure(status)) {
@@ -332,7 +332,7 @@ void ZuvorTreeQt::empty_refill()
 int ZuvorTreeQt::plan_rows(FillState& state)
 {
     ZQPtrArray<ZuvorEntry> roots;
-    roots.set_manage_deletion(false);
+    (void)roots.set_manage_deletion(false); // The array is still empty.
     ZQ_CHECK(state.zuvor->collect_entries(all_time(), roots, ChildOrder, 0));
     for (int i = 0; i < roots.count(); ++i)
         ZQ_CHECK(plan_row(*roots.get(i), state));
@@ -349,7 +349,7 @@ int ZuvorTreeQt::plan_row(const ZuvorEntry& entry, FillState& state)
     if (!state.expandedIds.count(entry.id()))
         return ZQErrC_ok;
     ZQPtrArray<ZuvorEntry> children;
-    children.set_manage_deletion(false);
+    (void)children.set_manage_deletion(false); // The array is still empty.
     ZQ_CHECK(entry.collect_children(all_time(), children, ChildOrder, 0));
     state.plan[at].second = true;
     state.shape[at].children = children.count();

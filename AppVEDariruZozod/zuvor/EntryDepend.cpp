@@ -407,7 +407,7 @@ std::vector<EntryDepend::id_title> EntryDepend::titles_of(ZQDatabase& database, 
                                                           int sortOrder) const
 {
     ZQPtrArray<ZuvorEntry> entries;
-    entries.set_manage_deletion(false);
+    (void)entries.set_manage_deletion(false); // The array is still empty.
     for (int id : ids)
         if (ZuvorEntry* entry = zuvor_held_entry(database, id))
             entries.add(entry);

@@ -379,7 +379,7 @@ ZQDuration EntryPlan::unplanned_time_for_day(const ZQDate& day) const
         const ZQDateSlot span(day, day + oneDay, false);
         std::vector<ZQDateSlot> found;
         if (error_is_failure(owner->get_repeat().occurrences_in(span, found))) {
-            error_add_context(ZQ_HERE);
+            (void)error_add_context(ZQ_HERE); // The context line only: the status returned is the one reported.
             return need;
         }
         for (const ZQDateSlot& occurrence : found) {

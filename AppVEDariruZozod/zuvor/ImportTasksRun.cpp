@@ -188,7 +188,7 @@ int ImportTasks::run(Zuvor& zuvor)
         // after the rebuild.
         const int discarded = zuvor.discard_changes();
         if (error_is_failure(discarded))
-            error_add_context(ZQ_HERE);
+            (void)error_add_context(ZQ_HERE); // The context line only: the status returned is the one reported.
         return status;
     }
     return ZQErrC_ok;

@@ -14,7 +14,7 @@ namespace ZQTarvel {
 TimeTypeGroup::TimeTypeGroup(TimeType* type) : m_type(type), m_usedToday(false)
 {
     for (ZQPtrArray<ZuvorEntry>& list : m_list)
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // The array is still empty.
 }
 
 TimeTypeGroup::~TimeTypeGroup() = default;

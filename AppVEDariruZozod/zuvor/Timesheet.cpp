@@ -156,7 +156,7 @@ int Timesheet::fill(Zuvor& zuvor)
         row->m_updated = recorded;
         m_row.add(row);
     }
-    m_row.sort(&after_by_title);
+    (void)m_row.sort(&after_by_title); // The whole array: no bound to fail on.
     return ZQErrC_ok;
 }
 
@@ -221,11 +221,11 @@ int Timesheet::submit(Zuvor& zuvor)
     } catch (const ZQErrDetails& caught) {
         // Every entry pointer is stale after the rebuild.
         zuvor.discard_changes();
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context goes with the report rethrown.
         error_rethrow(caught);
     }
     if (error_is_failure(status)) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the status returned below is the one reported.
         ZQ_CHECK(zuvor.discard_changes());
         return status;
     }

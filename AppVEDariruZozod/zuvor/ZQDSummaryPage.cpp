@@ -173,7 +173,7 @@ int ZQDSummaryPage::build_summary(Zuvor& zuvor, const ZuvorDisplay& display, int
            Week, ListCount };
     ZQPtrArray<ZuvorEntry> list[ListCount];
     for (ZQPtrArray<ZuvorEntry>& l : list)
-        l.set_manage_deletion(false);
+        (void)l.set_manage_deletion(false); // The array is still empty.
     ZQDuration needed;
     for (ZuvorEntry* entry : open_entries(zuvor, display, userId, true)) {
         const EntryPlan& plan = entry->get_plan();
@@ -231,20 +231,20 @@ int ZQDSummaryPage::build_summary(Zuvor& zuvor, const ZuvorDisplay& display, int
     if (sortOrder == 2) {
         for (int l : {Overdue, Urgent, PlannedLater, MustStart, Start, PlannedWaiting, Waiting})
             move_to_end(list[Appointments], list[l]);
-        list[Appointments].sort(zuvor_entry_order_due);
-        list[Tomorrow].sort(zuvor_entry_order_due);
-        list[Week].sort(zuvor_entry_order_due);
+        (void)list[Appointments].sort(zuvor_entry_order_due); // The whole array: no bound to fail on.
+        (void)list[Tomorrow].sort(zuvor_entry_order_due);     // The whole array: no bound to fail on.
+        (void)list[Week].sort(zuvor_entry_order_due);         // The whole array: no bound to fail on.
     } else if (sortOrder == 5) {
-        list[Appointments].sort(zuvor_entry_order_start);
+        (void)list[Appointments].sort(zuvor_entry_order_start); // The whole array: no bound to fail on.
         for (int l : {Urgent, PlannedLater, MustStart, Start, PlannedWaiting, Waiting})
             move_to_end(list[Overdue], list[l]);
-        list[Overdue].sort(zuvor_entry_order_priority);
-        list[Tomorrow].sort(zuvor_entry_order_priority);
-        list[Week].sort(zuvor_entry_order_priority);
+        (void)list[Overdue].sort(zuvor_entry_order_priority);  // The whole array: no bound to fail on.
+        (void)list[Tomorrow].sort(zuvor_entry_order_priority); // The whole array: no bound to fail on.
+        (void)list[Week].sort(zuvor_entry_order_priority);     // The whole array: no bound to fail on.
     } else {
-        list[Appointments].sort(zuvor_entry_order_start);
+        (void)list[Appointments].sort(zuvor_entry_order_start); // The whole array: no bound to fail on.
         for (int l : {Overdue, Urgent, PlannedLater, MustStart, Start, PlannedWaiting, Waiting, Tomorrow, Week})
-            list[l].sort(zuvor_entry_order_priority);
+            (void)list[l].sort(zuvor_entry_order_priority); // The whole array: no bound to fail on.
     }
 
     // Step 5: today's, tomorrow's and the week's lines.
@@ -356,8 +356,8 @@ int ZQDSummaryPage::build_day_plan(Zuvor& zuvor, const ZuvorDisplay& display, in
 
     ZQPtrArray<ZuvorEntry> appointments;
     ZQPtrArray<ZuvorEntry> future;
-    appointments.set_manage_deletion(false);
-    future.set_manage_deletion(false);
+    (void)appointments.set_manage_deletion(false); // The array is still empty.
+    (void)future.set_manage_deletion(false);       // The array is still empty.
     for (ZuvorEntry* entry : open_entries(zuvor, display, userId, false)) {
         const ZQDateRepeat& rule = entry->get_repeat_rule();
         const bool repeats = rule.is_repeating();
@@ -390,7 +390,7 @@ int ZQDSummaryPage::build_day_plan(Zuvor& zuvor, const ZuvorDisplay& display, in
     }
 
     if (appointments.count() > 0) {
-        appointments.sort(zuvor_entry_order_start);
+        (void)appointments.sort(zuvor_entry_order_start); // The whole array: no bound to fail on.
         EntrySet set;
         set.m_title = "Appointments";
         for (int i = 0; i < appointments.count(); ++i)
@@ -402,7 +402,7 @@ int ZQDSummaryPage::build_day_plan(Zuvor& zuvor, const ZuvorDisplay& display, in
                                                                   "Scheduled for ", "Suggested for "};
     for (const std::unique_ptr<TimeTypeGroup>& g : groups.all()) {
         for (ZQPtrArray<ZuvorEntry>& l : g->m_list)
-            l.sort(zuvor_entry_order_priority);
+            (void)l.sort(zuvor_entry_order_priority); // The whole array: no bound to fail on.
         const ZQDuration available = g->available_time(shown, resource);
         const std::string& name = g->m_type->name();
         EntrySet groupSet;

@@ -86,7 +86,7 @@ int ZuvorActionMgr::execute(const std::string& name, ZQActionParam* param, const
     } catch (const ZQErrDetails& caught) {
         if (own)
             m_zuvor->discard_changes();
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context goes with the report rethrown.
         error_rethrow(caught);
     }
     if (error_is_failure(status)) {

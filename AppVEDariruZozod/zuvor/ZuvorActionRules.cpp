@@ -40,7 +40,9 @@ bool ZuvorActionMgr::can_execute(const std::string& name, const ZQId& id, ZQActi
 {
     const ZuvorActionParam* p = dynamic_cast<const ZuvorActionParam*>(param);
     if (!p) {
-        error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Could not cast to ZuvorActionParam");
+        (void)error_report_internal(
+            ZQErrC_DynamicCast, ZQ_HERE,
+            "Could not cast to ZuvorActionParam"); // No status to give: the report (thrown, as an internal one is) tells.
         return false;
     }
     ZQIdList selection;

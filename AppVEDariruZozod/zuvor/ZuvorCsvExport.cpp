@@ -46,8 +46,9 @@ int export_entry_csv(Zuvor& zuvor, ZuvorEntry& entry, std::ostream& out, int lev
     if (maxDepth > 0 && level + 1 >= maxDepth)
         return ZQErrC_ok;
     ZQPtrArray<ZuvorEntry> children;
-    children.set_manage_deletion(false); // the zuvor owns them
-    const ZQDateSlot always(ZQDate(ZQDate::StartOfTime), ZQDate(ZQDate::EndOfTime), false);
+    (void)children.set_manage_deletion(false); // the zuvor owns them
+    const ZQDateSlot always(ZQDate(ZQDate::StartOfTime), ZQDate(ZQDate::EndOfTime),
+                            false); // A new array: only a filled one refuses.
     ZQ_CHECK(entry.collect_children(always, children, PrioritySort, 0));
     for (int i = 0; i < children.count(); ++i)
         if (ZuvorEntry* child = children.get(i))
@@ -76,7 +77,7 @@ int export_tree_csv(Zuvor& zuvor, const ZQIdList& ids, const std::string& fileNa
         }
         status = export_entry_csv(zuvor, *entry, out, 0, maxDepth);
         if (error_is_failure(status)) {
-            error_add_context(ZQ_HERE);
+            (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
             break;
         }
     }

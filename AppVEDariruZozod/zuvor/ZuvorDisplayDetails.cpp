@@ -420,7 +420,7 @@ void DetailsBuilder::tree_rows()
 
     const std::vector<int>* lists[] = {&m_entry.tags(), &m_entry.reverse_tags()};
     ZQPtrArray<ZuvorEntry> linked;
-    linked.set_manage_deletion(false);
+    (void)linked.set_manage_deletion(false); // A new array: only a filled one refuses.
     for (const std::vector<int>* list : lists) {
         if (static_cast<int>(list->size()) > ShownLinks)
             m_linksCut = true;
@@ -429,7 +429,7 @@ void DetailsBuilder::tree_rows()
             if (ZuvorEntry* e = m_zuvor.find_entry((*list)[static_cast<size_t>(i)]))
                 linked.add(e);
     }
-    linked.sort(zuvor_entry_order_display);
+    (void)linked.sort(zuvor_entry_order_display); // The whole array: no bound to fail on.
     for (int i = 0; i < linked.count(); ++i) {
         const ZuvorEntry& e = *linked.get(i);
         std::string value = ZuvorDisplay::page_text(e.summary());
@@ -547,7 +547,7 @@ ZQMarkupPage ZuvorDisplay::build_details_page(int entryId, int viewerId, bool de
     ZQMarkupPage page;
     DetailsBuilder builder(*this, *m_zuvor, *entry, details, showRelated, allLinks);
     if (error_is_failure(builder.fill(page, viewerId, titleOnly))) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         return ZQMarkupPage();
     }
     return page;

@@ -58,7 +58,8 @@ bool readable_date(const std::string& name, const std::string& text, const ZQRep
     date = date_from_text(text, config);
     if (!date.is_unset())
         return true;
-    error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "%s: Invalid date value: %s", name.c_str(), text.c_str());
+    (void)error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "%s: Invalid date value: %s", name.c_str(),
+                            text.c_str()); // No status to give: the report tells.
     return false;
 }
 
@@ -315,7 +316,7 @@ void ZuvorEntry::set_system_value(const std::string& name, const std::string& as
                 break;
         }
         std::vector<std::string> titles;
-        text_split_into(value, ';', titles);
+        (void)text_split_into(value, ';', titles); // Splitting a text cannot fail.
         for (const std::string& title : titles)
             if (!title.empty())
                 depend.add_dependency_title(title);

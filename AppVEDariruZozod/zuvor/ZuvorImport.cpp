@@ -16,13 +16,13 @@ struct RegisterZuvorImport {
 ZuvorImport::ZuvorImport()
 {
     register_class();
-    m_importTasks.set_manage_deletion(true);
+    (void)m_importTasks.set_manage_deletion(true); // A new array: only a filled one refuses.
 }
 
 ZuvorImport::ZuvorImport(const ZuvorImport& other) : ZQObject(other)
 {
     register_class();
-    m_importTasks.set_manage_deletion(true);
+    (void)m_importTasks.set_manage_deletion(true); // A new array: only a filled one refuses.
     copy_definitions(other);
 }
 

@@ -98,7 +98,7 @@ std::string Zuvor::time_type_name(int id) const
 ZQPtrArray<Resource>* Zuvor::resource_list() const
 {
     ZQPtrArray<Resource>* list = new ZQPtrArray<Resource>();
-    list->set_manage_deletion(false);
+    (void)list->set_manage_deletion(false); // A new array: only a filled one refuses.
     for (int i = 0; i < resource_count(); ++i)
         if (Resource* r = resources().get(i))
             list->add(r);
@@ -116,12 +116,14 @@ int Zuvor::merge_objects(int survivorId, int mergedId)
 {
     ZuvorEntry* kept = find_entry(survivorId);
     if (!kept) {
-        error_report_serious(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: to != nullptr");
+        (void)error_report_serious(ZQErrC_Assert, ZQ_HERE,
+                                   "Assertion Failed: to != nullptr"); // The status returned below says the same.
         return ZQErrC_ObjectIdNotFound;
     }
     ZuvorEntry* merged = find_entry(mergedId);
     if (!merged) {
-        error_report_serious(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: from != nullptr");
+        (void)error_report_serious(ZQErrC_Assert, ZQ_HERE,
+                                   "Assertion Failed: from != nullptr"); // The status returned below says the same.
         return ZQErrC_ObjectIdNotFound;
     }
     if (!merged->text().empty())

@@ -66,13 +66,13 @@ ZQDuration total_free_time(const Resource& resource)
 std::vector<int> Zuvor::list_parent_candidates(int kind, bool includeZuvor) const
 {
     ZQPtrArray<ZuvorEntry> candidates;
-    candidates.set_manage_deletion(false);
+    (void)candidates.set_manage_deletion(false); // A new array: only a filled one refuses.
     for (int i = 0; i < object_count(); ++i) {
         ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(object_at(i));
         if (entry && entry->state() != 'D' && entry->bookmark() && takes_children_of_kind(*this, *entry, kind))
             candidates.add(entry);
     }
-    candidates.sort(&zuvor_entry_order_kind_group);
+    (void)candidates.sort(&zuvor_entry_order_kind_group); // The whole array: no bound to fail on.
     std::vector<int> ids;
     if (includeZuvor)
         ids.push_back(id());
@@ -84,13 +84,13 @@ std::vector<int> Zuvor::list_parent_candidates(int kind, bool includeZuvor) cons
 ZQPtrArray<ZuvorEntry>* Zuvor::report_entries() const
 {
     ZQPtrArray<ZuvorEntry>* list = new ZQPtrArray<ZuvorEntry>();
-    list->set_manage_deletion(false);
+    (void)list->set_manage_deletion(false); // A new array: only a filled one refuses.
     for (int i = 0; i < object_count(); ++i) {
         ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(object_at(i));
         if (entry && entry->state() != 'D' && entry->get_properties().get_report())
             list->add(entry);
     }
-    list->sort(&zuvor_entry_order_summary);
+    (void)list->sort(&zuvor_entry_order_summary); // The whole array: no bound to fail on.
     return list;
 }
 

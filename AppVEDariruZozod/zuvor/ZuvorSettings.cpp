@@ -60,7 +60,7 @@ void store_number(const char* key, int value, std::optional<std::string>& read)
     if (read && !current.empty() && current != *read)
         return;
     if (current != text)
-        store->set_system(key, text);
+        (void)store->set_system(key, text); // The store shows its own failures; the setting is a convenience.
     read = text;
 }
 

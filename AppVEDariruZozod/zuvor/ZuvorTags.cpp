@@ -15,7 +15,9 @@ ZQPtrArray<ZuvorEntry>& Zuvor::suggest_tags(ZQPtrArray<ZuvorEntry>& list, int ki
 {
     // Emptying an owning list would delete entries the database owns.
     if (list.manage_deletion()) {
-        error_report_internal(ZQErrC_ArrayEmpty, ZQ_HERE, "Array is managed, should not be managed...");
+        (void)error_report_internal(
+            ZQErrC_ArrayEmpty, ZQ_HERE,
+            "Array is managed, should not be managed..."); // No status to give: the report (thrown, as an internal one is) tells.
         return list;
     }
     std::vector<ZQCountSet> sets;
@@ -60,7 +62,7 @@ ZQPtrArray<ZuvorEntry>& Zuvor::suggest_tags(ZQPtrArray<ZuvorEntry>& list, int ki
     for (std::size_t i = 0; i < ranked.size() && std::int64_t(i) < places; ++i)
         if (ZuvorEntry* entry = find_entry(ranked[i].second))
             list.add(entry);
-    list.sort(&zuvor_entry_order_kind_group);
+    (void)list.sort(&zuvor_entry_order_kind_group); // The whole array: no bound to fail on.
     return list;
 }
 

@@ -134,7 +134,9 @@ int ZQCFile::read_if_changed(const std::string& path)
     if (status == ZQErrC_FileNotRegular || status == ZQErrC_FileTooLarge) {
         // Planted or broken: skipped at every refresh, said once in the log.
         if (!m_refusalLogged)
-            ZQLog::instance()->write("cloud", file_read_refusal(status, path, ZQ_FILE_READ_LIMIT));
+            (void)ZQLog::instance()->write(
+                "cloud", file_read_refusal(status, path,
+                                           ZQ_FILE_READ_LIMIT)); // A log line is a help, not part of the operation.
         m_refusalLogged = true;
         return ZQErrC_ok;
     }

@@ -95,8 +95,9 @@ int ZQCloudService::read_index()
             continue;
         if (!usable_record(*record)) {
             // A name that would lead out of the folder, or into another host's copy.
-            ZQLog::instance()->write("cloud", "Skipped an index record with an unusable host or file name in " +
-                                                  m_indexFile);
+            (void)ZQLog::instance()->write("cloud",
+                                           "Skipped an index record with an unusable host or file name in " +
+                                               m_indexFile); // A log line is a help, not part of the operation.
             continue;
         }
         ZQCFile* held = nullptr;
@@ -112,7 +113,7 @@ int ZQCloudService::read_index()
             added->set_active(false);
             added->forget_read();
             m_file.add(added);
-            m_file.sort(&zq_cfile_after);
+            (void)m_file.sort(&zq_cfile_after); // The whole array: no bound to fail on.
         }
     }
     return ZQErrC_ok;
@@ -144,7 +145,7 @@ int ZQCloudService::record_write(const std::string& fileName)
     }
     if (!mine) {
         m_file.add(new ZQCFile(fileName, m_host));
-        m_file.sort(&zq_cfile_after);
+        (void)m_file.sort(&zq_cfile_after); // The whole array: no bound to fail on.
     }
     ZQ_CHECK(write_index());
     return ZQErrC_ok;

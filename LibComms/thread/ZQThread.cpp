@@ -108,7 +108,7 @@ void ZQThread::run()
         result = error_current_code();
         if (result == 0)
             result = caught.full_code();
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
     }
     m_status = result;
     // Nobody can reach this thread's reports once it has ended.

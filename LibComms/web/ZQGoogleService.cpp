@@ -111,7 +111,7 @@ std::string log_safe(const std::string& text)
 
 void log_line(const std::string& text)
 {
-    ZQLog::instance()->write(kLog, text);
+    (void)ZQLog::instance()->write(kLog, text); // A log line is a help, not part of the operation.
 }
 
 bool is_loopback_host(const QString& host)

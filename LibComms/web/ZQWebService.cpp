@@ -157,7 +157,7 @@ int ZQWebService::scan_dir()
     ZQ_CATCH_RETHROW
     for (int i = m_file.count() - 1; i >= 0; --i)
         if (m_file.get(i)->is_missing())
-            m_file.remove_at(i);
+            (void)m_file.remove_at(i); // The position is in range.
     return ZQErrC_ok;
 }
 

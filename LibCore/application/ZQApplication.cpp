@@ -126,7 +126,7 @@ ZQApplication::~ZQApplication()
     // stays; only the handlers that name this application's files go.
     if (ZQError::has_instance())
         for (ZQErrHandler* h : m_handlers)
-            ZQError::instance()->remove_handler(h);
+            (void)ZQError::instance()->remove_handler(h); // At teardown: a handler not in the list is gone already.
     m_handlers.clear();
     destroy_instance();
 }
@@ -201,7 +201,7 @@ std::string ZQApplication::cache_dir() const
 {
     const std::string dir = first_location(QStandardPaths::CacheLocation);
     if (!dir.empty() && !QFileInfo(QString::fromStdString(dir)).isDir())
-        make_private_dir(dir);
+        (void)make_private_dir(dir); // A failure is reported at its severity; the path is the answer all the same.
     return dir;
 }
 
@@ -214,7 +214,7 @@ std::string ZQApplication::data_dir() const
 {
     const std::string dir = first_location(QStandardPaths::AppDataLocation);
     if (!dir.empty() && !QFileInfo(QString::fromStdString(dir)).isDir())
-        make_private_dir(dir);
+        (void)make_private_dir(dir); // A failure is reported at its severity; the path is the answer all the same.
     return dir;
 }
 
@@ -280,7 +280,8 @@ std::string ZQApplication::host_name()
         name = "host" + std::to_string(((seconds % 86400) + 86400) % 86400);
     }
     // Chosen once per user: later runs read it back.
-    store->set_system("Hostname", name);
+    // The store shows its own failures; the name holds for this run.
+    (void)store->set_system("Hostname", name);
     return name;
 }
 
@@ -295,8 +296,9 @@ int ZQApplication::setup_errors()
     cache_dir();
     ZQErrHandler* log = new ZQErrHandlerLogfile(error_log_path(), true, true, true, true);
     ZQErrHandler* console = new ZQErrHandlerStream(std::cerr, false, true, true, true);
-    err->add_handler(log);
-    err->add_handler(console);
+    // A new handler: only a null or a listed one is refused.
+    (void)err->add_handler(log);
+    (void)err->add_handler(console);
     m_handlers.push_back(log);
     m_handlers.push_back(console);
     err->set_stream(nullptr, ZQSevUser);
@@ -332,7 +334,8 @@ int ZQApplication::setup_parameters()
     const int status = ZQParam::instance()->parse(&std::cout);
     if (error_is_failure(status)) {
         // A command-line error was shown and consumed; the status still says so.
-        error_add_context(ZQ_HERE);
+        // The context line only: the status is the parse's.
+        (void)error_add_context(ZQ_HERE);
         return status;
     }
     return status;
@@ -397,7 +400,7 @@ void ZQApplication::clear_status(const std::string& status, bool foreground)
     ZQPtrArray<ZQAppStatusEntry>& list = foreground ? m_foreground : m_background;
     for (int i = list.count() - 1; i >= 0; --i)
         if (list.get(i)->status() == status)
-            list.remove_at(i);
+            (void)list.remove_at(i); // I is in range.
 }
 
 std::string ZQApplication::current_status() const
@@ -452,7 +455,8 @@ int ZQApplication::save_recent_files()
     }
     m_recentFile.swap(unique);
     // The store reports its own failures.
-    ZQParam::instance()->set_system("LastFile", join_entries(m_recentFile, MaxRecentFiles));
+    // The store shows its own failures; the setting is a convenience.
+    (void)ZQParam::instance()->set_system("LastFile", join_entries(m_recentFile, MaxRecentFiles));
     return ZQErrC_ok;
 }
 
@@ -461,15 +465,17 @@ void ZQApplication::save_session(int count, bool storeFiles)
     ZQParam* store = ZQParam::instance();
     if (storeFiles) {
         const std::string text = join_entries(m_recentFile, count > 0 ? static_cast<size_t>(count) : 0);
-        store->set_system("LastSession", text);
+        // The store shows its own failures; the setting is a convenience.
+        (void)store->set_system("LastSession", text);
         m_session = text_split(text, ';');
     }
-    store->set_system("NumLastFiles", std::to_string(count));
+    (void)store->set_system("NumLastFiles", std::to_string(count));
 }
 
 void ZQApplication::clear_session()
 {
-    ZQParam::instance()->set_system("LastSession", std::string());
+    // The store shows its own failures; the setting is a convenience.
+    (void)ZQParam::instance()->set_system("LastSession", std::string());
 }
 
 int ZQApplication::load_recent_files()
@@ -480,7 +486,7 @@ int ZQApplication::load_recent_files()
     const std::string windows = store->get_system("NumLastFiles", std::string());
     m_recentWindows = text_to_int(windows, 1);
     for (const std::string& f : m_session.empty() ? m_recentFile : m_session)
-        file_bookmark_access(bookmark_key(f));
+        (void)file_bookmark_access(bookmark_key(f)); // A file without a bookmark opens as ever.
     return ZQErrC_ok;
 }
 

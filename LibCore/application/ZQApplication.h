@@ -38,11 +38,11 @@ public:
     ZQApplication& operator=(const ZQApplication&) = delete;
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
-    virtual int setup_errors();
-    virtual int setup_parameters();
-    virtual int add_options(ZQParam& store, ZQParamCmdLine& declaration, ZQParamFile& userConfig);
-    virtual int run_startup();
-    virtual int start();
+    [[nodiscard]] virtual int setup_errors();
+    [[nodiscard]] virtual int setup_parameters();
+    [[nodiscard]] virtual int add_options(ZQParam& store, ZQParamCmdLine& declaration, ZQParamFile& userConfig);
+    [[nodiscard]] virtual int run_startup();
+    [[nodiscard]] virtual int start();
     virtual void set_status(const std::string& status, double percentage, bool foreground, int delayMicro);
     virtual void clear_status(const std::string& status, bool foreground);
 
@@ -82,11 +82,11 @@ public:
     std::string current_status() const;
 
     // Recent files and the last session.
-    int add_recent_file(const std::string& path, int position);
-    int save_recent_files();
+    [[nodiscard]] int add_recent_file(const std::string& path, int position);
+    [[nodiscard]] int save_recent_files();
     void save_session(int count, bool storeFiles);
     void clear_session();
-    int load_recent_files();
+    [[nodiscard]] int load_recent_files();
     std::string last_file() const;
     static std::string bookmark_key(const std::string& path);
 
@@ -97,7 +97,7 @@ public:
 
     // Makes the folder and its missing parents; those it makes are for the user only.
     // A failure is reported at the given severity (2 or 3).
-    static int make_private_dir(const std::string& path, int severity = ZQSevInternal);
+    [[nodiscard]] static int make_private_dir(const std::string& path, int severity = ZQSevInternal);
 
     int m_argc = 0;
     std::vector<std::string> m_recentFile;

@@ -51,10 +51,12 @@ int ZQDirectory::read(bool recurse)
 {
     m_entries.clear();
     std::vector<std::string> pieces;
-    text_split_into(m_filter, ',', pieces);
+    // Splitting a text cannot fail.
+    (void)text_split_into(m_filter, ',', pieces);
     std::vector<std::string> patterns;
     for (std::string& p : pieces) {
-        text_trim(p, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
+        // Fails only on a null text.
+        (void)text_trim(p, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
         if (!p.empty())
             patterns.push_back(p);
     }

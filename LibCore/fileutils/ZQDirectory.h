@@ -20,17 +20,18 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     bool is_directory() const override { return true; }
 
-    int read_filtered(const std::string& filter, bool recurse);
+    [[nodiscard]] int read_filtered(const std::string& filter, bool recurse);
     // With recurse the entries of every sub-directory follow the top level's,
     // in one flat list.
-    int read(bool recurse);
+    [[nodiscard]] int read(bool recurse);
 
     ZQFile* entry(int index) const { return m_entries.get(index); }
     int count() const { return m_entries.count(); }
     const std::string& filter() const { return m_filter; }
 
 private:
-    int list(const std::string& directory, const std::vector<std::string>& patterns, bool recurse, int depth);
+    [[nodiscard]] int list(const std::string& directory, const std::vector<std::string>& patterns, bool recurse,
+                           int depth);
 
     std::string m_filter;
     ZQPtrArray<ZQFile> m_entries;

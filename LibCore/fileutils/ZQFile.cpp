@@ -16,7 +16,8 @@ namespace ZQTarvel {
 ZQFile::ZQFile(const std::string& path)
     : m_pathName(file_clean_path(path, true)), m_created(ZQDate::END_OF_TIME), m_modified(ZQDate::END_OF_TIME)
 {
-    refresh();
+    // A constructor has no status: a file it cannot look at keeps no times.
+    (void)refresh();
 }
 
 ZQFile::ZQFile(const ZQFile& other)

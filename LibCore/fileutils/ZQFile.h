@@ -20,8 +20,8 @@ public:
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
     virtual bool is_directory() const { return false; }
 
-    int refresh();
-    int set_times(const ZQDate& accessTime, const ZQDate& modificationTime);
+    [[nodiscard]] int refresh();
+    [[nodiscard]] int set_times(const ZQDate& accessTime, const ZQDate& modificationTime);
 
     std::string name() const;
     const std::string& path_name() const { return m_pathName; }

@@ -62,7 +62,7 @@ std::atomic<int> g_faultError{0};
 std::atomic<int> g_faultCalls{0};
 
 // The seam: answers the errno that this call is to fail with, or 0.
-int injected_fault()
+[[nodiscard]] int injected_fault()
 {
     const int call = ++g_faultCalls;
     if (g_faultAt.load() != call)
@@ -157,8 +157,8 @@ int sync_folder_of(const std::string& path)
 // is taken as the user's way of keeping the file elsewhere: the file it names
 // is replaced. A failure answers its code and leaves the report to the
 // caller, with the reason in why.
-int replace_name(const std::string& given, const std::function<int(int)>& fill, ZQFileSharing sharing,
-                 bool followLink, const std::string& what, std::string& why)
+[[nodiscard]] int replace_name(const std::string& given, const std::function<int(int)>& fill, ZQFileSharing sharing,
+                               bool followLink, const std::string& what, std::string& why)
 {
     const std::string noun = what.empty() ? std::string("file") : what;
     auto fail = [&](int code, const std::string& text) {
@@ -235,8 +235,8 @@ int replace_name(const std::string& given, const std::function<int(int)>& fill, 
 
 // Steps shared by copy and rename: the source is there, the target's folder
 // is there (made when asked), and an existing target may be replaced.
-int prepare_target(const std::string& source, const std::string& target, bool overwrite, bool makeDirectory,
-                   int severity, int directorySeverity, bool& targetExists)
+[[nodiscard]] int prepare_target(const std::string& source, const std::string& target, bool overwrite,
+                                 bool makeDirectory, int severity, int directorySeverity, bool& targetExists)
 {
     if (!file_exists(source))
         return error_push_report(ZQErrC_FileNotExist, severity, ZQ_HERE, "The file " + source + " does not exist.");
@@ -257,7 +257,7 @@ int prepare_target(const std::string& source, const std::string& target, bool ov
     return ZQErrC_ok;
 }
 
-int report_at(int severity, int code, const std::string& location, const std::string& message)
+[[nodiscard]] int report_at(int severity, int code, const std::string& location, const std::string& message)
 {
     return error_push_report(code, severity, location, message);
 }
@@ -362,7 +362,7 @@ ZQDate file_modified_time(const std::string& path)
     return zq_date_from_qdatetime(modified.toLocalTime());
 }
 
-int file_make_dir(const std::string& path, bool existingIsFine, bool privateFolders)
+[[nodiscard]] int file_make_dir(const std::string& path, bool existingIsFine, bool privateFolders)
 {
     if (dir_exists(path)) {
         if (existingIsFine)
@@ -372,11 +372,13 @@ int file_make_dir(const std::string& path, bool existingIsFine, bool privateFold
     // The user reads what stopped it; the report's weight is as it always was.
     auto fail = [&](int err) {
         try {
-            error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s %s", path.c_str(),
-                                  error_text(err).c_str());
+            // Thrown or not, what the user reads is set below.
+            (void)error_report_internal(ZQErrC_FileCreate, ZQ_HERE, "Could not create %s %s", path.c_str(),
+                                        error_text(err).c_str());
         } catch (const ZQErrDetails&) {
         }
-        error_set_user_message("Could not create the folder %s %s", path.c_str(), error_text(err).c_str());
+        // It sets the message of the report made above.
+        (void)error_set_user_message("Could not create the folder %s %s", path.c_str(), error_text(err).c_str());
         return ZQError::instance()->throw_by_action();
     };
     const std::string target = QDir::cleanPath(QDir::current().absoluteFilePath(qpath(path))).toStdString();
@@ -402,7 +404,7 @@ int file_make_dir(const std::string& path, bool existingIsFine, bool privateFold
     return ZQErrC_ok;
 }
 
-int file_delete(const std::string& path, bool mustExist)
+[[nodiscard]] int file_delete(const std::string& path, bool mustExist)
 {
     // A name that could not be looked at is neither deleted nor absent.
     bool exists = false;
@@ -422,7 +424,7 @@ int file_delete(const std::string& path, bool mustExist)
     return ZQErrC_ok;
 }
 
-int file_remove_temporaries(const std::string& path, int& removed)
+[[nodiscard]] int file_remove_temporaries(const std::string& path, int& removed)
 {
     const std::string folder = file_directory(path);
     // The name as the whole-file writer forms it, then six letters or digits.
@@ -462,7 +464,7 @@ int file_remove_temporaries(const std::string& path, int& removed)
     return status;
 }
 
-int file_copy(const std::string& source, const std::string& target, ZQFlags<ZQFilePut> put)
+[[nodiscard]] int file_copy(const std::string& source, const std::string& target, ZQFlags<ZQFilePut> put)
 {
     const bool overwrite = put.has(ZQFilePut::Overwrite);
     const bool makeDirectory = put.has(ZQFilePut::MakeDirectory);
@@ -505,7 +507,7 @@ int file_copy(const std::string& source, const std::string& target, ZQFlags<ZQFi
     return ZQErrC_ok;
 }
 
-int file_rename(const std::string& source, const std::string& target, ZQFlags<ZQFilePut> put)
+[[nodiscard]] int file_rename(const std::string& source, const std::string& target, ZQFlags<ZQFilePut> put)
 {
     const bool overwrite = put.has(ZQFilePut::Overwrite);
     const bool makeDirectory = put.has(ZQFilePut::MakeDirectory);
@@ -532,7 +534,8 @@ int file_rename(const std::string& source, const std::string& target, ZQFlags<ZQ
     return ZQErrC_ok;
 }
 
-int file_write_whole(const std::string& path, const std::string& bytes, ZQFileSharing sharing, const std::string& what)
+[[nodiscard]] int file_write_whole(const std::string& path, const std::string& bytes, ZQFileSharing sharing,
+                                   const std::string& what)
 {
     std::string why;
     const int code = replace_name(
@@ -543,7 +546,7 @@ int file_write_whole(const std::string& path, const std::string& bytes, ZQFileSh
     return ZQErrC_ok;
 }
 
-int file_probe(const std::string& path, bool& exists)
+[[nodiscard]] int file_probe(const std::string& path, bool& exists)
 {
     exists = false;
     struct stat st;
@@ -559,7 +562,8 @@ int file_probe(const std::string& path, bool& exists)
                              "Could not look for " + path + " " + error_text(why));
 }
 
-int file_append(const std::string& path, const std::string& bytes, std::int64_t& lengthBefore, ZQAppendSync sync)
+[[nodiscard]] int file_append(const std::string& path, const std::string& bytes, std::int64_t& lengthBefore,
+                              ZQAppendSync sync)
 {
     lengthBefore = 0;
     Descriptor out;
@@ -603,7 +607,7 @@ int file_append(const std::string& path, const std::string& bytes, std::int64_t&
                              "Failed write of " + path + " " + error_text(err));
 }
 
-int file_truncate(const std::string& path, std::int64_t length)
+[[nodiscard]] int file_truncate(const std::string& path, std::int64_t length)
 {
     Descriptor f;
     f.fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -613,7 +617,7 @@ int file_truncate(const std::string& path, std::int64_t length)
     return ZQErrC_ok;
 }
 
-int file_sync_dir(const std::string& folder)
+[[nodiscard]] int file_sync_dir(const std::string& folder)
 {
     Descriptor dir;
     dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -641,12 +645,12 @@ void file_fault_arm(int nth, int error)
     g_faultAt = nth;
 }
 
-int file_fault_calls()
+[[nodiscard]] int file_fault_calls()
 {
     return g_faultCalls.load();
 }
 
-int file_read_regular(const std::string& path, std::string& bytes, std::int64_t maxBytes, bool quiet)
+[[nodiscard]] int file_read_regular(const std::string& path, std::string& bytes, std::int64_t maxBytes, bool quiet)
 {
     bytes.clear();
     auto refuse = [&](int code, const std::string& text) {
@@ -700,8 +704,8 @@ int file_read_regular(const std::string& path, std::string& bytes, std::int64_t 
     return ZQErrC_ok;
 }
 
-int file_read_named(const std::string& path, std::string& bytes, std::int64_t maxBytes,
-                    const std::function<int(const std::string& head)>& judgeHead)
+[[nodiscard]] int file_read_named(const std::string& path, std::string& bytes, std::int64_t maxBytes,
+                                  const std::function<int(const std::string& head)>& judgeHead)
 {
     bytes.clear();
     auto refuse = [&](int code, const std::string& text) { return error_push_report(code, ZQSevUser, ZQ_HERE, text); };
@@ -777,12 +781,12 @@ std::string file_read_refusal(int code, const std::string& path, std::int64_t ma
     return "Did not read " + path + ": it is not a regular file (a link, a FIFO or a device).";
 }
 
-int file_bookmark_save(const std::string& key, const std::string& path)
+[[nodiscard]] int file_bookmark_save(const std::string& key, const std::string& path)
 {
     return ZQErrC_ok;
 }
 
-int file_bookmark_access(const std::string& key)
+[[nodiscard]] int file_bookmark_access(const std::string& key)
 {
     return ZQErrC_ok;
 }

@@ -63,14 +63,14 @@ ZQDate file_modified_time(const std::string& path);
 // into its parent before the call answers, so that nothing put in it later
 // is lost to a power cut with its name; privateFolders makes them the
 // user's alone (0700).
-int file_make_dir(const std::string& path, bool existingIsFine, bool privateFolders = false);
-int file_delete(const std::string& path, bool mustExist);
+[[nodiscard]] int file_make_dir(const std::string& path, bool existingIsFine, bool privateFolders = false);
+[[nodiscard]] int file_delete(const std::string& path, bool mustExist);
 // An existing target is replaced atomically: the copy is written beside it
 // and renamed over it, so the old file stays whole when the copy fails. A new
 // target is owner-only; a replaced one keeps its own mode (a link made by the
 // user is followed to the file it names).
-int file_copy(const std::string& source, const std::string& target, ZQFlags<ZQFilePut> put);
-int file_rename(const std::string& source, const std::string& target, ZQFlags<ZQFilePut> put);
+[[nodiscard]] int file_copy(const std::string& source, const std::string& target, ZQFlags<ZQFilePut> put);
+[[nodiscard]] int file_rename(const std::string& source, const std::string& target, ZQFlags<ZQFilePut> put);
 // Puts the bytes under the name in one step: they go to a new file in the
 // same folder, synced, renamed over the name, and the folder is synced. The
 // name is looked at without following it; one that is not a regular file of
@@ -80,13 +80,13 @@ int file_rename(const std::string& source, const std::string& target, ZQFlags<ZQ
 // (with folderGroup, readable by the folder's group); a replaced one keeps its
 // mode, less any bit for everyone when it is shared with the group. What
 // names the file in the reports, "file" when empty.
-int file_write_whole(const std::string& path, const std::string& bytes, ZQFileSharing sharing = ZQFilePrivate,
-                     const std::string& what = std::string());
+[[nodiscard]] int file_write_whole(const std::string& path, const std::string& bytes,
+                                   ZQFileSharing sharing = ZQFilePrivate, const std::string& what = std::string());
 // Reads a whole file that is a regular file: a link, a FIFO or a device is
 // not opened through (ZQErrC_FileNotRegular), nor one larger than maxBytes
 // (ZQErrC_FileTooLarge), and a name that is not there is ZQErrC_FileNotExist.
 // Quiet: these three are outcomes, nothing reported; other failures always are.
-int file_read_regular(const std::string& path, std::string& bytes, std::int64_t maxBytes, bool quiet);
+[[nodiscard]] int file_read_regular(const std::string& path, std::string& bytes, std::int64_t maxBytes, bool quiet);
 // Reads a file the user named (a link to it is followed): only a regular
 // file, opened without waiting (a FIFO never holds the open), no larger
 // than maxBytes. With judgeHead, the first bytes (up to the first line end,
@@ -95,14 +95,14 @@ int file_read_regular(const std::string& path, std::string& bytes, std::int64_t 
 // words for the user (severity 1): ZQErrC_FileNotExist, ZQErrC_FileNotRegular
 // (a folder, a FIFO, a device, a loop of links), ZQErrC_FileTooLarge,
 // ZQErrC_FileOpen (no permission and the like), ZQErrC_FileRead.
-int file_read_named(const std::string& path, std::string& bytes, std::int64_t maxBytes,
-                    const std::function<int(const std::string& head)>& judgeHead);
+[[nodiscard]] int file_read_named(const std::string& path, std::string& bytes, std::int64_t maxBytes,
+                                  const std::function<int(const std::string& head)>& judgeHead);
 // The sentence that says why file_read_regular did not read the file
 // (ZQErrC_FileNotRegular or ZQErrC_FileTooLarge).
 std::string file_read_refusal(int code, const std::string& path, std::int64_t maxBytes);
 // Whether a name is there: ZQErrC_ok with exists set or clear, or a report
 // when the file system could not be asked ("could not look" is not "absent").
-int file_probe(const std::string& path, bool& exists);
+[[nodiscard]] int file_probe(const std::string& path, bool& exists);
 // Appends the bytes to a file (created owner-only when missing, never
 // through a link; a file made here has its folder synced). Synced, the bytes
 // are on the disk before it answers; unsynced, they are in the system's
@@ -110,12 +110,12 @@ int file_probe(const std::string& path, bool& exists);
 // them there. A failing write, sync or close cuts the file back to its
 // length before and is reported. The length before is handed back.
 enum ZQAppendSync { ZQAppendSynced = 0, ZQAppendUnsynced = 1 };
-int file_append(const std::string& path, const std::string& bytes, std::int64_t& lengthBefore,
-                ZQAppendSync sync = ZQAppendSynced);
+[[nodiscard]] int file_append(const std::string& path, const std::string& bytes, std::int64_t& lengthBefore,
+                              ZQAppendSync sync = ZQAppendSynced);
 // Cuts a file back to a length, synced.
-int file_truncate(const std::string& path, std::int64_t length);
+[[nodiscard]] int file_truncate(const std::string& path, std::int64_t length);
 // Syncs a folder, so that the names just made or renamed in it last.
-int file_sync_dir(const std::string& folder);
+[[nodiscard]] int file_sync_dir(const std::string& folder);
 // Tests watch the folder syncs of this layer: the hook is called with each
 // folder after its sync succeeded (on the thread that synced it). Null: none.
 using ZQDirSyncHook = void (*)(const std::string& folder);
@@ -130,7 +130,7 @@ void file_set_sync_hook(ZQSyncHook hook);
 // file_write_whole names them). Only the one writer of the name may call it,
 // or a write in progress would lose its temporary. How many went is added
 // to removed; a name that could not be removed is told (severity 1).
-int file_remove_temporaries(const std::string& path, int& removed);
+[[nodiscard]] int file_remove_temporaries(const std::string& path, int& removed);
 
 // The fault seam of tests: with a count armed, the count-th write, sync,
 // rename, copy or probe of this layer (from now on, on any thread) fails
@@ -140,11 +140,11 @@ int file_remove_temporaries(const std::string& path, int& removed);
 // can tell when no call was left to fail.
 constexpr int ZQ_FILE_FAULT_KILL = -1;
 void file_fault_arm(int nth, int error);
-int file_fault_calls();
+[[nodiscard]] int file_fault_calls();
 
 // Nothing needs remembering on this platform.
-int file_bookmark_save(const std::string& key, const std::string& path);
-int file_bookmark_access(const std::string& key);
+[[nodiscard]] int file_bookmark_save(const std::string& key, const std::string& path);
+[[nodiscard]] int file_bookmark_access(const std::string& key);
 
 // The same calendar date and time to the second: local time in the local
 // zone, a fixed offset as that offset, otherwise UTC. An invalid QDateTime

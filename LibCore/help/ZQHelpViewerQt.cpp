@@ -170,7 +170,7 @@ void ZQHelpViewerQt::on_textBrowser_historyChanged()
 {
     const int status = do_update_display();
     if (error_is_failure(status)) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         error_show(status, ZQSevSerious);
     }
 }

@@ -47,23 +47,23 @@ inline bool error_is_severe(int status)
 }
 
 // Report functions: code, location (error_location), printf-style message.
-int error_report_user(int code, const std::string& location, const char* format = nullptr, ...)
+[[nodiscard]] int error_report_user(int code, const std::string& location, const char* format = nullptr, ...)
     __attribute__((format(printf, 3, 4)));
-int error_report_serious(int code, const std::string& location, const char* format = nullptr, ...)
+[[nodiscard]] int error_report_serious(int code, const std::string& location, const char* format = nullptr, ...)
     __attribute__((format(printf, 3, 4)));
-int error_report_internal(int code, const std::string& location, const char* format = nullptr, ...)
+[[nodiscard]] int error_report_internal(int code, const std::string& location, const char* format = nullptr, ...)
     __attribute__((format(printf, 3, 4)));
-int error_report_and_handle(int code, const std::string& location, const char* format = nullptr, ...)
+[[nodiscard]] int error_report_and_handle(int code, const std::string& location, const char* format = nullptr, ...)
     __attribute__((format(printf, 3, 4)));
-int error_push_report(int code, int severity, const std::string& location, const std::string& message);
+[[nodiscard]] int error_push_report(int code, int severity, const std::string& location, const std::string& message);
 
 std::string error_location(const char* path, int line);
-int error_add_context(const std::string& location, const char* format = nullptr, ...)
+[[nodiscard]] int error_add_context(const std::string& location, const char* format = nullptr, ...)
     __attribute__((format(printf, 2, 3)));
 int error_current_code();
-int error_set_user_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[nodiscard]] int error_set_user_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int error_show(int status, int quitLevel);
-int error_flush_handlers(bool delayed);
+[[nodiscard]] int error_flush_handlers(bool delayed);
 
 // Throws a copy of the newest pending report of this thread; with none pending
 // (a handler consumed it) the caught report is thrown on instead.
@@ -145,8 +145,9 @@ extern int ZQErrC_EnvVar;
 
 // Around a function body: a thrown report travels on with this location added.
 #define ZQ_TRY try
-#define ZQ_CATCH_RETHROW                                                \
-    catch (const ::ZQTarvel::ZQErrDetails& zq_caught_) {                \
-        ::ZQTarvel::error_add_context(ZQ_HERE);                         \
-        ::ZQTarvel::error_rethrow(zq_caught_);                          \
+#define ZQ_CATCH_RETHROW                                                                                               \
+    catch (const ::ZQTarvel::ZQErrDetails& zq_caught_)                                                                 \
+    {                                                                                                                  \
+        (void)::ZQTarvel::error_add_context(ZQ_HERE);                                                                  \
+        ::ZQTarvel::error_rethrow(zq_caught_);                                                                         \
     }

@@ -40,14 +40,16 @@ std::ostream& ZQErrHandler::dump(std::ostream& stream, int indent) const
 void error_handler_scope_add(ZQErrHandlerScope& holder, ZQErrHandler* handler)
 {
     holder.m_handler = handler;
-    ZQError::instance()->add_handler(handler);
+    // Only a null or a listed handler is refused, and the report says so.
+    (void)ZQError::instance()->add_handler(handler);
 }
 
 void error_handler_scope_remove(ZQErrHandlerScope& holder)
 {
     if (!holder.m_handler)
         return;
-    ZQError::instance()->remove_handler(holder.m_handler);
+    // A handler not in the list is gone already.
+    (void)ZQError::instance()->remove_handler(holder.m_handler);
     holder.m_handler = nullptr;
 }
 

@@ -15,7 +15,7 @@ public:
     virtual ~ZQErrHandler() {}
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
     virtual int handle(const ZQErrDetails& report);
-    virtual int handle_and_consume(const ZQErrDetails& report);
+    [[nodiscard]] virtual int handle_and_consume(const ZQErrDetails& report);
 
     bool trigger_immediate() const { return m_triggerImmediate; }
     bool trigger_intermediate() const { return m_triggerIntermediate; }

@@ -18,7 +18,7 @@ public:
     ~ZQErrHandlerLogfile() override {}
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int handle(const ZQErrDetails& report) override;
-    int handle_and_consume(const ZQErrDetails& report) override;
+    [[nodiscard]] int handle_and_consume(const ZQErrDetails& report) override;
 
     const std::string& log_name() const { return m_logName; }
 

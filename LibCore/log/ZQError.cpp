@@ -250,7 +250,8 @@ ZQErrDetails& ZQError::fill_details(ZQErrDetails& report, int code, int severity
 int ZQError::push(const ZQErrDetails& report)
 {
     impl->stack().emplace_back(new ZQErrDetails(report));
-    dispatch();
+    // The report stays on the stack whatever its handlers did.
+    (void)dispatch();
     return current_code();
 }
 
@@ -293,7 +294,8 @@ int ZQError::dispatch()
     ZQErrDetails* rep = impl->newest();
     if (!rep)
         return ZQErrC_ok;
-    print(*rep);
+    // Printing is a help: the report is on the stack.
+    (void)print(*rep);
     const int sev = rep->severity();
     if (sev >= 0 && sev < 5 && impl->m_action[sev] == 1)
         throw ZQErrDetails(*rep);
@@ -344,7 +346,7 @@ int ZQError::add_context(const std::string& text, int detailIndex, const std::st
     if (run_pass(false, true, false) == ZQErrC_okHandled)
         return ZQErrC_ok;
     if ((rep = impl->newest()))
-        print(*rep);
+        (void)print(*rep); // Printing is a help: the report is on the stack.
     return ZQErrC_ok;
 }
 
@@ -354,7 +356,8 @@ int ZQError::set_detail(const std::string& text, int detailIndex)
     if (!rep)
         return ZQErrC_ok;
     rep->set_detail(text, detailIndex);
-    print(*rep);
+    // Printing is a help: the report is on the stack.
+    (void)print(*rep);
     return ZQErrC_ok;
 }
 
@@ -563,13 +566,14 @@ int error_report_internal(int code, const std::string& location, const char* for
     ZQ_REPORT_BODY(3);
 }
 
-int error_report_and_handle(int code, const std::string& location, const char* format, ...)
+[[nodiscard]] int error_report_and_handle(int code, const std::string& location, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
     std::string message = text_vformat(format, args);
     va_end(args);
-    error_push_report(code, 3, location, message);
+    // The status is what its handlers make of it.
+    (void)error_push_report(code, 3, location, message);
     return ZQError::instance()->run_handlers(true, true);
 }
 
@@ -582,7 +586,8 @@ int error_add_context(const std::string& location, const char* format, ...)
     ZQError* err = ZQError::instance();
     if (!err->has_error())
         return 0;
-    err->add_context(text.empty() ? std::string() : "\n" + text, 0, location);
+    // The status is the report's current code.
+    (void)err->add_context(text.empty() ? std::string() : "\n" + text, 0, location);
     return err->current_code();
 }
 
@@ -600,7 +605,8 @@ int error_set_user_message(const char* format, ...)
     ZQError* err = ZQError::instance();
     if (!err->has_error())
         return 0;
-    err->set_detail(text, 1);
+    // The status is the report's current code.
+    (void)err->set_detail(text, 1);
     return err->current_code();
 }
 
@@ -621,7 +627,7 @@ int error_show(int status, int quitLevel)
     return severity;
 }
 
-int error_flush_handlers(bool delayed)
+[[nodiscard]] int error_flush_handlers(bool delayed)
 {
     static std::atomic<bool> running{false};
     bool expected = false;

@@ -43,13 +43,13 @@ public:
 
     // Reports.
     int push(const ZQErrDetails& report);
-    int dispatch();
+    [[nodiscard]] int dispatch();
     ZQErrDetails& fill_details(ZQErrDetails& report, int code, int severity, const std::string& message,
                                int detailIndex, const ZQDate& time, const std::string& location);
-    int print(const ZQErrDetails& report);
-    int throw_by_action();
-    int add_context(const std::string& text, int detailIndex, const std::string& location);
-    int set_detail(const std::string& text, int detailIndex);
+    [[nodiscard]] int print(const ZQErrDetails& report);
+    [[nodiscard]] int throw_by_action();
+    [[nodiscard]] int add_context(const std::string& text, int detailIndex, const std::string& location);
+    [[nodiscard]] int set_detail(const std::string& text, int detailIndex);
 
     // The calling thread's stack of pending reports; index 0 is the newest.
     const ZQErrDetails* top() const;
@@ -69,10 +69,10 @@ public:
     bool dialogs_enabled() const;
 
     // Handlers.
-    int add_handler(ZQErrHandler* handler);
-    int remove_handler(ZQErrHandler* handler);
-    int run_handlers(bool immediatePass, bool delayedPass);
-    int run_pass(bool immediate, bool intermediate, bool delayed);
+    [[nodiscard]] int add_handler(ZQErrHandler* handler);
+    [[nodiscard]] int remove_handler(ZQErrHandler* handler);
+    [[nodiscard]] int run_handlers(bool immediatePass, bool delayedPass);
+    [[nodiscard]] int run_pass(bool immediate, bool intermediate, bool delayed);
 
     // Drops the calling thread's pending reports (its thread is ending).
     void drop_thread_reports();

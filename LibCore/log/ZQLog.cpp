@@ -26,7 +26,7 @@ bool name_is_safe(const std::string& name)
            name.find('\0') == std::string::npos;
 }
 
-int report_bad_name(const std::string& name, const std::string& location)
+[[nodiscard]] int report_bad_name(const std::string& name, const std::string& location)
 {
     return error_report_serious(ZQErrC_FileName, location, "The log name %s is not a file name", name.c_str());
 }
@@ -70,7 +70,8 @@ ZQLog::ZQLog() : m_trimTime(date_now())
     const bool existed = dir_exists(dir);
     ZQ_TRY
     {
-        file_make_dir(dir, true);
+        // A constructor has no status: a missing folder makes each write fail and say so.
+        (void)file_make_dir(dir, true);
     }
     ZQ_CATCH_RETHROW
     if (!existed)

@@ -29,10 +29,10 @@ public:
     static std::string folder();
     static std::string path(const std::string& name);
 
-    int write(const std::string& name, const std::string& text);
+    [[nodiscard]] int write(const std::string& name, const std::string& text);
     // Newest line first, each followed by "\n"; empty when there is no log.
     std::string read(const std::string& name) const;
-    int trim(const std::string& name);
+    [[nodiscard]] int trim(const std::string& name);
 
 private:
     std::vector<std::string> m_trimmedLogs;

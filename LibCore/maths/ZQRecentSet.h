@@ -52,7 +52,7 @@ public:
     void add(const T& value, const ZQDate& date)
     {
         add_value(value);
-        add_use(value, date);
+        (void)add_use(value, date); // It cannot fail: a value it does not hold is skipped.
     }
     // An entry without uses (score 0), unless the value has one.
     void add_value(const T& value)
@@ -62,7 +62,7 @@ public:
     }
     // A use of a value that has an entry; any other value changes nothing,
     // not even the range.
-    int add_use(const T& value, const ZQDate& date)
+    [[nodiscard]] int add_use(const T& value, const ZQDate& date)
     {
         Entry* e = m_entry.lookup(value);
         if (!e)
@@ -87,7 +87,7 @@ public:
         const double span = ranged ? (m_range.end() - m_range.start()).in_days() : 0.0;
         const double floor = 1.0 / std::pow(span + 1.0, power);
         ZQPtrArray<Entry> order;
-        order.set_manage_deletion(false);
+        (void)order.set_manage_deletion(false); // A new array: only a filled one refuses.
         for (int i = 0; i < m_entry.count(); ++i) {
             Entry* e = m_entry.get(i);
             e->m_score = 0;
@@ -98,7 +98,7 @@ public:
             }
             order.add(e);
         }
-        order.sort(&score_greater);
+        (void)order.sort(&score_greater); // The whole array: no bound to fail on.
         std::vector<T> out;
         out.reserve(static_cast<size_t>(order.count()));
         for (int i = order.count() - 1; i >= 0; --i)

@@ -41,13 +41,13 @@ public:
     // at least k + 2 uses gives the value; failing that the recency ranking.
     T choose(const T& fallback)
     {
-        m_entry.sort(&newer_first);
+        (void)m_entry.sort(&newer_first); // The whole array: no bound to fail on.
         for (int i = 1; i < m_entry.count();) {
             Entry* prev = m_entry.get(i - 1);
             Entry* cur = m_entry.get(i);
             if (cur->m_value == prev->m_value) {
                 prev->m_date.insert(prev->m_date.end(), cur->m_date.begin(), cur->m_date.end());
-                m_entry.remove_at(i);
+                (void)m_entry.remove_at(i); // The position is in range.
             } else {
                 ++i;
             }

@@ -251,7 +251,8 @@ int ZQParam::set_system(const std::string& key, const std::string& value)
     ZQParamBase* system = impl->m_params.find(ZQParamCmdLine::SystemName);
     if (!system)
         return error_report_serious(ZQErrC_ParamMissing, ZQ_HERE, "Could not get the system parameters.");
-    system->set_tagged(key, value);
+    // The system parameter was found just above.
+    (void)system->set_tagged(key, value);
     impl->m_params.set_value(key, value, "User");
     return ZQErrC_ok;
 }

@@ -37,14 +37,14 @@ public:
     std::string user_config_path() const;
     ZQParamFile* user_config_file() const;
 
-    int validate() const;
+    [[nodiscard]] int validate() const;
     // ZQErrC_okShutdown when a help, manual, version, tag or release text was written.
-    int parse(std::ostream* stream);
+    [[nodiscard]] int parse(std::ostream* stream);
 
     // The default only while no parse has made the "System" parameter.
     std::string get_system(const std::string& key, const std::string& defaultValue);
     // Stores the value and rewrites the user configuration file at once.
-    int set_system(const std::string& key, const std::string& value);
+    [[nodiscard]] int set_system(const std::string& key, const std::string& value);
     std::string value(const std::string& name, int index = 0) const;
 
     void write_man_page(std::ostream& stream) const;

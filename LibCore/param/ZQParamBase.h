@@ -18,7 +18,7 @@ public:
     ZQParamBase& operator=(const ZQParamBase& other);
     virtual ~ZQParamBase();
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
-    virtual int validate() const;
+    [[nodiscard]] virtual int validate() const;
 
     void reset();
 
@@ -37,14 +37,14 @@ public:
     void clear_values();
 
     // Values of the form "tag=value" on a multiple-valued parameter.
-    int set_tagged(const std::string& tag, const std::string& value);
+    [[nodiscard]] int set_tagged(const std::string& tag, const std::string& value);
     std::string get_tagged(const std::string& tag) const;
 
     void read_environment(const std::string& variable);
     // Hands the values to the bound variables (only when there are values).
     void publish();
     // One "name=value" line per value.
-    int write(std::ostream& stream) const;
+    [[nodiscard]] int write(std::ostream& stream) const;
 
     // The declaring code's variables that publish fills; none is owned.
     void bind_text(std::string* text) { m_boundText = text; }

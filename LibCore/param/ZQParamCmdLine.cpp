@@ -97,11 +97,13 @@ int ZQParamCmdLine::set_tagged(const std::string& name, const std::string& tag, 
     ZQParamBase* declared = find_declared(name);
     if (!declared)
         return error_report_serious(ZQErrC_ParamMissing, ZQ_HERE, "Could not get the system parameters.");
-    declared->set_tagged(tag, value);
+    // The parameter was found just above.
+    (void)declared->set_tagged(tag, value);
     ZQParamBase* own = m_params.find(name);
     if (!own)
         return error_report_serious(ZQErrC_ParamMissing, ZQ_HERE, "Could not get the system parameters.");
-    own->set_tagged(tag, value);
+    // The parameter was found just above.
+    (void)own->set_tagged(tag, value);
     return ZQErrC_ok;
 }
 

@@ -29,7 +29,7 @@ public:
     ZQParamCmdLine& operator=(const ZQParamCmdLine& other);
     virtual ~ZQParamCmdLine();
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
-    virtual int validate() const;
+    [[nodiscard]] virtual int validate() const;
 
     // Drops every form, group and parameter; leaves the System group alone.
     void reset();
@@ -40,10 +40,10 @@ public:
     void add_to_sets(ZQParamSet& set);
     // An option or positional value of any form (the forms' flags are not searched).
     ZQParamBase* find_declared(const std::string& name) const;
-    int set_tagged(const std::string& name, const std::string& tag, const std::string& value);
+    [[nodiscard]] int set_tagged(const std::string& name, const std::string& tag, const std::string& value);
 
     // Chooses the form the arguments use and assigns them to it; every argument used is removed.
-    int match(std::vector<std::string>& arguments, ZQParamSet& set);
+    [[nodiscard]] int match(std::vector<std::string>& arguments, ZQParamSet& set);
     void write_usage(const std::string& prefix, std::ostream& stream) const;
 
     int value_group_count() const { return m_valueGroup.count(); }

@@ -13,22 +13,24 @@ int ZQErrC_ParamMissing = error_register_code("ZQErrC_ParamMissing", "Missing pa
 int ZQErrC_okNotHandled =
     error_register_code("ZQErrC_okNotHandled", "The supplied parameter was not handled in this context.");
 
-int param_report_invalid(const std::string& location, const char* format, ...)
+[[nodiscard]] int param_report_invalid(const std::string& location, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
     std::string message = text_vformat(format, args);
     va_end(args);
-    error_push_report(ZQErrC_ParamInvalid, ZQSevUser, location, message);
+    // The status made below is what the caller gets.
+    (void)error_push_report(ZQErrC_ParamInvalid, ZQSevUser, location, message);
     ZQErrDetails status;
     status.set_code(ZQErrC_ParamInvalid);
     status.set_severity(ZQSevUser);
     return status.full_code();
 }
 
-int param_pass_up(int status, const std::string& location)
+[[nodiscard]] int param_pass_up(int status, const std::string& location)
 {
-    error_add_context(location);
+    // The context line only: the status passed up is the caller's.
+    (void)error_add_context(location);
     return status;
 }
 

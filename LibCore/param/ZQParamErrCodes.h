@@ -19,7 +19,7 @@ int param_report_invalid(const std::string& location, const char* format, ...)
 
 // Adds this caller's location to the pending report and answers the status
 // it was given: a consumed report leaves nothing pending to answer with.
-int param_pass_up(int status, const std::string& location);
+[[nodiscard]] int param_pass_up(int status, const std::string& location);
 
 } // namespace ZQTarvel
 

@@ -19,7 +19,8 @@ int ZQParamErrHandler::handle(const ZQErrDetails& report)
         return ZQErrHandler::handle(report);
     ZQError* err = ZQError::instance();
     // Taken literally: an argument's "%" must reach the user unchanged.
-    err->set_detail(err->user_message() + "\n\n" + m_usage, 1);
+    // A report is pending here: it is the one handled.
+    (void)err->set_detail(err->user_message() + "\n\n" + m_usage, 1);
     if (m_stream)
         *m_stream << "Error: " << err->user_message();
     return ZQErrC_okHandled;

@@ -14,7 +14,7 @@ public:
                       bool delayed, bool manageDeletion);
     ~ZQParamErrHandler() override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int handle(const ZQErrDetails& report) override;
+    [[nodiscard]] int handle(const ZQErrDetails& report) override;
 
 private:
     std::ostream* m_stream;

@@ -121,7 +121,8 @@ int ZQParamFile::read(ZQParamSet& set)
         const std::string old = dataDir.empty() ? std::string()
                                                 : dataDir + "/" + QFileInfo(path).fileName().toStdString();
         if (!old.empty() && QFileInfo(param_qpath(old)).isFile()) {
-            ZQApplication::make_private_dir(QFileInfo(path).absolutePath().toStdString(), ZQSevSerious);
+            // A folder it cannot make shows as the rename failing below.
+            (void)ZQApplication::make_private_dir(QFileInfo(path).absolutePath().toStdString(), ZQSevSerious);
             if (QFile::rename(param_qpath(old), path))
                 QFile::setPermissions(path, UserOnly);
         }
@@ -139,7 +140,8 @@ int ZQParamFile::read(ZQParamSet& set)
         if (!starts_with_letter(line))
             continue;
         std::string name, value;
-        text_split_at(line, '=', name, value);
+        // A line without "=" gives an empty name, handled below.
+        (void)text_split_at(line, '=', name, value);
         if (name.empty()) {
             // Say so and go on: one bad line must not keep the program from starting.
             ZQError* err = ZQError::instance();
@@ -155,7 +157,8 @@ int ZQParamFile::read(ZQParamSet& set)
             m_params.set_value(name, value, m_fileName);
         }
         std::string key, rest;
-        text_split_at(value, '=', key, rest);
+        // A value without "=" gives an empty key, skipped below.
+        (void)text_split_at(value, '=', key, rest);
         if (!key.empty() && !rest.empty())
             set.set_value(key, rest, m_fileName);
     }

@@ -17,10 +17,10 @@ public:
     ZQParamFile& operator=(const ZQParamFile& other);
     ~ZQParamFile() override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int validate() const override;
+    [[nodiscard]] int validate() const override;
 
-    int read(ZQParamSet& set);
-    int save();
+    [[nodiscard]] int read(ZQParamSet& set);
+    [[nodiscard]] int save();
     bool has_changes() const;
     bool is_user_config() const { return m_userConfig; }
     const std::string& file_name() const { return m_fileName; }

@@ -16,7 +16,7 @@ public:
     ZQParamOption& operator=(const ZQParamOption& other);
     ~ZQParamOption() override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int validate() const override;
+    [[nodiscard]] int validate() const override;
 
     bool takes_value() const { return m_setOptionValue; }
     const std::string& equivalent() const { return m_equivalent; }

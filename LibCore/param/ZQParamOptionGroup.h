@@ -15,7 +15,7 @@ public:
     ZQParamOptionGroup& operator=(const ZQParamOptionGroup& other);
     ~ZQParamOptionGroup() override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int validate() const override;
+    [[nodiscard]] int validate() const override;
 
     void add_option(const ZQParamOption& option);
     int option_count() const { return m_option.count(); }

@@ -12,7 +12,7 @@ public:
     ZQParamValue& operator=(const ZQParamValue& other);
     ~ZQParamValue() override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int validate() const override;
+    [[nodiscard]] int validate() const override;
 
     // The name, in brackets when the value is optional.
     std::string usage_form() const;

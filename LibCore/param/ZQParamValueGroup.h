@@ -23,7 +23,7 @@ public:
     ZQParamValueGroup& operator=(const ZQParamValueGroup& other);
     ~ZQParamValueGroup() override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int validate() const override;
+    [[nodiscard]] int validate() const override;
 
     void add_option_group(const ZQParamOptionGroup& group);
     void add_value(const ZQParamValue& value);
@@ -38,7 +38,7 @@ public:
     void add_to_set(ZQParamSet& set) const;
 
     // Assigns the arguments to this form's options and values, removing each one used.
-    int match(std::vector<std::string>& arguments, ZQParamSet& set, ZQParamSet& ownSet) const;
+    [[nodiscard]] int match(std::vector<std::string>& arguments, ZQParamSet& set, ZQParamSet& ownSet) const;
     void write_usage(const std::string& prefix, std::ostream& stream) const;
 
 private:

@@ -100,7 +100,7 @@ public:
         return *this;
     }
 
-    int set_manage_deletion(bool manage)
+    [[nodiscard]] int set_manage_deletion(bool manage)
     {
         if (!m_entries.empty())
             return error_report_internal(ZQErrC_ArrayFull, ZQ_HERE, "The array already contains values.");
@@ -118,13 +118,14 @@ public:
     void add(T* entry)
     {
         if (!entry) {
-            error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
+            // No status to give: the report (thrown, as an internal one is) tells.
+            (void)error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
             return;
         }
         m_entries.push_back(entry);
     }
 
-    int check_index(int index, int extra) const
+    [[nodiscard]] int check_index(int index, int extra) const
     {
         if (index >= 0 && index < count() + extra)
             return ZQErrC_ok;
@@ -132,7 +133,7 @@ public:
                                      count());
     }
 
-    int insert_at(int index, T* entry)
+    [[nodiscard]] int insert_at(int index, T* entry)
     {
         ZQ_CHECK(check_index(index, 1));
         if (!entry)
@@ -141,7 +142,7 @@ public:
         return ZQErrC_ok;
     }
 
-    int remove_at(int index)
+    [[nodiscard]] int remove_at(int index)
     {
         ZQ_TRY
         {
@@ -158,8 +159,9 @@ public:
     T* take_at(int index)
     {
         if (index < 0 || index >= count()) {
-            error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Element %d out of bounds (%d items)", index,
-                                  count());
+            // No status to give: the report (thrown, as an internal one is) tells.
+            (void)error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Element %d out of bounds (%d items)", index,
+                                        count());
             return nullptr;
         }
         T* old = m_entries[static_cast<size_t>(index)];
@@ -167,7 +169,7 @@ public:
         return old;
     }
 
-    int replace_at(int index, T* entry)
+    [[nodiscard]] int replace_at(int index, T* entry)
     {
         ZQ_TRY
         {
@@ -181,7 +183,7 @@ public:
         return ZQErrC_ok;
     }
 
-    int remove(T* entry)
+    [[nodiscard]] int remove(T* entry)
     {
         for (size_t i = 0; i < m_entries.size(); ++i) {
             if (m_entries[i] == entry) {
@@ -196,11 +198,12 @@ public:
         return ZQErrC_ok;
     }
 
-    int find(T* entry, int start = 0) const
+    [[nodiscard]] int find(T* entry, int start = 0) const
     {
         if (start < 0 || (start >= count() && count() > 0)) {
-            error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Element %d out of bounds (%d items)", start,
-                                  count());
+            // No status to give: the report (thrown, as an internal one is) tells.
+            (void)error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Element %d out of bounds (%d items)", start,
+                                        count());
             return -1;
         }
         for (size_t i = static_cast<size_t>(start); i < m_entries.size(); ++i)
@@ -214,8 +217,9 @@ public:
         if (index < 0)
             return nullptr;
         if (index >= count()) {
-            error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Element %d out of bounds (%d items)", index,
-                                  count());
+            // No status to give: the report (thrown, as an internal one is) tells.
+            (void)error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Element %d out of bounds (%d items)", index,
+                                        count());
             return nullptr;
         }
         return m_entries[static_cast<size_t>(index)];
@@ -238,7 +242,7 @@ public:
     // elements that compare equal both ways end up in reverse order of their
     // former positions, and two that each go after the other keep theirs.
     // A merge over (element, position) gives that order in N log N.
-    int sort(Comparator cmp, int first = 0, int last = -1)
+    [[nodiscard]] int sort(Comparator cmp, int first = 0, int last = -1)
     {
         const int n = count();
         if (n <= 1)
@@ -256,7 +260,7 @@ public:
         return ZQErrC_ok;
     }
 
-    int reverse(int first = 0, int last = -1)
+    [[nodiscard]] int reverse(int first = 0, int last = -1)
     {
         const int n = count();
         if (n <= 1)

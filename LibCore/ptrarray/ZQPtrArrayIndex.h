@@ -23,7 +23,8 @@ public:
         for (const auto& kv : other.m_keys) {
             int pos = other.m_array.find_quiet(kv.second);
             if (pos < 0) {
-                error_report_internal(ZQErrC_MapCorrupt, ZQ_HERE, "Corrupt map.");
+                // No status to give: the report (thrown, as an internal one is) tells.
+                (void)error_report_internal(ZQErrC_MapCorrupt, ZQ_HERE, "Corrupt map.");
                 break;
             }
             m_keys[kv.first] = m_array.get(pos);
@@ -31,19 +32,20 @@ public:
         return *this;
     }
 
-    int set_manage_deletion(bool manage) { return m_array.set_manage_deletion(manage); }
+    [[nodiscard]] int set_manage_deletion(bool manage) { return m_array.set_manage_deletion(manage); }
 
     void add(T* entry, const K& key)
     {
         if (!entry) {
-            error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
+            // No status to give: the report (thrown, as an internal one is) tells.
+            (void)error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
             return;
         }
         m_array.add(entry);
         m_keys[key] = entry;
     }
 
-    int remove_key(const K& key)
+    [[nodiscard]] int remove_key(const K& key)
     {
         auto it = m_keys.find(key);
         if (it == m_keys.end())
@@ -62,7 +64,8 @@ public:
     {
         auto it = m_keys.find(key);
         if (it == m_keys.end()) {
-            error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Value not found.");
+            // No status to give: the report (thrown, as an internal one is) tells.
+            (void)error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Value not found.");
             return nullptr;
         }
         T* e = it->second;
@@ -76,7 +79,8 @@ public:
     T* take_at(int index)
     {
         if (index < 0 || index >= m_array.count()) {
-            error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Index %d out of bounds.", index);
+            // No status to give: the report (thrown, as an internal one is) tells.
+            (void)error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Index %d out of bounds.", index);
             return nullptr;
         }
         T* e = m_array.get(index);
@@ -84,7 +88,7 @@ public:
         return m_array.take_at(index);
     }
 
-    int replace_at(int index, T* entry)
+    [[nodiscard]] int replace_at(int index, T* entry)
     {
         T* old = m_array.get(index);
         const K* key = key_of(old);
@@ -124,7 +128,7 @@ public:
     T* get(int index) const { return m_array.get(index); }
     T* element(int index) const { return m_array.element(index); }
     int count() const { return m_array.count(); }
-    int find(T* entry, int start = 0) const { return m_array.find(entry, start); }
+    [[nodiscard]] int find(T* entry, int start = 0) const { return m_array.find(entry, start); }
     const ZQPtrArray<T>& array() const { return m_array; }
     const std::map<K, T*>& keys() const { return m_keys; }
 

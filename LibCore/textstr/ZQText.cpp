@@ -90,7 +90,7 @@ char number_format_kind(const std::string& format)
     return kind;
 }
 
-int bounds_report(const char* message)
+[[nodiscard]] int bounds_report(const char* message)
 {
     return error_report_internal(ZQErrC_StringBounds, ZQ_HERE, "%s", message);
 }
@@ -265,7 +265,8 @@ int text_find_pos(const std::string& text, const std::string& part, int start)
 {
     const int length = static_cast<int>(text.size());
     if (start < 0 || start > length) {
-        bounds_report("String position out of bounds.");
+        // No status to give: the report (thrown, as an internal one is) tells.
+        (void)bounds_report("String position out of bounds.");
         return 0;
     }
     const size_t pos = text.find(part, static_cast<size_t>(start));
@@ -277,7 +278,8 @@ int text_find_text(const std::string& text, std::string& out, const std::string&
     const int length = static_cast<int>(text.size());
     if (start < 0 || start > length) {
         out.clear();
-        bounds_report("Position out of bounds.");
+        // No status to give: the report (thrown, as an internal one is) tells.
+        (void)bounds_report("Position out of bounds.");
         return 0;
     }
     const size_t pos = text.find(part, static_cast<size_t>(start));
@@ -286,13 +288,14 @@ int text_find_text(const std::string& text, std::string& out, const std::string&
     return end;
 }
 
-int text_find(const std::string& text, std::string& out, char c, int start)
+[[nodiscard]] int text_find(const std::string& text, std::string& out, char c, int start)
 {
     const int length = static_cast<int>(text.size());
     if (start < 0 || start > length) {
         out.clear();
-        error_report_internal(ZQErrC_StringBounds, ZQ_HERE, "Position %d out of bounds in \"%s\".", start,
-                              text.c_str());
+        // No status to give: the report (thrown, as an internal one is) tells.
+        (void)error_report_internal(ZQErrC_StringBounds, ZQ_HERE, "Position %d out of bounds in \"%s\".", start,
+                                    text.c_str());
         return 0;
     }
     const size_t pos = text.find(c, static_cast<size_t>(start));
@@ -361,7 +364,7 @@ std::string text_replace_all(const std::string& text, const std::string& from, c
     return out;
 }
 
-int text_split_into(const std::string& text, char separator, std::vector<std::string>& list)
+[[nodiscard]] int text_split_into(const std::string& text, char separator, std::vector<std::string>& list)
 {
     list.clear();
     size_t start = 0;
@@ -381,11 +384,12 @@ int text_split_into(const std::string& text, char separator, std::vector<std::st
 std::vector<std::string> text_split(const std::string& text, char separator)
 {
     std::vector<std::string> list;
-    text_split_into(text, separator, list);
+    // Splitting a text cannot fail.
+    (void)text_split_into(text, separator, list);
     return list;
 }
 
-int text_split_at(const std::string& text, char c, std::string& before, std::string& after)
+[[nodiscard]] int text_split_at(const std::string& text, char c, std::string& before, std::string& after)
 {
     const size_t pos = text.find(c);
     if (pos == std::string::npos) {
@@ -398,7 +402,7 @@ int text_split_at(const std::string& text, char c, std::string& before, std::str
     return ZQErrC_ok;
 }
 
-int text_whitespace(char* strng, ZQFlags<ZQTrim> trim)
+[[nodiscard]] int text_whitespace(char* strng, ZQFlags<ZQTrim> trim)
 {
     const bool tabs = trim.has(ZQTrim::Tabs);
     const bool lineEnds = trim.has(ZQTrim::LineEnds);
@@ -433,7 +437,7 @@ int text_whitespace(char* strng, ZQFlags<ZQTrim> trim)
     return ZQErrC_ok;
 }
 
-int text_trim(std::string& text, ZQFlags<ZQTrim> trim)
+[[nodiscard]] int text_trim(std::string& text, ZQFlags<ZQTrim> trim)
 {
     std::unique_ptr<char[]> copy(text_dup(text.c_str()));
     ZQ_CHECK(text_whitespace(copy.get(), trim));

@@ -49,7 +49,7 @@ bool text_to_bool(const std::string& text, bool defaultValue = false);
 int text_find_pos(const std::string& text, const std::string& part, int start = 0);
 // out = text from start up to the next part (or the end); answers its position.
 int text_find_text(const std::string& text, std::string& out, const std::string& part, int start = 0);
-int text_find(const std::string& text, std::string& out, char c, int start = 0);
+[[nodiscard]] int text_find(const std::string& text, std::string& out, char c, int start = 0);
 // Position of part in text regardless of case, -1 when absent.
 int text_contains_nocase(const std::string& part, const std::string& text);
 bool text_equal_nocase(const std::string& a, const std::string& b);
@@ -67,9 +67,9 @@ std::string text_replace_all(const std::string& text, const std::string& from, c
                              bool firstOnly = false);
 // Pieces between separators; a trailing empty piece is dropped.
 std::vector<std::string> text_split(const std::string& text, char separator);
-int text_split_into(const std::string& text, char separator, std::vector<std::string>& list);
+[[nodiscard]] int text_split_into(const std::string& text, char separator, std::vector<std::string>& list);
 // Splits at the first c; without it before is empty and after the whole text.
-int text_split_at(const std::string& text, char c, std::string& before, std::string& after);
+[[nodiscard]] int text_split_at(const std::string& text, char c, std::string& before, std::string& after);
 
 // What a cleaning of white space does: tabs to blanks, line ends removed,
 // the leading and the trailing white space cut.
@@ -78,8 +78,8 @@ ZQ_FLAGS(ZQTrim)
 
 // In place: tabs to blanks, line ends removed, leading and trailing white
 // space cut, each as flagged. Inner runs of blanks are kept.
-int text_whitespace(char* strng, ZQFlags<ZQTrim> trim);
-int text_trim(std::string& text, ZQFlags<ZQTrim> trim);
+[[nodiscard]] int text_whitespace(char* strng, ZQFlags<ZQTrim> trim);
+[[nodiscard]] int text_trim(std::string& text, ZQFlags<ZQTrim> trim);
 // A copy with ends stripped as flagged and each tab / line end made one blank.
 std::string text_clean_whitespace(const std::string& text, ZQFlags<ZQTrim> trim);
 // Curly quotes (their UTF-8 forms) to plain apostrophes and double quotes.

@@ -136,7 +136,7 @@ void ZQDBChecker::remove_items_with_code(int errorCode)
     for (int i = m_items.count() - 1; i >= 0; --i) {
         ZQDBCheckItem* item = m_items.get(i);
         if (errorCode < 0 || (item && item->error_code() == errorCode))
-            m_items.remove_at(i);
+            (void)m_items.remove_at(i); // The position is in range.
     }
 }
 

@@ -125,7 +125,7 @@ int ZQDBClipboard::paste_as_spec(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pas
                 if (error_is_severe(applied))
                     return error_add_context(ZQ_HERE);
                 if (error_is_failure(applied))
-                    error_add_context(ZQ_HERE);
+                    (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
             }
             ZQ_CHECK(paste_one(*object, target, pasted, memberTag, spec->id()));
         }

@@ -12,8 +12,14 @@ template <class T>
 class ZQDBContainer : public ZQDBContainerBase
 {
 public:
-    explicit ZQDBContainer(const std::string& tag) : ZQDBContainerBase(tag) { m_object.set_manage_deletion(false); }
-    ZQDBContainer(const ZQDBContainer& other) : ZQDBContainerBase(other) { m_object.set_manage_deletion(false); }
+    explicit ZQDBContainer(const std::string& tag) : ZQDBContainerBase(tag)
+    {
+        (void)m_object.set_manage_deletion(false); // The array is still empty.
+    }
+    ZQDBContainer(const ZQDBContainer& other) : ZQDBContainerBase(other)
+    {
+        (void)m_object.set_manage_deletion(false); // The array is still empty.
+    }
 
     std::ostream& dump(std::ostream& stream, int indent) const override
     {

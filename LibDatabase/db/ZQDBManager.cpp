@@ -117,7 +117,7 @@ bool ZQDBManager::choose_start_file(std::string& path, const std::string& name)
 {
     ZQApplication* app = ZQApplication::instance();
     if (error_is_failure(app->load_recent_files())) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the status returned is the one reported.
         return true;
     }
     if (!path.empty())

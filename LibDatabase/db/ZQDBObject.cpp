@@ -95,7 +95,10 @@ struct ZQDBObject::Impl {
     ZQPtrArray<ZQDBObject> m_child;
     ZQPtrArray<ZQDBScript> m_script;
 
-    Impl() { m_containers.set_manage_deletion(false); }
+    Impl()
+    {
+        (void)m_containers.set_manage_deletion(false); // The array is still empty.
+    }
     ~Impl() { delete m_backup; }
 };
 
@@ -549,7 +552,7 @@ int ZQDBObject::children_with_tag(const std::string& memberTag, ZQPtrArray<ZQDBO
     // A list that is not empty is filled all the same, then reported.
     const bool wasFull = !list.empty();
     if (!wasFull)
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // The array is still empty.
     for (ZQDBContainerBase* c : impl->m_containers)
         if (c)
             c->collect_member(memberTag, list);
@@ -1043,7 +1046,7 @@ int ZQDBObject::add_script(ZQDBScript* script)
 int ZQDBObject::remove_script(int index)
 {
     if (index >= 0 && index < impl->m_script.count())
-        impl->m_script.remove_at(index);
+        (void)impl->m_script.remove_at(index); // The position is in range.
     return ZQErrC_ok;
 }
 
@@ -1078,7 +1081,7 @@ int ZQDBObject::collect_scripts(ZQPtrArray<ZQDBScript>& list) const
     // A list that is not empty is emptied and filled all the same, then reported.
     const bool wasFull = !list.empty();
     list.clear();
-    list.set_manage_deletion(false);
+    (void)list.set_manage_deletion(false); // The array is still empty.
     if (ZQDBStore* db = impl->m_database) {
         ZQDBObject* dbObject = db->store_object();
         append_scripts(dbObject, true, list);

@@ -19,7 +19,7 @@ bool claim(ZQObject& object, const std::string& full, std::string& text)
         if (!e || e->type() != ZQSerialisationEntry::TaggedValue || e->tag() != full)
             continue;
         text = zq_unescape_text(e->value());
-        entries.remove_at(i);
+        (void)entries.remove_at(i); // The position is in range.
         return true;
     }
     return false;

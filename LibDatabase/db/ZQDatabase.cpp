@@ -679,13 +679,15 @@ void ZQDatabase::set_note_url(const std::string& url)
 void ZQDatabase::set_auto_save(bool on)
 {
     impl->m_autoSave = on;
-    ZQParam::instance()->set_system(AutoSaveSetting, on ? "1" : "0");
+    (void)ZQParam::instance()->set_system(
+        AutoSaveSetting, on ? "1" : "0"); // The store shows its own failures; the setting is a convenience.
 }
 
 void ZQDatabase::set_backup_count(int count)
 {
     impl->m_backupCount = count;
-    ZQParam::instance()->set_system(BackupsSetting, std::to_string(count));
+    (void)ZQParam::instance()->set_system(
+        BackupsSetting, std::to_string(count)); // The store shows its own failures; the setting is a convenience.
 }
 
 std::int64_t ZQDatabase::stamp_structure_change(const ZQDBObject& object)
@@ -710,10 +712,10 @@ int ZQDatabase::execute()
             break;
         try {
             if (error_is_failure(background_work()))
-                error_add_context(ZQ_HERE);
+                (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         } catch (const ZQErrDetails&) {
             // The report stays pending with the error convention; the loop goes on.
-            error_add_context(ZQ_HERE);
+            (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         }
     }
     return ZQErrC_ok;

@@ -436,11 +436,13 @@ int ZQDatabase::merge_objects(int survivorId, int mergedId)
     ZQDBObject* to = find_object(survivorId);
     ZQDBObject* from = find_object(mergedId);
     if (!to) {
-        error_report_serious(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: to != nullptr");
+        (void)error_report_serious(ZQErrC_Assert, ZQ_HERE,
+                                   "Assertion Failed: to != nullptr"); // The status returned below says the same.
         return ZQErrC_ObjectIdNotFound;
     }
     if (!from) {
-        error_report_serious(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: from != nullptr");
+        (void)error_report_serious(ZQErrC_Assert, ZQ_HERE,
+                                   "Assertion Failed: from != nullptr"); // The status returned below says the same.
         return ZQErrC_ObjectIdNotFound;
     }
     if (to == from)

@@ -93,7 +93,7 @@ int resolve_leniently(ZQDatabase& db, ZQObjectSpec* spec)
     if (error_is_severe(status))
         return error_add_context(ZQ_HERE);
     if (error_is_failure(status))
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the status returned is the one reported.
     return ZQErrC_ok;
 }
 } // namespace

@@ -718,7 +718,9 @@ int ZQDatabase::remove_stray_temporaries()
             status = s;
     }
     if (removed > 0)
-        ZQLog::instance()->write(CloudLog, "Removed " + std::to_string(removed) + " leftover temporary files of " + path);
+        (void)ZQLog::instance()->write(CloudLog, "Removed " + std::to_string(removed) +
+                                                     " leftover temporary files of " +
+                                                     path); // A log line is a help, not part of the operation.
     return status;
 }
 

@@ -257,17 +257,18 @@ int set_session_aside(const std::string& dataFile, const std::string& session, b
     if (empty)
         return readOnly ? ZQErrC_ok : file_delete(session, false);
     if (readOnly) {
-        error_report_user(ZQErrC_CorruptPartial, ZQ_HERE,
-                          "The unsaved changes to %s could not be recovered; the session file %s was left as it is.",
-                          dataFile.c_str(), session.c_str());
+        (void)error_report_user(
+            ZQErrC_CorruptPartial, ZQ_HERE,
+            "The unsaved changes to %s could not be recovered; the session file %s was left as it is.",
+            dataFile.c_str(), session.c_str()); // The notice stays pending for the caller to show.
         return ZQErrC_ok;
     }
     std::string aside;
     ZQ_CHECK(move_session_aside(session, std::string(), aside));
     // The notice stays pending for the caller to show; the load goes on.
-    error_report_user(ZQErrC_CorruptPartial, ZQ_HERE,
-                      "The unsaved changes to %s could not be recovered; the session file was kept as %s.",
-                      dataFile.c_str(), aside.c_str());
+    (void)error_report_user(ZQErrC_CorruptPartial, ZQ_HERE,
+                            "The unsaved changes to %s could not be recovered; the session file was kept as %s.",
+                            dataFile.c_str(), aside.c_str());
     return ZQErrC_ok;
 }
 } // namespace database_impl
@@ -609,7 +610,7 @@ int ZQDatabase::reload_or_restore(int changed, int previousStatus)
     catch (const ZQErrDetails& caught)
     {
         restore();
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context goes with the report rethrown.
         error_rethrow(caught);
     }
     return ZQErrC_ok;
@@ -660,12 +661,14 @@ int ZQDatabase::rebuild_from_journal()
             std::istringstream base(baseText);
             tried = scratch->read_file_blocks(base, false, false, &headers[0]);
         } catch (const ZQErrDetails& caught) {
-            error_set_user_message("%s contains invalid data.", baseName.c_str());
-            error_add_context(ZQ_HERE);
+            (void)error_set_user_message("%s contains invalid data.",
+                                         baseName.c_str()); // It sets the words of the pending report.
+            (void)error_add_context(ZQ_HERE);               // The context goes with the report rethrown.
             error_rethrow(caught);
         }
         if (error_is_failure(tried)) {
-            error_set_user_message("%s contains invalid data.", baseName.c_str());
+            (void)error_set_user_message("%s contains invalid data.",
+                                         baseName.c_str()); // It sets the words of the pending report.
             return error_add_context(ZQ_HERE);
         }
         versions[0] = scratch->impl->m_appFileVersion;
@@ -810,7 +813,8 @@ int ZQDatabase::adopt_earlier_session()
     ZQ_CHECK(file_rename(earlier, d.m_partialFile, ZQFilePut::MakeDirectory));
     if (file_exists(earlierJournal))
         ZQ_CHECK(file_rename(earlierJournal, d.m_indexFile, ZQFilePut::MakeDirectory));
-    ZQLog::instance()->write(CloudLog, "Took over the session " + earlier + " as " + d.m_partialFile);
+    (void)ZQLog::instance()->write(CloudLog, "Took over the session " + earlier + " as " +
+                                                 d.m_partialFile); // A log line is a help, not part of the operation.
     return ZQErrC_ok;
 }
 
@@ -889,8 +893,9 @@ int ZQDatabase::adopt_moved_session()
         ZQ_CHECK(file_probe(journal, journalThere));
         if (journalThere)
             ZQ_CHECK(file_rename(journal, d.m_indexFile, ZQFilePut::MakeDirectory));
-        ZQLog::instance()->write(CloudLog, "Took over the session " + session + " of " + origin.dataFile + " as " +
-                                               d.m_partialFile);
+        (void)ZQLog::instance()->write(CloudLog,
+                                       "Took over the session " + session + " of " + origin.dataFile + " as " +
+                                           d.m_partialFile); // A log line is a help, not part of the operation.
         return ZQErrC_ok;
     }
     return ZQErrC_ok;
@@ -929,15 +934,16 @@ int ZQDatabase::set_aside_foreign_session()
     ZQ_CHECK(move_session_aside(d.m_partialFile, d.m_indexFile, aside));
     d.m_dbIndex.clear();
     d.m_firstPartialWrite = true;
-    ZQLog::instance()->write(CloudLog, "Set aside the session " + aside + ": it goes on from another state of " +
-                                           d.m_completeFile);
+    (void)ZQLog::instance()->write(CloudLog, "Set aside the session " + aside + ": it goes on from another state of " +
+                                                 d.m_completeFile); // A log line is a help, not part of the operation.
     // The notice stays pending for the caller to show; the load goes on.
-    error_report_user(ZQErrC_CorruptPartial, ZQ_HERE,
-                      "Unsaved changes were found for %s, but they were made to another version of the file (it was "
-                      "replaced or copied back since), so they were not applied: %d change%s%s%s. They were kept in "
-                      "%s.",
-                      d.m_completeFile.c_str(), commits, commits == 1 ? "" : "s", held.empty() ? "" : ": ",
-                      held.c_str(), aside.c_str());
+    (void)error_report_user(
+        ZQErrC_CorruptPartial, ZQ_HERE,
+        "Unsaved changes were found for %s, but they were made to another version of the file (it was "
+        "replaced or copied back since), so they were not applied: %d change%s%s%s. They were kept in "
+        "%s.",
+        d.m_completeFile.c_str(), commits, commits == 1 ? "" : "s", held.empty() ? "" : ": ", held.c_str(),
+        aside.c_str());
     return ZQErrC_ok;
 }
 

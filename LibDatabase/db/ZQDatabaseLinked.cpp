@@ -183,7 +183,7 @@ namespace {
 
 void cloud_log(const std::string& text)
 {
-    ZQLog::instance()->write(ZQDatabase::CloudLog, text);
+    (void)ZQLog::instance()->write(ZQDatabase::CloudLog, text); // A log line is a help, not part of the operation.
 }
 
 std::string log_date(const ZQDate& date)

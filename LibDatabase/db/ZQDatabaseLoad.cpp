@@ -120,7 +120,9 @@ int recover_interrupted_save(const std::string& path)
         if (!reads_whole_as_data_file(path + ending))
             continue;
         ZQ_CHECK(file_rename(path + ending, path, ZQFilePut::MakeDirectory));
-        ZQLog::instance()->write(ZQDatabase::CloudLog, "Restored " + path + " from " + path + ending);
+        (void)ZQLog::instance()->write(ZQDatabase::CloudLog,
+                                       "Restored " + path + " from " + path +
+                                           ending); // A log line is a help, not part of the operation.
         return ZQErrC_ok;
     }
     ZQ_CHECK(refuse_over_leftover(path));
@@ -305,8 +307,8 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         d.m_readOnly = true;
         d.m_dbIndex.set_read_only(true);
         // Told, and the load goes on.
-        error_report_user(ZQErrC_DatabaseReadOnly, ZQ_HERE, "%s is write-protected; it was opened read-only.",
-                          path.c_str());
+        (void)error_report_user(ZQErrC_DatabaseReadOnly, ZQ_HERE, "%s is write-protected; it was opened read-only.",
+                                path.c_str());
     }
     // A read-only load writes nothing, so it needs no lock; a scratch load
     // that verifies a save reads the file that this program holds already.
@@ -348,10 +350,12 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         // What is no file to read (a FIFO, a file beyond any data file) was said in its own words.
         if (!error_is_severe(read))
             return error_add_context(ZQ_HERE);
-        error_set_user_message("%s contains invalid data.", path.c_str());
+        (void)error_set_user_message("%s contains invalid data.",
+                                     path.c_str()); // It sets the words of the pending report.
         const std::string backup = newest_good_backup(path);
         if (!backup.empty())
-            err->add_context("\nThe newest good backup of it is " + backup + ".", 2, ZQ_HERE);
+            (void)err->add_context("\nThe newest good backup of it is " + backup + ".", 2,
+                                   ZQ_HERE); // The context line only: the report stays pending.
         return err->throw_by_action();
     }
 
@@ -555,7 +559,7 @@ int ZQDatabase::resolve_specs(bool lenient)
         if (!lenient || error_is_severe(status))
             return error_add_context(ZQ_HERE);
         // A faulty spec is reported and the others are still usable.
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
     }
     d.m_isResolved = true;
     return ZQErrC_ok;
@@ -656,7 +660,7 @@ int ZQDatabase::compile_queries(bool lenient)
         if (!lenient || error_is_severe(status))
             return error_add_context(ZQ_HERE);
         // A faulty query is reported; the others still compile.
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
     }
     return ZQErrC_ok;
 }

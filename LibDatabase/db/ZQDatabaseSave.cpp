@@ -51,7 +51,7 @@ int refused_with_reason(const std::string& where, Report report, const std::stri
     ZQError* err = ZQError::instance();
     if (!err->has_error())
         return error_report_user(ZQErrC_FileWrite, where, "%s", userText.c_str());
-    error_set_user_message("%s", userText.c_str());
+    (void)error_set_user_message("%s", userText.c_str()); // It sets the words of the pending report.
     return err->throw_by_action();
 }
 
@@ -243,11 +243,13 @@ int ZQDatabase::save(ZQFlags<ZQSave> how)
             verified = error_add_context(ZQ_HERE);
         }
         if (error_is_severe(verified)) {
-            ZQLog::instance()->write(CloudLog, "!Failed Validate");
+            (void)ZQLog::instance()->write(CloudLog,
+                                           "!Failed Validate"); // A log line is a help, not part of the operation.
             if (hadOld) {
                 ZQ_CHECK(file_rename(oldFile, dataFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
                 d.m_fileState = previousState;
-                error_add_context(ZQ_HERE, "Moved %s back to %s", oldFile.c_str(), dataFile.c_str());
+                (void)error_add_context(ZQ_HERE, "Moved %s back to %s", oldFile.c_str(),
+                                        dataFile.c_str()); // The context line only: the report stays pending.
             }
             return verified;
         }
@@ -319,8 +321,9 @@ int ZQDatabase::write_linked_database(ZQExternalDB* link, bool writeAnyway)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: ext != nullptr");
     if (!link->can_write() && !writeAnyway)
         return ZQErrC_ok;
-    ZQLog::instance()->write(CloudLog, "---");
-    ZQLog::instance()->write(CloudLog, "Writing Linked DB: " + link->file_name());
+    (void)ZQLog::instance()->write(CloudLog, "---"); // A log line is a help, not part of the operation.
+    (void)ZQLog::instance()->write(CloudLog, "Writing Linked DB: " +
+                                                 link->file_name()); // A log line is a help, not part of the operation.
     std::string text;
     ZQ_CHECK(export_file(std::string(), &text, false));
     ZQ_CHECK(link->write_copy(text));
@@ -339,7 +342,7 @@ int ZQDatabase::write_linked_databases(bool includeManual, bool writeAnyway)
         if (error_is_severe(status))
             return error_add_context(ZQ_HERE);
         if (error_is_failure(status))
-            error_add_context(ZQ_HERE);
+            (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
     }
     return ZQErrC_ok;
 }
@@ -400,7 +403,7 @@ int ZQDatabase::verify_file(const std::string& path, const std::string& appType)
         }
     }
     if (error_is_failure(loaded)) {
-        ZQLog::instance()->write(CloudLog, "@verify Failed");
+        (void)ZQLog::instance()->write(CloudLog, "@verify Failed"); // A log line is a help, not part of the operation.
         return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE, "Unable to load database %s.", path.c_str());
     }
     const std::string goodCopy = zq_scratch_stem(path) + ".lkg";

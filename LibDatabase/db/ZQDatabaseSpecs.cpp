@@ -29,9 +29,9 @@ const int MaxApplySpecDepth = 200;
 void direct_children(const ZQDBObject& object, const std::string& memberTag, ZQPtrArray<ZQDBObject>& list)
 {
     ZQPtrArray<ZQDBObject> found;
-    found.set_manage_deletion(false);
+    (void)found.set_manage_deletion(false); // The array is still empty.
     object.children_with_tag(memberTag, found);
-    list.set_manage_deletion(false);
+    (void)list.set_manage_deletion(false); // A caller's list that holds entries keeps its rule.
     for (ZQDBObject* child : found)
         if (child && child->parent_id() == object.id() && child->state() != 'D' && list.find(child) < 0)
             list.add(child);

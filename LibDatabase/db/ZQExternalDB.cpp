@@ -79,7 +79,7 @@ void ZQExternalDB::prune_merges()
     for (int i = m_merge.count() - 1; i >= 0; --i) {
         const ZQExternalDBMerge* m = m_merge.get(i);
         if (!m || !m->m_write.is_valid() || m->m_host.empty() || m->m_write < cutoff)
-            m_merge.remove_at(i);
+            (void)m_merge.remove_at(i); // The position is in range.
     }
 }
 

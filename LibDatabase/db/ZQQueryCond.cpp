@@ -88,7 +88,7 @@ void ZQQueryCond::add_qualifier(const std::string& text)
         return;
     const std::string key = text.substr(0, eq);
     if (m_qualifier.lookup(key))
-        m_qualifier.remove_key(key);
+        (void)m_qualifier.remove_key(key); // The key was found just above.
     m_qualifier.add(new std::string(text.substr(eq + 1)), key);
 }
 

@@ -83,7 +83,8 @@ void give_notice(const std::string& path, bool changed)
         ZQError* err = ZQError::instance();
         const int before = err->pending_count();
         try {
-            ZQLog::instance()->write(ZQScriptTrust::LogName, text);
+            (void)ZQLog::instance()->write(ZQScriptTrust::LogName,
+                                           text); // A log line is a help, not part of the operation.
         } catch (const ZQErrDetails&) {
         }
         while (err->pending_count() > before)

@@ -249,7 +249,7 @@ void ZQDBLoadQt::pass_report_on()
     ZQError* err = ZQError::instance();
     if (!err->has_error())
         return;
-    err->run_handlers(false, true);
+    (void)err->run_handlers(false, true); // The pending reports are cleared next, whatever the handlers did.
     err->clear();
 }
 

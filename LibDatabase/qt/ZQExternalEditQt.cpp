@@ -140,7 +140,7 @@ int ZQExternalEditQt::run(QWidget& dialog, const ZQDatabase& database, int objec
     drop_reports_above(reading);
     const int deleting = err->pending_count();
     try {
-        file_delete(path, false);
+        (void)file_delete(path, false); // A temporary file left behind is harmless; its reports are dropped below.
     } catch (const ZQErrDetails&) {
     }
     drop_reports_above(deleting);

@@ -143,7 +143,8 @@ void ZQDateExpCompiler::compile(const std::string& source)
     std::string text = source;
     if (!m_locale->uses_default_names())
         text = m_locale->to_default_names(text);
-    text_trim(text, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
+    (void)text_trim(text, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading |
+                              ZQTrim::Trailing); // It fails only on a null text.
     if (text.empty()) {
         add(ZQDateExpTerm::EndOfTime, 0);
         return;

@@ -699,7 +699,8 @@ int ZQDateRepeat::set_excluded_text(const std::string& text, bool fixed)
     ZQDateSet fresh;
     const ZQDate limit = date_now() - ZQDuration(ExclusionKeepDays, 0, 0);
     for (std::string item : text_split(text, ',')) {
-        text_trim(item, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
+        (void)text_trim(item, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading |
+                                  ZQTrim::Trailing); // It fails only on a null text.
         if (item.empty())
             continue;
         std::string first;
@@ -707,8 +708,10 @@ int ZQDateRepeat::set_excluded_text(const std::string& text, bool fixed)
         const size_t amp = item.find('&');
         first = item.substr(0, amp);
         second = amp == std::string::npos ? first : item.substr(amp + 1);
-        text_trim(first, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
-        text_trim(second, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
+        (void)text_trim(first, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading |
+                                   ZQTrim::Trailing); // It fails only on a null text.
+        (void)text_trim(second, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading |
+                                    ZQTrim::Trailing); // It fails only on a null text.
         // An end that does not read would leave the span open to the end of time.
         const ZQDate start = first.empty() ? ZQDate() : date_from_text(first + " 12:00AM");
         const ZQDate end = second.empty() ? ZQDate() : date_from_text(second + " 23:59:59");

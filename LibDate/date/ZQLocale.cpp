@@ -331,16 +331,29 @@ int ZQLocale::save()
 {
     // The store reports its own failures; the settings page goes on regardless.
     ZQParam* p = ZQParam::instance();
-    p->set_system("DateFirstDay", std::to_string(m_firstDay));
-    p->set_system("DateDayFormat", m_dayFormat);
-    p->set_system("DateIs24Hours", m_24hourClock ? "1" : "0");
-    p->set_system("DateDefaultLocale", m_defaultLocale ? "1" : "0");
-    p->set_system("DateTimezone", std::to_string(m_timeZone));
-    p->set_system("LocaleCurrency", m_currency);
-    p->set_system("LocaleGroupSep", locale_encode_space(m_groupSep));
-    p->set_system("LocaleDecimal", locale_encode_space(m_decimal));
-    p->set_system("LatLonFormat", std::to_string(m_latLonFormat));
-    p->set_system("AltUnits", std::to_string(m_altUnits));
+    (void)p->set_system("DateFirstDay",
+                        std::to_string(m_firstDay)); // The store shows its own failures; the setting is a convenience.
+    (void)p->set_system("DateDayFormat",
+                        m_dayFormat); // The store shows its own failures; the setting is a convenience.
+    (void)p->set_system("DateIs24Hours",
+                        m_24hourClock ? "1" : "0"); // The store shows its own failures; the setting is a convenience.
+    (void)p->set_system("DateDefaultLocale",
+                        m_defaultLocale ? "1" : "0"); // The store shows its own failures; the setting is a convenience.
+    (void)p->set_system("DateTimezone",
+                        std::to_string(m_timeZone)); // The store shows its own failures; the setting is a convenience.
+    (void)p->set_system("LocaleCurrency",
+                        m_currency); // The store shows its own failures; the setting is a convenience.
+    (void)p->set_system(
+        "LocaleGroupSep",
+        locale_encode_space(m_groupSep)); // The store shows its own failures; the setting is a convenience.
+    (void)p->set_system(
+        "LocaleDecimal",
+        locale_encode_space(m_decimal)); // The store shows its own failures; the setting is a convenience.
+    (void)p->set_system(
+        "LatLonFormat",
+        std::to_string(m_latLonFormat)); // The store shows its own failures; the setting is a convenience.
+    (void)p->set_system("AltUnits",
+                        std::to_string(m_altUnits)); // The store shows its own failures; the setting is a convenience.
     return ZQErrC_ok;
 }
 

@@ -254,7 +254,7 @@ void ZQDateSet::insert(const ZQDateSlot& slot, int tag)
     while (p < count() && !m_slot.get(p)->goes_after(*e))
         ++p;
     if (p < count())
-        m_slot.insert_at(p, e);
+        (void)m_slot.insert_at(p, e); // The position is in range.
     else
         m_slot.add(e);
     normalise(false);
@@ -267,7 +267,7 @@ int ZQDateSet::insert_near(const ZQDateSlot& slot, int tag, int hint, bool binar
     // so a position found by ends could break the order.
     int p = binary ? upper_position(*e) : upper_position_from(*e, hint);
     if (p < count())
-        m_slot.insert_at(p, e);
+        (void)m_slot.insert_at(p, e); // The position is in range.
     else {
         m_slot.add(e);
         p = count() - 1;
@@ -280,7 +280,8 @@ int ZQDateSet::insert_near(const ZQDateSlot& slot, int tag, int hint, bool binar
         if (n->tag() == tag) {
             if (!e->slot().join(n->slot(), m_keepDuration))
                 break;
-            m_slot.remove_at(k);
+            // The index is in range.
+            (void)m_slot.remove_at(k);
             continue;
         }
         ++k;
@@ -297,7 +298,7 @@ int ZQDateSet::insert_near(const ZQDateSlot& slot, int tag, int hint, bool binar
         if (before->tag() != tag)
             continue;
         if (before->slot().join(e->slot(), m_keepDuration)) {
-            m_slot.remove_at(p);
+            (void)m_slot.remove_at(p); // The position is in range.
             p = q;
             e = before;
         }
@@ -344,7 +345,7 @@ void ZQDateSet::add_set(const ZQDateSet& other)
             ++pos;
         ZQDateSetEntry* e = new ZQDateSetEntry(c);
         if (pos < count())
-            m_slot.insert_at(pos, e);
+            (void)m_slot.insert_at(pos, e); // The position is in range.
         else
             m_slot.add(e);
         pos = std::min(pos, count());
@@ -374,10 +375,10 @@ void ZQDateSet::normalise(bool sort)
     if (count() >= 2) {
         for (int i = count() - 1; i >= 0; --i)
             if (m_slot.get(i)->is_empty())
-                m_slot.remove_at(i);
+                (void)m_slot.remove_at(i); // The index is in range.
     }
     if (sort)
-        m_slot.sort(&entry_after);
+        (void)m_slot.sort(&entry_after); // The whole array: no bound to fail on.
     // Every join deletes an entry, so the passes end.
     bool joined = true;
     while (joined) {
@@ -389,7 +390,7 @@ void ZQDateSet::normalise(bool sort)
             ZQDateSetEntry* next = m_slot.get(j + 1);
             if (next->tag() == e->tag()) {
                 if (e->slot().join(next->slot(), m_keepDuration)) {
-                    m_slot.remove_at(j + 1);
+                    (void)m_slot.remove_at(j + 1); // The position is in range.
                     joined = true;
                 }
                 continue;
@@ -399,7 +400,8 @@ void ZQDateSet::normalise(bool sort)
                 if (other->start() > e->end())
                     break;
                 if (other->tag() == e->tag() && e->slot().join(other->slot(), m_keepDuration)) {
-                    m_slot.remove_at(k);
+                    // The index is in range.
+                    (void)m_slot.remove_at(k);
                     joined = true;
                 }
             }
@@ -607,7 +609,8 @@ ZQDuration ZQDateSet::cut_entry(int position, const ZQDateSlot& window, ZQDateSe
     if (e->is_empty()) {
         int status = m_slot.remove_at(position);
         if (error_is_failure(status)) {
-            error_add_context(ZQ_HERE);
+            // The context goes with the report rethrown.
+            (void)error_add_context(ZQ_HERE);
             error_rethrow(ZQErrDetails());
         }
         stays = false;
@@ -617,7 +620,7 @@ ZQDuration ZQDateSet::cut_entry(int position, const ZQDateSlot& window, ZQDateSe
         ZQDateSetEntry* moving = m_slot.take_at(position);
         int p = upper_position_from(*moving, position);
         if (p < count())
-            m_slot.insert_at(p, moving);
+            (void)m_slot.insert_at(p, moving); // The position is in range.
         else
             m_slot.add(moving);
         stays = false;

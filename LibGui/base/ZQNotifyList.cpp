@@ -88,7 +88,7 @@ void ZQNotifyList::drop_expired_snoozes()
     for (int i = m_snooze.count() - 1; i >= 0; --i) {
         // Unset and end of time sort after every date: such snoozes never expire.
         if (m_snooze.get(i)->schedule() < date_now())
-            m_snooze.remove_at(i);
+            (void)m_snooze.remove_at(i); // The position is in range.
     }
 }
 
@@ -134,8 +134,8 @@ void ZQNotifyList::post_current(const ZQNotifyItem& item)
         m_new.add(new ZQNotifyItem(item));
     const int gone = index_of_equal(m_removed, item);
     if (gone >= 0)
-        m_removed.remove_at(gone);
-    m_notification.sort(&after_by_priority);
+        (void)m_removed.remove_at(gone);           // The position is in range.
+    (void)m_notification.sort(&after_by_priority); // The whole array: no bound to fail on.
 }
 
 int ZQNotifyList::snooze(const std::string& message, const ZQId& objectId, const ZQDate& until)
@@ -195,7 +195,7 @@ int ZQNotifyList::save_settings()
         keep(store->set_system(s->settings_key(), text_format_int(s->response(), "%d")));
     keep(store->set_system(UseTrayKey, text_bool(m_useTray)));
     if (error_is_failure(first)) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the status returned is the one reported.
         return first;
     }
     return ZQErrC_ok;

@@ -106,7 +106,7 @@ void ZQTable::set_size(int columns, int rows)
     while (m_columnHeader.size() > nc) {
         m_columnHeader.pop_back();
         if (!m_columnHandler.empty())
-            m_columnHandler.remove_at(m_columnHandler.count() - 1);
+            (void)m_columnHandler.remove_at(m_columnHandler.count() - 1); // The position is in range.
     }
     while (m_columnHeader.size() < nc) {
         m_columnHeader.emplace_back();
@@ -115,7 +115,7 @@ void ZQTable::set_size(int columns, int rows)
     while (m_rowHeader.size() > nr) {
         m_rowHeader.pop_back();
         if (!m_rowHandler.empty())
-            m_rowHandler.remove_at(m_rowHandler.count() - 1);
+            (void)m_rowHandler.remove_at(m_rowHandler.count() - 1); // The position is in range.
     }
     while (m_rowHeader.size() < nr) {
         m_rowHeader.emplace_back();
@@ -247,7 +247,7 @@ int ZQTable::remove_column(int column)
         return ZQErrC_ok;
     m_columnHeader.erase(m_columnHeader.begin() + column);
     if (column < m_columnHandler.count())
-        m_columnHandler.remove_at(column);
+        (void)m_columnHandler.remove_at(column); // The position is in range.
     for (auto& row : m_rows)
         if (static_cast<size_t>(column) < row.size())
             row.erase(row.begin() + column);

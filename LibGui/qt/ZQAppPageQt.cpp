@@ -233,9 +233,9 @@ void ZQAppPageQt::menu_pressed()
         try {
             status = ZQMenuListQt::show_menu_list(item.m_menu, parentWidget());
             if (error_is_failure(status))
-                error_add_context(ZQ_HERE);
+                (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         } catch (const ZQErrDetails& caught) {
-            error_add_context(ZQ_HERE);
+            (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
             status = caught.full_code();
         }
         error_show(status, ZQSevSerious);
@@ -270,7 +270,7 @@ void ZQAppPageQt::refresh_pressed()
             continue;
         int status = manager->update_now();
         if (error_is_failure(status))
-            error_add_context(ZQ_HERE);
+            (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         if (error_show(status, ZQSevSerious) >= ZQSevSerious)
             break;
     }

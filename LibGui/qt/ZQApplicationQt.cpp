@@ -72,7 +72,9 @@ ZQApplicationQt* ZQApplicationQt::instance()
 {
     ZQApplicationQt* app = current();
     if (!app)
-        error_report_internal(ZQErrC_NullSingleton, ZQ_HERE, "Missing ZQApplicationQt");
+        (void)error_report_internal(
+            ZQErrC_NullSingleton, ZQ_HERE,
+            "Missing ZQApplicationQt"); // No status to give: the report (thrown, as an internal one is) tells.
     return app;
 }
 
@@ -136,7 +138,7 @@ int ZQApplicationQt::run_startup()
     QTimer::singleShot(100, this, &ZQApplicationQt::app_started);
     const int result = QCoreApplication::exec();
     if (error_is_failure(result)) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         const int pending = error_current_code();
         return pending != 0 ? pending : result;
     }
@@ -161,7 +163,7 @@ int appqt_step(Step step)
 void ZQApplicationQt::app_started()
 {
     if (error_is_failure(setup_errors()))
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
     int status = appqt_step([this] { return setup_parameters(); });
     if (error_is_failure(status)) {
         if (!ZQError::instance()->has_error()) {
@@ -171,12 +173,13 @@ void ZQApplicationQt::app_started()
             std::string arguments;
             for (int i = 1; m_argv && m_argv[i]; ++i)
                 arguments += std::string(i > 1 ? " " : "") + m_argv[i];
-            error_push_report(status % 100000, std::max(2, error_severity(status)), ZQ_HERE,
-                              "The program could not start: its command line or its settings could not be "
-                              "read.\nArguments: " + arguments);
+            (void)error_push_report(status % 100000, std::max(2, error_severity(status)), ZQ_HERE,
+                                    "The program could not start: its command line or its settings could not be "
+                                    "read.\nArguments: " +
+                                        arguments); // The report stays pending and is shown below.
             // The user reads this, not the code's generic text.
-            error_set_user_message("The program could not start: its command line or its settings could not "
-                                   "be read.");
+            (void)error_set_user_message("The program could not start: its command line or its settings could not "
+                                         "be read."); // It sets the words of the pending report.
         }
         const ZQErrDetails* report = ZQError::instance()->top();
         // Not through show_error, whose quit would reach a later loop: this

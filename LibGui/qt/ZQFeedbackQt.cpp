@@ -25,7 +25,8 @@ namespace {
 bool store_feedback_date(ZQParam* param, const char* expression)
 {
     const std::string day = date_from_text(expression).format(ZQFeedbackQt::DatePattern);
-    param->set_system(ZQFeedbackQt::DateKey, day);
+    (void)param->set_system(ZQFeedbackQt::DateKey,
+                            day); // The store shows its own failures; the setting is a convenience.
     return param->get_system(ZQFeedbackQt::DateKey, "") == day;
 }
 

@@ -60,7 +60,7 @@ void ZQGuideFormQt::count_show(bool count)
     const std::string key = settings_key(m_page);
     const std::string value = param->get_system(key, "");
     if (value.empty()) {
-        param->set_system(key, "1");
+        (void)param->set_system(key, "1"); // The store shows its own failures; the setting is a convenience.
         return;
     }
     if (!std::isdigit(static_cast<unsigned char>(value[0])))
@@ -69,7 +69,10 @@ void ZQGuideFormQt::count_show(bool count)
     int shown = 0;
     for (size_t i = 0; i < value.size() && i < 9 && std::isdigit(static_cast<unsigned char>(value[i])); ++i)
         shown = shown * 10 + (value[i] - '0');
-    param->set_system(key, shown > CountedShowings - 1 ? ClosedValue : std::to_string(shown + 1));
+    (void)param->set_system(
+        key, shown > CountedShowings - 1
+                 ? ClosedValue
+                 : std::to_string(shown + 1)); // The store shows its own failures; the setting is a convenience.
 }
 
 void ZQGuideFormQt::add_close_button()
@@ -110,7 +113,8 @@ int ZQGuideFormQt::show_guide(const std::string& page, bool counting)
 void ZQGuideFormQt::do_close()
 {
     m_closed = 1;
-    ZQParam::instance()->set_system(settings_key(m_page), ClosedValue);
+    (void)ZQParam::instance()->set_system(
+        settings_key(m_page), ClosedValue); // The store shows its own failures; the setting is a convenience.
     hide();
     emit guide_closed();
 }

@@ -92,7 +92,7 @@ void ZQNotifyDialogQt::prepare(bool setup)
 int ZQNotifyDialogQt::add_notification(const ZQNotifyItem& item)
 {
     m_notification.add(new ZQNotifyItem(item));
-    m_notification.sort(&after_by_priority);
+    (void)m_notification.sort(&after_by_priority); // The whole array: no bound to fail on.
     ZQ_CHECK(refresh());
     return ZQErrC_ok;
 }
@@ -101,7 +101,7 @@ int ZQNotifyDialogQt::remove_notification(const ZQNotifyItem& item)
 {
     for (int i = 0; i < m_notification.count(); ++i) {
         if (*m_notification.get(i) == item) {
-            m_notification.remove_at(i);
+            (void)m_notification.remove_at(i); // The position is in range.
             break;
         }
     }
@@ -143,7 +143,7 @@ void ZQNotifyDialogQt::hide_and_lower()
 void ZQNotifyDialogQt::close_single()
 {
     if (!m_notification.empty())
-        m_notification.remove_at(0);
+        (void)m_notification.remove_at(0); // The position is in range.
     if (m_notification.empty()) {
         hide_and_lower();
         return;

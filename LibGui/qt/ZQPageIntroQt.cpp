@@ -97,7 +97,7 @@ void ZQPageIntroQt::next_tip()
     if (m_tip)
         QToolTip::hideText();
     ZQPtrArray<QObject> widgets;
-    widgets.set_manage_deletion(false);
+    (void)widgets.set_manage_deletion(false); // It cannot fail.
     collect_widgets(m_target.data(), widgets);
     const int at = m_tip ? widgets.find(m_tip.data()) : -1;
     m_tip = nullptr;

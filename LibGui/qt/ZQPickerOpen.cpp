@@ -11,11 +11,11 @@ int zq_open_picker(ZQDialogQt* dialog, const std::string& location)
     try {
         int status = ZQDialogQt::open_dialog(dialog);
         if (error_is_failure(status)) {
-            error_add_context(location);
+            (void)error_add_context(location); // The context line only: the report stays pending.
             return error_current_code();
         }
     } catch (const ZQErrDetails& caught) {
-        error_add_context(location);
+        (void)error_add_context(location); // The context goes with the report rethrown.
         error_rethrow(caught);
     }
     return ZQErrC_ok;

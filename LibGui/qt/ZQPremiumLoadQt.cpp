@@ -351,8 +351,9 @@ bool ZQPremiumLoadQt::install_download(const std::string& data)
         return false;
     }
     if (error_is_failure(file_delete(target, false))) {
-        ZQLog::instance()->write("cloud", "Could not delete the downloaded copy " + target + ": " +
-                                              ZQError::instance()->detail_text(0));
+        (void)ZQLog::instance()->write(
+            "cloud", "Could not delete the downloaded copy " + target + ": " +
+                         ZQError::instance()->detail_text(0)); // A log line is a help, not part of the operation.
         ZQError::instance()->clear();
     }
     return true;

@@ -34,7 +34,7 @@ bool ZQQtApp::event(QEvent* event)
     if (!open->file().isEmpty()) {
         const int status = m_appQt->open_file(open->file().toStdString());
         if (error_is_failure(status))
-            error_add_context(ZQ_HERE);
+            (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
         error_show(status, ZQSevSerious);
         return true;
     }
@@ -78,7 +78,7 @@ int ZQQtApp::run_program(int& argc, char** argv, const ZQAppFactory& makeApp)
         else
             status = app->run();
         if (error_is_failure(status))
-            error_add_context(ZQ_HERE);
+            (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
     } catch (const ZQErrDetails& caught) {
         const int pending = error_current_code();
         status = pending != 0 ? pending : caught.full_code();

@@ -426,7 +426,7 @@ int ZQTableWidgetQt::end_refill()
         }
     } catch (const ZQErrDetails& caught) {
         finish_refill();
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context goes with the report rethrown.
         error_rethrow(caught);
     }
     // The scroll ranges follow the new rows only once they are laid out.

@@ -414,7 +414,7 @@ int ZQTreeWidgetQt::end_refill()
     } catch (const ZQErrDetails& caught) {
         m_measuring = false;
         finish_refill(refilling);
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context goes with the report rethrown.
         error_rethrow(caught);
     }
     if (sorting) {

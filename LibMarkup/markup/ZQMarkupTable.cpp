@@ -21,7 +21,7 @@ void append_kept(ZQPtrArray<T>& array, T* entry)
         return;
     }
     array.add(new T());
-    array.replace_at(array.count() - 1, nullptr);
+    (void)array.replace_at(array.count() - 1, nullptr); // The position is in range.
 }
 
 } // namespace

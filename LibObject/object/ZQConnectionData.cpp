@@ -9,13 +9,13 @@ namespace ZQTarvel {
 
 ZQConnectionData::ZQConnectionData(ZQObject* owner) : m_owner(owner)
 {
-    m_incoming.set_manage_deletion(false);
+    (void)m_incoming.set_manage_deletion(false); // The array is still empty.
 }
 
 ZQConnectionData::ZQConnectionData(const ZQConnectionData& other, ZQObject* owner)
     : m_owner(owner), m_blockSignals(other.m_blockSignals)
 {
-    m_incoming.set_manage_deletion(false);
+    (void)m_incoming.set_manage_deletion(false); // The array is still empty.
     for (ZQConnection* c : other.m_connections) {
         if (!c)
             continue;
@@ -64,11 +64,11 @@ int ZQConnectionData::remove_connections_to(ZQObject* other)
     for (int i = m_connections.count() - 1; i >= 0; --i) {
         ZQConnection* c = m_connections.get(i);
         if (c && c->receiver() == other)
-            m_connections.remove_at(i);
+            (void)m_connections.remove_at(i); // The position is in range.
     }
     for (int i = m_incoming.count() - 1; i >= 0; --i)
         if (m_incoming.get(i) == other)
-            m_incoming.remove_at(i);
+            (void)m_incoming.remove_at(i); // The position is in range.
     return ZQErrC_ok;
 }
 

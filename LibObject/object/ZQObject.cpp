@@ -98,16 +98,19 @@ void ZQObject::register_class(const std::string& name, ZQCreateFunction fn)
 ZQObject* ZQObject::clone() const
 {
     if (m_classId < 0) {
-        error_report_internal(ZQErrC_ObjectNotRegistered, ZQ_HERE, "Object has invalid id %d", m_classId);
+        // No status to give: the report (thrown, as an internal one is) tells.
+        (void)error_report_internal(ZQErrC_ObjectNotRegistered, ZQ_HERE, "Object has invalid id %d", m_classId);
         return nullptr;
     }
     ZQObjectIndexEntry* e = ZQObjectIndex::instance()->entry(m_classId);
     if (!e) {
-        error_report_internal(ZQErrC_ObjectNotRegistered, ZQ_HERE, "Object %d not in class index", m_classId);
+        // No status to give: the report (thrown, as an internal one is) tells.
+        (void)error_report_internal(ZQErrC_ObjectNotRegistered, ZQ_HERE, "Object %d not in class index", m_classId);
         return nullptr;
     }
     if (!e->create_function()) {
-        error_report_internal(ZQErrC_ObjectFuncNotRegistered, ZQ_HERE, "Object %d has no cloner.", m_classId);
+        // No status to give: the report (thrown, as an internal one is) tells.
+        (void)error_report_internal(ZQErrC_ObjectFuncNotRegistered, ZQ_HERE, "Object %d has no cloner.", m_classId);
         return nullptr;
     }
     ZQObject* made = nullptr;
@@ -119,8 +122,10 @@ ZQObject* ZQObject::clone() const
     }
     if (error_is_failure(status)) {
         delete made;
-        error_add_context(ZQ_HERE);
-        error_report_internal(ZQErrC_ObjectFuncNotRegistered, ZQ_HERE, "Create function failed for %d", m_classId);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report below is what is said.
+        // No status to give: the report (thrown, as an internal one is) tells.
+        (void)error_report_internal(ZQErrC_ObjectFuncNotRegistered, ZQ_HERE, "Create function failed for %d",
+                                    m_classId);
         return nullptr;
     }
     return made;

@@ -18,8 +18,9 @@ ZQObjectIndexEntry* ZQObjectIndex::entry(int id) const
     if (id < 0)
         return nullptr;
     if (id >= m_entries.count()) {
-        error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Element %d out of bounds (%d items)", id,
-                              m_entries.count());
+        (void)error_report_internal(
+            ZQErrC_ArrayBounds, ZQ_HERE, "Element %d out of bounds (%d items)", id,
+            m_entries.count()); // No status to give: the report (thrown, as an internal one is) tells.
         return nullptr;
     }
     return m_entries.get(id);

@@ -183,7 +183,7 @@ int zq_read_object_block(std::istream& in, ZQObject** newObject, ZQObject* exist
             status = entry->create_function()(&made, nullptr);
         } catch (const ZQErrDetails& caught) {
             delete made;
-            error_add_context(ZQ_HERE);
+            (void)error_add_context(ZQ_HERE); // The context goes with the report rethrown.
             error_rethrow(caught);
         }
         if (error_is_failure(status)) {

@@ -151,7 +151,7 @@ int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const st
             } else {
                 ZQ_CHECK(read_value_text(member, value.data(), value.size()));
             }
-            entries.remove_at(i);
+            (void)entries.remove_at(i); // The position is in range.
             found = true;
             if (!array)
                 break;
@@ -166,7 +166,7 @@ int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const st
                 continue;
             // Found under another prefix: the value as held, without the second unescape.
             ZQ_CHECK(read_value_text(member, e->value().data(), e->value().size()));
-            entries.remove_at(i);
+            (void)entries.remove_at(i); // The position is in range.
             break;
         }
         return ZQErrC_ok;
@@ -211,7 +211,7 @@ int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const s
                 ZQMemIStream block(e->value());
                 ZQ_CHECK(member.read_element(block));
             }
-            entries.remove_at(i);
+            (void)entries.remove_at(i); // The position is in range.
             found = true;
             if (!array)
                 break;
@@ -252,7 +252,7 @@ int zq_srl_string(ZQObject& object, std::istream* in, std::ostream* out, const s
             ZQSerialisationEntry* e = entries.get(i);
             if (e && e->type() == ZQSerialisationEntry::TaggedValue && full.matches(e->tag())) {
                 member.swap(e->value_text());
-                entries.remove_at(i);
+                (void)entries.remove_at(i); // The position is in range.
                 break;
             }
         }
@@ -275,7 +275,7 @@ void claim_all(ZQObject& object, const std::string& prefix, std::string_view tag
         ZQSerialisationEntry* e = entries.get(i);
         if (e && e->tag() == full && e->type() != ZQSerialisationEntry::PlainValue) {
             add(e->value_text());
-            entries.remove_at(i);
+            (void)entries.remove_at(i); // The position is in range.
         } else {
             ++i;
         }

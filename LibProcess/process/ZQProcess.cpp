@@ -215,7 +215,8 @@ std::vector<std::string> ZQProcess::split_words(const std::string& text)
     bool quoted = false;
     char previous = ' ';
     auto end_word = [&]() {
-        text_trim(word, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
+        (void)text_trim(word, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading |
+                                  ZQTrim::Trailing); // It fails only on a null text.
         if (!word.empty())
             words.push_back(word);
         word.clear();
@@ -445,7 +446,8 @@ void ZQProcess::parse_output()
             if (line.compare(0, k.size(), k) != 0)
                 return false;
             value = line.substr(k.size());
-            text_trim(value, ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
+            (void)text_trim(value,
+                            ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing); // It fails only on a null text.
             return true;
         };
         if (key_is("Progress")) {

@@ -72,7 +72,7 @@ int ZQDEvent::serialise(std::istream* in, std::ostream* out, const std::string& 
     if (error_is_severe(status))
         return error_add_context(ZQ_HERE);
     if (error_is_failure(status) || ZQError::instance()->pending_count() > pendingBefore)
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
     ZQ_CHECK(ZQDEntry::serialise(in, out, "E", flags));
     if (in)
         m_repeat.set_config(this);

@@ -334,7 +334,7 @@ void ZQZuvor::remap_id(int oldId, int newId)
 ZQPtrArray<ZQNotifyItem>* ZQZuvor::gather_reminders()
 {
     ZQPtrArray<ZQNotifyItem>* all = new ZQPtrArray<ZQNotifyItem>();
-    all->set_manage_deletion(true);
+    (void)all->set_manage_deletion(true); // It cannot fail.
     for (ZQZuvorMgr* m : managers()) {
         std::unique_ptr<ZQPtrArray<ZQNotifyItem>> part(m->reminders());
         if (!part)

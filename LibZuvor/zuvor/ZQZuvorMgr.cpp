@@ -23,7 +23,7 @@ int ZQZuvorMgr::init_defaults(int level) { return level; }
 ZQPtrArray<ZQNotifyItem>* ZQZuvorMgr::reminders()
 {
     ZQPtrArray<ZQNotifyItem>* list = new ZQPtrArray<ZQNotifyItem>();
-    list->set_manage_deletion(true);
+    (void)list->set_manage_deletion(true); // It cannot fail.
     return list;
 }
 

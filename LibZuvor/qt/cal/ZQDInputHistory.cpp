@@ -105,8 +105,8 @@ ZQDInputHistory::ZQDInputHistory(ZQZuvor* zuvor, int id, QWidget* parent)
     m_ui->setupUi(this);
     // Thousands of points are drawn again at every click: keeping an item index costs more than it saves.
     m_graph->setItemIndexMethod(QGraphicsScene::NoIndex);
-    m_records.set_manage_deletion(false);
-    m_measurements.set_manage_deletion(false);
+    (void)m_records.set_manage_deletion(false);      // The array is still empty.
+    (void)m_measurements.set_manage_deletion(false); // The array is still empty.
     ZQScrollAreaQt::set_scroll_direction(m_ui->scrollArea, ZQScrollAreaQt::Vertical, 0, 0);
     ZQTreeWidgetQt* tree = m_ui->valuesTree;
     tree->m_colSpec.set_mode(1);

@@ -244,7 +244,8 @@ int ZQDInputSelectQt::fill_list(ZQZuvor& source)
     mgr.records_in_range(records, ZQDateSlot(), -1);
     for (int i = 0; i < records.count(); ++i)
         if (const ZQDRecord* r = records.get(i))
-            recent.add_use(r->used_input_id(), r->time_slot().start());
+            (void)recent.add_use(r->used_input_id(),
+                                 r->time_slot().start()); // It cannot fail: a value it does not hold is skipped.
     const std::vector<int> ranked = recent.ranked(100, 2);
 
     auto select = [list](int id) {

@@ -91,8 +91,8 @@ int ZQCalData::adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int
 
 ZQCalData::ZQCalData() : m_targets("q"), m_meals("m"), m_inputs("i"), m_records("x"), m_measurements("v")
 {
-    m_value.set_manage_deletion(true);
-    m_achievements.set_manage_deletion(true);
+    (void)m_value.set_manage_deletion(true);        // It cannot fail.
+    (void)m_achievements.set_manage_deletion(true); // It cannot fail.
     reset(false);
 }
 

@@ -624,7 +624,7 @@ double ZQCalMgr::average_measurement(const ZQDateSlot& slot, int valueKind) cons
 void ZQCalMgr::sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const
 {
     out.clear();
-    out.set_manage_deletion(false);
+    (void)out.set_manage_deletion(false); // It cannot fail.
     for (int i = 0; i < target_count(); ++i) {
         ZQDCalTarget* t = target_at(i);
         // A deleted target stays in its container until the file is cleaned.
@@ -633,13 +633,13 @@ void ZQCalMgr::sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const
         t->order();
         out.add(t);
     }
-    out.sort(ZQDCalTarget::target_order_after);
+    (void)out.sort(ZQDCalTarget::target_order_after); // The whole array: no bound to fail on.
 }
 
 void ZQCalMgr::meal_slots(ZQPtrArray<ZQDMeal>& out, bool meals, bool exercise, bool wholeDay, bool measurement) const
 {
     out.clear();
-    out.set_manage_deletion(false);
+    (void)out.set_manage_deletion(false); // It cannot fail.
     for (int i = 0; i < meal_count(); ++i) {
         ZQDMeal* m = meal_at(i);
         if (!m || m->state() == 'D')
@@ -653,13 +653,13 @@ void ZQCalMgr::meal_slots(ZQPtrArray<ZQDMeal>& out, bool meals, bool exercise, b
             out.add(m);
         }
     }
-    out.sort(ZQDMeal::time_after);
+    (void)out.sort(ZQDMeal::time_after); // The whole array: no bound to fail on.
 }
 
 void ZQCalMgr::records_in_range(ZQPtrArray<ZQDRecord>& out, const ZQDateSlot& slot, int mealId) const
 {
     out.clear();
-    out.set_manage_deletion(false);
+    (void)out.set_manage_deletion(false); // It cannot fail.
     ZQDateSlot wall = slot;
     wall.to_wall_clock();
     const ZQDBContainer<ZQDRecord>& all = m_calData->records();
@@ -681,13 +681,13 @@ void ZQCalMgr::records_in_range(ZQPtrArray<ZQDRecord>& out, const ZQDateSlot& sl
         }
         out.add(r);
     }
-    out.sort(ZQDMeasurement::time_after<ZQDRecord>);
+    (void)out.sort(ZQDMeasurement::time_after<ZQDRecord>); // The whole array: no bound to fail on.
 }
 
 void ZQCalMgr::measurements_in_range(ZQPtrArray<ZQDMeasurement>& out, const ZQDateSlot& slot, int targetId) const
 {
     out.clear();
-    out.set_manage_deletion(false);
+    (void)out.set_manage_deletion(false); // It cannot fail.
     const ZQDBContainer<ZQDMeasurement>& all = m_calData->measurements();
     for (int i = 0; i < all.count(); ++i) {
         ZQDMeasurement* m = all.get(i);
@@ -697,14 +697,14 @@ void ZQCalMgr::measurements_in_range(ZQPtrArray<ZQDMeasurement>& out, const ZQDa
             continue;
         out.add(m);
     }
-    out.sort(ZQDMeasurement::time_after<ZQDMeasurement>);
+    (void)out.sort(ZQDMeasurement::time_after<ZQDMeasurement>); // The whole array: no bound to fail on.
 }
 
 void ZQCalMgr::measurement_series(ZQPtrArray<ZQDMeasurement>& out, const ZQDateSlot& slot, int periodKind,
                                   int valueKind) const
 {
     out.clear();
-    out.set_manage_deletion(true);
+    (void)out.set_manage_deletion(true); // It cannot fail.
     std::vector<int> ids;
     if (valueKind >= 0) {
         const ZQDCalTarget* t = target_by_kind(valueKind);
@@ -964,11 +964,11 @@ int ZQCalMgr::update_input_targets()
 int ZQCalMgr::move_target(int id, bool up)
 {
     ZQPtrArray<ZQDCalTarget> sorted;
-    sorted.set_manage_deletion(false); // the zuvor's
+    (void)sorted.set_manage_deletion(false); // the zuvor's
     for (int i = 0; i < target_count(); ++i)
         if (ZQDCalTarget* t = target_at(i))
-            sorted.add(t);
-    sorted.sort(&ZQDCalTarget::target_order_after);
+            sorted.add(t);                                // It cannot fail.
+    (void)sorted.sort(&ZQDCalTarget::target_order_after); // The whole array: no bound to fail on.
     for (int i = 0; i < sorted.count(); ++i) {
         if (sorted.get(i)->id() != id)
             continue;

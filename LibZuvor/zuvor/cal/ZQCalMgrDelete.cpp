@@ -87,7 +87,7 @@ int ZQCalMgr::delete_meal_slot(int id)
 void ZQCalMgr::records_of_input(ZQPtrArray<ZQDRecord>& out, int id) const
 {
     out.clear();
-    out.set_manage_deletion(false);
+    (void)out.set_manage_deletion(false); // It cannot fail.
     const ZQDInput* input = find_input(id);
     if (!input)
         return;

@@ -84,9 +84,10 @@ int ZQCalMgr::import_food_csv(const std::string& fileName, bool food)
     std::vector<ImportColumn> targetColumns;
     for (int c = FixedColumns; c < columns; ++c) {
         std::vector<std::string> parts;
-        text_split_into(header[static_cast<size_t>(c)], ',', parts);
+        (void)text_split_into(header[static_cast<size_t>(c)], ',', parts); // Splitting a text cannot fail.
         std::string kindName = parts.empty() ? std::string() : parts[0];
-        text_trim(kindName, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
+        (void)text_trim(kindName, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading |
+                                      ZQTrim::Trailing); // It fails only on a null text.
         // An empty header cell keeps its column, ignored, so the later ones stay aligned.
         if (kindName.empty()) {
             targetColumns.push_back({-1, -1});
@@ -104,7 +105,8 @@ int ZQCalMgr::import_food_csv(const std::string& fileName, bool food)
         int unit = -1;
         if (parts.size() > 1) {
             std::string unitName = parts[1];
-            text_trim(unitName, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
+            (void)text_trim(unitName, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading |
+                                          ZQTrim::Trailing); // It fails only on a null text.
             unit = ZQUnits::units_parse(unitName);
             if (unit < 0)
                 return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "Unknown unit value %s", unitName.c_str());
@@ -183,7 +185,7 @@ void ZQCalMgr::inputs_in_category(ZQPtrArray<ZQDInput>& out, const std::string& 
                                   const std::string& search, int ratingMask) const
 {
     out.clear();
-    out.set_manage_deletion(false);
+    (void)out.set_manage_deletion(false); // It cannot fail.
     const std::string pattern = "*" + search + "*";
     const ZQDBContainer<ZQDInput>& inputs = m_calData->inputs();
     for (int i = 0; i < inputs.count(); ++i) {
@@ -198,7 +200,7 @@ void ZQCalMgr::inputs_in_category(ZQPtrArray<ZQDInput>& out, const std::string& 
             continue;
         out.add(input);
     }
-    out.sort(&ZQDInput::name_after);
+    (void)out.sort(&ZQDInput::name_after); // The whole array: no bound to fail on.
 }
 
 ZQDInput* ZQCalMgr::find_input_by_ext_id(const std::string& extId) const

@@ -129,7 +129,7 @@ std::vector<std::string> ZQCalMgr::serving_units_list() const
 void ZQCalMgr::suggested_inputs(ZQPtrArray<ZQDInput>& out, const ZQDCalTarget& target) const
 {
     out.clear();
-    out.set_manage_deletion(false);
+    (void)out.set_manage_deletion(false); // It cannot fail.
     std::vector<std::pair<double, ZQDInput*>> scored;
     const ZQDBContainer<ZQDInput>& inputs = m_calData->inputs();
     for (int i = 0; i < inputs.count(); ++i) {

@@ -34,7 +34,7 @@ std::string value_text(double v, const ZQDCalTarget& t, bool blankNegative)
 ZQDCalPage::ZQDCalPage()
 {
     // The measurements belong to the zuvor.
-    m_measurement.set_manage_deletion(false);
+    (void)m_measurement.set_manage_deletion(false); // It cannot fail.
     reset();
 }
 

@@ -41,8 +41,8 @@ const double NearestUseDays = 1.0 / (24 * 60);
 
 ZQDInput::ZQDInput(bool food)
 {
-    m_target.set_manage_deletion(true);
-    m_link.set_manage_deletion(true);
+    (void)m_target.set_manage_deletion(true); // It cannot fail.
+    (void)m_link.set_manage_deletion(true);   // It cannot fail.
     reset(false);
     m_food = food;
     if (!food)
@@ -51,8 +51,8 @@ ZQDInput::ZQDInput(bool food)
 
 ZQDInput::ZQDInput(const ZQDInput& other) : ZQDBObject(other)
 {
-    m_target.set_manage_deletion(true);
-    m_link.set_manage_deletion(true);
+    (void)m_target.set_manage_deletion(true); // It cannot fail.
+    (void)m_link.set_manage_deletion(true);   // It cannot fail.
     reset(false);
     *this = other;
 }
@@ -401,7 +401,7 @@ void ZQDInput::set_target_list(const std::vector<int>& ids)
     for (int i = m_target.count() - 1; i >= 0; --i) {
         const ZQDInputTarget* t = m_target.get(i);
         if (!t || std::find(ids.begin(), ids.end(), t->target()) == ids.end()) {
-            m_target.remove_at(i);
+            (void)m_target.remove_at(i); // The position is in range.
             changed = true;
         }
     }
@@ -428,7 +428,7 @@ void ZQDInput::add_ingredient(const ZQDInput& ingredient)
 void ZQDInput::remove_link(int index)
 {
     if (index >= 0 && index < m_link.count())
-        m_link.remove_at(index);
+        (void)m_link.remove_at(index); // The position is in range.
 }
 
 void ZQDInput::zero_applying_amounts(ZQCalMgr& mgr)
@@ -450,7 +450,7 @@ bool ZQDInput::fill_unknown_amounts(ZQCalMgr& mgr)
         for (int j = 0; j < m_target.count() && !twin; ++j)
             twin = j != i && m_target.get(j) && m_target.get(j)->target() == t->target();
         if (twin)
-            m_target.remove_at(i);
+            (void)m_target.remove_at(i); // The position is in range.
         else
             t->set_amount(0.0);
         filled = true;
@@ -465,7 +465,7 @@ void ZQDInput::remap_targets(ZQCalMgr& from, ZQCalMgr& to)
         const ZQDCalTarget* source = t ? from.find_target(t->target()) : nullptr;
         const ZQDCalTarget* dest = source ? to.target_by_kind(source->value_kind()) : nullptr;
         if (!dest) {
-            m_target.remove_at(i);
+            (void)m_target.remove_at(i); // The position is in range.
             continue;
         }
         t->set_target(dest->id());
@@ -487,7 +487,7 @@ int ZQDInput::recalculate_totals(ZQCalMgr& mgr, int depth)
         const ZQDInputLink* l = m_link.get(i);
         ZQDInput* ingredient = l ? mgr.find_input(l->id()) : nullptr;
         if (!ingredient) {
-            m_link.remove_at(i);
+            (void)m_link.remove_at(i); // The position is in range.
             continue;
         }
         if (depth > 0 && error_is_failure(ingredient->recalculate_totals(mgr, depth - 1)))

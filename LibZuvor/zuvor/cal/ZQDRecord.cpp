@@ -26,7 +26,7 @@ struct RegisterRecord {
 ZQDRecord::ZQDRecord(const ZQDate& when, int meal, int input, int quantity, ZQDInput* oneOff, bool planned)
     : m_mealId(meal), m_inputId(input), m_quantity(quantity), m_planned(planned)
 {
-    m_oneOff.set_manage_deletion(true);
+    (void)m_oneOff.set_manage_deletion(true); // It cannot fail.
     m_time = ZQCalcPair<ZQDateSlot>(ZQDateSlot(when));
     if (oneOff)
         m_oneOff.add(oneOff);
@@ -36,7 +36,7 @@ ZQDRecord::ZQDRecord(const ZQDate& when, int meal, int input, int quantity, ZQDI
 ZQDRecord::ZQDRecord(const ZQDRecord& other)
     : ZQDEntry(other), m_mealId(-1), m_inputId(-1), m_quantity(0), m_planned(false)
 {
-    m_oneOff.set_manage_deletion(true);
+    (void)m_oneOff.set_manage_deletion(true); // It cannot fail.
     copy_members(other);
     register_class();
 }

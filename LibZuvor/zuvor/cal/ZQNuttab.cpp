@@ -69,7 +69,7 @@ bool next_fields(std::istream& in, std::string& line, std::vector<std::string>& 
 {
     if (!std::getline(in, line))
         return false;
-    text_trim(line, ZQTrim::Tabs | ZQTrim::LineEnds);
+    (void)text_trim(line, ZQTrim::Tabs | ZQTrim::LineEnds); // It fails only on a null text.
     ZQNuttab::split_quoted_fields(line, fields);
     return true;
 }
@@ -209,7 +209,7 @@ int ZQNuttab::load_foods(void* userData)
         return current != 0 ? current : status;
     } catch (const ZQErrDetails& caught) {
         nuttab->m_failure = caught.detail(0);
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context goes with the report rethrown.
         error_rethrow(caught);
     }
 }

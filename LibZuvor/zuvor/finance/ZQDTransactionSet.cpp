@@ -77,8 +77,8 @@ ZQDTransactionSet::ZQDTransactionSet()
     : m_id(-1), m_balance(0.0), m_breakdown(0.0), m_cleared(0.0), m_upcoming(0.0),
       m_stableDate(ZQDate::END_OF_TIME), m_stableCount(0), m_stableSorted(false), m_unstableSorted(false)
 {
-    m_newTransaction.set_manage_deletion(false);
-    m_transaction.set_manage_deletion(false);
+    (void)m_newTransaction.set_manage_deletion(false); // It cannot fail.
+    (void)m_transaction.set_manage_deletion(false);    // It cannot fail.
 }
 
 ZQDTransactionSet::ZQDTransactionSet(const ZQDTransactionSet& other) : ZQDTransactionSet()

@@ -356,7 +356,7 @@ ZQIdList ZQFinanceMgr::transaction_ids(int id, int low1, int high1, int low2, in
                                        int sortFlag)
 {
     ZQPtrArray<ZQDTransaction> selected;
-    selected.set_manage_deletion(false);
+    (void)selected.set_manage_deletion(false); // A new array: only a filled one refuses.
     ZQIdList ids;
     (void)transactions(id, low1, high1, low2, high2, window, selected, sortFlag);
     for (int i = 0; i < selected.count(); ++i)

@@ -196,8 +196,8 @@ void ZQFinanceMgr::add_summary_section(ZQMarkupPage& page, bool yearly) const
                                      date_from_text(text_format(endText, k)), true);
 
     ZQPtrArray<ZQDTransaction> expenses, incomes;
-    expenses.set_manage_deletion(false);
-    incomes.set_manage_deletion(false);
+    (void)expenses.set_manage_deletion(false); // A new array: only a filled one refuses.
+    (void)incomes.set_manage_deletion(false);  // A new array: only a filled one refuses.
     for (ZQDTransaction* t : all_transactions()) {
         if (t->state() == 'D')
             continue;

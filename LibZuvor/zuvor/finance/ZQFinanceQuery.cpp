@@ -46,13 +46,13 @@ double inflow(double net)
 
 ZQFinanceQuery::ZQFinanceQuery()
 {
-    m_transaction.set_manage_deletion(false);
+    (void)m_transaction.set_manage_deletion(false); // A new array: only a filled one refuses.
     ZQFinanceQuery::register_class();
 }
 
 ZQFinanceQuery::ZQFinanceQuery(const ZQFinanceQuery& other) : ZQQuery(other)
 {
-    m_transaction.set_manage_deletion(false);
+    (void)m_transaction.set_manage_deletion(false); // A new array: only a filled one refuses.
     ZQFinanceQuery::register_class();
 }
 
@@ -114,7 +114,7 @@ int ZQFinanceQuery::take_transactions(const ZQZuvor& zuvor)
         return ZQErrC_ok;
     }
     forget_transactions();
-    m_transaction.set_manage_deletion(false);
+    (void)m_transaction.set_manage_deletion(false); // A new array: only a filled one refuses.
     ZQFinanceMgr& mgr = zuvor.finance_mgr();
     // The manager's set drops deleted transactions and takes new ones only
     // when its balances are computed again.

@@ -12,7 +12,7 @@ inline bool zq_finance_member_failed(int status)
     if (error_is_severe(status))
         return true;
     if (error_is_failure(status))
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // a milder failure: noted, and the routine goes on
     return false;
 }
 

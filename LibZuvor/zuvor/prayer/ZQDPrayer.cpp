@@ -73,7 +73,7 @@ ZQDPrayer::ZQDPrayer()
       m_autoSelected(false), m_manualSelected(0), m_prayerCount(0), m_urgent(false), m_contact(false),
       m_prayerGroup(-1)
 {
-    m_upd.set_manage_deletion(true);
+    (void)m_upd.set_manage_deletion(true); // A new array: only a filled one refuses.
     reset(false);
 }
 
@@ -370,23 +370,23 @@ int journal_after(ZQDJournal* a, ZQDJournal* b) { return slot_before(a->time_slo
 void ZQDPrayer::events(ZQPtrArray<ZQDEvent>& list, bool includeComplete) const
 {
     list.clear();
-    list.set_manage_deletion(false);
+    (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
     for (int i = 0; i < m_events.count(); ++i) {
         ZQDEvent* e = m_events.get(i);
         if (e && (includeComplete || !e->is_complete()))
             list.add(e);
     }
-    list.sort(&event_after);
+    (void)list.sort(&event_after); // The whole array: no bound to fail on.
 }
 
 void ZQDPrayer::updates(ZQPtrArray<ZQDJournal>& list) const
 {
     list.clear();
-    list.set_manage_deletion(false);
+    (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
     for (int i = 0; i < m_journals.count(); ++i)
         if (ZQDJournal* j = m_journals.get(i))
             list.add(j);
-    list.sort(&journal_after);
+    (void)list.sort(&journal_after); // The whole array: no bound to fail on.
 }
 
 // Actions.
@@ -576,7 +576,7 @@ int ZQDPrayer::upgrade_updates(int version, ZQDatabase& database)
     while (m_upd.count() > 0) {
         ZQDJournal* update = m_upd.get(0);
         if (!update) {
-            m_upd.remove_at(0);
+            (void)m_upd.remove_at(0); // The position is in range.
             continue;
         }
         std::unique_ptr<ZQDBObject> child(new ZQDJournal(*update));
@@ -586,7 +586,7 @@ int ZQDPrayer::upgrade_updates(int version, ZQDatabase& database)
         const int status = database.add_object(child, this, "j", "j", -1, std::string());
         if (error_is_failure(status) && child)
             return error_add_context(ZQ_HERE);
-        m_upd.remove_at(0);
+        (void)m_upd.remove_at(0); // The position is in range.
         if (error_is_failure(status))
             return error_add_context(ZQ_HERE);
     }

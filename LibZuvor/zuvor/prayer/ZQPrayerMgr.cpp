@@ -82,7 +82,7 @@ int ZQPrayerMgr::type_prayer_count(int typeId) const
 int ZQPrayerMgr::collect_prayers(int typeId, ZQPtrArray<ZQDPrayer>& list) const
 {
     list.clear();
-    list.set_manage_deletion(false);
+    (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
     for (int i = 0; i < prayer_count(); ++i) {
         ZQDPrayer* p = prayer_at(i);
         if (typeId < 0 || p->type_id() == typeId)
@@ -94,13 +94,13 @@ int ZQPrayerMgr::collect_prayers(int typeId, ZQPtrArray<ZQDPrayer>& list) const
 ZQIdList ZQPrayerMgr::prayers_to_review(int typeId) const
 {
     ZQPtrArray<ZQDPrayer> list;
-    list.set_manage_deletion(false);
+    (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
     for (int i = 0; i < prayer_count(); ++i) {
         ZQDPrayer* p = prayer_at(i);
         if (p->type_id() == typeId && p->needs_review())
             list.add(p);
     }
-    list.sort(&prayer_compare_score);
+    (void)list.sort(&prayer_compare_score); // The whole array: no bound to fail on.
     ZQIdList ids;
     for (int i = 0; i < list.count(); ++i)
         ids.add_id(list.get(i)->id(), -1, -1);
@@ -227,7 +227,7 @@ void ZQPrayerMgr::select_type(ZQDPrayerType& type)
     const double maxScore = type.max_score();
     ZQPtrArray<ZQDPrayer> list;
     collect_prayers(type.id(), list);
-    list.sort(&prayer_compare_score);
+    (void)list.sort(&prayer_compare_score); // The whole array: no bound to fail on.
     for (int i = 0; i < list.count(); ++i) {
         ZQDPrayer* p = list.get(i);
         p->start_day();
@@ -274,7 +274,7 @@ void ZQPrayerMgr::select_type(ZQDPrayerType& type)
                 p->set_auto_review(true);
         }
     }
-    list.sort(&prayer_compare_review_score);
+    (void)list.sort(&prayer_compare_review_score); // The whole array: no bound to fail on.
     if (reviewTarget > 0) {
         for (int i = 0; i < list.count(); ++i)
             if (list.get(i)->reviewed_today() || list.get(i)->auto_review())

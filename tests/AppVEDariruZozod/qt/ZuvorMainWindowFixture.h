@@ -67,7 +67,8 @@ struct ZuvorMainWindowFixture {
     static ZuvorMainQt* open_window(const QString& path)
     {
         for (const char* key : {".x", ".y", ".width", ".height", ".max"})
-            ZQParam::instance()->set_system(std::string("ZuvorMainQt") + key, "");
+            (void)ZQParam::instance()->set_system(std::string("ZuvorMainQt") + key,
+                                                  ""); // Set-up: what the test checks follows.
         if (ZQApplication::instance()->add_recent_file(path.toStdString(), 0) != ZQErrC_ok)
             return nullptr;
         ZuvorMainQt* made = nullptr;

@@ -492,7 +492,8 @@ private Q_SLOTS:
     {
         Zuvor zuvor;
         ZuvorMainQt window(&zuvor);
-        ZQParam::instance()->set_system("ZuvorMainQt.mainTab.selectedTab", "weekTab");
+        (void)ZQParam::instance()->set_system("ZuvorMainQt.mainTab.selectedTab",
+                                              "weekTab"); // Set-up: what the test checks follows.
         window.mainTab->setCurrentWidget(window.dayTab);
         QCOMPARE(window.tab_history(), QList<QWidget*>());
         QCOMPARE(stored("ZuvorMainQt.mainTab.selectedTab"), QString("weekTab"));
@@ -513,7 +514,8 @@ private Q_SLOTS:
         QFETCH(QString, other);
         w()->setObjectName(name);
         for (const QString& window : {name, other})
-            ZQParam::instance()->set_system(window.toStdString() + ".mainTab.selectedTab", "");
+            (void)ZQParam::instance()->set_system(window.toStdString() + ".mainTab.selectedTab",
+                                                  ""); // Set-up: what the test checks follows.
         w()->mainTab->setCurrentWidget(w()->weekTab);
         const int recorded = w()->tab_history().size();
         w()->mainTab->setCurrentWidget(w()->dayTab);
@@ -615,7 +617,8 @@ private Q_SLOTS:
         QFETCH(QString, before);
         QFETCH(QString, summary);
         QFETCH(bool, offered);
-        ZQParam::instance()->set_system(ZQFeedbackQt::DateKey, before.toStdString());
+        (void)ZQParam::instance()->set_system(ZQFeedbackQt::DateKey,
+                                              before.toStdString()); // Set-up: what the test checks follows.
         w()->summaryPage->show_score(100, summary.toStdString());
         w()->mainTab->setCurrentWidget(w()->treeTab);
         select(f.ids_of({ZQId(f.tasks[0])}));

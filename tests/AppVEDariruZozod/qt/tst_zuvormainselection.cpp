@@ -53,7 +53,7 @@ private Q_SLOTS:
     {
         // Each window starts with the panel as a fresh user has it, whatever the last one stored on closing.
         for (const char* key : {"DetailsView", "SplitterPercentage"})
-            ZQParam::instance()->set_system(key, "");
+            QCOMPARE(ZQParam::instance()->set_system(key, ""), ZQErrC_ok);
         QVERIFY(f.open());
     }
     void cleanup() { f.close(); }

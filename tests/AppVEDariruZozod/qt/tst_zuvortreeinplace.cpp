@@ -276,7 +276,7 @@ void TestZuvorTreeInPlace::refill_in_place_ends_as_a_new_refill()
         f.fillers[4]->get_due().set_due(day2026(6, 18, 17));
         QVERIFY(t.recalculate());
         ZQPtrArray<ZuvorEntry> roots;
-        roots.set_manage_deletion(false);
+        QCOMPARE(roots.set_manage_deletion(false), ZQErrC_ok);
         QCOMPARE(t.zuvor.collect_entries(ZQDateSlot(ZQDate::StartOfTime), roots, 3, 0), 0);
         QCOMPARE(roots.count(), f.kept.topLevelItemCount());
         QVERIFY(before >= 0 && roots.get(before) != f.fillers[4]);

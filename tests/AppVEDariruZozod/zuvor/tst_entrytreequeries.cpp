@@ -96,7 +96,7 @@ private slots:
         const ZQDateSlot period = fromDay == 0 ? ZQDateSlot(ZQDate::StartOfTime)
                                                : ZQDateSlot(june(fromDay), june(toDay, 23, 59), false);
         ZQPtrArray<ZuvorEntry> list;
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         QCOMPARE(t.project->collect_children(period, list, sort, depth), 0);
         QCOMPARE(titles(list), expected);
     }

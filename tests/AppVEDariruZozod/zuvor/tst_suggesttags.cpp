@@ -86,7 +86,7 @@ private slots:
         QFETCH(QStringList, expected);
         TaggedZuvor z;
         ZQPtrArray<ZuvorEntry> list;
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         list.add(z.bob); // emptied first
         std::vector<int> current;
         if (withHome)
@@ -112,7 +112,7 @@ private slots:
         TaggedZuvor z;
         z.urgent->set_state('D');
         ZQPtrArray<ZuvorEntry> list;
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         z.t.zuvor.suggest_tags(list, -1, text.toStdString(), 20, {}, ZQDate());
         QCOMPARE(titles(list), expected);
     }
@@ -134,7 +134,7 @@ private slots:
             QCOMPARE(item->rebuild_tags(t.zuvor), 0);
         }
         ZQPtrArray<ZuvorEntry> list;
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         t.zuvor.suggest_tags(list, -1, "", 20, {}, ZQDate());
         QStringList expected;
         for (int n = 5; n <= 25; ++n)

@@ -193,7 +193,7 @@ private slots:
         for (ZuvorEntry* e : {paint, buy, later})
             e->get_priority().compute_max_child_priority();
         ZQPtrArray<ZuvorEntry> byChildren;
-        byChildren.set_manage_deletion(false);
+        (void)byChildren.set_manage_deletion(false); // A new array: only a filled one refuses.
         for (ZuvorEntry* e : {paint, buy, later})
             byChildren.add(e);
         QCOMPARE(zuvor_entry_sort(byChildren, 6), 0);
@@ -203,7 +203,7 @@ private slots:
                                 : fromDay < 0 ? ZQDateSlot(ZQDate(ZQDate::StartOfTime), june(toDay, 23, 59), false)
                                               : ZQDateSlot(june(fromDay), june(toDay, 23, 59), false);
         ZQPtrArray<ZuvorEntry> list;
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         list.add(kept);
         QCOMPARE(f.zuvor.collect_entries(span, list, sort, depth), 0);
         QCOMPARE(titles(list), expected);

@@ -76,7 +76,7 @@ private slots:
         ZQParam* store = ZQParam::instance();
         for (const char* key : {"ReminderTime", "PlanDays", "EditPasteAs", "DisplayAllSlots", "DisplayPlanTime",
                                 "FutureWarnings", "RecalcActivity", "RecalcIdle"})
-            store->set_system(key, "");
+            (void)store->set_system(key, ""); // Set-up: what the test checks follows.
         ZQLocale::instance()->set_hours_per_day(24.0);
     }
     void cleanup() { m_clock.reset(); }

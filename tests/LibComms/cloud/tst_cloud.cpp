@@ -326,7 +326,8 @@ private Q_SLOTS:
         use_share();
         ZQLocalService* s = ZQLocalService::instance();
         QCOMPARE(qs(s->index_file()), share_file(Index));
-        ZQLog::instance()->write("cloud", "start of index test");
+        (void)ZQLog::instance()->write("cloud",
+                                       "start of index test"); // A log line is a help, not part of the operation.
         put(share_file(Index), block("b.zqd", "beta", "!future!kept for later\n") + block("a.zqd", "gamma") +
                                    "{ZQDateSet\n}\n" + block("Zeta.zqd", "beta") + block("a.zqd", "beta") +
                                    block("../../outside", "beta") + block("x.zqd", "../up") +

@@ -157,12 +157,16 @@ private Q_SLOTS:
         QCOMPARE(file.state(), 0);
 
         // Credentials from the settings when the caller holds none.
-        ZQParam::instance()->set_system(ZQGoogleService::ClientIdKey, "");
-        ZQParam::instance()->set_system(ZQGoogleService::ClientSecretKey, "");
+        (void)ZQParam::instance()->set_system(ZQGoogleService::ClientIdKey,
+                                              ""); // Set-up: what the test checks follows.
+        (void)ZQParam::instance()->set_system(ZQGoogleService::ClientSecretKey,
+                                              ""); // Set-up: what the test checks follows.
         QCOMPARE(zq_cloud_setup("", ""), ZQErrC_ok);
         QCOMPARE(file.state(), 1);
-        ZQParam::instance()->set_system(ZQGoogleService::ClientIdKey, "from-settings");
-        ZQParam::instance()->set_system(ZQGoogleService::ClientSecretKey, "secret-from-settings");
+        (void)ZQParam::instance()->set_system(ZQGoogleService::ClientIdKey,
+                                              "from-settings"); // Set-up: what the test checks follows.
+        (void)ZQParam::instance()->set_system(ZQGoogleService::ClientSecretKey,
+                                              "secret-from-settings"); // Set-up: what the test checks follows.
         QCOMPARE(zq_cloud_setup("", ""), ZQErrC_ok);
         QCOMPARE(file.state(), 0);
     }

@@ -154,7 +154,8 @@ private Q_SLOTS:
             QVERIFY(f.resize(ZQ_FILE_READ_LIMIT + 1));
         }
         const QString marker = "start of " + kind;
-        ZQLog::instance()->write("cloud", marker.toStdString());
+        (void)ZQLog::instance()->write("cloud",
+                                       marker.toStdString()); // A log line is a help, not part of the operation.
         ZQErrorCapture capture;
         // A reader waiting on the FIFO would never return; a writer ends such
         // a wait, so the test fails instead of hanging.

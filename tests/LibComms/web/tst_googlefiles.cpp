@@ -178,7 +178,8 @@ private Q_SLOTS:
     void new_local_file_is_created_and_sent()
     {
         TestDriveClient t;
-        ZQParam::instance()->set_system(ZQGoogleService::LastSyncKey, "");
+        (void)ZQParam::instance()->set_system(ZQGoogleService::LastSyncKey,
+                                              ""); // Set-up: what the test checks follows.
         t.make_client(); // baseline: the start of time, so every file is new
         QVERIFY(write_at(t.local("mine.zqd"), "local data", T0));
         QVERIFY(start_listed(t));
@@ -282,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(t.client->has_token());
         QVERIFY(write_at(t.local("late.txt"), "late", T0 + 10));
         ZQDate now = date_now();
-        ZQFile(t.local("late.txt").toStdString()).set_times(now, now);
+        (void)ZQFile(t.local("late.txt").toStdString()).set_times(now, now); // Set-up: what the test checks follows.
         QCOMPARE(t.client->sync_step(), ZQErrC_ok);
         QCOMPARE(state_of(t, "late.txt"), 1);
         QTRY_VERIFY(t.client->is_listed());

@@ -230,17 +230,19 @@ private Q_SLOTS:
         ZQParam* p = ZQParam::instance();
         for (const char* key : {ZQGoogleService::AuthHostKey, ZQGoogleService::TokenHostKey,
                                 ZQGoogleService::DriveHostKey})
-            p->set_system(key, "");
-        p->set_system(ZQGoogleService::ClientIdKey, "");
-        p->set_system(ZQGoogleService::ClientSecretKey, "");
+            (void)p->set_system(key, "");                          // Set-up: what the test checks follows.
+        (void)p->set_system(ZQGoogleService::ClientIdKey, "");     // Set-up: what the test checks follows.
+        (void)p->set_system(ZQGoogleService::ClientSecretKey, ""); // Set-up: what the test checks follows.
         ZQGoogleService client;
         client.set_secret_store(std::unique_ptr<ZQSecretStore>(new ZQMemorySecretStore(t.secrets)));
         QList<QUrl> opened;
         client.set_browser_opener([&](const QUrl& url) { opened << url; });
         QCOMPARE(client.install_from_settings(t.folder.path().toStdString()), ZQErrC_ok);
         QVERIFY(!client.has_client());
-        p->set_system(ZQGoogleService::ClientIdKey, TestDriveClient::ClientId);
-        p->set_system(ZQGoogleService::ClientSecretKey, TestDriveClient::ClientSecret);
+        (void)p->set_system(ZQGoogleService::ClientIdKey,
+                            TestDriveClient::ClientId); // Set-up: what the test checks follows.
+        (void)p->set_system(ZQGoogleService::ClientSecretKey,
+                            TestDriveClient::ClientSecret); // Set-up: what the test checks follows.
         QCOMPARE(client.install_from_settings(t.folder.path().toStdString()), ZQErrC_ok);
         QVERIFY(client.has_client());
         QCOMPARE(client.sync_time().to_time_t(), TestDriveClient::BaselineTime);
@@ -273,7 +275,8 @@ private Q_SLOTS:
         QFETCH(QString, value);
         ZQErrorCapture capture;
         TestDriveClient t;
-        ZQParam::instance()->set_system(key.toStdString(), value.toStdString());
+        (void)ZQParam::instance()->set_system(key.toStdString(),
+                                              value.toStdString()); // Set-up: what the test checks follows.
         const int status = t.client->sign_in(true);
         QCOMPARE(status % 100000, ZQErrC_WebAddress % 100000);
         QVERIFY(t.browserUrls.isEmpty());

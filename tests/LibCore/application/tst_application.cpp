@@ -311,8 +311,10 @@ private Q_SLOTS:
         CoutCapture out;
         QCOMPARE(m_app->run_startup(), ZQErrC_ok);
         const QString log = qs(m_app->error_log_path());
-        error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "A message for the user.");
-        error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, "Something serious.");
+        (void)error_report_user(ZQErrC_InvalidValue, ZQ_HERE,
+                                "A message for the user."); // The report is what the test looks at.
+        (void)error_report_serious(ZQErrC_InvalidValue, ZQ_HERE,
+                                   "Something serious."); // The report is what the test looks at.
         ZQError::instance()->clear();
         const QByteArray text = test_read_file(log);
         QVERIFY2(text.contains("Something serious."), text.constData());
@@ -333,7 +335,8 @@ private Q_SLOTS:
         QVERIFY(!ZQApplication::has_instance());
         // Its log handler went with it: reports no longer reach its file.
         QFile::remove(log);
-        error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, "After the end.");
+        (void)error_report_serious(ZQErrC_InvalidValue, ZQ_HERE,
+                                   "After the end."); // The report is what the test looks at.
         ZQError::instance()->clear();
         QVERIFY(!QFile::exists(log));
     }

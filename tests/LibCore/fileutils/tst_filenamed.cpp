@@ -65,14 +65,14 @@ private slots:
     {
         const QString file = fresh("plain");
         QVERIFY(test_write_file(file, "x"));
-        QCOMPARE(zq_caught_code([&] { file_make_dir((file + "/sub").toStdString(), true); }),
+        QCOMPARE(zq_caught_code([&] { (void)file_make_dir((file + "/sub").toStdString(), true); }),
                  300000 + ZQErrC_FileCreate);
         QVERIFY(ZQError::instance()->user_message().find("Could not create the folder " + file.toStdString() +
                                                          "/sub (error 20") != std::string::npos);
         ZQError::instance()->clear();
         // The sync of the parent is the second call of the layer: its failure fails the call.
         file_fault_arm(2, EIO);
-        QCOMPARE(zq_caught_code([&] { file_make_dir((fresh("synced") + "/x").toStdString(), true); }),
+        QCOMPARE(zq_caught_code([&] { (void)file_make_dir((fresh("synced") + "/x").toStdString(), true); }),
                  300000 + ZQErrC_FileCreate);
         file_fault_arm(0, 0);
     }

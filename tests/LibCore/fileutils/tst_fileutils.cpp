@@ -146,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(newest_report(), expect(ZQSevSerious, ZQErrC_FileExists, nested + " already exists"));
 
         // A folder cannot be made below a file.
-        QCOMPARE(zq_caught_code([&] { file_make_dir(file + "/sub", true); }), 300000 + ZQErrC_FileCreate);
+        QCOMPARE(zq_caught_code([&] { (void)file_make_dir(file + "/sub", true); }), 300000 + ZQErrC_FileCreate);
     }
 
     void delete_files()
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(file_delete(file, true), ZQErrC_ok);
         QVERIFY(!QFile::exists(QString::fromStdString(file)));
         QCOMPARE(file_delete(file, false), ZQErrC_ok);
-        QCOMPARE(zq_caught_code([&] { file_delete(file, true); }), 300000 + ZQErrC_FileNotExist);
+        QCOMPARE(zq_caught_code([&] { (void)file_delete(file, true); }), 300000 + ZQErrC_FileNotExist);
         QCOMPARE(qs(ZQError::instance()->top()->detail(0)), qs("The file " + file + " does not exist."));
     }
 
@@ -221,7 +221,7 @@ private Q_SLOTS:
         Folder f;
         const std::string source = f.write("a.txt", "A");
         const std::string target = f.write("b.txt", "B");
-        QCOMPARE(zq_caught_code([&] { file_rename(source, target, ZQFlags<ZQFilePut>()); }),
+        QCOMPARE(zq_caught_code([&] { (void)file_rename(source, target, ZQFlags<ZQFilePut>()); }),
                  300000 + ZQErrC_FileExists);
         QCOMPARE(Folder::read(target), QByteArray("B"));
         QCOMPARE(file_rename(source, target, ZQFilePut::Overwrite), ZQErrC_ok);
@@ -232,8 +232,9 @@ private Q_SLOTS:
         QCOMPARE(file_rename(target, f.path("sub/c.txt"), ZQFlags<ZQFilePut>()), 200000 + ZQErrC_FileNotExist);
         QCOMPARE(file_rename(target, f.path("sub/c.txt"), ZQFilePut::MakeDirectory), ZQErrC_ok);
         QCOMPARE(Folder::read(f.path("sub/c.txt")), QByteArray("A"));
-        QCOMPARE(zq_caught_code(
-                     [&] { file_rename(target, f.path("d.txt"), ZQFilePut::Overwrite | ZQFilePut::MakeDirectory); }),
+        QCOMPARE(zq_caught_code([&] {
+                     (void)file_rename(target, f.path("d.txt"), ZQFilePut::Overwrite | ZQFilePut::MakeDirectory);
+                 }),
                  300000 + ZQErrC_FileNotExist);
     }
 
@@ -331,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(d.entry(-1) == nullptr);
 
         ZQDirectory small(root + "/sub/deeper");
-        small.read_filtered("*.zqd", false);
+        QCOMPARE(small.read_filtered("*.zqd", false), ZQErrC_ok);
         std::ostringstream o;
         small.dump(o, 0);
         const QString base = qs(root + "/sub/deeper");

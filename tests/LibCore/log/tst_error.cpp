@@ -110,11 +110,11 @@ private Q_SLOTS:
         // A negative status looks at the newest pending report.
         QVERIFY(!error_is_failure(-1));
         QVERIFY(!error_is_severe(-1));
-        error_report_user(ZQErrC_FileOpen, ZQ_HERE, "x");
+        (void)error_report_user(ZQErrC_FileOpen, ZQ_HERE, "x"); // The report is what the test looks at.
         QVERIFY(error_is_failure(-1));
         QVERIFY(!error_is_severe(-1));
         ZQError::instance()->set_stream(nullptr, 5);
-        QVERIFY(zq_caught_code([] { error_report_internal(ZQErrC_Assert, ZQ_HERE, "boom"); }) != 0);
+        QVERIFY(zq_caught_code([] { (void)error_report_internal(ZQErrC_Assert, ZQ_HERE, "boom"); }) != 0);
         QVERIFY(error_is_severe(-1));
     }
 
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
         // An unregistered code shows the missing-code entry.
         cap.reset_text();
-        error_report_serious(99999, "m.cpp:1", "odd");
+        (void)error_report_serious(99999, "m.cpp:1", "odd"); // The report is what the test looks at.
         QVERIFY(cap.text().find("(MissingCode)") != std::string::npos);
         QVERIFY(cap.text().find("\"Missing error code.\"") != std::string::npos);
     }
@@ -202,14 +202,14 @@ private Q_SLOTS:
         ZQErrorCapture cap;
         const ZQDate when(2024, 0, 15, 9, 5, 7, 123456, 0);
         ZQError::instance()->set_default_time(when);
-        error_report_serious(ZQErrC_Error, "t:1", "timed");
+        (void)error_report_serious(ZQErrC_Error, "t:1", "timed"); // The report is what the test looks at.
         ZQError::instance()->set_default_time(ZQDate::UNSET);
         const std::string expected = when.format("%D") + " 09:05:07.123456";
         QCOMPARE(qs(ZQError::instance()->top()->time_text()), qs(expected));
         QVERIFY(cap.text().find(") at " + expected + "\n") != std::string::npos);
 
         // Without a default time a report carries the moment it was made.
-        error_report_serious(ZQErrC_Error, "t:2", "now");
+        (void)error_report_serious(ZQErrC_Error, "t:2", "now"); // The report is what the test looks at.
         QVERIFY(ZQError::instance()->top()->time().is_valid());
         QVERIFY(when < ZQError::instance()->top()->time());
     }
@@ -217,7 +217,7 @@ private Q_SLOTS:
     void report_empty_format()
     {
         ZQErrorCapture cap;
-        error_report_serious(ZQErrC_Error, ZQ_HERE);
+        (void)error_report_serious(ZQErrC_Error, ZQ_HERE); // The report is what the test looks at.
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString());
         QCOMPARE(qs(ZQError::instance()->detail_text(1)), QString("Internal program error."));
     }
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QCOMPARE(qs(error_location("plain.cpp", 7)), QString("plain.cpp:7"));
 
         // Context text becomes a new line of detail 0; an empty format only grows the location.
-        error_add_context("d:40", "while %s", "loading");
+        (void)error_add_context("d:40", "while %s", "loading"); // The report is what the test looks at.
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("cannot open\nwhile loading"));
         QCOMPARE(qs(ZQError::instance()->top()->location()), QString("a:10, b:20, c:30, d:40"));
     }
@@ -251,7 +251,8 @@ private Q_SLOTS:
         ZQErrorCapture cap;
         int caught = 0;
         try {
-            error_report_internal(ZQErrC_ArrayBounds, "t.cpp:5", "bad index");
+            (void)error_report_internal(ZQErrC_ArrayBounds, "t.cpp:5",
+                                        "bad index"); // The report is what the test looks at.
             QFAIL("no throw");
         } catch (const ZQErrDetails& d) {
             QCOMPARE(d.severity(), 3);
@@ -264,9 +265,9 @@ private Q_SLOTS:
         // A catching caller adds its location and throws the stack's report on.
         try {
             try {
-                error_report_internal(ZQErrC_Assert, "in.cpp:1", "x");
+                (void)error_report_internal(ZQErrC_Assert, "in.cpp:1", "x"); // The report is what the test looks at.
             } catch (const ZQErrDetails& d) {
-                error_add_context("out.cpp:2");
+                (void)error_add_context("out.cpp:2"); // The report is what the test looks at.
                 error_rethrow(d);
             }
         } catch (const ZQErrDetails& d) {
@@ -302,12 +303,12 @@ private Q_SLOTS:
         ZQErrorCapture cap;
         ZQError::instance()->set_stream(nullptr, 5);
         ZQError::instance()->set_stream(&out, 6); // ignored
-        error_report_serious(ZQErrC_Error, "s:1", "quiet");
+        (void)error_report_serious(ZQErrC_Error, "s:1", "quiet"); // The report is what the test looks at.
         QVERIFY(out.str().empty());
         QVERIFY(cap.text().empty());
         QVERIFY(ZQError::instance()->has_error()); // still pushed
         ZQError::instance()->set_stream(&out, 2);
-        error_report_serious(ZQErrC_Error, "s:2", "loud");
+        (void)error_report_serious(ZQErrC_Error, "s:2", "loud"); // The report is what the test looks at.
         QVERIFY(out.str().find("loud") != std::string::npos);
     }
 
@@ -319,7 +320,7 @@ private Q_SLOTS:
         ZQError::set_gui_hooks(hooks);
         g_dialogs = 0;
 
-        error_report_user(ZQErrC_FileName, "x:1", "pending");
+        (void)error_report_user(ZQErrC_FileName, "x:1", "pending"); // The report is what the test looks at.
         QCOMPARE(error_show(ZQErrC_okCancel, 2), 0);
         QCOMPARE(error_show(-1, 2), 0);
         QCOMPARE(g_dialogs, 0);
@@ -340,7 +341,7 @@ private Q_SLOTS:
     void set_user_message()
     {
         ZQErrorCapture cap;
-        error_report_serious(ZQErrC_FileOpen, "x:1", "tech");
+        (void)error_report_serious(ZQErrC_FileOpen, "x:1", "tech"); // The report is what the test looks at.
         QCOMPARE(error_set_user_message("Please check %d files.", 3), 200000 + ZQErrC_FileOpen);
         QCOMPARE(qs(ZQError::instance()->user_message()), QString("Please check 3 files."));
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("tech"));
@@ -353,15 +354,15 @@ private Q_SLOTS:
         std::string log;
         RecordingHandler first("first", log, true, true, true);
         RecordingHandler consumer("consumer", log, true, false, false, true);
-        ZQError::instance()->add_handler(&first);
-        ZQError::instance()->add_handler(&consumer);
+        (void)ZQError::instance()->add_handler(&first);    // The handler list is what the test looks at.
+        (void)ZQError::instance()->add_handler(&consumer); // The handler list is what the test looks at.
         int s = error_report_serious(ZQErrC_Error, "h:1", "gone");
         QCOMPARE(qs(log), QString("consumer;"));
         QCOMPARE(s, 0);
         QVERIFY(!ZQError::instance()->has_error());
         QVERIFY(cap.text().empty()); // consumed reports are not printed
-        ZQError::instance()->remove_handler(&consumer);
-        ZQError::instance()->remove_handler(&first);
+        (void)ZQError::instance()->remove_handler(&consumer);             // The handler list is what the test looks at.
+        (void)ZQError::instance()->remove_handler(&first);                // The handler list is what the test looks at.
         QCOMPARE(ZQError::instance()->remove_handler(&first), ZQErrC_ok); // not installed: fine
     }
 
@@ -371,11 +372,11 @@ private Q_SLOTS:
         std::string log;
         RecordingHandler delayed("delayed", log, false, false, true);
         RecordingHandler inter("inter", log, false, true, false);
-        ZQError::instance()->add_handler(&delayed);
-        ZQError::instance()->add_handler(&inter);
-        error_report_serious(ZQErrC_Error, "t:1", "x");
+        (void)ZQError::instance()->add_handler(&delayed);     // The handler list is what the test looks at.
+        (void)ZQError::instance()->add_handler(&inter);       // The handler list is what the test looks at.
+        (void)error_report_serious(ZQErrC_Error, "t:1", "x"); // The report is what the test looks at.
         QCOMPARE(qs(log), QString("inter;"));
-        error_add_context("t:2");
+        (void)error_add_context("t:2"); // The report is what the test looks at.
         QCOMPARE(qs(log), QString("inter;inter;"));
         QCOMPARE(qs(inter.m_lastLocation), QString("t:1, t:2"));
         QCOMPARE(error_flush_handlers(true), 200000 + ZQErrC_Error);
@@ -384,10 +385,10 @@ private Q_SLOTS:
         QCOMPARE(qs(log), QString("inter;inter;inter;delayed;inter;"));
         error_show(200000 + ZQErrC_Error, 2);
         QCOMPARE(qs(log), QString("inter;inter;inter;delayed;inter;inter;delayed;"));
-        ZQError::instance()->remove_handler(&inter);
-        ZQError::instance()->remove_handler(&delayed);
+        (void)ZQError::instance()->remove_handler(&inter);   // The handler list is what the test looks at.
+        (void)ZQError::instance()->remove_handler(&delayed); // The handler list is what the test looks at.
 
-        QVERIFY(zq_caught_code([] { ZQError::instance()->add_handler(nullptr); }) == 300000 + ZQErrC_Assert);
+        QVERIFY(zq_caught_code([] { (void)ZQError::instance()->add_handler(nullptr); }) == 300000 + ZQErrC_Assert);
     }
 
     void flush_reentry()
@@ -402,11 +403,11 @@ private Q_SLOTS:
                 return r.full_code();
             }
         } h;
-        ZQError::instance()->add_handler(&h);
-        error_report_serious(ZQErrC_Error, "r:1", "x");
-        error_flush_handlers(true);
+        (void)ZQError::instance()->add_handler(&h);           // The handler list is what the test looks at.
+        (void)error_report_serious(ZQErrC_Error, "r:1", "x"); // The report is what the test looks at.
+        (void)error_flush_handlers(true);                     // The report is what the test looks at.
         QCOMPARE(h.inner, ZQErrC_okHandled);
-        ZQError::instance()->remove_handler(&h);
+        (void)ZQError::instance()->remove_handler(&h); // The handler list is what the test looks at.
     }
 
     void managed_handler_deleted()
@@ -418,8 +419,8 @@ private Q_SLOTS:
         };
         {
             ZQError local;
-            local.add_handler(new Counted);
-            local.add_handler(new Counted);
+            (void)local.add_handler(new Counted); // The handler list is what the test looks at.
+            (void)local.add_handler(new Counted); // The handler list is what the test looks at.
         }
         QCOMPARE(deleted, 2);
         ZQErrHandlerScope scope;
@@ -437,7 +438,8 @@ private Q_SLOTS:
         int workerSeesFailure = -1;
         int workerCode = 0;
         std::thread worker([&] {
-            error_report_serious(ZQErrC_FileRead, "w:1", "worker failure");
+            (void)error_report_serious(ZQErrC_FileRead, "w:1",
+                                       "worker failure"); // The report is what the test looks at.
             stage = 1;
             while (stage != 2)
                 std::this_thread::yield();
@@ -465,7 +467,8 @@ private Q_SLOTS:
             bool startedClean = false;
             std::thread t([&] {
                 startedClean = !ZQError::instance()->has_error();
-                error_report_serious(ZQErrC_FileRead, "w:1", "left pending");
+                (void)error_report_serious(ZQErrC_FileRead, "w:1",
+                                           "left pending"); // The report is what the test looks at.
             });
             t.join();
             QVERIFY2(startedClean, "a new thread inherited a finished thread's report");
@@ -485,12 +488,12 @@ private Q_SLOTS:
             return std::string("MainWin");
         };
         ZQError::set_gui_hooks(hooks);
-        error_report_serious(ZQErrC_Error, "g:1", "x");
+        (void)error_report_serious(ZQErrC_Error, "g:1", "x"); // The report is what the test looks at.
         QCOMPARE(qs(ZQError::instance()->top()->extra()), QString("Active Window: MainWin"));
         QCOMPARE(asked.load(), 1);
         std::string workerExtra = "unset";
         std::thread worker([&] {
-            error_report_serious(ZQErrC_Error, "g:2", "y");
+            (void)error_report_serious(ZQErrC_Error, "g:2", "y"); // The report is what the test looks at.
             workerExtra = ZQError::instance()->top()->extra();
             ZQError::instance()->clear();
         });
@@ -503,8 +506,8 @@ private Q_SLOTS:
     void dump_lists_pending()
     {
         ZQErrorCapture cap;
-        error_report_serious(ZQErrC_Error, "d:1", "first");
-        error_report_serious(ZQErrC_Error, "d:2", "second");
+        (void)error_report_serious(ZQErrC_Error, "d:1", "first");  // The report is what the test looks at.
+        (void)error_report_serious(ZQErrC_Error, "d:2", "second"); // The report is what the test looks at.
         std::ostringstream o;
         ZQError::instance()->dump(o, 0);
         const std::string t = o.str();

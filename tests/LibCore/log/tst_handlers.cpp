@@ -208,8 +208,8 @@ private Q_SLOTS:
         std::ostringstream userText;
         ZQErrHandlerStream stream(userText, false, true, true, false);
         ZQError* err = ZQError::instance();
-        err->add_handler(&stream);
-        err->add_handler(h);
+        (void)err->add_handler(&stream); // The handler list is what the test looks at.
+        (void)err->add_handler(h);       // The handler list is what the test looks at.
         CerrCapture cerrText;
         {
             ZQErrorCapture capture;
@@ -218,7 +218,7 @@ private Q_SLOTS:
             QVERIFY(err->has_error());
             QVERIFY(capture.text().find("write failed") != std::string::npos); // still printed
             QCOMPARE(qs(userText.str()), QString("Internal program error.\n")); // later handlers still ran
-            error_add_context("v.cpp:4");
+            (void)error_add_context("v.cpp:4");                                 // The report is what the test looks at.
             QCOMPARE(error_current_code(), 200000 + ZQErrC_FileWrite);
         }
         const std::string noted = cerrText.text();
@@ -231,8 +231,8 @@ private Q_SLOTS:
         const ZQErrDetails r = make_report(ZQSevSerious, "later", "l.cpp:1");
         h->handle(r);
         QCOMPARE(qs(read_all(path)), qs(numbered_lines(31, 130) + Separator + "\n" + text_of(r)));
-        err->remove_handler(h); // manages its deletion
-        err->remove_handler(&stream);
+        (void)err->remove_handler(h);       // manages its deletion
+        (void)err->remove_handler(&stream); // The handler list is what the test looks at.
     }
 
     // With the application's triggers the log receives a report when it is
@@ -243,15 +243,16 @@ private Q_SLOTS:
         QFile::remove(path);
         ZQError* err = ZQError::instance();
         auto* h = new ZQErrHandlerLogfile(path.toStdString(), true, true, true, true);
-        err->add_handler(h);
+        (void)err->add_handler(h); // The handler list is what the test looks at.
         {
             ZQErrorCapture capture;
-            error_report_serious(ZQErrC_FileRead, "a.cpp:10", "cannot read");
-            error_add_context("b.cpp:20");
+            (void)error_report_serious(ZQErrC_FileRead, "a.cpp:10",
+                                       "cannot read"); // The report is what the test looks at.
+            (void)error_add_context("b.cpp:20");       // The report is what the test looks at.
             error_show(error_current_code(), ZQSevOutcome);
             QVERIFY(!err->has_error());
         }
-        err->remove_handler(h);
+        (void)err->remove_handler(h); // The handler list is what the test looks at.
         const std::string log = read_all(path);
         QCOMPARE(log.rfind(Separator, std::string::npos), size_t(0));
         QStringList locations;
@@ -271,8 +272,8 @@ private Q_SLOTS:
         ZQError* err = ZQError::instance();
         ZQErrHandlerLogfile log(path.toStdString(), true, true, true, false);
         Consumer consumer;
-        err->add_handler(&log);
-        err->add_handler(&consumer);
+        (void)err->add_handler(&log);      // The handler list is what the test looks at.
+        (void)err->add_handler(&consumer); // The handler list is what the test looks at.
         {
             ZQErrorCapture capture;
             QCOMPARE(error_report_serious(ZQErrC_FileRead, "a.cpp:1", "gone"), ZQErrC_ok);
@@ -281,12 +282,12 @@ private Q_SLOTS:
         }
         QCOMPARE(consumer.m_calls, 1);
         QVERIFY(!QFile::exists(path));
-        err->remove_handler(&consumer);
+        (void)err->remove_handler(&consumer); // The handler list is what the test looks at.
         {
             ZQErrorCapture capture;
-            error_report_serious(ZQErrC_FileRead, "a.cpp:2", "kept");
+            (void)error_report_serious(ZQErrC_FileRead, "a.cpp:2", "kept"); // The report is what the test looks at.
         }
-        err->remove_handler(&log);
+        (void)err->remove_handler(&log); // The handler list is what the test looks at.
         QVERIFY(read_all(path).find("kept") != std::string::npos);
     }
 
@@ -305,29 +306,31 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         std::ostringstream out;
         ZQErrHandlerStream h(out, false, true, true, false);
-        ZQError::instance()->add_handler(&h);
+        (void)ZQError::instance()->add_handler(&h); // The handler list is what the test looks at.
         {
             ZQErrorCapture capture;
             const std::string m = message.toStdString();
             if (severity == ZQSevUser)
-                error_report_user(ZQErrC_InvalidValue, "f.cpp:1", "%s", m.c_str());
+                (void)error_report_user(ZQErrC_InvalidValue, "f.cpp:1", "%s",
+                                        m.c_str()); // The report is what the test looks at.
             else
-                error_report_serious(ZQErrC_InvalidValue, "f.cpp:1", "%s", m.c_str());
+                (void)error_report_serious(ZQErrC_InvalidValue, "f.cpp:1", "%s",
+                                           m.c_str()); // The report is what the test looks at.
         }
-        ZQError::instance()->remove_handler(&h);
+        (void)ZQError::instance()->remove_handler(&h); // The handler list is what the test looks at.
         QCOMPARE(qs(out.str()), expected);
     }
     void stream_internal_report()
     {
         std::ostringstream out;
         ZQErrHandlerStream h(out, false, true, true, false);
-        ZQError::instance()->add_handler(&h);
+        (void)ZQError::instance()->add_handler(&h); // The handler list is what the test looks at.
         {
             ZQErrorCapture capture;
-            QCOMPARE(zq_caught_code([] { error_report_internal(ZQErrC_Assert, "g.cpp:2", "broken"); }),
+            QCOMPARE(zq_caught_code([] { (void)error_report_internal(ZQErrC_Assert, "g.cpp:2", "broken"); }),
                      300000 + ZQErrC_Assert);
         }
-        ZQError::instance()->remove_handler(&h);
+        (void)ZQError::instance()->remove_handler(&h); // The handler list is what the test looks at.
         QCOMPARE(qs(out.str()), QString("Internal program error.\n"));
     }
 

@@ -171,9 +171,9 @@ private Q_SLOTS:
         set.add_value("start");
         set.add_value("end");
         set.add_value("probe");
-        set.add_use("start", days_ago(365));
-        set.add_use("end", days_ago(0));
-        set.add_use("probe", days_ago(age));
+        QCOMPARE(set.add_use("start", days_ago(365)), int(ZQErrC_ok));
+        QCOMPARE(set.add_use("end", days_ago(0)), int(ZQErrC_ok));
+        QCOMPARE(set.add_use("probe", days_ago(age)), int(ZQErrC_ok));
         set.ranked(100, 2);
         double probe = -1;
         for (int i = 0; i < set.count(); ++i)

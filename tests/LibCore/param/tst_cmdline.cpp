@@ -392,11 +392,11 @@ private Q_SLOTS:
         QCOMPARE(status % 100000, ZQErrC_ParamMissing);
 
         // A single-valued parameter refuses tagged values.
-        QCOMPARE(error_severity(zq_caught_code([&] { cmd.set_tagged("Editor", "a", "1"); })), 3);
+        QCOMPARE(error_severity(zq_caught_code([&] { (void)cmd.set_tagged("Editor", "a", "1"); })), 3);
         // ...and its report never carries a secret value.
         ZQError::instance()->clear();
         cap.reset_text();
-        zq_caught_code([&] { cmd.set_tagged("Editor", "ApiToken", "hunter2-value"); });
+        zq_caught_code([&] { (void)cmd.set_tagged("Editor", "ApiToken", "hunter2-value"); });
         const std::string report = cap.text() + ZQError::instance()->top()->detail(0);
         QVERIFY(report.find("hunter2-value") == std::string::npos);
         QVERIFY(report.find("ApiToken") != std::string::npos);

@@ -89,11 +89,11 @@ private Q_SLOTS:
             const int serious = cmd.set_tagged("System", "a", "1"); // severity 2, not consumed
             QCOMPARE(serious % 100000, ZQErrC_ParamMissing);
             QCOMPARE(ZQError::instance()->pending_count(), 1);
-            error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Cannot open %s", "x"); // another code
+            (void)error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Cannot open %s", "x"); // another code
             QCOMPARE(ZQError::instance()->pending_count(), 2);
             QCOMPARE(qs(ZQError::instance()->user_message()), QString("Cannot open x"));
-            const int internal = zq_caught_code(
-                [] { error_report_internal(ZQErrC_ParamInvalid, ZQ_HERE, "declaration fault"); });
+            const int internal =
+                zq_caught_code([] { (void)error_report_internal(ZQErrC_ParamInvalid, ZQ_HERE, "declaration fault"); });
             QCOMPARE(error_severity(internal), 3);
             QCOMPARE(ZQError::instance()->pending_count(), 3);
         }
@@ -105,7 +105,8 @@ private Q_SLOTS:
         ZQErrorCapture cap;
         {
             Installed handler("USAGE TEXT", nullptr);
-            error_report_user(ZQErrC_ParamInvalid, ZQ_HERE, "Invalid option %s", "-q");
+            (void)error_report_user(ZQErrC_ParamInvalid, ZQ_HERE, "Invalid option %s",
+                                    "-q"); // The report is what the test looks at.
         }
         QCOMPARE(ZQError::instance()->pending_count(), 0);
         // The report, printed with its new user text when the handler replaced it.

@@ -144,7 +144,7 @@ private Q_SLOTS:
         ZQErrorCapture cap;
         ZQPtrArray<Item> a;
         a.add(new Item("a"));
-        QCOMPARE(zq_caught_code([&] { a.set_manage_deletion(false); }), 300000 + ZQErrC_ArrayFull);
+        QCOMPARE(zq_caught_code([&] { (void)a.set_manage_deletion(false); }), 300000 + ZQErrC_ArrayFull);
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("The array already contains values."));
         QVERIFY(a.manage_deletion());
 
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("Assertion Failed: nentry != nullptr"));
         QCOMPARE(zq_caught_code([&] { a.append(nullptr); }), 300000 + ZQErrC_Assert);
         QCOMPARE(a.count(), 1);
-        QCOMPARE(zq_caught_code([&] { a.insert_at(0, nullptr); }), 300000 + ZQErrC_Assert);
+        QCOMPARE(zq_caught_code([&] { (void)a.insert_at(0, nullptr); }), 300000 + ZQErrC_Assert);
         QCOMPARE(a.count(), 1);
     }
 
@@ -164,12 +164,12 @@ private Q_SLOTS:
             a.add(new Item(n));
         QCOMPARE(a.insert_at(3, new Item("d")), ZQErrC_ok); // at the count appends
         QCOMPARE(qs(names(a)), QString("abcd"));
-        a.remove_at(3);
-        QCOMPARE(zq_caught_code([&] { a.insert_at(4, nullptr); }), 300000 + ZQErrC_ArrayBounds);
+        QCOMPARE(a.remove_at(3), ZQErrC_ok);
+        QCOMPARE(zq_caught_code([&] { (void)a.insert_at(4, nullptr); }), 300000 + ZQErrC_ArrayBounds);
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("Element 4 out of bounds (3 items)"));
 
         // A failed remove_at passes the report on with its own location added.
-        int caught = zq_caught_code([&] { a.remove_at(7); });
+        int caught = zq_caught_code([&] { (void)a.remove_at(7); });
         QCOMPARE(caught, 300000 + ZQErrC_ArrayBounds);
         QVERIFY(ZQError::instance()->top()->location().find(", ZQPtrArray.h:") != std::string::npos);
 
@@ -219,20 +219,20 @@ private Q_SLOTS:
         a.add(new Item("A", 1));
         QCOMPARE(a.sort(nullptr), ZQErrC_ok); // one element: at once
         a.add(new Item("B", 1));
-        QCOMPARE(zq_caught_code([&] { a.sort(nullptr); }), 300000 + ZQErrC_NullPointer);
+        QCOMPARE(zq_caught_code([&] { (void)a.sort(nullptr); }), 300000 + ZQErrC_NullPointer);
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("Null function pointer"));
         a.add(new Item("C", 1));
         QCOMPARE(a.sort(by_key, 0, -1), ZQErrC_ok);
         QCOMPARE(qs(names(a)), QString("CBA")); // equal elements reverse
-        QCOMPARE(zq_caught_code([&] { a.sort(by_key, 3, -1); }), 300000 + ZQErrC_ArrayBounds);
+        QCOMPARE(zq_caught_code([&] { (void)a.sort(by_key, 3, -1); }), 300000 + ZQErrC_ArrayBounds);
 
         ZQPtrArray<Item> b;
         const int keys[] = {5, 3, 9, 1, 7, 3, 8, 2};
         for (int k : keys)
             b.add(new Item(std::string(1, char('0' + k)), k));
-        b.sort(by_key);
+        QCOMPARE(b.sort(by_key), ZQErrC_ok);
         QCOMPARE(qs(names(b)), QString("12335789"));
-        b.sort(by_key, 2, 4); // a sub-range only
+        QCOMPARE(b.sort(by_key, 2, 4), ZQErrC_ok); // a sub-range only
         QCOMPARE(qs(names(b)), QString("12335789"));
 
         ZQPtrArray<Item> r;
@@ -240,7 +240,7 @@ private Q_SLOTS:
             r.add(new Item(n));
         QCOMPARE(r.reverse(0, 99), ZQErrC_ok);
         QCOMPARE(qs(names(r)), QString("edcba"));
-        r.reverse(1, 3);
+        QCOMPARE(r.reverse(1, 3), ZQErrC_ok);
         QCOMPARE(qs(names(r)), QString("ebcda"));
     }
 
@@ -250,7 +250,7 @@ private Q_SLOTS:
         const int keys[] = {9, 4, 2, 3, 0};
         for (int k : keys)
             b.add(new Item(std::string(1, char('0' + k)), k));
-        b.sort(by_key, 1, 3);
+        QCOMPARE(b.sort(by_key, 1, 3), ZQErrC_ok);
         QCOMPARE(qs(names(b)), QString("92340"));
     }
 
@@ -313,9 +313,9 @@ private Q_SLOTS:
     {
         Item shared1("s"), shared2("t");
         ZQPtrArray<Item> refs;
-        refs.set_manage_deletion(false);
+        (void)refs.set_manage_deletion(false); // A new array: only a filled one refuses.
         refs.add(&shared1);
-        refs.replace_at(0, nullptr);
+        QCOMPARE(refs.replace_at(0, nullptr), ZQErrC_ok);
         refs.add(&shared2);
 
         ZQPtrArray<Item> owned;
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QVERIFY(owned.get(1) != &shared2);
 
         ZQPtrArray<Item> again;
-        again.set_manage_deletion(false);
+        (void)again.set_manage_deletion(false); // A new array: only a filled one refuses.
         again = owned; // shares
         QVERIFY(again.get(1) == owned.get(1));
         QVERIFY(again.get(0) == nullptr);
@@ -349,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(idx.count(), 3);
         QVERIFY(idx.lookup("k9") == nullptr);
 
-        QCOMPARE(zq_caught_code([&] { idx.remove_key("none"); }), 300000 + ZQErrC_ArrayBounds);
+        QCOMPARE(zq_caught_code([&] { (void)idx.remove_key("none"); }), 300000 + ZQErrC_ArrayBounds);
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("Value not found."));
         int before = g_deleted;
         QCOMPARE(idx.remove_key("k2"), ZQErrC_ok);

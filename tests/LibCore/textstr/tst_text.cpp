@@ -247,7 +247,7 @@ private Q_SLOTS:
             else if (which == 1)
                 text_find_text("abc", out, "b", start);
             else
-                text_find("abc", out, 'b', start);
+                (void)text_find("abc", out, 'b', start); // The report is what the test looks at.
         } catch (const ZQErrDetails& d) {
             code = d.full_code();
             caught = d.detail(0);
@@ -437,7 +437,8 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         std::string message;
         try {
-            text_whitespace(nullptr, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing);
+            (void)text_whitespace(nullptr, ZQTrim::Tabs | ZQTrim::LineEnds | ZQTrim::Leading |
+                                               ZQTrim::Trailing); // The report is what the test looks at.
         } catch (const ZQErrDetails& d) {
             QCOMPARE(d.full_code(), 300000 + ZQErrC_Assert);
             message = d.detail(0);

@@ -461,7 +461,7 @@ private slots:
 
     void linked_report()
     {
-        ZQLog::instance()->write("cloud", "pushed data.zqd");
+        (void)ZQLog::instance()->write("cloud", "pushed data.zqd"); // A log line is a help, not part of the operation.
         const std::string log = ZQLog::instance()->read("cloud");
         QVERIFY(log.find("pushed data.zqd") != std::string::npos);
 

@@ -393,7 +393,7 @@ private slots:
         o.add_script(new ZQDBScript("ownD"));
         o.add_script(new ZQDBScript("on_edit"));
         ZQPtrArray<ZQDBScript> list;
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         QCOMPARE(o.collect_scripts(list), 0);
         QCOMPARE(names(list), (std::vector<std::string>{"dbA", "on_create", "dbSpecB", "specC", "ownD"}));
         QVERIFY(!list.manage_deletion());

@@ -105,8 +105,8 @@ private Q_SLOTS:
     void follows_the_services()
     {
         ZQParam* p = ZQParam::instance();
-        p->set_system(ZQGoogleService::ClientIdKey, "");
-        p->set_system(ZQGoogleService::ClientSecretKey, "");
+        (void)p->set_system(ZQGoogleService::ClientIdKey, "");     // Set-up: what the test checks follows.
+        (void)p->set_system(ZQGoogleService::ClientSecretKey, ""); // Set-up: what the test checks follows.
         QCOMPARE(zq_cloud_setup("", ""), ZQErrC_ok);
         QWidget bar;
         ZQCloudButtonQt button(m_fx.window.get(), &bar);

@@ -157,8 +157,8 @@ class TestCloudSettingsForm : public QObject
     void drive_credentials(bool with)
     {
         ZQParam* p = ZQParam::instance();
-        p->set_system(ZQGoogleService::ClientIdKey, "");
-        p->set_system(ZQGoogleService::ClientSecretKey, "");
+        (void)p->set_system(ZQGoogleService::ClientIdKey, "");     // Set-up: what the test checks follows.
+        (void)p->set_system(ZQGoogleService::ClientSecretKey, ""); // Set-up: what the test checks follows.
         ZQGoogleService::instance()->stop();
         QCOMPARE(zq_cloud_setup(with ? TestDriveClient::ClientId : "", with ? TestDriveClient::ClientSecret : ""),
                  ZQErrC_ok);
@@ -346,8 +346,9 @@ private Q_SLOTS:
         server.set_client(TestDriveClient::ClientId, TestDriveClient::ClientSecret);
         test_point_at_drive(server);
         ZQParam* p = ZQParam::instance();
-        p->set_system(ZQGoogleService::ReplyPortKey, std::to_string(test_free_port()));
-        p->set_system(ZQGoogleService::ExpiresKey, "");
+        (void)p->set_system(ZQGoogleService::ReplyPortKey,
+                            std::to_string(test_free_port())); // Set-up: what the test checks follows.
+        (void)p->set_system(ZQGoogleService::ExpiresKey, "");  // Set-up: what the test checks follows.
         drive_credentials(true);
         ZQGoogleService* client = ZQGoogleService::instance();
         auto secrets = std::make_shared<ZQMemorySecretStore::Values>();
@@ -395,8 +396,10 @@ private Q_SLOTS:
         browse_follows_index(page, browse, qs(ZQGCloudService::drive_path("demo-Google-index.txt")));
 
         // A log that once kept a request's header: the page still shows no token.
-        ZQLog::instance()->write("cloud", ("Request with Authorization: Bearer " + access).toStdString());
-        ZQLog::instance()->write("cloud", ("Refreshed with " + refresh).toStdString());
+        (void)ZQLog::instance()->write("cloud", ("Request with Authorization: Bearer " + access)
+                                                    .toStdString()); // A log line is a help, not part of the operation.
+        (void)ZQLog::instance()->write(
+            "cloud", ("Refreshed with " + refresh).toStdString()); // A log line is a help, not part of the operation.
         QString info;
         zq_when_modal_shown<ZQDetailsQt>([&info](ZQDetailsQt* details) {
             info = details->windowTitle() + "\n" + details->text_field()->toPlainText();

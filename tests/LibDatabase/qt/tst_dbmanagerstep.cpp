@@ -248,7 +248,7 @@ private Q_SLOTS:
     {
         QTemporaryDir share;
         QCOMPARE(ZQLocalService::instance()->set_share_folder(share.path().toStdString()), ZQErrC_ok);
-        ZQParam::instance()->set_system("Hostname", "beta");
+        (void)ZQParam::instance()->set_system("Hostname", "beta"); // Set-up: what the test checks follows.
         ZQLocalService::instance()->reset();
         // This file links to the shared folder and pushed nothing yet.
         QCOMPARE(db().adopt_external(new ZQExternalDB('l', "plan.zqd")), ZQErrC_ok);
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(db().save(ZQFlags<ZQSave>()), ZQErrC_ok);
         manager_test_clock().advance_seconds(60);
         // Another host writes its copy.
-        ZQParam::instance()->set_system("Hostname", "alpha");
+        (void)ZQParam::instance()->set_system("Hostname", "alpha"); // Set-up: what the test checks follows.
         ZQLocalService::instance()->reset();
         RecordingDB alpha;
         QCOMPARE(alpha.create_file(m_dir.path().toStdString() + "/alpha/plan-alpha.zqd", false), ZQErrC_ok);
@@ -267,7 +267,7 @@ private Q_SLOTS:
         manager_test_clock().advance_seconds(60);
         QCOMPARE(alpha.save(ZQSave::Stamp), ZQErrC_ok);
         manager_test_clock().advance_seconds(60);
-        ZQParam::instance()->set_system("Hostname", "beta");
+        (void)ZQParam::instance()->set_system("Hostname", "beta"); // Set-up: what the test checks follows.
         ZQLocalService::instance()->reset();
 
         TestWindow& w = *m_fx.window;

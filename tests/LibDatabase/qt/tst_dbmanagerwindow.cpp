@@ -342,7 +342,7 @@ private Q_SLOTS:
     {
         QCOMPARE(ZQParam::instance()->set_system("AutoSave", ""), ZQErrC_ok);
         db().set_auto_save(false);
-        ZQParam::instance()->set_system("AutoSave", "");
+        (void)ZQParam::instance()->set_system("AutoSave", ""); // Set-up: what the test checks follows.
         m_fx.window->db_loaded(std::string());
         QVERIFY(db().auto_save());
         QCOMPARE(qs(ZQParam::instance()->get_system("AutoSave", "")), QString("1"));

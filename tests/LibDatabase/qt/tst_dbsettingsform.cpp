@@ -306,7 +306,7 @@ private Q_SLOTS:
             windows[i].reset(new TestWindow(files[i].db.get()));
         }
         QCOMPARE(ZQApplicationQt::instance()->db_manager_count(), 3);
-        ZQApplication::instance()->add_recent_file(files[1].path, -1);
+        QCOMPARE(ZQApplication::instance()->add_recent_file(files[1].path, -1), ZQErrC_ok);
         ZQDBSettingsFormQt page(nullptr);
         page.set_database(files[0].db.get());
         page.show();

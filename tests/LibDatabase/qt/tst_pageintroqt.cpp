@@ -207,7 +207,7 @@ private Q_SLOTS:
         QObject* b = new QObject(&root);
         b->setObjectName("b");
         ZQPtrArray<QObject> list;
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         ZQPageIntroQt::collect_widgets(&root, list);
         QStringList names;
         for (int i = 0; i < list.count(); ++i)

@@ -166,8 +166,9 @@ class TestPremiumCloudQt : public QObject
         server.set_client(TestDriveClient::ClientId, TestDriveClient::ClientSecret);
         test_point_at_drive(server);
         ZQParam* p = ZQParam::instance();
-        p->set_system(ZQGoogleService::ReplyPortKey, std::to_string(test_free_port()));
-        p->set_system(ZQGoogleService::ExpiresKey, "");
+        (void)p->set_system(ZQGoogleService::ReplyPortKey,
+                            std::to_string(test_free_port())); // Set-up: what the test checks follows.
+        (void)p->set_system(ZQGoogleService::ExpiresKey, "");  // Set-up: what the test checks follows.
         ZQGoogleService* client = ZQGoogleService::instance();
         client->stop();
         client->set_secret_store(std::unique_ptr<ZQSecretStore>(

@@ -271,10 +271,10 @@ private Q_SLOTS:
     {
         fresh_store();
         ZQParam* p = ZQParam::instance();
-        p->set_system("DateDayFormat", "%d.%m.%Y"); // in no row
-        p->set_system("DateTimezone", "90001");
-        p->set_system("LocaleGroupSep", ";");
-        p->set_system("LocaleDecimal", ";");
+        (void)p->set_system("DateDayFormat", "%d.%m.%Y"); // in no row
+        (void)p->set_system("DateTimezone", "90001");     // Set-up: what the test checks follows.
+        (void)p->set_system("LocaleGroupSep", ";");       // Set-up: what the test checks follows.
+        (void)p->set_system("LocaleDecimal", ";");        // Set-up: what the test checks follows.
         ZQLocale l;
         l.set_default_zone(39600);
         l.load();
@@ -283,8 +283,8 @@ private Q_SLOTS:
         QCOMPARE(l.default_zone(), 39600);
         QCOMPARE(qs(l.group_sep()), QString(","));
         QCOMPARE(qs(l.decimal()), QString("."));
-        p->set_system("DateDayFormat", "%Y/%m/%d");
-        p->set_system("DateTimezone", "90002");
+        (void)p->set_system("DateDayFormat", "%Y/%m/%d"); // Set-up: what the test checks follows.
+        (void)p->set_system("DateTimezone", "90002");     // Set-up: what the test checks follows.
         l.load();
         QCOMPARE(l.date_style_index(), 9);
         QCOMPARE(qs(l.date_format(true)), QString("%m-%d"));

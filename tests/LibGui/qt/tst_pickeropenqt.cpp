@@ -29,7 +29,8 @@ public:
         if (mode == Fails)
             return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "No date to show.");
         if (mode == Throws) {
-            error_report_serious(ZQErrC_InvalidState, ZQ_HERE, "Broken picker.");
+            (void)error_report_serious(ZQErrC_InvalidState, ZQ_HERE,
+                                       "Broken picker."); // The report is what the test looks at.
             error_rethrow(ZQErrDetails());
         }
         return ZQErrC_ok;

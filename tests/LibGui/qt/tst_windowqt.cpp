@@ -327,7 +327,7 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         int expected = status;
         if (pending) {
-            error_report_serious(ZQErrC_FileWrite, ZQ_HERE, "Disk full");
+            (void)error_report_serious(ZQErrC_FileWrite, ZQ_HERE, "Disk full"); // The report is what the test looks at.
             expected = error_current_code();
             QVERIFY(expected > 0);
         }

@@ -53,16 +53,18 @@ struct TestDriveClient {
         server.set_client(ClientId, ClientSecret);
         ZQParam* p = ZQParam::instance();
         const std::string base = server.base_url().toStdString();
-        p->set_system(ZQGoogleService::AuthHostKey, base);
-        p->set_system(ZQGoogleService::TokenHostKey, base);
-        p->set_system(ZQGoogleService::DriveHostKey, base);
-        p->set_system(ZQGoogleService::ReplyPortKey, std::to_string(replyPort));
-        p->set_system(ZQGoogleService::ExpiresKey, "");
+        (void)p->set_system(ZQGoogleService::AuthHostKey, base);  // Set-up: what the test checks follows.
+        (void)p->set_system(ZQGoogleService::TokenHostKey, base); // Set-up: what the test checks follows.
+        (void)p->set_system(ZQGoogleService::DriveHostKey, base); // Set-up: what the test checks follows.
+        (void)p->set_system(ZQGoogleService::ReplyPortKey,
+                            std::to_string(replyPort));       // Set-up: what the test checks follows.
+        (void)p->set_system(ZQGoogleService::ExpiresKey, ""); // Set-up: what the test checks follows.
         // The last sync lies after the fixed file times the tests use, so
         // their files count as in step unless a test says otherwise.
         ZQDate lastSync;
         lastSync.set_from_time_t(BaselineTime, 0);
-        p->set_system(ZQGoogleService::LastSyncKey, lastSync.format("%D %T %Z"));
+        (void)p->set_system(ZQGoogleService::LastSyncKey,
+                            lastSync.format("%D %T %Z")); // Set-up: what the test checks follows.
         make_client();
     }
 
@@ -92,7 +94,8 @@ struct TestDriveClient {
             (*secrets)[ZQGoogleService::RefreshTokenKey] = refresh;
         ZQDate expiry = date_now();
         expiry.add(0, expiresInSeconds, 0);
-        ZQParam::instance()->set_system(ZQGoogleService::ExpiresKey, expiry.format("%D %T"));
+        (void)ZQParam::instance()->set_system(ZQGoogleService::ExpiresKey,
+                                              expiry.format("%D %T")); // Set-up: what the test checks follows.
     }
 
     std::string secret(const char* key) const

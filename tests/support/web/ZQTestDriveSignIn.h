@@ -19,10 +19,10 @@ inline void test_point_at_drive(const ZQTestDriveServer& server)
 {
     ZQParam* p = ZQParam::instance();
     const std::string base = server.base_url().toStdString();
-    p->set_system(ZQGoogleService::AuthHostKey, base);
-    p->set_system(ZQGoogleService::TokenHostKey, base);
-    p->set_system(ZQGoogleService::DriveHostKey, base);
-    p->set_system(ZQGoogleService::LastSyncKey, "");
+    (void)p->set_system(ZQGoogleService::AuthHostKey, base);  // Set-up: what the test checks follows.
+    (void)p->set_system(ZQGoogleService::TokenHostKey, base); // Set-up: what the test checks follows.
+    (void)p->set_system(ZQGoogleService::DriveHostKey, base); // Set-up: what the test checks follows.
+    (void)p->set_system(ZQGoogleService::LastSyncKey, "");    // Set-up: what the test checks follows.
 }
 
 inline ZQGoogleService* test_sign_in_drive_client(const ZQTestDriveServer& server, const std::string& access,
@@ -32,7 +32,7 @@ inline ZQGoogleService* test_sign_in_drive_client(const ZQTestDriveServer& serve
     test_point_at_drive(server);
     ZQDate expiry = date_now();
     expiry.add(0, 3600, 0);
-    p->set_system(ZQGoogleService::ExpiresKey, expiry.format("%D %T"));
+    (void)p->set_system(ZQGoogleService::ExpiresKey, expiry.format("%D %T")); // Set-up: what the test checks follows.
     auto secrets = std::make_shared<ZQMemorySecretStore::Values>();
     (*secrets)[ZQGoogleService::AccessTokenKey] = access;
     (*secrets)[ZQGoogleService::RefreshTokenKey] = refresh;

@@ -171,8 +171,10 @@ private Q_SLOTS:
         install_screen_hooks();
         m_closings.results.clear();
         opened_urls().clear();
-        ZQParam::instance()->set_system(ZQDInputSelectQt::WebSearchKey, "");
-        ZQParam::instance()->set_system(ZQDInputSelectQt::EditTransferredKey, "");
+        (void)ZQParam::instance()->set_system(ZQDInputSelectQt::WebSearchKey,
+                                              ""); // Set-up: what the test checks follows.
+        (void)ZQParam::instance()->set_system(ZQDInputSelectQt::EditTransferredKey,
+                                              ""); // Set-up: what the test checks follows.
         planner_test_pin_clock(screen_test_now().to_time_t());
         QVERIFY(m_z.open_cal(m_home.next_path()));
         auto food = [&](const std::string& name, const std::string& category, double fat) {
@@ -422,7 +424,8 @@ private Q_SLOTS:
     void a_transferred_food_opens_in_the_editor_first()
     {
         QVERIFY(use_csv_database());
-        ZQParam::instance()->set_system(ZQDInputSelectQt::EditTransferredKey, "1");
+        (void)ZQParam::instance()->set_system(ZQDInputSelectQt::EditTransferredKey,
+                                              "1"); // Set-up: what the test checks follows.
         QString edited;
         QCOMPARE(run(true, false, false, "", [&](ZQDInputSelectQt* d) {
                      when_modal<ZQDInputEditQt>([&](ZQDInputEditQt* e) {
@@ -555,7 +558,7 @@ private Q_SLOTS:
     // Any other scheme opens only after a question that shows it.
     void a_web_search_address_that_is_no_web_page_asks_first()
     {
-        ZQParam::instance()->set_system(ZQDInputSelectQt::WebSearchKey, "file:///etc/passwd");
+        (void)ZQParam::instance()->set_system(ZQDInputSelectQt::WebSearchKey, "file:///etc/passwd");
         BoxSeen box;
         QCOMPARE(run(true, false, false, "", [&](ZQDInputSelectQt* d) {
                      answer_box(box, "No");

@@ -87,7 +87,8 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(cal_screen_test_start(m_z, m_home, m_closings));
-        ZQParam::instance()->set_system(ZQDValueEditQt::ShowDetailsKey, "");
+        (void)ZQParam::instance()->set_system(ZQDValueEditQt::ShowDetailsKey,
+                                              ""); // Set-up: what the test checks follows.
     }
     void cleanup()
     {
@@ -252,7 +253,8 @@ private Q_SLOTS:
 
     void ok_with_show_details_opens_the_history()
     {
-        ZQParam::instance()->set_system(ZQDValueEditQt::ShowDetailsKey, "1");
+        (void)ZQParam::instance()->set_system(ZQDValueEditQt::ShowDetailsKey,
+                                              "1"); // Set-up: what the test checks follows.
         ZQDInput* soup = m_z.input(true, "Soup", {{m_z.fat, 4}});
         ZQDRecord* r = one_off(*soup, m_z.slot("Lunch", 12, 0)->id(), 1);
         QVERIFY(r);

@@ -26,8 +26,8 @@ QTextEdit* details(QWidget* d)
 
 void close_guide()
 {
-    ZQParam::instance()->set_system(ZQGuideFormQt::settings_key(ZQDPrayerEditQt::GuidePage),
-                                    ZQGuideFormQt::ClosedValue);
+    (void)ZQParam::instance()->set_system(ZQGuideFormQt::settings_key(ZQDPrayerEditQt::GuidePage),
+                                          ZQGuideFormQt::ClosedValue); // Set-up: what the test checks follows.
 }
 
 } // namespace
@@ -274,7 +274,8 @@ private slots:
     // The guide shows until the user closes it, never after.
     void guide()
     {
-        ZQParam::instance()->set_system(ZQGuideFormQt::settings_key(ZQDPrayerEditQt::GuidePage), "");
+        (void)ZQParam::instance()->set_system(ZQGuideFormQt::settings_key(ZQDPrayerEditQt::GuidePage),
+                                              ""); // Set-up: what the test checks follows.
         ZQDPrayer* p = add_prayer("Ann", "");
         QVERIFY(p && m_zuvor.commit());
         bool first = false, second = true;
@@ -315,7 +316,8 @@ private slots:
         };
         grab(plain->id(), "ZQDPrayerEditQt-plain");
         grab(full->id(), "ZQDPrayerEditQt-details");
-        ZQParam::instance()->set_system(ZQGuideFormQt::settings_key(ZQDPrayerEditQt::GuidePage), "");
+        (void)ZQParam::instance()->set_system(ZQGuideFormQt::settings_key(ZQDPrayerEditQt::GuidePage),
+                                              ""); // Set-up: what the test checks follows.
         grab(full->id(), "ZQDPrayerEditQt-guide");
         QCOMPARE(saved, 3);
     }

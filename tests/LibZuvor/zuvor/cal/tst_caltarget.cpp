@@ -567,7 +567,7 @@ private slots:
         b->set_order(5);
         c->set_order(1);
         ZQPtrArray<ZQDCalTarget> list;
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         list.add(b.get());
         list.add(a.get());
         list.add(c.get());

@@ -286,7 +286,7 @@ private slots:
         lunch.set_time(ZQDuration(12 * 3600));
         dinner.set_time(ZQDuration(18 * 3600));
         ZQPtrArray<ZQDMeal> list;
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         list.add(&lunch);
         list.add(&dinner);
         list.add(&breakfast);

@@ -223,7 +223,7 @@ private slots:
         second.set_time_slot(ZQDateSlot(at(2024, 1, 2, 7)));
         third.set_time_slot(ZQDateSlot(at(2024, 1, 3, 7)));
         ZQPtrArray<ZQDMeasurement> list;
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         list.add(&third);
         list.add(&first);
         list.add(&second);

@@ -837,7 +837,7 @@ private slots:
     {
         std::vector<std::unique_ptr<ZQDTransaction>> owned;
         ZQPtrArray<ZQDTransaction> list;
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         const double amounts[] = {5, 20, 5, 10};
         const ZQDate starts[] = {at(2027, 1, 3), at(2027, 1, 1), at(2027, 1, 3), at(2027, 1, 2)};
         for (int i = 0; i < 4; ++i) {

@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(l.refresh(set, end_of_today()), ZQErrC_ok);
         QCOMPARE(set.stable_count(), 3);
         ZQPtrArray<ZQDTransaction> out;
-        out.set_manage_deletion(false);
+        (void)out.set_manage_deletion(false); // A new array: only a filled one refuses.
         // A selection that cannot take locked transactions leaves the stable part as added.
         QCOMPARE(set.select(0, 10, 0, 10, ZQDateSlot(), out, 0), ZQErrC_ok);
         QCOMPARE(l.order(set.transactions()), QString("0,1,2,4,6,3,5"));
@@ -327,7 +327,7 @@ private slots:
         ZQDateSlot earlier;
         ZQDTransactionSet::range_spans("+-1 Month", "@NoFuture", span, threshold, earlier);
         ZQPtrArray<ZQDTransaction> out;
-        out.set_manage_deletion(false);
+        (void)out.set_manage_deletion(false); // A new array: only a filled one refuses.
         QCOMPARE(set.select(0, threshold, threshold, 20, span, out, 0), ZQErrC_ok);
         QCOMPARE(l.order(out), QString("0,1,2,4"));
 

@@ -292,7 +292,7 @@ private slots:
     void an_owning_output_array_is_refused()
     {
         ZQPtrArray<ZQDTransaction> owning;
-        owning.set_manage_deletion(true);
+        (void)owning.set_manage_deletion(true); // A new array: only a filled one refuses.
         ZQErrorCapture capture;
         const int code = zq_caught_code([&] { mgr().transactions(-1, 0, 100, 0, 100, ZQDateSlot(), owning, 0); });
         QCOMPARE(code % 100000, ZQErrC_ArrayEmpty);

@@ -85,7 +85,7 @@ private slots:
         low->mark_reviewed();
         high->mark_reviewed();
         ZQPtrArray<ZQDPrayer> list;
-        list.set_manage_deletion(false);
+        (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         list.add(low.get());
         list.add(high.get());
         list.sort(&prayer_compare_score);
@@ -93,7 +93,7 @@ private slots:
         list.sort(&prayer_compare_score); // stable when already ordered
         QCOMPARE(list.get(0), high.get());
         ZQPtrArray<ZQDPrayer> reviews;
-        reviews.set_manage_deletion(false);
+        (void)reviews.set_manage_deletion(false); // A new array: only a filled one refuses.
         reviews.add(low.get());
         reviews.add(high.get());
         reviews.sort(&prayer_compare_review_score);

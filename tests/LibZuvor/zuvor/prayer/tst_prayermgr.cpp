@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(p->prayer_group(), group->id());
         QCOMPARE(f.mgr().type_prayer_count(church->id()), 1);
         ZQPtrArray<ZQDPrayer> all;
-        all.set_manage_deletion(true);
+        (void)all.set_manage_deletion(true); // A new array: only a filled one refuses.
         QCOMPARE(f.mgr().collect_prayers(-1, all), ZQErrC_ok);
         QCOMPARE(all.count(), 2);
         QVERIFY(!all.manage_deletion());
