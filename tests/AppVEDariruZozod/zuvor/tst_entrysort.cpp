@@ -31,7 +31,7 @@ ZQDate day(int mday, int hour = 0)
 struct Fixture {
     EntryDb db;
     ZQPtrArray<ZuvorEntry> list;
-    Fixture() { list.set_manage_deletion(false); }
+    Fixture() { (void)list.set_manage_deletion(false); } // A new array: only a filled one refuses.
 
     ZuvorEntry* add(const std::string& title, char kind = ZQKindTask, double priority = 50.0)
     {

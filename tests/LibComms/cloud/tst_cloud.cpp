@@ -175,7 +175,7 @@ private Q_SLOTS:
         list.add(new ZQCFile("a.zqd", "beta"));
         list.add(new ZQCFile("zeta.zqd", "alpha"));
         list.add(new ZQCFile("Zeta.zqd", "alpha"));
-        list.sort(&zq_cfile_after);
+        QCOMPARE(list.sort(&zq_cfile_after), ZQErrC_ok);
         std::string order;
         for (const ZQCFile* f : list)
             order += f->host() + "/" + f->file_name() + " ";
