@@ -46,6 +46,15 @@ std::shared_ptr<bool> answer_picker(const QString& how, const QDate& day = QDate
     return answered;
 }
 
+int visible_pickers()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ZQDateTimeSelectQt*>(w) && w->isVisible())
+            ++n;
+    return n;
+}
+
 // Lets queued answers arrive and a pending picker open (and be answered).
 void settle(int ms = 800)
 {
@@ -266,6 +275,9 @@ private Q_SLOTS:
         // Watching for a second picker before the first is answered would
         // take the first for it.
         QTRY_VERIFY_WITH_TIMEOUT(*answered, 60000);
+        // Nor while it is still closing: on a busy machine its close can
+        // outlast the watcher's first look.
+        QTRY_VERIFY_WITH_TIMEOUT(visible_pickers() == 0, 60000);
         zq_when_modal_shown<ZQDateTimeSelectQt>(
             [&secondOpened](ZQDateTimeSelectQt* picker) {
                 secondOpened = true;
