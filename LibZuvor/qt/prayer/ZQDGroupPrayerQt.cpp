@@ -134,7 +134,16 @@ void ZQDGroupPrayerQt::on_prayerList_idColSelected(int column)
     const int start = ids.index_of(list->m_selected.first());
     if (start < 0)
         return;
-    zq_show_failure([&] { return ZQDPrayerPrayQt::open_dialog(m_database, ids, start, true, -1, this); }, ZQ_HERE);
+    if (zq_show_failure([&] { return ZQDPrayerPrayQt::open_dialog(m_database, ids, start, true, -1, this); },
+                        ZQ_HERE) >= ZQSevSerious)
+        return;
+    // The stack shows this page again once the session's first page has
+    // closed, without a refresh while it was hidden: the ticks follow here.
+    if (ZQDialogQt* session = zq_top_dialog(this))
+        if (session != this)
+            connect(session, &ZQDialogQt::finished_closing, this,
+                    [this] { zq_show_failure([this] { return do_update_display(); }, ZQ_HERE); },
+                    Qt::QueuedConnection);
 }
 
 void ZQDGroupPrayerQt::close_pressed()

@@ -206,6 +206,8 @@ int ZQDPrayerPrayQt::fill_bars()
 void ZQDPrayerPrayQt::resizeEvent(QResizeEvent* event)
 {
     ZQDialogQt::resizeEvent(event);
+    // The picture is stretched over a page larger than itself.
+    set_background_image(this, Background);
     // The page stack sizes pages after they were filled: the bars follow.
     if (m_allowed && m_laidOutNarrow >= 0 && m_laidOutNarrow != (narrow() ? 1 : 0))
         zq_show_failure([this] { return fill_bars(); }, ZQ_HERE);

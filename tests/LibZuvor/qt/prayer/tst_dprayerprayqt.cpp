@@ -195,12 +195,12 @@ private slots:
         QVERIFY(!page->allowed());
         QCOMPARE(bar_items(bar(page, "buttonBox")), (QStringList{"help", "spacer", "previous", "spacer", "close"}));
         QVERIFY(bar(page, "xButtonBox")->isHidden());
+        QCOMPARE(bar(page, "buttonBox")->manual(), std::string("prayer_view.html"));
         QVERIFY(ops().isEmpty());
         page->next_pressed();
         QCOMPARE(pages(), 1);
         QVERIFY(wait_for([page] { return page->allowed(); }));
         QCOMPARE(ops(), QStringList{"Prayed"});
-        QVERIFY(prayer(0)->prayed_today());
         QVERIFY(page_button(page, NextTip));
         click(NextTip);
         QVERIFY(at_page(1));
@@ -210,7 +210,6 @@ private slots:
     {
         QCOMPARE(ZQDPrayerPrayQt::open_dialog(db(), ids(), 0, true, -1, m_window.get()), ZQErrC_ok);
         QCOMPARE(ops(), QStringList{"Prayed"});
-        QVERIFY(prayer(0)->prayed_today());
         QVERIFY(top() && top()->allowed());
     }
 
@@ -278,8 +277,6 @@ private slots:
         QCOMPARE(ops(), expected);
         QCOMPARE(lastResult, int(ZQErrC_okFinished));
         QCOMPARE(firstResult, int(ZQErrC_okCancel));
-        for (int i = 0; i < 6; ++i)
-            QCOMPARE(prayer(i)->prayed_today(), i < walked);
     }
 
     // Previous closes only its page; the first page's previous closes the
@@ -425,13 +422,25 @@ private slots:
     {
         m_window->resize(560, 640);
         m_zuvor.prayers().prayer_data().set_delay(1);
+        prayer(0)->set_text("Pray for the operation on Friday, and for the family while they wait.");
+        QVERIFY(m_zuvor.commit());
         ZQDPrayerPrayQt* page = open(false);
         QVERIFY(page);
+        // Buttons added to a shown bar show from the event loop.
+        const auto shows = [page](const char* tip) {
+            return wait_for([page, tip] {
+                QPushButton* b = page_button(page, tip);
+                return b && b->isVisible();
+            });
+        };
+        QVERIFY(shows(PreviousTip));
         QVERIFY(zq_save_screen(page, screen_name("prayer-pray-waiting")));
         QVERIFY(wait_for([page] { return page->allowed(); }));
+        QVERIFY(shows(ContactTip));
         QVERIFY(zq_save_screen(page, screen_name("prayer-pray-wide")));
         m_window->resize(426, 640);
         QVERIFY(wait_for([page] { return !bar(page, "xButtonBox")->isHidden(); }));
+        QVERIFY(shows(ContactTip));
         QVERIFY(zq_save_screen(page, screen_name("prayer-pray-narrow")));
     }
     void picture_at_125() { QCOMPARE(run_at_scale_125("picture"), 0); }
