@@ -43,7 +43,7 @@ ZQDGroupPrayerQt::~ZQDGroupPrayerQt()
     prayer_set_active_group(-1);
 }
 
-int ZQDGroupPrayerQt::open_dialog(ZQZuvor* db, int groupId, QWidget* parent)
+int ZQDGroupPrayerQt::open_dialog(ZQZuvor* db, int groupId, QWidget* parent, ZQSlotQt slot)
 {
     if (!db)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: db != nullptr");
@@ -51,7 +51,9 @@ int ZQDGroupPrayerQt::open_dialog(ZQZuvor* db, int groupId, QWidget* parent)
     // A modal run has deleted the dialog by the time it returns.
     QPointer<ZQDGroupPrayerQt> alive(dialog);
     prayer_set_active_group(groupId);
-    const int status = ZQWidgetMgrQt::open_as_page(dialog, true, false);
+    int status = slot.is_empty() ? ZQErrC_ok : slot.connect(dialog, SIGNAL(finished_closing(int)));
+    if (!error_is_failure(status))
+        status = ZQWidgetMgrQt::open_as_page(dialog, true, false);
     if (error_is_failure(status)) {
         const int failed = error_add_context(ZQ_HERE);
         delete alive.data();

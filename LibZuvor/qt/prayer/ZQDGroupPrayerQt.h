@@ -5,6 +5,7 @@
 // to pray today; a click on a summary starts the praying session there. The
 // group is the active prayer group while the dialog lives.
 #include "LibGui/qt/ZQDialogQt.h"
+#include "LibGui/qt/ZQSlotQt.h"
 
 #include <memory>
 
@@ -23,7 +24,8 @@ class ZQDGroupPrayerQt : public ZQDialogQt
 public:
     static const char* const TickOperation; // "Prayed Prayer"
 
-    static int open_dialog(ZQZuvor* db, int groupId, QWidget* parent);
+    // The slot, when given, hears finished_closing(int).
+    static int open_dialog(ZQZuvor* db, int groupId, QWidget* parent, ZQSlotQt slot = ZQSlotQt());
 
     ~ZQDGroupPrayerQt() override;
 
