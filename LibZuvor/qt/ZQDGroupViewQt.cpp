@@ -67,7 +67,13 @@ ZQDGroupViewQt::ZQDGroupViewQt(QWidget* parent) : ZQDEntryViewBaseQt(parent), m_
                     &ZQDGroupViewQt::delete_pressed, "Del");
     bar->set_help(this, "prayer_group.html", "This page lets you view the details of a prayer group.");
     connect(m_ui->addButton, &QPushButton::clicked, this, &ZQDGroupViewQt::add_pressed);
-    m_ui->personList->m_colSpec.set_mode(1);
+    ZQTreeWidgetQt* list = m_ui->personList;
+    list->m_colSpec.set_mode(1);
+    // Names as wide as they are, the count in what is left.
+    // Never narrower than the heading.
+    const int heading = list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(0)) + 16;
+    list->m_colSpec.add_column(true, false, heading, 10000);
+    list->m_colSpec.add_column(true, true, 0, 10000);
 }
 
 ZQDGroupViewQt::~ZQDGroupViewQt()
@@ -165,6 +171,7 @@ int ZQDGroupViewQt::do_update_display()
     if (rows == 0) {
         QTreeWidgetItem* row = list->add_item(ZQId(-1, -1, -1), Placeholder);
         row->setForeground(0, QColor(255, 0, 0));
+        row->setFirstColumnSpanned(true);
     }
     ZQ_CHECK(list->end_refill());
     list->sortItems(0, Qt::AscendingOrder);

@@ -173,6 +173,7 @@ private slots:
         QVERIFY(v);
         QCOMPARE(member_rows(v->view()), (QStringList{"Ann Smith|2", "Zed Adams|+contact"}));
         QVERIFY(!members(v->view())->isHeaderHidden());
+        QVERIFY(zq_save_screen(v->viewer.get(), screen_name("group-view-members")));
         // A click on a member opens that person's view.
         bool opened = false;
         when_modal<ZQDEntryViewDlgQt>([&opened, ann](ZQDEntryViewDlgQt* d) {
@@ -181,7 +182,6 @@ private slots:
         });
         PrayerTest::click_row(members(v->view()), 0);
         QVERIFY(wait_for([&opened] { return opened; }));
-        QVERIFY(zq_save_screen(v->viewer.get(), screen_name("group-view-members")));
     }
 
     // The empty group shows the placeholder, which opens nothing; delete
@@ -204,10 +204,10 @@ private slots:
         QVERIFY(v);
         QCOMPARE(member_rows(v->view()), QStringList{"Press '+' to add people to the list...|"});
         QCOMPARE(members(v->view())->topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
+        QVERIFY(zq_save_screen(v->viewer.get(), screen_name("group-view-empty")));
         PrayerTest::click_row(members(v->view()), 0);
         QCoreApplication::processEvents();
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(zq_save_screen(v->viewer.get(), screen_name("group-view-empty")));
         QuestionSeen asked;
         answer_question(asked, answer);
         v->press("Delete this group.");
