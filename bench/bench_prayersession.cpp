@@ -1,4 +1,5 @@
-// The group prayer of a group with 10,000 prayers for today, filled and
+// The group view of a group of 500 members over 10,000 prayers, refreshed;
+// the group prayer of that group with its 10,000 prayers for today, filled and
 // refilled; and a praying session over those 10,000 prayers, the page of the
 // next prayer opened (with its prayer counted at once, and without: the
 // delay path), the slide excluded. Prints the median, least and most over
@@ -9,6 +10,7 @@
 #include "LibDatabase/db/ZQDBObject.h"
 #include "LibGui/qt/ZQMainWindowQt.h"
 #include "LibGui/qt/ZQWidgetMgrQt.h"
+#include "LibZuvor/qt/ZQDEntryViewQt.h"
 #include "LibZuvor/qt/prayer/ZQDGroupPrayerQt.h"
 #include "LibZuvor/qt/prayer/ZQDPrayerPrayQt.h"
 #include "LibZuvor/zuvor/ZQDGroup.h"
@@ -80,6 +82,7 @@ int main(int argc, char** argv)
         ZQDPerson* p = nullptr;
         if (zuvor.person_mgr().add_person(p, "Person " + std::to_string(i)) != ZQErrC_ok)
             return 1;
+        p->add_group(group->id());
         people.push_back(p->id());
     }
     ZQIdList ids;
@@ -96,6 +99,24 @@ int main(int argc, char** argv)
     prayer_set_active_group(-1);
     if (zuvor.write_session("Bench") != ZQErrC_ok)
         return 1;
+
+    ZQDEntryViewQt viewer;
+    viewer.resize(360, 480);
+    viewer.show();
+    ZQIdList one;
+    one.append(ZQId(group->id(), -1, -1));
+    if (viewer.set_entries(&zuvor, one, 0, false) != ZQErrC_ok)
+        return 1;
+    app.processEvents();
+    BenchStats viewed;
+    for (int run = 0; run < runs; ++run) {
+        bench_timed(viewed, [&] {
+            if (viewer.do_update_display() != ZQErrC_ok)
+                std::exit(1);
+        });
+        app.processEvents();
+    }
+    viewer.hide();
 
     StackWindow window;
     window.resize(1000, 700);
@@ -136,6 +157,7 @@ int main(int argc, char** argv)
         }
     }
     std::printf("%d prayers for today in one group, %d people\n", Prayers, People);
+    viewed.print("group view of every member refreshed");
     opened.print("group prayer opened and filled");
     refilled.print("group prayer refilled");
     counted.print("session: next page, counted at once");
