@@ -206,8 +206,12 @@ int ZQDPrayerPrayQt::fill_bars()
 void ZQDPrayerPrayQt::resizeEvent(QResizeEvent* event)
 {
     ZQDialogQt::resizeEvent(event);
-    // The picture is stretched over a page larger than itself.
-    set_background_image(this, Background);
+    // The picture is stretched over a window larger than itself; a slide
+    // resizes the page alone and needs no new style.
+    if (window()->size() != m_backgroundFor) {
+        m_backgroundFor = window()->size();
+        set_background_image(this, Background);
+    }
     // The page stack sizes pages after they were filled: the bars follow.
     if (m_allowed && m_laidOutNarrow >= 0 && m_laidOutNarrow != (narrow() ? 1 : 0))
         zq_show_failure([this] { return fill_bars(); }, ZQ_HERE);

@@ -7,6 +7,7 @@
 #include "LibGui/qt/ZQDialogQt.h"
 #include "LibObject/object/ZQIdList.h"
 
+#include <QSize>
 #include <QTimer>
 
 #include <memory>
@@ -92,6 +93,8 @@ private:
     int m_laidOutNarrow = -1;
     // Opened from the previous prayer's page, which hears how this one closed.
     bool m_chained = false;
+    // The window size the background was last styled for.
+    QSize m_backgroundFor;
 };
 
 } // namespace ZQTarvel
