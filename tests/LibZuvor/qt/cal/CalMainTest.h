@@ -50,6 +50,8 @@ struct CalMainFixture {
         if (window->show_window() != ZQErrC_ok || !window->started())
             return false;
         window->resize(width, height);
+        // A save stamps the file at the pinned moment, which hides the changes made at that moment.
+        z.db->set_auto_save(false);
         return QTest::qWaitForWindowExposed(window.get());
     }
     void close_window() { window.reset(); }

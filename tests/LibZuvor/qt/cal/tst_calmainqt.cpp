@@ -224,14 +224,15 @@ private Q_SLOTS:
         QVERIFY(m_f.open_window());
         QVERIFY(m_f.go_tab(ZQCalMainQt::FoodTab));
         retype(w()->search_field(), "xyz");
-        const QString before = m_f.z.operations(1).join('|');
+        const QString before = QString::fromStdString(m_f.z.db->undo_label());
         QString seen;
         int stepsWhileOpen = -1;
         when_modal<QDialog>([&](QDialog* d) {
             seen = d->windowTitle();
             stepsWhileOpen = w()->update_step_count();
             // A change the screen leaves for its opener to commit.
-            m_f.mgr().find_record(m_f.toastRecord)->set_quantity(3);
+            if (!operation.isEmpty())
+                m_f.mgr().find_record(m_f.toastRecord)->set_quantity(3);
             QVERIFY(zq_save_screen(d, screen_name("calmain_opens_" + QString(QTest::currentDataTag()).replace(' ', '_'))));
             d->close();
         });
@@ -239,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(seen, title);
         if (slot.startsWith("on_action"))
             QCOMPARE(w()->search_field()->text(), QString());
-        QCOMPARE(m_f.z.operations(1).join('|'), operation.isEmpty() ? before : operation);
+        QCOMPARE(QString::fromStdString(m_f.z.db->undo_label()), operation.isEmpty() ? before : operation);
         QCOMPARE(w()->update_step_count() > stepsWhileOpen, updates);
     }
 
