@@ -164,7 +164,8 @@ ZQCalMainQt::ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent)
     m_categoryLabel->setObjectName("categoryLabel");
     m_categoryBox = new QComboBox(m_ui->fieldBar);
     m_categoryBox->setObjectName("categoryBox");
-    m_categoryBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_categoryBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_categoryBox->setMinimumContentsLength(14);
     m_categoryLabel->setBuddy(m_categoryBox);
     m_countLabel = new QLabel(m_ui->fieldBar);
     m_countLabel->setObjectName("countLabel");
@@ -202,8 +203,15 @@ ZQCalMainQt::ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent)
     day->setSelectionBehavior(QAbstractItemView::SelectRows);
     day->set_pass_return(false);
     m_ui->summaryTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (ZQTreeWidgetQt* list : {m_ui->foodList, m_ui->foodDBList, m_ui->exerciseList})
+    for (ZQTreeWidgetQt* list : {m_ui->foodList, m_ui->foodDBList, m_ui->exerciseList}) {
         list->set_mode(1, -1);
+        // The names take the width; serving and energy fit their texts.
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+        list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    }
+    m_ui->measurementList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_ui->tabWidget->setCurrentIndex(HomeTab);
     error_show(apply_tab_state(HomeTab), ZQSevSerious);
 }
@@ -691,6 +699,8 @@ int ZQCalMainQt::fill_day()
             table->setCellWidget(-b.first - 1, PlanColumn, b.second);
     }
     ZQ_CHECK(table->end_refill());
+    // A day has few rows: every text shows whole.
+    table->resizeColumnsToContents();
     return ZQErrC_ok;
 }
 
