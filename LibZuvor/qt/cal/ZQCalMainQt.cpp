@@ -356,14 +356,25 @@ void ZQCalMainQt::edit_completed(int)
     update_needed();
 }
 
+int ZQCalMainQt::refresh_shown()
+{
+    // What to show changed, not the data: the update step only when the
+    // data has changes of its own waiting, else the redraw alone.
+    if (m_zuvor && m_zuvor->is_loaded() && m_zuvor->report_changes(m_lastChangeCount))
+        ZQ_CHECK(update_now());
+    else
+        ZQ_CHECK(update_display(true));
+    return ZQErrC_ok;
+}
+
 void ZQCalMainQt::filter_modified(QString)
 {
-    update_needed();
+    go_on(refresh_shown());
 }
 
 void ZQCalMainQt::summary_changed(QString)
 {
-    update_needed();
+    go_on(refresh_shown());
 }
 
 void ZQCalMainQt::export_view() {}

@@ -187,6 +187,7 @@ private:
     int show_expression(const std::string& text);
     int show_date(const ZQDate& date);
     int apply_tab_state(int index);
+    int refresh_shown();
     // The page in a container titled so; its changes committed under the label once it has closed.
     int show_in_container(const std::string& title, ZQWidgetQt* page, const char* operation, bool update);
     // Holds the update step for a flow that new_record ends.
