@@ -50,6 +50,8 @@ public:
     bool planned() const { return m_planned; }
     bool not_today() const { return m_notToday; }
     int meal_id() const { return m_mealId; }
+    int input_id() const { return m_inputId; }
+    const std::string& text() const { return m_text; }
 
     // The record the value editor is working on; none outside that step.
     ZQDRecord* pending_record() const;

@@ -2,6 +2,8 @@
 #include "tests/support/ZQTestMetaTypes.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibGui/qt/ZQGraphQt.h"
+#include "LibDatabase/db/ZQDBNote.h"
+#include "LibDatabase/qt/ZQNotesToolbarQt.h"
 #include "LibZuvor/qt/ZQDEntryEditQt.h"
 #include "LibZuvor/qt/cal/ZQDCalHomePageQt.h"
 #include "LibZuvor/qt/cal/ZQDInputSelectQt.h"
@@ -215,6 +217,51 @@ private Q_SLOTS:
         QCOMPARE(holds, 1);
         // The picker's Cancel ended the flow: the window updates again.
         QTRY_COMPARE(w()->update_holds(), 0);
+    }
+
+    void an_item_is_recorded_on_its_day_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("notToday");
+        QTest::newRow("today") << 0 << false;
+        QTest::newRow("tomorrow") << 1 << true;
+        QTest::newRow("yesterday") << -1 << true;
+    }
+    void an_item_is_recorded_on_its_day()
+    {
+        QFETCH(int, days);
+        QFETCH(bool, notToday);
+        bool asked = false, seenPlanned = true, seenNotToday = !notToday;
+        int input = -1;
+        when_modal<ZQDMealSelectQt>([&](ZQDMealSelectQt* d) {
+            asked = true;
+            seenPlanned = w()->record_mgr()->planned();
+            seenNotToday = w()->record_mgr()->not_today();
+            input = w()->record_mgr()->input_id();
+            d->close();
+        });
+        w()->add_input(m_f.soup, 2, cal_day(days, 9));
+        QVERIFY(asked);
+        QCOMPARE(input, m_f.soup);
+        QVERIFY(!seenPlanned);
+        QCOMPARE(seenNotToday, notToday);
+        QCOMPARE(m_f.mgr().day_page().date().to_time_t(), cal_day(days, 9).to_time_t());
+        QTRY_COMPARE(w()->update_holds(), 0);
+    }
+
+    void a_done_note_starts_a_record_with_its_text()
+    {
+        QCOMPARE(m_f.z.db->add_note("Pea soup"), int(ZQErrC_ok));
+        const int note = m_f.z.db->note_at(m_f.z.db->note_count() - 1)->id();
+        QCOMPARE(w()->get_notes_toolbar()->set_database(m_f.z.db.get()), int(ZQErrC_ok));
+        QString text;
+        when_modal<QDialog>([&](QDialog* d) {
+            text = QString::fromStdString(w()->record_mgr()->text());
+            d->close();
+        });
+        w()->note_done(note);
+        QCOMPARE(text, QString("Pea soup"));
+        QVERIFY(!m_f.z.db->find_note(note) || m_f.z.db->find_note(note)->state() == 'D');
     }
 
     void a_one_off_daily_record_opens_its_values_and_a_cancel_restores_them()
