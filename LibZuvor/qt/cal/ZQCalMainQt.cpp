@@ -169,11 +169,12 @@ ZQCalMainQt::ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent)
     m_categoryLabel->setBuddy(m_categoryBox);
     m_countLabel = new QLabel(m_ui->fieldBar);
     m_countLabel->setObjectName("countLabel");
+    m_countLabel->setMinimumWidth(m_countLabel->fontMetrics().horizontalAdvance("000000 exercises"));
+    m_countLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (QWidget* w : std::initializer_list<QWidget*>{m_searchLabel, m_searchField, m_clearButton, m_categoryLabel,
-                                                      m_categoryBox})
+                                                      m_categoryBox, m_countLabel})
         fields->addWidget(w);
     fields->addStretch(1);
-    fields->addWidget(m_countLabel);
 
     // Notes of the data file.
     error_show(set_notes_toolbar(m_ui->notesBar), ZQSevSerious);
@@ -205,13 +206,7 @@ ZQCalMainQt::ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent)
     m_ui->summaryTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (ZQTreeWidgetQt* list : {m_ui->foodList, m_ui->foodDBList, m_ui->exerciseList}) {
         list->set_mode(1, -1);
-        // The names take the width; serving and energy fit their texts.
-        list->header()->setStretchLastSection(false);
-        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-        list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-        list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     }
-    m_ui->measurementList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_ui->tabWidget->setCurrentIndex(HomeTab);
     error_show(apply_tab_state(HomeTab), ZQSevSerious);
 }
@@ -689,14 +684,15 @@ int ZQCalMainQt::fill_day()
     fill_side(page.food(), FoodHeadingId, "Food");
     fill_side(page.exercise(), ExerciseHeadingId, "Exercise");
     auto totals_row = [&](int id, const char* title, const std::vector<ZQTableEntry>& cells) {
+        // Selectable, so that the totals read as clearly as the records.
         const ZQId rowId(id, -1, -1);
-        table->add_item(row, QuantityColumn, rowId, std::string(), true, false);
-        table->add_item(row, NameColumn, rowId, title, true, false);
-        table->add_item(row, PlanColumn, rowId, std::string(), true, false);
+        table->add_item(row, QuantityColumn, rowId, std::string(), true, true);
+        table->add_item(row, NameColumn, rowId, title, true, true);
+        table->add_item(row, PlanColumn, rowId, std::string(), true, true);
         for (size_t i = 0; i < heading.size(); ++i) {
             ZQTableEntry e = i < cells.size() ? cells[i] : ZQTableEntry();
             e.set_id(rowId);
-            table->add_entry(row, FirstTargetColumn + static_cast<int>(i), e, true, false);
+            table->add_entry(row, FirstTargetColumn + static_cast<int>(i), e, true, true);
         }
         ++row;
     };
@@ -710,8 +706,9 @@ int ZQCalMainQt::fill_day()
             table->setCellWidget(-b.first - 1, PlanColumn, b.second);
     }
     ZQ_CHECK(table->end_refill());
-    // A day has few rows: every text shows whole.
+    // A day has few rows: every text shows whole; the table takes the tab's width.
     table->resizeColumnsToContents();
+    table->setMaximumWidth(QWIDGETSIZE_MAX);
     return ZQErrC_ok;
 }
 
@@ -732,6 +729,8 @@ int ZQCalMainQt::fill_measurements()
                        ZQUnits::units_format_value(m->value(), units, 4, false, true));
     }
     ZQ_CHECK(list->end_refill());
+    for (int c = 0; c < list->columnCount(); ++c)
+        list->resizeColumnToContents(c);
     return ZQErrC_ok;
 }
 
@@ -808,6 +807,9 @@ int ZQCalMainQt::fill_inputs(ZQTreeWidgetQt* list, const ZQCalMgr& source, bool 
             list->set_expanded(ZQId(-10 - group + 1, -1, -1), true);
     }
     ZQ_CHECK(list->end_refill());
+    // Names, servings and energies show whole.
+    for (int c = 0; c < list->columnCount(); ++c)
+        list->resizeColumnToContents(c);
     m_countLabel->setText(QString("%1 %2").arg(shown).arg(food ? "foods" : "exercises"));
     return ZQErrC_ok;
 }

@@ -9,6 +9,7 @@
 #include "LibZuvor/zuvor/cal/ZQNuttab.h"
 
 #include <QComboBox>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QtTest/QtTest>
@@ -375,6 +376,10 @@ private Q_SLOTS:
                 QVERIFY(w()->summary_rows().size() > 0);
             }
             QVERIFY(zq_save_screen(w(), screen_name(QString("calmain_") + names[tab])));
+            // On a real display, the screen too (menus and frames that a grab leaves out).
+            if (QGuiApplication::platformName() == "xcb")
+                QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QCoreApplication::applicationDirPath() + "/../screens/calmain_xvfb_" + names[tab] + ".png"));
         }
     }
     void pictures_at_125() { QCOMPARE(run_at_scale_125("pictures_of_every_tab"), 0); }
