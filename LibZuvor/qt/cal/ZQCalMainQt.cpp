@@ -43,6 +43,7 @@
 #include "ui_ZQCalMainQt.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -793,6 +794,8 @@ int ZQCalMainQt::fill_inputs(ZQTreeWidgetQt* list, const ZQCalMgr& source, bool 
     list->m_selected = selection;
     ZQ_CHECK(list->begin_refill());
     int group = 0;
+    // The longest texts of each column, for widths that hold the rows of closed categories too.
+    std::string longest[3];
     for (auto& c : byCategory) {
         std::sort(c.second.begin(), c.second.end(),
                   [](const ZQDInput* a, const ZQDInput* b) { return a->name() < b->name(); });
@@ -800,16 +803,26 @@ int ZQCalMainQt::fill_inputs(ZQTreeWidgetQt* list, const ZQCalMgr& source, bool 
         QTreeWidgetItem* parent =
             list->add_item(ZQId(-10 - group++, -1, -1), c.first.empty() ? std::string("(no category)") : c.first);
         parent->setFlags(parent->flags() & ~Qt::ItemIsSelectable);
-        for (const ZQDInput* in : c.second)
-            list->add_child_item(parent, ZQId(in->id(), -1, -1), in->name(), serving_text(*in),
-                                 energy ? in->total_text(energy->id(), energy->units()) : std::string());
+        for (const ZQDInput* in : c.second) {
+            const std::string texts[3] = {in->name(), serving_text(*in),
+                                          energy ? in->total_text(energy->id(), energy->units()) : std::string()};
+            list->add_child_item(parent, ZQId(in->id(), -1, -1), texts[0], texts[1], texts[2]);
+            for (int k = 0; k < 3; ++k)
+                if (texts[k].size() > longest[k].size())
+                    longest[k] = texts[k];
+        }
         if (!search.isEmpty() || byCategory.size() == 1)
             list->set_expanded(ZQId(-10 - group + 1, -1, -1), true);
     }
     ZQ_CHECK(list->end_refill());
     // Names, servings and energies show whole.
-    for (int c = 0; c < list->columnCount(); ++c)
-        list->resizeColumnToContents(c);
+    const QFontMetrics metrics(list->font());
+    for (int c = 0; c < 3 && c < list->columnCount(); ++c) {
+        const int header = metrics.horizontalAdvance(list->headerItem()->text(c));
+        const int text = metrics.horizontalAdvance(QString::fromStdString(longest[c]));
+        const int indent = c == 0 ? 2 * list->indentation() : 0;
+        list->setColumnWidth(c, std::max(header, text + indent) + metrics.averageCharWidth() * 2);
+    }
     m_countLabel->setText(QString("%1 %2").arg(shown).arg(food ? "foods" : "exercises"));
     return ZQErrC_ok;
 }

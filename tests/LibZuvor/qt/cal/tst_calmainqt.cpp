@@ -368,8 +368,12 @@ private Q_SLOTS:
             QVERIFY(m_f.go_tab(tab));
             if (tab == ZQCalMainQt::FoodDBTab)
                 QTRY_VERIFY_WITH_TIMEOUT(m_f.tree("foodDBList")->topLevelItemCount() > 0, 20000);
-            if (tab == ZQCalMainQt::FoodTab || tab == ZQCalMainQt::FoodDBTab)
-                (tab == ZQCalMainQt::FoodTab ? m_f.tree("foodList") : m_f.tree("foodDBList"))->expandAll();
+            if (tab == ZQCalMainQt::FoodTab)
+                m_f.tree("foodList")->expandAll();
+            if (tab == ZQCalMainQt::FoodDBTab)
+                m_f.tree("foodDBList")->expandAll();
+            if (tab == ZQCalMainQt::ExerciseTab)
+                m_f.tree("exerciseList")->expandAll();
             if (tab == ZQCalMainQt::SummaryTab) {
                 QVERIFY(m_f.table("summaryTable")->rowCount() > 1);
                 m_f.table("summaryTable")->selectRow(0);
