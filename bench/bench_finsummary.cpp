@@ -1,0 +1,107 @@
+// The spending summary of the finance screens. Prints, in wall-clock
+// milliseconds (and the main thread's processor time):
+//   finance query alone: the totals table the summary starts from;
+//   summary rebuild: 50 accounts over ten years by month (121 periods), with
+//   running totals and group rows, from the finance query to the filled
+//   table and the graph of the selected row.
+// Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
+//   bench_finsummary [runs]
+#include "bench/BenchFinance.h"
+#include "bench/BenchModalStep.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibDatabase/db/ZQQueryResult.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibZuvor/qt/finance/ZQDFinSummaryQt.h"
+#include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTableWidget>
+
+#include <cstdlib>
+#include <string>
+
+using namespace ZQTarvel;
+
+namespace {
+
+constexpr int Accounts = 50;
+constexpr int Transactions = 20000;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
+    TestHome home;
+    if (!home.is_valid() || !test_install_settings_store("bench_finsummary"))
+        return 1;
+    ZQZuvor zuvor(ZQZuvor::TypeName);
+    if (zuvor.create_file(home.path("finance.zqd").toStdString(), true) != ZQErrC_ok)
+        return 1;
+    ZQFinanceMgr& mgr = zuvor.finance_mgr();
+    std::vector<int> accounts, budgets;
+    if (!bench_finance_sides(mgr, Accounts, 10, accounts, budgets))
+        return 1;
+    // Expenses and incomes spread over ten years before now.
+    const ZQDate now = date_now();
+    for (int i = 0; i < Transactions; ++i) {
+        ZQDTransaction* t = nullptr;
+        const bool income = i % 4 == 0;
+        if (error_is_failure(mgr.new_transaction(income ? ZQDTransaction::Income : ZQDTransaction::Expense, t)))
+            return 1;
+        t->set_summary("Item " + std::to_string(i % 500));
+        t->set_amount(1 + (i % 90));
+        t->set_time_slot(ZQDateSlot(now - ZQDuration((i * 7) % 3650, (i % 24) * 3600, 0)));
+        const int account = accounts[size_t(i % accounts.size())];
+        const int budget = budgets[size_t(i % budgets.size())];
+        if (income) {
+            t->set_to_account(account);
+            t->set_to_budget(budget);
+        } else {
+            t->set_from_account(account);
+            t->set_from_budget(budget);
+        }
+    }
+    if (zuvor.refresh(2) != ZQErrC_ok || zuvor.write_session("Bench") != ZQErrC_ok)
+        return 1;
+
+    // The finance query alone, for comparison.
+    BenchStats query;
+    for (int run = 0; run < runs; ++run) {
+        ZQQueryResult result;
+        bench_timed(query, [&] { (void)mgr.report_table(true, -1, "Total", "Monthly by month", result); });
+    }
+
+    BenchStats rebuild;
+    int rows = 0, columns = 0;
+    bool failed = false;
+    bench_when_up<ZQDFinSummaryQt>([&](ZQDFinSummaryQt* d) {
+        ZQComboBoxQt* breakdown = d->findChild<ZQComboBoxQt*>("breakdownCombo");
+        breakdown->setCurrentIndex(breakdown->findText("Monthly by month"));
+        d->findChild<QCheckBox*>("cumulativeCheckBox")->setChecked(true);
+        d->findChild<QCheckBox*>("aggregateCheckbox")->setChecked(true);
+        for (int run = 0; run < runs; ++run) {
+            bench_timed(rebuild, [&] { failed = failed || d->build_summary() != ZQErrC_ok; });
+            QApplication::processEvents();
+        }
+        QTableWidget* table = d->findChild<QTableWidget*>("table");
+        rows = table->rowCount();
+        columns = table->columnCount();
+        d->close_pressed();
+    });
+    if (ZQDFinSummaryQt::open_dialog(&zuvor, accounts[3], nullptr) != ZQErrC_ok || failed)
+        return 1;
+    std::printf("table: %d rows, %d columns\n", rows, columns);
+    query.print("finance query alone, 50 accounts, ten years by month");
+    rebuild.print("summary rebuild, 50 accounts, ten years by month, cumulative and aggregated");
+    return 0;
+}
