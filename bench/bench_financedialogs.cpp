@@ -1,11 +1,13 @@
-// The spending summary of the finance screens. Prints, in wall-clock
+// The spending summary and the transaction search of the finance screens. Prints, in wall-clock
 // milliseconds (and the main thread's processor time):
 //   finance query alone: the totals table the summary starts from;
 //   summary rebuild: 50 accounts over ten years by month (121 periods), with
 //   running totals and group rows, from the finance query to the filled
-//   table and the graph of the selected row.
+//   table and the graph of the selected row;
+//   search: a text found in 440 of the 20,000 transactions, from the
+//   search request to the list filled with them.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
-//   bench_finsummary [runs]
+//   bench_financedialogs [runs]
 #include "bench/BenchFinance.h"
 #include "bench/BenchModalStep.h"
 #include "bench/BenchTiming.h"
@@ -16,7 +18,10 @@
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "LibDatabase/db/ZQQueryResult.h"
 #include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibZuvor/qt/finance/ZQDFinSearchQt.h"
 #include "LibZuvor/qt/finance/ZQDFinSummaryQt.h"
+#include "LibZuvor/qt/finance/ZQDTransListQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/finance/ZQDTransaction.h"
 
@@ -42,7 +47,7 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
     TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_finsummary"))
+    if (!home.is_valid() || !test_install_settings_store("bench_financedialogs"))
         return 1;
     ZQZuvor zuvor(ZQZuvor::TypeName);
     if (zuvor.create_file(home.path("finance.zqd").toStdString(), true) != ZQErrC_ok)
@@ -103,5 +108,20 @@ int main(int argc, char** argv)
     std::printf("table: %d rows, %d columns\n", rows, columns);
     query.print("finance query alone, 50 accounts, ten years by month");
     rebuild.print("summary rebuild, 50 accounts, ten years by month, cumulative and aggregated");
+
+    BenchStats search;
+    int listed = 0;
+    bench_when_up<ZQDFinSearchQt>([&](ZQDFinSearchQt* d) {
+        for (int run = 0; run < runs; ++run) {
+            bench_timed(search, [&] { d->search_pressed(); });
+            QApplication::processEvents();
+        }
+        listed = static_cast<int>(d->found().size());
+        d->close_pressed();
+    });
+    if (ZQDFinSearchQt::open_dialog(&zuvor, "Item 17", -1, nullptr) != ZQErrC_ok)
+        return 1;
+    std::printf("search found %d\n", listed);
+    search.print("search, 20,000 transactions");
     return 0;
 }
