@@ -5,7 +5,9 @@
 //   running totals and group rows, from the finance query to the filled
 //   table and the graph of the selected row;
 //   search: a text found in 440 of the 20,000 transactions, from the
-//   search request to the list filled with them.
+//   search request to the list filled with them;
+//   statement fill: an account of 20,000 more transactions, a fifth of
+//   them cleared, both lists and the balance summary filled again.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_financedialogs [runs]
 #include "bench/BenchFinance.h"
@@ -20,6 +22,7 @@
 #include "LibGui/qt/ZQComboBoxQt.h"
 #include "LibZuvor/qt/finance/ZQDFinSearchQt.h"
 #include "LibZuvor/qt/finance/ZQDFinSummaryQt.h"
+#include "LibZuvor/qt/finance/ZQDStatementQt.h"
 #include "LibZuvor/qt/finance/ZQDTransListQt.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
@@ -123,5 +126,36 @@ int main(int argc, char** argv)
         return 1;
     std::printf("search found %d\n", listed);
     search.print("search, 20,000 transactions");
+
+    ZQDAccount* own = nullptr;
+    if (error_is_failure(mgr.new_account(own)))
+        return 1;
+    own->set_name("Statement");
+    for (int i = 0; i < Transactions; ++i) {
+        ZQDTransaction* t = nullptr;
+        if (error_is_failure(mgr.new_transaction(ZQDTransaction::Expense, t)))
+            return 1;
+        t->set_summary("Paid " + std::to_string(i % 500));
+        t->set_amount(1 + (i % 90));
+        t->set_time_slot(ZQDateSlot(now - ZQDuration(i % 1100, (i % 24) * 3600, 0)));
+        t->set_from_account(own->id());
+        t->set_from_budget(budgets[size_t(i % budgets.size())]);
+        if (i % 5 == 0)
+            t->set_side_state(own->id(), ZQDTransaction::StateCleared, true);
+    }
+    if (zuvor.refresh(2) != ZQErrC_ok || zuvor.write_session("Bench statement") != ZQErrC_ok)
+        return 1;
+    BenchStats fill;
+    bench_when_up<ZQDStatementQt>([&](ZQDStatementQt* d) {
+        d->resize(722, 689);
+        for (int run = 0; run < runs; ++run) {
+            bench_timed(fill, [&] { failed = failed || d->do_update_display() != ZQErrC_ok; });
+            QApplication::processEvents();
+        }
+        d->close_pressed();
+    });
+    if (ZQDStatementQt::open_dialog(&zuvor, own->id(), nullptr) != ZQErrC_ok || failed)
+        return 1;
+    fill.print("statement fill, 20,000 of one account");
     return 0;
 }

@@ -156,6 +156,14 @@ ZQIdList ZQDStatementQt::selected_ids() const
 
 int ZQDStatementQt::fill_lists()
 {
+    ZQ_CHECK(set_lists());
+    ZQ_CHECK(m_ui->unClearList->do_update_display());
+    ZQ_CHECK(m_ui->clearList->do_update_display());
+    return ZQErrC_ok;
+}
+
+int ZQDStatementQt::set_lists()
+{
     ZQFinanceMgr& mgr = m_zuvor->finance_mgr();
     const bool account = is_account();
     const bool budget = !account && mgr.find_budget(m_id) != nullptr;
@@ -171,14 +179,12 @@ int ZQDStatementQt::fill_lists()
         mgr.transaction_ids(m_id, T::StateNew, T::StatePlanned, T::StateNew, T::StatePlanned, anyDate, 0);
     ZQ_CHECK(m_ui->unClearList->set_transactions(m_zuvor, m_id, statement_ids(open), openBalance, false, true, false,
                                                  true, std::string()));
-    ZQ_CHECK(m_ui->unClearList->do_update_display());
 
     const double lockedBalance = mgr.net_total(accountId, budgetId, T::StateLocked, T::StateLocked, allTime);
     const ZQIdList cleared =
         mgr.transaction_ids(m_id, T::StateCleared, T::StateCleared, T::StateCleared, T::StateCleared, anyDate, 1);
     ZQ_CHECK(m_ui->clearList->set_transactions(m_zuvor, m_id, statement_ids(cleared), lockedBalance, false, true, false,
                                                true, std::string()));
-    ZQ_CHECK(m_ui->clearList->do_update_display());
     return ZQErrC_ok;
 }
 
@@ -222,7 +228,8 @@ int ZQDStatementQt::update_toolbar()
 
 int ZQDStatementQt::do_update_display()
 {
-    ZQ_CHECK(fill_lists());
+    // The lists refill once, at the end.
+    ZQ_CHECK(set_lists());
     ZQ_CHECK(update_toolbar());
     const bool narrow = width() <= NarrowWidth;
     const std::string html = is_account() ? ZQFinanceData::account_summary(*m_zuvor, m_id, narrow)

@@ -73,6 +73,8 @@ public Q_SLOTS:
 private:
     ZQDStatementQt(ZQZuvor* zuvor, int id, QWidget* parent);
     void init_dialog();
+    // The lists' new ids and opening balances, without their refill.
+    int set_lists();
     void new_transaction(char type);
     // Both lists follow the one that changed mode.
     void follow_mode(ZQDTransListQt* changed, ZQDTransListQt* other);

@@ -63,8 +63,9 @@ class TestDStatement : public QObject
     {
         bool ran = false;
         when_modal<ZQDStatementQt>([&ran, step, size](ZQDStatementQt* d) {
-            d->resize(size);
             QTRY_VERIFY(!d->opening_pending());
+            if (size.isValid())
+                d->resize(size);
             QVERIFY(d->do_update_display() == ZQErrC_ok);
             step(d);
             ran = true;
@@ -227,6 +228,55 @@ private slots:
         QCOMPARE(m_zuvor.mgr().net_total(m_run.bank->id(), -1, ZQDTransaction::StateLocked, ZQDTransaction::StateLocked,
                                          ZQDateSlot()),
                  -11.0);
+    }
+
+    // The close button's Esc only while no details view shows.
+    void escape_without_details()
+    {
+        ZQDTransaction* a = expense("One", 5, 1);
+        QVERIFY(a && m_zuvor.commit());
+        QKeySequence withDetails, without;
+        run(m_run.bank->id(), [&](ZQDStatementQt* d) {
+            QPushButton* close = bar_button(d, "Close this window.");
+            QCOMPARE(close->shortcut(), QKeySequence(Qt::Key_Escape));
+            select_row(d->uncleared_list(), a->id());
+            QTest::mouseClick(bar_button(d, "Display transaction details."), Qt::LeftButton);
+            QTRY_VERIFY(d->uncleared_list()->details_shown());
+            QTRY_COMPARE(close->shortcut(), QKeySequence());
+            withDetails = close->shortcut();
+            d->uncleared_list()->hide_details();
+            QVERIFY(d->update_toolbar() == ZQErrC_ok);
+            without = close->shortcut();
+        });
+        QCOMPARE(withDetails, QKeySequence());
+        QCOMPARE(without, QKeySequence(Qt::Key_Escape));
+    }
+
+    // With the narrow setting the window takes the lists' width, at least 610 pixels.
+    void narrow_setting_data()
+    {
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("narrow") << true;
+        QTest::newRow("as opened") << false;
+    }
+    void narrow_setting()
+    {
+        QFETCH(bool, narrow);
+        QVERIFY(expense("One", 5, 1));
+        m_zuvor.mgr().set_narrow_view(narrow);
+        QVERIFY(m_zuvor.commit());
+        int width = 0, lists = 0;
+        run(
+            m_run.bank->id(),
+            [&](ZQDStatementQt* d) {
+                width = d->window()->width();
+                lists = std::max(d->uncleared_list()->columns_width(), d->cleared_list()->columns_width());
+            },
+            QSize());
+        if (narrow)
+            QCOMPARE(width, std::max(lists, int(ZQDStatementQt::MinNarrowWindowWidth)));
+        else
+            QVERIFY(width >= 722);
     }
 
     // The narrow balance table and the field's height limits.
