@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/qt/finance/FinanceScreenTest.h"
+#include "tests/support/ZQLocaleScope.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibDatabase/db/ZQDBNote.h"
@@ -10,6 +11,7 @@
 #include <QtTest/QtTest>
 
 #include <functional>
+#include <memory>
 
 using namespace ZQTarvel;
 
@@ -58,6 +60,8 @@ class TestDFinNote : public QObject
     FinanceScreenRun m_run;
     int m_noteId = -1;
     Created m_created;
+    // The notes' amounts are written in this notation, whatever the desktop's.
+    std::unique_ptr<LocaleScope> m_locale;
 
     ZQZuvor* db() const { return m_run.db(); }
     bool add_note(const std::string& text)
@@ -87,12 +91,17 @@ private slots:
     void initTestCase() { QVERIFY(m_run.start("tst_dfinnoteqt")); }
     void init()
     {
+        m_locale = std::make_unique<LocaleScope>("en_GB");
         QVERIFY(m_run.begin());
         m_created.count = 0;
         m_noteId = -1;
         finance_note_transaction().reset(true);
     }
-    void cleanup() { QCOMPARE(m_run.end(), 0); }
+    void cleanup()
+    {
+        QCOMPARE(m_run.end(), 0);
+        m_locale.reset();
+    }
 
     // What the note's words and field lines become; "now" stands for the
     // note's creation time.
