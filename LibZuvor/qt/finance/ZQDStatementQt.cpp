@@ -28,6 +28,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <memory>
 
 namespace ZQTarvel {
 
@@ -235,10 +236,18 @@ int ZQDStatementQt::do_update_display()
     const std::string html = is_account() ? ZQFinanceData::account_summary(*m_zuvor, m_id, narrow)
                                           : ZQFinanceData::budget_summary(*m_zuvor, m_id, narrow);
     zq_browser_set_text(m_ui->balanceField, html);
+    // Measured at the width the field gets (its own may not have followed a
+    // resize yet), the browser's own wrapping width put back after.
     QTextDocument* doc = m_ui->balanceField->document();
-    doc->setTextWidth(m_ui->balanceField->viewport()->width());
+    const qreal ownWidth = doc->textWidth();
+    const int frame = m_ui->balanceField->width() - m_ui->balanceField->viewport()->width();
+    doc->setTextWidth(std::max(1, width() - frame));
     const int wanted = static_cast<int>(doc->documentLayout()->documentSize().height()) + 10;
-    m_ui->balanceField->setMaximumHeight(std::min({wanted, height() / 3, MaxBalanceHeight}));
+    doc->setTextWidth(ownWidth);
+    // As tall as its text within the limits: the lists take the rest.
+    const int fieldHeight = std::min({wanted, height() / 3, MaxBalanceHeight});
+    m_ui->balanceField->setMaximumHeight(fieldHeight);
+    m_ui->balanceField->setMinimumHeight(fieldHeight);
     ZQ_CHECK(m_ui->clearList->do_update_display());
     ZQ_CHECK(m_ui->unClearList->do_update_display());
     return ZQErrC_ok;

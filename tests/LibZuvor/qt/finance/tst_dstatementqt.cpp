@@ -177,6 +177,7 @@ private slots:
             QVERIFY(listed(d->uncleared_list()).empty());
             QScrollBar* scroll = d->cleared_list()->tree()->verticalScrollBar();
             QCOMPARE(scroll->value(), scroll->maximum());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QVERIFY(zq_save_screen(d, screen_name("ZQDStatementQt-wide")));
         });
         QCOMPARE(done, (std::vector<int>{b->id(), a->id()}));
@@ -290,6 +291,8 @@ private slots:
             [&](ZQDStatementQt* d) {
                 height = d->findChild<ZQTextBrowserQt*>("balanceField")->maximumHeight();
                 dialog = d->height();
+                // The new field height is laid out before the picture.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 QVERIFY(zq_save_screen(d, screen_name("ZQDStatementQt-narrow")));
             },
             QSize(480, 600));
