@@ -169,10 +169,14 @@ int ZQDFinSummaryQt::build_summary()
     ZQTableWidgetQt* table = result.table();
     table->setSortingEnabled(false);
     ZQ_CHECK(result.refresh_table());
-    for (int r = 0; r < table->rowCount(); ++r)
-        for (int c = 0; c < table->columnCount(); ++c)
-            if (QTableWidgetItem* item = table->item(r, c))
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        // One repaint for all cells rather than a change signal for each.
+        const QSignalBlocker quiet(table->model());
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (QTableWidgetItem* item = table->item(r, c))
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     table->viewport()->update();
     ZQ_CHECK(m_ui->graph->show_rows(result, result.selected_row_ids()));
     return ZQErrC_ok;
