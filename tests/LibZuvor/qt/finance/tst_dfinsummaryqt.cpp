@@ -110,15 +110,16 @@ class TestDFinSummary : public QObject
         }
         return t;
     }
-    // Bank pays 30 from Food in January and 20 in February and gets 100 into
-    // Pay in January; Cash pays 5 from Food in February.
+    // Bank pays 30 from Food in one month and 20 in the next and gets 100
+    // into Pay in the first; Cash pays 5 from Food in the second (months
+    // count from 0: February and March 2026).
     bool fill()
     {
-        const ZQDate january(2026, 1, 5, 9, 0, 0, 0, 0);
-        const ZQDate february(2026, 2, 3, 9, 0, 0, 0, 0);
+        const ZQDate first(2026, 1, 5, 9, 0, 0, 0, 0);
+        const ZQDate second(2026, 2, 3, 9, 0, 0, 0, 0);
         const int bank = m_run.bank->id(), cash = m_run.cash->id(), food = m_run.food->id(), pay = m_run.pay->id();
-        return add('E', 30, january, bank, food) && add('E', 20, february, bank, food) &&
-               add('I', 100, january, bank, pay) && add('E', 5, february, cash, food) && m_zuvor.commit();
+        return add('E', 30, first, bank, food) && add('E', 20, second, bank, food) && add('I', 100, first, bank, pay) &&
+               add('E', 5, second, cash, food) && m_zuvor.commit();
     }
     // Opens the summary on the id and runs the step once its table is built;
     // the step closes it.
@@ -234,7 +235,7 @@ private slots:
         QTest::newRow("budgets") << "Budgets"
                                  << "Total" << false << "Food" << std::vector<double>{-30, -25}
                                  << std::vector<double>{70, -25};
-        // A period's expense is its net outflow: January's income outweighs its spending.
+        // A period's expense is its net outflow: the first month's income outweighs its spending.
         QTest::newRow("expenses only") << "Accounts"
                                        << "Expenses Only" << false << "Bank" << std::vector<double>{0, 20}
                                        << std::vector<double>{0, 25};
@@ -281,8 +282,8 @@ private slots:
         QVERIFY(m_zuvor.account("Bank: A") && m_zuvor.account("Bank: B"));
         ZQDAccount* a = m_zuvor.mgr().account_by_name("Bank: A");
         ZQDAccount* b = m_zuvor.mgr().account_by_name("Bank: B");
-        const ZQDate february(2026, 2, 3, 9, 0, 0, 0, 0);
-        QVERIFY(add('E', 7, february, a->id(), m_run.food->id()) && add('E', 9, february, b->id(), m_run.food->id()));
+        const ZQDate second(2026, 2, 3, 9, 0, 0, 0, 0);
+        QVERIFY(add('E', 7, second, a->id(), m_run.food->id()) && add('E', 9, second, b->id(), m_run.food->id()));
         QVERIFY(fill());
         std::vector<ShownRow> shown;
         run(-1, [&](ZQDFinSummaryQt* d) {
