@@ -14,6 +14,7 @@
 #include <QtTest/QtTest>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -69,6 +70,22 @@ std::string take_all_removed(ZQNotifyList& list)
         delete n;
     }
     return out;
+}
+
+std::string dump_text(const ZQNotifyList& list)
+{
+    std::ostringstream s;
+    list.dump(s, 0);
+    return s.str();
+}
+
+// Reading every array makes the list bring each into order at once, as
+// after each post; the cycle's end must look the same either way.
+void read_all(const ZQNotifyList& list)
+{
+    (void)list.notifications().count();
+    (void)list.new_notifications().count();
+    (void)list.removed().count();
 }
 
 std::string choice_text(const ZQIdString& c)
@@ -334,6 +351,75 @@ private Q_SLOTS:
         list.update_notifications();
         QCOMPARE(qs(take_all_new(list)), QString("Clash"));
         QCOMPARE(qs(take_all_removed(list)), QString());
+    }
+
+    void bulk_posts_match_one_by_one_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("posts");
+        QTest::addColumn<int>("subjects");
+        QTest::newRow("few subjects, many repeats") << 11u << 60 << 8;
+        QTest::newRow("mid-sized") << 29u << 400 << 150;
+        QTest::newRow("mostly distinct") << 47u << 800 << 5000;
+        QTest::newRow("thousands") << 83u << 1500 << 1200;
+    }
+
+    // Cycles of random posts (ties in priority, repeats, future and past
+    // dates, snoozes, partly taken differences): the list read only at the
+    // end of a cycle ends as the list read after every post.
+    void bulk_posts_match_one_by_one()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(int, posts);
+        QFETCH(int, subjects);
+        g_trayMessages = true;
+        std::mt19937 random(seed);
+        const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        ZQNotifyList bulk;
+        ZQNotifyList each;
+        for (ZQNotifyList* list : {&bulk, &each})
+            list->add_scheme(new ZQNotifyScheme(300, "Tray", 80, "", true, ZQColour()));
+        for (int cycle = 0; cycle < 6; ++cycle) {
+            bulk.begin_update();
+            each.begin_update();
+            const int count = posts / 2 + pick(posts);
+            for (int i = 0; i < count; ++i) {
+                const int subject = pick(subjects);
+                const int when = pick(10);
+                const ZQDate schedule = when == 0 ? at(600 + pick(5) * 60) : when == 1 ? at(-60) : ZQDate::END_OF_TIME;
+                const ZQNotifyItem n("M" + std::to_string(subject % 97), ZQId(subject / 97, 1, 2),
+                                     subject % 3 ? 200 : 300, pick(4) * 2.5, schedule);
+                QCOMPARE(bulk.post(n), ZQErrC_ok);
+                QCOMPARE(each.post(n), ZQErrC_ok);
+                read_all(each);
+                if (pick(posts) == 0) {
+                    const int s = pick(subjects);
+                    const ZQDate until = pick(2) ? at(cycle * 30) : ZQDate::END_OF_TIME;
+                    for (ZQNotifyList* list : {&bulk, &each})
+                        QCOMPARE(list->snooze("M" + std::to_string(s % 97), ZQId(s / 97, 1, 2), until), ZQErrC_ok);
+                    read_all(each);
+                }
+            }
+            QCOMPARE(bulk.update_notifications(), ZQErrC_ok);
+            QCOMPARE(each.update_notifications(), ZQErrC_ok);
+            // Some cycles leave part of the differences untaken.
+            const int takes = cycle % 2 ? count : pick(5);
+            for (int i = 0; i < takes; ++i) {
+                std::unique_ptr<ZQNotifyItem> a(bulk.take_new());
+                std::unique_ptr<ZQNotifyItem> b(each.take_new());
+                QCOMPARE(!a, !b);
+                if (a)
+                    QVERIFY(*a == *b && a->priority() == b->priority());
+                std::unique_ptr<ZQNotifyItem> c(bulk.take_removed());
+                std::unique_ptr<ZQNotifyItem> d(each.take_removed());
+                QCOMPARE(!c, !d);
+                if (c)
+                    QVERIFY(*c == *d && c->priority() == d->priority());
+            }
+            QCOMPARE(qs(dump_text(bulk)), qs(dump_text(each)));
+            QVERIFY(!bulk.notifications().empty());
+            m_clock->set(Base + (cycle + 1) * 40);
+        }
     }
 
     void snoozes()
