@@ -112,6 +112,8 @@ void ZQNotifyList::begin_update()
     for (ZQNotifyItem* item : take_all(m_notification))
         m_previous.add(item);
     m_currentKeys.clear();
+    // A cycle mostly posts what the last one did.
+    m_currentKeys.reserve(static_cast<size_t>(m_previous.count()));
     m_previousKeys.reserve(static_cast<size_t>(m_previous.count()));
     for (int i = 0; i < m_previous.count(); ++i)
         m_previousKeys.emplace(m_previous.get(i), i);
