@@ -60,7 +60,17 @@ ZQNotifyList::ZQNotifyList() : m_useTray(true)
     clear();
 }
 
-ZQNotifyList::~ZQNotifyList() {}
+ZQNotifyList::~ZQNotifyList()
+{
+    drop_spares();
+}
+
+void ZQNotifyList::drop_spares()
+{
+    for (ZQNotifyItem* item : m_spare)
+        delete item;
+    m_spare.clear();
+}
 
 void ZQNotifyList::clear()
 {
@@ -75,6 +85,7 @@ void ZQNotifyList::clear()
     m_useTray = true;
     m_currentKeys.clear();
     m_previousKeys.clear();
+    drop_spares();
     m_reposted.clear();
     m_removedPending = false;
     m_unsorted = false;
@@ -104,19 +115,25 @@ ZQNotifyScheme* ZQNotifyList::find_scheme(int id) const
 void ZQNotifyList::begin_update()
 {
     settle_current();
-    m_previous.clear();
     m_previousKeys.clear();
+    // The elements of m_previous are kept for this cycle's copies, as many as the last cycle had.
+    const size_t wanted = static_cast<size_t>(m_notification.count());
+    for (ZQNotifyItem* item : take_all(m_previous)) {
+        if (m_spare.size() < wanted)
+            m_spare.push_back(item);
+        else
+            delete item;
+    }
     m_removed.clear();
     m_removedReversed = false;
     m_scheduled.clear();
     for (ZQNotifyItem* item : take_all(m_notification))
         m_previous.add(item);
-    m_currentKeys.clear();
-    // A cycle mostly posts what the last one did.
-    m_currentKeys.reserve(static_cast<size_t>(m_previous.count()));
-    m_previousKeys.reserve(static_cast<size_t>(m_previous.count()));
+    // The current set holds exactly the items that became m_previous.
+    m_previousKeys.swap(m_currentKeys);
     for (int i = 0; i < m_previous.count(); ++i)
-        m_previousKeys.emplace(m_previous.get(i), i);
+        m_previousKeys[m_previous.get(i)] = i;
+    m_currentKeys.reserve(static_cast<size_t>(m_previous.count()));
     // Each of m_previous counts as removed until it is posted again.
     m_reposted.assign(static_cast<size_t>(m_previous.count()), 0);
     m_removedPending = true;
@@ -170,9 +187,16 @@ void ZQNotifyList::post_current(const ZQNotifyItem& item)
 {
     if (m_currentKeys.count(&item))
         return;
-    ZQNotifyItem* copy = new ZQNotifyItem(item);
+    ZQNotifyItem* copy;
+    if (m_spare.empty()) {
+        copy = new ZQNotifyItem(item);
+    } else {
+        copy = m_spare.back();
+        m_spare.pop_back();
+        *copy = item;
+    }
     m_notification.add(copy);
-    m_currentKeys.insert(copy);
+    m_currentKeys.emplace(copy, 0);
     m_unsorted = true;
     const auto before = m_previousKeys.find(&item);
     if (before == m_previousKeys.end()) {

@@ -11,7 +11,6 @@
 #include <ostream>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace ZQTarvel {
@@ -78,6 +77,7 @@ private:
     void settle_current() const;
     void settle_removed() const;
     void settle_new() const;
+    void drop_spares();
     void remove_first_equal(ZQPtrArray<ZQNotifyItem>& list, const ZQNotifyItem& item);
 
     void drop_expired_snoozes();
@@ -96,7 +96,8 @@ private:
     bool m_useTray;
 
     // Every current notification, for the one-copy rule.
-    std::unordered_set<const ZQNotifyItem*, ItemHash, ItemEqual> m_currentKeys;
+    // (Its values are unused; begin_update hands it on as m_previousKeys.)
+    std::unordered_map<const ZQNotifyItem*, int, ItemHash, ItemEqual> m_currentKeys;
     // The position of each of m_previous.
     std::unordered_map<const ZQNotifyItem*, int, ItemHash, ItemEqual> m_previousKeys;
     // While set, m_removed stands behind the copies of m_previous not posted
@@ -105,6 +106,9 @@ private:
     mutable std::vector<char> m_reposted;
     // Appended since the last sort.
     mutable bool m_unsorted = false;
+    // The last cycle but one's notifications, filled anew by the posts of
+    // this one: a cycle mostly posts what the last did.
+    std::vector<ZQNotifyItem*> m_spare;
     // m_new and m_removed are handed out from their back while reversed.
     mutable bool m_newReversed = false;
     mutable bool m_removedReversed = false;
