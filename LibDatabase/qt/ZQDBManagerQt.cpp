@@ -783,6 +783,9 @@ int ZQDBManagerQt::unload_file(bool waitForSync, const ZQSlotQt& complete, const
     }
     const bool unsaved = db->has_unsaved_changes() || has_work_to_record();
     if ((!unsaved || db->auto_save()) && !db->linked_busy()) {
+        // Said over the window while it saves and closes.
+        ZQDBUnloadQt shown(db, this, waitForSync);
+        shown.show_progress();
         // The save writes the linked copies too: only what it leaves due needs the overlay.
         if (unsaved) {
             ZQ_CHECK(record_work());

@@ -968,8 +968,19 @@ void ZQTreeWidgetQt::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && m_arrowSelects)
-        m_keySelection = true;
+    // The page keys move the current row as the arrows do; their selection
+    // must be a press too, or the owner's next refill puts the old row back.
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (m_arrowSelects)
+            m_keySelection = true;
+        break;
+    default:
+        break;
+    }
     QTreeWidget::keyPressEvent(event);
 }
 
