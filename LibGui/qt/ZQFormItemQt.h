@@ -3,7 +3,9 @@
 // kind that decides the widget editing it and the picker its browse button
 // opens. The item makes its widgets when the form lays it out and tells of
 // every change through value_changed (the label as the field) and
-// id_changed; it checks nothing the user types.
+// id_changed. Dates, durations and numbers are reported once editing ends
+// and only when they read whole; a text that does not is refused with a
+// message and the field keeps its last value.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -131,6 +133,10 @@ private:
     void delete_widgets();
     void set_kind(int dataType, const std::string& label, const std::string& value);
     void report(const QString& text);
+    // The field's tip while its text is typed: the item's tip and what the text reads as.
+    QString reading_tip(const QString& text) const;
+    // A text that does not read whole: the field goes back to the last value, and the user is told why.
+    void refuse(const QString& text, const std::string& why);
     int build_line_edit(QWidget* parent, QGridLayout* grid, int row, int column);
     int build_combo(QWidget* parent, QGridLayout* grid, int row, int column);
     void build_check_box(QWidget* parent, QGridLayout* grid, int row, int column);
