@@ -26,7 +26,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QToolTip>
 #include <cstdlib>
 
 namespace ZQTarvel {
@@ -608,13 +607,9 @@ void ZQFormItemQt::on_field_modified(const QString& text)
             report(text);
         return;
     }
-    // What the text reads as so far, in the field's tip and beside it while typing.
-    if (ZQLineEditQt* edit = impl->m_lineEdit) {
-        const QString tip = reading_tip(text);
-        edit->setToolTip(tip);
-        if (edit->hasFocus() && edit->isVisible())
-            QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), tip, edit);
-    }
+    // What the text reads as so far, in the field's tip.
+    if (ZQLineEditQt* edit = impl->m_lineEdit)
+        edit->setToolTip(reading_tip(text));
 }
 
 void ZQFormItemQt::on_field_finished()
@@ -646,7 +641,6 @@ void ZQFormItemQt::refuse(const QString& text, const std::string& why)
         edit->setText(form_qs(impl->m_value));
     }
     edit->setToolTip(reading_tip(edit->text()));
-    QToolTip::hideText();
     const QString kept = impl->m_value.empty() ? QString("stays empty") : "keeps " + form_qs(impl->m_value);
     const QString message = "\"" + text + "\" cannot be read as " + kind_noun(impl->m_dataType) + ": " + form_qs(why) +
                             ".\n" + name + " " + kept + ".";
