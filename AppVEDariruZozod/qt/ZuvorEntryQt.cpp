@@ -512,12 +512,14 @@ void ZuvorEntryQt::ok_pressed()
     // A field still being typed in ends its editing first: what it holds is
     // taken, or refused and put back, before the entry is saved.
     QWidget* typing = QApplication::focusWidget();
-    if (typing && isAncestorOf(typing)) {
+    if (typing && isAncestorOf(typing))
         typing->clearFocus();
-        e = entry();
-        if (m_closing || !e || !e->is_locked())
-            return;
-    }
+    // Also a field typed in while the window had no focus to lose.
+    for (ZQFormQt* form : findChildren<ZQFormQt*>())
+        form->finish_editing();
+    e = entry();
+    if (m_closing || !e || !e->is_locked())
+        return;
     const ZQDateRepeat& formRule = ui->repeatForm->get_repeat();
     bool ruleEdited = false;
     if (!(formRule == e->repeat())) {

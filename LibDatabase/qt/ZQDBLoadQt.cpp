@@ -243,6 +243,7 @@ void ZQDBLoadQt::pass_report_on()
     ZQError* err = ZQError::instance();
     if (!err->has_error())
         return;
+    m_failedOnError = true;
     err->run_handlers(false, true);
     err->clear();
 }
@@ -252,6 +253,7 @@ void ZQDBLoadQt::hold_report()
     ZQError* err = ZQError::instance();
     if (!err->has_error())
         return;
+    m_failedOnError = true;
     m_heldReport.reset(new ZQErrDetails(*err->top()));
     err->run_handlers(false, true);
     err->clear();
@@ -498,6 +500,7 @@ bool ZQDBLoadQt::take_lock(bool force)
     if (shown(status) >= 2)
         return false;
     if (error_is_failure(status)) {
+        m_failedOnError = true;
         failed();
         return false;
     }
@@ -599,6 +602,7 @@ bool ZQDBLoadQt::set_aside(const std::string& path)
         // Nothing may be written over the file it could not move.
         if (shown(status) < 2) {
             m_fallbackFileName.clear();
+            m_failedOnError = true;
             failed();
         }
         return false;
@@ -634,6 +638,7 @@ void ZQDBLoadQt::load_and_end(bool create, bool cleanUp)
         return;
     // A load that failed is no completion, even when its report was only a message.
     if (error_is_failure(status)) {
+        m_failedOnError = true;
         failed();
         return;
     }
@@ -682,6 +687,7 @@ void ZQDBLoadQt::handle_load_fail(string option, ZQId)
                                              + ".bk0) of " + file + " was found.",
                                          m_manager);
             m_fallbackFileName.clear();
+            m_failedOnError = true;
             failed();
             return;
         }

@@ -67,6 +67,8 @@ public:
     const std::string& fallback_file_name() const { return m_fallbackFileName; }
     const std::string& base_file_name() const { return m_baseFileName; }
     bool create_flag() const { return m_create; }
+    // The chain failed on a report (a damaged file, an error), not on the user's own Quit.
+    bool failed_on_error() const { return m_failedOnError; }
 
 Q_SIGNALS:
     void load_complete(string loadFileName);
@@ -157,6 +159,7 @@ private:
     // What was set aside, told after the chain.
     std::string m_notice;
     std::unique_ptr<ZQErrDetails> m_heldReport;
+    bool m_failedOnError = false;
 };
 
 } // namespace ZQTarvel

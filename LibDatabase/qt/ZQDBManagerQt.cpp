@@ -778,7 +778,13 @@ void ZQDBManagerQt::db_failed()
         close();
         return;
     }
-    // The program had no file to go on with: a start that failed.
+    // The user's own Quit ends the program as asked; a load that failed on a
+    // report leaves it no file to go on with: a start that failed.
+    const ZQDBLoadQt* overlay = qobject_cast<const ZQDBLoadQt*>(sender());
+    if (overlay && !overlay->failed_on_error()) {
+        QCoreApplication::exit(ZQErrC_okShutdown);
+        return;
+    }
     QCoreApplication::exit(ZQSevSerious * 100000 + ZQErrC_DatabaseNotLoaded);
 }
 

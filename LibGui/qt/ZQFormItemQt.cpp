@@ -630,6 +630,13 @@ void ZQFormItemQt::on_field_finished()
     refuse(text, why);
 }
 
+void ZQFormItemQt::finish_editing()
+{
+    if (impl->m_lineEdit && !impl->m_lineEdit->isReadOnly() &&
+        impl->m_lineEdit->text().toStdString() != impl->m_value)
+        on_field_finished();
+}
+
 void ZQFormItemQt::refuse(const QString& text, const std::string& why)
 {
     ZQLineEditQt* edit = impl->m_lineEdit;

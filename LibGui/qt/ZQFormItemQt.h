@@ -103,6 +103,8 @@ public:
     QWidget* shown_field() const;
     QLabel* label_widget() const;
     bool take_focus();
+    // A text typed and not yet reported is taken or refused, as leaving the field would.
+    void finish_editing();
     int preferred_width() const;
     int row_height(int columns, int spacing) const;
 

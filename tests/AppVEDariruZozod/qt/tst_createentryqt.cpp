@@ -328,10 +328,10 @@ private Q_SLOTS:
     {
         EditorFixture f{QStringList()};
         ZQDBClipboardQt board(&f.zuvor());
-        ZuvorEntry* project = f.planner_entry("Project", 'T');
+        ZuvorEntry* project = f.planner_entry("Project", ZQKindTask);
         QVERIFY(project);
         ZuvorEntry* first = f.zuvor().create_entry(project, "", f.zuvor().spec_id_for_name(ZQDatabase::DefaultSpecName));
-        QVERIFY(first && first->set_entry_type('T') == ZQErrC_ok);
+        QVERIFY(first && first->set_entry_type(ZQKindTask) == ZQErrC_ok);
         first->set_summary("Survey");
         QStringList tabs, fields;
         int edited = -1;

@@ -79,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, why);
         EditorFixture f{QStringList()};
-        ZuvorEntry* task = f.planner_entry("Write", 'T');
+        ZuvorEntry* task = f.planner_entry("Write", ZQKindTask);
         QVERIFY(task);
         QCOMPARE(task->set_variable("Duration", "02:00", false), ZQErrC_ok);
         QCOMPARE(task->set_variable("Due_Date", "2026-06-20 17:00", false), ZQErrC_ok);
@@ -130,7 +130,7 @@ private Q_SLOTS:
     void a_readable_text_is_taken_once_typed()
     {
         EditorFixture f{QStringList()};
-        ZuvorEntry* task = f.planner_entry("Write", 'T');
+        ZuvorEntry* task = f.planner_entry("Write", ZQKindTask);
         QVERIFY(task);
         QCOMPARE(task->set_variable("Due_Date", "2026-06-20 17:00", false), ZQErrC_ok);
         const ZQDate due = task->get_due().get_due();
