@@ -464,7 +464,10 @@ int ZQFormItemQt::build_line_edit(QWidget* parent, QGridLayout* grid, int row, i
         edit->completer_list() = impl->m_completer;
         edit->set_select_on_focus(true);
     }
-    if (!impl->m_lineEdit->hasFocus()) {
+    // Never over a text being typed; a field that only holds the focus (one
+    // reached by Tab as the last one's editing ended) shows the new value.
+    const bool typing = impl->m_lineEdit->hasFocus() && impl->m_lineEdit->isModified();
+    if (!typing && impl->m_lineEdit->text() != form_qs(impl->m_value)) {
         const QSignalBlocker blocker(this);
         impl->m_lineEdit->setText(form_qs(impl->m_value));
     }
@@ -617,6 +620,8 @@ void ZQFormItemQt::on_field_finished()
     if (!impl->m_lineEdit || impl->m_refusing)
         return;
     const QString text = impl->m_lineEdit->text();
+    // Its editing has ended: a refresh may show the value again.
+    impl->m_lineEdit->setModified(false);
     if (!reads_whole(impl->m_dataType)) {
         report(text);
         return;
