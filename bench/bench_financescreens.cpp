@@ -5,7 +5,12 @@
 //   leaving details: the organisations ranked for the details text;
 //   leaving organisation: the save, the latest like it and the refill;
 //   bulk opening: 5,000 selected transactions analysed and the dialog up;
-//   bulk date: a new date written into the open ones of the 5,000.
+//   bulk date: a new date written into the open ones of the 5,000;
+//   list refill: the transaction list of all 20,000 (running balance,
+//   colours, state pictures, routes) filled again, oldest first and newest
+//   first, from the call until the rows are in and laid out;
+//   overview refresh: the totals overview's two summaries and its graph
+//   of the running total over the 20,000.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_financescreens [runs]
 #include "bench/BenchFinance.h"
@@ -19,9 +24,12 @@
 #include "LibGui/qt/ZQComboBoxQt.h"
 #include "LibGui/qt/ZQLineEditQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibZuvor/qt/ZQDEntryEditQt.h"
 #include "LibZuvor/qt/finance/ZQDFinBulkEditQt.h"
+#include "LibZuvor/qt/finance/ZQDFinOverviewQt.h"
 #include "LibZuvor/qt/finance/ZQDTransEditQt.h"
+#include "LibZuvor/qt/finance/ZQDTransListQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/finance/ZQDTransaction.h"
 
@@ -60,6 +68,7 @@ int main(int argc, char** argv)
     // fifth transaction has a cleared account side.
     const ZQDate now = date_now();
     ZQIdList selection;
+    std::vector<int> all;
     for (int i = 0; i < Transactions; ++i) {
         ZQDTransaction* t = nullptr;
         if (error_is_failure(mgr.new_transaction(ZQDTransaction::Expense, t)))
@@ -74,6 +83,7 @@ int main(int argc, char** argv)
             t->set_side_state(t->from_account(), ZQDTransaction::StateCleared, true);
         if (i < Selected)
             selection.append(ZQId(t->id(), -1, -1));
+        all.push_back(t->id());
     }
     if (zuvor.refresh(2) != ZQErrC_ok || zuvor.write_session("Bench") != ZQErrC_ok)
         return 1;
@@ -119,5 +129,37 @@ int main(int argc, char** argv)
     }
     bulkOpening.print("bulk change opening, 5,000 selected");
     bulkDate.print("bulk change of the date");
+
+    ZQDTransListQt list;
+    list.resize(1000, 700);
+    list.show();
+    QApplication::processEvents();
+    // As a search shows them: every row has an amount and a balance.
+    for (bool newestFirst : {false, true}) {
+        BenchStats refill;
+        // The first fill is not a refill.
+        list.set_transactions(&zuvor, -1, all, 100.0, newestFirst, true, true, true, std::string());
+        if (list.do_update_display() != ZQErrC_ok || list.tree()->topLevelItemCount() != Transactions + 1)
+            return 1;
+        for (int run = 0; run < runs; ++run) {
+            list.set_transactions(&zuvor, -1, all, 100.0, newestFirst, true, true, true, std::string());
+            bench_timed(refill, [&] { list.do_update_display(); });
+            QApplication::processEvents();
+        }
+        refill.print(newestFirst ? "list refill, 20,000, newest first" : "list refill, 20,000, oldest first");
+    }
+
+    ZQDFinOverviewQt overview;
+    overview.resize(1000, 700);
+    overview.show();
+    QApplication::processEvents();
+    if (overview.set_zuvor(&zuvor) != ZQErrC_ok || overview.do_update_display() != ZQErrC_ok)
+        return 1;
+    BenchStats refresh;
+    for (int run = 0; run < runs; ++run) {
+        bench_timed(refresh, [&] { overview.do_update_display(); });
+        QApplication::processEvents();
+    }
+    refresh.print("overview refresh, 20,000");
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "LibObject/object/ZQSrlValue.h"
 #include "LibObject/object/ZQSrlValueVector.h"
 #include "LibCore/textstr/ZQText.h"
+#include "AppVEDariruZozod/zuvor/EntryIdCache.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
@@ -740,16 +741,43 @@ int EntryDepend::inherit_depends(ZQDatabase& database, const std::vector<int>& p
     return ZQErrC_ok;
 }
 
+// The reverse lists take an id per entry of a full list: they are
+// appended to, and those that came out of order are sorted once the walk
+// is over.
+struct EntryDepend::FullWalk {
+    explicit FullWalk(ZQDatabase& database, std::vector<int>& onPath) : ids(database), path(onPath) {}
+    void finish()
+    {
+        std::sort(reversed.begin(), reversed.end());
+        reversed.erase(std::unique(reversed.begin(), reversed.end()), reversed.end());
+        for (EntryDepend* depend : reversed)
+            sort_unique(depend->m_dependOnThis);
+        reversed.clear();
+    }
+    EntryIdCache ids;
+    std::vector<int>& path;
+    std::vector<EntryDepend*> reversed;
+};
+
 int EntryDepend::build_full_depend(ZQDatabase& database, std::vector<int>& path)
+{
+    FullWalk walk(database, path);
+    const int status = build_full_depend(database, walk);
+    walk.finish();
+    return status;
+}
+
+int EntryDepend::build_full_depend(ZQDatabase& database, FullWalk& walk)
 {
     ZuvorEntry* self = get_parent();
     if (!self)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
+    std::vector<int>& path = walk.path;
     path.push_back(self->id());
     if (self->child_count() > 0) {
         for (int i = 0; i < self->child_count(); ++i) {
             ZuvorEntry* child = self->get_child(i);
-            if (child && error_is_failure(child->get_depend().build_full_depend(database, path))) {
+            if (child && error_is_failure(child->get_depend().build_full_depend(database, walk))) {
                 path.pop_back();
                 return error_add_context(ZQ_HERE);
             }
@@ -758,7 +786,7 @@ int EntryDepend::build_full_depend(ZQDatabase& database, std::vector<int>& path)
         // Indexed: only this leaf's own step writes its list, and it is on the path meanwhile.
         for (std::size_t k = 0; k < m_nonExpanded.size(); ++k) {
             const int id = m_nonExpanded[k];
-            ZuvorEntry* target = zuvor_held_entry(database, id);
+            ZuvorEntry* target = walk.ids.held(id);
             if (!target)
                 continue;
             if (contains(path, id)) {
@@ -768,7 +796,7 @@ int EntryDepend::build_full_depend(ZQDatabase& database, std::vector<int>& path)
             if (!target->is_complete())
                 insert_sorted(m_fullDepend, id);
             EntryDepend& theirs = target->get_depend();
-            if (error_is_failure(theirs.build_full_depend(database, path))) {
+            if (error_is_failure(theirs.build_full_depend(database, walk))) {
                 path.pop_back();
                 return error_add_context(ZQ_HERE);
             }
@@ -777,8 +805,12 @@ int EntryDepend::build_full_depend(ZQDatabase& database, std::vector<int>& path)
         trace(database, "Full Dependancy List", m_fullDepend);
         if (!self->is_complete())
             for (int id : m_fullDepend)
-                if (ZuvorEntry* target = zuvor_held_entry(database, id))
-                    insert_sorted(target->get_depend().m_dependOnThis, self->id());
+                if (ZuvorEntry* target = walk.ids.held(id)) {
+                    std::vector<int>& list = target->get_depend().m_dependOnThis;
+                    if (!list.empty() && list.back() >= self->id())
+                        walk.reversed.push_back(&target->get_depend());
+                    list.push_back(self->id());
+                }
         m_leafNode.clear();
         m_nonExpanded.clear();
         m_isExpanded = true;
@@ -828,11 +860,19 @@ int EntryDepend::run_pass(ZQDatabase& database)
     for (int i = 0; i < rootCount; ++i)
         if (ZuvorEntry* top = roots->get(i))
             ZQ_CHECK(top->get_depend().inherit_depends(database, none));
+    std::vector<int> path;
+    FullWalk walk(database, path);
     for (int i = 0; i < rootCount; ++i) {
-        std::vector<int> path;
-        if (ZuvorEntry* top = roots->get(i))
-            ZQ_CHECK(top->get_depend().build_full_depend(database, path));
+        path.clear();
+        if (ZuvorEntry* top = roots->get(i)) {
+            const int status = top->get_depend().build_full_depend(database, walk);
+            if (error_is_failure(status)) {
+                walk.finish();
+                return error_add_context(ZQ_HERE);
+            }
+        }
     }
+    walk.finish();
     for (int i = 0; i < rootCount; ++i)
         if (ZuvorEntry* top = roots->get(i))
             ZQ_CHECK(top->get_depend().finish_trace(database));

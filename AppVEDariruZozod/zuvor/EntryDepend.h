@@ -116,6 +116,9 @@ public:
 private:
     // The titles of the entries in the order the name search visits them.
     struct TitleIndex;
+    // What building the full lists of many leaves shares.
+    struct FullWalk;
+    int build_full_depend(ZQDatabase& database, FullWalk& walk);
 
     int add_block_links(ZQDatabase& database, const TitleIndex* index);
     int build_base_depend(ZQDatabase& database, const TitleIndex* index);

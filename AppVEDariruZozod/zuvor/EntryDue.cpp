@@ -13,6 +13,7 @@
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntryDuePass.h"
 #include "AppVEDariruZozod/zuvor/EntryIdCache.h"
+#include "AppVEDariruZozod/zuvor/EntryIdSlots.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
 #include "AppVEDariruZozod/zuvor/EntryTime.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
@@ -540,7 +541,8 @@ struct State
 struct Graph
 {
     std::vector<EntryDuePass::Node>& nodes;
-    std::unordered_map<const ZuvorEntry*, int> index;
+    // The node of an entry, by its id.
+    EntryIdSlots index;
     // Per node: the nodes its list names, and whether each is held (not
     // deleted); per way, read once while collecting.
     std::vector<std::vector<std::pair<int, bool>>> next;
@@ -553,26 +555,31 @@ bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std:
 {
     std::vector<int> queue;
     EntryIdCache ids(database);
-    const auto add = [&](ZuvorEntry* e, std::int64_t position) {
-        const auto found = g.index.find(e);
-        if (found != g.index.end()) {
-            EntryDuePass::Node& n = g.nodes[static_cast<std::size_t>(found->second)];
+    // Per node: whether its entry is not deleted (read once, not per list entry).
+    std::vector<char> held;
+    // The entry's node, added when new; -1 when the reader does not know it.
+    const auto add = [&](ZuvorEntry* e, int id, std::int64_t position) {
+        const int found = g.index.get(id);
+        if (found >= 0) {
+            EntryDuePass::Node& n = g.nodes[static_cast<std::size_t>(found)];
             if (position >= 0 && (n.position < 0 || position < n.position))
                 n.position = position;
-            return true;
+            return found;
         }
         EntryDuePass::Node n;
         n.entry = e;
         n.position = position;
         if (!read(*e, n.in))
-            return false;
-        g.index.emplace(e, static_cast<int>(g.nodes.size()));
-        queue.push_back(static_cast<int>(g.nodes.size()));
+            return -1;
+        const int at = static_cast<int>(g.nodes.size());
+        g.index.set(id, at);
+        queue.push_back(at);
         g.nodes.push_back(n);
-        return true;
+        held.push_back(e->state() != 'D' ? 1 : 0);
+        return at;
     };
     for (const auto& leaf : leaves)
-        if (leaf.first && !add(leaf.first, leaf.second))
+        if (leaf.first && add(leaf.first, leaf.first->id(), leaf.second) < 0)
             return false;
     for (std::size_t q = 0; q < queue.size(); ++q) {
         const std::size_t at = static_cast<std::size_t>(queue[q]);
@@ -581,11 +588,14 @@ bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std:
             std::vector<std::vector<std::pair<int, bool>>>& lists = g.lists[way.due ? 1 : 0];
             if (lists.size() <= at)
                 lists.resize(at + 1);
-            for (int id : way.list(*e))
+            const std::vector<int>& list = way.list(*e);
+            lists[at].reserve(list.size());
+            for (int id : list)
                 if (ZuvorEntry* other = ids.any(id)) {
-                    if (!add(other, -1))
+                    const int to = add(other, id, -1);
+                    if (to < 0)
                         return false;
-                    lists[at].emplace_back(g.index.find(other)->second, other->state() != 'D');
+                    lists[at].emplace_back(to, held[static_cast<std::size_t>(to)] != 0);
                 }
         }
     }
@@ -780,7 +790,7 @@ bool EntryDuePass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEn
                        const Reader& read, std::vector<Node>& nodes)
 {
     nodes.clear();
-    Graph g{nodes, {}, {}, {}};
+    Graph g{nodes, EntryIdSlots(database), {}, {}};
     const std::vector<Way> ways{Way{false}, Way{true}};
     if (!collect(database, leaves, read, ways, g))
         return false;
@@ -822,7 +832,7 @@ ZQDate EntryDuePass::push_one(ZuvorEntry& entry, bool due, const ZQDate& date, b
     if (!recurse || !database || way.list(entry).empty() || entry.is_complete())
         return date;
     std::vector<Node> nodes;
-    Graph g{nodes, {}, {}, {}};
+    Graph g{nodes, EntryIdSlots(*database), {}, {}};
     const std::vector<std::pair<ZuvorEntry*, std::int64_t>> from{{&entry, -1}};
     collect(*database, from, live, std::vector<Way>{way}, g);
     solve(*database, g, way, 0);

@@ -9,6 +9,7 @@
 #include "LibDate/date/ZQDate.h"
 #include "AppVEDariruZozod/zuvor/EntryPushGate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -42,12 +43,17 @@ public:
     // position), written into the entries they reach: the entries of other
     // subtrees too when asked (else those are outside the run and only told
     // to the listener). With an listener, every hand-over between subtrees is
-    // told to it, in the order the pushes made them.
-    static void run(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, int>>& tops, bool reachOut,
-                    const std::vector<Incoming>& incoming, const RootOf& rootOf, const Tell& tell);
+    // told to it, in the order the pushes made them, unless the listener
+    // takes at most `tellAtMost` different ones (by pushing subtree, sending
+    // subtree and receiver) and the run has surely more: then none is told
+    // and the answer is false.
+    static bool run(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, int>>& tops, bool reachOut,
+                    const std::vector<Incoming>& incoming, const RootOf& rootOf, const Tell& tell,
+                    std::size_t tellAtMost = SIZE_MAX);
     // The same over the top-level entries at the positions.
-    static void run_roots(ZQDatabase& database, const std::vector<int>& positions,
-                          const std::vector<Incoming>& incoming, const RootOf& rootOf, const Tell& tell);
+    static bool run_roots(ZQDatabase& database, const std::vector<int>& positions,
+                          const std::vector<Incoming>& incoming, const RootOf& rootOf, const Tell& tell,
+                          std::size_t tellAtMost = SIZE_MAX);
 
     // While one is in force on the thread, pass 4 of a top-level entry
     // leaves its ends to the caller, who runs this pass over all at once.

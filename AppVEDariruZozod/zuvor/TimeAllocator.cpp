@@ -91,8 +91,8 @@ ZQDate TimeAllocator::plan_start_for(const ZQDate& now)
 
 TimeRequest* TimeAllocator::find_request(int id) const
 {
-    const auto it = m_requestById.find(id);
-    return it == m_requestById.end() ? nullptr : it->second;
+    return id >= 0 && static_cast<std::size_t>(id) < m_requestById.size() ? m_requestById[static_cast<std::size_t>(id)]
+                                                                          : nullptr;
 }
 
 int TimeAllocator::build(Zuvor& zuvor)
@@ -159,7 +159,10 @@ int TimeAllocator::add_requests(Zuvor& zuvor, ZuvorEntry& entry, const ZQDate& w
     for (std::size_t k = 0; k < occurrences.size(); ++k) {
         TimeRequest* request = new TimeRequest(m_request.count());
         m_request.add(request);
-        m_requestById[request->id()] = request;
+        const std::size_t at = static_cast<std::size_t>(request->id());
+        if (m_requestById.size() <= at)
+            m_requestById.resize(at + 1, nullptr);
+        m_requestById[at] = request;
         ZQ_CHECK(request->set_from_entry(&zuvor, entry, static_cast<int>(k), occurrences[k], mandatory));
     }
     return ZQErrC_ok;

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <ostream>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -61,7 +62,8 @@ private:
     ZQDate predecessors_end(const TimeRequest& request, int& source) const;
 
     ZQPtrArray<TimeRequest> m_request;
-    std::map<int, TimeRequest*> m_requestById;
+    // By id: the ids are the numbers of creation.
+    std::vector<TimeRequest*> m_requestById;
     ZQPtrArray<TimeRequestSet> m_sets;
     ZQDateSet m_freeNone;
     ZQDateSlot m_window;

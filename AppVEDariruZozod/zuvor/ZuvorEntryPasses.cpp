@@ -8,6 +8,7 @@
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntryEndPass.h"
 #include "AppVEDariruZozod/zuvor/EntryIdCache.h"
+#include "AppVEDariruZozod/zuvor/EntryIdSlots.h"
 #include "AppVEDariruZozod/zuvor/EntryPriority.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
@@ -181,26 +182,28 @@ void ZuvorEntryPasses::find_cycles(Zuvor& zuvor)
     // find of each other: the subtrees of one cycle always run together.
     m_cycleRoots.assign(m_roots.size(), std::vector<int>());
     std::vector<const ZuvorEntry*> nodes;
-    std::unordered_map<const ZuvorEntry*, int> index;
+    EntryIdSlots index(zuvor);
     std::vector<int> all(m_roots.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         all[i] = static_cast<int>(i);
     walk_subtrees(zuvor, all, [&](const ZuvorEntry& e) {
         if (!e.get_depend().get_full_depend().empty() || !e.get_depend().get_depend_on_this().empty()) {
-            index.emplace(&e, static_cast<int>(nodes.size()));
+            index.set(e.id(), static_cast<int>(nodes.size()));
             nodes.push_back(&e);
         }
     });
     const int n = static_cast<int>(nodes.size());
     std::vector<std::vector<int>> next(static_cast<std::size_t>(n));
     EntryIdCache ids(zuvor);
-    for (int v = 0; v < n; ++v)
-        for (int id : nodes[static_cast<std::size_t>(v)]->get_depend().get_full_depend()) {
-            const ZuvorEntry* other = ids.held(id);
-            const auto found = other ? index.find(other) : index.end();
-            if (found != index.end())
-                next[static_cast<std::size_t>(v)].push_back(found->second);
+    for (int v = 0; v < n; ++v) {
+        const std::vector<int>& list = nodes[static_cast<std::size_t>(v)]->get_depend().get_full_depend();
+        next[static_cast<std::size_t>(v)].reserve(list.size());
+        for (int id : list) {
+            const int found = ids.held(id) ? index.get(id) : -1;
+            if (found >= 0)
+                next[static_cast<std::size_t>(v)].push_back(found);
         }
+    }
     // Strongly connected parts, without recursion.
     std::vector<int> order(static_cast<std::size_t>(n), -1), low(static_cast<std::size_t>(n), 0);
     std::vector<char> onStack(static_cast<std::size_t>(n), 0);
@@ -505,10 +508,16 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
     std::size_t used = 0;
     const std::size_t cap = std::max<std::size_t>(MinEndRecord, EndRecordPerObject * zuvor.object_count());
     const auto find = [](std::vector<Slot>& table, int group, int senderRoot, int receiver) -> Slot& {
+        // Receivers and roots along a chain grow together: the key is mixed
+        // whole, or the probes run into each other.
         std::uint64_t h = static_cast<std::uint32_t>(receiver) * 0x9e3779b97f4a7c15ull;
-        h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(group)) << 32 |
-              static_cast<std::uint32_t>(senderRoot)) * 0xc2b2ae3d27d4eb4full;
-        h ^= h >> 29;
+        h ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(group)) << 32 |
+             static_cast<std::uint32_t>(senderRoot);
+        h ^= h >> 30;
+        h *= 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 27;
+        h *= 0x94d049bb133111ebull;
+        h ^= h >> 31;
         const std::size_t mask = table.size() - 1;
         for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& at = table[i];
@@ -526,7 +535,7 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
         }
         return find(cells, group, senderRoot, receiver);
     };
-    EntryEndPass::run_roots(
+    const bool told = EntryEndPass::run_roots(
         zuvor, positions, incoming, [this](const ZuvorEntry& e) { return root_position(e); },
         [&](int k, const EntryPushGate::Push& push) {
             const int group = k < 0 ? EntryEndPass::place_root(push.number)
@@ -548,7 +557,9 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
             kept.place = push.number;
             (k < 0 ? fresh[group_key(EndsGroup, group)] : made[static_cast<std::size_t>(k)]).push_back(push);
             return true;
-        });
+        },
+        cap);
+    m_endsOverflow = m_endsOverflow || !told;
     if (m_endsOverflow) {
         // A record that large costs more than the partial runs it serves.
         fresh.erase(fresh.lower_bound(group_key(EndsGroup, 0)), fresh.lower_bound(group_key(EndsGroup + 1, 0)));

@@ -182,6 +182,30 @@ int replay_session(ZQDatabase& db, bool& gone)
     return ZQErrC_ok;
 }
 
+// A journal tells a session's replay which of its commits the data file
+// already holds. With no session beside it (a save cut it, then the run
+// ended), it holds nothing left to replay; kept, it would hand its ids out
+// again to the next commits and pass over their replay as saved. It goes
+// before anything is committed; the session's absence is made to last
+// first, so that a power cut cannot bring back a session without it.
+int remove_journal_without_session(const std::string& session, const std::string& journal)
+{
+    bool there = false;
+    if (session.empty() || journal.empty())
+        return ZQErrC_ok;
+    ZQ_CHECK(file_probe(session, there));
+    if (there)
+        return ZQErrC_ok;
+    ZQ_CHECK(file_probe(journal, there));
+    if (!there)
+        return ZQErrC_ok;
+    if (dir_exists(file_directory(session)))
+        ZQ_CHECK(file_sync_dir(file_directory(session)));
+    ZQ_CHECK(file_delete(journal, false));
+    ZQ_CHECK(file_sync_dir(file_directory(journal)));
+    return ZQErrC_ok;
+}
+
 // The user took away the file's write permission: it is not written to.
 bool write_protected(const std::string& path)
 {
@@ -346,6 +370,9 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         // What the earlier naming kept of this file's session is found once,
         // and so is the session of a file that was moved; a session that
         // goes on from another state of the file is not replayed over this one.
+        if (keepSession && !readOnly && !d.m_journalOff &&
+            error_is_failure(remove_journal_without_session(d.m_partialFile, d.m_indexFile)))
+            return fail(ZQ_HERE);
         if (keepSession && !readOnly &&
             (error_is_failure(adopt_earlier_session()) || error_is_failure(adopt_moved_session()) ||
              error_is_failure(set_aside_foreign_session())))

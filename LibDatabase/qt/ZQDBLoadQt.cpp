@@ -66,6 +66,13 @@ std::string session_path(const std::string& fileName)
     return zq_scratch_stem(fileName) + ".bpu";
 }
 
+// A session set aside keeps its journal beside it: the open that follows
+// removes a journal without its session.
+std::string journal_path(const std::string& fileName)
+{
+    return zq_working_stem(fileName) + ZQDatabase::IndexExtension;
+}
+
 // Free names never reach this far; past it the move is refused.
 const int MaxAsideNames = 100;
 } // namespace
@@ -650,7 +657,8 @@ void ZQDBLoadQt::handle_partial(string option, ZQId)
     if (!confirmed(option, DeleteOption))
         return;
     // The files are set aside, never deleted: they may hold the only copy of the last changes.
-    for (const std::string& path : {session_path(m_loadFileName), m_loadFileName + ".new", m_loadFileName + ".old"})
+    for (const std::string& path :
+         {session_path(m_loadFileName), journal_path(m_loadFileName), m_loadFileName + ".new", m_loadFileName + ".old"})
         if (!set_aside(path))
             return;
     if (!close_for_recovery())
@@ -691,7 +699,7 @@ void ZQDBLoadQt::handle_load_fail(string option, ZQId)
             failed();
             return;
         }
-        if (!set_aside(session_path(file)) || !set_aside(file))
+        if (!set_aside(session_path(file)) || !set_aside(journal_path(file)) || !set_aside(file))
             return;
         if (shown(file_copy(copy, file, false, true)) >= 2)
             return;

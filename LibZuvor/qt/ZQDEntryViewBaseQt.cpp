@@ -5,6 +5,7 @@
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/qt/ZQCalendarMgrQt.h"
+#include "LibGui/base/ZQUrlOpener.h"
 #include "LibGui/qt/ZQButtonBoxQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibGui/qt/ZQTextBrowserQt.h"
@@ -20,6 +21,7 @@
 #include "LibZuvor/zuvor/ZQZuvor.h"
 
 #include <QKeySequence>
+#include <QStyle>
 #include <QUrl>
 
 #include <cctype>
@@ -213,6 +215,31 @@ std::vector<QWidget*> ZQDEntryViewBaseQt::add_delete_edit(ZQButtonBoxQt* bar)
                             &ZQDEntryViewBaseQt::delete_pressed, "Del"),
             bar->add_button(":/LibGui/images/32/Edit.png", "Edit this entry", true, false, this,
                             &ZQDEntryViewBaseQt::edit_pressed, "Ctrl+E")};
+}
+
+int ZQDEntryViewBaseQt::open_contact_link(const std::string& link)
+{
+    std::string encoded;
+    if (ZQUrlOpener::opens_unasked(link, &encoded)) {
+        ZQ_CHECK(ZQUrlOpener::open(encoded));
+        return ZQErrC_ok;
+    }
+    const QUrl url = QUrl::fromUserInput(QString::fromStdString(link));
+    if (!url.isValid())
+        return ZQErrC_ok;
+    bool yes = false;
+    ZQMessageBoxQt box(ZQIdList(), std::string(), "Open Link",
+                       "This link is not a web page or a mail address:\n" + url.toDisplayString().toStdString()
+                           + "\nOpen it with the program that the desktop chooses?",
+                       std::string(), YesAnswer, NoAnswer, std::string(), std::string(),
+                       ZQMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion, this), this);
+    connect(&box, &ZQMessageBoxQt::sig_complete_key, &box,
+            [&yes](const std::string& result, const std::string&) { yes = result == YesAnswer; });
+    box.exec();
+    ZQUrlOpener::Opener opener = ZQUrlOpener::installed();
+    if (yes && opener && !opener(url.toString(QUrl::FullyEncoded).toStdString()))
+        return error_report_user(ZQErrC_okFailed, ZQ_HERE, "The link could not be opened.");
+    return ZQErrC_ok;
 }
 
 void ZQDEntryViewBaseQt::show_entry_page(QTextEdit* view, const ZQDEntry& entry, bool withRepeat) const

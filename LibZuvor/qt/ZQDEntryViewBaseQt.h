@@ -57,6 +57,8 @@ public:
     int position() const { return m_position; }
     int count() const { return m_count; }
     ZQDEntryViewQt* viewer() const { return m_viewer; }
+    // Where the keyboard goes when a view has slid in; none before the first set-up.
+    ZQButtonQt* next_button() const { return m_nextButton; }
 
 Q_SIGNALS:
     void go_id(ZQTarvel::ZQId id, bool edit);
@@ -89,6 +91,9 @@ protected:
     void follow_links(QTextBrowser* browser);
     // Delete, then edit left of it, at the start of the bar; answers both.
     std::vector<QWidget*> add_delete_edit(ZQButtonBoxQt* bar);
+    // A person's contact link: the web and mail open at once, any other
+    // scheme once the user said yes to a question that shows it.
+    int open_contact_link(const std::string& link);
 
 private:
     ZQZuvor* m_database = nullptr;

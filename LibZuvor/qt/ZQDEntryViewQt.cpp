@@ -14,6 +14,7 @@
 #include "LibZuvor/qt/ZQDJournalViewQt.h"
 #include "LibZuvor/qt/ZQDPersonViewQt.h"
 #include "LibZuvor/qt/finance/ZQDTransViewQt.h"
+#include "LibZuvor/qt/prayer/ZQDPrayerViewQt.h"
 #include "LibZuvor/zuvor/ZQDEntry.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "ui_ZQDEntryViewQt.h"
@@ -80,6 +81,8 @@ ZQDEntryViewBaseQt* ZQDEntryViewQt::make_view(char letter)
         return new ZQDPersonViewQt();
     case ZQKindTransaction:
         return new ZQDTransViewQt();
+    case 'Y':
+        return new ZQDPrayerViewQt();
     default:
         return nullptr;
     }

@@ -12,6 +12,7 @@
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibZuvor/qt/ZQDEntryEditQt.h"
 #include "LibZuvor/qt/ZQDEntryViewDlgQt.h"
+#include "LibZuvor/qt/prayer/ZQDPrayerListQt.h"
 #include "LibZuvor/zuvor/ZQDEvent.h"
 #include "LibZuvor/zuvor/ZQDPerson.h"
 #include "LibZuvor/zuvor/ZQPersonMgr.h"
@@ -104,6 +105,9 @@ int ZQDPersonViewQt::do_update_display()
     const ZQDPerson* shown = person();
     if (!is_ready(shown))
         return ZQErrC_ok;
+    // The person's prayers of every type: tick, Pray and Type columns.
+    ZQ_CHECK(ZQDPrayerListQt::fill_prayer_list(m_ui->prayerList, database(), shown->id(), -1, true, false, true, false,
+                                               true, false, false));
     const ZQPersonMgr& people = database()->person_mgr();
     m_ui->urlButton->setVisible(!people.contact_url(*shown, std::string()).empty());
     const bool multi = m_ui->prayerList->mode() != 0;
@@ -316,31 +320,6 @@ void ZQDPersonViewQt::reminder_set(ZQDate date)
         zq_show_failure([this] { return database()->write_session(ReminderOperation); }, ZQ_HERE);
     }
     do_refresh();
-}
-
-int ZQDPersonViewQt::open_contact_link(const std::string& link)
-{
-    std::string encoded;
-    if (ZQUrlOpener::opens_unasked(link, &encoded)) {
-        ZQ_CHECK(ZQUrlOpener::open(encoded));
-        return ZQErrC_ok;
-    }
-    const QUrl url = QUrl::fromUserInput(QString::fromStdString(link));
-    if (!url.isValid())
-        return ZQErrC_ok;
-    bool yes = false;
-    ZQMessageBoxQt box(ZQIdList(), std::string(), "Open Link",
-                       "This link is not a web page or a mail address:\n" + url.toDisplayString().toStdString()
-                           + "\nOpen it with the program that the desktop chooses?",
-                       std::string(), YesAnswer, NoAnswer, std::string(), std::string(),
-                       ZQMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion, this), this);
-    connect(&box, &ZQMessageBoxQt::sig_complete_key, &box,
-            [&yes](const std::string& result, const std::string&) { yes = result == YesAnswer; });
-    box.exec();
-    ZQUrlOpener::Opener opener = ZQUrlOpener::installed();
-    if (yes && opener && !opener(url.toString(QUrl::FullyEncoded).toStdString()))
-        return error_report_user(ZQErrC_okFailed, ZQ_HERE, "The link could not be opened.");
-    return ZQErrC_ok;
 }
 
 void ZQDPersonViewQt::url_pressed()

@@ -59,9 +59,6 @@ private:
     void mark_ticked(bool review, const char* operation);
     // Contact recorded now, committed.
     int record_contact(ZQDPerson& person);
-    // Opens the link: the web and mail at once, any other scheme once the
-    // user said yes to a question that shows it.
-    int open_contact_link(const std::string& link);
     void back_to_single_mode();
 
     std::unique_ptr<Ui::ZQDPersonViewQt> m_ui;

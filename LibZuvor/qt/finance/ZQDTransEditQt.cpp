@@ -181,14 +181,28 @@ std::ostream& ZQDTransEditQt::dump(std::ostream& stream, int indent) const
     return stream;
 }
 
+const char* ZQDTransEditQt::state_icon_path(int state, bool paid)
+{
+    switch (state) {
+    case ZQDTransaction::StatePlanned:
+        return ":/ZQZuvorImages/finance/Planned.png";
+    case ZQDTransaction::StateCleared:
+        return ":/ZQZuvorImages/finance/Cleared.png";
+    case ZQDTransaction::StateLocked:
+        return ":/ZQZuvorImages/finance/Locked.png";
+    default:
+        return paid ? ":/ZQZuvorImages/finance/Paid.png" : ":/ZQZuvorImages/finance/NotPaid.png";
+    }
+}
+
 QIcon ZQDTransEditQt::state_icon(int state, bool paid)
 {
     // Made once, on the GUI thread, when a screen first needs them.
-    static const QIcon planned(":/ZQZuvorImages/finance/Planned.png");
-    static const QIcon cleared(":/ZQZuvorImages/finance/Cleared.png");
-    static const QIcon locked(":/ZQZuvorImages/finance/Locked.png");
-    static const QIcon paidIcon(":/ZQZuvorImages/finance/Paid.png");
-    static const QIcon notPaid(":/ZQZuvorImages/finance/NotPaid.png");
+    static const QIcon planned(state_icon_path(ZQDTransaction::StatePlanned, false));
+    static const QIcon cleared(state_icon_path(ZQDTransaction::StateCleared, false));
+    static const QIcon locked(state_icon_path(ZQDTransaction::StateLocked, false));
+    static const QIcon paidIcon(state_icon_path(ZQDTransaction::StateNew, true));
+    static const QIcon notPaid(state_icon_path(ZQDTransaction::StateNew, false));
     switch (state) {
     case ZQDTransaction::StatePlanned:
         return planned;

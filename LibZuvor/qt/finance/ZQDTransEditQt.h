@@ -48,6 +48,8 @@ public:
     // The state pictures the transaction screens share: Planned, Cleared and
     // Locked by a side's state, else Paid or Not paid by the paid flag.
     static QIcon state_icon(int state, bool paid);
+    // The resource path of that picture.
+    static const char* state_icon_path(int state, bool paid);
     // The paid button's picture while the transaction is still to pay.
     static QIcon pay_icon();
 

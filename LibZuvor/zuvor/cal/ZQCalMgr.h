@@ -239,6 +239,9 @@ public:
     ZQDate last_check_time(const ZQDMeal& meal) const;
     // The first day whose records are still to be looked at; end of time for none.
     ZQDate next_check_time(const ZQDMeal& meal) const;
+    // The start of the day on which the slot next needs recording: today, or
+    // an earlier day while recording is overdue; unset when nothing is due.
+    ZQDate slot_due_date(const ZQDMeal& meal) const;
 
     // Planning and record operations.
     // The input as a record of the slot on the date's day, at the slot's time

@@ -154,6 +154,16 @@ ZQDate ZQCalMgr::next_check_time(const ZQDMeal& meal) const
     return last_check_time(meal);
 }
 
+ZQDate ZQCalMgr::slot_due_date(const ZQDMeal& meal) const
+{
+    const ZQDate next = next_check_time(meal);
+    if (!next.is_valid())
+        return ZQDate();
+    // Nothing after today is due yet.
+    const ZQDate day = date_start_of_day(next);
+    return day > start_of_today() ? ZQDate() : day;
+}
+
 int ZQCalMgr::copy_settings(const ZQZuvor& other)
 {
     const ZQCalData& from = other.cal_mgr().cal_data();

@@ -13,9 +13,10 @@ inline ZQDate march5(int dayOffset, int hour, int minute = 0)
     return ZQDate(2024, 2, 4 + dayOffset, hour, minute, 0, 0, 0);
 }
 
-inline std::int64_t march5_noon_clock()
+// Where the aspect tests hold the clock.
+inline ZQDate march5_noon()
 {
-    return march5(0, 12).to_time_t() * 1000000;
+    return march5(0, 12);
 }
 
 } // namespace ZQTarvel

@@ -18,10 +18,8 @@
 
 namespace ZQTarvel {
 
-inline std::int64_t june10_clock()
-{
-    return std::int64_t(1781100000) * 1000000;
-}
+// Where the calendar tests hold the clock: 10 June 2026, 14:00 UTC.
+constexpr std::int64_t June10Seconds = 1781100000;
 
 // "MM-DD HH:MM-HH:MM" per slot of one set, in UTC; the end's date only when
 // it falls on another day.

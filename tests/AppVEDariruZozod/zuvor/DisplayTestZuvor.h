@@ -2,8 +2,8 @@
 // A planner zuvor with people and entries of any kind, under a fixed clock
 // (Wednesday 2026-06-10 12:00 UTC), for the page and presentation tests.
 #include "tests/AppVEDariruZozod/zuvor/PlanTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDate.h"
-#include "LibDate/date/ZQDateNow.h"
 #include "LibMarkup/markup/ZQMarkupTable.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/Resource.h"
@@ -28,8 +28,9 @@ inline ZQDate day2026(int month, int day, int hour = 0, int minute = 0)
 // unnamed, the entries here name theirs.
 struct DisplayTestZuvor : PlanZuvor
 {
-    DisplayTestZuvor() : PlanZuvor(false) { set_clock(day2026(6, 10, 12)); }
-    ~DisplayTestZuvor() { date_set_clock(nullptr); }
+    DisplayTestZuvor() : PlanZuvor(false) {}
+
+    ZQTestClock clock{day2026(6, 10, 12)};
 
     Resource* person(const std::string& name)
     {

@@ -24,7 +24,8 @@
 
 namespace ZQTarvel {
 
-// Sets the clock to a time of June 2026 (UTC) and installs it.
+// Sets the clock to a time of June 2026 (UTC) and installs it, for the tests
+// not yet on ZQTestClock.
 inline void set_clock(const ZQDate& date)
 {
     planner_test_set_now(date);

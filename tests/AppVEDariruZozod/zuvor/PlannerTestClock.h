@@ -1,5 +1,5 @@
 #pragma once
-// The zuvor tests' pinned clock.
+// A pinned clock installed by hand, for the tests not yet on ZQTestClock.
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateNow.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A planner zuvor for the zuvor tests: resources, time types and entries
 // added through the store, an optional data file, the test program's home
-// with the pinned clock, and the stored form of an object.
+// (with its settings store), and the stored form of an object.
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "tests/AppVEDariruZozod/zuvor/StoredText.h"
@@ -28,18 +28,18 @@ inline std::string planner_test_record(const ZQObject& o)
     return stored_text(o, Zuvor::SupportedVersion);
 }
 
-// A test program's temporary home with its settings store, the clock
-// pinned, and fresh data file paths inside the home.
+// A test program's temporary home with its settings store, and fresh data
+// file paths inside the home.
 struct PlannerTestHome {
     std::unique_ptr<TestHome> home;
     int files = 0;
 
-    // Leaves the clock alone, for programs that pin none or move their own.
     bool set_up(const char* program)
     {
         home.reset(new TestHome);
         return home->is_valid() && test_install_settings_store(program) != nullptr;
     }
+    // With the by-hand clock pinned, for the tests not yet on ZQTestClock.
     bool set_up(const char* program, std::int64_t nowSeconds)
     {
         if (!set_up(program))

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
@@ -7,6 +8,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -51,6 +53,8 @@ class TestActionExecute : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     ActionTestHome m_home;
 
     std::unique_ptr<ActionZuvor> fresh(const QStringList& titles) { return m_home.fresh(titles, true); }
@@ -59,9 +63,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(test_install_settings_store("tst_actionexecute"));
-        set_clock(june(10, 12));
+        m_clock.emplace(june(10, 12));
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void complete_over_three_entries_commits_once()

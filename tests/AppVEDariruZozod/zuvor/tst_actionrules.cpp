@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
 #include "LibDatabase/db/ZQObjectSpecChild.h"
@@ -9,6 +10,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -25,6 +27,8 @@ class TestActionRules : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     ActionTestHome m_home;
     std::unique_ptr<ActionZuvor> m_z;
 
@@ -32,7 +36,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(test_install_settings_store("tst_actionrules"));
-        set_clock(june(10, 12));
+        m_clock.emplace(june(10, 12));
         m_z.reset(new ActionZuvor(m_home.next_path()));
         ActionZuvor& z = *m_z;
         QCOMPARE(z.status, 0);
@@ -78,7 +82,7 @@ private slots:
     void cleanupTestCase()
     {
         m_z.reset();
-        date_set_clock(nullptr);
+        m_clock.reset();
     }
 
     void rules_decide_in_order_data()

@@ -1,9 +1,11 @@
 // The engine's rows of named actions: one row each, and a row is all an
 // action needs to be judged, run per entry and committed under its label.
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 #include <set>
 
 using namespace ZQTarvel;
@@ -38,15 +40,17 @@ class TestActionTable : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     ActionTestHome m_home;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(test_install_settings_store("tst_actiontable"));
-        set_clock(june(10, 12));
+        m_clock.emplace(june(10, 12));
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // A second row of a name would never be reached.

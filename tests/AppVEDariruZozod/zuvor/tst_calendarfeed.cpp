@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/PlanTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/calendar/ZQCalendar.h"
 #include "LibDate/calendar/ZQCalendarEntry.h"
@@ -36,12 +37,9 @@ QStringList lines(const ZQMarkupTable* table)
 }
 
 struct FeedZuvor : PlanZuvor {
-    FeedZuvor()
-    {
-        set_clock(june(10, 12));
-        show_plans(false);
-    }
-    ~FeedZuvor() { date_set_clock(nullptr); }
+    ZQTestClock clock{june(10, 12)};
+
+    FeedZuvor() { show_plans(false); }
     void show_plans(bool on, bool allSlots = false)
     {
         ZuvorSettings::UserValues values;

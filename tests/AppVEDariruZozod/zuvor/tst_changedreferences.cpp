@@ -3,6 +3,7 @@
 // must reach the session file like any other: the objects rebuilt from the
 // base and session files (what undo and crash recovery do) hold them too.
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/ImportTasks.h"
@@ -10,6 +11,7 @@
 
 #include <QtTest/QtTest>
 #include <map>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -84,10 +86,16 @@ struct References {
 class TestChangedReferences : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     PlannerTestHome m_home;
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_home.set_up("tst_changedreferences", 1709280000)); }
+    void initTestCase()
+    {
+        QVERIFY(m_home.set_up("tst_changedreferences"));
+        m_clock.emplace(1709280000);
+    }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void rebuilt_objects_keep_the_changed_references_data()
     {

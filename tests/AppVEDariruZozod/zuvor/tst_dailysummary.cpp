@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/PlanTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/calendar/ZQCalendar.h"
 #include "LibDate/calendar/ZQCalendarEntry.h"
@@ -47,13 +48,12 @@ QStringList line_titles(const EntrySet& set)
 struct SummaryZuvor : PlanZuvor {
     ZuvorDisplay display;
     ZQCalendar calendar;
+    ZQTestClock clock;
 
-    explicit SummaryZuvor(const ZQDate& now = june(10, 12)) : display(&zuvor)
+    explicit SummaryZuvor(const ZQDate& now = june(10, 12)) : display(&zuvor), clock(now)
     {
-        set_clock(now);
         free_time(june(10, 13), june(10, 17));
     }
-    ~SummaryZuvor() { date_set_clock(nullptr); }
 
     void free_time(const ZQDate& from, const ZQDate& to)
     {

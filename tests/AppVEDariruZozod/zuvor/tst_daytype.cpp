@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/CalendarTestObjects.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateDetails.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -13,6 +14,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -34,9 +36,11 @@ class TestDayType : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
-    void initTestCase() { date_set_clock(&june10_clock); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { m_clock.emplace(June10Seconds); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void time_type_stored_form_data()
     {

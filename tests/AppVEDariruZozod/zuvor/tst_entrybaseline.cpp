@@ -1,5 +1,6 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "tests/AppVEDariruZozod/zuvor/StoredText.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -11,6 +12,7 @@
 
 #include <QtTest/QtTest>
 #include <functional>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -37,14 +39,12 @@ class TestEntryBaseline : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
-    void initTestCase()
-    {
-        date_set_clock(&planner_test_clock);
-        planner_test_set_now(day(3, 10, 12));
-    }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { planner_test_set_now(day(3, 10, 12)); }
+    void initTestCase() { m_clock.emplace(day(3, 10, 12)); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(day(3, 10, 12)); }
 
     void auto_modes_data()
     {
@@ -122,7 +122,7 @@ private slots:
     // After new hours without a slot the schedule is not judged against any date.
     void follow_hours_date_drops_the_schedule()
     {
-        planner_test_set_now(day(5, 1));
+        m_clock->set(day(5, 1));
         EntryBaseline b;
         b.set_auto_baseline(EntryBaseline::AutoFollowHoursDate);
         b.set_duration(hours(5));
@@ -199,7 +199,7 @@ private slots:
         QFETCH(bool, progressive);
         QFETCH(ZQDate, now);
         QFETCH(QString, target);
-        planner_test_set_now(now);
+        m_clock->set(now);
         EntryBaseline b;
         b.set_duration(hours(10));
         b.set_start_end(dates);
@@ -225,7 +225,7 @@ private slots:
         QFETCH(double, remaining);
         QFETCH(int, state);
         QFETCH(QString, text);
-        planner_test_set_now(day(3, 6));
+        m_clock->set(day(3, 6));
         EntryBaseline b;
         b.set_duration(hours(10));
         b.set_start_end(ZQDateSlot(day(3, 1), day(3, 11), true));
@@ -264,7 +264,7 @@ private slots:
         QFETCH(ZQDate, now);
         QFETCH(int, state);
         QFETCH(QString, text);
-        planner_test_set_now(now);
+        m_clock->set(now);
         EntryBaseline b;
         b.set_start_end(ZQDateSlot(day(3, 1), end, false));
         QCOMPARE(b.evaluate(ZQDuration::ZERO, ZQDuration::ZERO, expected, ZQDuration::ZERO, kOpen), 0);

@@ -1,5 +1,6 @@
 #include "tests/AppVEDariruZozod/zuvor/PlanTestTime.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/calendar/ZQCalendar.h"
 #include "LibDate/calendar/ZQCalendarEntry.h"
@@ -14,6 +15,7 @@
 #include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -54,9 +56,11 @@ class TestEntryCalendar : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
-    void initTestCase() { planner_test_pin_clock(kNow); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { m_clock.emplace(kNow); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void occurrences_in_range_data()

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
@@ -17,13 +18,15 @@
 
 #include <QtTest/QtTest>
 #include <ctime>
+#include <optional>
 
 using namespace ZQTarvel;
 
 namespace {
 
 // 10 March 2024, 12:00 UTC.
-std::int64_t now_clock() { return 1710072000LL * 1000000LL; }
+// Where the tests hold the clock.
+constexpr std::int64_t NowSeconds = 1710072000;
 const ZQDate kNow(2024, 2, 9, 12, 0, 0, 0, 0);
 
 ZQDate day(int mday, int hour = 0)
@@ -79,15 +82,17 @@ class TestEntryComplete : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
     void initTestCase()
     {
         // Relative texts are read back from the formatted date: one zone for both.
         qputenv("TZ", "UTC");
         tzset();
-        date_set_clock(&now_clock);
+        m_clock.emplace(NowSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void mark_done_data()
     {

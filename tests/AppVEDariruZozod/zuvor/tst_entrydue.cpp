@@ -1,6 +1,7 @@
 #include "tests/AppVEDariruZozod/zuvor/DetachedEntry.h"
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -17,6 +18,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace ZQTarvel;
@@ -47,13 +49,13 @@ void make_daily(ZuvorEntry& e)
 class TestEntryDue : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
     void init()
     {
-        planner_test_set_now(day2025(3, 10, 12)); // Monday 2025-03-10 12:00 UTC
-        date_set_clock(&planner_test_clock);
+        m_clock.emplace(day2025(3, 10, 12)); // Monday 2025-03-10 12:00 UTC
     }
-    void cleanup() { date_set_clock(nullptr); }
+    void cleanup() { m_clock.reset(); }
 
     void setters_stamp_on_change()
     {
@@ -330,7 +332,7 @@ private slots:
         QFETCH(ZQDate, start);
         QFETCH(double, percent);
         QFETCH(bool, complete);
-        planner_test_set_now(now);
+        m_clock->set(now);
         auto e = detached_entry(ZQKindTask, 5);
         e->get_due().set_duration(ZQDuration(2 * 3600));
         e->get_due().set_auto_progress(EntryDue::ProgressFromRange);

@@ -5,6 +5,7 @@
 #include "tests/AppVEDariruZozod/zuvor/PlanCompare.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/AppVEDariruZozod/zuvor/RecalcTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
@@ -21,6 +22,7 @@
 #include <QtTest/QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -297,12 +299,19 @@ class TestEntryPasses : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
     void initTestCase() { QVERIFY(m_home.set_up("tst_entrypasses")); }
-    void init() { recalc_test_start_clock(); }
-    void cleanup() { recalc_test_end(); }
+    void init() { m_clock.emplace(recalc_test_start()); }
+    // The real clock again, and no report left for the next test.
+    void cleanup()
+    {
+        m_clock.reset();
+        ZQError::instance()->clear();
+    }
 
     // Each kind of edit reaches the values the passes derive, and an update
     // over what changed derives them as one over the whole tree does. An
@@ -484,8 +493,10 @@ private slots:
             QVERIFY2(apply(one.zuvor, kind, a, b), qPrintable(QString("step %1 kind %2").arg(step).arg(kind)));
             QVERIFY(apply(two.zuvor, kind, a, b));
             // Now and then the clock moves on, past the wait for a full run too.
-            if (random() % 8 == 0)
-                { const unsigned r = random(); recalc_test_advance(r % 2 == 0 ? 0 : ZuvorEntryPasses::FullEvery); }
+            if (random() % 8 == 0) {
+                const unsigned r = random();
+                m_clock->advance_seconds(r % 2 == 0 ? 0 : ZuvorEntryPasses::FullEvery);
+            }
             QVERIFY(update(one, two));
             numberedInPart += passes(one).last_numbered_in_part() ? 1 : 0;
             if (!passes(one).last_was_full()) {

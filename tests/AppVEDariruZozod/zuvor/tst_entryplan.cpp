@@ -1,6 +1,7 @@
 #include "tests/AppVEDariruZozod/zuvor/AspectTestTime.h"
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
 #include "tests/AppVEDariruZozod/zuvor/StoredText.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -16,6 +17,7 @@
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -68,9 +70,11 @@ class TestEntryPlan : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
-    void init() { date_set_clock(&march5_noon_clock); }
-    void cleanup() { date_set_clock(nullptr); }
+    void init() { m_clock.emplace(march5_noon()); }
+    void cleanup() { m_clock.reset(); }
 
     void stored_form_holds_planned_sessions_only()
     {

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -10,6 +11,7 @@
 #include "LibDate/dateset/ZQDateSet.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -18,7 +20,7 @@ namespace {
 const ZQDate kNow(2024, 2, 10, 12, 0, 0, 0, 0);
 const ZQDate kPast(2024, 2, 9, 12, 0, 0, 0, 0);
 const ZQDate kFuture(2024, 2, 20, 12, 0, 0, 0, 0);
-std::int64_t now_clock() { return 1710158400LL * 1000000LL; } // kNow in UTC
+constexpr std::int64_t NowSeconds = 1710158400; // kNow in UTC
 
 // The priority phases of one recalculation, after the dependency pass.
 void recalculate(EntryDb& db)
@@ -49,6 +51,8 @@ class TestEntryPriority : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -71,13 +75,13 @@ private slots:
 
 void TestEntryPriority::initTestCase()
 {
-    date_set_clock(&now_clock);
+    m_clock.emplace(NowSeconds);
     QVERIFY(date_now() == kNow);
 }
 
 void TestEntryPriority::cleanupTestCase()
 {
-    date_set_clock(nullptr);
+    m_clock.reset();
 }
 
 void TestEntryPriority::rank_steps_data()

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibGui/base/ZQNotifyItem.h"
 #include "LibGui/base/ZQNotifyList.h"
@@ -13,13 +14,14 @@
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace ZQTarvel;
 
 namespace {
 
 const ZQDate kNow(2024, 2, 10, 12, 0, 0, 0, 0);
-std::int64_t now_clock() { return 1710158400LL * 1000000LL; } // kNow in UTC
+constexpr std::int64_t NowSeconds = 1710158400; // kNow in UTC
 
 ZQDate minutes_from_now(int minutes) { return kNow + ZQDuration(minutes * 60); }
 
@@ -69,6 +71,8 @@ class TestEntryProperties : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -93,13 +97,13 @@ private slots:
 
 void TestEntryProperties::initTestCase()
 {
-    date_set_clock(&now_clock);
+    m_clock.emplace(NowSeconds);
     QVERIFY(date_now() == kNow);
 }
 
 void TestEntryProperties::cleanupTestCase()
 {
-    date_set_clock(nullptr);
+    m_clock.reset();
 }
 
 void TestEntryProperties::kind_rule_data()

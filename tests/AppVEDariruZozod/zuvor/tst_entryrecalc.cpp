@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
@@ -13,6 +14,7 @@
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -21,7 +23,8 @@ using namespace ZQTarvel;
 namespace {
 
 // 10 March 2024, 12:00 UTC.
-std::int64_t now_clock() { return 1710072000LL * 1000000LL; }
+// Where the tests hold the clock.
+constexpr std::int64_t NowSeconds = 1710072000;
 
 ZQDate day(int mday, int hour = 0)
 {
@@ -61,9 +64,11 @@ class TestEntryRecalc : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
-    void initTestCase() { date_set_clock(&now_clock); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { m_clock.emplace(NowSeconds); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     // Unchanged entries that nothing else selects get the full work when the
     // generation ends in their id's digit: every one within ten runs.

@@ -1,5 +1,6 @@
 #include "tests/AppVEDariruZozod/zuvor/AspectTestTime.h"
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
@@ -13,6 +14,7 @@
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -69,9 +71,11 @@ class TestEntryRepeat : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
-    void init() { date_set_clock(&march5_noon_clock); }
-    void cleanup() { date_set_clock(nullptr); }
+    void init() { m_clock.emplace(march5_noon()); }
+    void cleanup() { m_clock.reset(); }
 
     void advance_data()
     {

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
@@ -8,6 +9,7 @@
 #include "AppVEDariruZozod/zuvor/EntryTime.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -21,10 +23,6 @@ const int M = 60;
 ZQDate june(int day, int hour = 0, int minute = 0)
 {
     return ZQDate(2026, 5, day - 1, hour, minute, 0, 0, 0);
-}
-std::int64_t fixed_clock()
-{
-    return june(10, 12).to_time_t() * 1000000;
 }
 
 QString colour_text(const ZQColour& c)
@@ -79,9 +77,10 @@ void repeat_daily(ZuvorEntry& e)
 class TestEntrySet : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void init() { date_set_clock(&fixed_clock); }
-    void cleanup() { date_set_clock(nullptr); }
+    void init() { m_clock.emplace(june(10, 12)); }
+    void cleanup() { m_clock.reset(); }
 
     // With no period a line keeps what the entry says of itself.
     void lines_without_a_period_data()

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateSlot.h"
@@ -8,6 +9,7 @@
 #include <QtTest/QtTest>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,8 @@ using namespace ZQTarvel;
 namespace {
 
 // 10 March 2024, 12:00 UTC.
-std::int64_t now_clock() { return 1710072000LL * 1000000LL; }
+// Where the tests hold the clock.
+constexpr std::int64_t NowSeconds = 1710072000;
 
 ZQDate day(int mday, int hour = 0)
 {
@@ -110,9 +113,11 @@ class TestEntrySort : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
-    void initTestCase() { date_set_clock(&now_clock); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { m_clock.emplace(NowSeconds); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void default_kind_order()
     {

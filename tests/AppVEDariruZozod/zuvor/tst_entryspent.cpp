@@ -1,6 +1,7 @@
 #include "tests/AppVEDariruZozod/zuvor/AspectTestTime.h"
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -13,6 +14,7 @@
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -56,13 +58,11 @@ class TestEntrySpent : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
-    void init()
-    {
-        planner_test_set_now(kStart);
-        date_set_clock(&planner_test_clock);
-    }
-    void cleanup() { date_set_clock(nullptr); }
+    void init() { m_clock.emplace(kStart); }
+    void cleanup() { m_clock.reset(); }
 
     void running_session_grows_and_stops()
     {
@@ -75,15 +75,15 @@ private slots:
         QVERIFY(spent.is_running());
         QCOMPARE(spent.get_current_session().tag(), 4);
 
-        planner_test_set_now(march5(0, 12, 30));
+        m_clock->set(march5(0, 12, 30));
         QCOMPARE(spent.update_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+30/4"));
-        planner_test_set_now(march5(0, 13, 15));
+        m_clock->set(march5(0, 13, 15));
         QCOMPARE(spent.update_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+75/4"));
 
         e->mark_modified("elsewhere", true);
-        planner_test_set_now(march5(0, 13, 45));
+        m_clock->set(march5(0, 13, 45));
         QCOMPARE(spent.stop_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+105/4"));
         QVERIFY(!spent.is_running());
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(e->modify_location().find("EntrySpent.cpp") != std::string::npos);
 
         // Updating without a running session records nothing.
-        planner_test_set_now(march5(0, 15));
+        m_clock->set(march5(0, 15));
         QCOMPARE(spent.update_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+105/4"));
     }
@@ -104,9 +104,9 @@ private slots:
         ZuvorEntry* e = logging_entry(db);
         EntrySpent& spent = e->get_spent();
         QCOMPARE(spent.start_session(1), 0);
-        planner_test_set_now(march5(0, 12, 20));
+        m_clock->set(march5(0, 12, 20));
         QCOMPARE(spent.start_session(2), 0);
-        planner_test_set_now(march5(0, 12, 30));
+        m_clock->set(march5(0, 12, 30));
         QCOMPARE(spent.stop_session(), 0);
         QCOMPARE(describe(spent.get_sessions()), std::string("12:00+20/1 12:20+10/2"));
         QCOMPARE(trigger_log(*e), std::string("stop;start;stop;start;stop;"));
@@ -134,7 +134,7 @@ private slots:
         planned.insert(span(march5(1, 11), 120), 4);
         planned.insert(span(march5(1, 14), 60), 5);
         QCOMPARE(e->get_spent().start_session(4), 0);
-        planner_test_set_now(march5(0, 13));
+        m_clock->set(march5(0, 13));
         QCOMPARE(e->get_spent().stop_session(), 0);
         // 2 h remain: resource 4's first hour is no longer needed; resource 5 keeps its own.
         const ZQDateSet& left = e->get_plan().get_planned();

@@ -1,6 +1,7 @@
 #include "tests/AppVEDariruZozod/zuvor/DetachedEntry.h"
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -14,6 +15,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace ZQTarvel;
@@ -36,13 +38,10 @@ std::string text_of(const ZQDateSlot& s)
 class TestEntryTime : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void init()
-    {
-        planner_test_set_now(day2025(3, 10, 12));
-        date_set_clock(&planner_test_clock);
-    }
-    void cleanup() { date_set_clock(nullptr); }
+    void init() { m_clock.emplace(day2025(3, 10, 12)); }
+    void cleanup() { m_clock.reset(); }
 
     void set_time_slot()
     {

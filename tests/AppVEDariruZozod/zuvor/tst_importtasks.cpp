@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateCalendar.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -18,6 +19,7 @@
 #include <QtTest/QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -129,11 +131,17 @@ class TestImportTasks : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
-    void initTestCase() { QVERIFY(m_home.set_up("tst_importtasks", kNow)); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase()
+    {
+        QVERIFY(m_home.set_up("tst_importtasks"));
+        m_clock.emplace(kNow);
+    }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_header_only_file_imports_nothing()

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/RecalcTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/calendar/ZQCalendar.h"
 #include "LibDate/dateset/ZQDateSet.h"
 #include "LibDate/dateset/ZQDateSetGroup.h"
@@ -9,6 +10,7 @@
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -91,12 +93,19 @@ class TestMovePlan : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
     void initTestCase() { QVERIFY(m_home.set_up("tst_moveplan")); }
-    void init() { recalc_test_start_clock(); }
-    void cleanup() { recalc_test_end(); }
+    void init() { m_clock.emplace(recalc_test_start()); }
+    // The real clock again, and no report left for the next test.
+    void cleanup()
+    {
+        m_clock.reset();
+        ZQError::instance()->clear();
+    }
 
     void moving_a_session_data()
     {

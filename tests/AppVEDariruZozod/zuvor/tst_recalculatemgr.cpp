@@ -1,5 +1,6 @@
 #include "tests/AppVEDariruZozod/zuvor/HeldWorker.h"
 #include "tests/AppVEDariruZozod/zuvor/RecalcTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDatabase/db/ZQDBCheckItem.h"
 #include "LibDatabase/db/ZQDBChecker.h"
 #include "LibDatabase/db/ZQDBCompleteText.h"
@@ -24,6 +25,7 @@
 #include <QtTest/QtTest>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -222,12 +224,19 @@ class TestRecalculateMgr : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
     void initTestCase() { QVERIFY(m_home.set_up("tst_recalculatemgr")); }
-    void init() { recalc_test_start_clock(); }
-    void cleanup() { recalc_test_end(); }
+    void init() { m_clock.emplace(recalc_test_start()); }
+    // The real clock again, and no report left for the next test.
+    void cleanup()
+    {
+        m_clock.reset();
+        ZQError::instance()->clear();
+    }
 
     void copy_runs_no_stored_scripts_data()
     {
@@ -368,7 +377,7 @@ private slots:
         QCOMPARE(f.zuvor.refresh(0), 0);
         QCOMPARE(f.manager().recalc_count(), 1);
 
-        recalc_test_advance(seconds);
+        m_clock->advance_seconds(seconds);
         if (change == "entry")
             f.zuvor.create_entry(nullptr, "", -1);
         else if (change == "link")
@@ -413,7 +422,7 @@ private slots:
         QCOMPARE(f.manager().recalc_count(), 0);
         QVERIFY(f.zuvor.recalc_done());
         // A run that outlasts the activity time-out is still good.
-        recalc_test_advance(60);
+        m_clock->advance_seconds(60);
         QTRY_VERIFY_WITH_TIMEOUT(f.manager().has_result(), 30000);
         QVERIFY(f.zuvor.take_update());
         QCOMPARE(f.zuvor.refresh(0), 0);

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/CalendarTestObjects.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateDetails.h"
@@ -16,6 +17,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -54,6 +56,8 @@ class TestResource : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     ZQDatabase m_db;
     ResourceCalendar m_zuvorCalendar;
 
@@ -65,11 +69,11 @@ class TestResource : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        date_set_clock(&june10_clock);
+        m_clock.emplace(June10Seconds);
         TimeType* work = add_time_type(m_db, 1, "Work");
         QCOMPARE(m_zuvorCalendar.create_defaults(true, false, work), 0);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void new_resource()
     {

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
 #include "AppVEDariruZozod/zuvor/Resource.h"
@@ -7,6 +8,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -34,6 +36,8 @@ class TestSessionActions : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     ActionTestHome m_home;
 
     std::unique_ptr<ActionZuvor> fresh(const QStringList& titles) { return m_home.fresh(titles, false); }
@@ -42,12 +46,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(test_install_settings_store("tst_sessionactions"));
-        set_clock(june(10, 12));
+        m_clock.emplace(june(10, 12));
         ZQUrlOpener::install(&test_record_url);
     }
     void cleanupTestCase()
     {
-        date_set_clock(nullptr);
+        m_clock.reset();
         ZQUrlOpener::install(nullptr);
     }
     void init() { test_opened_urls().clear(); }
@@ -64,7 +68,7 @@ private slots:
         QCOMPARE(z->zuvor.get_session_entry(), z->entry("A"));
         QCOMPARE(z->mgr.undo_label(), std::string());
 
-        set_clock(june(10, 13));
+        m_clock->set(june(10, 13));
         param.m_selectedId = z->select({"B"}).m_selectedId;
         QCOMPARE(z->mgr.execute("StartSession", &param, ""), 0);
         QCOMPARE(z->zuvor.get_session_entry(), z->entry("B"));
@@ -75,7 +79,7 @@ private slots:
         QVERIFY(!z->zuvor.get_session_entry());
         QCOMPARE(z->calls(), QString("StopSession - last"));
         QCOMPARE(z->mgr.undo_label(), std::string());
-        set_clock(june(10, 12));
+        m_clock->set(june(10, 12));
     }
 
     // A web page or a plain mail opens through the URL opener alone and is

@@ -1,5 +1,6 @@
 #include "tests/AppVEDariruZozod/zuvor/PlanTestTime.h"
 #include "tests/AppVEDariruZozod/zuvor/PlanTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -23,6 +24,7 @@
 #include <QtTest/QtTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -52,14 +54,16 @@ class TestTimeAllocator : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
     void initTestCase()
     {
         // Tuesday 2 June 2026, 10:00:45 UTC.
-        set_clock(june(2, 10, 0, 45));
+        m_clock.emplace(june(2, 10, 0, 45));
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_clock(june(2, 10, 0, 45)); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(june(2, 10, 0, 45)); }
 
     void plan_start_data()
     {
@@ -75,7 +79,7 @@ private slots:
         QFETCH(ZQDate, now);
         QFETCH(QString, expected);
         QCOMPARE(date_text(TimeAllocator::plan_start_for(now)), expected);
-        set_clock(now);
+        m_clock->set(now);
         PlanZuvor p;
         TimeAllocator a;
         QCOMPARE(a.build(p.zuvor), 0);

@@ -1,5 +1,6 @@
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
 #include "tests/AppVEDariruZozod/zuvor/PlanTestTime.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
@@ -11,6 +12,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace ZQTarvel;
@@ -20,10 +22,7 @@ namespace {
 const int H = PlanHour;
 
 // 10 June 2026, 14:00 UTC.
-std::int64_t fixed_clock()
-{
-    return std::int64_t(1781100000) * 1000000;
-}
+constexpr std::int64_t FixedSeconds = 1781100000;
 
 // A task request over [startAfter, due] wanting hours of work.
 std::unique_ptr<TimeRequest> task(const ZQDate& startAfter, const ZQDate& due, int seconds, int id = 0)
@@ -52,9 +51,11 @@ class TestTimeRequest : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
-    void initTestCase() { date_set_clock(&fixed_clock); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { m_clock.emplace(FixedSeconds); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     // ---- filling from an entry -----------------------------------------
 

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/PlanTestTime.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/dateset/ZQDateSetGroup.h"
@@ -9,6 +10,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -17,10 +19,7 @@ namespace {
 const int H = PlanHour;
 
 // 1 June 2026, 07:00 UTC: today ends on 1 June at 23:59:59.
-std::int64_t fixed_clock()
-{
-    return std::int64_t(1780297200) * 1000000;
-}
+constexpr std::int64_t FixedSeconds = 1780297200;
 
 // The requests of one test, owned by a list as the allocator owns them.
 struct Requests {
@@ -56,9 +55,11 @@ class TestTimeRequestSet : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
-    void initTestCase() { date_set_clock(&fixed_clock); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { m_clock.emplace(FixedSeconds); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void takes_the_tasks_of_its_pair()
     {

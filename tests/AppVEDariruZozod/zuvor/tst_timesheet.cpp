@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
@@ -17,6 +18,7 @@
 #include <QtTest/QtTest>
 #include <csignal>
 #include <ctime>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -93,6 +95,8 @@ class TestTimesheet : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     QTemporaryDir m_home;
 
 private Q_SLOTS:
@@ -105,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(!ZQLocale::has_instance());
         ZQLocale::instance()->set_default_zone(ZONE_LOCAL);
     }
-    void cleanup() { date_set_clock(nullptr); }
+    void cleanup() { m_clock.reset(); }
 
     void days_are_calendar_days_data()
     {
@@ -158,7 +162,7 @@ private Q_SLOTS:
     void current_week_starts_on_the_locales_first_day()
     {
         // Wednesday 28 October 2026, noon.
-        planner_test_pin_clock(local(10, 28, 12).to_time_t());
+        m_clock.emplace(local(10, 28, 12).to_time_t());
         Timesheet sheet;
         sheet.m_days = 3;
         sheet.set_current_week();

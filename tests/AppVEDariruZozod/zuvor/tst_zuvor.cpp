@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -19,6 +20,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -62,14 +64,17 @@ class TestZuvor : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.set_up("tst_zuvor", 1710061200LL)); // 2024-03-10 09:00:00 UTC
+        QVERIFY(m_home.set_up("tst_zuvor"));
+        m_clock.emplace(1710061200LL); // 2024-03-10 09:00:00 UTC
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void variant_names_data()
@@ -235,7 +240,7 @@ private slots:
         QCOMPARE(copy->app_type(), zuvor.app_type());
         // The copy's settings stamp the copy, not the source.
         const ZQDate before = zuvor.modify_time();
-        planner_test_now() += 60LL * 1000000;
+        m_clock->advance_seconds(60);
         copy->get_settings().set_sort_order(1);
         QVERIFY(zuvor.modify_time() == before);
         QCOMPARE(zuvor.get_settings().sort_order(), 4);

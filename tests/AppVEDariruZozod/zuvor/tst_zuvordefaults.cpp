@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -20,6 +21,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -33,14 +35,17 @@ class TestZuvorDefaults : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.set_up("tst_zuvordefaults", 1781092800LL)); // 2026-06-10 12:00 UTC
+        QVERIFY(m_home.set_up("tst_zuvordefaults"));
+        m_clock.emplace(1781092800LL); // 2026-06-10 12:00 UTC
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_new_file_gets_its_defaults()

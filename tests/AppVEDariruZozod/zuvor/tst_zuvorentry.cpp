@@ -1,6 +1,7 @@
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "tests/AppVEDariruZozod/zuvor/StoredText.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateDetails.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -21,6 +22,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -106,12 +108,13 @@ class NotAnEntry : public ZQDBObject
 class TestZuvorEntry : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
     void init()
     {
-        planner_test_pin_clock(1710061200LL); // 2024-03-10 09:00:00 UTC
+        m_clock.emplace(1710061200LL); // 2024-03-10 09:00:00 UTC
     }
-    void cleanup() { date_set_clock(nullptr); }
+    void cleanup() { m_clock.reset(); }
 
     void new_entry()
     {
@@ -584,7 +587,7 @@ private slots:
         ZuvorEntry e;
         e.set_id(8, kStart, true);
         const ZQDate before = e.modify_time();
-        planner_test_now() += 60LL * 1000000;
+        m_clock->advance_seconds(60);
         e.get_properties().set_report(false);
         e.get_due().set_due(ZQDate::END_OF_TIME);
         e.get_due().set_auto_progress(0);
@@ -606,7 +609,7 @@ private slots:
         QVERIFY(e.time_slot() == ZQDateSlot(kStart, kStart, false));
         QVERIFY(e.get_time().get_calc_time_slot() == e.time_slot());
         const ZQDate stamped = e.modify_time();
-        planner_test_now() += 60LL * 1000000;
+        m_clock->advance_seconds(60);
         e.get_time().set_time_slot(ZQDateSlot(kStart, ZQDate::END_OF_TIME, false));
         QVERIFY(e.modify_time() == stamped);
     }

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -18,6 +19,7 @@
 #include <QtTest/QtTest>
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -52,14 +54,17 @@ class TestZuvorFile : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.set_up("tst_zuvorfile", 1710061200LL)); // 2024-03-10 09:00:00 UTC
+        QVERIFY(m_home.set_up("tst_zuvorfile"));
+        m_clock.emplace(1710061200LL); // 2024-03-10 09:00:00 UTC
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void project_of_tasks_survives_save_and_reopen()
     {

@@ -4,6 +4,7 @@
 // after an undo.
 #include "tests/AppVEDariruZozod/zuvor/CompleteText.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
 #include "LibDatabase/db/ZQVariable.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
@@ -16,6 +17,7 @@
 #include <QtTest/QtTest>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -215,6 +217,8 @@ class TestZuvorLoadPasses : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
     // The saved text of a zuvor filled by the filler.
@@ -242,10 +246,11 @@ class TestZuvorLoadPasses : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.set_up("tst_zuvorloadpasses", 1710061200LL)); // 2024-03-10 09:00:00 UTC
+        QVERIFY(m_home.set_up("tst_zuvorloadpasses"));
+        m_clock.emplace(1710061200LL); // 2024-03-10 09:00:00 UTC
         QCOMPARE(ZQParam::instance()->set_system("Hostname", "planner-host"), ZQErrC_ok);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void both_ways_give_the_same_objects_data()
     {

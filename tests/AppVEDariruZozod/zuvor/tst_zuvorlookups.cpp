@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateDetails.h"
@@ -21,6 +22,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -40,14 +42,17 @@ class TestZuvorLookups : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.set_up("tst_zuvorlookups", kNow));
+        QVERIFY(m_home.set_up("tst_zuvorlookups"));
+        m_clock.emplace(kNow);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void lookups_by_id_and_position()

@@ -1,6 +1,7 @@
 #include "tests/AppVEDariruZozod/zuvor/PlanTestTime.h"
 #include "tests/AppVEDariruZozod/zuvor/PlanTestZuvor.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/calendar/ZQCalendar.h"
@@ -16,6 +17,7 @@
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,10 +95,12 @@ class TestZuvorPlanning : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
     // Tuesday 2 June 2026, 10:00:45 UTC.
-    void init() { set_clock(june(2, 10, 0, 45)); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void init() { m_clock.emplace(june(2, 10, 0, 45)); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     // An appointment from 07:00 to 10:00 on Wednesday 3 June against the
     // Work hours 09:00-17:00, by its time type.
@@ -414,7 +418,7 @@ private slots:
     {
         PlannerTestHome home;
         QVERIFY(home.set_up("tst_zuvorplanning"));
-        set_clock(june(2, 8, 58, 30));
+        m_clock->set(june(2, 8, 58, 30));
         PlanZuvor p;
         p.zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
         p.zuvor.get_settings().set_lookahead("2 days");
@@ -469,7 +473,7 @@ private slots:
         // The recalculation reads the user's settings.
         PlannerTestHome home;
         QVERIFY(home.set_up("tst_zuvorplanning"));
-        set_clock(june(2, 8, 58, 30));
+        m_clock->set(june(2, 8, 58, 30));
         PlanZuvor p;
         p.zuvor.get_settings().set_lookahead(lookahead.toStdString());
         if (resourceEnd.is_valid())
@@ -572,7 +576,7 @@ private slots:
         QFETCH(ZQDate, now);
         QFETCH(int, day);
         QFETCH(QString, items);
-        set_clock(now);
+        m_clock->set(now);
         PlanZuvor p;
         ZuvorEntry* t = p.task("Report", 1, ZQDate(), ZQDate());
         plan_session(t, ZQDateSlot(june(3, 10), june(3, 11), false), p.m_resource->id());

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibDate/dateset/ZQDateSet.h"
@@ -16,6 +17,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -70,9 +72,10 @@ QString date_text(const ZQDate& d)
 class TestZuvorQuery : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void init() { planner_test_pin_clock(june(10, 12).to_time_t()); }
-    void cleanup() { date_set_clock(nullptr); }
+    void init() { m_clock.emplace(june(10, 12).to_time_t()); }
+    void cleanup() { m_clock.reset(); }
 
     // Each row is a run of fields (";" between them) over one query, each
     // writing the same length; the texts are joined by blanks.

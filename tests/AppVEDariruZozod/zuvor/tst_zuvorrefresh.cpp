@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/RecalcTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDate/dateset/ZQDateSet.h"
 #include "LibComms/thread/ZQThread.h"
@@ -16,6 +17,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -52,12 +54,19 @@ class TestZuvorRefresh : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
     void initTestCase() { QVERIFY(m_home.set_up("tst_zuvorrefresh")); }
-    void init() { recalc_test_start_clock(); }
-    void cleanup() { recalc_test_end(); }
+    void init() { m_clock.emplace(recalc_test_start()); }
+    // The real clock again, and no report left for the next test.
+    void cleanup()
+    {
+        m_clock.reset();
+        ZQError::instance()->clear();
+    }
 
     void a_zuvor_without_entries_stops_after_the_settings()
     {
@@ -196,7 +205,7 @@ private slots:
         QFETCH(int, dueDay);
         QFETCH(QString, state);
         QFETCH(int, expectedDay);
-        recalc_test_advance(4 * 3600);
+        m_clock->advance_seconds(4 * 3600);
         RecalcTestZuvor f;
         QVERIFY(f.load());
         ZuvorEntry* e = f.task("Weekly", 1);
@@ -217,7 +226,7 @@ private slots:
     // after it, the task moves back to it.
     void refresh_repeats_keeps_the_first_days_occurrence()
     {
-        recalc_test_advance(4 * 3600);
+        m_clock->advance_seconds(4 * 3600);
         RecalcTestZuvor f;
         QVERIFY(f.load());
         ZuvorEntry* e = f.task("Biennial", 1);

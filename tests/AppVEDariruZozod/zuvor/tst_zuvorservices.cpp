@@ -1,5 +1,6 @@
 #include "tests/AppVEDariruZozod/zuvor/PlanTestTime.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/dateset/ZQDateSet.h"
@@ -20,6 +21,7 @@
 #include <QtTest/QtTest>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -60,14 +62,17 @@ class TestZuvorServices : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.set_up("tst_zuvorservices", kNow));
+        QVERIFY(m_home.set_up("tst_zuvorservices"));
+        m_clock.emplace(kNow);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void parent_candidates_data()

@@ -1,4 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/dateset/ZQDateSet.h"
@@ -9,6 +10,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -57,12 +59,18 @@ class TestZuvorSessions : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
-    void initTestCase() { QVERIFY(m_home.set_up("tst_zuvorsessions", at(0, 9).to_time_t())); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { planner_test_set_now(at(0, 9)); }
+    void initTestCase()
+    {
+        QVERIFY(m_home.set_up("tst_zuvorsessions"));
+        m_clock.emplace(at(0, 9).to_time_t());
+    }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(at(0, 9)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void starting_on_another_entry_stops_the_first()
@@ -76,7 +84,7 @@ private slots:
         QCOMPARE(f.zuvor.get_session_entry(), a);
         QCOMPARE(trigger_log(*a), std::string("stop;start;"));
 
-        planner_test_set_now(at(0, 9, 40));
+        m_clock->set(at(0, 9, 40));
         QCOMPARE(f.zuvor.start_session(b->id(), 5), 0);
         QCOMPARE(f.zuvor.get_session_entry(), b);
         QCOMPARE(f.zuvor.session_id(), b->id());
@@ -86,7 +94,7 @@ private slots:
         QVERIFY(b->get_spent().is_running());
         QCOMPARE(b->get_spent().get_current_session().tag(), 5);
 
-        planner_test_set_now(at(0, 10));
+        m_clock->set(at(0, 10));
         QCOMPARE(f.zuvor.stop_session(), 0);
         QVERIFY(!f.zuvor.get_session_entry());
         QCOMPARE(f.zuvor.session_id(), -1);
@@ -111,7 +119,7 @@ private slots:
         Fixture f;
         ZuvorEntry* a = f.logged("A");
         QCOMPARE(f.zuvor.start_session(a->id(), 4), 0);
-        planner_test_set_now(at(0, 9, 30));
+        m_clock->set(at(0, 9, 30));
         QCOMPARE(f.zuvor.start_session(zuvorId ? f.zuvor.id() : 9999, 4), 0);
         QCOMPARE(f.zuvor.session_id(), -1);
         QVERIFY(!a->get_spent().is_running());
@@ -123,13 +131,13 @@ private slots:
         Fixture f;
         ZuvorEntry* a = f.entry("A");
         QCOMPARE(f.zuvor.start_session(a->id(), 2), 0);
-        planner_test_set_now(at(0, 9, 25));
+        m_clock->set(at(0, 9, 25));
         QCOMPARE(f.zuvor.check_session(), 0);
         QCOMPARE(f.zuvor.session_id(), a->id());
         QCOMPARE(describe(a->get_spent().get_sessions()), std::string("0 09:00+25/2"));
 
         // The entry's own session ended (marking it done stops it): the zuvor lets go of it.
-        planner_test_set_now(at(0, 9, 50));
+        m_clock->set(at(0, 9, 50));
         QCOMPARE(a->get_spent().stop_session(), 0);
         QCOMPARE(f.zuvor.session_id(), a->id());
         QCOMPARE(f.zuvor.check_session(), 0);

@@ -1,6 +1,7 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/AppVEDariruZozod/zuvor/SettingsOwner.h"
 #include "tests/AppVEDariruZozod/zuvor/StoredText.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateCalendar.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <functional>
 #include <QtTest/QtTest>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -62,20 +64,22 @@ class TestZuvorSettings : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
     void initTestCase() { QVERIFY(m_home.set_up("settingstest")); }
     void init()
     {
-        planner_test_pin_clock(kNow);
+        m_clock.emplace(kNow);
         ZQParam* store = ZQParam::instance();
         for (const char* key : {"ReminderTime", "PlanDays", "EditPasteAs", "DisplayAllSlots", "DisplayPlanTime",
                                 "FutureWarnings", "RecalcActivity", "RecalcIdle"})
             store->set_system(key, "");
         ZQLocale::instance()->set_hours_per_day(24.0);
     }
-    void cleanup() { date_set_clock(nullptr); }
+    void cleanup() { m_clock.reset(); }
 
     void defaults_and_dump()
     {

@@ -3,6 +3,7 @@
 #include "tests/AppVEDariruZozod/zuvor/GoldenFile.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibCore/param/ZQParam.h"
 #include "AppVEDariruZozod/zuvor/EntryBaseline.h"
@@ -17,6 +18,7 @@
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -87,16 +89,19 @@ class TestZuvorText : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     PlannerTestHome m_home;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.set_up("tst_zuvortext", 1710061200LL)); // 2024-03-10 09:00:00 UTC
+        QVERIFY(m_home.set_up("tst_zuvortext"));
+        m_clock.emplace(1710061200LL); // 2024-03-10 09:00:00 UTC
         // The file records the host that saved it.
         QCOMPARE(ZQParam::instance()->set_system("Hostname", "planner-host"), ZQErrC_ok);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void complete_text_of_a_rich_zuvor()
     {

@@ -5,6 +5,7 @@
 // byte for byte.
 #include "tests/AppVEDariruZozod/zuvor/CompleteText.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDatabase/db/ZQVariable.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <random>
 #include <map>
 #include <set>
@@ -99,6 +101,8 @@ std::vector<int> live_entry_ids(const Zuvor& zuvor)
 class TestZuvorUndo : public QObject
 {
     Q_OBJECT
+
+    std::optional<ZQTestClock> m_clock;
 
     PlannerTestHome m_home;
 
@@ -214,10 +218,11 @@ class TestZuvorUndo : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.set_up("tst_zuvorundo", 1710061200LL)); // 2024-03-10 09:00:00 UTC
+        QVERIFY(m_home.set_up("tst_zuvorundo"));
+        m_clock.emplace(1710061200LL); // 2024-03-10 09:00:00 UTC
         QCOMPARE(ZQParam::instance()->set_system("Hostname", "planner-host"), ZQErrC_ok);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void partial_rebuild_matches_the_whole_one_data()
     {

@@ -1,12 +1,13 @@
 #include "tests/LibCore/application/ZQAppTestSupport.h"
 #include "tests/support/ZQTestSupport.h"
-#include "LibDate/date/ZQDateNow.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQError.h"
 #include "LibCore/param/ZQParam.h"
 #include "LibCore/param/ZQParamFile.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace ZQTarvel;
@@ -21,10 +22,8 @@ int mode_of(const QString& path)
     return static_cast<int>(st.st_mode & 0777);
 }
 
-std::int64_t fixed_clock()
-{
-    return 1700000000123456LL; // 22:13:20.123456 UTC: 80000 seconds into the day
-}
+// 22:13:20.123456 UTC: 80000 seconds into the day.
+constexpr std::int64_t FixedMicros = 1700000000123456LL;
 
 int failing_start()
 {
@@ -40,6 +39,8 @@ class TestApplication : public QObject
     TestHome* m_home = nullptr;
     TestArgs* m_args = nullptr;
     TestApp* m_app = nullptr;
+
+    std::optional<ZQTestClock> m_clock;
 
     void make_app(const QStringList& arguments, const std::string& release = "4.5.00")
     {
@@ -84,7 +85,7 @@ private Q_SLOTS:
         m_args = nullptr;
         delete m_home;
         m_home = nullptr;
-        date_set_clock(nullptr);
+        m_clock.reset();
         ZQError::instance()->clear();
     }
 
@@ -201,7 +202,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, machine);
         QFETCH(QString, expected);
-        date_set_clock(fixed_clock);
+        m_clock.emplace(0);
+        m_clock->set_micros(FixedMicros);
         {
             CoutCapture out;
             QCOMPARE(m_app->setup_parameters(), ZQErrC_ok);

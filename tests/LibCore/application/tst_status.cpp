@@ -1,25 +1,15 @@
 #include "tests/LibCore/application/ZQAppTestSupport.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibCore/application/ZQAppStatusSetter.h"
-#include "LibDate/date/ZQDateNow.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibCore/log/ZQDump.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace ZQTarvel;
 
 namespace {
-
-std::int64_t g_now = 1700000000000000LL;
-std::int64_t test_clock()
-{
-    return g_now;
-}
-
-void advance_ms(int ms)
-{
-    g_now += std::int64_t(ms) * 1000;
-}
 
 } // namespace
 
@@ -29,11 +19,14 @@ class TestStatus : public QObject
 
     TestArgs* m_args = nullptr;
     TestApp* m_app = nullptr;
+    std::optional<ZQTestClock> m_clock;
+
+    void advance_ms(int ms) { m_clock->advance_micros(std::int64_t(ms) * 1000); }
 
 private Q_SLOTS:
     void init()
     {
-        date_set_clock(test_clock);
+        m_clock.emplace(1700000000);
         m_args = new TestArgs({"demo"});
         m_app = new TestApp(*m_args);
     }
@@ -44,7 +37,7 @@ private Q_SLOTS:
         m_app = nullptr;
         delete m_args;
         m_args = nullptr;
-        date_set_clock(nullptr);
+        m_clock.reset();
     }
 
     void same_text_is_listed_once()

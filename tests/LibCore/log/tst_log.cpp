@@ -1,25 +1,16 @@
 #include "tests/support/ZQTestSupport.h"
-#include "LibDate/date/ZQDateNow.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
 #include "LibCore/log/ZQLog.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace ZQTarvel;
 
 namespace {
-
-std::int64_t g_now = 1700000000LL * 1000000;
-std::int64_t fixed_clock()
-{
-    return g_now;
-}
-void advance_seconds(int seconds)
-{
-    g_now += std::int64_t(seconds) * 1000000;
-}
 
 QStringList file_lines(const std::string& path)
 {
@@ -55,15 +46,18 @@ class TestLog : public QObject
     Q_OBJECT
 
     QTemporaryDir m_cache;
+    std::optional<ZQTestClock> m_clock;
+
+    void advance_seconds(int seconds) { m_clock->advance_seconds(seconds); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_cache.isValid());
         qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
-        date_set_clock(fixed_clock);
+        m_clock.emplace(1700000000);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void init()
     {
         QDir(QString::fromStdString(ZQLog::folder())).removeRecursively();

@@ -1,5 +1,5 @@
 #include "tests/support/ZQTestSupport.h"
-#include "LibDate/date/ZQDateNow.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibCore/maths/ZQRecentSet.h"
 #include "LibCore/maths/ZQSequenceSet.h"
@@ -7,6 +7,7 @@
 #include <QtTest/QtTest>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -15,8 +16,7 @@ using namespace ZQTarvel;
 namespace {
 
 // 15 March 2024 12:00 UTC.
-const std::int64_t Now = std::int64_t(1710504000) * 1000000;
-std::int64_t fixed_clock() { return Now; }
+const std::int64_t NowSeconds = 1710504000;
 
 ZQDate days_ago(double days)
 {
@@ -65,9 +65,11 @@ class TestRecentSet : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
-    void initTestCase() { date_set_clock(fixed_clock); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { m_clock.emplace(NowSeconds); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // Used 30 days ago against twice, 200 and 300 days ago: recency is worth

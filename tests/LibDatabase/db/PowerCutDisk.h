@@ -2,8 +2,11 @@
 // A disk that loses power: what a run of the file layer leaves after a cut
 // when the disk cache drops every write that no sync reached. The running
 // program records, at each sync of the file layer, what that sync made
-// durable (a file's bytes under its inode; a folder's names and the inodes
-// they stand for), starting from a snapshot of the tree as durable. A cut
+// durable (a file's bytes under its identity; a folder's names and the
+// identities they stand for), starting from a snapshot of the tree as
+// durable. A file's identity is its inode and its birth time: an inode that
+// a deleted file freed and a new file took is another file, which holds
+// none of the old one's bytes. A cut
 // after the k-th sync is then rebuilt from the first k records alone: a name
 // lasts only if its folder was synced with it, and a file holds the bytes of
 // its last sync (none when it was never synced).
@@ -28,9 +31,9 @@ namespace ZQTarvel {
 // program (a commit that returned) with the number of syncs before it.
 struct PowerCutRecord {
     char kind = 0; // 'F' file, 'D' folder, 'M' mark
-    std::uint64_t inode = 0;
-    std::string bytes;                                   // F: the bytes; M: the mark's text
-    std::vector<std::pair<std::string, std::uint64_t>> names; // D: name -> inode
+    std::string file;                                  // F, D: the identity
+    std::string bytes;                                 // F: the bytes; M: the mark's text
+    std::vector<std::pair<std::string, std::string>> names; // D: name -> identity
     std::vector<char> types;                             // D: 'd' folder or 'f' file, per name
 };
 
@@ -71,13 +74,28 @@ inline std::string read_fd_whole(int fd)
     return bytes;
 }
 
-inline void record_file(std::uint64_t inode, const std::string& bytes)
+// The inode and, where the file system keeps one, the birth time; false
+// when the name or descriptor cannot be looked at.
+inline bool identity_of(int dirFd, const char* name, int flags, std::string& id, bool& folder, bool& regular)
 {
-    write_all("F " + std::to_string(inode) + " " + std::to_string(bytes.size()) + "\n" + bytes);
+    struct statx sx;
+    if (::statx(dirFd, name, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
+        return false;
+    id = std::to_string(sx.stx_ino) + ".";
+    if (sx.stx_mask & STATX_BTIME)
+        id += std::to_string(sx.stx_btime.tv_sec) + "." + std::to_string(sx.stx_btime.tv_nsec);
+    folder = S_ISDIR(sx.stx_mode);
+    regular = S_ISREG(sx.stx_mode);
+    return true;
+}
+
+inline void record_file(const std::string& id, const std::string& bytes)
+{
+    write_all("F " + id + " " + std::to_string(bytes.size()) + "\n" + bytes);
 }
 
 // The folder's regular files and folders (other kinds do not take part).
-inline void record_folder(int dirFd, std::uint64_t inode)
+inline void record_folder(int dirFd, const std::string& id)
 {
     const int copy = ::dup(dirFd);
     DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
@@ -93,27 +111,27 @@ inline void record_folder(int dirFd, std::uint64_t inode)
         const std::string name = e->d_name;
         if (name == "." || name == "..")
             continue;
-        struct stat st;
-        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        std::string entry;
+        bool folder = false, regular = false;
+        if (!identity_of(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW, entry, folder, regular) || (!folder && !regular))
             continue;
-        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-            continue;
-        lines += (S_ISDIR(st.st_mode) ? "d " : "f ") + std::to_string(st.st_ino) + " " + name + "\n";
+        lines += (folder ? "d " : "f ") + entry + " " + name + "\n";
         ++count;
     }
     ::closedir(dir);
-    write_all("D " + std::to_string(inode) + " " + std::to_string(count) + "\n" + lines);
+    write_all("D " + id + " " + std::to_string(count) + "\n" + lines);
 }
 
 inline void on_sync(int fd)
 {
-    struct stat st;
-    if (log_fd() < 0 || ::fstat(fd, &st) != 0)
+    std::string id;
+    bool folder = false, regular = false;
+    if (log_fd() < 0 || !identity_of(fd, "", AT_EMPTY_PATH, id, folder, regular))
         return;
-    if (S_ISDIR(st.st_mode))
-        record_folder(fd, st.st_ino);
-    else if (S_ISREG(st.st_mode))
-        record_file(st.st_ino, read_fd_whole(fd));
+    if (folder)
+        record_folder(fd, id);
+    else if (regular)
+        record_file(id, read_fd_whole(fd));
 }
 
 // Everything under the root as it stands, as durable.
@@ -122,9 +140,10 @@ inline void snapshot(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    struct stat st;
-    if (::fstat(fd, &st) == 0)
-        record_folder(fd, st.st_ino);
+    std::string id;
+    bool folder = false, regular = false;
+    if (identity_of(fd, "", AT_EMPTY_PATH, id, folder, regular))
+        record_folder(fd, id);
     ::close(fd);
     const QDir dir(QString::fromStdString(path));
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -132,9 +151,10 @@ inline void snapshot(const std::string& path)
         const int in = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (in < 0)
             continue;
-        struct stat fs;
-        if (::fstat(in, &fs) == 0 && S_ISREG(fs.st_mode))
-            record_file(fs.st_ino, read_fd_whole(in));
+        std::string id;
+        bool folder = false, regular = false;
+        if (identity_of(in, "", AT_EMPTY_PATH, id, folder, regular) && regular)
+            record_file(id, read_fd_whole(in));
         ::close(in);
     }
     for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
@@ -181,7 +201,7 @@ inline std::vector<PowerCutRecord> powercut_read_log(const QString& logPath)
         PowerCutRecord r;
         r.kind = head[0];
         const std::size_t second = head.find(' ', 2);
-        r.inode = std::stoull(head.substr(2, second - 2));
+        r.file = head.substr(2, second - 2);
         const std::size_t count = std::stoull(head.substr(second + 1));
         if (r.kind == 'D') {
             for (std::size_t i = 0; i < count; ++i) {
@@ -190,7 +210,7 @@ inline std::vector<PowerCutRecord> powercut_read_log(const QString& logPath)
                 at = lineEnd + 1;
                 const std::size_t gap = line.find(' ', 2);
                 r.types.push_back(line[0]);
-                r.names.emplace_back(line.substr(gap + 1), std::stoull(line.substr(2, gap - 2)));
+                r.names.emplace_back(line.substr(gap + 1), line.substr(2, gap - 2));
             }
         } else {
             r.bytes = text.substr(at, count);
@@ -226,12 +246,12 @@ inline int powercut_sync_count(const std::vector<PowerCutRecord>& records)
 }
 
 // Rebuilds under the root (emptied first) what the disk holds after the
-// first syncs records; the root's own inode is the first folder record's.
+// first syncs records; the root's own identity is the first folder record's.
 inline bool powercut_rebuild(const std::vector<PowerCutRecord>& records, int syncs, const QString& root)
 {
-    std::map<std::uint64_t, std::string> bytes;
-    std::map<std::uint64_t, const PowerCutRecord*> folders;
-    std::uint64_t rootInode = 0;
+    std::map<std::string, std::string> bytes;
+    std::map<std::string, const PowerCutRecord*> folders;
+    std::string rootId;
     int seen = 0;
     for (const PowerCutRecord& r : records) {
         if (r.kind == 'M')
@@ -239,22 +259,22 @@ inline bool powercut_rebuild(const std::vector<PowerCutRecord>& records, int syn
         if (seen++ >= syncs)
             break;
         if (r.kind == 'F')
-            bytes[r.inode] = r.bytes;
+            bytes[r.file] = r.bytes;
         else {
-            if (rootInode == 0)
-                rootInode = r.inode;
-            folders[r.inode] = &r;
+            if (rootId.empty())
+                rootId = r.file;
+            folders[r.file] = &r;
         }
     }
     QDir top(root);
     if (!top.removeRecursively() || !QDir().mkpath(root))
         return false;
     // Folder by folder from the root; a folder never synced holds nothing.
-    std::vector<std::pair<std::uint64_t, QString>> walk{{rootInode, root}};
+    std::vector<std::pair<std::string, QString>> walk{{rootId, root}};
     while (!walk.empty()) {
-        const auto [inode, path] = walk.back();
+        const auto [id, path] = walk.back();
         walk.pop_back();
-        const auto found = folders.find(inode);
+        const auto found = folders.find(id);
         if (found == folders.end())
             continue;
         const PowerCutRecord& folder = *found->second;

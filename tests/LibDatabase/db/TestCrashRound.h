@@ -12,10 +12,14 @@
 #include "LibDatabase/db/ZQDBObject.h"
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibCore/log/ZQErrCode.h"
+#include "LibDatabase/db/ZQDBPaths.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
@@ -132,6 +136,28 @@ inline bool test_crash_lose_journal_tail(const std::string& path)
     return journal.resize(end < 0 ? 0 : end + 3);
 }
 
+// A failing round's files as the kill (and the cut) left them, before the
+// reopen changed them, copied under $ZQ_CRASH_KEEP or the temporary folder:
+// the data file and whatever lies beside it under its name, and the working
+// files under its stems. Answers the folder, empty when nothing was copied.
+inline QString test_crash_copy_files(const std::string& path, const QString& tag)
+{
+    const QString base =
+        qEnvironmentVariableIsSet("ZQ_CRASH_KEEP") ? qEnvironmentVariable("ZQ_CRASH_KEEP") : QDir::tempPath();
+    const QString into = base + "/zq-crash-" + QString::number(QCoreApplication::applicationPid()) + "-" + tag;
+    if (!QDir(into).removeRecursively() || !QDir().mkpath(into))
+        return QString();
+    int copied = 0;
+    for (const std::string& stem : {path, zq_scratch_stem(path), zq_working_stem(path)}) {
+        const QFileInfo at(QString::fromStdString(stem));
+        const QDir folder = at.absoluteDir();
+        for (const QString& name :
+             folder.entryList({at.fileName() + "*", "." + at.fileName() + "*"}, QDir::Files | QDir::Hidden))
+            copied += QFile::copy(folder.filePath(name), into + "/" + name) ? 1 : 0;
+    }
+    return copied > 0 ? into : QString();
+}
+
 struct TestCrashRound {
     int ready = -1;      // where the driver started (-1: killed before it was open)
     int lastCommit = 0;  // the last commit that returned
@@ -139,6 +165,32 @@ struct TestCrashRound {
     int recovered = -1;  // what the reopened file holds
     std::string fault;   // empty when the round holds
 };
+
+// Reopens the file through the recovery and sets the round's fault when it
+// does not hold what the driver said it committed and saved.
+inline void test_crash_check_reopen(TestCrashRound& r, const std::string& path)
+{
+    ZQDatabase db;
+    int opened = ZQErrC_ok;
+    try {
+        opened = test_crash_recover(db, path);
+    } catch (const ZQErrDetails& caught) {
+        opened = caught.full_code();
+    }
+    if (opened != ZQErrC_ok) {
+        r.fault = "the reopen failed with " + std::to_string(opened);
+        return;
+    }
+    r.recovered = test_crash_contents(db, r.fault);
+    if (r.recovered < 0)
+        return;
+    if (r.recovered < r.lastCommit)
+        r.fault = "lost commits after " + std::to_string(r.recovered);
+    else if (r.recovered > r.lastCommit + 1)
+        r.fault = "commits that never ran";
+    else if (r.recovered < r.lastSave)
+        r.fault = "older than the last save";
+}
 
 // One round: starts the driver on the file ("new": created by the driver,
 // which must not exist; "existing": recovered, then continued), kills it
@@ -201,26 +253,16 @@ inline TestCrashRound test_crash_round(const QString& driver, const std::string&
         r.fault = "the journal could not be cut back";
         return r;
     }
-    ZQDatabase db;
-    int opened = ZQErrC_ok;
-    try {
-        opened = test_crash_recover(db, path);
-    } catch (const ZQErrDetails& caught) {
-        opened = caught.full_code();
+    // What the reopen is given, kept when the round fails.
+    static int rounds = 0;
+    const QString kept = test_crash_copy_files(path, QString("round%1").arg(++rounds));
+    test_crash_check_reopen(r, path);
+    if (!kept.isEmpty()) {
+        if (r.fault.empty())
+            QDir(kept).removeRecursively();
+        else
+            r.fault += " (the files before the reopen are kept in " + kept.toStdString() + ")";
     }
-    if (opened != ZQErrC_ok) {
-        r.fault = "the reopen failed with " + std::to_string(opened);
-        return r;
-    }
-    r.recovered = test_crash_contents(db, r.fault);
-    if (r.recovered < 0)
-        return r;
-    if (r.recovered < r.lastCommit)
-        r.fault = "lost commits after " + std::to_string(r.recovered);
-    else if (r.recovered > r.lastCommit + 1)
-        r.fault = "commits that never ran";
-    else if (r.recovered < r.lastSave)
-        r.fault = "older than the last save";
     // The working files kept without closing, as after a crash: the next
     // round goes on from them.
     return r;

@@ -232,7 +232,11 @@ private slots:
         QTest::newRow("session found") << "session" << true << false << false << false << "leftover" << true;
         QTest::newRow("journal found") << "journal" << true << false << false << false << "leftover" << true;
         QTest::newRow("session kept") << "session" << true << true << false << false << "loaded" << true;
-        QTest::newRow("journal kept") << "journal" << true << true << false << false << "loaded" << true;
+        QTest::newRow("journal kept with its session")
+            << "journal and session" << true << true << false << false << "loaded" << true;
+        // Its session was cut by a save: it tells nothing, and its ids would be handed out again.
+        QTest::newRow("journal without a session removed")
+            << "journal" << true << true << false << false << "loaded" << false;
         QTest::newRow("new file cleaned") << "new" << true << true << true << false << "loaded" << false;
         QTest::newRow("old file cleaned") << "old" << true << true << true << false << "loaded" << false;
         QTest::newRow("session cleaned") << "session" << true << false << true << false << "loaded" << false;
@@ -263,6 +267,8 @@ private slots:
         if (dataFile)
             QVERIFY(write_text(path, data_file("Plain")));
         QVERIFY(write_text(file, "ZQDatabase:7685\n"));
+        if (leftover == "journal and session")
+            QVERIFY(write_text(db.session_file(), "ZQDatabase:7685\n"));
 
         ZQErrorCapture capture;
         int status = ZQErrC_ok;

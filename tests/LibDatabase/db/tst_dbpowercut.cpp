@@ -1,8 +1,9 @@
-// A power cut at any point of a new file's first session: a run in a child
-// process records what each sync made durable; the disk after a cut behind
-// each sync in turn is rebuilt from those records alone (every write no sync
-// reached is dropped, as a disk cache would drop it) and opened: every commit
-// that had returned is there.
+// A power cut at any point of a new file's first session, and of a second
+// run that recovered it after a crash: a run in a child process records what
+// each sync made durable; the disk after a cut behind each sync in turn is
+// rebuilt from those records alone (every write no sync reached is dropped,
+// as a disk cache would drop it) and opened: every commit that had returned
+// is there.
 #include "tests/LibDatabase/db/PowerCutDisk.h"
 #include "tests/LibDatabase/db/TestTreeDb.h"
 #include "tests/support/ZQTestHome.h"
@@ -35,13 +36,17 @@ private slots:
     {
         QTest::addColumn<int>("commits");
         QTest::addColumn<int>("saveAfter");
-        QTest::newRow("commits only") << 6 << 0;
-        QTest::newRow("a save between commits") << 6 << 3;
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("commits only") << 6 << 0 << false;
+        QTest::newRow("a save between commits") << 6 << 3 << false;
+        // The second run starts beside the journal of a session that its save cut.
+        QTest::newRow("a save, a crash, then commits and a save after the recovery") << 6 << 3 << true;
     }
     void first_session_loses_nothing()
     {
         QFETCH(int, commits);
         QFETCH(int, saveAfter);
+        QFETCH(bool, reopen);
         const QString root = m_home.dir.path();
         const QString file = root + "/documents/plans/2027/plan.zqd";
         QVERIFY(QDir(root).removeRecursively() && QDir().mkpath(root));
@@ -49,14 +54,15 @@ private slots:
 
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QString::fromUtf8(ZQ_POWERCUT_DRIVER),
-                    {log, root, file, QString::number(commits), QString::number(saveAfter)});
+        child.start(QString::fromUtf8(ZQ_POWERCUT_DRIVER), {log, root, file, QString::number(commits),
+                                                            QString::number(saveAfter), reopen ? "reopen" : "once"});
         QVERIFY(child.waitForFinished(-1));
         QCOMPARE(child.exitCode(), 0);
 
         const std::vector<PowerCutRecord> records = powercut_read_log(log);
         const std::map<std::string, int> marks = powercut_marks(records);
         QVERIFY(marks.count("start") && marks.count("commit " + std::to_string(commits)));
+        QVERIFY(!reopen || (marks.count("reopened") && marks.count("saved again")));
         const int syncs = powercut_sync_count(records);
         QVERIFY(syncs > marks.at("start"));
 

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -10,6 +11,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -57,16 +59,15 @@ struct RegisterPrefixed {
 const ZQDate kCreated(2024, 2, 9, 8, 30, 0, 0, 0);
 const ZQDate kModified(2024, 3, 1, 10, 0, 0, 0, 0);
 
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
-
 } // namespace
 
 class TestDBRecord : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
+
 private slots:
-    void cleanup() { date_set_clock(nullptr); }
+    void cleanup() { m_clock.reset(); }
 
     void default_object_writes_nothing()
     {
@@ -277,8 +278,7 @@ private slots:
         QFETCH(int, secondsBack);
         QFETCH(bool, kept);
         const ZQDate now(2024, 5, 10, 12, 0, 0, 0, 0);
-        g_clock = now.to_time_t() * 1000000;
-        date_set_clock(&fixed_clock);
+        m_clock.emplace(now);
         ZQDate changed = now;
         changed.add(0, -secondsBack, 0);
         ZQDBObject source;

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -16,8 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
-#include <atomic>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -25,10 +26,7 @@ using namespace ZQTarvel;
 
 namespace {
 
-std::atomic<std::int64_t> g_now{0};
-std::int64_t test_clock() { return g_now.load(); }
-const std::int64_t Start = std::int64_t(1800000000) * 1000000;
-void set_seconds(std::int64_t seconds) { g_now = Start + seconds * 1000000; }
+const std::int64_t StartSeconds = 1800000000;
 
 // A database whose loads fail while the flag is set: the verification's
 // scratch database is made through create, so it inherits the failure.
@@ -102,6 +100,9 @@ class TestDBSave : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+    void set_seconds(std::int64_t seconds) { m_clock->set(StartSeconds + seconds); }
+
     std::unique_ptr<TestHome> m_home;
     int m_fileNo = 0;
 
@@ -120,10 +121,9 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_dbsave"));
-        set_seconds(0);
-        date_set_clock(test_clock);
+        m_clock.emplace(StartSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void init()
     {
         set_seconds(100000);

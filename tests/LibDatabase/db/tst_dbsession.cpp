@@ -401,6 +401,52 @@ private slots:
         QCOMPARE(contents(db), QString(expected).replace("31", "30"));
     }
 
+    // A run that saved (its session cut) ends without closing; the next run,
+    // opened through the recovery, commits and ends so too, also with its
+    // journal records lost to a power cut: the last run's commits are
+    // recovered, not taken for the saved ones of the run before.
+    void commits_after_a_save_and_a_crash_data()
+    {
+        QTest::addColumn<bool>("powerCut");
+        QTest::newRow("killed") << false;
+        QTest::newRow("power cut") << true;
+    }
+    void commits_after_a_save_and_a_crash()
+    {
+        QFETCH(bool, powerCut);
+        const Paths p = fixture("", "");
+        {
+            ZQDatabase db;
+            QCOMPARE(db.open(p.data, false, std::string(), true, true, true), ZQErrC_ok);
+            change(db, 1, 11);
+            QCOMPARE(db.write_session("A"), ZQErrC_ok);
+            change(db, 2, 21);
+            QCOMPARE(db.write_session("B"), ZQErrC_ok);
+            QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+            QVERIFY(!QFile::exists(qs(p.session)));
+        }
+        {
+            ZQDatabase db;
+            QCOMPARE(db.open(p.data, false, std::string(), true, true, true), ZQErrC_ok);
+            QCOMPARE(contents(db), QString("11 21 30"));
+            // All the journal holds on the disk from here on: the commits do not sync their records.
+            const qint64 synced = QFileInfo(qs(p.journal)).size();
+            change(db, 3, 31);
+            QCOMPARE(db.write_session("C"), ZQErrC_ok);
+            change(db, 1, 12);
+            QCOMPARE(db.write_session("D"), ZQErrC_ok);
+            if (powerCut)
+                QVERIFY(QFile::resize(qs(p.journal), synced));
+        }
+        ZQDatabase db;
+        QCOMPARE(db.open(p.data, false, std::string(), true, true, true), ZQErrC_ok);
+        QCOMPARE(contents(db), QString("12 21 31"));
+        QCOMPARE(qs(db.undo_label()), QString("D"));
+        QCOMPARE(db.undo(), ZQErrC_ok);
+        QCOMPARE(contents(db), QString("11 21 31"));
+        QCOMPARE(qs(db.undo_label()), QString("C"));
+    }
+
     // The same database object closed and opened again: its first commit
     // starts the new session file with the header, and a crash after it
     // recovers that commit.

@@ -1,5 +1,6 @@
 #include "tests/support/ZQTestHome.h"
 #include "tests/LibDatabase/db/TestTreeDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBContainer.h"
@@ -15,8 +16,8 @@
 
 #include <QFile>
 #include <QtTest/QtTest>
-#include <atomic>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,10 +26,7 @@ using namespace ZQTarvel;
 
 namespace {
 
-std::atomic<std::int64_t> g_now{0};
-std::int64_t test_clock() { return g_now.load(); }
-const std::int64_t Start = std::int64_t(1800000000) * 1000000;
-void set_seconds(std::int64_t seconds) { g_now = Start + seconds * 1000000; }
+const std::int64_t StartSeconds = 1800000000;
 
 using Node = TestNode;
 
@@ -103,6 +101,9 @@ class TestDBSnapshot : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+    void set_seconds(std::int64_t seconds) { m_clock->set(StartSeconds + seconds); }
+
     std::unique_ptr<TestHome> m_home;
     int m_fileNo = 0;
 
@@ -119,9 +120,9 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_dbsnapshot"));
-        date_set_clock(test_clock);
+        m_clock.emplace(0);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void init() { set_seconds(100000); }
     void cleanup() { ZQError::instance()->clear(); }
 

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibComms/cloud/ZQCloudService.h"
@@ -19,34 +20,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
-#include <atomic>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
 namespace {
 
-std::atomic<std::int64_t> g_now{0};
-std::int64_t test_clock() { return g_now.load(); }
-const std::int64_t Start = std::int64_t(1800000000) * 1000000;
-void set_seconds(std::int64_t seconds) { g_now = Start + seconds * 1000000; }
-void advance(std::int64_t seconds) { g_now += seconds * 1000000; }
+const std::int64_t StartSeconds = 1800000000;
 
 const char* const Copy = "plan.zqd";
-
-// A plain stored object under the database, with a reference to another when given.
-ZQDBObject* add_object(ZQDatabase& db, int refersTo = -1)
-{
-    advance(1);
-    ZQDBObject* o = new ZQDBObject;
-    o->set_id(db.next_unique_id(), date_now(), true);
-    o->attach(&db, "", "", &db);
-    if (refersTo >= 0)
-        o->add_link(refersTo, "ref");
-    db.enter_object(o);
-    o->mark_modified(ZQ_HERE, true);
-    return o;
-}
 
 int link_target(const ZQDBObject* o)
 {
@@ -78,6 +61,24 @@ int occurrences(const std::string& text, const std::string& part)
 class TestDBSync : public QObject
 {
     Q_OBJECT
+
+    std::optional<ZQTestClock> m_clock;
+    void set_seconds(std::int64_t seconds) { m_clock->set(StartSeconds + seconds); }
+    void advance(std::int64_t seconds) { m_clock->advance_seconds(seconds); }
+
+    // A plain stored object under the database, with a reference to another when given.
+    ZQDBObject* add_object(ZQDatabase& db, int refersTo = -1)
+    {
+        advance(1);
+        ZQDBObject* o = new ZQDBObject;
+        o->set_id(db.next_unique_id(), date_now(), true);
+        o->attach(&db, "", "", &db);
+        if (refersTo >= 0)
+            o->add_link(refersTo, "ref");
+        db.enter_object(o);
+        o->mark_modified(ZQ_HERE, true);
+        return o;
+    }
 
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<QTemporaryDir> m_share;
@@ -134,13 +135,12 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_dbsync"));
-        set_seconds(0);
-        date_set_clock(test_clock);
+        m_clock.emplace(StartSeconds);
     }
     void cleanupTestCase()
     {
         ZQLocalService::instance()->set_share_folder(std::string());
-        date_set_clock(nullptr);
+        m_clock.reset();
     }
     void init()
     {

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibCore/application/ZQApplication.h"
@@ -17,17 +18,15 @@
 #include <QtTest/QtTest>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
 
 namespace {
 
-// A clock the tests move by hand, in microseconds since 1970.
-std::atomic<std::int64_t> g_now{0};
-std::int64_t test_clock() { return g_now.load(); }
-const std::int64_t Start = std::int64_t(1800000000) * 1000000;
-void set_seconds_after_start(std::int64_t seconds) { g_now = Start + seconds * 1000000; }
+// Where the tests start the clock, in seconds since 1970.
+const std::int64_t StartSeconds = 1800000000;
 
 // A linked copy whose cloud side reports fixed answers.
 class FakeCopy : public ZQExternalDB
@@ -85,14 +84,16 @@ class TestDBWatch : public QObject
 
     std::unique_ptr<TestHome> m_home;
     ZQApplication* m_app = nullptr;
+    std::optional<ZQTestClock> m_clock;
+
+    void set_seconds_after_start(std::int64_t seconds) { m_clock->set(StartSeconds + seconds); }
 
 private slots:
     void initTestCase()
     {
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
-        set_seconds_after_start(0);
-        date_set_clock(test_clock);
+        m_clock.emplace(StartSeconds);
         static char arg0[] = "tst_dbwatch";
         static char* argv[] = {arg0, nullptr};
         m_app = new PlainApp(1, argv, "watchtest", "Watch Test", ".zqd", "1.0", "", "", "", "", "", "", "", "",
@@ -102,7 +103,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        date_set_clock(nullptr);
+        m_clock.reset();
         ZQParam::destroy_instance();
         delete m_app;
         m_home.reset();
@@ -222,7 +223,9 @@ private slots:
     void failing_background_work_keeps_the_thread()
     {
         ZQErrorCapture capture;
-        date_set_clock(nullptr);
+        // The worker's waits run on the system clock.
+        const std::int64_t held = m_clock->seconds();
+        m_clock.reset();
         FailingDB db;
         QCOMPARE(db.start_background(0), ZQErrC_ok);
         for (int i = 0; i < 300 && db.m_passes < 2; ++i) {
@@ -233,7 +236,7 @@ private slots:
         QVERIFY(db.isRunning());
         QCOMPARE(db.stop_background(), ZQErrC_ok);
         QVERIFY(!db.isRunning());
-        date_set_clock(test_clock);
+        m_clock.emplace(held);
     }
 
     // States of the linked copies as digits, 'p' after one for pending work.

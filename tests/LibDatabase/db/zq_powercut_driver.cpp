@@ -1,7 +1,9 @@
 // The program that the power-cut test runs: a new data file's first session
 // in folders that do not exist yet, with every sync of the file layer
 // recorded (see PowerCutDisk.h) and a mark after each commit that returned.
-// It ends as a crash would, without closing the file.
+// With "reopen", the run ends after its save as a crash would and a second
+// one, opened through the recovery over the first one's files, makes the
+// remaining commits and saves. It ends as a crash would, without closing.
 #include "tests/LibDatabase/db/PowerCutDisk.h"
 #include "tests/LibDatabase/db/TestTreeDb.h"
 #include "tests/support/ZQTestHome.h"
@@ -16,21 +18,28 @@
 using namespace ZQTarvel;
 
 namespace {
-int run(const std::string& path, int commits, int saveAfter)
+int run(const std::string& path, int commits, int saveAfter, bool reopen)
 {
-    TestTreeDB db("Clip", "CH");
-    if (db.open(path, true, std::string(), true, true, true) != ZQErrC_ok)
+    auto db = std::make_unique<TestTreeDB>("Clip", "CH");
+    if (db->open(path, true, std::string(), true, true, true) != ZQErrC_ok)
         return 3;
     powercut_mark("opened");
     for (int i = 1; i <= commits; ++i) {
         std::unique_ptr<ZQDBObject> node(new TestNode);
-        if (db.add_object(node, &db, "CH", "Item", -1, "Add object") != ZQErrC_ok)
+        if (db->add_object(node, db.get(), "CH", "Item", -1, "Add object") != ZQErrC_ok)
             return 4;
         powercut_mark("commit " + std::to_string(i));
-        if (i == saveAfter) {
-            if (db.save(true, false, true) != ZQErrC_ok)
+        if (i == saveAfter || (reopen && i == commits)) {
+            if (db->save(true, false, true) != ZQErrC_ok)
                 return 5;
-            powercut_mark("saved");
+            powercut_mark(i == saveAfter ? "saved" : "saved again");
+        }
+        if (reopen && i == saveAfter) {
+            // Gone without closing; its working files stay as a crash leaves them.
+            db = std::make_unique<TestTreeDB>("Clip", "CH");
+            if (db->open(path, false, std::string(), true, true, true) != ZQErrC_ok || db->top_count() != i)
+                return 8;
+            powercut_mark("reopened");
         }
     }
     return 0;
@@ -40,7 +49,7 @@ int run(const std::string& path, int commits, int saveAfter)
 int main(int argc, char** argv)
 {
     if (argc < 6) {
-        std::fprintf(stderr, "usage: %s <log> <root> <data file> <commits> <save after>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <log> <root> <data file> <commits> <save after> [reopen]\n", argv[0]);
         return 1;
     }
     QCoreApplication app(argc, argv);
@@ -51,7 +60,7 @@ int main(int argc, char** argv)
     powercut_mark("start");
     int status = 7;
     try {
-        status = run(argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
+        status = run(argv[3], std::atoi(argv[4]), std::atoi(argv[5]), argc > 6 && std::string(argv[6]) == "reopen");
     } catch (const ZQErrDetails&) {
     }
     ::_exit(status);

@@ -5,6 +5,7 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibDatabase/db/TestTreeDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -27,17 +28,13 @@
 
 namespace ZQTarvel {
 
-// The fixed clock: seconds are moved on by the tests.
-struct TestClock {
-    static std::atomic<std::int64_t>& now()
-    {
-        static std::atomic<std::int64_t> value{std::int64_t(1800000000) * 1000000};
-        return value;
-    }
-    static std::int64_t read() { return now().load(); }
-    static void install() { date_set_clock(&TestClock::read); }
-    static void advance(std::int64_t seconds) { now() += seconds * 1000000; }
-};
+// The manager tests' clock, held from start_manager_tests() to the end of the
+// program; the tests move it on.
+inline ZQTestClock& manager_test_clock()
+{
+    static ZQTestClock clock(1800000000);
+    return clock;
+}
 
 class RecordingDB : public TestTreeDB
 {
@@ -139,7 +136,7 @@ inline bool start_manager_tests(const char* program, const char* extension = "")
     static TestHome home;
     if (!home.is_valid() || !zq_start_dialog_tests(program, extension))
         return false;
-    TestClock::install();
+    manager_test_clock();
     return true;
 }
 
@@ -182,7 +179,7 @@ struct ManagerData {
     // A change of the object a second later.
     void touch(int id)
     {
-        TestClock::advance(1);
+        manager_test_clock().advance_seconds(1);
         db->find_object(id)->mark_modified(ZQ_HERE, true);
     }
     bool alive(int id) const

@@ -17,6 +17,7 @@
 #include "LibCore/param/ZQParamValue.h"
 #include "LibCore/param/ZQParamValueGroup.h"
 #include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 #include "LibGui/qt/ZQFileSelectQt.h"
 #include "LibGui/qt/ZQLineEditQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
@@ -210,8 +211,19 @@ inline void end_driving()
     driving_context() = new QObject;
 }
 
+// A dialog of ours fills its fields once more a moment after it opens; what
+// a step typed before that would be written over, as a user's would be on a
+// busy machine. Waits until that fill is done (false if it never came); only
+// for a dialog that opens nothing over itself meanwhile.
+inline bool zq_dialog_settled(QWidget* widget)
+{
+    auto* dialog = qobject_cast<ZQDialogQt*>(widget);
+    return !dialog || QTest::qWaitFor([dialog] { return !dialog->opening_pending(); }, 60000);
+}
+
 // Runs the step on the active modal widget of class T once one is up; gives
-// up after a bounded number of looks.
+// up after a bounded number of looks. It does not wait for the dialog to
+// settle: a dialog may open another over itself as it settles.
 template <class T>
 void when_modal(std::function<void(T*)> step, int looks = 400)
 {
@@ -229,15 +241,11 @@ void when_modal(std::function<void(T*)> step, int looks = 400)
 }
 
 // Lets events run until the condition holds (a shortcut clicks its button
-// from a timer); false when it never did within the bound.
-inline bool wait_for(const std::function<bool()>& condition, int looks = 1000)
+// from a timer); false when it never did within the bound, a minute unless
+// told (a loaded machine can take seconds to get there).
+inline bool wait_for(const std::function<bool()>& condition, int looks = 12000)
 {
-    for (int i = 0; i < looks; ++i) {
-        if (condition())
-            return true;
-        QTest::qWait(5);
-    }
-    return condition();
+    return QTest::qWaitFor(condition, looks * 5);
 }
 
 // The question box that is up: its title and message, and a click on the

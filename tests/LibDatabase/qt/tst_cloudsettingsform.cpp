@@ -150,7 +150,7 @@ class TestCloudSettingsForm : public QObject
         QVERIFY(QFile::exists(m_share->path() + "/beta@plan.zqd"));
         QCOMPARE(beta->close(), ZQErrC_ok);
         // This host's objects are others than beta's: made later.
-        TestClock::advance(60);
+        manager_test_clock().advance_seconds(60);
         become("alpha");
     }
     // The cloud drive's client with its credentials (or none).

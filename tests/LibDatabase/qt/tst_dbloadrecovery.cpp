@@ -79,15 +79,32 @@ private slots:
     // A node committed, then the next save killed at each of its calls in
     // turn (a child process that SIGKILLs itself there): the overlay opens
     // the file with the node in it every time, asks nothing, and leaves no
-    // save-time file beside it.
+    // save-time file beside it. Also over the working files of an earlier
+    // run that committed, saved and crashed.
+    void save_killed_at_each_call_data()
+    {
+        QTest::addColumn<bool>("earlierRun");
+        QTest::newRow("a closed file") << false;
+        QTest::newRow("after a run that saved and crashed") << true;
+    }
     void save_killed_at_each_call()
     {
+        QFETCH(bool, earlierRun);
         const QString driver = QString::fromUtf8(ZQ_LOAD_SAVE_DRIVER);
+        const int before = earlierRun ? 3 : 2;
         bool lastCall = false;
         int rounds = 0;
         for (int n = 1; n < 1000 && !lastCall; ++n) {
-            const QString file = path(QString("kill%1/plan.zqd").arg(n));
+            const QString file = path(QString("kill%1%2/plan.zqd").arg(earlierRun ? "e" : "").arg(n));
             QVERIFY(make_data_file(file, 2));
+            if (earlierRun) {
+                RecordingDB db;
+                QCOMPARE(db.open(file.toStdString(), false, std::string(), true, true, true), ZQErrC_ok);
+                std::unique_ptr<ZQDBObject> node(new TestNode);
+                QCOMPARE(db.add_object(node, &db, "CH", "Item", -1, "Add object"), ZQErrC_ok);
+                QCOMPARE(db.save(true, false, false), ZQErrC_ok);
+                // Gone without closing.
+            }
             QProcess child;
             child.start(driver, QStringList() << file << QString::number(n));
             QVERIFY(child.waitForFinished(60000));
@@ -107,14 +124,14 @@ private slots:
             QTRY_VERIFY2(ended(), where.c_str());
             QVERIFY2(modals.titles.isEmpty(), (where + ": asked " + modals.titles.join(", ").toStdString()).c_str());
             QVERIFY2(m_answers->completed == QStringList() << file, where.c_str());
-            QVERIFY2(db().top_count() == 3, (where + ": " + std::to_string(db().top_count())).c_str());
+            QVERIFY2(db().top_count() == before + 1, (where + ": " + std::to_string(db().top_count())).c_str());
             QVERIFY2(!QFile::exists(file + ".new") && !QFile::exists(file + ".old"), where.c_str());
             QVERIFY2(temporaries(QFileInfo(file).absolutePath()).isEmpty(), where.c_str());
             QVERIFY2(shown_reports().isEmpty(), (where + ": " + shown_reports().join("; ").toStdString()).c_str());
             // And it saves and opens again as a plain file.
             QCOMPARE(db().save(true, false, true), ZQErrC_ok);
             QCOMPARE(db().close(), ZQErrC_ok);
-            QCOMPARE(top_objects(file), 3);
+            QCOMPARE(top_objects(file), before + 1);
             end_test();
             start_test();
         }
@@ -203,11 +220,18 @@ private slots:
     }
 
     // Leftovers that cannot be judged (no data file, and copies that do not
-    // read) still come to the question, and "Delete" keeps them aside.
+    // read) still come to the question, and "Delete" keeps them aside, the
+    // session with its journal.
     void undecidable_leftovers()
     {
         const QString file = path("gone.zqd");
+        RecordingDB probe;
+        probe.set_file_name(file.toStdString());
+        const QString session = QString::fromStdString(probe.session_file());
+        const QString journal = QString::fromStdString(probe.index_file());
         QVERIFY(test_write_file(file + ".new", "half a save"));
+        QVERIFY(test_write_file(session, "a session"));
+        QVERIFY(test_write_file(journal, "its journal"));
         ModalDriver modals;
         modals.press("Delete");
         modals.press("Ok");
@@ -215,6 +239,8 @@ private slots:
         QTRY_VERIFY(ended());
         QCOMPARE(modals.titles.value(0), QString("Temp Files"));
         QCOMPARE(test_read_file(file + ".new.bak"), QByteArray("half a save"));
+        QCOMPARE(test_read_file(session + ".bak"), QByteArray("a session"));
+        QCOMPARE(test_read_file(journal + ".bak"), QByteArray("its journal"));
     }
 
     // What interrupted whole-file writes left beside the file and its

@@ -315,7 +315,10 @@ private Q_SLOTS:
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         QDir(blocker).removeRecursively();
         // The watch gives up after its tries when nothing came.
-        QTest::qWait(400);
+        if (opens)
+            QTRY_VERIFY(opened);
+        else
+            QTest::qWait(400);
         QCOMPARE(opened, opens);
         QVERIFY(db().has_unsaved_changes());
     }

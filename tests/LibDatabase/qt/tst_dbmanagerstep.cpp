@@ -121,9 +121,9 @@ private Q_SLOTS:
             QCOMPARE(db().begin_edit(m_data.b, false, -1), ZQErrC_ok);
             QVERIFY(db().any_object_locked());
         }
-        TestClock::advance(600);
+        manager_test_clock().advance_seconds(600);
         QVERIFY(!stepped([&] { QCOMPARE(w.update_step(), ZQErrC_ok); }));
-        TestClock::advance(1);
+        manager_test_clock().advance_seconds(1);
         QVERIFY(stepped([&] { QCOMPARE(w.update_step(), ZQErrC_ok); }));
         QVERIFY(!stepped([&] { QCOMPARE(w.update_step(), ZQErrC_ok); }));
         if (!minimised)
@@ -255,7 +255,7 @@ private Q_SLOTS:
         db().ZQDBObject::mark_modified(ZQ_HERE, true);
         QCOMPARE(db().write_session("Link"), ZQErrC_ok);
         QCOMPARE(db().save(false, false, false), ZQErrC_ok);
-        TestClock::advance(60);
+        manager_test_clock().advance_seconds(60);
         // Another host writes its copy.
         ZQParam::instance()->set_system("Hostname", "alpha");
         ZQLocalService::instance()->reset();
@@ -264,9 +264,9 @@ private Q_SLOTS:
         QCOMPARE(alpha.adopt_external(new ZQExternalDB('l', "plan.zqd")), ZQErrC_ok);
         alpha.ZQDBObject::mark_modified(ZQ_HERE, true);
         QCOMPARE(alpha.write_session("Link"), ZQErrC_ok);
-        TestClock::advance(60);
+        manager_test_clock().advance_seconds(60);
         QCOMPARE(alpha.save(true, false, false), ZQErrC_ok);
-        TestClock::advance(60);
+        manager_test_clock().advance_seconds(60);
         ZQParam::instance()->set_system("Hostname", "beta");
         ZQLocalService::instance()->reset();
 
@@ -275,10 +275,12 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(share.path() + "/alpha@plan.zqd"));
         // Nothing but the copy's news asks for this step.
         QVERIFY(!w.update_wanted());
-        for (int i = 0; i < 100 && db().modes.empty(); ++i) {
+        QTest::qWaitFor([&] {
+            if (!db().modes.empty())
+                return true;
             w.frequent_timer_expired();
-            QTest::qWait(10);
-        }
+            return false;
+        });
         QCOMPARE(db().sync_result(), 2);
         QCOMPARE(db().modes, std::vector<int>{0});
         QVERIFY(w.full_update_requested());

@@ -59,7 +59,7 @@ private Q_SLOTS:
         // Back within 600 s: no start-up hook.
         w.app_state_changed(Qt::ApplicationActive);
         QCOMPARE(w.guiStarts, 1);
-        TestClock::advance(300);
+        manager_test_clock().advance_seconds(300);
         w.app_state_changed(Qt::ApplicationActive);
         QCOMPARE(w.guiStarts, 1);
         QVERIFY(!w.updates_suspended());
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(other.interact_timer().isActive());
         QCOMPARE(other.interact_timer().interval(), 15000);
         QVERIFY(other.last_interaction() == date_now());
-        TestClock::advance(601);
+        manager_test_clock().advance_seconds(601);
         w.app_state_changed(Qt::ApplicationActive);
         QCOMPARE(w.guiStarts, 2);
     }
@@ -186,7 +186,7 @@ private Q_SLOTS:
         w.set_intervals(10000, 300000, 20000);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        TestClock::advance(5);
+        manager_test_clock().advance_seconds(5);
         QVERIFY(!(other.last_interaction() == date_now()));
         if (kind == "key") {
             QTest::keyClick(&w, Qt::Key_A);

@@ -160,7 +160,7 @@ private Q_SLOTS:
         type_over(child<ZQLineEditQt>(&page, "backupsField"), "0");
         QCOMPARE(page.apply_settings(), int(ZQErrC_ok));
         QCOMPARE(stored("Backups"), std::string("0"));
-        TestClock::advance(8000);
+        manager_test_clock().advance_seconds(8000);
         data.touch(data.a);
         QCOMPARE(data.db->save(true, false, false), int(ZQErrC_ok));
         QVERIFY(!exists(stem + ".bk0"));

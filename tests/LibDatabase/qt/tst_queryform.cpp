@@ -289,7 +289,7 @@ private Q_SLOTS:
         bool saved = false;
         open(q, [&](ZQQueryFormQt* d) {
             retype(field_of(d, "To"), "2026-06-30");
-            QTest::qWait(20);
+            QCoreApplication::processEvents();
             saved = zq_save_screen(d, screen_name("queryform"));
             QTest::mouseClick(bar_button(d, "Throw away"), Qt::LeftButton);
         });

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDate.h"
@@ -12,6 +13,7 @@
 #include <QtTest/QtTest>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -22,10 +24,6 @@ using T = ZQDateExpTerm;
 
 // Wednesday 15 January 2025, 10:20:30 UTC: the clock of every test.
 const std::int64_t kNowSeconds = 1736936430;
-std::int64_t fixed_clock()
-{
-    return kNowSeconds * 1000000;
-}
 
 ZQDate utc(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int us = 0)
 {
@@ -113,6 +111,8 @@ class TestDateExp : public QObject
 
     QTemporaryDir m_home;
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -125,9 +125,9 @@ private Q_SLOTS:
         l->set_default_zone(ZONE_LOCAL);
         use_date_order(0);
         QCOMPARE(l->date_style(), 0);
-        date_set_clock(fixed_clock);
+        m_clock.emplace(kNowSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void compile_data()
     {

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDate.h"
@@ -10,6 +11,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -18,10 +20,6 @@ namespace {
 
 // Wednesday 15 January 2025, 10:20:30 UTC: the clock of every test.
 const std::int64_t kNowSeconds = 1736936430;
-std::int64_t fixed_clock()
-{
-    return kNowSeconds * 1000000;
-}
 
 // Calendar day as written (month and day from 1).
 ZQDate at(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int zone = 0)
@@ -127,6 +125,8 @@ class TestDateRepeat : public QObject
 
     QTemporaryDir m_home;
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -138,9 +138,9 @@ private Q_SLOTS:
         l->set_first_day(1);
         l->set_default_zone(ZONE_LOCAL);
         use_date_order(0);
-        date_set_clock(fixed_clock);
+        m_clock.emplace(kNowSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup()
     {
         ZQLocale::instance()->set_first_day(1);

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDate.h"
@@ -6,6 +7,7 @@
 #include "LibDate/date/ZQLocale.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -27,12 +29,6 @@ QString text(const ZQDateSlot& s)
     return qs(s.start().format("%Y-%m-%d %H:%M:%S") + " / " + s.end().format("%Y-%m-%d %H:%M:%S"));
 }
 
-std::int64_t g_clockMicro = 0;
-std::int64_t fixed_clock()
-{
-    return g_clockMicro;
-}
-
 } // namespace
 
 class TestDateSlot : public QObject
@@ -40,6 +36,8 @@ class TestDateSlot : public QObject
     Q_OBJECT
 
     QTemporaryDir m_home;
+
+    std::optional<ZQTestClock> m_clock;
 
 private Q_SLOTS:
     void initTestCase()
@@ -54,7 +52,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        date_set_clock(nullptr);
+        m_clock.reset();
         ZQLocale::instance()->set_first_day(0);
     }
 
@@ -288,8 +286,7 @@ private Q_SLOTS:
 
     void format()
     {
-        g_clockMicro = at(9).to_time_t() * 1000000;
-        date_set_clock(fixed_clock);
+        m_clock.emplace(at(9));
         ZQDateSlot sameDay(at(10), at(12, 30), false);
         QCOMPARE(qs(sameDay.format("%d/%m")), QString("10/04"));
         QCOMPARE(qs(sameDay.format("%H:%M")), QString("10:00 to 12:30"));

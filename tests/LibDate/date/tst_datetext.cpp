@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDate.h"
@@ -10,25 +11,13 @@
 #include <QtTest/QtTest>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 using namespace ZQTarvel;
 
 namespace {
-
-std::int64_t g_clockMicro = 0;
-std::int64_t fixed_clock()
-{
-    return g_clockMicro;
-}
-
-// Sets the fixed clock to a UTC wall-clock reading.
-void set_now(int y, int m, int d, int h, int mi, int s)
-{
-    g_clockMicro = ZQDate(y, m, d, h, mi, s, 0, 0).to_time_t() * 1000000;
-    date_set_clock(fixed_clock);
-}
 
 ZQDate utc(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int micro = 0)
 {
@@ -68,6 +57,10 @@ class TestDateText : public QObject
     Q_OBJECT
 
     QTemporaryDir m_home;
+    std::optional<ZQTestClock> m_clock;
+
+    // Pins the clock at a UTC wall-clock reading.
+    void set_now(int y, int m, int d, int h, int mi, int s) { m_clock.emplace(ZQDate(y, m, d, h, mi, s, 0, 0)); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -77,7 +70,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        date_set_clock(nullptr);
+        m_clock.reset();
         set_tz("UTC");
     }
 

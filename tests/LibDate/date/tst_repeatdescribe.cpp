@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateCalendar.h"
@@ -8,6 +9,7 @@
 #include "LibDate/date/ZQRepeatConfig.h"
 
 #include <QtTest/QtTest>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -16,10 +18,6 @@ namespace {
 
 // Wednesday 15 January 2025, 10:20:30 UTC: the clock of every test.
 const std::int64_t kNowSeconds = 1736936430;
-std::int64_t fixed_clock()
-{
-    return kNowSeconds * 1000000;
-}
 
 ZQDate at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -78,6 +76,8 @@ class TestRepeatDescribe : public QObject
 
     QTemporaryDir m_home;
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -88,10 +88,10 @@ private Q_SLOTS:
         l->set_default_locale(true);
         l->set_first_day(1);
         l->set_default_zone(ZONE_LOCAL);
-        date_set_clock(fixed_clock);
+        m_clock.emplace(kNowSeconds);
         QVERIFY(!tod(32400).isEmpty());
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void sentences_data()
     {

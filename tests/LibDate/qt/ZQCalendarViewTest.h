@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the calendar view tests: a pinned clock and first weekday, dated
+// Shared by the calendar view tests: the moment of their clock, the first weekday, dated
 // entries, and driving the links of a day view as a user would.
 #include "tests/support/ZQTestMetaTypes.h"
 #include "LibDate/calendar/ZQCalendar.h"
@@ -27,22 +27,10 @@ inline ZQDate test_day(int year, int month, int day, int hour = 0, int minute = 
     return ZQDate(year, month - 1, day - 1, hour, minute, second, 0, ZONE_DEFAULT);
 }
 
-inline std::int64_t& test_now_micro()
+// Where the tests hold the clock: Wednesday 16 December 2026, 10:30.
+inline ZQDate test_pinned_now()
 {
-    static std::int64_t now = 0;
-    return now;
-}
-
-inline std::int64_t test_fixed_clock()
-{
-    return test_now_micro();
-}
-
-// Wednesday 16 December 2026, 10:30, unless told otherwise.
-inline void test_pin_now(const ZQDate& now = test_day(2026, 12, 16, 10, 30))
-{
-    test_now_micro() = now.to_time_t() * 1000000;
-    date_set_clock(&test_fixed_clock);
+    return test_day(2026, 12, 16, 10, 30);
 }
 
 inline void test_first_weekday(int day)

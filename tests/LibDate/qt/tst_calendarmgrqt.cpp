@@ -1,5 +1,6 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/LibDate/qt/ZQCalendarViewTest.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/calendar/ZQCalendarQuery.h"
 #include "LibDate/date/ZQDateCalendar.h"
@@ -14,6 +15,7 @@
 #include <QtTest/QtTest>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,15 +60,17 @@ class TestCalendarMgrQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
         test_register_view_types();
         QVERIFY(zq_start_dialog_tests("tst_calendarmgrqt"));
-        test_pin_now();
+        m_clock.emplace(test_pinned_now());
         ZQLocale::instance()->set_24_hour_clock(true);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void init() { test_first_weekday(1); }
 
     void ranges_data()

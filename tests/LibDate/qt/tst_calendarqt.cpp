@@ -1,6 +1,7 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibDate/qt/ZQCalendarViewTest.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/qt/ZQCalendarMgrQt.h"
 #include "LibDate/qt/ZQCalendarQt.h"
@@ -16,6 +17,7 @@
 #include <QtTest/QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -57,16 +59,18 @@ class TestCalendarQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
         test_register_view_types();
         QVERIFY(zq_start_dialog_tests("tst_calendarqt"));
-        test_pin_now();
+        m_clock.emplace(test_pinned_now());
         ZQLocale::instance()->set_24_hour_clock(true);
         test_first_weekday(1);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void actions_move_the_shown_day_data()
     {

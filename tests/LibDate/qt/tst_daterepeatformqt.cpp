@@ -1,6 +1,7 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibDate/qt/ZQRepeatFormTest.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateCalendar.h"
 #include "LibDate/date/ZQDateText.h"
@@ -16,6 +17,7 @@
 #include <QtTest/QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -38,15 +40,17 @@ class TestDateRepeatFormQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(zq_start_dialog_tests("tst_daterepeatformqt"));
-        test_pin_now();
+        m_clock.emplace(test_pinned_now());
         ZQLocale::instance()->set_24_hour_clock(true);
         test_first_weekday(1);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void before_loading_nothing_is_filled()
     {

@@ -1,6 +1,7 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibDate/qt/ZQRepeatFormTest.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/dateset/ZQDateSetEntry.h"
 #include "LibGui/qt/ZQDateTimeSelectQt.h"
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include <functional>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -73,15 +75,17 @@ class TestDateRepeatOffsetQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(zq_start_dialog_tests("tst_daterepeatoffsetqt"));
-        test_pin_now();
+        m_clock.emplace(test_pinned_now());
         ZQLocale::instance()->set_24_hour_clock(true);
         test_first_weekday(1);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     // ---- offset ----
 
@@ -212,7 +216,8 @@ private Q_SLOTS:
             answer_picker("day", QDate(2027, 3, 3));
             f.click("excludeDayButton");
             QTRY_COMPARE(test_rows(list).size(), 1);
-            settle(50);
+            // The next answer is for the next picker, not this one.
+            QTRY_VERIFY(!QApplication::activeModalWidget());
         }
         QCOMPARE(exclusion_count(f), 1);
         QCOMPARE(test_rows(list), QStringList({qs(test_day(2027, 3, 3).format("%D"))}));

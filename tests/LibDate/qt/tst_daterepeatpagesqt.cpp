@@ -1,6 +1,7 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibDate/qt/ZQRepeatFormTest.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibGui/qt/ZQDateTimeSelectQt.h"
 #include "LibGui/qt/ZQSelectListQt.h"
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -41,15 +43,17 @@ class TestDateRepeatPagesQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(zq_start_dialog_tests("tst_daterepeatpagesqt"));
-        test_pin_now();
+        m_clock.emplace(test_pinned_now());
         ZQLocale::instance()->set_24_hour_clock(true);
         test_first_weekday(1);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void weekdays_list_from_the_first_day_of_the_week()
     {

@@ -1,5 +1,6 @@
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibDate/qt/ZQCalendarViewTest.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/support/ZQUrlRecorder.h"
 #include "LibDate/calendar/ZQCalendarQuery.h"
@@ -13,6 +14,7 @@
 #include <QTextDocument>
 #include <QtTest/QtTest>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -90,13 +92,14 @@ public Q_SLOTS:
 class TestDayViewQt : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     DesktopRecorder m_desktop;
 
 private Q_SLOTS:
     void initTestCase()
     {
         test_register_view_types();
-        test_pin_now();
+        m_clock.emplace(test_pinned_now());
         ZQLocale::instance()->set_24_hour_clock(true);
         test_first_weekday(1);
         test_install_url_recorder();
@@ -108,7 +111,7 @@ private Q_SLOTS:
         for (const char* scheme : {"file", "http", "https", "mailto", "ftp"})
             QDesktopServices::unsetUrlHandler(scheme);
         ZQUrlOpener::install(nullptr);
-        date_set_clock(nullptr);
+        m_clock.reset();
     }
 
     void time_texts_data()

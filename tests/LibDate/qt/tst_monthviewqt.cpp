@@ -1,5 +1,6 @@
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibDate/qt/ZQCalendarViewTest.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/qt/ZQCalendarMgrQt.h"
 #include "LibDate/qt/ZQDayViewQt.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QtTest/QtTest>
 
+#include <optional>
 #include <vector>
 
 using namespace ZQTarvel;
@@ -38,14 +40,16 @@ class TestMonthViewQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
         test_register_view_types();
-        test_pin_now();
+        m_clock.emplace(test_pinned_now());
         ZQLocale::instance()->set_24_hour_clock(true);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void init() { test_first_weekday(1); }
 
     void form_places_its_cells()

@@ -1,6 +1,7 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibDate/qt/ZQRepeatFormTest.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibGui/qt/ZQLineEditQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
@@ -11,6 +12,7 @@
 #include <QtTest/QtTest>
 
 #include <functional>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -69,14 +71,16 @@ class TestSlotEditQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(zq_start_dialog_tests("tst_sloteditqt"));
-        test_pin_now();
+        m_clock.emplace(test_pinned_now());
         ZQLocale::instance()->set_24_hour_clock(true);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void fields_follow_each_other_data()
     {

@@ -1,6 +1,7 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibDate/qt/ZQCalendarViewTest.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/qt/ZQCalendarMgrQt.h"
 #include "LibDate/qt/ZQDayViewQt.h"
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QtTest/QtTest>
 
+#include <optional>
 #include <vector>
 
 using namespace ZQTarvel;
@@ -51,6 +53,8 @@ class TestWeekViewQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -58,11 +62,11 @@ private Q_SLOTS:
         // As in the program: the scroll area follows its resizes only in a GUI application.
         QVERIFY(zq_start_dialog_tests("tst_weekviewqt"));
         ZQErrorQt::install_hooks();
-        test_pin_now();
+        m_clock.emplace(test_pinned_now());
         ZQLocale::instance()->set_24_hour_clock(true);
         test_first_weekday(1);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void form_names_its_displays()
     {

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibCore/application/ZQApplication.h"
 #include "LibGui/base/ZQNotifyList.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -26,11 +28,6 @@ bool tray_answer()
 
 // 2026-03-02 10:00:00 UTC
 const std::int64_t Base = 1772445600;
-std::int64_t g_clockSeconds = Base;
-std::int64_t fixed_clock()
-{
-    return g_clockSeconds * 1000000;
-}
 
 ZQDate at(std::int64_t offset)
 {
@@ -104,6 +101,8 @@ class TestNotify : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     QTemporaryDir m_home;
     std::vector<std::string> m_argText{"tst_notify"};
     std::vector<char*> m_argv;
@@ -138,18 +137,18 @@ private Q_SLOTS:
         m_argv.push_back(nullptr);
         new_store();
         ZQNotifyScheme::set_tray_messages_check(&tray_answer);
-        date_set_clock(&fixed_clock);
+        m_clock.emplace(Base);
     }
 
     void init()
     {
         g_trayMessages = false;
-        g_clockSeconds = Base;
+        m_clock->set(Base);
     }
 
     void cleanupTestCase()
     {
-        date_set_clock(nullptr);
+        m_clock.reset();
         ZQNotifyScheme::set_tray_messages_check(nullptr);
     }
 
@@ -355,7 +354,7 @@ private Q_SLOTS:
         QCOMPARE(qs(take_all_removed(list)), QString("Overdue|Overdue"));
 
         for (std::int64_t t : {60, 3600}) {
-            g_clockSeconds = Base + t;
+            m_clock->set(Base + t);
             list.begin_update();
             list.post(item("Overdue", 99, 900, at(-5)));
             list.post(item("Other", 1));
@@ -363,7 +362,7 @@ private Q_SLOTS:
             QCOMPARE(qs(messages(list.notifications())), QString("Other"));
         }
         // Dated exactly now it still held; a second later it has expired.
-        g_clockSeconds = Base + 3601;
+        m_clock->set(Base + 3601);
         list.begin_update();
         list.post(item("Overdue", 3));
         list.update_notifications();
@@ -386,7 +385,7 @@ private Q_SLOTS:
         QFETCH(bool, endOfTime);
         ZQNotifyList list;
         list.snooze("Clash", ZQId(1), endOfTime ? ZQDate::END_OF_TIME : ZQDate::UNSET);
-        g_clockSeconds = Base + 200LL * 366 * 86400;
+        m_clock->set(Base + 200LL * 366 * 86400);
         list.begin_update();
         list.post(item("Clash", 1, 200, ZQDate::END_OF_TIME, ZQId(1)));
         list.update_notifications();
@@ -440,7 +439,7 @@ private Q_SLOTS:
         QCOMPARE(qs(messages(list.scheduled())), kept ? QString("Later") : QString());
 
         // A future-dated notification that was current counts as gone.
-        g_clockSeconds = Base - 1;
+        m_clock->set(Base - 1);
         list.begin_update();
         list.post(item("Now", 1, 600, at(0)));
         list.update_notifications();

@@ -62,11 +62,12 @@ struct DateField {
 class TestDateSelectQt : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     TestHome m_home;
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(zq_test_start_date_inputs("tst_dateselectqt")); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { QVERIFY(zq_test_start_date_inputs("tst_dateselectqt", m_clock)); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void starts_unset_and_empty()
     {

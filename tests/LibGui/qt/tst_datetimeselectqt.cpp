@@ -121,11 +121,12 @@ public Q_SLOTS:
 class TestDateTimeSelectQt : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     TestHome m_home;
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(zq_test_start_date_inputs("tst_datetimeselectqt")); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { QVERIFY(zq_test_start_date_inputs("tst_datetimeselectqt", m_clock)); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void form_and_bar()
     {

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestHome.h"
@@ -14,15 +15,16 @@
 #include <QUrlQuery>
 #include <QtTest/QtTest>
 #include <ctime>
+#include <optional>
 
 using namespace ZQTarvel;
 
 namespace {
 
 // Tuesday 10 March 2026, 12:00 UTC.
-std::int64_t fixed_clock()
+std::int64_t fixed_seconds()
 {
-    return QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC).toMSecsSinceEpoch() * 1000;
+    return QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
 }
 
 } // namespace
@@ -62,6 +64,8 @@ class TestFeedbackQt : public QObject
     ZQParam* m_param = nullptr;
     UrlRecorder m_recorder;
 
+    std::optional<ZQTestClock> m_clock;
+
     std::string stored() { return m_param->get_system("FeedbackDate", ""); }
 
 private Q_SLOTS:
@@ -73,12 +77,12 @@ private Q_SLOTS:
                             ":/LibGui/images/128/ZQTarvel.png", "support@zqtarvel.example", "", "");
         m_param = test_install_settings_store("tst_feedbackqt", ".zqd");
         QVERIFY(m_param);
-        date_set_clock(&fixed_clock);
+        m_clock.emplace(fixed_seconds());
         QDesktopServices::setUrlHandler("mailto", &m_recorder, "record");
     }
     void cleanupTestCase()
     {
-        date_set_clock(nullptr);
+        m_clock.reset();
         QDesktopServices::unsetUrlHandler("mailto");
     }
 

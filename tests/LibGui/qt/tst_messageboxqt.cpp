@@ -156,12 +156,12 @@ private Q_SLOTS:
                                      ZQMessageBox::NO, &parent);
         QVERIFY(checked);
         // The answer travels through the event loop, after the box closed.
-        QTest::qWait(20);
         if (answer.isEmpty()) {
+            QTest::qWait(20);
             QVERIFY(asker.answers.isEmpty());
             return;
         }
-        QCOMPARE(asker.answers, QStringList{answer});
+        QTRY_COMPARE(asker.answers, QStringList{answer});
         QVERIFY(asker.ids[0].equals(ZQId(-1, -1, -1)));
     }
 

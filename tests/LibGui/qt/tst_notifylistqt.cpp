@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
@@ -19,6 +20,7 @@
 #include <QtTest/QtTest>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace ZQTarvel;
@@ -40,11 +42,6 @@ bool messages_answer()
 
 // 2026-03-02 10:00:00 UTC
 const std::int64_t Base = 1772445600;
-std::int64_t s_clockSeconds = Base;
-std::int64_t fixed_clock()
-{
-    return s_clockSeconds * 1000000;
-}
 
 ZQDate at(std::int64_t seconds)
 {
@@ -111,6 +108,7 @@ struct Window {
 class TestNotifyListQt : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     TestHome m_home;
 
 private Q_SLOTS:
@@ -119,12 +117,12 @@ private Q_SLOTS:
         QVERIFY(test_install_settings_store("tst_notifylistqt") != nullptr);
         ZQNotifyScheme::set_tray_messages_check(&messages_answer);
         ZQNotifyTrayQt::set_tray_check(&tray_answer);
-        date_set_clock(&fixed_clock);
+        m_clock.emplace(Base);
     }
 
     void cleanupTestCase()
     {
-        date_set_clock(nullptr);
+        m_clock.reset();
         ZQNotifyScheme::set_tray_messages_check(nullptr);
         ZQNotifyTrayQt::set_tray_check(nullptr);
     }
@@ -133,7 +131,7 @@ private Q_SLOTS:
     {
         s_tray = true;
         s_messages = true;
-        s_clockSeconds = Base;
+        m_clock->set(Base);
         QTRY_VERIFY(QApplication::activeWindow() == nullptr);
     }
 
@@ -331,10 +329,10 @@ private Q_SLOTS:
         if (!hidden)
             return;
         // Posted again, it stays away until the snooze ends, and only then.
-        s_clockSeconds = Base + hiddenFor - 1;
+        m_clock->set(Base + hiddenFor - 1);
         pass(list, current);
         QCOMPARE(row_texts(*w.view), QStringList({"Other"}));
-        s_clockSeconds = Base + hiddenFor + 1;
+        m_clock->set(Base + hiddenFor + 1);
         pass(list, current);
         QCOMPARE(row_texts(*w.view), QStringList({QString::fromStdString(title), "Other"}));
     }

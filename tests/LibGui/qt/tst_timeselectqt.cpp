@@ -60,11 +60,12 @@ ZQDate tokyo_day(int hour, int minute, int second)
 class TestTimeSelectQt : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     TestHome m_home;
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(zq_test_start_date_inputs("tst_timeselectqt")); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { QVERIFY(zq_test_start_date_inputs("tst_timeselectqt", m_clock)); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void starts_on_now_with_empty_fields()
     {

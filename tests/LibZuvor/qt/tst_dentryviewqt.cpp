@@ -45,7 +45,7 @@ private slots:
         for (int i = 0; i < v.stack()->count(); ++i)
             names << v.stack()->widget(i)->objectName();
         QCOMPARE(names, QStringList({"eventPage1", "eventPage2", "journalPage1", "journalPage2", "personPage1",
-                                      "personPage2", "transPage1", "transPage2"}));
+                                     "prayerPage1", "prayerPage2", "personPage2", "transPage1", "transPage2"}));
         QCOMPARE(v.viewer->objectName(), QString("ZQDEntryViewQt"));
         // A start outside the list shows nothing.
         ZQDEvent* a = event("A");
@@ -349,7 +349,7 @@ private slots:
                 ++dialogs;
                 secondShown = second->viewer()->shown_entry();
                 firstShown = first->viewer()->shown_entry();
-                // A prayer has no view here: the window's frame closes it.
+                // The window's frame closes it.
                 second->close();
             });
             QVERIFY(click_link(first->viewer()->shown_view(), QString::number(parent->id())));

@@ -1,5 +1,5 @@
 #pragma once
-// Fixtures shared by the zuvor core tests: a clock the tests set, stored
+// Fixtures shared by the zuvor core tests: where their clock starts, stored
 // records as text, and a zuvor with a data file of its own.
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateSlot.h"
@@ -21,11 +21,9 @@
 
 namespace ZQTarvel {
 
-// The time the test clock answers, in microseconds since 1970; install it
-// with date_set_clock(test_clock).
-inline std::int64_t g_now = std::int64_t(1800000000) * 1000000;
-inline std::int64_t test_clock() { return g_now; }
-inline void set_now(const ZQDate& when) { g_now = std::int64_t(when.to_time_t()) * 1000000; }
+// Where a test's clock stands until the test moves it: Friday 15 January
+// 2027, 08:00 UTC, in seconds since 1970.
+constexpr std::int64_t ZuvorTestSeconds = 1800000000;
 
 // A UTC moment with the month and the day counted from 1.
 inline ZQDate at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)

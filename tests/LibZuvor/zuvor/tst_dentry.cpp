@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -13,13 +14,11 @@
 #include <QtTest/QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
 namespace {
-
-std::int64_t g_clock = 0;
-std::int64_t fixed_clock() { return g_clock; }
 
 std::string record(const ZQObject& o, int version)
 {
@@ -82,13 +81,13 @@ public:
 class TestDEntry : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
     void init()
     {
-        g_clock = 1710061200LL * 1000000; // 2024-03-10 09:00:00 UTC, in microseconds
-        date_set_clock(&fixed_clock);
+        m_clock.emplace(1710061200); // 2024-03-10 09:00:00 UTC
     }
-    void cleanup() { date_set_clock(nullptr); }
+    void cleanup() { m_clock.reset(); }
 
     void defaults()
     {

@@ -1,11 +1,13 @@
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibObject/object/ZQSerialisation.h"
 #include "LibZuvor/zuvor/ZQDGroup.h"
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -21,9 +23,10 @@ std::unique_ptr<ZQDGroup> read_group(const std::string& text, int version)
 class TestDGroup : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void initTestCase() { date_set_clock(test_clock); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { m_clock.emplace(ZuvorTestSeconds); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void new_group_is_a_prayer_group()

@@ -1,5 +1,6 @@
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateCalendar.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibObject/object/ZQSerialisation.h"
@@ -7,6 +8,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -31,13 +33,10 @@ void make_daily(ZQDateRepeat& rule)
 class TestDPerson : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void initTestCase()
-    {
-        g_now = Now.to_time_t() * 1000000;
-        date_set_clock(test_clock);
-    }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { m_clock.emplace(Now); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void new_person_defaults()
@@ -84,7 +83,7 @@ private slots:
         QCOMPARE(p.first_name(), std::string("Ann"));
         const std::int64_t stamp = p.last_update();
         const ZQDate modified = p.modify_time();
-        g_now += 5000000;
+        m_clock->advance_seconds(5);
         p.set_first_name("Ann");
         p.set_surname("");
         p.set_email("");
@@ -94,7 +93,7 @@ private slots:
         p.set_surname(" Smith ");
         QCOMPARE(p.surname(), std::string("Smith"));
         QVERIFY(p.last_update() > stamp);
-        g_now = Now.to_time_t() * 1000000;
+        m_clock->set(Now);
     }
 
     void groups_keep_no_repeats_and_follow_renumbering()
@@ -276,14 +275,14 @@ private slots:
 
     void a_contact_before_the_days_time_is_reminded_the_same_day()
     {
-        const std::int64_t kept = g_now;
-        g_now = ZQDate(2027, 0, 14, 7, 0, 0, 0, 0).to_time_t() * 1000000;
+        const std::int64_t kept = m_clock->seconds();
+        m_clock->set(ZQDate(2027, 0, 14, 7, 0, 0, 0, 0));
         ZQDPerson p;
         make_daily(p.encouragement());
         p.encouragement().set_times({ZQDuration(8 * 3600)});
         p.record_contact();
         const ZQDate reminder = p.reminder();
-        g_now = kept;
+        m_clock->set(kept);
         QCOMPARE(reminder.utc_text(), ZQDate(2027, 0, 14, 8, 0, 0, 0, 0).utc_text());
     }
 

@@ -2,6 +2,7 @@
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibGui/base/ZQNotifyItem.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
@@ -17,6 +18,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -42,6 +44,8 @@ class TestEvent : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
     std::unique_ptr<TestHome> m_home;
     int m_file = 0;
 
@@ -54,14 +58,10 @@ private slots:
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_event"));
     }
-    void init()
-    {
-        set_now(at(2024, 3, 10, 12));
-        date_set_clock(&test_clock);
-    }
+    void init() { m_clock.emplace(at(2024, 3, 10, 12)); }
     void cleanup()
     {
-        date_set_clock(nullptr);
+        m_clock.reset();
         ZQError::instance()->clear();
     }
 
@@ -138,35 +138,35 @@ private slots:
         ZQDEvent e;
         e.set_time_slot(ZQDateSlot(start, at(2024, 3, 11, 10), false));
 
-        set_now(at(2024, 3, 9, 23, 59));
+        m_clock->set(at(2024, 3, 9, 23, 59));
         QVERIFY(e.is_acknowledged());
-        set_now(at(2024, 3, 10, 0, 0));
+        m_clock->set(at(2024, 3, 10, 0, 0));
         QVERIFY(!e.is_acknowledged()); // window 1: from today 00:00
-        set_now(at(2024, 3, 10, 10));
+        m_clock->set(at(2024, 3, 10, 10));
         e.acknowledge();
         QVERIFY(e.is_acknowledged());
-        set_now(at(2024, 3, 10, 23, 59));
+        m_clock->set(at(2024, 3, 10, 23, 59));
         QVERIFY(e.is_acknowledged());
-        set_now(at(2024, 3, 11, 0, 0));
+        m_clock->set(at(2024, 3, 11, 0, 0));
         QVERIFY(!e.is_acknowledged()); // window 2: the day itself
         e.acknowledge();
         QVERIFY(e.is_acknowledged());
-        set_now(at(2024, 3, 11, 8, 0));
+        m_clock->set(at(2024, 3, 11, 8, 0));
         QVERIFY(!e.is_acknowledged()); // window 3: an hour before
         e.acknowledge();
-        set_now(at(2024, 3, 11, 8, 59));
+        m_clock->set(at(2024, 3, 11, 8, 59));
         QVERIFY(e.is_acknowledged());
-        set_now(at(2024, 3, 11, 9, 0));
+        m_clock->set(at(2024, 3, 11, 9, 0));
         QVERIFY(!e.is_acknowledged()); // window 4: the start
         e.acknowledge();
-        set_now(at(2024, 3, 11, 9, 30));
+        m_clock->set(at(2024, 3, 11, 9, 30));
         QVERIFY(e.is_acknowledged());
         QVERIFY(!e.is_past());
         // Over: never acknowledged again.
-        set_now(at(2024, 3, 11, 10, 0));
+        m_clock->set(at(2024, 3, 11, 10, 0));
         e.acknowledge();
         QVERIFY(!e.is_acknowledged());
-        set_now(at(2024, 3, 11, 10, 1));
+        m_clock->set(at(2024, 3, 11, 10, 1));
         QVERIFY(e.is_past());
     }
 
@@ -314,7 +314,7 @@ private slots:
     {
         ZuvorTestDb s;
         QVERIFY(s.open(next_path()));
-        set_now(at(2024, 3, 10, 12));
+        m_clock->set(at(2024, 3, 10, 12));
         ZQDEvent* tomorrow = s.add_event(ZQDateSlot(at(2024, 3, 11, 9), at(2024, 3, 11, 10), false), "Tomorrow");
         ZQDEvent* quiet = s.add_event(ZQDateSlot(at(2024, 3, 20, 9), at(2024, 3, 20, 10), false), "Later");
         ZQDEvent* done = s.add_event(ZQDateSlot(at(2024, 3, 10, 9), at(2024, 3, 10, 10), false), "Done");
@@ -343,7 +343,7 @@ private slots:
     {
         ZuvorTestDb s;
         QVERIFY(s.open(next_path()));
-        set_now(at(2024, 3, 10, 12));
+        m_clock->set(at(2024, 3, 10, 12));
         ZQDEvent* later = s.add_event(ZQDateSlot(at(2024, 3, 10, 18), at(2024, 3, 10, 19), false), "Concert");
         ZQDEvent* recent = s.add_event(ZQDateSlot(at(2024, 2, 25, 9), ZQDate::END_OF_TIME, false), "Ongoing");
         s.add_event(ZQDateSlot(at(2024, 2, 24, 9), ZQDate::END_OF_TIME, false), "Too old");

@@ -1,6 +1,7 @@
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
 #include "LibZuvor/zuvor/ZQDGroup.h"
@@ -13,6 +14,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -29,6 +31,7 @@ int serious(int code)
 class TestPersonMgr : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<ZQZuvor> m_zuvor;
     int m_fileNo = 0;
@@ -70,9 +73,9 @@ private slots:
     {
         m_home.reset(new TestHome);
         QVERIFY(test_install_settings_store("tst_personmgr", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void init()
     {
         m_zuvor.reset(new ZQZuvor(ZQZuvor::TypeName));

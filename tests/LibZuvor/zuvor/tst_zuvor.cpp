@@ -1,6 +1,7 @@
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibObject/object/ZQSerialisation.h"
@@ -17,6 +18,7 @@
 #include <QtTest/QtTest>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -47,6 +49,7 @@ QStringList container_tags(const ZQZuvor& zuvor)
 class TestZuvor : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
     int m_fileNo = 0;
 
@@ -58,9 +61,9 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_zuvor", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void new_zuvor_is_empty_with_its_containers_in_order()

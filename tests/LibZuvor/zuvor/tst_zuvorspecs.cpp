@@ -1,6 +1,7 @@
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
 #include "LibDatabase/db/ZQVarSpec.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -88,6 +90,7 @@ std::string file_text(int version)
 class TestZuvorSpecs : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
     int m_fileNo = 0;
 
@@ -112,9 +115,9 @@ private slots:
     {
         m_home.reset(new TestHome);
         QVERIFY(test_install_settings_store("tst_zuvorspecs", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void every_spec_starts_with_the_built_in_variables()

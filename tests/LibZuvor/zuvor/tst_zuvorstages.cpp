@@ -1,6 +1,7 @@
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibGui/base/ZQNotifyItem.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibCore/log/ZQErrDetails.h"
@@ -16,6 +17,7 @@
 #include <QtTest/QtTest>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,7 @@ const QStringList PrayerFirst = {"prayer", "person", "journal", "event", "financ
 class TestZuvorStages : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
     int m_fileNo = 0;
 
@@ -173,9 +176,9 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_zuvorstages", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void the_real_managers_run_in_module_order()

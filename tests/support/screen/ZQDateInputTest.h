@@ -1,9 +1,9 @@
 #pragma once
 // Shared fixtures of the date and time input tests: a pinned zone and clock,
 // typing into digit fields as a user does, and the buttons of an open date picker.
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDate/date/ZQDate.h"
-#include "LibDate/date/ZQDateNow.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "LibGui/qt/ZQButtonBoxQt.h"
 #include "LibGui/qt/ZQDateTimeSelectQt.h"
@@ -13,23 +13,22 @@
 #include <QPushButton>
 #include <QtTest/QtTest>
 #include <ctime>
+#include <optional>
 
 namespace ZQTarvel {
 
 // 10 March 2026, 14:42:07 in Tokyo (05:42:07 UTC): a zone that is not UTC,
 // so a time put into zone 0 by mistake shows.
-inline std::int64_t zq_test_fixed_clock()
-{
-    return std::int64_t(1773121327) * 1000000;
-}
+constexpr std::int64_t ZQTestFixedSeconds = 1773121327;
 
-// Tokyo time and the fixed clock, then the application and a settings store.
-inline bool zq_test_start_date_inputs(const char* program)
+// Tokyo time, the application, the clock held at the fixed moment (until the
+// test lets it go), and a settings store.
+inline bool zq_test_start_date_inputs(const char* program, std::optional<ZQTestClock>& clock)
 {
     qputenv("TZ", "Asia/Tokyo");
     tzset();
     new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    date_set_clock(&zq_test_fixed_clock);
+    clock.emplace(ZQTestFixedSeconds);
     return test_install_settings_store(program) != nullptr;
 }
 

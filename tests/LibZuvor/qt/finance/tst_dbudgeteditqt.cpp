@@ -33,7 +33,11 @@ class TestDBudgetEdit : public QObject
     ZQZuvor* db() const { return m_zuvor.db.get(); }
     int run(int id, std::function<void(ZQDBudgetEditQt*)> step)
     {
-        when_modal<ZQDBudgetEditQt>(step);
+        // Typing before the opening fill would be written over.
+        when_modal<ZQDBudgetEditQt>([step](ZQDBudgetEditQt* d) {
+            QVERIFY(zq_dialog_settled(d));
+            step(d);
+        });
         ZQSlotQt slot(&m_closings, "1closed(int)");
         if (id < 0)
             return ZQDBudgetEditQt::create_budget(db(), slot, nullptr);
@@ -136,10 +140,14 @@ private slots:
                              QTest::mouseClick(zq_picker_button(picker, "Ok"), Qt::LeftButton);
                          });
                          QTest::mouseClick(line(d, "startField")->icon_button(), Qt::LeftButton);
-                         QVERIFY(wait_for([&] { return !line(d, "startField")->text().isEmpty(); }));
-                         const ZQDBudget* b = db()->finance_mgr().find_budget(d->object_id());
-                         written = b && b->start().is_valid() && !b->start().is_end_of_time() &&
-                                   b->name() == "Holidays";
+                         // The picker shows its date in the field before the dialog
+                         // saves it: wait for the stored budget, not for the text.
+                         written = wait_for([&] {
+                             const ZQDBudget* b = db()->finance_mgr().find_budget(d->object_id());
+                             return b && b->start().is_valid() && !b->start().is_end_of_time() &&
+                                    b->name() == "Holidays";
+                         });
+                         QVERIFY(!line(d, "startField")->text().isEmpty());
                          QTest::mouseClick(bar_button(d, "Throw away"), Qt::LeftButton);
                      }),
                  ZQErrC_ok);

@@ -9,6 +9,12 @@
 #include "LibZuvor/zuvor/prayer/ZQDPrayerType.h"
 #include "LibZuvor/zuvor/prayer/ZQPrayerData.h"
 #include "LibZuvor/zuvor/prayer/ZQPrayerMgr.h"
+#include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest/QtTest>
 
 #include <string>
 #include <vector>
@@ -59,5 +65,52 @@ struct PrayerZuvor : ScreenZuvor {
     int shortcut_count() const { return prayers().prayer_data().shortcuts().count(); }
     bool commit() { return db->write_session("Fixture") == ZQErrC_ok; }
 };
+
+// What the prayer screens' tests do on a form as the user does; a test
+// takes them in with "using namespace ZQTarvel::PrayerTest".
+namespace PrayerTest {
+
+inline QLineEdit* field(QWidget* d, const char* name)
+{
+    return d->findChild<QLineEdit*>(name);
+}
+inline QLabel* label(QWidget* d, const char* name)
+{
+    return d->findChild<QLabel*>(name);
+}
+// The bar button whose tool tip begins with the text.
+inline void press(QWidget* d, const char* tipStart)
+{
+    QPushButton* b = bar_button(d, tipStart);
+    QVERIFY2(b, tipStart);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+inline void ok(QWidget* d)
+{
+    press(d, "Save your");
+}
+inline void cancel(QWidget* d)
+{
+    press(d, "Throw away");
+}
+// Picks the entry as the user does: the arrow keys on the closed box.
+inline void pick(ZQComboBoxQt* box, const QString& text)
+{
+    box->setFocus();
+    const int target = box->findText(text);
+    QVERIFY(target >= 0);
+    while (box->currentIndex() < target)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > target)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+inline void click_row(ZQTreeWidgetQt* list, int row)
+{
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    QVERIFY(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+}
+
+} // namespace PrayerTest
 
 } // namespace ZQTarvel

@@ -15,46 +15,13 @@
 #include <functional>
 
 using namespace ZQTarvel;
+using namespace ZQTarvel::PrayerTest;
 
 namespace {
 
-QLineEdit* field(QWidget* d, const char* name)
-{
-    return d->findChild<QLineEdit*>(name);
-}
-QLabel* label(QWidget* d, const char* name)
-{
-    return d->findChild<QLabel*>(name);
-}
 QTextEdit* details(QWidget* d)
 {
     return d->findChild<QTextEdit*>("detailsField");
-}
-void press(QWidget* d, const char* tipStart)
-{
-    QPushButton* b = bar_button(d, tipStart);
-    QVERIFY2(b, tipStart);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-void ok(QWidget* d)
-{
-    press(d, "Save your");
-}
-void cancel(QWidget* d)
-{
-    press(d, "Throw away");
-}
-
-// Picks the entry as the user does: the arrow keys on the closed box.
-void pick(ZQComboBoxQt* box, const QString& text)
-{
-    box->setFocus();
-    const int target = box->findText(text);
-    QVERIFY(target >= 0);
-    while (box->currentIndex() < target)
-        QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > target)
-        QTest::keyClick(box, Qt::Key_Up);
 }
 
 void close_guide()

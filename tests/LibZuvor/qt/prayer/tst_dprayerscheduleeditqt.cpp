@@ -1,4 +1,4 @@
-#include "tests/LibZuvor/qt/ZuvorScreenTest.h"
+#include "tests/LibZuvor/qt/prayer/PrayerScreenTest.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDate/qt/ZQDateRepeatQt.h"
@@ -12,13 +12,13 @@
 #include <functional>
 
 using namespace ZQTarvel;
+using namespace ZQTarvel::PrayerTest;
 
 namespace {
 
 // Every Monday at 09:00.
 const char* const Weekly = "T=3@N=1@D=1@A=32400;";
 
-QLineEdit* field(QWidget* d, const char* name) { return d->findChild<QLineEdit*>(name); }
 QRadioButton* radio(QWidget* d, const char* name) { return d->findChild<QRadioButton*>(name); }
 bool shown(QWidget* d, const char* name) { return d->findChild<QWidget*>(name)->isVisible(); }
 QString stripped(const QString& text) { return QString(text).remove('&'); }

@@ -14,6 +14,7 @@
 #include <functional>
 
 using namespace ZQTarvel;
+using namespace ZQTarvel::PrayerTest;
 
 // The prayer type editor as the shortcut screens meet it: their receiver
 // and parent.
@@ -30,39 +31,15 @@ namespace {
 
 const char* const SelectedSlot = "1shortcut_selected(int)";
 
-QLineEdit* field(QWidget* d, const char* name) { return d->findChild<QLineEdit*>(name); }
-QLabel* label(QWidget* d, const char* name) { return d->findChild<QLabel*>(name); }
 QCheckBox* check(QWidget* d, const char* name) { return d->findChild<QCheckBox*>(name); }
 ZQComboBoxQt* combo(QWidget* d, const char* name) { return d->findChild<ZQComboBoxQt*>(name); }
 bool shown(QWidget* d, const char* name) { return d->findChild<QWidget*>(name)->isVisible(); }
-void press(QWidget* d, const char* tipStart) { QTest::mouseClick(bar_button(d, tipStart), Qt::LeftButton); }
-void ok(QWidget* d) { press(d, "Save your"); }
-void cancel(QWidget* d) { press(d, "Throw away"); }
 
 // A click on the box itself: a check box that spans the form takes clicks
 // only on its box and text.
 void tick(QCheckBox* box)
 {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-}
-
-// Picks the entry as the user does: the arrow keys on the closed box.
-void pick(ZQComboBoxQt* box, const QString& text)
-{
-    box->setFocus();
-    const int target = box->findText(text);
-    QVERIFY(target >= 0);
-    while (box->currentIndex() < target)
-        QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > target)
-        QTest::keyClick(box, Qt::Key_Up);
-}
-
-void click_row(ZQTreeWidgetQt* list, int row)
-{
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    QVERIFY(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
 }
 
 } // namespace

@@ -18,34 +18,13 @@
 #include <functional>
 
 using namespace ZQTarvel;
+using namespace ZQTarvel::PrayerTest;
 
 namespace {
 
-QLineEdit* field(QWidget* d, const char* name)
-{
-    return d->findChild<QLineEdit*>(name);
-}
-QLabel* label(QWidget* d, const char* name)
-{
-    return d->findChild<QLabel*>(name);
-}
 ZQTreeWidgetQt* shortcut_list(QWidget* d)
 {
     return d->findChild<ZQTreeWidgetQt*>("shortcutList");
-}
-void press(QWidget* d, const char* tipStart)
-{
-    QPushButton* b = bar_button(d, tipStart);
-    QVERIFY2(b, tipStart);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-void ok(QWidget* d)
-{
-    press(d, "Save your");
-}
-void cancel(QWidget* d)
-{
-    press(d, "Throw away");
 }
 
 QStringList bar_tips(QWidget* d)
@@ -63,13 +42,6 @@ QStringList rows(ZQTreeWidgetQt* list)
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         names << list->topLevelItem(i)->text(0);
     return names;
-}
-
-void click_row(ZQTreeWidgetQt* list, int row)
-{
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    QVERIFY(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
 }
 
 // The picture once the rows fit beside the scroll bar that the first

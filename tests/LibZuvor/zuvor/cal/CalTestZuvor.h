@@ -2,6 +2,7 @@
 // A zuvor with calorie targets of chosen value kinds, for the tests that need
 // the manager's look-ups.
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibZuvor/zuvor/cal/ZQCalData.h"
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -123,8 +125,10 @@ struct CalTestZuvor : ZuvorTestDb {
 };
 
 // The start of a calorie test: the zone pinned to UTC, a temporary home with
-// the test's settings store, and the test clock; zuvors in a folder of its own.
+// the test's settings store, and the test clock (held until the test lets it
+// go); zuvors in a folder of its own.
 struct CalTestStart {
+    std::optional<ZQTestClock> clock;
     std::unique_ptr<TestHome> home;
     QString folder;
 
@@ -134,7 +138,7 @@ struct CalTestStart {
         tzset();
         home.reset(new TestHome);
         folder = QString(name) + "/";
-        date_set_clock(test_clock);
+        clock.emplace(ZuvorTestSeconds);
         return home->is_valid() && test_install_settings_store(name, ".zqd");
     }
     std::string path(const QString& name) const { return home->path(folder + name + ".zqd").toStdString(); }

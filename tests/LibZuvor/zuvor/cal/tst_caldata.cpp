@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -11,6 +12,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -196,6 +198,7 @@ void check_stored(const ZQCalData& d)
 class TestCalData : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
 
 private slots:
@@ -204,9 +207,9 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_caldata", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // After the other modules' keys and before the database part.

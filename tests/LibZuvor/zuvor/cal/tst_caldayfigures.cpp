@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace ZQTarvel;
@@ -57,6 +59,7 @@ struct DayZuvor : CalTestZuvor {
 class TestCalDayFigures : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
 
     bool open(CalTestZuvor& z, const QByteArray& name)
@@ -74,10 +77,10 @@ private slots:
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_caldayfigures", ".zqd"));
         ZQLocale::instance()->set_first_day(1);
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(Thursday); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(Thursday); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // Without measurements 160 cm and 50 kg stand in, and no change is planned.
@@ -180,7 +183,7 @@ private slots:
         ZQDCalTarget* t = z.fixed(5, 1800, 2500);
         QVERIFY(z.eat(t, 1500, {at(2024, 3, 4, 9), at(2024, 3, 7, 9), at(2024, 3, 7, 10)}));
         const ZQDate stamped = t->modify_time();
-        set_now(at(2024, 3, 7, 12, 30));
+        m_clock->set(at(2024, 3, 7, 12, 30));
         QCOMPARE(z.mgr().update_day_figures(Thursday), ZQErrC_ok);
         QCOMPARE(t->day_minimum(), 1800.0);
         QCOMPARE(t->day_maximum(), 2500.0);

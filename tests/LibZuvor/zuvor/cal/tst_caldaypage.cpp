@@ -1,5 +1,6 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
 #include "tests/support/ZQLocaleScope.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateCalendar.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -75,6 +77,7 @@ struct PageZuvor : CalTestZuvor {
 class TestCalDayPage : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<LocaleScope> m_locale;
 
@@ -92,15 +95,15 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_caldaypage", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
         m_locale.reset(new LocaleScope("en_US"));
     }
     void cleanupTestCase()
     {
         m_locale.reset();
-        date_set_clock(nullptr);
+        m_clock.reset();
     }
-    void init() { set_now(Tuesday); }
+    void init() { m_clock->set(Tuesday); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void starts_at_noon_today_with_nothing_computed()

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace ZQTarvel;
@@ -68,6 +70,7 @@ bool delete_targets(CalTestZuvor& z, std::initializer_list<int> kept)
 class TestCalDefaults : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
 
     std::string path(const char* name) { return m_home->path(QString("caldefaults/") + name + ".zqd").toStdString(); }
@@ -86,10 +89,10 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_caldefaults", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 3, 1, 12)); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(at(2024, 3, 1, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_new_file_gets_every_default()
@@ -190,7 +193,7 @@ private slots:
         mgr.cal_data().set_set_up(true);
         const int inputs = mgr.cal_data().inputs().count();
         const ZQDate before = bread->modify_time();
-        set_now(at(2024, 3, 1, 13));
+        m_clock->set(at(2024, 3, 1, 13));
 
         QCOMPARE(mgr.init_defaults(1), 3);
         const std::map<std::string, int> names = target_names(mgr);

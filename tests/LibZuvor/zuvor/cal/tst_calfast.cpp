@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -34,6 +36,7 @@ ZQDCalFast on_plan(double energy)
 class TestCalFast : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
 
     bool open(CalTestZuvor& z, const QByteArray& name)
@@ -51,10 +54,10 @@ private slots:
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_calfast", ".zqd"));
         ZQLocale::instance()->set_first_day(1);
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 3, 1, 12)); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(at(2024, 3, 1, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void switching_on_and_off()
@@ -237,7 +240,7 @@ private slots:
         f.mark_reviewed();
         QVERIFY(!f.review_due());
         // Friday 1 March: the boundary is noon of Sunday 25 February.
-        set_now(at(2024, 3, 1, 12));
+        m_clock->set(at(2024, 3, 1, 12));
         QCOMPARE(zq_read_object_text("{ZQDCalFast\n!m!1\n!r!" + stored_text(at(2024, 2, 25, 13)) + "\n}\n", f,
                                      ZQZuvor::DataVersion),
                  ZQErrC_ok);
@@ -247,7 +250,7 @@ private slots:
                  ZQErrC_ok);
         QVERIFY(f.review_due());
         // From Sunday noon on, the next week counts: a review on Saturday is due again.
-        set_now(at(2024, 3, 3, 12, 0, 1));
+        m_clock->set(at(2024, 3, 3, 12, 0, 1));
         QCOMPARE(zq_read_object_text("{ZQDCalFast\n!m!1\n!r!" + stored_text(at(2024, 3, 2, 12)) + "\n}\n", f,
                                      ZQZuvor::DataVersion),
                  ZQErrC_ok);

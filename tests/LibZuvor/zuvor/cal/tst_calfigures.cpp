@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -11,6 +12,7 @@
 #include <QtTest/QtTest>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -45,6 +47,7 @@ ZQDateSlot day(int y, int m, int d)
 class TestCalFigures : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
 
     bool open(CalTestZuvor& z, const char* name)
@@ -58,10 +61,10 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_calfigures", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 2, 10, 12)); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(at(2024, 2, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // Food and exercise targets of the same kind are not measurements; the
@@ -141,7 +144,7 @@ private slots:
         const ZQDate due = at(2024, 2, 10, 9, 30);
         ZQDate now = due;
         now.add(days, seconds, 0);
-        set_now(now);
+        m_clock->set(now);
         z.mgr().cal_data().set_pregnant_due(due);
         QCOMPARE(z.mgr().pregnancy_stage(), stage);
     }
@@ -467,7 +470,7 @@ private slots:
         data.set_birth_date(at(1989, 1, 1));
         data.set_activity(2);
         data.set_bmr_method(1);
-        set_now(at(2024, 1, 1, 12)); // 35 years old
+        m_clock->set(at(2024, 1, 1, 12)); // 35 years old
         QCOMPARE(z.mgr().age_at(date_now()), 35.0);
         ZQDCalTarget* weight = z.target(100, false, false, "Weight");
         ZQDCalTarget* height = z.target(101, false, false, "Height");

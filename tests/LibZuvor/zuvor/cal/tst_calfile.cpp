@@ -1,6 +1,7 @@
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
 #include "tests/LibZuvor/zuvor/PlainRecord.h"
 #include "tests/LibZuvor/zuvor/prayer/PrayerFileText.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibObject/object/ZQSerialisation.h"
@@ -10,19 +11,17 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
 class TestCalFile : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void initTestCase()
-    {
-        set_now(at(2027, 3, 10, 14, 30));
-        date_set_clock(test_clock);
-    }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { m_clock.emplace(at(2027, 3, 10, 14, 30)); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void plain_foods_and_records_load_into_their_classes()
     {

@@ -1,5 +1,6 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
 #include "tests/support/ZQLocaleScope.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibCore/log/ZQError.h"
 #include "LibZuvor/zuvor/cal/ZQCalData.h"
@@ -75,9 +76,9 @@ private slots:
     void cleanupTestCase()
     {
         m_locale.reset();
-        date_set_clock(nullptr);
+        m_start.clock.reset();
     }
-    void init() { set_now(at(2024, 3, 10, 12)); }
+    void init() { m_start.clock->set(at(2024, 3, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_header_is_checked_before_any_line_data();

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -53,8 +54,8 @@ class TestCalInputCopies : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(m_start.start("tst_calinputcopies")); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 3, 10, 12)); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 3, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void taking_a_food_over_adds_it_once()

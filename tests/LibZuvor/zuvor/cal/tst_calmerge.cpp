@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -48,8 +49,8 @@ class TestCalMerge : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(m_start.start("tst_calmerge")); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 3, 10, 12)); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 3, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void merging_moves_the_records_to_the_kept_input()

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
@@ -9,12 +10,14 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
 class TestCalMgr : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
 
     bool open(CalTestZuvor& z, const char* name)
@@ -28,10 +31,10 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_calmgr", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 2, 10, 12)); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(at(2024, 2, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void lookups_answer_only_their_own_class()
@@ -199,14 +202,14 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "bmr"));
         ZQCalMgr& mgr = z.mgr();
-        g_now += std::int64_t(60) * 1000000;
+        m_clock->advance_seconds(60);
         mgr.set_bmr_method(2);
         QCOMPARE(mgr.bmr_method(), 2);
         const ZQDate marked = z.db->modify_time();
-        g_now += std::int64_t(60) * 1000000;
+        m_clock->advance_seconds(60);
         mgr.set_bmr_method(2);
         QVERIFY(z.db->modify_time() == marked);
-        g_now += std::int64_t(60) * 1000000;
+        m_clock->advance_seconds(60);
         mgr.set_bmr_method(3);
         QVERIFY(!(z.db->modify_time() == marked));
         const ZQIdString names = ZQCalMgr::bmr_method_names();

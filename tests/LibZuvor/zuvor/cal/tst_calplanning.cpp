@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
@@ -36,8 +37,8 @@ class TestCalPlanning : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(m_start.start("tst_calplanning")); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 3, 10, 12, 34, 56)); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 3, 10, 12, 34, 56)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_record_takes_the_slot_time_data()

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -24,6 +26,7 @@ ZQDate days_before(int days) { return Tuesday - ZQDuration(days, 0, 0); }
 class TestCalRefresh : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
 
     bool open(CalTestZuvor& z, const QByteArray& name)
@@ -40,10 +43,10 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_calrefresh", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(Tuesday); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(Tuesday); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // Quantities entered before in the slot, newest first, one day apart.

@@ -1,5 +1,6 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
 #include "tests/support/ZQLocaleScope.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibGui/base/ZQNotifyItem.h"
@@ -13,6 +14,7 @@
 #include <QtTest/QtTest>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace ZQTarvel;
@@ -81,6 +83,7 @@ std::string march(int day)
 class TestCalReminders : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
     // Amounts in messages are written by the locale.
     std::unique_ptr<LocaleScope> m_locale;
@@ -99,15 +102,15 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_calreminders", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
         m_locale.reset(new LocaleScope("en_US"));
     }
     void cleanupTestCase()
     {
         m_locale.reset();
-        date_set_clock(nullptr);
+        m_clock.reset();
     }
-    void init() { set_now(Sunday); }
+    void init() { m_clock->set(Sunday); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // Everything that would remind waits until the profile is set up.
@@ -261,7 +264,7 @@ private slots:
         QFETCH(bool, recorded);
         QFETCH(QString, message);
         QFETCH(int, scheduledAt);
-        set_now(at(2024, 3, 10, hour, minute));
+        m_clock->set(at(2024, 3, 10, hour, minute));
         ReminderZuvor z;
         QVERIFY(open(z, tag("today")));
         z.set_up();

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
@@ -50,8 +51,8 @@ class TestCalRepair : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(m_start.start("tst_calrepair")); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 3, 10, 12)); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 3, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void without_records_every_slot_is_checked_to_yesterday()
@@ -178,6 +179,8 @@ private slots:
         if (lastUpdate.is_valid())
             m->set_last_update(lastUpdate);
         QCOMPARE(seconds(z.mgr().next_check_time(*m)), seconds(expected));
+        // The screens' due day is that day's start.
+        QCOMPARE(seconds(z.mgr().slot_due_date(*m)), seconds(date_start_of_day(expected)));
     }
 
     void the_day_so_far_is_looked_at_after_its_period_data()
@@ -207,6 +210,11 @@ private slots:
         QCOMPARE(next.is_valid(), due);
         if (due)
             QCOMPARE(seconds(next), seconds(at(2024, 3, 10)));
+        // Nothing due is an unset day, not the end of time.
+        const ZQDate day = mgr.slot_due_date(*m);
+        QCOMPARE(day.is_unset(), !due);
+        if (due)
+            QCOMPARE(seconds(day), seconds(at(2024, 3, 10)));
     }
 
     void a_long_past_due_date_is_cleared_data()

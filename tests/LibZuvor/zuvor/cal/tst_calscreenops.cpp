@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -70,8 +71,8 @@ class TestCalScreenOps : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(m_start.start("tst_calscreenops")); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 3, 10, 12)); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 3, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void setters_mark_the_zuvor_data()
@@ -98,7 +99,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "mark " + setter));
         ZQCalMgr& mgr = z.mgr();
-        g_now += std::int64_t(60) * 1000000;
+        m_start.clock->advance_seconds(60);
         QCOMPARE(marks_zuvor(*z.db, [&] { call_setter(mgr, setter, true); }), marksSame);
         QVERIFY(marks_zuvor(*z.db, [&] { call_setter(mgr, setter, false); }));
         // The one-shot suppression of the zuvor's mark, with the value as it is.

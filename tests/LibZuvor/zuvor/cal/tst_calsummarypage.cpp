@@ -1,5 +1,6 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
 #include "tests/support/ZQLocaleScope.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibGui/base/ZQDataHandlerRange.h"
 #include "LibGui/base/ZQTable.h"
@@ -68,10 +69,10 @@ private slots:
     void cleanupTestCase()
     {
         m_locale.reset();
-        date_set_clock(nullptr);
+        m_start.clock.reset();
     }
     // A Sunday.
-    void init() { set_now(at(2024, 3, 10, 12)); }
+    void init() { m_start.clock->set(at(2024, 3, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void without_records_one_period_is_shown_data();

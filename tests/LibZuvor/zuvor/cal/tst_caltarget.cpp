@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateCalendar.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -154,10 +156,11 @@ void call_setter(ZQDCalTarget& t, const QString& setter, bool change)
 class TestCalTarget : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void initTestCase() { date_set_clock(test_clock); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 2, 10, 12)); }
+    void initTestCase() { m_clock.emplace(ZuvorTestSeconds); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(at(2024, 2, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void new_target_has_its_defaults_and_writes_only_keys_without_one()
@@ -481,7 +484,7 @@ private slots:
         QFETCH(double, factor);
         QFETCH(bool, whole);
         QFETCH(QString, text);
-        g_now = today.toMSecsSinceEpoch() * 1000;
+        m_clock->set_micros(today.toMSecsSinceEpoch() * 1000);
         ZQDCalTarget t;
         t.set_period(period);
         t.set_minimum(10);

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
@@ -10,6 +11,7 @@
 #include <QtTest/QtTest>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -39,6 +41,7 @@ QStringList top_tags(const std::string& text)
 class TestInput : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
 
     bool open(CalTestZuvor& z, const char* name)
@@ -52,10 +55,10 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_input", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 2, 10, 12)); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(at(2024, 2, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void kinds_start_with_their_serving_units()

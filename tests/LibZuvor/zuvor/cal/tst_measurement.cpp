@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibObject/object/ZQSerialisation.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -36,10 +38,11 @@ std::unique_ptr<ZQDMeasurement> stored_measurement(int id = 50)
 class TestMeasurement : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void initTestCase() { date_set_clock(test_clock); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 2, 10, 12)); }
+    void initTestCase() { m_clock.emplace(ZuvorTestSeconds); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(at(2024, 2, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void target_and_value_are_always_written_data()

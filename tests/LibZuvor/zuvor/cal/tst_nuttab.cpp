@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibCore/log/ZQError.h"
 #include "LibComms/thread/ZQThread.h"
@@ -83,13 +84,10 @@ int status_of(ZQNuttab& nuttab)
 
 int wait_for_load(ZQNuttab& nuttab)
 {
-    for (int i = 0; i < 6000; ++i) {
-        const int status = status_of(nuttab);
-        if (status != ZQErrC_okNotFinished)
-            return status;
-        QTest::qWait(10);
-    }
-    return ZQErrC_okNotFinished;
+    // A status other than "not finished" is told once: keep the one that ended the wait.
+    int status = ZQErrC_okNotFinished;
+    QTest::qWaitFor([&] { return (status = status_of(nuttab)) != ZQErrC_okNotFinished; }, 60000);
+    return status;
 }
 
 std::vector<const ZQDInput*> foods(const ZQCalMgr& mgr)
@@ -138,7 +136,7 @@ class TestNuttab : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_start.clock.reset(); }
     void init();
     void cleanup() { ZQError::instance()->clear(); }
 
@@ -168,7 +166,7 @@ void TestNuttab::initTestCase()
 
 void TestNuttab::init()
 {
-    set_now(at(2024, 3, 10, 12));
+    m_start.clock->set(at(2024, 3, 10, 12));
     QFile::remove(m_data + "/NUTTABFood.txt");
     QFile::remove(m_data + "/NUTTABVals.txt");
 }

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
@@ -9,6 +10,7 @@
 #include <QtTest/QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -23,10 +25,10 @@ ZQDInput* one_off(const std::string& name, int id)
 }
 
 // A stamp moves the modification time; the clock moves first so that it shows.
-bool stamps(ZQDRecord& r, const std::function<void()>& change)
+bool stamps(ZQTestClock& clock, ZQDRecord& r, const std::function<void()>& change)
 {
     const ZQDate before = r.modify_time();
-    g_now += std::int64_t(60) * 1000000;
+    clock.advance_seconds(60);
     change();
     return !(r.modify_time() == before);
 }
@@ -36,6 +38,7 @@ bool stamps(ZQDRecord& r, const std::function<void()>& change)
 class TestRecord : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
 
 private slots:
@@ -44,10 +47,10 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_record", ".zqd"));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(at(2024, 2, 10, 12)); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(at(2024, 2, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_default_record_writes_no_own_keys()
@@ -130,10 +133,10 @@ private slots:
         r.set_input_id(-1);
         QVERIFY(r.one_off_input());
         QCOMPARE(r.input_id(), -1);
-        QVERIFY(stamps(r, [&] { r.set_input_id(7); }));
+        QVERIFY(stamps(*m_clock, r, [&] { r.set_input_id(7); }));
         QVERIFY(!r.one_off_input());
         QCOMPARE(r.used_input_id(), 7);
-        QVERIFY(!stamps(r, [&] { r.set_input_id(7); }));
+        QVERIFY(!stamps(*m_clock, r, [&] { r.set_input_id(7); }));
     }
 
     void setting_the_one_off_input_stamps_only_a_change()
@@ -141,14 +144,14 @@ private slots:
         ZQDInput soup;
         soup.set_name("Soup");
         ZQDRecord r(at(2024, 2, 10, 8), -1, 9, 1);
-        QVERIFY(stamps(r, [&] { r.set_one_off_input(soup); }));
+        QVERIFY(stamps(*m_clock, r, [&] { r.set_one_off_input(soup); }));
         QCOMPARE(r.input_id(), -1);
         QVERIFY(r.one_off_input() && r.one_off_input() != &soup);
         QVERIFY(*r.one_off_input() == soup);
-        QVERIFY(!stamps(r, [&] { r.set_one_off_input(soup); }));
+        QVERIFY(!stamps(*m_clock, r, [&] { r.set_one_off_input(soup); }));
         ZQDInput* kept = r.one_off_input();
         soup.set_name("Broth");
-        QVERIFY(stamps(r, [&] { r.set_one_off_input(soup); }));
+        QVERIFY(stamps(*m_clock, r, [&] { r.set_one_off_input(soup); }));
         QCOMPARE(r.one_off_input(), kept);
         QCOMPARE(kept->name(), std::string("Broth"));
     }
@@ -163,7 +166,7 @@ private slots:
         other.set_target_amount(2, 20, z.mgr(), false);
 
         ZQDRecord plain(at(2024, 2, 10, 8), -1, 9, 1);
-        QVERIFY(!stamps(plain, [&] { plain.rebase_one_off_input(other, z.mgr()); }));
+        QVERIFY(!stamps(*m_clock, plain, [&] { plain.rebase_one_off_input(other, z.mgr()); }));
         QVERIFY(!plain.one_off_input());
         QCOMPARE(plain.input_id(), 9);
 

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateCalendar.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace ZQTarvel;
@@ -67,6 +69,7 @@ struct GoalZuvor : CalTestZuvor {
 class TestWeightGoal : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
 
     bool open(CalTestZuvor& z, const QByteArray& name)
@@ -84,10 +87,10 @@ private slots:
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_weightgoal", ".zqd"));
         ZQLocale::instance()->set_first_day(1);
-        date_set_clock(test_clock);
+        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(now_date()); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(now_date()); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void stored_form_writes_every_scalar()
@@ -353,7 +356,7 @@ private slots:
         QFETCH(double, weight);
         QFETCH(bool, enabled);
         QFETCH(double, rate);
-        set_now(week_start());
+        m_clock->set(week_start());
         GoalZuvor z;
         QVERIFY(open(z, tag("rate")));
         QVERIFY(z.build(80400));
@@ -368,7 +371,7 @@ private slots:
 
     void required_rate_needs_a_plan_and_a_final_weight()
     {
-        set_now(week_start());
+        m_clock->set(week_start());
         GoalZuvor z;
         QVERIFY(open(z, "rate guards"));
         QVERIFY(z.build(80400));
@@ -381,7 +384,7 @@ private slots:
         QCOMPARE(g.required_rate(81500), 0.0);
         // Beyond the last step the reaction time is the span.
         g.set_final_weight(75000);
-        set_now(days_after(week_start(), 200));
+        m_clock->set(days_after(week_start(), 200));
         QVERIFY(std::fabs(g.required_rate(77000) - 2000.0 / 21) < 1e-9);
         // A reaction time from a damaged file runs nothing away.
         g.set_reaction(1e300);

@@ -3,6 +3,7 @@
 // the tests of the manager's refresh, reminders and pages.
 #include "tests/support/ZQTestHome.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDatabase/db/ZQExternalDB.h"
@@ -13,6 +14,7 @@
 #include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,7 @@ struct FinanceFixture : ZuvorTestDb {
 // which is also when the application starts, a temporary home with a
 // settings store, and a new data file for every test.
 struct FinanceTestRun {
+    std::optional<ZQTestClock> clock;
     std::unique_ptr<TestHome> home;
     FinanceFixture f;
     ZQDate moment;
@@ -108,16 +111,15 @@ struct FinanceTestRun {
     bool begin(const char* program, const ZQDate& now)
     {
         moment = now;
-        date_set_clock(test_clock);
-        set_now(moment);
+        clock.emplace(moment);
         home.reset(new TestHome);
         return home->is_valid() && test_install_settings_store(program, ".zqd");
     }
-    void end() { date_set_clock(nullptr); }
+    void end() { clock.reset(); }
     // The clock back at the moment, and a fresh file.
     bool open_next()
     {
-        set_now(moment);
+        clock->set(moment);
         return f.open(home->path(QString("f%1.zqd").arg(++files)).toStdString());
     }
     void close()

@@ -1,5 +1,6 @@
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateCalendar.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibZuvor/zuvor/finance/ZQDAccount.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -51,14 +53,11 @@ struct Totals {
 class TestDAccount : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void initTestCase()
-    {
-        set_now(Now);
-        date_set_clock(test_clock);
-    }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(Now); }
+    void initTestCase() { m_clock.emplace(Now); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(Now); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_default_account_writes_all_seven_keys_and_its_stored_part()

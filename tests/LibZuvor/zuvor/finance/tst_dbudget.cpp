@@ -1,6 +1,7 @@
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibObject/container/ZQIdString.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibZuvor/zuvor/finance/ZQDBudget.h"
@@ -10,6 +11,7 @@
 #include <QtTest/QtTest>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -18,6 +20,7 @@ using namespace ZQTarvel;
 class TestDBudget : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
     ZuvorTestDb m_z;
 
@@ -49,13 +52,12 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_dbudget", ".zqd"));
-        set_now(at(2027, 5, 2, 12));
-        date_set_clock(test_clock);
+        m_clock.emplace(at(2027, 5, 2, 12));
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void init()
     {
-        set_now(at(2027, 5, 2, 12));
+        m_clock->set(at(2027, 5, 2, 12));
         static int file = 0;
         QVERIFY(m_z.open(m_home->path(QString("b%1.zqd").arg(++file)).toStdString()));
     }

@@ -1,6 +1,7 @@
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateCalendar.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -20,11 +22,6 @@ namespace {
 
 // Friday 15 January 2027, 10:30 UTC.
 const ZQDate Now(2027, 0, 14, 10, 30, 0, 0, 0);
-
-void reset_clock()
-{
-    set_now(Now);
-}
 
 std::unique_ptr<ZQDTransaction> read_transaction(const std::string& text, int version)
 {
@@ -104,14 +101,11 @@ ZQDateRepeat monthly(const ZQRepeatConfig& owner, const std::string& extra = std
 class TestDTransaction : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void initTestCase()
-    {
-        reset_clock();
-        date_set_clock(test_clock);
-    }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { reset_clock(); }
+    void initTestCase() { m_clock.emplace(Now); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(Now); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_new_transaction_is_an_income_of_kind_n_without_object_specs()
@@ -396,7 +390,7 @@ private slots:
         std::unique_ptr<ZQDTransaction> t = make('E', ids, before);
         QVERIFY(t);
         QCOMPARE(text_of(states_of(*t)), text_of(before));
-        g_now += 60 * 1000000;
+        m_clock->advance_seconds(60);
         const ZQDate later = date_now();
         const std::int64_t stamp = t->last_update();
         t->set_side_state(id, state, force);
@@ -584,7 +578,7 @@ private slots:
         QTest::addColumn<bool>("due");
         // A table is built before the rows' init. The day ends in the zone
         // the clock's dates are shown in.
-        reset_clock();
+        m_clock->set(Now);
         const ZQDate endOfToday = date_end_of_day(date_now());
         ZQDate justBefore = endOfToday;
         justBefore.add(0, -1, 0);
@@ -711,7 +705,7 @@ private slots:
         QCOMPARE(paidAt.start().to_time_t(), Now.to_time_t());
         QCOMPARE(t.time_slot(), paidAt);
         t.set_paid(false);
-        g_now += 3600 * std::int64_t(1000000);
+        m_clock->advance_seconds(3600);
         t.set_paid(false);
         QCOMPARE(t.time_slot(), paidAt);
         t.set_paid(true);
@@ -868,9 +862,9 @@ private slots:
         // Ascending by start; the two of 3 January in their order before this sort.
         QCOMPARE(order(), QString("1,3,2,0"));
 
-        g_now = std::int64_t(at(2027, 1, 10).to_time_t()) * 1000000;
+        m_clock->set(at(2027, 1, 10));
         owned[0]->set_side_state(3, 10);
-        g_now = std::int64_t(at(2027, 1, 5).to_time_t()) * 1000000;
+        m_clock->set(at(2027, 1, 5));
         owned[3]->set_side_state(3, 10);
         owned[1]->set_to_budget(8);
         owned[1]->set_from_account(-1);

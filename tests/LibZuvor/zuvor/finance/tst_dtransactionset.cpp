@@ -1,6 +1,7 @@
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateCalendar.h"
 #include "LibDate/date/ZQDateDetails.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -10,6 +11,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace ZQTarvel;
@@ -91,14 +93,11 @@ ZQDate end_of_today()
 class TestDTransactionSet : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void initTestCase()
-    {
-        set_now(Now);
-        date_set_clock(test_clock);
-    }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void init() { set_now(Now); }
+    void initTestCase() { m_clock.emplace(Now); }
+    void cleanupTestCase() { m_clock.reset(); }
+    void init() { m_clock->set(Now); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_new_set_is_empty()
@@ -333,11 +332,11 @@ private slots:
         QCOMPARE(l.order(out), QString("0,1,2,4"));
 
         // In order of the time the account side last changed, unchanged ones last.
-        set_now(at(2027, 1, 10));
+        m_clock->set(at(2027, 1, 10));
         l.owned[4]->set_side_state(Account, 20, true);
-        set_now(at(2027, 1, 12));
+        m_clock->set(at(2027, 1, 12));
         l.owned[1]->set_side_state(Account, 10);
-        set_now(at(2027, 1, 11));
+        m_clock->set(at(2027, 1, 11));
         l.owned[2]->set_side_state(Account, 10);
         QCOMPARE(set.select(0, threshold, threshold, 20, span, out, 1), ZQErrC_ok);
         QCOMPARE(l.order(out), QString("4,2,1,0"));
@@ -352,7 +351,7 @@ private slots:
         QTest::addColumn<int>("threshold");
         QTest::addColumn<ZQDateSlot>("earlier");
         // A table is built before the rows' init.
-        set_now(Now);
+        m_clock->set(Now);
         const ZQDate today = date_now();
         const ZQDate eod = date_end_of_day(today);
         const ZQDate far = date_end_of_year(today) + ZQDuration(3650, 0, 0);

@@ -3,6 +3,7 @@
 #include "tests/LibZuvor/zuvor/PlainRecord.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
 #include "tests/LibZuvor/zuvor/prayer/PrayerFileText.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibZuvor/zuvor/finance/ZQDAccount.h"
 #include "LibZuvor/zuvor/finance/ZQDBudget.h"
@@ -11,6 +12,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -19,6 +21,7 @@ using namespace ZQTarvel;
 class TestFinanceFile : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
 
 private slots:
@@ -27,10 +30,9 @@ private slots:
         m_home.reset(new TestHome);
         QVERIFY(m_home->is_valid());
         QVERIFY(test_install_settings_store("tst_financefile", ".zqd"));
-        set_now(ZQDate(2027, 0, 14, 10, 30, 0, 0, 0));
-        date_set_clock(test_clock);
+        m_clock.emplace(ZQDate(2027, 0, 14, 10, 30, 0, 0, 0));
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void accounts_and_transactions_survive_save_and_reopen()

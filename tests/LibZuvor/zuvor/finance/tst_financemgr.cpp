@@ -1,6 +1,7 @@
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/finance/FinanceFixture.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibZuvor/zuvor/finance/ZQDAccount.h"
 #include "LibZuvor/zuvor/finance/ZQDBudget.h"
@@ -10,6 +11,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -18,6 +20,7 @@ using namespace ZQTarvel;
 class TestFinanceMgr : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
     std::unique_ptr<TestHome> m_home;
     ZQParam* m_store = nullptr;
     FinanceFixture m_z;
@@ -39,10 +42,9 @@ private slots:
         QVERIFY(m_home->is_valid());
         m_store = test_install_settings_store("tst_financemgr", ".zqd");
         QVERIFY(m_store);
-        set_now(at(2027, 5, 2, 12));
-        date_set_clock(test_clock);
+        m_clock.emplace(at(2027, 5, 2, 12));
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void init()
     {
         static int file = 0;

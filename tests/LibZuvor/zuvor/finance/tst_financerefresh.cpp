@@ -1,6 +1,7 @@
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/finance/FinanceFixture.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDuration.h"
 
@@ -176,7 +177,7 @@ private slots:
         rent->repeat() = monthly_on(*rent, 0, 43200);
         QCOMPARE(mgr().refresh(reason), ZQErrC_ok);
         QCOMPARE(int(m_f.copies_of(rent->id()).size()), 1);
-        set_now(at(2027, 6, 2, 12));
+        m_run.clock->set(at(2027, 6, 2, 12));
         QCOMPARE(mgr().refresh(reason), ZQErrC_ok);
         QCOMPARE(int(m_f.copies_of(rent->id()).size()), copies);
     }
@@ -198,7 +199,7 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(bool, rolled);
         QCOMPARE(m_f.db->adopt_external(new FixedCloudCopy(cloudState)), ZQErrC_ok);
-        set_now(after_start(seconds));
+        m_run.clock->set(after_start(seconds));
         ZQDAccount* bank = m_f.account("Bank");
         ZQDTransaction* rent = m_f.transaction('E', 500, at(2027, 4, 1, 12), bank->id(), -1);
         rent->repeat() = monthly_on(*rent, 0, 43200);
@@ -207,7 +208,7 @@ private slots:
         QCOMPARE(int(m_f.copies_of(rent->id()).size()), rolled ? 2 : 0);
         QCOMPARE(bank->balance(), rolled ? -920.0 : -420.0);
         // Held back, the first rollover still waits for a later refresh.
-        set_now(after_start(61));
+        m_run.clock->set(after_start(61));
         QCOMPARE(mgr().refresh(0), ZQErrC_ok);
         QCOMPARE(int(m_f.copies_of(rent->id()).size()), 2);
     }
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(bank->balance(), 0.0);
         QCOMPARE(bank->upcoming(), 100.0);
         // The day of the payment comes, and nothing changed: the figures stand.
-        set_now(at(2027, 5, 3, 12));
+        m_run.clock->set(at(2027, 5, 3, 12));
         QCOMPARE(mgr().refresh(0), ZQErrC_ok);
         QCOMPARE(bank->balance(), 0.0);
         QCOMPARE(mgr().rebuild_sets(), ZQErrC_ok);
@@ -229,7 +230,7 @@ private slots:
         QCOMPARE(bank->balance(), 100.0);
         QCOMPARE(bank->upcoming(), 0.0);
         // An edit anywhere.
-        set_now(at(2027, 5, 2, 12));
+        m_run.clock->set(at(2027, 5, 2, 12));
         QCOMPARE(mgr().refresh(0), ZQErrC_ok);
         QCOMPARE(bank->balance(), 100.0);
         bank->set_limit(5);
@@ -257,7 +258,7 @@ private slots:
     {
         QFETCH(QString, breakdown);
         QFETCH(double, total);
-        set_now(at(2027, 3, 15, 12));
+        m_run.clock->set(at(2027, 3, 15, 12));
         ZQDBudget* food = m_f.budget("Food");
         const ZQDate dates[] = {at(2026, 3, 14),     at(2026, 3, 15, 1),  at(2027, 2, 14, 23, 59, 59),
                                 at(2027, 2, 15),     at(2027, 3, 15, 23), at(2027, 3, 16)};

@@ -1,12 +1,14 @@
 #pragma once
-// A zuvor with its prayer manager on a fixed clock: today is 20 March 2027,
-// 10:00 UTC, and prayers are made on 1 February.
+// A zuvor with its prayer manager on a clock held from open() while the
+// fixture lives: today is 20 March 2027, 10:00 UTC, and prayers are made on
+// 1 February.
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
-#include "LibDate/date/ZQDateNow.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibZuvor/zuvor/prayer/ZQPrayerMgr.h"
 #include "LibZuvor/zuvor/prayer/ZQPrayerData.h"
 
 #include <QTemporaryDir>
+#include <optional>
 #include <string>
 
 namespace ZQTarvel {
@@ -14,13 +16,13 @@ namespace ZQTarvel {
 inline ZQDate prayer_today(int hour = 10) { return at(2027, 3, 20, hour); }
 
 struct PrayerMgrFixture {
+    std::optional<ZQTestClock> clock;
     QTemporaryDir dir;
     ZuvorTestDb t;
 
     bool open()
     {
-        set_now(prayer_today());
-        date_set_clock(test_clock);
+        clock.emplace(prayer_today());
         prayer_set_active_group(-1);
         return t.open(dir.filePath("prayers.zuv").toStdString());
     }
@@ -46,13 +48,13 @@ struct PrayerMgrFixture {
     ZQDPrayer* add_prayer(const ZQDPrayerType& type, int daysAgo, int choice = ZQDPrayer::Automatic,
                           const std::string& rule = std::string())
     {
-        set_now(at(2027, 2, 1, 12));
+        clock->set(at(2027, 2, 1, 12));
         ZQDPrayer* p = nullptr;
         if (error_is_failure(mgr().new_prayer(p, type.id())))
             return nullptr;
         ZQDate last = prayer_today(12);
         last.add(-daysAgo, 0, 0);
-        set_now(last);
+        clock->set(last);
         p->mark_prayed(type.max_score());
         if (!rule.empty()) {
             ZQDPrayerSchedule& s = p->schedule_for_edit();
@@ -60,7 +62,7 @@ struct PrayerMgrFixture {
                 error_is_failure(s.compute_next_repeat(p->last_prayer())))
                 return nullptr;
         }
-        set_now(prayer_today());
+        clock->set(prayer_today());
         mgr().set_pray_today(choice, *p);
         return p;
     }

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibObject/object/ZQSerialisation.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -35,14 +37,14 @@ void make_repeating(ZQDPrayer& p, const std::string& rule)
 class TestPrayer : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
     void init()
     {
-        set_now(at(2027, 3, 10, 14, 30));
-        date_set_clock(test_clock);
+        m_clock.emplace(at(2027, 3, 10, 14, 30));
         prayer_set_active_group(-1);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup()
     {
         prayer_set_active_group(-1);
@@ -62,14 +64,14 @@ private slots:
         std::unique_ptr<ZQDPrayer> p = stored_prayer(3.0);
         QCOMPARE(p->score(), 100.0);
         QCOMPARE(p->review_score(), 100.0);
-        set_now(at(2027, 3, 9, 18));
+        m_clock->set(at(2027, 3, 9, 18));
         p->mark_prayed(20.0);
         p->mark_reviewed();
-        set_now(at(2027, 3, 10, hour, 30));
+        m_clock->set(at(2027, 3, 10, hour, 30));
         QCOMPARE(p->score(), 3.25);
         // The review score counts from now, not from midnight.
         QCOMPARE(p->review_score(), 3.0 + (hour + 6.5) / 24.0);
-        set_now(at(2027, 3, 10, hour, 45));
+        m_clock->set(at(2027, 3, 10, hour, 45));
         p->mark_prayed(20.0);
         QCOMPARE(p->score(), 3.0);
     }
@@ -137,7 +139,7 @@ private slots:
         p->raise_prayer_count(1, true);
         QVERIFY(p->is_focused());
         QCOMPARE(p->focus(), at(2027, 3, 10, 23, 59));
-        set_now(at(2027, 3, 10, 20));
+        m_clock->set(at(2027, 3, 10, 20));
         p->raise_prayer_count(1, true); // "+6Hours" would be tomorrow: a running period stays
         QCOMPARE(p->focus(), at(2027, 3, 10, 23, 59));
         p->end_focus();
@@ -179,21 +181,21 @@ private slots:
         std::unique_ptr<ZQDPrayer> p = stored_prayer(5.0, 1.0);
         p->set_manual_selection(1, 2, false);
         QCOMPARE(p->prayer_count(), 2);
-        set_now(at(2027, 3, 10, 9));
+        m_clock->set(at(2027, 3, 10, 9));
         p->mark_prayed(20.0);
         QCOMPARE(p->schedule().urgency(), 4.0);
         QCOMPARE(p->prayer_count(), 1);
         QCOMPARE(p->manual_selection(), 1);
         QVERIFY(p->is_selected(false, true));
         QVERIFY(!p->is_selected(false, false));
-        set_now(at(2027, 3, 10, 10));
+        m_clock->set(at(2027, 3, 10, 10));
         p->mark_prayed(20.0);
         QCOMPARE(p->schedule().urgency(), 4.0);
         QCOMPARE(p->prayer_count(), 0);
         QCOMPARE(p->manual_selection(), 0);
         QVERIFY(!p->is_selected(true, true));
         QCOMPARE(p->status_text(), std::string("Already Prayed "));
-        set_now(at(2027, 3, 11, 8));
+        m_clock->set(at(2027, 3, 11, 8));
         QCOMPARE(p->status_text(), std::string("Not selected "));
     }
 
@@ -224,9 +226,9 @@ private slots:
     {
         std::unique_ptr<ZQDPrayer> p = stored_prayer();
         make_repeating(*p, "T=2@N=1;");
-        set_now(at(2027, 3, 7, 9));
+        m_clock->set(at(2027, 3, 7, 9));
         p->mark_prayed(20.0);
-        set_now(at(2027, 3, 10, 14, 30));
+        m_clock->set(at(2027, 3, 10, 14, 30));
         QCOMPARE(p->refresh(nullptr), ZQErrC_ok);
         p->set_manual_selection(2, 1, false);
         QVERIFY(p->is_due(false));
@@ -246,7 +248,7 @@ private slots:
         QFETCH(bool, reviewedToday);
         std::unique_ptr<ZQDPrayer> notToday = stored_prayer();
         std::unique_ptr<ZQDPrayer> grouped = stored_prayer();
-        set_now(reviewedToday ? at(2027, 3, 10, 8) : at(2027, 3, 9, 22));
+        m_clock->set(reviewedToday ? at(2027, 3, 10, 8) : at(2027, 3, 9, 22));
         notToday->mark_reviewed();
         grouped->mark_reviewed();
         notToday->set_manual_selection(2, 1, false);
@@ -255,7 +257,7 @@ private slots:
         grouped->set_auto_selected(true, 1, false);
         grouped->set_urgent(true);
         grouped->set_auto_review(true);
-        set_now(at(2027, 3, 10, 14, 30));
+        m_clock->set(at(2027, 3, 10, 14, 30));
         notToday->start_day();
         grouped->start_day();
         QCOMPARE(notToday->manual_selection(), reviewedToday ? 2 : 0);

@@ -1,5 +1,6 @@
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
 #include "tests/LibZuvor/zuvor/prayer/PrayerFileText.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibObject/object/ZQSerialisation.h"
@@ -9,6 +10,7 @@
 
 #include <QtTest/QtTest>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -57,13 +59,10 @@ void check_defaults(const ZQPrayerData& d, int defaultType)
 class TestPrayerData : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void initTestCase()
-    {
-        set_now(at(2027, 3, 10, 14, 30));
-        date_set_clock(test_clock);
-    }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { m_clock.emplace(at(2027, 3, 10, 14, 30)); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void every_save_holds_the_seven_settings_once()

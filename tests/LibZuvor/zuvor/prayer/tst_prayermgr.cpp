@@ -1,5 +1,6 @@
 #include "tests/LibZuvor/zuvor/prayer/PrayerFileText.h"
 #include "tests/LibZuvor/zuvor/prayer/PrayerMgrFixture.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDatabase/db/ZQExternalDB.h"
 #include "LibZuvor/zuvor/ZQDGroup.h"
@@ -35,7 +36,6 @@ class TestPrayerMgr : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanupTestCase() { date_set_clock(nullptr); }
     void cleanup()
     {
         prayer_set_active_group(-1);
@@ -48,7 +48,7 @@ private slots:
         QVERIFY(f.open());
         f.data().set_default_type(77);
         const ZQDate stamped = f.t.db->modify_time();
-        set_now(prayer_today(11));
+        f.clock->set(prayer_today(11));
         QCOMPARE(f.mgr().refresh(0), ZQErrC_ok);
         QCOMPARE(f.data().default_type(), 0);
         QCOMPARE(f.t.db->modify_time(), stamped);
@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(f.data().default_type(), second->id());
         // An id that no longer names a prayer type.
         f.data().set_default_type(second->id() + 100);
-        set_now(prayer_today(12));
+        f.clock->set(prayer_today(12));
         QCOMPARE(f.mgr().refresh(0), ZQErrC_ok);
         QCOMPARE(f.data().default_type(), first->id());
         QCOMPARE(f.t.db->modify_time(), prayer_today(12));
@@ -148,10 +148,10 @@ private slots:
             QVERIFY(made.back());
             ZQDate reviewed = prayer_today(9);
             reviewed.add(-days, 0, 0);
-            set_now(reviewed);
+            f.clock->set(reviewed);
             made.back()->mark_reviewed();
         }
-        set_now(prayer_today());
+        f.clock->set(prayer_today());
         QCOMPARE(f.mgr().select_daily(), ZQErrC_ok);
         QVERIFY(made[1]->needs_review() && made[2]->needs_review());
         QVERIFY(!made[0]->needs_review() && !made[3]->needs_review());
@@ -259,8 +259,7 @@ private slots:
     void a_version_9_file_gets_its_updates_as_entries()
     {
         PrayerMgrFixture f;
-        set_now(prayer_today());
-        date_set_clock(test_clock);
+        f.clock.emplace(prayer_today());
         ZQDJournal update;
         update.set_summary("Got the job");
         const std::string o = "!ZQDBObject+";

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/prayer/PrayerMgrFixture.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibGui/base/ZQNotifyItem.h"
 #include "LibDate/date/ZQDateCalendar.h"
@@ -38,7 +39,6 @@ class TestPrayerMgrShortcut : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanupTestCase() { date_set_clock(nullptr); }
     void cleanup()
     {
         prayer_set_active_group(-1);
@@ -246,7 +246,7 @@ private slots:
         type->set_reminder(ZQDuration(28800));
         ZQDPrayer* p = f.add_prayer(*type, 3, selected ? ZQDPrayer::PrayToday : ZQDPrayer::Automatic);
         QVERIFY(p && f.add_prayer(*silent, 3, ZQDPrayer::PrayToday));
-        set_now(prayer_today(hour));
+        f.clock->set(prayer_today(hour));
         std::unique_ptr<ZQPtrArray<ZQNotifyItem>> list(f.mgr().reminders());
         QVERIFY(list->manage_deletion());
         QCOMPARE(schedules(*list), expected);

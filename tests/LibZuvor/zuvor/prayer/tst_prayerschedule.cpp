@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDuration.h"
@@ -8,6 +9,7 @@
 #include <QtTest/QtTest>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -44,13 +46,10 @@ ZQDate days_from_now(double days)
 class TestPrayerSchedule : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void init()
-    {
-        set_now(at(2027, 3, 10, 14, 30));
-        date_set_clock(test_clock);
-    }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void init() { m_clock.emplace(at(2027, 3, 10, 14, 30)); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void default_schedule_writes_only_its_urgency()

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
@@ -9,6 +10,7 @@
 #include <QtTest/QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -76,9 +78,10 @@ QStringList table_rows(const ZQIdString& table)
 class TestPrayerShortcut : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void initTestCase() { date_set_clock(test_clock); }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void initTestCase() { m_clock.emplace(ZuvorTestSeconds); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void new_shortcut_writes_name_schedule_description_and_base()

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateCalendar.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -37,13 +39,10 @@ std::unique_ptr<ZQDPrayerType> stored_type()
 class TestPrayerType : public QObject
 {
     Q_OBJECT
+    std::optional<ZQTestClock> m_clock;
 private slots:
-    void init()
-    {
-        set_now(at(2027, 3, 10, 14, 30));
-        date_set_clock(test_clock);
-    }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void init() { m_clock.emplace(at(2027, 3, 10, 14, 30)); }
+    void cleanupTestCase() { m_clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void reset_type_writes_name_schedule_and_base_only()
@@ -251,10 +250,10 @@ private slots:
         t.set_review_count(reviewCount);
         if (reviewedDaysAgo >= 0) {
             // Reviewed early in the day; asked late in the day.
-            set_now(at(2027, 3, 10 - reviewedDaysAgo, 0, 5));
+            m_clock->set(at(2027, 3, 10 - reviewedDaysAgo, 0, 5));
             t.mark_reviewed();
         }
-        set_now(at(2027, 3, 10, 23, 50));
+        m_clock->set(at(2027, 3, 10, 23, 50));
         QCOMPARE(t.review_due(), due);
     }
 

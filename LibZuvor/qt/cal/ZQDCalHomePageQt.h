@@ -1,0 +1,135 @@
+#pragma once
+// The calorie home page: the slots still to be recorded with the day's
+// records under them (quantities typed in place, plans made actual), the
+// targets that still need more today with suggestions, the day's running
+// energy graph and status, the table of the targets and a chart of chosen
+// ones. One to three columns of panels by the page's width. The page adds no
+// records: it asks its owner through signals.
+#include "LibDate/date/ZQDate.h"
+#include "LibGui/qt/ZQWidgetQt.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QGraphicsView;
+class QLabel;
+class QPushButton;
+class QTreeWidgetItem;
+
+namespace Ui {
+class ZQDCalHomePageQt;
+}
+
+namespace ZQTarvel {
+
+class ZQCalMgr;
+class ZQColour;
+class ZQDCalTarget;
+class ZQGraphQt;
+class ZQLineEditQt;
+class ZQTreeWidgetQt;
+class ZQZuvor;
+
+class ZQDCalHomePageQt : public ZQWidgetQt
+{
+    Q_OBJECT
+public:
+    // The ids a list's buttons and editors act on, as dynamic properties.
+    static const char* const MealProperty;     // "Meal"
+    static const char* const DateProperty;     // "Date", the pattern "%D"
+    static const char* const RecordProperty;   // "Record"
+    static const char* const TargetProperty;   // "Target"
+    static const char* const InputProperty;    // "Input"
+    static const char* const QuantityProperty; // "Quantity"
+    // Undo labels of the page's own changes.
+    static const char* const QuantityOperation; // "Change Quantity"
+    static const char* const CompleteOperation; // "Complete Meal"
+    static const char* const DismissOperation;  // "Dismiss Target"
+    static const char* const ConvertOperation;  // "Convert Plan"
+
+    explicit ZQDCalHomePageQt(QWidget* parent = nullptr);
+    ~ZQDCalHomePageQt() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    int set_zuvor(ZQZuvor* zuvor);
+    int do_update_display() override;
+
+    void set_focus_record(int recordId) { m_focusRecord = recordId; }
+    int focus_record() const { return m_focusRecord; }
+    bool weekly() const { return m_weekly; }
+
+    int fill_today();
+    int fill_targets();
+    int fill_energy();
+    int fill_chart();
+    void relayout();
+    // The columns of panels at the page's width.
+    int panel_columns() const;
+
+    ZQTreeWidgetQt* today_list() const;
+    ZQTreeWidgetQt* target_list() const;
+    QLabel* energy_label() const;
+    ZQGraphQt* energy_graph() const { return m_energyGraph.get(); }
+    ZQGraphQt* chart_graph() const { return m_chartGraph.get(); }
+
+Q_SIGNALS:
+    void meal_added(int mealId, ZQDate date);
+    void input_added(int inputId, double quantity, ZQDate date);
+    void select_record(int recordId);
+    void display_needed();
+    void go_food();
+    void go_exercise();
+
+public Q_SLOTS:
+    void add_meal();
+    void add_recommendation();
+    void complete_meal();
+    void dismiss_target();
+    void go_suggest();
+    void quantity_adjusted();
+    void quantity_changed();
+    void record_selected();
+    void convert_plan();
+    void set_weekly(bool weekly);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    ZQCalMgr& mgr() const;
+    bool has_data() const;
+    QPushButton* small_button(const char* icon, const QString& tip, const char* slot);
+    // The date of a button's "Date" property.
+    static ZQDate date_property(const QObject* sender);
+    int fill_slots(bool& planned);
+    int fill_needs_more();
+    // The quantity editor's text into its record; false when it names none.
+    bool store_quantity(const ZQLineEditQt* editor);
+    // Targets, energy and chart, stopping at a serious failure.
+    void refill_progress();
+    // Commits what a slot changed; the failure shown.
+    bool commit(const char* operation);
+    void set_panel_shown(QWidget* panel, bool shown);
+    // A button or editor for a cell of the today list, placed when its rows are all in.
+    void place(QTreeWidgetItem* row, int column, QWidget* widget);
+    struct PendingWidget {
+        QTreeWidgetItem* row;
+        int column;
+        QWidget* widget;
+    };
+    std::vector<PendingWidget> m_pending;
+
+    std::unique_ptr<Ui::ZQDCalHomePageQt> m_ui;
+    ZQZuvor* m_db = nullptr;
+    int m_focusRecord = -1;
+    bool m_weekly = false;
+    bool m_refilling = false;
+    int m_columns = 0;
+    std::unique_ptr<ZQGraphQt> m_energyGraph;
+    std::unique_ptr<ZQGraphQt> m_extraGraph;
+    std::unique_ptr<ZQGraphQt> m_chartGraph;
+};
+
+} // namespace ZQTarvel
