@@ -540,8 +540,9 @@ void ZQFormItemQt::report(const QString& text)
 
 namespace {
 
-// Kinds whose text is a value that must be read whole: they report only a
-// text that reads, once editing ends, never a part of one while typing.
+// Kinds whose text is a value that must be read whole: where the final edit
+// is flagged they report only a text that reads, once editing ends, never a
+// part of one while typing.
 bool reads_whole(int dataType)
 {
     return dataType == ZQFormItemQt::DateType || dataType == ZQFormItemQt::DurationType ||
@@ -602,17 +603,23 @@ QString ZQFormItemQt::reading_tip(const QString& text) const
     return impl->m_toolTip.empty() ? reading : form_qs(impl->m_toolTip) + "\n" + reading;
 }
 
+bool ZQFormItemQt::checks_typed() const
+{
+    return impl->m_signalFinalEdit && reads_whole(impl->m_dataType);
+}
+
 void ZQFormItemQt::on_field_modified(const QString& text)
 {
-    if (!reads_whole(impl->m_dataType)) {
-        // Held back for the end of editing: a stored value never takes a half-typed text.
-        if (!impl->m_signalFinalEdit)
-            report(text);
+    // Unflagged, every change is told as typed: its screen reads and refuses it.
+    if (!impl->m_signalFinalEdit) {
+        report(text);
         return;
     }
-    // What the text reads as so far, in the field's tip.
-    if (ZQLineEditQt* edit = impl->m_lineEdit)
-        edit->setToolTip(reading_tip(text));
+    // Held back for the end of editing: a stored value never takes a half-typed
+    // text. What a typed value reads as so far shows in the field's tip.
+    if (checks_typed())
+        if (ZQLineEditQt* edit = impl->m_lineEdit)
+            edit->setToolTip(reading_tip(text));
 }
 
 void ZQFormItemQt::on_field_finished()
@@ -622,7 +629,7 @@ void ZQFormItemQt::on_field_finished()
     const QString text = impl->m_lineEdit->text();
     // Its editing has ended: a refresh may show the value again.
     impl->m_lineEdit->setModified(false);
-    if (!reads_whole(impl->m_dataType)) {
+    if (!checks_typed()) {
         report(text);
         return;
     }
@@ -719,8 +726,9 @@ void ZQFormItemQt::browse_finished(const string& result)
     if (!impl->m_lineEdit)
         return;
     impl->m_lineEdit->setText(form_qs(result));
-    // A picked value is whole at once: no end of editing follows it.
-    if (reads_whole(impl->m_dataType))
+    // A picked value is whole at once: no end of editing follows it, and a
+    // flagged field held back the text change.
+    if (impl->m_signalFinalEdit)
         on_field_finished();
 }
 

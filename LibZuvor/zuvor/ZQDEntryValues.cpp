@@ -128,7 +128,7 @@ bool ZQDEntry::validate_value(const std::string& name, const std::string&, const
     std::string why;
     ZQDate date;
     if (is_date_name(name) && !date_read_whole(value, nullptr, date, why)) {
-        message = name + ": Invalid date value: " + value + " (" + why + ")";
+        message = name + ": Invalid date value: " + value;
         return false;
     }
     ZQDuration duration;

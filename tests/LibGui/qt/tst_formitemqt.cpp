@@ -340,8 +340,9 @@ private Q_SLOTS:
         QCOMPARE(values.count(), 0);
     }
 
-    // Dates, durations and numbers report a text only once it reads whole and
-    // editing ends; one that does not is refused, and the field keeps its value.
+    // Flagged (as the stored-object screens make them), dates, durations and
+    // numbers report a text only once it reads whole and editing ends; one that
+    // does not is refused, and the field keeps its value.
     void typed_values_are_read_whole_data()
     {
         QTest::addColumn<MakeItem>("make");
@@ -379,6 +380,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QString, tip);
         Host host(make());
+        host.item->set_signal_final_edit(true);
         QCOMPARE(host.build(), ZQErrC_ok);
         QVERIFY(host.show_active());
         QSignalSpy values(host.item.get(), &ZQFormItemQt::value_changed);
@@ -408,6 +410,52 @@ private Q_SLOTS:
         QVERIFY(values.count() >= 1);
         QCOMPARE(values.last().at(1).toString(), reported);
         QCOMPARE(held_value(*host.item), reported);
+    }
+
+    // Unflagged, the same fields tell every text as typed and refuse nothing:
+    // their screens apply each change and refuse on their own.
+    void unflagged_typed_values_are_told_as_typed_data()
+    {
+        QTest::addColumn<MakeItem>("make");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a word as a date") << MakeItem([] {
+            auto* item = new ZQFormItemQt();
+            item->set_date_text("Start_Time", "01/06/2026 17:00");
+            return item;
+        }) << "no such day";
+        QTest::newRow("a duration without digits")
+            << MakeItem([] { return new ZQFormItemQt("Time", ZQDuration(0, 7200, 0)); }) << "two hours";
+    }
+    void unflagged_typed_values_are_told_as_typed()
+    {
+        QFETCH(MakeItem, make);
+        QFETCH(QString, typed);
+        Host host(make());
+        QCOMPARE(host.build(), ZQErrC_ok);
+        QVERIFY(host.show_active());
+        QSignalSpy values(host.item.get(), &ZQFormItemQt::value_changed);
+        QVERIFY(host.item->take_focus());
+        QTest::keyClicks(host.edit(), typed);
+        QCOMPARE(values.count(), typed.size());
+        QCOMPARE(values.last().at(1).toString(), typed);
+        // A box would be a refusal: should one come, its own loop notes and closes it.
+        int boxes = 0;
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, [&boxes] {
+            if (auto* box = qobject_cast<ZQMessageBoxQt*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                box->close();
+            }
+        });
+        closer.start(0);
+        QTest::keyClick(host.edit(), Qt::Key_Return);
+        closer.stop();
+        QCOMPARE(boxes, 0);
+        QCOMPARE(values.count(), typed.size() + 1);
+        QCOMPARE(values.last().at(1).toString(), typed);
+        QCOMPARE(held_value(*host.item), typed);
+        QCOMPARE(host.edit()->text(), typed);
     }
 
     void a_programmatic_browse_answer_is_reported()

@@ -495,10 +495,7 @@ private slots:
         ZQDEntry e;
         std::string message;
         QCOMPARE(e.validate_value(name.toStdString(), "", value.toStdString(), message), valid);
-        // The message names the field and the text, and says why it does not read.
-        QCOMPARE(qs(message), valid ? QString()
-                                    : name + ": Invalid date value: " + value +
-                                          " (it is no date or date expression that can be read)");
+        QCOMPARE(qs(message), valid ? QString() : name + ": Invalid date value: " + value);
     }
 
     void kind_names_data()
