@@ -160,7 +160,7 @@ bool date_read_whole(const std::string& text, const ZQRepeatConfig* config, ZQDa
         return false;
     const ZQDate read = date_from_text(text, config);
     if (read.is_unset()) {
-        why = "it is no date or date expression that can be read";
+        why = "it is no date or date expression";
         return false;
     }
     if (!terms_in_range(ZQDateExp::parse(text), why))
@@ -212,7 +212,7 @@ bool duration_read_whole(const std::string& text, ZQDuration& duration, std::str
         return true;
     }
     if (!digits) {
-        why = "it holds no number (durations are typed as 2:30, 2h 30m or 1.5h)";
+        why = "it holds no number (type 2:30, 2h 30m or 1.5h)";
         return false;
     }
     if (too_many_digits(text, why))
@@ -282,7 +282,7 @@ bool duration_read_whole(const std::string& text, ZQDuration& duration, std::str
         }
     }
     if (seconds > double(INT_MAX)) {
-        why = "it is longer than a duration holds (" + std::to_string(INT_MAX / 3600) + " hours at most)";
+        why = "it is longer than " + std::to_string(INT_MAX / 3600) + " hours";
         return false;
     }
     duration = duration_from_text(text);

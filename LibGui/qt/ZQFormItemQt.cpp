@@ -661,8 +661,9 @@ void ZQFormItemQt::refuse(const QString& text, const std::string& why)
     }
     edit->setToolTip(reading_tip(edit->text()));
     const QString kept = impl->m_value.empty() ? QString("stays empty") : "keeps " + form_qs(impl->m_value);
+    // One paragraph: the box shows three lines of message.
     const QString message = "\"" + text + "\" cannot be read as " + kind_noun(impl->m_dataType) + ": " + form_qs(why) +
-                            ".\n" + name + " " + kept + ".";
+                            ". " + name + " " + kept + ".";
     QWidget* parent = impl->m_owner ? impl->m_owner.data() : edit->window();
     impl->m_refusing = true;
     QPointer<ZQFormItemQt> self(this);

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
@@ -20,14 +21,15 @@ struct Refusal {
     int count = 0;
 };
 
-// The next message box: its title and text noted, then closed.
-void note_next_box(Refusal& seen)
+// The next message box: its title and text noted, its picture taken, then closed.
+void note_next_box(Refusal& seen, const QString& picture)
 {
-    zq_when_modal_shown<ZQMessageBoxQt>([&seen](ZQMessageBoxQt* box) {
+    zq_when_modal_shown<ZQMessageBoxQt>([&seen, picture](ZQMessageBoxQt* box) {
         seen.title = box->windowTitle();
         if (QLabel* label = box->findChild<QLabel*>("messageField"))
             seen.message = label->text();
         ++seen.count;
+        zq_save_screen(box, picture);
         box->close();
     });
 }
@@ -104,7 +106,8 @@ private Q_SLOTS:
             edit->setFocus();
             edit->selectAll();
             QTest::keyClicks(edit, typed);
-            note_next_box(seen);
+            const QString tag = QString(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+            note_next_box(seen, "entryedit_refusal_box_" + tag);
             QTest::keyClick(edit, Qt::Key_Tab);
             QTRY_COMPARE(seen.count, 1);
             shownAfter = edit->text();
