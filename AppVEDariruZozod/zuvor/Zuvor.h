@@ -250,6 +250,9 @@ public:
     // New-zuvor defaults: a "Default" resource, the "Work" time type and the
     // calendars' default day types, each made once.
     int after_load(bool lenient) override;
+    // Entries read only their own values and their children's count; an
+    // entry's resource is shown by its name.
+    bool values_stay_within(const std::vector<int>& ids) const override;
     int ensure_defaults();
     // A deleted resource's work passes to its last namesake; a deleted time
     // type's users take their parent's. Ids of other objects change nothing.
