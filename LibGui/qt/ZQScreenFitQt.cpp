@@ -75,6 +75,18 @@ void ZQScreenFitQt::fit(QWidget* window)
         window->move(at);
 }
 
+QRect ZQScreenFitQt::placed_within(const QRect& stored, const QRect& area)
+{
+    // The edge tests take the stored size, before it is cut.
+    int x = stored.x();
+    int y = stored.y();
+    if (x < area.left() || x + stored.width() > area.left() + area.width())
+        x = area.left();
+    if (y < area.top() || y + stored.height() > area.top() + area.height())
+        y = area.top();
+    return QRect(x, y, std::min(stored.width(), area.width()), std::min(stored.height(), area.height()));
+}
+
 bool ZQScreenFitQt::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {

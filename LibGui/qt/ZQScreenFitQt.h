@@ -4,6 +4,7 @@
 // one that would hang over an edge is moved back onto it. The application
 // object installs it once for the whole program.
 #include <QObject>
+#include <QRect>
 
 class QWidget;
 
@@ -17,6 +18,10 @@ public:
     static void install();
     // Fits one window now (a shown, maximised or full-screen one is left).
     static void fit(QWidget* window);
+    // Where a stored geometry goes in a screen's area: a window over an edge
+    // goes to the area's left or top edge, and a size beyond the area is cut
+    // to it.
+    static QRect placed_within(const QRect& stored, const QRect& area);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
