@@ -275,7 +275,9 @@ int ZQDBManagerQt::do_update_data()
 
 int ZQDBManagerQt::do_update_display()
 {
-    ZQ_CHECK(m_impl->m_notifyList.fill_list_view());
+    // The whole pass is presented: the list, the new alerts and tray
+    // messages, and the bar, which shows only once told.
+    ZQ_CHECK(m_impl->m_notifyList.update_notifications());
     return ZQErrC_ok;
 }
 
