@@ -194,6 +194,14 @@ QTreeWidgetItem* ZQTreeWidgetQt::add_child_item_selected(QTreeWidgetItem* parent
     return add_row(parent, id, selected, texts);
 }
 
+QTreeWidgetItem* ZQTreeWidgetQt::add_filled_item(QTreeWidgetItem* row, const ZQId& id)
+{
+    if (!row || row->treeWidget() || row->parent())
+        return nullptr;
+    setup_row(nullptr, row, id, m_selected.contains(id), nullptr);
+    return row;
+}
+
 QTreeWidgetItem* ZQTreeWidgetQt::add_row(QTreeWidgetItem* parent, const ZQId& id, bool selected,
                                          const std::string* texts[])
 {
@@ -212,7 +220,8 @@ void ZQTreeWidgetQt::setup_row(QTreeWidgetItem* parent, QTreeWidgetItem* row, co
     // Id and texts go in before the row joins the tree: a detached row tells
     // the view nothing, which keeps a refill of many rows fast.
     row->setData(0, IdRole, QVariant(id.to_line()));
-    const int columns = std::min(columnCount(), static_cast<int>(MaxColumns));
+    // No texts: the caller filled the row.
+    const int columns = texts ? std::min(columnCount(), static_cast<int>(MaxColumns)) : 0;
     for (int k = 0; k < columns; ++k)
         put_text(row, k, *texts[k], true);
     if (m_modeColumn >= 0 && tree_selectable(row))

@@ -80,6 +80,11 @@ public:
                                              const std::string& t7 = std::string(),
                                              const std::string& t8 = std::string());
 
+    // A new row that the caller gave its texts, pictures and fonts before it
+    // joins the tree (a joined row tells the view of every cell set); owned
+    // by the tree and selected as add_item's.
+    QTreeWidgetItem* add_filled_item(QTreeWidgetItem* row, const ZQId& id);
+
     // A text that begins with ':' and holds ".png" is a picture path: the
     // column shows that picture and no text.
     void set_column_text(QTreeWidgetItem* row, int column, const std::string& text);
