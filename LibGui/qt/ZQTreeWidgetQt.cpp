@@ -137,7 +137,10 @@ ZQTreeWidgetQt::ZQTreeWidgetQt(QWidget* parent)
     });
 }
 
-ZQTreeWidgetQt::~ZQTreeWidgetQt() {}
+ZQTreeWidgetQt::~ZQTreeWidgetQt()
+{
+    qDeleteAll(m_pendingTops);
+}
 
 std::ostream& ZQTreeWidgetQt::dump(std::ostream& stream, int indent) const
 {
@@ -198,8 +201,31 @@ QTreeWidgetItem* ZQTreeWidgetQt::add_filled_item(QTreeWidgetItem* row, const ZQI
 {
     if (!row || row->treeWidget() || row->parent())
         return nullptr;
-    setup_row(nullptr, row, id, m_selected.contains(id), nullptr);
+    if (!m_refilling) {
+        setup_row(nullptr, row, id, m_selected.contains(id), nullptr);
+        return row;
+    }
+    // One insertion for them all: each alone is a round of the model's
+    // signals through the view.
+    row->setData(0, IdRole, QVariant(id.to_line()));
+    if (m_modeColumn >= 0 && tree_selectable(row))
+        update_tick_icon(row, id);
+    m_pendingTops.append(row);
+    if (m_selected.contains(id))
+        m_pendingSelected.push_back(row);
+    if (m_expanded.contains(id))
+        m_pendingExpanded.push_back(row);
     return row;
+}
+
+void ZQTreeWidgetQt::join_filled_items()
+{
+    if (m_pendingTops.isEmpty())
+        return;
+    const QList<QTreeWidgetItem*> rows = std::move(m_pendingTops);
+    m_pendingTops.clear();
+    const QSignalBlocker blocker(this);
+    addTopLevelItems(rows);
 }
 
 QTreeWidgetItem* ZQTreeWidgetQt::add_row(QTreeWidgetItem* parent, const ZQId& id, bool selected,
@@ -379,6 +405,8 @@ int ZQTreeWidgetQt::start_refill(bool clearRows)
         if (m_sortingWas)
             setSortingEnabled(false);
     }
+    // Rows of a refill left unfinished go as its other rows go.
+    join_filled_items();
     if (clearRows)
         clear();
     else
@@ -400,6 +428,7 @@ int ZQTreeWidgetQt::end_refill()
     bool sorting = isSortingEnabled();
     if (refilling) {
         m_refilling = false;
+        join_filled_items();
         apply_pending_rows();
         sorting = m_sortingWas;
     }

@@ -224,8 +224,10 @@ int ZQDPrayerListQt::fill_prayer_list(ZQTreeWidgetQt* list, ZQZuvor* zuvor, int 
         if (list->add_filled_item(row.get(), ZQId(p->id(), -1, -1)))
             row.release();
     }
-    if (sortCol >= 0 && !listSorts)
+    if (sortCol >= 0 && !listSorts) {
+        list->join_filled_items();
         list->sortItems(sortCol, Qt::DescendingOrder);
+    }
     if (tickColumn && list->mode_column() < 0)
         list->set_mode(0, 0);
     ZQ_CHECK(list->end_refill());

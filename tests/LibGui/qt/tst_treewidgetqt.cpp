@@ -289,10 +289,16 @@ private Q_SLOTS:
             row->setForeground(1, QColor(255, 255, 255, 0));
             QVERIFY(tree->add_filled_item(row.get(), top_id(t)) == row.get());
             row.release();
+            // Rows joined early stay first.
+            if (t == 1) {
+                tree->join_filled_items();
+                QCOMPARE(tree->topLevelItemCount(), 1);
+            }
         }
         QVERIFY(tree->end_refill() == ZQErrC_ok);
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(tree->topLevelItemCount(), 3);
+        QCOMPARE(id_texts(tree->top_level_ids()),
+                 QStringList() << qs(top_id(1).to_text()) << qs(top_id(2).to_text()) << qs(top_id(3).to_text()));
         QTreeWidgetItem* first = tree->topLevelItem(0);
         QCOMPARE(first->text(1), QString(":/LibGui/images/32/Add.png 1"));
         QVERIFY(first->icon(1).isNull());
