@@ -19,6 +19,7 @@
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
+#include "LibZuvor/zuvor/ZQDEntryKind.h"
 
 #include <QHeaderView>
 #include <QIcon>
@@ -102,6 +103,7 @@ std::ostream& CreateEntryQt::dump(std::ostream& stream, int indent) const
 int CreateEntryQt::open(CreateEntryQt* dialog, const ZQSlotQt& slot, int parentId, bool answerShown)
 {
     dialog->apply_delete_on_close();
+    dialog->m_placeGiven = parentId >= 0;
     if (!slot.is_empty()) {
         const int status = slot.connect(dialog, SIGNAL(finished_closing(int)));
         if (error_is_failure(status)) {
@@ -195,8 +197,13 @@ int CreateEntryQt::select(int parentId, const std::string& spec, const std::stri
             ZQ_CHECK(m_db->create_child_entry(place, m_child, m_db->spec_id_for_name(m_spec), &entry));
             // "Add Task" under a spec that names no kind (a new file's only
             // spec) makes a task, not a plain entry without time or dates.
-            if (entry && m_kind > 0 && entry->get_entry_type() != m_kind && !kind_set_by_spec(*entry))
-                ZQ_CHECK(entry->set_entry_type(static_cast<char>(m_kind)));
+            // So do Create Child and Create Sibling there: a new user's
+            // sub-task is a task with its whole editor, not a bare title.
+            int kind = m_kind;
+            if (kind <= 0 && m_placeGiven && m_spec == ZQDatabase::DefaultSpecName)
+                kind = ZQKindTask;
+            if (entry && kind > 0 && entry->get_entry_type() != kind && !kind_set_by_spec(*entry))
+                ZQ_CHECK(entry->set_entry_type(static_cast<char>(kind)));
             if (entry)
                 ZQ_CHECK(edit_new(entry->id()));
             return ZQErrC_okFinished;

@@ -89,6 +89,8 @@ private:
     int m_request;
     int m_kind;
     int m_parent = -1;
+    // The opener named the place (Create Child, Create Sibling, a quick note's entry).
+    bool m_placeGiven = false;
     std::vector<ZQDBChildChoice> m_choices;
     std::string m_spec;
     std::string m_child;

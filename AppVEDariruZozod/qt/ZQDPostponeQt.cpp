@@ -21,7 +21,12 @@
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 #include "AppVEDariruZozod/zuvor/ZuvorPostpone.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace ZQTarvel {
 
@@ -129,7 +134,28 @@ int ZQDPostponeQt::do_update_display()
     const QSignalBlocker b1(m_ui->startField), b2(m_ui->endField);
     zq_line_edit_set_text(m_ui->startField, m_startText);
     zq_line_edit_set_text(m_ui->endField, m_endText);
+    fit_fields();
     return ZQErrC_ok;
+}
+
+void ZQDPostponeQt::fit_fields()
+{
+    const QString sample = QString::fromStdString(date_now().format("%D %T")) + " +1 Month +1 Month";
+    int wanted = 0;
+    for (ZQLineEditQt* field : {m_ui->startField, m_ui->endField}) {
+        const QFontMetrics metrics(field->font());
+        const QMargins pad = field->textMargins();
+        const int frame = 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+        const int text = std::max(metrics.horizontalAdvance(sample), metrics.horizontalAdvance(field->text()));
+        wanted = std::max(wanted, text + pad.left() + pad.right() + field->right_padding() + frame +
+                                      2 * metrics.averageCharWidth());
+    }
+    // A long run of steps scrolls rather than push the dialog off the screen.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        wanted = std::min(wanted, screen->availableGeometry().width() / 2);
+    for (ZQLineEditQt* field : {m_ui->startField, m_ui->endField})
+        field->setMinimumWidth(wanted);
 }
 
 void ZQDPostponeQt::dialog_shown()

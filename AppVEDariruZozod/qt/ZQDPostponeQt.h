@@ -76,6 +76,8 @@ private:
     void fill_values();
     void step(const std::string& stepText);
     void set_checks(bool start, bool end);
+    // Both fields wide enough for what they show, a date with steps at least.
+    void fit_fields();
     // The side's date and the text it shows ("%C"; empty for no date).
     static void set_side(ZQDate& date, std::string& text, const ZQDate& value);
     // The text OK sends for a side.

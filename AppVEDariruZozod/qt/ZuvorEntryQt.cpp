@@ -33,6 +33,7 @@
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -506,6 +507,17 @@ ZQDateSlot ZuvorEntryQt::occurrence_slot() const
 void ZuvorEntryQt::ok_pressed()
 {
     ZuvorEntry* e = entry();
+    if (m_closing || !e || !e->is_locked())
+        return;
+    // A field still being typed in ends its editing first: what it holds is
+    // taken, or refused and put back, before the entry is saved.
+    QWidget* typing = QApplication::focusWidget();
+    if (typing && isAncestorOf(typing))
+        typing->clearFocus();
+    // Also a field typed in while the window had no focus to lose.
+    for (ZQFormQt* form : findChildren<ZQFormQt*>())
+        form->finish_editing();
+    e = entry();
     if (m_closing || !e || !e->is_locked())
         return;
     const ZQDateRepeat& formRule = ui->repeatForm->get_repeat();

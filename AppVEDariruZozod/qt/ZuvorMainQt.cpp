@@ -51,6 +51,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPointer>
@@ -138,6 +139,8 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     impl->m_activeTimer.setInterval(ActiveTickMs);
     impl->m_activeTimer.setSingleShot(false);
     impl->m_activeTimer.start();
+    impl->m_recalcStatusTimer.setInterval(RecalcStatusPollMs);
+    connect(&impl->m_recalcStatusTimer, &QTimer::timeout, this, &ZuvorMainQt::show_recalc_status);
     m_calendarMgr.add_view(dayView);
     m_calendarMgr.add_view(weekView);
     m_calendarMgr.add_view(monthView);
@@ -161,6 +164,8 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
 
 ZuvorMainQt::~ZuvorMainQt()
 {
+    if (impl->m_recalcStatusShown && ZQApplication::has_instance())
+        ZQApplication::instance()->clear_status(RecalculatingText, true);
     // The record's timer and buttons go before the members they point into.
     impl.reset();
 }
@@ -877,12 +882,14 @@ void ZuvorMainQt::complete_query(int result)
     ZQQuery* query = m_zuvor->find_query_by_name(query_tab_name(view));
     if (!query)
         return;
+    // Every field an ordinary titled column, on screen and in the export;
+    // row headers would show the first one untitled.
     ZQQueryResult result_table;
+    result_table.set_use_row_headers(false);
     if (error_show(query->run(*m_zuvor, result_table), ZQSevSerious) >= ZQSevSerious)
         return;
     result_table.set_prompts(query->prompt_values());
-    // The first column shown: the row names when the result has them.
-    error_show(result_table.sort_rows(result_table.use_row_headers() ? -1 : 0), ZQSevSerious);
+    error_show(result_table.sort_rows(0), ZQSevSerious);
     static_cast<ZQQueryResult&>(*view) = result_table;
     error_show(view->refresh_table(), ZQSevSerious);
 }
@@ -929,6 +936,8 @@ int ZuvorMainQt::do_update_display()
         impl->m_recalcButton->setIcon(icon);
     ZQ_CHECK(display_active_session());
     ZQ_CHECK(refresh_timesheet_tab());
+    show_recalc_status();
+    update_tab_tips();
     update_actions();
     ZQ_CHECK(entryDisplay->do_update_display());
     // Its own redraw: the widget's level-3 update goes to this window and would never show a first note.
@@ -1161,6 +1170,56 @@ QPushButton* ZuvorMainQt::link_button() const
 QPushButton* ZuvorMainQt::complete_button() const
 {
     return impl->m_completeButton;
+}
+
+void ZuvorMainQt::show_recalc_status()
+{
+    // The worker runs apart from the update step, so the step's own status
+    // is long gone while it works: from the text handed over until its
+    // plans are taken in.
+    RecalculateMgr* recalc = m_zuvor ? &m_zuvor->get_recalculate_mgr() : nullptr;
+    const bool running = recalc && (recalc->has_pending_text() || recalc->is_recalculating() || recalc->has_result() ||
+                                    recalc->is_adopting());
+    if (!ZQApplication::has_instance())
+        return;
+    ZQApplication* app = ZQApplication::instance();
+    if (running) {
+        // The update step clears its own status of the same text as it ends.
+        if (app->current_status() != RecalculatingText)
+            app->set_status(RecalculatingText, 0.0, true, 0);
+        impl->m_recalcStatusShown = true;
+        if (!impl->m_recalcStatusTimer.isActive())
+            impl->m_recalcStatusTimer.start();
+        return;
+    }
+    impl->m_recalcStatusTimer.stop();
+    if (impl->m_recalcStatusShown) {
+        impl->m_recalcStatusShown = false;
+        app->clear_status(RecalculatingText, true);
+    }
+}
+
+void ZuvorMainQt::update_tab_tips()
+{
+    const std::pair<QWidget*, QAction*> named[] = {
+        {projectTab, actionViewProject}, {summaryTab, actionViewSummary}, {planningTab, actionViewPlanning},
+        {treeTab, actionViewTree},       {dayTab, actionViewDay},         {focusTab, actionViewFocus},
+        {journalTab, actionViewJournal}, {weekTab, actionViewWeek},       {monthTab, actionViewMonth}};
+    for (int i = 0; i < mainTab->count(); ++i) {
+        QWidget* tab = mainTab->widget(i);
+        QString tip = mainTab->tabText(i);
+        if (tab == &m_timesheet)
+            tip = actionTimesheet->text();
+        for (const auto& entry : named)
+            if (entry.first == tab)
+                tip = entry.second->text();
+        // A query tab's name is in its data; its text may be a search's phrase.
+        if (tip.isEmpty())
+            tip = mainTab->tabBar()->tabData(i).toString();
+        tip.remove(QRegularExpression("&(?!&)"));
+        if (mainTab->tabToolTip(i) != tip)
+            mainTab->setTabToolTip(i, tip);
+    }
 }
 
 // The selection.

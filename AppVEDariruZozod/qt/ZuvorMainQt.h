@@ -44,6 +44,7 @@ public:
     static constexpr int QuietMs = 300000;
     static constexpr int InteractMs = 15000;
     static constexpr int ActiveTickMs = 1000;
+    static constexpr int RecalcStatusPollMs = 200;
     // Narrower windows keep the details panel closed.
     static constexpr int DetailsMinWidth = 1000;
     static constexpr double DefaultSplitterRatio = 0.65;
@@ -210,6 +211,8 @@ public:
     int show_focus_recommendation();
     // Ticks the sort actions that match the file's sort orders.
     void update_sort_checks();
+    // Every tab's name as its tool tip: the tabs show only pictures.
+    void update_tab_tips();
     QPushButton* active_button() const;
     QPushButton* recalc_button() const;
     QPushButton* link_button() const;
@@ -234,6 +237,8 @@ public Q_SLOTS:
     void appButton_pressed();
     // The running-session tick.
     void show_active();
+    // "Recalculating..." in the status strip while the worker runs.
+    void show_recalc_status();
     void action_called();
     void do_update_toolbar();
     // An editor's or the create-entry dialog's answer: on success the next

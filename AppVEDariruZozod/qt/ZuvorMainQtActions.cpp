@@ -92,7 +92,7 @@ struct ZuvorMainQt::UiSteps {
         }
         return ZQErrC_ok;
     }
-    static int remove(ZuvorMainQt& w, Call&)
+    static int remove(ZuvorMainQt& w, Call& c)
     {
         ZQIdList whole;
         for (const ZQId& selected : w.impl->m_selected)
@@ -100,7 +100,10 @@ struct ZuvorMainQt::UiSteps {
                 whole.add(selected);
         if (whole.size() > 0) {
             ZQSetCursorQt arrow(Qt::ArrowCursor);
-            ZQ_CHECK(w.clipboard()->cut(whole, true));
+            // Undo names the action, not the store's generic deletion.
+            const ZuvorActionRow* row = w.find_row(c.name);
+            const std::string label = row && row->label ? row->label : ZQDBClipboardQt::DeleteOperation;
+            ZQ_CHECK(w.clipboard()->cut(whole, true, label));
         }
         return ZQErrC_ok;
     }

@@ -382,7 +382,10 @@ void ZuvorMainQt::on_actionTimesheet_triggered()
         return;
     }
     mainTab->addTab(&m_timesheet, QIcon(":/LibGui/images/32/Clock.png"), QString());
-    if (error_show(m_timesheet.refresh(), ZQSevSerious) >= ZQSevSerious)
+    // Shown afresh: people may have been renamed or added since it was last
+    // up. Unsubmitted figures stay as they were typed.
+    const int shown = m_timesheet.timesheet().has_changes() ? m_timesheet.refresh() : m_timesheet.do_update_display();
+    if (error_show(shown, ZQSevSerious) >= ZQSevSerious)
         return;
     record_current_tab(true);
     mainTab->setCurrentWidget(&m_timesheet);

@@ -27,6 +27,9 @@ struct ZuvorMainQt::Impl {
     QList<QPointer<QWidget>> m_tabHistory;
     QPushButton* m_activeButton = nullptr;
     QTimer m_activeTimer;
+    // Polls the recalculation worker while "Recalculating..." is shown.
+    QTimer m_recalcStatusTimer;
+    bool m_recalcStatusShown = false;
     QPushButton* m_recalcButton = nullptr;
     QPushButton* m_linkButton = nullptr;
     QPushButton* m_completeButton = nullptr;

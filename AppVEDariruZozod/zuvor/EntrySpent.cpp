@@ -102,14 +102,18 @@ int EntrySpent::record_time(const ZQDate& date, const ZQDuration& length, int ta
         return ZQErrC_ok;
     }
 
-    // The resource's free time from the day on: whatever any entry has
-    // recorded, planned or blocked for it is taken out.
+    // The person's working time of the day (the whole day for one who is no
+    // resource), less whatever any entry has recorded, planned or blocked
+    // for them.
     const ZQDateSlot ahead(date, date + ZQDuration(365, 0, 0), false);
+    const ZQDateSlot wholeDay(date, date + ZQDuration(ZQDuration::SecondsPerDay - 1), false);
     ZQDateSet free;
-    free.insert(ahead, tag);
+    if (zuvor->find_resource(tag))
+        ZQ_CHECK(zuvor->resource_working_slots(wholeDay, tag, free));
+    else
+        free.insert(ahead, tag);
     ZQ_CHECK(zuvor->remove_booked_time(free, ahead, tag, true));
 
-    const ZQDateSlot wholeDay(date, date + ZQDuration(ZQDuration::SecondsPerDay - 1), false);
     ZQDuration remaining = lay_into(free, &wholeDay, length, tag);
     // More than the day has free: the rest goes from the day's start, over
     // other bookings, but never onto this entry's own time of the tag, where

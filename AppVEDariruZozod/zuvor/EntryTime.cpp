@@ -153,13 +153,20 @@ int EntryTime::recalculate()
         return ZQErrC_ok;
     }
     if (entry->kind_letter() == ZQKindTask) {
-        if (predicted.count() == 0) {
+        const ZQDateSet& planned = plan.get_planned();
+        // Work planned all by hand leaves nothing to predict: the planned
+        // sessions are the task's time.
+        if (predicted.count() == 0 && planned.count() == 0) {
             pair.calc.set_end_of_time();
+            return ZQErrC_ok;
+        }
+        if (predicted.count() == 0) {
+            pair.calc.set(planned.first_start(), planned.last_end(), true);
+            pair.id = entry->id();
             return ZQErrC_ok;
         }
         pair.calc.set_start(predicted.first_start());
         pair.calc.set_end(predicted.last_end());
-        const ZQDateSet& planned = plan.get_planned();
         if (planned.count() > 0) {
             if (planned.first_start() < pair.calc.start())
                 pair.calc.set_start(planned.first_start());

@@ -229,6 +229,9 @@ public:
     // Days without work against the first resource's; may be negative.
     int resource_leave_days(const ZQDateSlot& span, int resourceId, int& out) const;
     ZQDuration resource_planned_time(const ZQDateSlot& span, int resourceId) const;
+    // The resource's working time in the span from its calendars alone, as
+    // slots tagged with its id into out (left empty for no resource).
+    int resource_working_slots(const ZQDateSlot& span, int resourceId, ZQDateSet& out) const;
     // How well an entry fits as a tag of the edited entry, whose tags and
     // their co-occurring counts are the sets; 0 for no suggestion.
     double relevance_score(int candidateId, const std::vector<ZQCountSet>& sets, const ZQDate& date,
@@ -256,6 +259,9 @@ public:
     // New-zuvor defaults: a "Default" resource, the "Work" time type and the
     // calendars' default day types, each made once.
     int after_load(bool lenient) override;
+    // Entries read only their own values and their children's count; an
+    // entry's resource is shown by its name.
+    bool values_stay_within(const std::vector<int>& ids) const override;
     int ensure_defaults();
     // A deleted resource's work passes to its last namesake; a deleted time
     // type's users take their parent's. Ids of other objects change nothing.

@@ -58,6 +58,18 @@ int Zuvor::after_load(bool lenient)
     return ZQErrC_ok;
 }
 
+bool Zuvor::values_stay_within(const std::vector<int>& ids) const
+{
+    for (int id : ids) {
+        if (id < 0 || id == ZQDBObject::id())
+            continue;
+        const ZQDBObject* o = find_object(id);
+        if (o && !dynamic_cast<const ZuvorEntry*>(o))
+            return false;
+    }
+    return true;
+}
+
 int Zuvor::ensure_defaults()
 {
     TimeType* work = find_time_type_by_name(WorkTimeTypeName);

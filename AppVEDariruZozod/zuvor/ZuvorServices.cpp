@@ -168,6 +168,22 @@ int Zuvor::resource_free_time(const ZQDateSlot& span, int resourceId, ZQDuration
     return ZQErrC_ok;
 }
 
+int Zuvor::resource_working_slots(const ZQDateSlot& span, int resourceId, ZQDateSet& out) const
+{
+    std::unique_ptr<Resource> copy;
+    ZQ_CHECK(rebuilt_resource_copy(resourceId, span, copy));
+    if (!copy)
+        return ZQErrC_ok;
+    const ZQDateSetGroup& group = copy->get_date_set_group();
+    for (int i = 0; i < group.count(); ++i)
+        if (const ZQDateSet* set = group.set_at(i))
+            for (int k = 0; k < set->count(); ++k)
+                if (set->entry(k)->slot().overlaps(span))
+                    out.add_bulk(set->entry(k)->slot(), resourceId);
+    ZQ_CHECK(out.commit_bulk());
+    return ZQErrC_ok;
+}
+
 int Zuvor::resource_leave_days(const ZQDateSlot& span, int resourceId, int& out) const
 {
     out = 0;

@@ -9,6 +9,7 @@
 #include "ui_ZQHelpViewerQt.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QTextStream>
 #include <QUrl>
 
@@ -116,6 +117,19 @@ int ZQHelpViewerQt::do_update_display()
     m_forwardButton->setEnabled(browser->isForwardAvailable());
     m_homeButton->setEnabled(browser->source().toString() != help_utf8(m_home));
     return ZQErrC_ok;
+}
+
+void ZQHelpViewerQt::keyPressEvent(QKeyEvent* event)
+{
+    // Return in the search field has found already (the field's own answer);
+    // passed on, it would press the window's default button and close it.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_searchField && m_searchField->hasFocus()
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    ZQDialogQt::keyPressEvent(event);
 }
 
 void ZQHelpViewerQt::back_pressed()

@@ -58,6 +58,9 @@ public Q_SLOTS:
     void on_textBrowser_historyChanged();
     void search_focused();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void load_help_files();
 

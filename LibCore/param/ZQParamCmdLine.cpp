@@ -1,6 +1,7 @@
 #include "LibCore/param/ZQParamCmdLine.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParamBase.h"
 
 namespace ZQTarvel {
 
@@ -63,6 +64,19 @@ void ZQParamCmdLine::add_version_options()
     ZQParamValueGroup release(ReleaseName, "Show the executable release version.", &m_showRelease);
     release.set_hidden(true);
     add_value_group(release);
+}
+
+bool ZQParamCmdLine::asks_only_for_text(int argc, char** argv)
+{
+    const char* const names[] = {HelpShortName, HelpName,   ManName,    VersionShortName,
+                                 VersionName,   TagName,    ReleaseName};
+    for (int i = 1; i < argc && argv && argv[i]; ++i) {
+        const std::string name = param_option_name(argv[i]);
+        for (const char* known : names)
+            if (name == known)
+                return true;
+    }
+    return false;
 }
 
 void ZQParamCmdLine::add_value_group(const ZQParamValueGroup& form)

@@ -35,6 +35,9 @@ public:
     void reset();
     void add_help_options();
     void add_version_options();
+    // Whether an argument names one of the options above: the run then only
+    // writes its text and ends, so it needs no display.
+    static bool asks_only_for_text(int argc, char** argv);
     // Adds a copy of the form, which also receives a copy of every common option group.
     void add_value_group(const ZQParamValueGroup& form);
     void add_to_sets(ZQParamSet& set);

@@ -281,6 +281,10 @@ int ZQDatabase::enter_object(ZQDBObject* object)
     if (!object)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
     impl->m_object.add(object, object->id());
+    // One stamped since the specs were last applied is taken by the next
+    // partial pass; one from before may never have been through them here.
+    if (!object->is_newer_than(impl->m_specsSettled))
+        impl->m_specsSettled = -1;
     // What was written under the id is another object's.
     forget_written_block(object->id());
     // It may carry a stamp from before it came.

@@ -102,6 +102,10 @@ public:
     // A new empty stored query, owned by the caller.
     virtual ZQQuery* new_query() const;
     virtual int after_link() { return 0; }
+    // Whether the values of these objects, read again by an undo or a redo,
+    // are read by no object but themselves and their parents: the specs are
+    // then applied again to those alone.
+    virtual bool values_stay_within(const std::vector<int>& ids) const { return true; }
     // Offered each new object a file brings, before it is entered: a derived
     // database may put an object stored in a plainer form into its own class.
     virtual int adopt_loaded(std::unique_ptr<ZQDBObject>& object, int version) { return 0; }
@@ -325,6 +329,9 @@ public:
     void set_full_spec_passes(bool on);
     // Whether the last re-application took the one pass.
     bool specs_took_one_pass() const;
+    // How many objects the last re-application went over: every one, or
+    // after an undo or a redo those it read again and those changed since.
+    int specs_reached() const;
     int ensure_default_specs();
     // On success the database owns the object (the pointer is empty); an
     // object refused before it entered the object list stays the caller's.

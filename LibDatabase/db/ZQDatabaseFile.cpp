@@ -602,6 +602,7 @@ int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSa
             header.swap(text);
         } else if (ZQDBObject* existing = d.m_object.lookup(id)) {
             forget_written_block(id);
+            d.m_specsSettled = -1;
             ZQ_CHECK(zq_read_object_text(text, *existing, d.m_appFileVersion));
         } else {
             owned.release();

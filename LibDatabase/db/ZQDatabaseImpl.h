@@ -142,6 +142,16 @@ struct ZQDatabase::Impl {
     // to the end of the list (renumbered or replaced), or references to an
     // id were changed without stamping the objects that hold them.
     bool m_unlikeFiles = false;
+    // Set by a partial rebuild for its after-load stage: the objects it read
+    // again and their parents, ascending; the objects are linked already.
+    const std::vector<int>* m_rereadIds = nullptr;
+    // With it, when the step read the database's own record again: that
+    // record as it stood before.
+    const std::string* m_ownBefore = nullptr;
+    // The change counter when the specs were last applied to every object
+    // that changed before it; -1 before the first time.
+    std::int64_t m_specsSettled = -1;
+    int m_specsReached = 0;
     // Opening and loading: the specs whose resolution is under way (to stop
     // inheritance cycles) and those already resolved in the same outer call.
     std::vector<const ZQObjectSpec*> m_resolving;
@@ -161,6 +171,11 @@ struct ZQDatabase::Impl {
     // after-load stage.
     int finish_rebuild(ZQDatabase& db, const ZQDatabase& scratch, const std::string* headers, const int* versions,
                        int files, const std::map<int, std::int64_t>& stamps, int uniqueId);
+    // The specs applied again to the objects a partial rebuild read again, to
+    // their parents and to every object changed since the specs were last
+    // applied, as a pass over every object would leave them; false (nothing
+    // done) where that cannot be told and the whole pass must run.
+    int settle_specs(ZQDatabase& db, const std::vector<int>& reread, bool& done);
 };
 
 // Helpers that more than one concern uses, defined once.

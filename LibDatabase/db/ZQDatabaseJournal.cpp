@@ -9,6 +9,7 @@
 #include "LibCore/log/ZQErrDetails.h"
 #include "LibCore/log/ZQError.h"
 #include "LibCore/log/ZQLog.h"
+#include "LibObject/object/ZQSerialisation.h"
 #include "LibObject/object/ZQSerialisationText.h"
 
 #include <QDir>
@@ -467,6 +468,7 @@ int ZQDatabase::reload_or_restore(int changed, int previousStatus)
         scratch->impl->m_appFileVersion = d.m_appFileVersion;
         scratch->impl->m_uniqueId = d.m_uniqueId;
         std::vector<int> touched;
+        bool ownTouched = false;
         std::string headers[2];
         int versions[2] = {0, 0};
         bool readable = false;
@@ -495,6 +497,8 @@ int ZQDatabase::reload_or_restore(int changed, int previousStatus)
                     }
                     if (object->id() != ZQDBObject::id())
                         touched.push_back(object->id());
+                    else
+                        ownTouched = true;
                 }
             }
             std::sort(touched.begin(), touched.end());
@@ -522,6 +526,15 @@ int ZQDatabase::reload_or_restore(int changed, int previousStatus)
             return ZQErrC_ok;
         }
 
+        // Whether the specs may go over these alone, asked of them as they were.
+        const bool within = values_stay_within(touched);
+        // The database's own record as it stands: one read back the same changes no value.
+        std::string ownBefore;
+        if (ownTouched) {
+            std::ostringstream own;
+            ZQ_CHECK(zq_write_tagged_object("O:", *this, own, d.m_appFileVersion));
+            ownBefore = own.str();
+        }
         // Into the places of the objects they stand for; new ones after the
         // rest, in the order the files give them.
         ZQ_CHECK(scratch->clear_containers());
@@ -538,12 +551,19 @@ int ZQDatabase::reload_or_restore(int changed, int previousStatus)
         std::vector<std::unique_ptr<ZQDBObject>> gone;
         std::vector<ZQDBObject*> placed;
         placed.reserve(objects.size() + read.size());
+        // What the specs go over again: the objects read, their parents before and after.
+        std::vector<int> reread = touched;
+        for (ZQDBObject* o : read)
+            reread.push_back(o->parent_id());
+        // The objects entered here are those the files give; the rest keep their specs.
+        const std::int64_t settled = d.m_specsSettled;
         for (ZQDBObject* o : objects) {
             if (!std::binary_search(touched.begin(), touched.end(), o->id())) {
                 placed.push_back(o);
                 continue;
             }
             stamps[o->id()] = o->last_update();
+            reread.push_back(o->parent_id());
             gone.emplace_back(o);
             auto found = byId.find(o->id());
             if (found != byId.end()) {
@@ -581,6 +601,19 @@ int ZQDatabase::reload_or_restore(int changed, int previousStatus)
                 }
         }
         done = true;
+        d.m_specsSettled = settled;
+        std::sort(reread.begin(), reread.end());
+        reread.erase(std::unique(reread.begin(), reread.end()), reread.end());
+        struct Forget {
+            Impl& d;
+            ~Forget()
+            {
+                d.m_rereadIds = nullptr;
+                d.m_ownBefore = nullptr;
+            }
+        } forget{d};
+        d.m_rereadIds = within ? &reread : nullptr;
+        d.m_ownBefore = ownTouched ? &ownBefore : nullptr;
         ZQ_CHECK(d.finish_rebuild(*this, *scratch, headers, versions, 2, stamps, uniqueId));
         return ZQErrC_ok;
     };
@@ -703,6 +736,12 @@ int ZQDatabase::Impl::finish_rebuild(ZQDatabase& db, const ZQDatabase& scratch, 
         m_appFileVersion = versions[i];
         if (!headers[i].empty())
             ZQ_CHECK(zq_read_object_text(headers[i], db, m_appFileVersion));
+    }
+    if (m_rereadIds && m_ownBefore) {
+        std::ostringstream own;
+        ZQ_CHECK(zq_write_tagged_object("O:", db, own, m_appFileVersion));
+        if (own.str() != *m_ownBefore)
+            m_rereadIds = nullptr;
     }
     if (scratch.impl->m_uniqueId > m_uniqueId)
         m_uniqueId = scratch.impl->m_uniqueId;

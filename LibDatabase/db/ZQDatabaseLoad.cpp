@@ -4,6 +4,7 @@
 
 #include "LibCore/application/ZQApplication.h"
 #include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/db/ZQObjectSpecChild.h"
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -532,9 +534,18 @@ int ZQDatabase::upgrade_step()
 int ZQDatabase::after_load(bool lenient)
 {
     Impl& d = *impl;
-    ZQ_CHECK(relink());
-    ZQ_CHECK(resolve_specs(lenient));
-    ZQ_CHECK(reapply_specs());
+    // A partial rebuild linked its objects just now and tells which it read again.
+    const std::vector<int>* reread = d.m_rereadIds;
+    d.m_rereadIds = nullptr;
+    bool settled = false;
+    if (reread)
+        ZQ_CHECK(d.settle_specs(*this, *reread, settled));
+    else
+        ZQ_CHECK(relink());
+    if (!settled) {
+        ZQ_CHECK(resolve_specs(lenient));
+        ZQ_CHECK(reapply_specs());
+    }
     ZQ_CHECK(compile_queries(lenient));
     ZQ_CHECK(run_trigger_scripts(StartupTrigger));
     const int count = init_defaults(d.m_featureCount);
@@ -668,9 +679,28 @@ int ZQDatabase::compile_queries(bool lenient)
 int ZQDatabase::run_trigger_scripts(const std::string& action)
 {
     Impl& d = *impl;
+    // An object finds the script among its own, its kind's, the database's
+    // and the database's kind's: where none of them holds one, it is passed
+    // by without a search.
+    const std::string name = "on_" + action;
+    const auto holds = [&name](const ZQDBObject* o) {
+        for (int i = 0; o && i < o->script_count(); ++i)
+            if (const ZQDBScript* s = o->script_at(i))
+                if (s->name() == name)
+                    return true;
+        return false;
+    };
+    const bool everywhere = holds(this) || holds(spec_object(spec_id()));
+    std::set<int> kinds;
+    for (int i = 0; i < d.m_objectSpec.count() && !everywhere; ++i)
+        if (const ZQObjectSpec* spec = d.m_objectSpec.get(i))
+            if (holds(spec))
+                kinds.insert(spec->id());
     for (int i = 0; i < d.m_object.count(); ++i) {
         ZQDBObject* o = d.m_object.get(i);
         if (!o || !o->runs_trigger_scripts() || o->state() == 'D')
+            continue;
+        if (!everywhere && o->database() == this && o->script_count() == 0 && !kinds.count(o->spec_id()))
             continue;
         ZQ_CHECK(o->run_trigger_script(action));
     }

@@ -3,6 +3,7 @@
 #include "LibDatabase/db/ZQDatabaseImpl.h"
 
 #include "LibDatabase/db/ZQDBParser.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibDatabase/db/ZQObjectSpecChild.h"
 #include "LibDatabase/db/ZQVarSpec.h"
 #include "LibDatabase/db/ZQVariable.h"
@@ -395,6 +396,11 @@ bool ZQDatabase::specs_took_one_pass() const
     return impl->m_onePassSpecs;
 }
 
+int ZQDatabase::specs_reached() const
+{
+    return impl->m_specsReached;
+}
+
 int ZQDatabase::reapply_specs()
 {
     Impl& d = *impl;
@@ -420,6 +426,74 @@ int ZQDatabase::reapply_specs()
     d.m_adoptSpecs = false;
     ZQ_CHECK(recalculate_variables(-1, !once));
     stamp_structure_change(*this);
+    d.m_specsSettled = zq_change_counter(false);
+    d.m_specsReached = object_count();
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::Impl::settle_specs(ZQDatabase& db, const std::vector<int>& reread, bool& done)
+{
+    done = false;
+    const std::int64_t settled = m_specsSettled;
+    if (settled < 0 || m_fullSpecPasses || m_object.keys().size() != static_cast<std::size_t>(m_object.count()) ||
+        !db.values_stay_within(reread))
+        return ZQErrC_ok;
+    // A value that reads other objects, a child made on demand, or a kind
+    // changed since: a pass over every object tells.
+    for (int i = 0; i < m_objectSpec.count(); ++i) {
+        const ZQObjectSpec* spec = m_objectSpec.get(i);
+        if (!spec)
+            continue;
+        if (spec->last_update() > settled || std::binary_search(reread.begin(), reread.end(), spec->id()))
+            return ZQErrC_ok;
+        for (int k = 0; k < spec->var_spec_count(); ++k)
+            if (const ZQVarSpec* definition = spec->var_spec_at(k))
+                if (definition->is_derived())
+                    return ZQErrC_ok;
+        for (int k = 0; k < spec->child_count(); ++k)
+            if (const ZQObjectSpecChild* definition = spec->child_at(k))
+                if (definition->is_mandatory())
+                    return ZQErrC_ok;
+    }
+    if (!db.find_spec_by_name(DefaultSpecName) || !db.find_spec_by_name(TopLevelSpecName))
+        return ZQErrC_ok;
+    // The rest stand as the last pass left them: its specs are the same, and
+    // no value of theirs reads what changed.
+    std::vector<ZQDBObject*> settle;
+    bool once = true;
+    for (int i = 0; i < m_object.count(); ++i) {
+        ZQDBObject* o = m_object.get(i);
+        if (!o)
+            continue;
+        if (once && !o->keeps_given_values())
+            once = false;
+        if (o->last_update() > settled || std::binary_search(reread.begin(), reread.end(), o->id()))
+            settle.push_back(o);
+    }
+    done = true;
+    m_checker.reset_timing();
+    m_onePassSpecs = once;
+    ZQ_CHECK(db.apply_spec(&db, db.spec_id(), false));
+    m_adoptSpecs = once;
+    struct Restore {
+        bool& flag;
+        ~Restore() { flag = false; }
+    } restore{m_adoptSpecs};
+    for (ZQDBObject* o : settle)
+        ZQ_CHECK(db.apply_spec(o, o->spec_id(), false));
+    m_adoptSpecs = false;
+    for (ZQDBObject* o : settle) {
+        if (o->state() == 'D')
+            continue;
+        ZQ_CHECK(o->update_derived_variables());
+        if (o->variable_count(false) > 0)
+            m_variableIds.insert(o->id());
+        else
+            m_variableIds.erase(o->id());
+    }
+    db.stamp_structure_change(db);
+    m_specsSettled = zq_change_counter(false);
+    m_specsReached = static_cast<int>(settle.size());
     return ZQErrC_ok;
 }
 

@@ -8,9 +8,10 @@
 namespace ZQTarvel {
 
 namespace {
-bool is_ascii_alnum(unsigned char c)
+bool is_word_byte(unsigned char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    // Bytes of a multi-byte character count as a letter: a group never ends inside one.
+    return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 bool begins_with(const std::string& text, const std::string& prefix)
@@ -123,7 +124,32 @@ int ZQQueryResult::set_headers()
 
 void ZQQueryResult::renumber_rows()
 {
-    for (int r = 0; r < row_count(); ++r) {
+    // A sort moved the cells, each still naming the row it came from; the
+    // id lists follow them, so that each row keeps its own objects.
+    const int n = row_count();
+    if (n == row_id_count()) {
+        std::vector<int> from(static_cast<std::size_t>(n), -1);
+        std::vector<bool> taken(static_cast<std::size_t>(n), false);
+        bool moved = false;
+        for (int r = 0; r < n; ++r) {
+            const int old = column_count() > 0 ? cell(0, r).id().m_id : row_header(r).id().m_id;
+            if (old < 0 || old >= n || taken[static_cast<std::size_t>(old)]) {
+                moved = false;
+                break;
+            }
+            taken[static_cast<std::size_t>(old)] = true;
+            from[static_cast<std::size_t>(r)] = old;
+            moved = moved || old != r;
+        }
+        if (moved) {
+            std::vector<ZQQueryId*> ids;
+            while (m_id.count() > 0)
+                ids.push_back(m_id.take_at(0));
+            for (int r = 0; r < n; ++r)
+                m_id.add(ids[static_cast<std::size_t>(from[static_cast<std::size_t>(r)])]);
+        }
+    }
+    for (int r = 0; r < n; ++r) {
         const ZQId id(r, -1, -1);
         ZQTableEntry header = row_header(r);
         header.set_id(id);
@@ -223,7 +249,7 @@ int ZQQueryResult::summarise(int mode, int firstColumn, const std::string& patte
     for (const std::string& name : names) {
         std::size_t last = 0;
         for (std::size_t n = 0; n < name.size(); ++n) {
-            if (is_ascii_alnum(static_cast<unsigned char>(name[n])))
+            if (is_word_byte(static_cast<unsigned char>(name[n])))
                 continue;
             const std::string prefix = name.substr(0, n + 1);
             const std::size_t count =

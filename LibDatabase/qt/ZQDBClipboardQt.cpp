@@ -69,17 +69,17 @@ std::string ZQDBClipboardQt::refusal(const ZQIdList& ids) const
     return std::string();
 }
 
-int ZQDBClipboardQt::delete_objects(const ZQIdList& ids)
+int ZQDBClipboardQt::delete_objects(const ZQIdList& ids, const std::string& label)
 {
     // A child listed after its parent went with the parent.
     for (int id : ids.ids())
         if (is_live(*m_database, id))
             ZQ_CHECK(m_database->delete_object(id, std::string()));
-    ZQ_CHECK(m_database->write_session(DeleteOperation));
+    ZQ_CHECK(m_database->write_session(label));
     return ZQErrC_ok;
 }
 
-int ZQDBClipboardQt::cut(const ZQIdList& ids, bool removeNow)
+int ZQDBClipboardQt::cut(const ZQIdList& ids, bool removeNow, const std::string& label)
 {
     const std::string refused = refusal(ids);
     if (!refused.empty()) {
@@ -87,7 +87,7 @@ int ZQDBClipboardQt::cut(const ZQIdList& ids, bool removeNow)
         return ZQErrC_ok;
     }
     if (removeNow) {
-        ZQ_CHECK(delete_objects(ids));
+        ZQ_CHECK(delete_objects(ids, label));
         // Deleted objects cannot be pasted: nothing stays marked as cut.
         m_wereCopied = false;
         return clear();

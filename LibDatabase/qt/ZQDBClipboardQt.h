@@ -25,7 +25,8 @@ public:
     int copy(const ZQIdList& ids);
     // A refusal is a message to the user and leaves everything as it was;
     // a deletion or commit that fails is returned and nothing counts as cut.
-    int cut(const ZQIdList& ids, bool removeNow);
+    // A deletion is committed under label (a named action's own label).
+    int cut(const ZQIdList& ids, bool removeNow, const std::string& label = DeleteOperation);
     bool has_cut() const;
     const ZQIdList& ids() const { return m_id; }
     bool were_copied() const { return m_wereCopied; }
@@ -33,7 +34,7 @@ public:
 private:
     // The message the cut is refused with, empty when every id may go.
     std::string refusal(const ZQIdList& ids) const;
-    int delete_objects(const ZQIdList& ids);
+    int delete_objects(const ZQIdList& ids, const std::string& label);
 };
 
 } // namespace ZQTarvel

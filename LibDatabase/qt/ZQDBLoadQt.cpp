@@ -246,11 +246,34 @@ void ZQDBLoadQt::end_unless_answered()
 
 void ZQDBLoadQt::pass_report_on()
 {
+    m_heldReport.reset();
     ZQError* err = ZQError::instance();
     if (!err->has_error())
         return;
+    m_failedOnError = true;
     (void)err->run_handlers(false, true); // The pending reports are cleared next, whatever the handlers did.
     err->clear();
+}
+
+void ZQDBLoadQt::hold_report()
+{
+    ZQError* err = ZQError::instance();
+    if (!err->has_error())
+        return;
+    m_failedOnError = true;
+    m_heldReport.reset(new ZQErrDetails(*err->top()));
+    err->run_handlers(false, true);
+    err->clear();
+}
+
+void ZQDBLoadQt::show_held_report()
+{
+    std::unique_ptr<ZQErrDetails> report(std::move(m_heldReport));
+    ZQError* err = ZQError::instance();
+    const ZQErrorGuiHooks& hooks = ZQError::gui_hooks();
+    // Quit level above every severity: the details are shown, the program goes on.
+    if (report && err->dialogs_enabled() && hooks.open_error_dialog)
+        hooks.open_error_dialog(*report, ZQSevFatal);
 }
 
 void ZQDBLoadQt::note(const std::string& text)
@@ -484,6 +507,7 @@ bool ZQDBLoadQt::take_lock(bool force)
     if (shown(status) >= 2)
         return false;
     if (error_is_failure(status)) {
+        m_failedOnError = true;
         failed();
         return false;
     }
@@ -539,6 +563,7 @@ void ZQDBLoadQt::load_step5()
     }
     const std::string& file = m_loadFileName;
     const int code = ZQError::instance()->top_code();
+    hold_report();
     if (code == ZQErrC_CorruptPartial) {
         ask(&ZQDBLoadQt::handle_partial, "Partial Save",
             "A partially saved version of " + file + " has been located, but is corrupt.\n"
@@ -584,6 +609,7 @@ bool ZQDBLoadQt::set_aside(const std::string& path)
         // Nothing may be written over the file it could not move.
         if (shown(status) < 2) {
             m_fallbackFileName.clear();
+            m_failedOnError = true;
             failed();
         }
         return false;
@@ -605,6 +631,7 @@ bool ZQDBLoadQt::confirmed(const std::string& option, const char* wanted)
 
 bool ZQDBLoadQt::close_for_recovery()
 {
+    m_heldReport.reset();
     ZQError::instance()->clear();
     reset_database();
     return shown(m_manager->close_file()) < 2;
@@ -618,6 +645,7 @@ void ZQDBLoadQt::load_and_end(bool create, bool cleanUp)
         return;
     // A load that failed is no completion, even when its report was only a message.
     if (error_is_failure(status)) {
+        m_failedOnError = true;
         failed();
         return;
     }
@@ -637,8 +665,8 @@ void ZQDBLoadQt::handle_partial(string option, ZQId)
         return;
     // A save stopped between its two renames: the previous file is the data.
     const std::string old = m_loadFileName + ".old.bak";
-    if (!file_exists(m_loadFileName) && m_notice.find(" was kept as " + old + ".") != std::string::npos &&
-        shown(file_copy(old, m_loadFileName, ZQFlags<ZQFilePut>())) >= 2)
+    if (!file_exists(m_loadFileName) && m_notice.find(" was kept as " + old + ".") != std::string::npos
+        && shown(file_copy(old, m_loadFileName, ZQFlags<ZQFilePut>())) >= 2)
         return;
     load_and_end(m_create, true);
 }
@@ -667,6 +695,7 @@ void ZQDBLoadQt::handle_load_fail(string option, ZQId)
                                              + ".bk0) of " + file + " was found.",
                                          m_manager);
             m_fallbackFileName.clear();
+            m_failedOnError = true;
             failed();
             return;
         }
@@ -677,9 +706,7 @@ void ZQDBLoadQt::handle_load_fail(string option, ZQId)
         load_and_end(m_create, false);
         return;
     }
-    ZQError* err = ZQError::instance();
-    if (err->has_error())
-        error_show(err->top()->full_code(), ZQSevFatal);
+    show_held_report();
     failed();
 }
 

@@ -3,6 +3,7 @@
 // creates its data file. It walks the file through its steps (first run,
 // existence, template, lock, load, recovery), asking the user where a step
 // needs an answer, and ends with one of its four signals after it closed.
+#include "LibCore/log/ZQErrDetails.h"
 #include "LibObject/object/ZQId.h"
 #include "LibGui/qt/ZQWidgetQt.h"
 
@@ -66,6 +67,8 @@ public:
     const std::string& fallback_file_name() const { return m_fallbackFileName; }
     const std::string& base_file_name() const { return m_baseFileName; }
     bool create_flag() const { return m_create; }
+    // The chain failed on a report (a damaged file, an error), not on the user's own Quit.
+    bool failed_on_error() const { return m_failedOnError; }
 
 Q_SIGNALS:
     void load_complete(string loadFileName);
@@ -126,7 +129,12 @@ private:
     // The load of a recovery or a creation, without replay; then the ending.
     void load_and_end(bool create, bool cleanUp);
     // Reports still pending from a refused load go to the handlers only.
-    static void pass_report_on();
+    void pass_report_on();
+    // The refused load's report leaves the program's stack while its question
+    // is up: another window's update must neither show it nor end the program
+    // for it. It has been through the handlers by then; only the dialog is left.
+    void hold_report();
+    void show_held_report();
     void note(const std::string& text);
 
     std::unique_ptr<Ui::ZQDBLoadQt> m_ui;
@@ -150,6 +158,8 @@ private:
     bool m_ended = false;
     // What was set aside, told after the chain.
     std::string m_notice;
+    std::unique_ptr<ZQErrDetails> m_heldReport;
+    bool m_failedOnError = false;
 };
 
 } // namespace ZQTarvel

@@ -6,6 +6,7 @@
 #include "LibDate/date/ZQDuration.h"
 #include "LibDatabase/db/ZQDBCheckItem.h"
 #include "LibDatabase/db/ZQDBChecker.h"
+#include "LibDatabase/db/ZQDBErrCodes.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibDatabase/db/ZQExternalDB.h"
@@ -274,7 +275,9 @@ int ZQDBManagerQt::do_update_data()
 
 int ZQDBManagerQt::do_update_display()
 {
-    ZQ_CHECK(m_impl->m_notifyList.fill_list_view());
+    // The whole pass is presented: the list, the new alerts and tray
+    // messages, and the bar, which shows only once told.
+    ZQ_CHECK(m_impl->m_notifyList.update_notifications());
     return ZQErrC_ok;
 }
 
@@ -771,7 +774,20 @@ void ZQDBManagerQt::db_export(const string& fileName)
 
 void ZQDBManagerQt::db_failed()
 {
-    QCoreApplication::exit(ZQErrC_okShutdown);
+    // A file that another window tried to open is that window's failure only.
+    ZQApplicationQt* app = ZQApplicationQt::current();
+    if (app && app->db_manager_count() > 1) {
+        close();
+        return;
+    }
+    // The user's own Quit ends the program as asked; a load that failed on a
+    // report leaves it no file to go on with: a start that failed.
+    const ZQDBLoadQt* overlay = qobject_cast<const ZQDBLoadQt*>(sender());
+    if (overlay && !overlay->failed_on_error()) {
+        QCoreApplication::exit(ZQErrC_okShutdown);
+        return;
+    }
+    QCoreApplication::exit(ZQSevSerious * 100000 + ZQErrC_DatabaseNotLoaded);
 }
 
 int ZQDBManagerQt::unload_file(bool waitForSync, const ZQSlotQt& complete, const ZQSlotQt& cancel)
@@ -783,6 +799,9 @@ int ZQDBManagerQt::unload_file(bool waitForSync, const ZQSlotQt& complete, const
     }
     const bool unsaved = db->has_unsaved_changes() || has_work_to_record();
     if ((!unsaved || db->auto_save()) && !db->linked_busy()) {
+        // Said over the window while it saves and closes.
+        ZQDBUnloadQt shown(db, this, waitForSync);
+        shown.show_progress();
         // The save writes the linked copies too: only what it leaves due needs the overlay.
         if (unsaved) {
             ZQ_CHECK(record_work());

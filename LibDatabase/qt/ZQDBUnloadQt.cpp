@@ -33,16 +33,31 @@ std::ostream& ZQDBUnloadQt::dump(std::ostream& stream, int indent) const
     return stream;
 }
 
+void ZQDBUnloadQt::show_progress()
+{
+    setGeometry(m_manager->rect());
+    raise();
+    show();
+    repaint();
+}
+
+void ZQDBUnloadQt::finish(void (ZQDBUnloadQt::*signal)())
+{
+    hide();
+    emit(this->*signal)();
+}
+
 bool ZQDBUnloadQt::save()
 {
     // Closing after a failed save would delete the session file, the only
     // record of the changes: the file stays open.
+    show_progress();
     int status = m_manager->record_work();
     if (!error_is_failure(status))
         status = m_db->save(ZQSave::Stamp | ZQSave::Push | ZQSave::Verify);
     if (error_show(status, ZQSevSerious) == ZQSevOutcome)
         return true;
-    emit unload_failed();
+    finish(&ZQDBUnloadQt::unload_failed);
     return false;
 }
 
@@ -52,7 +67,7 @@ void ZQDBUnloadQt::step1()
     if (!m_db || !m_db->is_loaded()) {
         if (error_show(m_manager->release_lock(), ZQSevSerious) >= ZQSevSerious)
             return;
-        emit unload_complete();
+        finish(&ZQDBUnloadQt::unload_complete);
         return;
     }
     if (!m_db->has_unsaved_changes() && !m_manager->has_work_to_record()) {
@@ -87,7 +102,7 @@ void ZQDBUnloadQt::save_chosen(string option, ZQId)
         return;
     }
     if (option == CancelOption) {
-        emit unload_cancelled();
+        finish(&ZQDBUnloadQt::unload_cancelled);
         return;
     }
     step2();
@@ -112,7 +127,7 @@ void ZQDBUnloadQt::step2()
 void ZQDBUnloadQt::sync_chosen(string option, ZQId)
 {
     if (option == ZQDBManagerQt::NoOption) {
-        emit unload_cancelled();
+        finish(&ZQDBUnloadQt::unload_cancelled);
         return;
     }
     step3();
@@ -120,14 +135,12 @@ void ZQDBUnloadQt::sync_chosen(string option, ZQId)
 
 void ZQDBUnloadQt::step3()
 {
+    show_progress();
     const int status = m_manager->close_file();
     const int shown = error_show(status, ZQSevSerious);
     if (shown >= ZQSevSerious)
         return;
-    if (status == ZQErrC_ok)
-        emit unload_complete();
-    else
-        emit unload_failed();
+    finish(status == ZQErrC_ok ? &ZQDBUnloadQt::unload_complete : &ZQDBUnloadQt::unload_failed);
 }
 
 } // namespace ZQTarvel

@@ -3,6 +3,7 @@
 // whether to; waits for a transfer to a linked copy, or asks whether to go
 // on regardless; then has the window close the file. Exactly one of its
 // three signals ends each run. It lives as long as the window, its parent.
+// While it saves and closes it covers the window, saying so.
 #include "LibObject/object/ZQId.h"
 #include "LibGui/qt/ZQWidgetQt.h"
 
@@ -34,6 +35,10 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
+    // Covers the window and paints at once: the save and the close that
+    // follow hold the window without answering.
+    void show_progress();
+
 Q_SIGNALS:
     void unload_complete();
     void unload_cancelled();
@@ -50,6 +55,8 @@ private:
     // The window's pending work recorded, then the full save; false (the
     // end already signalled) when either failed.
     bool save();
+    // Hidden again, then the signal.
+    void finish(void (ZQDBUnloadQt::*signal)());
 
     std::unique_ptr<Ui::ZQDBUnloadQt> m_ui;
     ZQDatabase* m_db;

@@ -146,6 +146,8 @@ int add_variable_to_form(ZQDatabase* database, ZQDBObject* object, bool includeP
     const bool isNew = !item;
     if (isNew) {
         item = new ZQFormItemQt();
+        // Each field is written into the stored object once its editing ends.
+        item->set_signal_final_edit(true);
         ZQ_CHECK(form->add_item(item, -1));
     }
     if (variable->is_derived() || object->is_system_variable(tag) || readOnly) {

@@ -6,7 +6,9 @@
 #include "LibCore/param/ZQParam.h"
 #include "LibCore/textstr/ZQText.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace ZQTarvel {
 
@@ -29,14 +31,46 @@ int index_of_equal(const ZQPtrArray<ZQNotifyItem>& list, const ZQNotifyItem& ite
     return -1;
 }
 
+// Empties the array, handing its elements over in order.
+std::vector<ZQNotifyItem*> take_all(ZQPtrArray<ZQNotifyItem>& list)
+{
+    std::vector<ZQNotifyItem*> out;
+    out.reserve(static_cast<size_t>(list.count()));
+    while (!list.empty())
+        out.push_back(list.take_at(list.count() - 1));
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
 } // namespace
+
+std::size_t ZQNotifyList::ItemHash::operator()(const ZQNotifyItem* item) const
+{
+    std::size_t h = std::hash<std::string>()(item->message());
+    const auto mix = [&h](int value) { h ^= std::hash<int>()(value) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(item->object_id().m_id);
+    mix(item->object_id().m_seq);
+    mix(item->object_id().m_group);
+    mix(item->scheme());
+    return h;
+}
 
 ZQNotifyList::ZQNotifyList() : m_useTray(true)
 {
     clear();
 }
 
-ZQNotifyList::~ZQNotifyList() {}
+ZQNotifyList::~ZQNotifyList()
+{
+    drop_spares();
+}
+
+void ZQNotifyList::drop_spares()
+{
+    for (ZQNotifyItem* item : m_spare)
+        delete item;
+    m_spare.clear();
+}
 
 void ZQNotifyList::clear()
 {
@@ -49,6 +83,14 @@ void ZQNotifyList::clear()
     m_snooze.clear();
     m_trayIcon.clear();
     m_useTray = true;
+    m_currentKeys.clear();
+    m_previousKeys.clear();
+    drop_spares();
+    m_reposted.clear();
+    m_removedPending = false;
+    m_unsorted = false;
+    m_newReversed = false;
+    m_removedReversed = false;
 }
 
 int ZQNotifyList::add_scheme(ZQNotifyScheme* scheme)
@@ -72,15 +114,31 @@ ZQNotifyScheme* ZQNotifyList::find_scheme(int id) const
 
 void ZQNotifyList::begin_update()
 {
-    m_previous.clear();
-    m_removed.clear();
-    m_scheduled.clear();
-    while (!m_notification.empty()) {
-        ZQNotifyItem* first = m_notification.take_at(0);
-        m_removed.add(new ZQNotifyItem(*first));
-        m_previous.add(first);
+    settle_current();
+    m_previousKeys.clear();
+    // The elements of m_previous are kept for this cycle's copies, as many as the last cycle had.
+    const size_t wanted = static_cast<size_t>(m_notification.count());
+    for (ZQNotifyItem* item : take_all(m_previous)) {
+        if (m_spare.size() < wanted)
+            m_spare.push_back(item);
+        else
+            delete item;
     }
+    m_removed.clear();
+    m_removedReversed = false;
+    m_scheduled.clear();
+    for (ZQNotifyItem* item : take_all(m_notification))
+        m_previous.add(item);
+    // The current set holds exactly the items that became m_previous.
+    m_previousKeys.swap(m_currentKeys);
+    for (int i = 0; i < m_previous.count(); ++i)
+        m_previousKeys[m_previous.get(i)] = i;
+    m_currentKeys.reserve(static_cast<size_t>(m_previous.count()));
+    // Each of m_previous counts as removed until it is posted again.
+    m_reposted.assign(static_cast<size_t>(m_previous.count()), 0);
+    m_removedPending = true;
     m_new.clear();
+    m_newReversed = false;
 }
 
 void ZQNotifyList::drop_expired_snoozes()
@@ -88,7 +146,7 @@ void ZQNotifyList::drop_expired_snoozes()
     for (int i = m_snooze.count() - 1; i >= 0; --i) {
         // Unset and end of time sort after every date: such snoozes never expire.
         if (m_snooze.get(i)->schedule() < date_now())
-            (void)m_snooze.remove_at(i); // The position is in range.
+            m_snooze.remove_at(i);
     }
 }
 
@@ -127,23 +185,107 @@ void ZQNotifyList::post_future(const ZQNotifyItem& item)
 
 void ZQNotifyList::post_current(const ZQNotifyItem& item)
 {
-    if (index_of_equal(m_notification, item) >= 0)
+    if (m_currentKeys.count(&item))
         return;
-    m_notification.add(new ZQNotifyItem(item));
-    if (index_of_equal(m_previous, item) < 0)
+    ZQNotifyItem* copy;
+    if (m_spare.empty()) {
+        copy = new ZQNotifyItem(item);
+    } else {
+        copy = m_spare.back();
+        m_spare.pop_back();
+        *copy = item;
+    }
+    m_notification.add(copy);
+    m_currentKeys.emplace(copy, 0);
+    m_unsorted = true;
+    const auto before = m_previousKeys.find(&item);
+    if (before == m_previousKeys.end()) {
+        settle_new();
         m_new.add(new ZQNotifyItem(item));
-    const int gone = index_of_equal(m_removed, item);
-    if (gone >= 0)
-        (void)m_removed.remove_at(gone);           // The position is in range.
+    }
+    // The copies of m_previous come first in m_removed.
+    if (m_removedPending && before != m_previousKeys.end() && !m_reposted[static_cast<size_t>(before->second)])
+        m_reposted[static_cast<size_t>(before->second)] = 1;
+    else
+        remove_first_equal(m_removed, item);
+}
+
+void ZQNotifyList::remove_first_equal(ZQPtrArray<ZQNotifyItem>& list, const ZQNotifyItem& item)
+{
+    if (list.empty())
+        return;
+    if (&list == &m_removed && m_removedReversed)
+        settle_removed();
+    const int found = index_of_equal(list, item);
+    if (found >= 0)
+        (void)list.remove_at(found); // The position is in range.
+}
+
+void ZQNotifyList::settle_current() const
+{
+    if (!m_unsorted)
+        return;
+    // One sort of the whole list orders it as a sort after every post would:
+    // equal priorities stay in the order they were posted.
     (void)m_notification.sort(&after_by_priority); // The whole array: no bound to fail on.
+    m_unsorted = false;
+}
+
+void ZQNotifyList::settle_removed() const
+{
+    if (m_removedPending) {
+        m_removedPending = false;
+        const std::vector<ZQNotifyItem*> later = take_all(m_removed);
+        for (int i = 0; i < m_previous.count(); ++i)
+            if (!m_reposted[static_cast<size_t>(i)])
+                m_removed.add(new ZQNotifyItem(*m_previous.get(i)));
+        for (ZQNotifyItem* item : later)
+            m_removed.add(item);
+        m_reposted.clear();
+    }
+    if (m_removedReversed) {
+        m_removed.reverse();
+        m_removedReversed = false;
+    }
+}
+
+void ZQNotifyList::settle_new() const
+{
+    if (m_newReversed) {
+        m_new.reverse();
+        m_newReversed = false;
+    }
+}
+
+const ZQPtrArray<ZQNotifyItem>& ZQNotifyList::notifications() const
+{
+    settle_current();
+    return m_notification;
+}
+
+const ZQPtrArray<ZQNotifyItem>& ZQNotifyList::new_notifications() const
+{
+    settle_new();
+    return m_new;
+}
+
+const ZQPtrArray<ZQNotifyItem>& ZQNotifyList::removed() const
+{
+    settle_removed();
+    return m_removed;
 }
 
 int ZQNotifyList::snooze(const std::string& message, const ZQId& objectId, const ZQDate& until)
 {
     m_snooze.add(new ZQNotifyItem(message, objectId, 0, 0, until));
+    settle_current();
+    if (m_removedReversed)
+        settle_removed();
     for (int i = m_notification.count() - 1; i >= 0; --i) {
-        if (m_notification.get(i)->same_subject(message, objectId))
+        if (m_notification.get(i)->same_subject(message, objectId)) {
+            m_currentKeys.erase(m_notification.get(i));
             m_removed.add(m_notification.take_at(i));
+        }
     }
     ZQ_CHECK(update_notifications());
     return ZQErrC_ok;
@@ -155,14 +297,29 @@ int ZQNotifyList::update_notifications()
     return ZQErrC_ok;
 }
 
+// Handed out from the back of the reversed array: draining is linear.
 ZQNotifyItem* ZQNotifyList::take_new()
 {
-    return m_new.empty() ? nullptr : m_new.take_at(0);
+    if (m_new.empty())
+        return nullptr;
+    if (!m_newReversed) {
+        m_new.reverse();
+        m_newReversed = true;
+    }
+    return m_new.take_at(m_new.count() - 1);
 }
 
 ZQNotifyItem* ZQNotifyList::take_removed()
 {
-    return m_removed.empty() ? nullptr : m_removed.take_at(0);
+    if (m_removedPending)
+        settle_removed();
+    if (m_removed.empty())
+        return nullptr;
+    if (!m_removedReversed) {
+        m_removed.reverse();
+        m_removedReversed = true;
+    }
+    return m_removed.take_at(m_removed.count() - 1);
 }
 
 bool ZQNotifyList::has_icon() const
@@ -195,7 +352,7 @@ int ZQNotifyList::save_settings()
         keep(store->set_system(s->settings_key(), text_format_int(s->response(), "%d")));
     keep(store->set_system(UseTrayKey, text_bool(m_useTray)));
     if (error_is_failure(first)) {
-        (void)error_add_context(ZQ_HERE); // The context line only: the status returned is the one reported.
+        error_add_context(ZQ_HERE);
         return first;
     }
     return ZQErrC_ok;
@@ -203,6 +360,9 @@ int ZQNotifyList::save_settings()
 
 std::ostream& ZQNotifyList::dump(std::ostream& stream, int indent) const
 {
+    settle_current();
+    settle_new();
+    settle_removed();
     ZQDump d("ZQNotifyList", stream, indent);
     auto items = [&d](const char* label, const ZQPtrArray<ZQNotifyItem>& list) {
         for (int i = 0; i < list.count(); ++i)

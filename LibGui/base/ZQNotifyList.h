@@ -7,8 +7,11 @@
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
 
+#include <cstddef>
 #include <ostream>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -52,28 +55,63 @@ public:
     int save_settings();
 
     // Read access for the presentation layer and tests.
-    const ZQPtrArray<ZQNotifyItem>& notifications() const { return m_notification; }
+    const ZQPtrArray<ZQNotifyItem>& notifications() const;
     const ZQPtrArray<ZQNotifyItem>& previous() const { return m_previous; }
-    const ZQPtrArray<ZQNotifyItem>& new_notifications() const { return m_new; }
-    const ZQPtrArray<ZQNotifyItem>& removed() const { return m_removed; }
+    const ZQPtrArray<ZQNotifyItem>& new_notifications() const;
+    const ZQPtrArray<ZQNotifyItem>& removed() const;
     const ZQPtrArray<ZQNotifyItem>& scheduled() const { return m_scheduled; }
     const ZQPtrArray<ZQNotifyItem>& snoozes() const { return m_snooze; }
 
 private:
+    // Equality as ZQNotifyItem::operator==; the hash leaves the schedule out.
+    struct ItemHash {
+        std::size_t operator()(const ZQNotifyItem* item) const;
+    };
+    struct ItemEqual {
+        bool operator()(const ZQNotifyItem* a, const ZQNotifyItem* b) const { return *a == *b; }
+    };
+
+    // A cycle posts thousands of notifications: posts only append and mark,
+    // and the arrays are brought into their documented state once, when
+    // they are next read.
+    void settle_current() const;
+    void settle_removed() const;
+    void settle_new() const;
+    void drop_spares();
+    void remove_first_equal(ZQPtrArray<ZQNotifyItem>& list, const ZQNotifyItem& item);
+
     void drop_expired_snoozes();
     bool is_snoozed(const ZQNotifyItem& item) const;
     void post_future(const ZQNotifyItem& item);
     void post_current(const ZQNotifyItem& item);
 
-    ZQPtrArray<ZQNotifyItem> m_notification;
+    mutable ZQPtrArray<ZQNotifyItem> m_notification;
     ZQPtrArray<ZQNotifyItem> m_previous;
-    ZQPtrArray<ZQNotifyItem> m_new;
-    ZQPtrArray<ZQNotifyItem> m_removed;
+    mutable ZQPtrArray<ZQNotifyItem> m_new;
+    mutable ZQPtrArray<ZQNotifyItem> m_removed;
     ZQPtrArray<ZQNotifyItem> m_scheduled;
     ZQPtrArray<ZQNotifyScheme> m_scheme;
     ZQPtrArray<ZQNotifyItem> m_snooze;
     std::string m_trayIcon;
     bool m_useTray;
+
+    // Every current notification, for the one-copy rule.
+    // (Its values are unused; begin_update hands it on as m_previousKeys.)
+    std::unordered_map<const ZQNotifyItem*, int, ItemHash, ItemEqual> m_currentKeys;
+    // The position of each of m_previous.
+    std::unordered_map<const ZQNotifyItem*, int, ItemHash, ItemEqual> m_previousKeys;
+    // While set, m_removed stands behind the copies of m_previous not posted
+    // again (m_reposted), which are made only when it is read.
+    mutable bool m_removedPending = false;
+    mutable std::vector<char> m_reposted;
+    // Appended since the last sort.
+    mutable bool m_unsorted = false;
+    // The last cycle but one's notifications, filled anew by the posts of
+    // this one: a cycle mostly posts what the last did.
+    std::vector<ZQNotifyItem*> m_spare;
+    // m_new and m_removed are handed out from their back while reversed.
+    mutable bool m_newReversed = false;
+    mutable bool m_removedReversed = false;
 };
 
 } // namespace ZQTarvel

@@ -1,4 +1,5 @@
 #include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQScreenFitQt.h"
 
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateSlot.h"
@@ -42,6 +43,7 @@ ZQApplicationQt::ZQApplicationQt(int argc, char** argv, const std::string& appli
     qRegisterMetaType<std::string>("string");
     if (ZQQtApp* qtApp = qobject_cast<ZQQtApp*>(QCoreApplication::instance()))
         qtApp->set_application(this);
+    ZQScreenFitQt::install();
 }
 
 ZQApplicationQt::~ZQApplicationQt()

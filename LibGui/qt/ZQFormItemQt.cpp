@@ -4,6 +4,7 @@
 #include "LibDate/date/ZQDateText.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibDate/date/ZQLocale.h"
+#include "LibDate/date/ZQReadWhole.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/log/ZQErrDetails.h"
@@ -14,6 +15,7 @@
 #include "LibGui/qt/ZQIconQt.h"
 #include "LibGui/qt/ZQLineEditQt.h"
 #include "LibGui/qt/ZQLocationQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibCore/textstr/ZQText.h"
 
@@ -42,6 +44,8 @@ struct ZQFormItemQt::Impl {
     int m_fieldWidth = 100;
     int m_fieldHeight = -1;
     bool m_signalFinalEdit = false;
+    // A refusal is on screen: the field's focus-out while it shows is no end of editing.
+    bool m_refusing = false;
     // Kept for the field of a later build; the kinds' setters may replace the field.
     std::string m_toolTip;
     // Guarded: the form may go before the item, taking its children with it.
@@ -460,7 +464,10 @@ int ZQFormItemQt::build_line_edit(QWidget* parent, QGridLayout* grid, int row, i
         edit->completer_list() = impl->m_completer;
         edit->set_select_on_focus(true);
     }
-    if (!impl->m_lineEdit->hasFocus()) {
+    // Never over a text being typed; a field that only holds the focus (one
+    // reached by Tab as the last one's editing ended) shows the new value.
+    const bool typing = impl->m_lineEdit->hasFocus() && impl->m_lineEdit->isModified();
+    if (!typing && impl->m_lineEdit->text() != form_qs(impl->m_value)) {
         const QSignalBlocker blocker(this);
         impl->m_lineEdit->setText(form_qs(impl->m_value));
     }
@@ -531,15 +538,138 @@ void ZQFormItemQt::report(const QString& text)
     emit id_changed(impl->m_id, text);
 }
 
+namespace {
+
+// Kinds whose text is a value that must be read whole: where the final edit
+// is flagged they report only a text that reads, once editing ends, never a
+// part of one while typing.
+bool reads_whole(int dataType)
+{
+    return dataType == ZQFormItemQt::DateType || dataType == ZQFormItemQt::DurationType ||
+           dataType == ZQFormItemQt::IntegerType || dataType == ZQFormItemQt::NumberType;
+}
+
+const char* kind_noun(int dataType)
+{
+    switch (dataType) {
+    case ZQFormItemQt::DateType:
+        return "a date";
+    case ZQFormItemQt::DurationType:
+        return "a duration";
+    case ZQFormItemQt::IntegerType:
+        return "a whole number";
+    default:
+        return "a number";
+    }
+}
+
+// Whether the text reads whole as the kind's value; what it reads as, or why not.
+bool read_typed(int dataType, const std::string& text, std::string& shown, std::string& why)
+{
+    switch (dataType) {
+    case ZQFormItemQt::DateType: {
+        ZQDate date;
+        if (!date_read_whole(text, nullptr, date, why))
+            return false;
+        shown = date.is_valid() ? date.format(std::string()) : std::string("no date");
+        return true;
+    }
+    case ZQFormItemQt::DurationType: {
+        ZQDuration duration;
+        if (!duration_read_whole(text, duration, why))
+            return false;
+        shown = text.empty() ? std::string("no duration") : duration.to_hms_text(true);
+        return true;
+    }
+    default: {
+        double value = 0;
+        if (!number_read_whole(text, dataType == ZQFormItemQt::IntegerType, value, why))
+            return false;
+        shown = text.empty() ? std::string("no number") : ZQLocale::instance()->format_number(value, "%g");
+        return true;
+    }
+    }
+}
+
+} // namespace
+
+QString ZQFormItemQt::reading_tip(const QString& text) const
+{
+    std::string shown;
+    std::string why;
+    const QString reading = read_typed(impl->m_dataType, text.toStdString(), shown, why)
+                                ? "Reads as: " + form_qs(shown)
+                                : "Cannot be read as " + QString(kind_noun(impl->m_dataType)) + ": " + form_qs(why);
+    return impl->m_toolTip.empty() ? reading : form_qs(impl->m_toolTip) + "\n" + reading;
+}
+
+bool ZQFormItemQt::checks_typed() const
+{
+    return impl->m_signalFinalEdit && reads_whole(impl->m_dataType);
+}
+
 void ZQFormItemQt::on_field_modified(const QString& text)
 {
-    report(text);
+    // Unflagged, every change is told as typed: its screen reads and refuses it.
+    if (!impl->m_signalFinalEdit) {
+        report(text);
+        return;
+    }
+    // Held back for the end of editing: a stored value never takes a half-typed
+    // text. What a typed value reads as so far shows in the field's tip.
+    if (checks_typed())
+        if (ZQLineEditQt* edit = impl->m_lineEdit)
+            edit->setToolTip(reading_tip(text));
 }
 
 void ZQFormItemQt::on_field_finished()
 {
-    if (impl->m_lineEdit)
-        report(impl->m_lineEdit->text());
+    if (!impl->m_lineEdit || impl->m_refusing)
+        return;
+    const QString text = impl->m_lineEdit->text();
+    // Its editing has ended: a refresh may show the value again.
+    impl->m_lineEdit->setModified(false);
+    if (!checks_typed()) {
+        report(text);
+        return;
+    }
+    std::string shown;
+    std::string why;
+    if (read_typed(impl->m_dataType, text.toStdString(), shown, why)) {
+        report(text);
+        return;
+    }
+    refuse(text, why);
+}
+
+void ZQFormItemQt::finish_editing()
+{
+    if (impl->m_lineEdit && !impl->m_lineEdit->isReadOnly() &&
+        impl->m_lineEdit->text().toStdString() != impl->m_value)
+        on_field_finished();
+}
+
+void ZQFormItemQt::refuse(const QString& text, const std::string& why)
+{
+    ZQLineEditQt* edit = impl->m_lineEdit;
+    QString name = form_qs(impl->m_label);
+    name.replace('_', ' ');
+    // The last value that was read whole stays, in the field as in the data.
+    {
+        const QSignalBlocker blocker(this);
+        edit->setText(form_qs(impl->m_value));
+    }
+    edit->setToolTip(reading_tip(edit->text()));
+    const QString kept = impl->m_value.empty() ? QString("stays empty") : "keeps " + form_qs(impl->m_value);
+    // One paragraph: the box shows three lines of message.
+    const QString message = "\"" + text + "\" cannot be read as " + kind_noun(impl->m_dataType) + ": " + form_qs(why) +
+                            ". " + name + " " + kept + ".";
+    QWidget* parent = impl->m_owner ? impl->m_owner.data() : edit->window();
+    impl->m_refusing = true;
+    QPointer<ZQFormItemQt> self(this);
+    ZQMessageBoxQt::show_message(name.toStdString(), message.toStdString(), parent);
+    if (self)
+        impl->m_refusing = false;
 }
 
 void ZQFormItemQt::on_combo_modified(int selectedIndex)
@@ -594,8 +724,13 @@ void ZQFormItemQt::browse_finished(const QString& result)
 
 void ZQFormItemQt::browse_finished(const string& result)
 {
-    if (impl->m_lineEdit)
-        impl->m_lineEdit->setText(form_qs(result));
+    if (!impl->m_lineEdit)
+        return;
+    impl->m_lineEdit->setText(form_qs(result));
+    // A picked value is whole at once: no end of editing follows it, and a
+    // flagged field held back the text change.
+    if (impl->m_signalFinalEdit)
+        on_field_finished();
 }
 
 void ZQFormItemQt::confirm_filename(const string& fileName)

@@ -3,7 +3,11 @@
 // kind that decides the widget editing it and the picker its browse button
 // opens. The item makes its widgets when the form lays it out and tells of
 // every change through value_changed (the label as the field) and
-// id_changed; it checks nothing the user types.
+// id_changed. Unflagged, every text typed is told unchanged and its screen
+// reads it. With the final edit flagged (the stored-object screens), a field
+// tells once editing ends; dates, durations and numbers only when they read
+// whole: a text that does not is refused with a message and the field keeps
+// its last value.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -101,6 +105,8 @@ public:
     QWidget* shown_field() const;
     QLabel* label_widget() const;
     bool take_focus();
+    // A text typed and not yet reported is taken or refused, as leaving the field would.
+    void finish_editing();
     int preferred_width() const;
     int row_height(int columns, int spacing) const;
 
@@ -131,6 +137,12 @@ private:
     void delete_widgets();
     void set_kind(int dataType, const std::string& label, const std::string& value);
     void report(const QString& text);
+    // A flagged date, duration or number: read whole when editing ends, or refused.
+    bool checks_typed() const;
+    // The field's tip while its text is typed: the item's tip and what the text reads as.
+    QString reading_tip(const QString& text) const;
+    // A text that does not read whole: the field goes back to the last value, and the user is told why.
+    void refuse(const QString& text, const std::string& why);
     int build_line_edit(QWidget* parent, QGridLayout* grid, int row, int column);
     int build_combo(QWidget* parent, QGridLayout* grid, int row, int column);
     void build_check_box(QWidget* parent, QGridLayout* grid, int row, int column);

@@ -72,6 +72,12 @@ ZQFormItemQt* ZQFormQt::find_item(const std::string& label) const
     return nullptr;
 }
 
+void ZQFormQt::finish_editing()
+{
+    for (ZQFormItemQt* item : m_item)
+        item->finish_editing();
+}
+
 ZQFormItemQt* ZQFormQt::find_item_by_id(int id) const
 {
     for (ZQFormItemQt* item : m_item)

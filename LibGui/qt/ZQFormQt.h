@@ -34,6 +34,8 @@ public:
     QWidget* last_field() const;
     void clear();
     void focus_first();
+    // Every field still being typed in ends its editing, as leaving it would.
+    void finish_editing();
     // 1: labels above fields; 2 or more: beside them; 0 or less: by width.
     void set_columns(int columns) { m_columns = columns; }
     void set_owner(QWidget* owner) { m_owner = owner; }

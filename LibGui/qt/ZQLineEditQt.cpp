@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -208,10 +209,48 @@ void ZQLineEditQt::highlight_word()
     }
 }
 
+namespace {
+
+// The combinations a field edits with, whether or not Qt's own override
+// claims them.
+bool is_editing_key(const QKeyEvent& key)
+{
+    static const QKeySequence::StandardKey editing[] = {QKeySequence::Undo,
+                                                        QKeySequence::Redo,
+                                                        QKeySequence::Cut,
+                                                        QKeySequence::Copy,
+                                                        QKeySequence::Paste,
+                                                        QKeySequence::SelectAll,
+                                                        QKeySequence::DeleteEndOfWord,
+                                                        QKeySequence::DeleteStartOfWord,
+                                                        QKeySequence::DeleteEndOfLine,
+                                                        QKeySequence::MoveToNextWord,
+                                                        QKeySequence::MoveToPreviousWord,
+                                                        QKeySequence::SelectNextWord,
+                                                        QKeySequence::SelectPreviousWord,
+                                                        QKeySequence::MoveToStartOfLine,
+                                                        QKeySequence::MoveToEndOfLine,
+                                                        QKeySequence::SelectStartOfLine,
+                                                        QKeySequence::SelectEndOfLine};
+    for (QKeySequence::StandardKey k : editing)
+        if (key.matches(k))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool ZQLineEditQt::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         // The field keeps every key typed into it: no window action takes it.
+        // In a main window, a combination the field has no use for (Ctrl+Q)
+        // is the window's, as it is from every other widget there.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers combo = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+        const bool clearKey = key->key() == Qt::Key_Slash && (key->modifiers() & combo) == Qt::ControlModifier;
+        if ((key->modifiers() & combo) && !clearKey && !is_editing_key(*key) && qobject_cast<QMainWindow*>(window()))
+            return QLineEdit::event(event);
         event->accept();
         return true;
     }

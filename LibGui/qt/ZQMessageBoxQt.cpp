@@ -53,7 +53,10 @@ ZQMessageBoxQt::ZQMessageBoxQt(const ZQIdList& ids, const std::string& key, cons
     // 45 characters.
     const QFontMetrics metrics(m_messageField->font());
     const int oneLine = metrics.horizontalAdvance(m_messageField->text()) + metrics.averageCharWidth();
-    m_messageField->setMinimumWidth(std::min(oneLine, metrics.averageCharWidth() * 45));
+    const int width = std::min(oneLine, metrics.averageCharWidth() * 45);
+    m_messageField->setMinimumWidth(width);
+    // As high as its lines at that width: a long message shows whole.
+    m_messageField->setMinimumHeight(std::max(m_iconLabel->height(), m_messageField->heightForWidth(width)));
     resize(minimumSizeHint());
 }
 
@@ -84,7 +87,6 @@ void ZQMessageBoxQt::build_form()
     messageLayout->addWidget(m_iconLabel);
     m_messageField = new QLabel(messageFrame);
     m_messageField->setObjectName("messageField");
-    m_messageField->setMaximumHeight(60);
     m_messageField->setTextFormat(Qt::PlainText);
     m_messageField->setWordWrap(true);
     m_messageField->setTextInteractionFlags(Qt::TextSelectableByMouse);

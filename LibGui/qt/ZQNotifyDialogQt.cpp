@@ -34,6 +34,10 @@ ZQNotifyDialogQt::ZQNotifyDialogQt(QWidget* parent) : ZQDialogQt(parent), m_ui(n
     m_ui->setupUi(this);
     set_up_window();
     load_logo();
+    // As the program ends Qt closes every window still shown, and a close
+    // of this one takes a single alert: it goes with the last real window.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::lastWindowClosed, this, &QWidget::hide);
 }
 
 ZQNotifyDialogQt::~ZQNotifyDialogQt() {}
@@ -67,6 +71,9 @@ void ZQNotifyDialogQt::set_up_window()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // It has no parent window: shown, it must not keep the program running
+    // once the user closes the last real window.
+    setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 void ZQNotifyDialogQt::load_logo()

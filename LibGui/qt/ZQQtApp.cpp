@@ -2,6 +2,7 @@
 
 #include "LibCore/log/ZQDebug.h"
 #include "LibCore/log/ZQError.h"
+#include "LibCore/param/ZQParamCmdLine.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "LibGui/qt/ZQErrorQt.h"
 #include "LibGui/qt/ZQMainWindowQt.h"
@@ -62,6 +63,10 @@ int ZQQtApp::run_program(int& argc, char** argv, const ZQAppFactory& makeApp)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Help and version texts go to the console and the run ends: they must
+    // not depend on a display, which Qt's desktop platforms need to start.
+    if (ZQParamCmdLine::asks_only_for_text(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     ZQQtApp qtApp(argc, argv);
     // Qt has taken the desktop's locale; stored numbers never follow it.
     std::setlocale(LC_NUMERIC, "C");

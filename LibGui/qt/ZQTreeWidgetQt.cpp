@@ -137,7 +137,10 @@ ZQTreeWidgetQt::ZQTreeWidgetQt(QWidget* parent)
     });
 }
 
-ZQTreeWidgetQt::~ZQTreeWidgetQt() {}
+ZQTreeWidgetQt::~ZQTreeWidgetQt()
+{
+    qDeleteAll(m_pendingTops);
+}
 
 std::ostream& ZQTreeWidgetQt::dump(std::ostream& stream, int indent) const
 {
@@ -194,6 +197,37 @@ QTreeWidgetItem* ZQTreeWidgetQt::add_child_item_selected(QTreeWidgetItem* parent
     return add_row(parent, id, selected, texts);
 }
 
+QTreeWidgetItem* ZQTreeWidgetQt::add_filled_item(QTreeWidgetItem* row, const ZQId& id)
+{
+    if (!row || row->treeWidget() || row->parent())
+        return nullptr;
+    if (!m_refilling) {
+        setup_row(nullptr, row, id, m_selected.contains(id), nullptr);
+        return row;
+    }
+    // One insertion for them all: each alone is a round of the model's
+    // signals through the view.
+    row->setData(0, IdRole, QVariant(id.to_line()));
+    if (m_modeColumn >= 0 && tree_selectable(row))
+        update_tick_icon(row, id);
+    m_pendingTops.append(row);
+    if (m_selected.contains(id))
+        m_pendingSelected.push_back(row);
+    if (m_expanded.contains(id))
+        m_pendingExpanded.push_back(row);
+    return row;
+}
+
+void ZQTreeWidgetQt::join_filled_items()
+{
+    if (m_pendingTops.isEmpty())
+        return;
+    const QList<QTreeWidgetItem*> rows = std::move(m_pendingTops);
+    m_pendingTops.clear();
+    const QSignalBlocker blocker(this);
+    addTopLevelItems(rows);
+}
+
 QTreeWidgetItem* ZQTreeWidgetQt::add_row(QTreeWidgetItem* parent, const ZQId& id, bool selected,
                                          const std::string* texts[])
 {
@@ -212,7 +246,8 @@ void ZQTreeWidgetQt::setup_row(QTreeWidgetItem* parent, QTreeWidgetItem* row, co
     // Id and texts go in before the row joins the tree: a detached row tells
     // the view nothing, which keeps a refill of many rows fast.
     row->setData(0, IdRole, QVariant(id.to_line()));
-    const int columns = std::min(columnCount(), static_cast<int>(MaxColumns));
+    // No texts: the caller filled the row.
+    const int columns = texts ? std::min(columnCount(), static_cast<int>(MaxColumns)) : 0;
     for (int k = 0; k < columns; ++k)
         put_text(row, k, *texts[k], true);
     if (m_modeColumn >= 0 && tree_selectable(row))
@@ -370,6 +405,8 @@ int ZQTreeWidgetQt::start_refill(bool clearRows)
         if (m_sortingWas)
             setSortingEnabled(false);
     }
+    // Rows of a refill left unfinished go as its other rows go.
+    join_filled_items();
     if (clearRows)
         clear();
     else
@@ -391,6 +428,7 @@ int ZQTreeWidgetQt::end_refill()
     bool sorting = isSortingEnabled();
     if (refilling) {
         m_refilling = false;
+        join_filled_items();
         apply_pending_rows();
         sorting = m_sortingWas;
     }
@@ -968,8 +1006,19 @@ void ZQTreeWidgetQt::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && m_arrowSelects)
-        m_keySelection = true;
+    // The page keys move the current row as the arrows do; their selection
+    // must be a press too, or the owner's next refill puts the old row back.
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (m_arrowSelects)
+            m_keySelection = true;
+        break;
+    default:
+        break;
+    }
     QTreeWidget::keyPressEvent(event);
 }
 

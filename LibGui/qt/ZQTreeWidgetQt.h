@@ -80,6 +80,14 @@ public:
                                              const std::string& t7 = std::string(),
                                              const std::string& t8 = std::string());
 
+    // A new top-level row that the caller gave its texts, pictures and fonts
+    // before it joins the tree (a joined row tells the view of every cell
+    // set); owned by the tree and selected as add_item's. In a refill such
+    // rows join together at end_refill, after those add_item gave, or
+    // earlier at join_filled_items (before sorting them by hand, say).
+    QTreeWidgetItem* add_filled_item(QTreeWidgetItem* row, const ZQId& id);
+    void join_filled_items();
+
     // A text that begins with ':' and holds ".png" is a picture path: the
     // column shows that picture and no text.
     void set_column_text(QTreeWidgetItem* row, int column, const std::string& text);
@@ -262,6 +270,8 @@ private:
     bool m_updatesWere = true;
     bool m_sortingWas = false;
     std::vector<QTreeWidgetItem*> m_pendingSelected;
+    // Filled rows of this refill, inserted in one call at its end.
+    QList<QTreeWidgetItem*> m_pendingTops;
     std::vector<QTreeWidgetItem*> m_pendingExpanded;
     bool m_rowsRemoved = false;
     bool m_rowsUnchanged = false;

@@ -6,6 +6,7 @@
 #include "LibCore/param/ZQParam.h"
 #include "LibGui/qt/ZQDialogQt.h"
 #include "LibGui/qt/ZQMainWindowQt.h"
+#include "LibGui/qt/ZQScreenFitQt.h"
 #include "LibGui/qt/ZQWidgetMgrQt.h"
 #include "LibCore/textstr/ZQText.h"
 
@@ -78,10 +79,10 @@ int ZQWindowQt::restore_geometry(QWidget* window)
     ZQParam* store = ZQParam::instance();
     const std::string name = window->objectName().toStdString();
     auto read = [&](const char* key) { return text_to_int(store->get_system(name + key, ""), -1); };
-    int x = read(".x");
-    int y = read(".y");
-    int width = read(".width");
-    int height = read(".height");
+    const int x = read(".x");
+    const int y = read(".y");
+    const int width = read(".width");
+    const int height = read(".height");
     const int max = read(".max");
     if (max == 1) {
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
@@ -92,18 +93,10 @@ int ZQWindowQt::restore_geometry(QWidget* window)
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return ZQErrC_ok;
-    const QRect full = screen->geometry();
-    const int W = full.width();
-    const int H = full.height();
-    // Off the screen on either side: back to its left or top edge.
-    if (x < 0 || x + width > W)
-        x = 0;
-    if (y < 0 || y + height > H)
-        y = 0;
-    width = std::min(width, W);
-    height = std::min(height, H);
-    window->resize(width, height);
-    window->move(x, y);
+    // The area the desktop leaves to windows: none goes under a panel.
+    const QRect placed = ZQScreenFitQt::placed_within(QRect(x, y, width, height), screen->availableGeometry());
+    window->resize(placed.size());
+    window->move(placed.topLeft());
     return ZQErrC_ok;
 }
 

@@ -5,12 +5,15 @@
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/ptrarray/ZQScopeGuard.h"
 #include "LibDate/qt/ZQCalendarMgrQt.h"
 #include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibGui/qt/ZQFormItemQt.h"
 #include "LibGui/qt/ZQFormQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibGui/qt/ZQScrollAreaQt.h"
 #include "LibGui/qt/ZQTextEditQt.h"
+#include "LibDatabase/db/ZQVariable.h"
 #include "LibDatabase/qt/ZQVariableFormQt.h"
 #include "ui_ZQDEntryEditDetailsQt.h"
 #include "LibZuvor/zuvor/ZQDEntry.h"
@@ -18,6 +21,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSignalBlocker>
 
@@ -200,16 +204,22 @@ void ZQDEntryEditDetailsQt::titleform_modified(QString field, QString value)
 {
     // Changes during this page's own edit are the point of the page; only a
     // page on its way out drops them.
-    if (m_closing || !m_object)
+    if (m_closing || !m_object || m_refusing)
         return;
     const std::string name = field.toStdString();
     // Leaving a field reports its text again: no edit, no change to tell.
     if (!form_text_changes_variable(name, value.toStdString(), *m_object, false))
         return;
     std::string refusal;
-    if (zq_show_failure([&] { return set_variable_from_form(name, value.toStdString(), m_object, false, refusal); },
-                        ZQ_HERE) >= ZQSevSerious)
+    int set = ZQErrC_ok;
+    if (zq_show_failure(
+            [&] { return set = set_variable_from_form(name, value.toStdString(), m_object, false, refusal); },
+            ZQ_HERE) >= ZQSevSerious)
         return;
+    if (set == ZQErrC_InvalidValue) {
+        refuse_value(name, refusal);
+        return;
+    }
     const char kind = m_object->kind_letter();
     if (has_timed_end(kind)) {
         ZQDateSlot slot = m_object->time_slot();
@@ -224,6 +234,28 @@ void ZQDEntryEditDetailsQt::titleform_modified(QString field, QString value)
     }
     if (zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) < ZQSevSerious)
         emit modified();
+}
+
+void ZQDEntryEditDetailsQt::refuse_value(const std::string& name, const std::string& why)
+{
+    const ZQVariable* variable = m_object->find_variable(name, false);
+    const QString kept = variable ? QString::fromStdString(variable->value()) : QString();
+    QString field = QString::fromStdString(name);
+    field.replace('_', ' ');
+    const QString message = QString::fromStdString(why) + ".\n" + field +
+                            (kept.isEmpty() ? QString(" stays empty.") : " keeps " + kept + ".");
+    {
+        ZQScopeGuard refusing(m_refusing);
+        ZQMessageBoxQt::show_message(field.toStdString(), message.toStdString(), this);
+    }
+    if (!m_object || zq_show_failure([this] { return do_update_display(); }, ZQ_HERE) >= ZQSevSerious)
+        return;
+    // The field still being edited keeps its text through a refresh: it shows the kept value now.
+    if (ZQFormItemQt* item = m_ui->variableForm->find_item(name))
+        if (auto* edit = qobject_cast<QLineEdit*>(item->field_widget())) {
+            item->set_value(kept.toStdString());
+            edit->setText(kept);
+        }
 }
 
 void ZQDEntryEditDetailsQt::on_entryDetails_textChanged()

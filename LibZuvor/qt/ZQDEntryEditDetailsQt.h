@@ -69,11 +69,15 @@ private:
     void fit_to_screen();
     // The entry's new time for an entry created without one.
     void settle_time();
+    // A typed value the entry does not take: the user is told why, the field shows what is kept.
+    void refuse_value(const std::string& name, const std::string& why);
 
     std::unique_ptr<Ui::ZQDEntryEditDetailsQt> m_ui;
     ZQDuration m_duration;
     ZQDateRepeat m_initialRepeat;
     bool m_repeatAnswered = false;
+    // A refusal is on screen: the field's focus-out under it reports its text once more.
+    bool m_refusing = false;
 };
 
 } // namespace ZQTarvel

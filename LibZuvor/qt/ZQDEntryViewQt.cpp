@@ -11,6 +11,7 @@
 #include "LibZuvor/qt/ZQDEntryViewBaseQt.h"
 #include "LibZuvor/qt/ZQDEntryViewDlgQt.h"
 #include "LibZuvor/qt/ZQDEventViewQt.h"
+#include "LibZuvor/qt/ZQDGroupViewQt.h"
 #include "LibZuvor/qt/ZQDJournalViewQt.h"
 #include "LibZuvor/qt/ZQDPersonViewQt.h"
 #include "LibZuvor/qt/finance/ZQDTransViewQt.h"
@@ -79,6 +80,8 @@ ZQDEntryViewBaseQt* ZQDEntryViewQt::make_view(char letter)
         return new ZQDJournalViewQt();
     case ZQKindPerson:
         return new ZQDPersonViewQt();
+    case ZQKindAddress:
+        return new ZQDGroupViewQt();
     case ZQKindTransaction:
         return new ZQDTransViewQt();
     case 'Y':

@@ -4,6 +4,7 @@
 #include "LibDate/date/ZQDateText.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibDate/date/ZQLocale.h"
+#include "LibDate/date/ZQReadWhole.h"
 #include "LibDatabase/db/ZQDBNote.h"
 #include "LibDatabase/db/ZQDBStore.h"
 #include "LibDatabase/db/ZQTextExpansion.h"
@@ -124,9 +125,31 @@ void ZQDEntry::set_system_value(const std::string& name, const std::string&, con
 bool ZQDEntry::validate_value(const std::string& name, const std::string&, const std::string& value,
                               std::string& message) const
 {
-    if (is_date_name(name) && date_from_text(value).is_unset()) {
+    std::string why;
+    ZQDate date;
+    if (is_date_name(name) && !date_read_whole(value, nullptr, date, why)) {
         message = name + ": Invalid date value: " + value;
         return false;
+    }
+    ZQDuration duration;
+    if ((name == "Duration" || name == "Remaining") && !duration_read_whole(value, duration, why)) {
+        message = name + ": \"" + value + "\" cannot be read as a duration: " + why;
+        return false;
+    }
+    double number = 0;
+    if (name == "Priority" && !number_read_whole(value, false, number, why)) {
+        message = name + ": \"" + value + "\" cannot be read as a number: " + why;
+        return false;
+    }
+    if (name == "Complete") {
+        if (!number_read_whole(value, false, number, why)) {
+            message = name + ": \"" + value + "\" cannot be read as a percentage: " + why;
+            return false;
+        }
+        if (number < 0 || number > 100) {
+            message = name + ": \"" + value + "\" lies outside 0% to 100%";
+            return false;
+        }
     }
     return true;
 }

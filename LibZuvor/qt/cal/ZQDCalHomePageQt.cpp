@@ -60,8 +60,8 @@ namespace {
 const char* const DatePattern = "%D";
 const int EnergyKind = 0;
 const int ExerciseEnergyKind = 150;
-const char* const DailyCategory = "Daily";
-const char* const DaySoFarCategory = "Day so far";
+const char* const HomeDailyCategory = "Daily";
+const char* const HomeDaySoFarCategory = "Day so far";
 // The maximum of a balanced period already used up.
 const double UsedUpMaximum = -999;
 const int SmallButtonWidth = 30;
@@ -370,7 +370,7 @@ int ZQDCalHomePageQt::fill_needs_more()
         double c = t->day_expected();
         if (day < today || cal.meal_progress(day, *t) > 0.5)
             c = w;
-        if (t->applies_to(false, true, DailyCategory) && !t->applies_to(false, true, DaySoFarCategory))
+        if (t->applies_to(false, true, HomeDailyCategory) && !t->applies_to(false, true, HomeDaySoFarCategory))
             continue;
         bool short_ = false;
         if (t->food() && t->applies_to(true, false, std::string()))

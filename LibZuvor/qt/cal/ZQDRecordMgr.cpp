@@ -180,14 +180,18 @@ void ZQDRecordMgr::end_flow(int id)
     m_pendingOneOff.reset();
     if (id >= 0)
         emit new_record(id);
+    else
+        emit cancelled();
 }
 
 bool ZQDRecordMgr::take_choice(int chosen, int& into)
 {
     into = chosen;
     m_planned = false;
-    if (chosen == 0)
+    if (chosen == 0) {
+        end_flow(-1);
         return false;
+    }
     if (chosen < 0) {
         into = -chosen;
         m_planned = true;

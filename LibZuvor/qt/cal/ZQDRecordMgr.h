@@ -46,12 +46,21 @@ public:
                      ZQCalMainQt* window);
     int record_measurements(int targetId, ZQCalMainQt* window);
 
+    // What the flow under way was started with.
+    bool planned() const { return m_planned; }
+    bool not_today() const { return m_notToday; }
+    int meal_id() const { return m_mealId; }
+    int input_id() const { return m_inputId; }
+    const std::string& text() const { return m_text; }
+
     // The record the value editor is working on; none outside that step.
     ZQDRecord* pending_record() const;
 
 Q_SIGNALS:
     // The record made or raised, or 0 when there is no one record to show.
     void new_record(int id);
+    // The flow ended without a record (a choice cancelled, the slot or item gone).
+    void cancelled();
 
 public Q_SLOTS:
     void meal_selected(int mealId);

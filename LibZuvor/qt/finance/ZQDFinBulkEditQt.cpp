@@ -257,13 +257,17 @@ int ZQDFinBulkEditQt::do_update_display()
     const bool sides = bulk_is_account_entry(e) || bulk_is_budget_entry(e);
     if (sides && !m_transactions.empty()) {
         const ZQDTransaction& first = *m_transactions.front();
+        const int picked = e == m_sidesEntry ? ui.toCombo->current_id().m_id : -1;
         if (bulk_is_account_entry(e))
             ZQ_CHECK(ZQDTransEditQt::fill_account_combo(
-                m_zuvor, ui.toCombo, true, first.to_account() >= 0 ? first.to_account() : first.from_account()));
+                m_zuvor, ui.toCombo, true,
+                picked >= 0 ? picked : first.to_account() >= 0 ? first.to_account() : first.from_account()));
         else
             ZQ_CHECK(ZQDTransEditQt::fill_budget_combo(
-                m_zuvor, ui.toCombo, true, first.to_budget() >= 0 ? first.to_budget() : first.from_budget()));
+                m_zuvor, ui.toCombo, true,
+                picked >= 0 ? picked : first.to_budget() >= 0 ? first.to_budget() : first.from_budget()));
     }
+    m_sidesEntry = sides ? e : std::string();
     ui.toLabel->setVisible(!selecting);
     ui.toField->setVisible(!selecting && !sides);
     ui.toCombo->setVisible(!selecting && sides);

@@ -80,6 +80,8 @@ private:
     // The accounts and budgets on open sides, in the order met.
     std::vector<int> m_accounts;
     std::vector<int> m_budgets;
+    // The entry the side list was last filled for: a redisplay keeps what was picked in it.
+    std::string m_sidesEntry;
 };
 
 } // namespace ZQTarvel

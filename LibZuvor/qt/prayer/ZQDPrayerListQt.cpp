@@ -22,7 +22,10 @@
 #include <QHeaderView>
 #include <QPointer>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 
 namespace ZQTarvel {
@@ -40,10 +43,35 @@ namespace {
 // order is the user's.
 const char* const SortedProperty = "zqPrayerListSorted";
 
-std::string number_text(const char* pattern, double value)
+// As printf's "%<width>.<decimals>f", space- or zero-padded, without its
+// parsing of the pattern (three numbers a row in lists of thousands).
+std::string number_text(double value, int width, int decimals, bool zeroPad)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
+    char digits[64];
+    const std::to_chars_result done =
+        std::isfinite(value) ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals)
+                             : std::to_chars_result{digits, std::errc::value_too_large};
+    if (done.ec != std::errc()) {
+        char pattern[16];
+        std::snprintf(pattern, sizeof pattern, zeroPad ? "%%0%d.%df" : "%%%d.%df", width, decimals);
+        char text[400];
+        std::snprintf(text, sizeof text, pattern, value);
+        return text;
+    }
+    const size_t length = static_cast<size_t>(done.ptr - digits);
+    const size_t pad = length < static_cast<size_t>(width) ? static_cast<size_t>(width) - length : 0;
+    std::string text;
+    text.reserve(length + pad);
+    if (zeroPad) {
+        const bool negative = digits[0] == '-';
+        if (negative)
+            text += '-';
+        text.append(pad, '0');
+        text.append(digits + (negative ? 1 : 0), done.ptr);
+    } else {
+        text.append(pad, ' ');
+        text.append(digits, done.ptr);
+    }
     return text;
 }
 
@@ -102,6 +130,8 @@ int ZQDPrayerListQt::fill_prayer_list(ZQTreeWidgetQt* list, ZQZuvor* zuvor, int 
         list->header()->setSortIndicator(sortCol, Qt::DescendingOrder);
         list->setProperty(SortedProperty, true);
     }
+    // The refill turns sorting off and back on, which sorts the rows once.
+    const bool listSorts = list->isSortingEnabled();
     ZQ_CHECK(list->begin_refill());
     list->setColumnCount(headers.size());
     list->setHeaderLabels(headers);
@@ -128,12 +158,12 @@ int ZQDPrayerListQt::fill_prayer_list(ZQTreeWidgetQt* list, ZQZuvor* zuvor, int 
         const bool repeats = p->schedule().repeat().is_repeating();
         const double score = p->score();
         if (baseCol >= 0 && !repeats)
-            text(baseCol) = number_text("%5.0f", p->schedule().urgency());
+            text(baseCol) = number_text(p->schedule().urgency(), 5, 0, false);
         if (scoreCol >= 0 && !repeats)
-            text(scoreCol) = number_text("%5.0f", score);
+            text(scoreCol) = number_text(score, 5, 0, false);
         const QIcon* revIcon = nullptr;
         if (revCol >= 0) {
-            std::string key = number_text("%09.5f", score);
+            std::string key = number_text(score, 9, 5, true);
             if (p->needs_review()) {
                 key = "R" + key;
                 revIcon = &icons.review;
@@ -166,11 +196,13 @@ int ZQDPrayerListQt::fill_prayer_list(ZQTreeWidgetQt* list, ZQZuvor* zuvor, int 
                                                    [&] { return people.person_name(p->person_id()); }) +
                                            ": " + p->summary()
                                      : p->summary();
-        // The texts go in as they are: a summary is never read as a picture.
-        QTreeWidgetItem* row = list->add_item(ZQId(p->id(), -1, -1), std::string());
+        // The row is filled before it joins the list, which then hears of it
+        // once, not of every cell. The texts go in as they are: a summary is
+        // never read as a picture. Every cell has a text, empty ones too, so
+        // that they sort as strings.
+        auto row = std::make_unique<QTreeWidgetItem>();
         for (int c = 0; c < headers.size(); ++c)
-            if (!text(c).empty())
-                row->setText(c, ZQTreeWidgetQt::cell_qstring(text(c)));
+            row->setText(c, text(c).empty() ? QString() : ZQTreeWidgetQt::cell_qstring(text(c)));
         if (repeats) {
             if (baseCol >= 0)
                 row->setIcon(baseCol, icons.clock);
@@ -189,9 +221,13 @@ int ZQDPrayerListQt::fill_prayer_list(ZQTreeWidgetQt* list, ZQZuvor* zuvor, int 
         }
         if (p->contact())
             row->setIcon(nameCol, icons.contact);
+        if (list->add_filled_item(row.get(), ZQId(p->id(), -1, -1)))
+            row.release();
     }
-    if (sortCol >= 0 && !list->isSortingEnabled())
+    if (sortCol >= 0 && !listSorts) {
+        list->join_filled_items();
         list->sortItems(sortCol, Qt::DescendingOrder);
+    }
     if (tickColumn && list->mode_column() < 0)
         list->set_mode(0, 0);
     ZQ_CHECK(list->end_refill());

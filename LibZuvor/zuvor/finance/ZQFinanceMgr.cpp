@@ -69,6 +69,12 @@ std::string finance_money(double amount)
     return ZQLocale::instance()->format_money(amount, std::string(), std::string());
 }
 
+ZQDTransaction& finance_note_transaction()
+{
+    static ZQDTransaction transaction(ZQDTransaction::Income);
+    return transaction;
+}
+
 ZQFinanceMgr::ZQFinanceMgr(ZQZuvor& zuvor, ZQFinanceData& financeData)
     : ZQZuvorMgr(zuvor), m_financeData(&financeData), m_firstRollover(false)
 {

@@ -155,5 +155,8 @@ private:
 bool finance_text_matches(const std::string& search, const std::string& text, bool matchCase, bool wholeText);
 // An amount in the locale's money form with its default pattern and symbol.
 std::string finance_money(double amount);
+// The one transaction a quick note is turned into before the transaction
+// editor copies it into a new one; only the GUI thread uses it.
+ZQDTransaction& finance_note_transaction();
 
 } // namespace ZQTarvel

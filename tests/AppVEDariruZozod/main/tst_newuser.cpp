@@ -6,7 +6,9 @@
 #include "AppVEDariruZozod/main/AppZuvor.h"
 #include "AppVEDariruZozod/qt/CreateEntryQt.h"
 #include "AppVEDariruZozod/qt/WelcomeQt.h"
+#include "LibGui/qt/ZQErrorQt.h"
 #include "LibGui/qt/ZQFormItemQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibGui/qt/ZQFormQt.h"
 #include "LibGui/qt/ZQPremiumLoadQt.h"
 #include "LibGui/qt/ZQQtApp.h"
@@ -202,9 +204,9 @@ class TestNewUser : public QObject
     Q_OBJECT
     TestHome m_home;
 
-    static int run_program(std::function<void(AppZuvor*)> inLoop)
+    static int run_program(std::function<void(AppZuvor*)> inLoop, const QStringList& args = {"vedariruzozod"})
     {
-        TestArgs a(QStringList{"vedariruzozod"});
+        TestArgs a(args);
         int argc = a.argc();
         return ZQQtApp::run_program(argc, a.argv(), [inLoop](int& count, char** argv, ZQQtApp& qtApp) {
             AppZuvor* app = new AppZuvor(count, argv, qtApp);
@@ -367,6 +369,37 @@ private Q_SLOTS:
         QCOMPARE(modal, QStringList());
         QCOMPARE(reopened, file);
         QCOMPARE(again, wanted_states());
+    }
+
+    // A start on a file that is no data file: the question, its details,
+    // and then the program ends as a failed start, with 1.
+    void a_failed_start_exits_1()
+    {
+        const QString damaged = m_home.path("damaged.zqd");
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("not a data file\n") > 0);
+        file.close();
+        QStringList asked;
+        const int code = run_program(
+            [&](AppZuvor*) {
+                when([] { return shown_modal<ZQMessageBoxQt>() != nullptr; },
+                     [&] {
+                         ZQMessageBoxQt* box = shown_modal<ZQMessageBoxQt>();
+                         asked << box->windowTitle();
+                         when([] { return shown_modal<ZQErrorQt>() != nullptr; },
+                              [&] {
+                                  asked << "details";
+                                  shown_modal<ZQErrorQt>()->close();
+                              });
+                         click_text(box, "Ok");
+                     });
+            },
+            {"vedariruzozod", damaged});
+        QCOMPARE(asked, (QStringList{"Corrupt File", "details"}));
+        QCOMPARE(code, 1);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("not a data file\n"));
     }
 };
 

@@ -17,11 +17,17 @@ class TestProgramRun : public QObject
         int code = -1;
         QString out;
     };
-    Run run(const QStringList& args)
+    // With display false, the run has none: no platform named, no X or Wayland display.
+    Run run(const QStringList& args, bool display = true)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (display) {
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"})
+                env.remove(name);
+        }
         env.insert("XDG_CONFIG_HOME", m_home.path("config"));
         env.insert("XDG_DATA_HOME", m_home.path("data"));
         env.insert("XDG_CACHE_HOME", m_home.path("cache"));
@@ -47,14 +53,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("help") << QStringList{"--help"} << "--Editor ARG  External editor";
-        QTest::newRow("version") << QStringList{"--version"} << "VEDariruZozod";
+        QTest::addColumn<bool>("display");
+        QTest::newRow("help") << QStringList{"--help"} << "--Editor ARG  External editor" << true;
+        QTest::newRow("version") << QStringList{"--version"} << "VEDariruZozod" << true;
+        QTest::newRow("help, no display") << QStringList{"--help"} << "--Editor ARG  External editor" << false;
+        QTest::newRow("-h, no display") << QStringList{"-h"} << "--Editor ARG  External editor" << false;
+        QTest::newRow("version, no display") << QStringList{"--version"} << "VEDariruZozod" << false;
     }
     void output_ends_with_0()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, expected);
-        const Run r = run(args);
+        QFETCH(bool, display);
+        const Run r = run(args, display);
         QVERIFY2(r.out.contains(expected), qPrintable(r.out));
         QCOMPARE(r.code, 0);
     }

@@ -6,6 +6,7 @@
 #include "LibDatabase/db/ZQObjectSpec.h"
 #include "AppVEDariruZozod/qt/CreateEntryQt.h"
 #include "LibDatabase/qt/ZQDBClipboardQt.h"
+#include "LibGui/qt/ZQFormQt.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "tests/support/ZQTestSupport.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
@@ -291,7 +292,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("made");
         QTest::newRow("Add Task at the top level") << int('T') << false << "T";
         QTest::newRow("Add Appointment at the top level") << int('A') << false << "A";
-        QTest::newRow("any kind") << -1 << false << "O";
+        // Create Child and Create Sibling name the place and no kind: a task too.
+        QTest::newRow("any kind at a named place") << -1 << false << "T";
         QTest::newRow("a spec that sets the kind") << int('J') << true << "T";
     }
     void the_action_kind_is_the_new_entrys()
@@ -316,6 +318,43 @@ private Q_SLOTS:
         QCOMPARE(QString(QChar(entry->get_entry_type())), made);
         // A task's or an appointment's editor has its plan tab.
         QCOMPARE(tabs.contains("planTab"), made == "T" || made == "A");
+        QCOMPARE(f.delivered(), QList<int>{int(ZQErrC_ok)});
+        QTRY_COMPARE(zq_alive<CreateEntryQt>(), 0);
+    }
+
+    // Create Child under a project of a file without specs of its own: the
+    // new entry is a task under it, in the task's whole editor.
+    void create_child_under_a_project_makes_a_task()
+    {
+        EditorFixture f{QStringList()};
+        ZQDBClipboardQt board(&f.zuvor());
+        ZuvorEntry* project = f.planner_entry("Project", ZQKindTask);
+        QVERIFY(project);
+        ZuvorEntry* first = f.zuvor().create_entry(project, "", f.zuvor().spec_id_for_name(ZQDatabase::DefaultSpecName));
+        QVERIFY(first && first->set_entry_type(ZQKindTask) == ZQErrC_ok);
+        first->set_summary("Survey");
+        QStringList tabs, fields;
+        int edited = -1;
+        zq_when_modal_shown<ZuvorEntryQt>([&](ZuvorEntryQt* d) {
+            edited = d->entry_id();
+            tabs = tab_pages(d);
+            if (ZQFormQt* form = d->findChild<ZQFormQt*>("variableForm"))
+                for (const char* name : {"Title", "Duration", "Start_After", "Due_Date", "Priority"})
+                    if (form->find_item(name))
+                        fields << name;
+            click_bar_button(d, "Ok");
+        });
+        const int opened = CreateEntryQt::open_dialog(&f.zuvor(), &f.data, nullptr, &board, -1, project->id(),
+                                                      ZQSlotQt(&f.results, "1done(int)"), nullptr);
+        QCOMPARE(opened, int(ZQErrC_okFinished));
+        const ZuvorEntry* child = f.zuvor().find_entry(edited);
+        QVERIFY(child);
+        QCOMPARE(QString(QChar(child->get_entry_type())), QString("T"));
+        QVERIFY(child->parent() == project);
+        tabs.sort();
+        QCOMPARE(tabs, (QStringList{"dependTab", "details", "planTab", "propertiesTab", "repeatTab", "scriptTab",
+                                    "spentTab", "tagsTab"}));
+        QCOMPARE(fields, (QStringList{"Title", "Duration", "Start_After", "Due_Date", "Priority"}));
         QCOMPARE(f.delivered(), QList<int>{int(ZQErrC_ok)});
         QTRY_COMPARE(zq_alive<CreateEntryQt>(), 0);
     }

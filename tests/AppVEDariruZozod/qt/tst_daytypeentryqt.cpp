@@ -12,6 +12,16 @@ using namespace ZQTarvel;
 
 namespace {
 
+// The step runs once the entry dialog has done its opening fill: typing
+// before it would be written over.
+void when_entry_shown(std::function<void(DayTypeEntryQt*)> step)
+{
+    zq_when_modal_shown<DayTypeEntryQt>([step](DayTypeEntryQt* d) {
+        QVERIFY(zq_dialog_settled(d));
+        step(d);
+    });
+}
+
 struct EntryFixture
 {
     EntryFixture() : t(false)
@@ -74,7 +84,7 @@ private Q_SLOTS:
         EntryFixture f;
         QString start, end, type;
         BoxSeen box;
-        zq_when_modal_shown<DayTypeEntryQt>([&](DayTypeEntryQt* d) {
+        when_entry_shown([&](DayTypeEntryQt* d) {
             start = field_text(d, "startField");
             end = field_text(d, "endField");
             type = d->findChild<ZQComboBoxQt*>("timeTypeCombo")->currentText();
@@ -109,7 +119,7 @@ private Q_SLOTS:
         EntryFixture f;
         BoxSeen box;
         QString afterStart, afterEnd;
-        zq_when_modal_shown<DayTypeEntryQt>([&](DayTypeEntryQt* d) {
+        when_entry_shown([&](DayTypeEntryQt* d) {
             type_into(d, "startField", start);
             type_into(d, "endField", end);
             answer_box<DayTypeEntryQt>(box, [&](DayTypeEntryQt* d2) {
@@ -131,7 +141,7 @@ private Q_SLOTS:
         EntryFixture f;
         BoxSeen box;
         bool stillOpen = false;
-        zq_when_modal_shown<DayTypeEntryQt>([&](DayTypeEntryQt* d) {
+        when_entry_shown([&](DayTypeEntryQt* d) {
             type_into(d, "startField", "soonish");
             type_into(d, "endField", "17:00");
             answer_box<DayTypeEntryQt>(box, [&](DayTypeEntryQt* d2) {
@@ -172,7 +182,7 @@ private Q_SLOTS:
         EntryFixture f;
         f.day.get_entry(0)->set_time_type(9999);
         QString shown;
-        zq_when_modal_shown<DayTypeEntryQt>([&](DayTypeEntryQt* d) {
+        when_entry_shown([&](DayTypeEntryQt* d) {
             shown = d->findChild<ZQComboBoxQt*>("timeTypeCombo")->currentText();
             click_bar_button(d, "Ok");
         });
@@ -184,7 +194,7 @@ private Q_SLOTS:
     void ok_adds_in_start_order_and_edits_in_place()
     {
         EntryFixture f;
-        zq_when_modal_shown<DayTypeEntryQt>([&](DayTypeEntryQt* d) {
+        when_entry_shown([&](DayTypeEntryQt* d) {
             type_into(d, "commentField", "early");
             type_into(d, "startField", "7:00");
             type_into(d, "endField", "8:30");
@@ -197,7 +207,7 @@ private Q_SLOTS:
         const int w = f.work->id();
         QCOMPARE(slices(f.day),
                  (QStringList{QString("07:00-08:30 %1 early").arg(w), QString("09:00-12:00 %1 morning").arg(w)}));
-        zq_when_modal_shown<DayTypeEntryQt>([&](DayTypeEntryQt* d) {
+        when_entry_shown([&](DayTypeEntryQt* d) {
             type_into(d, "startField", "6:00");
             click_bar_button(d, "Ok");
         });
@@ -209,7 +219,7 @@ private Q_SLOTS:
     void cancel_leaves_the_day_type_alone()
     {
         EntryFixture f;
-        zq_when_modal_shown<DayTypeEntryQt>([&](DayTypeEntryQt* d) {
+        when_entry_shown([&](DayTypeEntryQt* d) {
             type_into(d, "startField", "10:00");
             QTest::keyClick(d, Qt::Key_Escape);
         });

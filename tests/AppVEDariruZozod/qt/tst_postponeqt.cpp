@@ -11,6 +11,7 @@
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
 
 #include <QCheckBox>
+#include <QScreen>
 #include <QTimer>
 #include <cerrno>
 #include <QtTest/QtTest>
@@ -227,6 +228,51 @@ private Q_SLOTS:
         QCOMPARE(f.of("A"), QString("2026-06-14 09:00:00 / 2026-06-21 17:00:00"));
         QCOMPARE(f.of("B"), QString("2026-06-17 08:00:00 / none"));
         QCOMPARE(f.z->zuvor.undo_label(), std::string("Postpone"));
+    }
+
+    // Both fields show their whole text: a date, or a group's run of steps.
+    void fields_show_their_text_whole_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("presses");
+        QTest::newRow("one task's dates") << QStringList{"A"} << QStringList{};
+        QTest::newRow("one task moved a month") << QStringList{"A"} << QStringList{"monthButton"};
+        QTest::newRow("a group, two days") << QStringList{"A", "B"} << QStringList{"dayButton", "dayButton"};
+        QTest::newRow("a group, day week month")
+            << QStringList{"A", "B"} << QStringList{"dayButton", "weekButton", "monthButton"};
+    }
+    void fields_show_their_text_whole()
+    {
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, presses);
+        PostponeFixture f({"A", "B"});
+        f.dates("A", utc(2026, 6, 12, 9), utc(2026, 6, 19, 17));
+        QVERIFY(f.commit());
+        QStringList cut;
+        int steps = 0;
+        zq_when_modal_shown<ZQDPostponeQt>([&](ZQDPostponeQt* d) {
+            for (const QString& b : presses)
+                press(d, b.toUtf8().constData());
+            QCoreApplication::processEvents();
+            for (const char* name : {"startField", "endField"}) {
+                auto* field = d->findChild<ZQLineEditQt*>(name);
+                const QMargins pad = field->textMargins();
+                const int room = field->contentsRect().width() - pad.left() - pad.right() - field->right_padding() - 4;
+                const int text = field->fontMetrics().horizontalAdvance(field->text());
+                steps += field->text().count('+');
+                if (text > room)
+                    cut << QString("%1: %2 > %3 \"%4\"").arg(name).arg(text).arg(room).arg(field->text());
+            }
+            if (!d->screen()->availableGeometry().contains(d->frameGeometry()))
+                cut << "the dialog is off the screen";
+            if (titles.size() > 1 && presses.size() == 3)
+                save_screen(d, "postpone_group_three_steps");
+            click_bar_button(d, "Cancel");
+        });
+        f.open(titles);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+        // Steps on a group are texts; on a task they move its dates.
+        QCOMPARE(steps, titles.size() > 1 ? 2 * presses.size() : 0);
     }
 
     void clear_empties_both_and_steps_add_nothing()

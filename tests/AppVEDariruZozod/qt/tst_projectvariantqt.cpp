@@ -54,7 +54,7 @@ private Q_SLOTS:
         QVERIFY2(run.text.startsWith("Welcome to ZQTarvel Project."), qPrintable(run.text));
         // Only the capitalised name changes.
         QVERIFY(!run.text.contains("Zuvor"));
-        QVERIFY(run.text.contains("we have filled the zuvor with some sample data."));
+        QVERIFY(!run.text.contains("sample data"));
         QVERIFY(run.text.contains("To view the details of a zuvor entry"));
         QCOMPARE(run.picture, welcome_picture(":/images/128/ZQTarvelProject.png"));
         QVERIFY(run.picture != welcome_picture(":/images/128/VEDariruZozod.png"));

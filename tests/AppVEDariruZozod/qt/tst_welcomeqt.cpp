@@ -88,8 +88,14 @@ private Q_SLOTS:
         const WelcomeRun run =
             run_welcome(&db.zuvor, &parent, [](WelcomeQt* d) { press(d, "Start"); }, "welcome_zuvor");
         QVERIFY2(run.text.startsWith("Welcome to ZQTarvel Zuvor."), qPrintable(run.text));
-        QVERIFY(run.text.contains("we have filled the zuvor with some sample data."));
-        QVERIFY(run.text.contains("Press the Tutorial button below to view that"));
+        // A new file holds no entries: the text promises none.
+        QVERIFY2(!run.text.contains("sample data"), qPrintable(run.text));
+        QVERIFY2(!run.text.contains("Feel free to explore"), qPrintable(run.text));
+        for (const char* paragraph :
+             {"To view the details of a zuvor entry, just click on the right-hand side of the entry in the list",
+              "Most screens have a help page - Just press the", "There is also a tutorial section in the user manual.",
+              "Press the Tutorial button below to view that, or just press Start to go straight to the app."})
+            QVERIFY2(run.text.contains(paragraph), paragraph);
         QVERIFY(!run.picture.isNull());
         QCOMPARE(run.picture, welcome_picture(":/images/128/VEDariruZozod.png"));
         QCOMPARE(run.picture.size(), QSize(128, 128));

@@ -406,7 +406,7 @@ private Q_SLOTS:
         // A row picked in the result is the window's selection.
         view->table()->selectRow(0);
         QCOMPARE(w()->selection().size(), 1);
-        const QString picked = view->table()->verticalHeaderItem(0)->text();
+        const QString picked = view->table()->item(0, 0)->text();
         QCOMPARE(QString::fromStdString(f.zuvor().find_entry(w()->selection().first_id())->summary()), picked);
         zq_save_screen(w(), "zuvormain_exchange_query_tab");
     }

@@ -10,6 +10,7 @@
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntryTime.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
@@ -153,27 +154,40 @@ private slots:
         QTest::addColumn<char>("kind");
         QTest::addColumn<bool>("recorded");
         QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("planned"); // two hand-planned hours on 13 March
         QTest::addColumn<ZQDate>("start");
         QTest::addColumn<ZQDate>("end");
         const ZQDate s = day2025(3, 12, 9);
         const ZQDate e = day2025(3, 12, 10);
         // A task with no recorded, predicted or planned time is open whatever was entered.
-        QTest::newRow("task without time") << 'T' << false << false << NoDate << NoDate;
-        QTest::newRow("task with sessions") << 'T' << true << false << day2025(3, 11, 8) << day2025(3, 11, 12);
-        QTest::newRow("complete task with sessions") << 'T' << true << true << day2025(3, 11, 8) << day2025(3, 11, 12);
-        QTest::newRow("appointment") << 'A' << false << false << s << e;
-        QTest::newRow("appointment with sessions") << 'A' << true << false << s << e;
-        QTest::newRow("journal entry") << 'J' << false << false << s << e;
-        QTest::newRow("person") << 'P' << false << false << s << e;
+        QTest::newRow("task without time") << 'T' << false << false << false << NoDate << NoDate;
+        QTest::newRow("task with sessions") << 'T' << true << false << false << day2025(3, 11, 8) << day2025(3, 11, 12);
+        QTest::newRow("complete task with sessions")
+            << 'T' << true << true << false << day2025(3, 11, 8) << day2025(3, 11, 12);
+        // Work planned all by hand: nothing is predicted, the plan is the task's time.
+        QTest::newRow("task planned by hand")
+            << 'T' << false << false << true << day2025(3, 13, 14) << day2025(3, 13, 16);
+        QTest::newRow("task with sessions and a plan")
+            << 'T' << true << false << true << day2025(3, 11, 8) << day2025(3, 11, 12);
+        QTest::newRow("appointment planned") << 'A' << false << false << true << s << e;
+        QTest::newRow("appointment") << 'A' << false << false << false << s << e;
+        QTest::newRow("appointment with sessions") << 'A' << true << false << false << s << e;
+        QTest::newRow("journal entry") << 'J' << false << false << false << s << e;
+        QTest::newRow("person") << 'P' << false << false << false << s << e;
     }
     void leaves()
     {
         QFETCH(char, kind);
         QFETCH(bool, recorded);
         QFETCH(bool, complete);
+        QFETCH(bool, planned);
         QFETCH(ZQDate, start);
         QFETCH(ZQDate, end);
         auto x = detached_entry(kind, 5);
+        if (planned) {
+            x->get_plan().edit_planned().insert(slot(day2025(3, 13, 14), day2025(3, 13, 15)), 1);
+            x->get_plan().edit_planned().insert(slot(day2025(3, 13, 15, 30), day2025(3, 13, 16)), 1);
+        }
         x->get_time().set_time_slot(slot(day2025(3, 12, 9), day2025(3, 12, 10)));
         if (recorded) {
             x->get_spent().edit_sessions().insert(slot(day2025(3, 11, 8), day2025(3, 11, 9)), 1);
@@ -183,6 +197,8 @@ private slots:
             x->get_due().set_progress(100.0);
         QCOMPARE(x->get_time().recalculate(), 0);
         QCOMPARE(qs(text_of(x->get_time().get_calc_time_slot())), qs(text_of(slot(start, end))));
+        if (planned && !recorded && kind == ZQKindTask)
+            QCOMPARE(x->get_time().get_calc_source_id(), x->id());
     }
 
     void push_end()

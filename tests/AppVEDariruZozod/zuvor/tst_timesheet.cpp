@@ -363,6 +363,63 @@ private Q_SLOTS:
         QVERIFY(!sheet.has_changes());
     }
 
+    // A day's figure goes into the person's working hours (09:00-17:00 on
+    // weekdays), around what is booked there; only what does not fit goes
+    // from the day's start.
+    void submit_lays_time_into_working_hours_data()
+    {
+        QTest::addColumn<int>("day"); // 1 is a Tuesday, 5 a Saturday
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("bookedHour");   // another entry's hour of ann's time, -1 for none
+        QTest::addColumn<QString>("recorded"); // "HH:MM+minutes" in local time
+        QTest::newRow("two hours on a Tuesday") << 1 << 120 << -1 << "09:00+120";
+        QTest::newRow("around another entry's hour") << 1 << 120 << 9 << "10:00+120";
+        QTest::newRow("split by another entry's hour") << 1 << 120 << 10 << "09:00+60 11:00+60";
+        QTest::newRow("more than the working day") << 1 << 600 << -1 << "00:00+120 09:00+480";
+        QTest::newRow("no working hours on a Saturday") << 5 << 120 << -1 << "00:00+120";
+    }
+    void submit_lays_time_into_working_hours()
+    {
+        QFETCH(int, day);
+        QFETCH(int, minutes);
+        QFETCH(int, bookedHour);
+        QFETCH(QString, recorded);
+        TestHome home;
+        SheetZuvor z;
+        QVERIFY(z.open_file());
+        QCOMPARE(z.zuvor.ensure_defaults(), 0);
+        ZuvorEntry* e = z.item("Report");
+        ZuvorEntry* other = z.item("Other");
+        QVERIFY(e && other);
+        if (bookedHour >= 0)
+            SheetZuvor::record(*other, day, bookedHour, 60, z.ann);
+        QCOMPARE(z.zuvor.write_session("Record"), 0);
+
+        Timesheet sheet;
+        sheet.set_user(z.ann->id());
+        sheet.set_period(local(kMonth, kFirstDay), 7);
+        QCOMPARE(sheet.fill(z.zuvor), 0);
+        const int row = qs(sheet.row(0)->m_title) == "Report" ? 0 : 1;
+        QVERIFY(sheet.row(row) && qs(sheet.row(row)->m_title) == "Report");
+        sheet.row(row)->m_updated[static_cast<std::size_t>(day)] = ZQDuration(minutes * 60);
+        QCOMPARE(sheet.submit(z.zuvor), 0);
+
+        e = z.zuvor.find_entry(e->id());
+        QVERIFY(e);
+        const ZQDateSet& sessions = e->get_spent().get_sessions();
+        QStringList got;
+        for (int i = 0; i < sessions.count(); ++i) {
+            const ZQDateSetEntry* s = sessions.entry(i);
+            QCOMPARE(s->tag(), z.ann->id());
+            const long long from = (s->start() - local(kMonth, kFirstDay + day)).total_seconds() / 60;
+            got << QString("%1:%2+%3")
+                       .arg(from / 60, 2, 10, QChar('0'))
+                       .arg(from % 60, 2, 10, QChar('0'))
+                       .arg((s->end() - s->start()).total_seconds() / 60);
+        }
+        QCOMPARE(got.join(" "), recorded);
+    }
+
     void a_failed_submit_keeps_the_recorded_time()
     {
         TestHome home;

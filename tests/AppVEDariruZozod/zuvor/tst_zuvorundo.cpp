@@ -2,7 +2,8 @@
 // state: over a seeded run of commits of every kind, with undos, redos and
 // saves among them, the files and the objects come out as those of the
 // whole rebuild (a twin that reads every object again after each step),
-// byte for byte.
+// byte for byte; the specs go again over what a step read, where no other
+// object reads its values.
 #include "tests/AppVEDariruZozod/zuvor/CompleteText.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/support/ZQTestClock.h"
@@ -242,6 +243,7 @@ private slots:
         QCOMPARE(complete_text(quick), complete_text(whole));
         std::mt19937 random(seed);
         int steps = 0;
+        int settled = 0;
         // After a change that leaves memory unlike the files, the next step
         // reads every object again.
         bool unstamped = false;
@@ -278,6 +280,9 @@ private slots:
                         kept += before[quick.object_at(i)->id()] == quick.object_at(i) ? 1 : 0;
                     QVERIFY2((kept > quick.object_count() / 2) == !unstamped, label.c_str());
                     steps += unstamped ? 0 : 1;
+                    // The specs went over the objects read again, not over every one.
+                    settled += quick.specs_reached() < quick.object_count() / 2 ? 1 : 0;
+                    QVERIFY(whole.specs_reached() == whole.object_count());
                     unstamped = false;
                 }
             }
@@ -288,6 +293,8 @@ private slots:
             QCOMPARE(quick.can_redo(), whole.can_redo());
         }
         QVERIFY(steps > 5);
+        QVERIFY2(settled > 2, std::to_string(settled).c_str());
+        qInfo("%d of %d steps applied the specs to the objects read again only", settled, steps);
         // No pointer into a database is left to an object it no longer holds.
         std::set<const ZQDBObject*> held;
         for (int i = 0; i < quick.object_count(); ++i)

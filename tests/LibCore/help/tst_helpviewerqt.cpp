@@ -280,6 +280,81 @@ private Q_SLOTS:
         QVERIFY(viewer->search_index() >= 0);
     }
 
+    // Return in the search field finds, as Find Next does, and the manual stays open.
+    void return_in_the_search_field_finds()
+    {
+        QWidget parent;
+        QPointer<ZQHelpViewerQt> viewer = open_fixture(&parent);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        viewer->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QTest::mouseClick(viewer->findChild<ZQButtonBoxQt*>("mButtonBox")->inner_layout()->itemAt(3)->widget(),
+                          Qt::LeftButton);
+        QVERIFY(!viewer->search_bar()->isHidden());
+        QTRY_VERIFY(viewer->search_field()->hasFocus());
+        QTest::keyClicks(viewer->search_field(), "zebra");
+        QTest::keyClick(viewer->search_field(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(file_name_of(viewer->browser()->source()), QString("c.html"));
+        QCOMPARE(viewer->browser()->textCursor().selectedText(), QString("zebra"));
+        // Again on the last page: nothing more is found, and the window still stays.
+        QTest::keyClick(viewer->search_field(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(viewer && viewer->isVisible());
+    }
+
+    // Every page that the program's screens open by name is in the manual
+    // installed beside the program, titled, with a text of its own, and
+    // reached from the contents, so that a search finds what it says.
+    void the_pages_the_screens_name_are_installed_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const char* name :
+             {"zuvor_intro.html", "project_intro.html", "zuvor_treeview.html", "zuvor_dayview.html",
+              "zuvor_journalview.html", "zuvor_weekview.html", "zuvor_monthview.html", "zuvor_summaryview.html",
+              "zuvor_projectview.html", "zuvor_itemview.html", "zuvor_entryedit.html", "zuvor_manualplanning.html",
+              "zuvor_import.html", "zuvor_workhours.html", "zuvor_people.html", "zuvor_dbschema.html",
+              "zuvor_spec.html", "zuvor_query.html", "zuvor_script.html", "quick_tour.html", "manual_viewer.html"})
+            QTest::newRow(name) << name;
+    }
+    void the_pages_the_screens_name_are_installed()
+    {
+        QFETCH(QString, page);
+        QWidget parent;
+        QCOMPARE(ZQHelp::instance()->show_help(page.toStdString(), &parent), ZQErrC_ok);
+        ZQHelpViewerQt* viewer = parent.findChild<ZQHelpViewerQt*>();
+        QVERIFY(viewer);
+        QVERIFY2(QFile::exists(viewer->browser()->source().toLocalFile()), qPrintable(viewer->browser()->source().toString()));
+        const QString text = viewer->browser()->toPlainText();
+        QVERIFY2(text.size() > 200, qPrintable(text));
+        QVERIFY2(title_of(*viewer).startsWith("VEDariruZozod User Manual: "), qPrintable(title_of(*viewer)));
+        QVERIFY(title_of(*viewer).size() > QString("VEDariruZozod User Manual: ").size());
+        // Reached from the contents: the search walks the pages the contents link to.
+        QFile contents(QString::fromStdString(ZQHelp::instance()->home_path()));
+        QVERIFY(contents.open(QIODevice::ReadOnly));
+        QVERIFY2(contents.readAll().contains("href=\"" + page.toUtf8() + "\""), qPrintable(page));
+        if (page == "zuvor_intro.html" || page == "zuvor_entryedit.html") {
+            viewer->resize(760, 720);
+            QVERIFY(QTest::qWaitForWindowExposed(viewer));
+            QVERIFY(zq_save_screen(viewer, "helpviewer_" + QFileInfo(page).baseName()));
+        }
+    }
+
+    // A word of the installed manual is found from its contents page.
+    void the_installed_manual_is_searched()
+    {
+        QWidget parent;
+        QCOMPARE(ZQHelp::instance()->show_help("", &parent), ZQErrC_ok);
+        ZQHelpViewerQt* viewer = parent.findChild<ZQHelpViewerQt*>();
+        QVERIFY(viewer);
+        viewer->search_pressed();
+        find_next(viewer, "Create Sibling");
+        QVERIFY(viewer->search_index() >= 0);
+        QCOMPARE(viewer->browser()->textCursor().selectedText(), QString("Create Sibling"));
+    }
+
     void picture_with_the_search_bar_open()
     {
         QWidget parent;

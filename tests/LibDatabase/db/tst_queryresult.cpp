@@ -120,6 +120,39 @@ private slots:
         QCOMPARE(result.cell(1, 0).id().m_id, 0);
     }
 
+    // After a sort and the renumbering, the row at each position still names
+    // its own objects, also for rows added after the run.
+    void renumbered_rows_keep_their_ids_data()
+    {
+        QTest::addColumn<bool>("rowHeaders");
+        QTest::addColumn<int>("column");
+        QTest::newRow("by row header") << true << -1;
+        QTest::newRow("by first column") << false << 0;
+    }
+    void renumbered_rows_keep_their_ids()
+    {
+        QFETCH(bool, rowHeaders);
+        QFETCH(int, column);
+        ZQQueryResult result;
+        result.set_use_row_headers(rowHeaders);
+        fill(result, {"Name", "N"}, {"pear|1", "apple|2", "fig|3"});
+        QCOMPARE(result.add_row({"cherry"}, "%.0f", false, true, 77), 0);
+        QCOMPARE(result.sort_rows(column), 0);
+        result.renumber_rows();
+        const std::vector<std::pair<std::string, int>> expected = {{"apple", 101}, {"cherry", 77}, {"fig", 102},
+                                                                   {"pear", 100}};
+        QCOMPARE(result.row_id_count(), 4);
+        for (int r = 0; r < 4; ++r) {
+            const std::string name = rowHeaders ? result.row_header(r).text() : result.cell(0, r).text();
+            QCOMPARE(name, expected[std::size_t(r)].first);
+            QCOMPARE(result.cell(result.column_count() - 1, r).id().m_id, r);
+            QVERIFY(result.row_ids(r)->id_at(0) == ZQId(expected[std::size_t(r)].second, -1, -1));
+        }
+        // A second renumbering changes nothing.
+        result.renumber_rows();
+        QVERIFY(result.row_ids(3)->id_at(0) == ZQId(100, -1, -1));
+    }
+
     void series_columns_data()
     {
         QTest::addColumn<int>("kind");
@@ -221,6 +254,8 @@ private slots:
                                         << 0 << std::vector<std::string>{"A.:24,0", "B.:7,0", "B.x.:3,0"};
         QTest::newRow("label columns") << std::vector<std::string>{"A-1|1|2", "A-2|3|4"} << 1
                                        << std::vector<std::string>{"A-:A-,6"};
+        QTest::newRow("letters beyond ASCII") << std::vector<std::string>{"Caf\xc3\xa9 A|1|0", "Caf\xc3\xa9 B|2|0", "Cafe|4|0"}
+                                              << 0 << std::vector<std::string>{"Caf\xc3\xa9 :3,0"};
         QTest::newRow("no shared prefix") << std::vector<std::string>{"A|1|1", "B|2|2", "C-1|3|3"} << 0
                                           << std::vector<std::string>{};
     }

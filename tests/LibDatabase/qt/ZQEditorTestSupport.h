@@ -2,6 +2,7 @@
 // Fixtures of the definition editors' tests: a data file with specs and a
 // query, a settings store whose "Editor" the test chooses, a stand-in editor
 // script, a recording error dialog, and helpers that drive modal dialogs.
+#include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
@@ -209,16 +210,6 @@ inline void end_driving()
 {
     delete driving_context();
     driving_context() = new QObject;
-}
-
-// A dialog of ours fills its fields once more a moment after it opens; what
-// a step typed before that would be written over, as a user's would be on a
-// busy machine. Waits until that fill is done (false if it never came); only
-// for a dialog that opens nothing over itself meanwhile.
-inline bool zq_dialog_settled(QWidget* widget)
-{
-    auto* dialog = qobject_cast<ZQDialogQt*>(widget);
-    return !dialog || QTest::qWaitFor([dialog] { return !dialog->opening_pending(); }, 60000);
 }
 
 // Runs the step on the active modal widget of class T once one is up; gives

@@ -1,4 +1,5 @@
 #include "tests/LibDatabase/qt/ZQDBManagerTestSupport.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/web/ZQTestDriveServer.h"
 #include "tests/support/web/ZQTestDriveSignIn.h"
 #include "LibComms/cloud/ZQCloudService.h"
@@ -15,6 +16,7 @@
 #include "LibComms/web/ZQWebFile.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QStandardPaths>
 
@@ -49,6 +51,48 @@ ZQGoogleService* start_drive(ZQTestDriveServer& server)
 }
 
 } // namespace
+
+// What the window showed while its file was unloaded: the overlay's first
+// showing, whether it covered the window then and the file was still open.
+class UnloadShown : public QObject
+{
+public:
+    UnloadShown(QWidget& window, ZQDatabase& database) : m_window(window), m_db(database)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~UnloadShown() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+    bool coveredWhileOpen = false;
+    QString text;
+    // The window as it looked then, into the build's screens.
+    QString picture;
+    bool saved = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* overlay = qobject_cast<ZQDBUnloadQt*>(watched);
+        if (event->type() == QEvent::Show && overlay && overlay->parentWidget() == &m_window && shown++ == 0) {
+            coveredWhileOpen = m_db.is_loaded() && overlay->geometry() == m_window.rect();
+            if (auto* label = overlay->findChild<QLabel*>("loadLabel"))
+                text = label->text();
+            if (!picture.isEmpty())
+                saved = zq_save_screen(&m_window, picture);
+        }
+        return false;
+    }
+    // No overlay is left over the window.
+    bool all_hidden() const
+    {
+        for (const ZQDBUnloadQt* overlay : m_window.findChildren<ZQDBUnloadQt*>())
+            if (overlay->isVisible())
+                return false;
+        return true;
+    }
+
+private:
+    QWidget& m_window;
+    ZQDatabase& m_db;
+};
 
 // Which of the unloading's two answers came.
 class UnloadAnswers : public QObject
@@ -282,8 +326,17 @@ private Q_SLOTS:
         QCOMPARE(db().adopt_external(manual), ZQErrC_ok);
         change();
         const std::string path = db().file_name();
+        w.show();
+        UnloadShown overlay(w, db());
+        overlay.picture = "dbmanager_unloading";
         QCOMPARE(unload(w, false), ZQErrC_ok);
         QVERIFY(!db().is_loaded());
+        // Said over the window while it saved and closed, gone after.
+        QCOMPARE(overlay.shown, 1);
+        QVERIFY(overlay.coveredWhileOpen);
+        QCOMPARE(overlay.text, QString("Unloading"));
+        QVERIFY(overlay.saved);
+        QVERIFY(overlay.all_hidden());
         QCoreApplication::processEvents();
         QCOMPARE(m_answers.completed + m_answers.cancelled, 0);
         RecordingDB again;
@@ -316,6 +369,8 @@ private Q_SLOTS:
         const QByteArray before = test_read_file(qs(path));
         QStringList texts, buttons;
         answer(button, &texts, &buttons);
+        w.show();
+        UnloadShown overlay(w, db());
         QCOMPARE(unload(w, false), ZQErrC_okCancel);
         QCOMPARE(texts, (QStringList{"Save", qs(path) + " has changes and needs to be saved."}));
         QCOMPARE(buttons, (QStringList{"Cancel", "Discard", "Save"}));
@@ -324,6 +379,10 @@ private Q_SLOTS:
         QCOMPARE(db().is_loaded(), !closed);
         QVERIFY(w.findChild<ZQDBUnloadQt*>());
         QVERIFY(!w.findChild<ZQDBUnloadQt*>()->isVisible());
+        // A save or a close is said over the window; a cancel shows nothing.
+        QCOMPARE(overlay.shown > 0, closed);
+        QCOMPARE(overlay.coveredWhileOpen, closed);
+        QVERIFY(overlay.all_hidden());
         if (!closed)
             return;
         // Saved, or left as it was; no session is left to replay.

@@ -46,6 +46,32 @@ std::shared_ptr<bool> answer_picker(const QString& how, const QDate& day = QDate
     return answered;
 }
 
+// Counts the pickers that show while it filters the application's events,
+// and closes them.
+class PickerCounter : public QObject
+{
+public:
+    int shown = 0;
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* picker = qobject_cast<ZQDateTimeSelectQt*>(object)) {
+                ++shown;
+                QTimer::singleShot(0, picker, &QWidget::close);
+            }
+        return false;
+    }
+};
+
+int visible_pickers()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ZQDateTimeSelectQt*>(w) && w->isVisible())
+            ++n;
+    return n;
+}
+
 // Lets queued answers arrive and a pending picker open (and be answered).
 void settle(int ms = 800)
 {
@@ -260,20 +286,17 @@ private Q_SLOTS:
         f.load(test_rule(ZQDateRepeat::Days, &test_task_owner()), &test_task_owner(), test_task_slot());
         f.press_inline("excludeField");
         ZQDateRepeatFormQt::repeat_range_start() = test_day(2027, 1, 1);
-        bool secondOpened = false;
         const auto answered = answer_picker(how);
         f.click("excludeRangeButton");
-        // Watching for a second picker before the first is answered would
-        // take the first for it.
         QTRY_VERIFY_WITH_TIMEOUT(*answered, 60000);
-        zq_when_modal_shown<ZQDateTimeSelectQt>(
-            [&secondOpened](ZQDateTimeSelectQt* picker) {
-                secondOpened = true;
-                picker->close();
-            },
-            100);
-        settle(1500);
-        QVERIFY(!secondOpened);
+        QTRY_VERIFY_WITH_TIMEOUT(visible_pickers() == 0, 60000);
+        // Counted for this row alone: a watcher that outlived it would take
+        // the next row's first picker.
+        PickerCounter second;
+        qApp->installEventFilter(&second);
+        settle(3 * ZQDateRepeatFormQt::RangeGapMs);
+        qApp->removeEventFilter(&second);
+        QCOMPARE(second.shown, 0);
         QCOMPARE(exclusion_count(f), 0);
         QCOMPARE(ZQDateRepeatFormQt::repeat_range_start().is_end_of_time(), rangeStartReset);
     }

@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -69,6 +71,99 @@ std::string take_all_removed(ZQNotifyList& list)
         delete n;
     }
     return out;
+}
+
+std::string dump_text(const ZQNotifyList& list)
+{
+    std::ostringstream s;
+    list.dump(s, 0);
+    return s.str();
+}
+
+// Reading every array makes the list bring each into order at once, as
+// after each post; the cycle's end must look the same either way.
+void read_all(const ZQNotifyList& list)
+{
+    (void)list.notifications().count();
+    (void)list.new_notifications().count();
+    (void)list.removed().count();
+}
+
+// The list as a plain model: every lookup a scan, a sort after each post
+// (future-dated notifications are left out, the tests' schemes keep none).
+struct ReferenceList {
+    std::vector<ZQNotifyItem> current, previous, fresh, removed, snoozes;
+    static int find(const std::vector<ZQNotifyItem>& v, const ZQNotifyItem& n)
+    {
+        for (size_t i = 0; i < v.size(); ++i)
+            if (v[i] == n)
+                return static_cast<int>(i);
+        return -1;
+    }
+    void drop_expired()
+    {
+        for (int i = static_cast<int>(snoozes.size()) - 1; i >= 0; --i)
+            if (snoozes[static_cast<size_t>(i)].schedule() < date_now())
+                snoozes.erase(snoozes.begin() + i);
+    }
+    void begin()
+    {
+        previous = current;
+        removed = current;
+        current.clear();
+        fresh.clear();
+    }
+    void post(const ZQNotifyItem& n)
+    {
+        drop_expired();
+        for (const ZQNotifyItem& s : snoozes)
+            if (s.same_subject(n.message(), n.object_id()))
+                return;
+        if ((n.schedule().is_valid() && n.schedule() > date_now()) || find(current, n) >= 0)
+            return;
+        current.push_back(n);
+        if (find(previous, n) < 0)
+            fresh.push_back(n);
+        const int gone = find(removed, n);
+        if (gone >= 0)
+            removed.erase(removed.begin() + gone);
+        std::stable_sort(current.begin(), current.end(),
+                         [](const ZQNotifyItem& a, const ZQNotifyItem& b) { return a.priority() > b.priority(); });
+    }
+    void snooze(const std::string& message, const ZQId& id, const ZQDate& until)
+    {
+        snoozes.emplace_back(message, id, 0, 0, until);
+        for (int i = static_cast<int>(current.size()) - 1; i >= 0; --i)
+            if (current[static_cast<size_t>(i)].same_subject(message, id)) {
+                removed.push_back(current[static_cast<size_t>(i)]);
+                current.erase(current.begin() + i);
+            }
+        drop_expired();
+    }
+    static bool pop(std::vector<ZQNotifyItem>& v, ZQNotifyItem& out)
+    {
+        if (v.empty())
+            return false;
+        out = v.front();
+        v.erase(v.begin());
+        return true;
+    }
+};
+
+std::string listed(const std::vector<ZQNotifyItem>& v)
+{
+    std::string out;
+    for (const ZQNotifyItem& n : v)
+        out += n.message() + "/" + n.object_id().to_text() + "/" + std::to_string(n.priority()) + "|";
+    return out;
+}
+
+std::string listed(const ZQPtrArray<ZQNotifyItem>& list)
+{
+    std::vector<ZQNotifyItem> v;
+    for (const ZQNotifyItem* n : list)
+        v.push_back(*n);
+    return listed(v);
 }
 
 std::string choice_text(const ZQIdString& c)
@@ -334,6 +429,88 @@ private Q_SLOTS:
         list.update_notifications();
         QCOMPARE(qs(take_all_new(list)), QString("Clash"));
         QCOMPARE(qs(take_all_removed(list)), QString());
+    }
+
+    void bulk_posts_match_one_by_one_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("posts");
+        QTest::addColumn<int>("subjects");
+        QTest::newRow("few subjects, many repeats") << 11u << 60 << 8;
+        QTest::newRow("mid-sized") << 29u << 400 << 150;
+        QTest::newRow("mostly distinct") << 47u << 800 << 5000;
+        QTest::newRow("thousands") << 83u << 1500 << 1200;
+    }
+
+    // Cycles of random posts (ties in priority, repeats, future and past
+    // dates, snoozes, partly taken differences): the list read only at the
+    // end of a cycle ends as the list read after every post, and both hold
+    // what a plain model of the rules holds.
+    void bulk_posts_match_one_by_one()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(int, posts);
+        QFETCH(int, subjects);
+        g_trayMessages = true;
+        std::mt19937 random(seed);
+        const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        ZQNotifyList bulk;
+        ZQNotifyList each;
+        ReferenceList model;
+        for (ZQNotifyList* list : {&bulk, &each})
+            list->add_scheme(new ZQNotifyScheme(300, "Tray", 80, "", true, ZQColour()));
+        for (int cycle = 0; cycle < 6; ++cycle) {
+            bulk.begin_update();
+            each.begin_update();
+            model.begin();
+            const int count = posts / 2 + pick(posts);
+            for (int i = 0; i < count; ++i) {
+                const int subject = pick(subjects);
+                const int when = pick(10);
+                const ZQDate schedule = when == 0 ? at(600 + pick(5) * 60) : when == 1 ? at(-60) : ZQDate::END_OF_TIME;
+                const ZQNotifyItem n("M" + std::to_string(subject % 97), ZQId(subject / 97, 1, 2),
+                                     subject % 3 ? 200 : 300, pick(4) * 2.5, schedule);
+                QCOMPARE(bulk.post(n), ZQErrC_ok);
+                QCOMPARE(each.post(n), ZQErrC_ok);
+                model.post(n);
+                read_all(each);
+                if (pick(posts) == 0) {
+                    const int s = pick(subjects);
+                    const ZQDate until = pick(2) ? at(cycle * 30) : ZQDate::END_OF_TIME;
+                    for (ZQNotifyList* list : {&bulk, &each})
+                        QCOMPARE(list->snooze("M" + std::to_string(s % 97), ZQId(s / 97, 1, 2), until), ZQErrC_ok);
+                    model.snooze("M" + std::to_string(s % 97), ZQId(s / 97, 1, 2), until);
+                    read_all(each);
+                }
+            }
+            QCOMPARE(bulk.update_notifications(), ZQErrC_ok);
+            QCOMPARE(each.update_notifications(), ZQErrC_ok);
+            model.drop_expired();
+            QCOMPARE(qs(listed(bulk.notifications())), qs(listed(model.current)));
+            QCOMPARE(qs(listed(bulk.previous())), qs(listed(model.previous)));
+            QCOMPARE(qs(listed(bulk.new_notifications())), qs(listed(model.fresh)));
+            QCOMPARE(qs(listed(bulk.removed())), qs(listed(model.removed)));
+            // Some cycles leave part of the differences untaken.
+            const int takes = cycle % 2 ? count : pick(5);
+            for (int i = 0; i < takes; ++i) {
+                ZQNotifyItem expected;
+                std::unique_ptr<ZQNotifyItem> a(bulk.take_new());
+                std::unique_ptr<ZQNotifyItem> b(each.take_new());
+                QCOMPARE(!a, !b);
+                QCOMPARE(!a, !ReferenceList::pop(model.fresh, expected));
+                if (a)
+                    QVERIFY(*a == *b && a->priority() == b->priority() && *a == expected);
+                std::unique_ptr<ZQNotifyItem> c(bulk.take_removed());
+                std::unique_ptr<ZQNotifyItem> d(each.take_removed());
+                QCOMPARE(!c, !d);
+                QCOMPARE(!c, !ReferenceList::pop(model.removed, expected));
+                if (c)
+                    QVERIFY(*c == *d && c->priority() == d->priority() && *c == expected);
+            }
+            QCOMPARE(qs(dump_text(bulk)), qs(dump_text(each)));
+            QVERIFY(!bulk.notifications().empty());
+            m_clock->set(Base + (cycle + 1) * 40);
+        }
     }
 
     void snoozes()

@@ -11,6 +11,7 @@
 #include "LibGui/qt/ZQFormItemQt.h"
 #include "LibGui/qt/ZQLineEditQt.h"
 #include "LibGui/qt/ZQLocationQt.h"
+#include "LibGui/qt/ZQMessageBoxQt.h"
 
 #include <QCheckBox>
 #include <QCalendarWidget>
@@ -201,8 +202,14 @@ private Q_SLOTS:
         QTest::keyClick(host.edit(), Qt::Key_Return);
         QCOMPARE(values.count(), 4);
         QCOMPARE(values.last().at(1).toString(), QString("1/5"));
+        // Flagged, a keystroke waits for the end of editing: a stored value
+        // never takes half a text.
         QTest::keyClick(host.edit(), Qt::Key_0);
+        QCOMPARE(values.count(), 4);
+        QCOMPARE(held_value(*host.item), QString("1/5"));
+        QTest::keyClick(host.edit(), Qt::Key_Return);
         QCOMPARE(values.count(), 5);
+        QCOMPARE(values.last().at(1).toString(), QString("1/50"));
         QCOMPARE(held_value(*host.item), QString("1/50"));
     }
 
@@ -331,6 +338,124 @@ private Q_SLOTS:
         QCOMPARE(host.build(), ZQErrC_ok);
         QCOMPARE(host.edit()->text(), QString("Cy"));
         QCOMPARE(values.count(), 0);
+    }
+
+    // Flagged (as the stored-object screens make them), dates, durations and
+    // numbers report a text only once it reads whole and editing ends; one that
+    // does not is refused, and the field keeps its value.
+    void typed_values_are_read_whole_data()
+    {
+        QTest::addColumn<MakeItem>("make");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reported"); // empty: nothing reported, a refusal instead
+        QTest::addColumn<QString>("shown");    // the field's text afterwards
+        QTest::addColumn<QString>("tip");      // a part of the tip while typing
+        const MakeItem dueDate = [] {
+            auto* item = new ZQFormItemQt();
+            item->set_date_text("Due_Date", "01/06/2026 17:00");
+            return item;
+        };
+        const MakeItem duration = [] { return new ZQFormItemQt("Duration", ZQDuration(0, 7200, 0)); };
+        const MakeItem number = [] {
+            auto* item = new ZQFormItemQt();
+            item->set_number("Priority", 2.0, "%.1f");
+            return item;
+        };
+        QTest::newRow("a date expression") << dueDate << "Tomorrow 9:00" << "Tomorrow 9:00" << "Tomorrow 9:00"
+                                           << "Reads as:";
+        QTest::newRow("a word as a date") << dueDate << "sometime" << "" << "01/06/2026 17:00" << "Cannot be read";
+        QTest::newRow("month 13 and hour 25") << dueDate << "32/13/2026 25:99" << "" << "01/06/2026 17:00"
+                                              << "Cannot be read";
+        QTest::newRow("a duration") << duration << "1h 30m" << "1h 30m" << "1h 30m" << "Reads as: 01:30:00";
+        QTest::newRow("a duration without digits") << duration << "two hours" << "" << "02:00" << "no number";
+        QTest::newRow("more hours than it holds") << duration << "99999999h" << "" << "02:00" << "longer";
+        QTest::newRow("a number") << number << "3.5" << "3.5" << "3.5" << "Reads as: 3.5";
+        QTest::newRow("a word as a number") << number << "high" << "" << "2.0" << "no number";
+    }
+    void typed_values_are_read_whole()
+    {
+        QFETCH(MakeItem, make);
+        QFETCH(QString, typed);
+        QFETCH(QString, reported);
+        QFETCH(QString, shown);
+        QFETCH(QString, tip);
+        Host host(make());
+        host.item->set_signal_final_edit(true);
+        QCOMPARE(host.build(), ZQErrC_ok);
+        QVERIFY(host.show_active());
+        QSignalSpy values(host.item.get(), &ZQFormItemQt::value_changed);
+        QVERIFY(host.item->take_focus());
+        QTest::keyClicks(host.edit(), typed);
+        // While typing: nothing reported, the tip says what the text reads as.
+        QCOMPARE(values.count(), 0);
+        QVERIFY2(host.edit()->toolTip().contains(tip), qPrintable(host.edit()->toolTip()));
+        QString title;
+        QString message;
+        if (reported.isEmpty())
+            zq_when_modal_shown<ZQMessageBoxQt>([&](ZQMessageBoxQt* box) {
+                title = box->windowTitle();
+                if (QLabel* text = box->findChild<QLabel*>("messageField"))
+                    message = text->text();
+                box->close();
+            });
+        QTest::keyClick(host.edit(), Qt::Key_Return);
+        QCOMPARE(host.edit()->text(), shown);
+        if (reported.isEmpty()) {
+            QCOMPARE(values.count(), 0);
+            QVERIFY2(message.contains("\"" + typed + "\""), qPrintable(message));
+            QVERIFY2(message.contains(" keeps " + shown), qPrintable(message));
+            QCOMPARE(title, QString::fromStdString(host.item->label()).replace('_', ' '));
+            return;
+        }
+        QVERIFY(values.count() >= 1);
+        QCOMPARE(values.last().at(1).toString(), reported);
+        QCOMPARE(held_value(*host.item), reported);
+    }
+
+    // Unflagged, the same fields tell every text as typed and refuse nothing:
+    // their screens apply each change and refuse on their own.
+    void unflagged_typed_values_are_told_as_typed_data()
+    {
+        QTest::addColumn<MakeItem>("make");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a word as a date") << MakeItem([] {
+            auto* item = new ZQFormItemQt();
+            item->set_date_text("Start_Time", "01/06/2026 17:00");
+            return item;
+        }) << "no such day";
+        QTest::newRow("a duration without digits")
+            << MakeItem([] { return new ZQFormItemQt("Time", ZQDuration(0, 7200, 0)); }) << "two hours";
+    }
+    void unflagged_typed_values_are_told_as_typed()
+    {
+        QFETCH(MakeItem, make);
+        QFETCH(QString, typed);
+        Host host(make());
+        QCOMPARE(host.build(), ZQErrC_ok);
+        QVERIFY(host.show_active());
+        QSignalSpy values(host.item.get(), &ZQFormItemQt::value_changed);
+        QVERIFY(host.item->take_focus());
+        QTest::keyClicks(host.edit(), typed);
+        QCOMPARE(values.count(), typed.size());
+        QCOMPARE(values.last().at(1).toString(), typed);
+        // A box would be a refusal: should one come, its own loop notes and closes it.
+        int boxes = 0;
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, [&boxes] {
+            if (auto* box = qobject_cast<ZQMessageBoxQt*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                box->close();
+            }
+        });
+        closer.start(0);
+        QTest::keyClick(host.edit(), Qt::Key_Return);
+        closer.stop();
+        QCOMPARE(boxes, 0);
+        QCOMPARE(values.count(), typed.size() + 1);
+        QCOMPARE(values.last().at(1).toString(), typed);
+        QCOMPARE(held_value(*host.item), typed);
+        QCOMPARE(host.edit()->text(), typed);
     }
 
     void a_programmatic_browse_answer_is_reported()

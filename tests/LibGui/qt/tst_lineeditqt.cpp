@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QVBoxLayout>
+#include <QMainWindow>
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
@@ -116,6 +117,50 @@ private Q_SLOTS:
         edit->setCursorPosition(0);
         QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(triggered, 1);
+        QCOMPARE(edit->text(), text);
+    }
+
+    // In a main window the combinations a field has no use for are the
+    // window's; what the field edits with, and plain typing, stay its own.
+    void main_window_shortcuts_pass_the_field_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("triggered");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << 1 << "abc";
+        QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier) << 1 << "abc";
+        QTest::newRow("Alt+F4") << int(Qt::Key_F4) << int(Qt::AltModifier) << 1 << "abc";
+        QTest::newRow("Ctrl+Z undoes the typing") << int(Qt::Key_Z) << int(Qt::ControlModifier) << 0 << "";
+        QTest::newRow("Ctrl+Delete deletes a word") << int(Qt::Key_Delete) << int(Qt::ControlModifier) << 0 << "";
+        QTest::newRow("Ctrl+/ clears") << int(Qt::Key_Slash) << int(Qt::ControlModifier) << 0 << "";
+        QTest::newRow("n is typed") << int(Qt::Key_N) << int(Qt::NoModifier) << 0 << "nabc";
+    }
+    void main_window_shortcuts_pass_the_field()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, triggered);
+        QFETCH(QString, text);
+        QMainWindow window;
+        QWidget* central = new QWidget;
+        QVBoxLayout* layout = new QVBoxLayout(central);
+        ZQLineEditQt* edit = new ZQLineEditQt;
+        layout->addWidget(edit);
+        window.setCentralWidget(central);
+        QAction* action = new QAction("Act", &window);
+        action->setShortcut(QKeySequence(key | modifiers));
+        window.addAction(action);
+        int count = 0;
+        connect(action, &QAction::triggered, [&count] { ++count; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        // Typed, so that there is something to undo.
+        QTest::keyClicks(edit, "abc");
+        edit->setCursorPosition(0);
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(count, triggered);
         QCOMPARE(edit->text(), text);
     }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QScreen>
 #include <QtTest/QtTest>
 #include <functional>
 
@@ -244,6 +245,33 @@ private Q_SLOTS:
         QTest::keyClick(&box, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(answers.key, QStringList{qs(send) + "|k"});
         QVERIFY(!box.isVisible());
+    }
+
+    // However long the message, every line of it shows, within the screen.
+    void long_messages_show_whole_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one line") << "Save the changes?";
+        QTest::newRow("a failed open")
+            << "There was a problem opening /home/someone/.local/share/planner/VEDariruZozod.zqd.  Press OK to view "
+               "the error details.\nIf the file is corrupt, then you can delete it, and restore from a backup or "
+               "open the Auto-Saved file.";
+        QTest::newRow("a long path") << QString("Cannot write ") + QString("/very/deep/folder").repeated(12);
+    }
+    void long_messages_show_whole()
+    {
+        QFETCH(QString, message);
+        ZQMessageBoxQt box(ZQIdList(), "k", "Corrupt File", message.toStdString(), "", ZQMessageBox::OK,
+                           ZQMessageBox::CANCEL, "", "", QIcon(), nullptr);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        auto* label = box.findChild<QLabel*>("messageField");
+        QVERIFY(label);
+        QCOMPARE(label->text(), message);
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                 qPrintable(QString("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+        QVERIFY(box.screen()->availableGeometry().contains(box.frameGeometry()));
+        zq_save_screen(&box, "messagebox_long_" + QString(QTest::currentDataTag()).replace(' ', '_'));
     }
 
     void details_toggle_keeps_the_box_open()

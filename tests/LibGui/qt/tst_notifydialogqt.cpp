@@ -216,6 +216,29 @@ private Q_SLOTS:
         QVERIFY(dialog.isVisible());
     }
 
+    // Alerts still shown when the user closes the program's last window
+    // (two: a close of the pop-up takes one): the program's loop ends, and
+    // the pop-up goes with the window.
+    void a_shown_pop_up_lets_the_program_end()
+    {
+        ZQNotifyDialogQt dialog;
+        dialog.add_notification(alert("Overdue", 1, 5));
+        dialog.add_notification(alert("Late", 2, 3));
+        std::unique_ptr<QWidget> window = active_window();
+        QVERIFY(window);
+        QVERIFY(dialog.isVisible());
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        QTimer::singleShot(0, window.get(), &QWidget::close);
+        // Only a loop that never ends meets this; 2 then fails the compare.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        guard.start(60000);
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(lastClosed.count(), 1);
+        QVERIFY(!dialog.isVisible());
+    }
+
     void the_frame_close_closes_one_at_a_time()
     {
         ZQNotifyDialogQt dialog;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 #include <memory>
@@ -323,6 +324,75 @@ private Q_SLOTS:
         QCOMPARE(tree->currentItem(), row_at(*tree, 2));
         QCOMPARE(sig.take(), seen);
         QCOMPARE(tree->m_selected.contains(ZQId(3, 0, 0)), arrowSelects);
+    }
+
+    void page_keys_move_the_current_row_by_a_page_data()
+    {
+        QTest::addColumn<bool>("arrowSelects");
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("plain") << false << true;
+        QTest::newRow("arrows select, refilled after each key") << true << true;
+        QTest::newRow("no height limit, refilled after each key") << true << false;
+    }
+    // In a window of its own height the tree scrolls: Page Down and Page Up
+    // move the current row by the rows it shows and keep that row in view.
+    // Where the keys select, the owner's refill after each one keeps the row.
+    void page_keys_move_the_current_row_by_a_page()
+    {
+        QFETCH(bool, arrowSelects);
+        QFETCH(bool, limited);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        ZQTreeWidgetQt* tree = new ZQTreeWidgetQt(&window);
+        layout->addWidget(tree);
+        tree->setColumnCount(2);
+        tree->m_colSpec.add_column(ZQColumn::Resize, 60, 300);
+        tree->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 40, 300);
+        if (limited)
+            tree->setMaximumHeight(300);
+        tree->set_arrow_selects(arrowSelects);
+        const auto refill = [tree] {
+            tree->begin_refill();
+            for (int i = 0; i < 200; ++i)
+                tree->add_item(ZQId(i + 1, 0, 0), "Row " + std::to_string(i), "Mon");
+            tree->end_refill();
+        };
+        refill();
+        if (arrowSelects)
+            QObject::connect(tree, &ZQTreeWidgetQt::idSelected, tree, refill, Qt::QueuedConnection);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(tree->height() <= window.height(), qPrintable(QString::number(tree->height())));
+        press(*tree, 0, 0);
+        tree->setFocus();
+        const int rowHeight = tree->visualItemRect(tree->topLevelItem(0)).height();
+        QVERIFY(rowHeight > 0);
+        const int page = tree->viewport()->height() / rowHeight;
+        QVERIFY2(page > 2 && page < 30, qPrintable(QString::number(page)));
+        const auto row = [tree] {
+            QCoreApplication::processEvents();
+            return tree->indexOfTopLevelItem(tree->currentItem());
+        };
+        const auto near_page = [page](int moved) { return moved >= page - 2 && moved <= page + 1; };
+        const auto in_view = [tree] {
+            return tree->viewport()->rect().contains(tree->visualItemRect(tree->currentItem()));
+        };
+        QTest::keyClick(tree, Qt::Key_PageDown);
+        const int first = row();
+        QVERIFY2(near_page(first), qPrintable(QString("%1 of %2").arg(first).arg(page)));
+        QTest::keyClick(tree, Qt::Key_PageDown);
+        const int second = row();
+        QVERIFY2(near_page(second - first), qPrintable(QString::number(second)));
+        QVERIFY(in_view());
+        QVERIFY(tree->verticalScrollBar()->value() > 0);
+        QTest::keyClick(tree, Qt::Key_PageUp);
+        QVERIFY2(near_page(second - row()), qPrintable(QString::number(row())));
+        QVERIFY(in_view());
+        QTest::keyClick(tree, Qt::Key_PageUp);
+        QTest::keyClick(tree, Qt::Key_PageUp);
+        QCOMPARE(row(), 0);
+        QCOMPARE(tree->verticalScrollBar()->value(), 0);
     }
 
     void return_presses_the_current_row_and_stops_there()

@@ -274,6 +274,50 @@ private Q_SLOTS:
         QCOMPARE(row->text(1), picture ? QString("words") : QString());
     }
 
+    void filled_rows_join_as_their_caller_made_them()
+    {
+        auto tree = make_tree({"", "Name"});
+        tree->set_mode(2, 0);
+        tree->m_selected.add(top_id(2));
+        tree->m_ticked.add(top_id(1));
+        QSignalSpy changed(tree->model(), &QAbstractItemModel::dataChanged);
+        QVERIFY(tree->begin_refill() == ZQErrC_ok);
+        for (int t = 1; t <= 3; ++t) {
+            auto row = std::make_unique<QTreeWidgetItem>();
+            // Taken as given: a picture path stays a text.
+            row->setText(1, QString(":/LibGui/images/32/Add.png %1").arg(t));
+            row->setForeground(1, QColor(255, 255, 255, 0));
+            QVERIFY(tree->add_filled_item(row.get(), top_id(t)) == row.get());
+            row.release();
+            // Rows joined early stay first.
+            if (t == 1) {
+                tree->join_filled_items();
+                QCOMPARE(tree->topLevelItemCount(), 1);
+            }
+        }
+        QVERIFY(tree->end_refill() == ZQErrC_ok);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(id_texts(tree->top_level_ids()),
+                 QStringList() << qs(top_id(1).to_text()) << qs(top_id(2).to_text()) << qs(top_id(3).to_text()));
+        QTreeWidgetItem* first = tree->topLevelItem(0);
+        QCOMPARE(first->text(1), QString(":/LibGui/images/32/Add.png 1"));
+        QVERIFY(first->icon(1).isNull());
+        QCOMPARE(first->foreground(1).color().alpha(), 0);
+        QVERIFY(ZQTreeWidgetQt::item_id(first) == top_id(1));
+        // The tick column and the selection as add_item gives them.
+        QVERIFY(!first->icon(0).isNull());
+        QVERIFY(first->icon(0).cacheKey() != tree->topLevelItem(2)->icon(0).cacheKey());
+        QCOMPARE(tree->topLevelItem(1)->icon(0).cacheKey(), tree->topLevelItem(2)->icon(0).cacheKey());
+        const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+        QCOMPARE(selected.size(), 1);
+        QVERIFY(ZQTreeWidgetQt::item_id(selected.first()) == top_id(2));
+        // A row of a tree, or none, is refused.
+        QVERIFY(tree->add_filled_item(first, top_id(9)) == nullptr);
+        QVERIFY(tree->add_filled_item(nullptr, top_id(9)) == nullptr);
+        QCOMPARE(tree->topLevelItemCount(), 3);
+        QVERIFY(ZQTreeWidgetQt::item_id(first) == top_id(1));
+    }
+
     void texts_beyond_the_columns_are_ignored()
     {
         auto tree = make_tree({"A", "B", "C"});

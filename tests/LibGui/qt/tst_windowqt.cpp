@@ -9,6 +9,7 @@
 #include "LibGui/qt/ZQDialogQt.h"
 #include "LibGui/qt/ZQMainWindowQt.h"
 #include "LibGui/qt/ZQWidgetQt.h"
+#include "LibGui/qt/ZQScreenFitQt.h"
 #include "LibGui/qt/ZQWindowQt.h"
 
 #include <QAction>
@@ -154,6 +155,31 @@ private Q_SLOTS:
         QCOMPARE(ZQWindowQt::restore_geometry(&window), ZQErrC_ok);
         QCOMPARE(QRect(window.pos(), window.size()), expected);
         QVERIFY(!(window.windowState() & Qt::WindowMaximized));
+    }
+
+    // The screen's available area, which panels take from, may not start at
+    // the screen's corner.
+    void placed_within_the_available_area_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("expected");
+        const QRect topPanel(0, 32, 1600, 968);
+        const QRect leftPanel(48, 0, 1552, 1000);
+        QTest::newRow("fits below a top panel") << QRect(100, 40, 800, 600) << topPanel << QRect(100, 40, 800, 600);
+        QTest::newRow("under a top panel") << QRect(100, 0, 800, 600) << topPanel << QRect(100, 32, 800, 600);
+        QTest::newRow("over the bottom") << QRect(100, 500, 800, 600) << topPanel << QRect(100, 32, 800, 600);
+        QTest::newRow("taller than the area") << QRect(100, 0, 800, 1000) << topPanel << QRect(100, 32, 800, 968);
+        QTest::newRow("under a left panel") << QRect(10, 50, 800, 600) << leftPanel << QRect(48, 50, 800, 600);
+        QTest::newRow("wider than the area") << QRect(0, 0, 1600, 600) << leftPanel << QRect(48, 0, 1552, 600);
+        QTest::newRow("on the right edge") << QRect(800, 0, 800, 600) << leftPanel << QRect(800, 0, 800, 600);
+    }
+    void placed_within_the_available_area()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, area);
+        QFETCH(QRect, expected);
+        QCOMPARE(ZQScreenFitQt::placed_within(stored, area), expected);
     }
 
     void restore_geometry_needs_both_sizes_and_maximises_alone()

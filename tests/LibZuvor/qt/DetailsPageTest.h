@@ -7,6 +7,8 @@
 #include "LibGui/qt/ZQFormQt.h"
 #include "LibGui/qt/ZQTextEditQt.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -60,6 +62,10 @@ struct DetailsPage {
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
+        // A completion list open under the field takes the first Tab to close
+        // itself; the user has closed it before moving on.
+        if (QCompleter* completer = edit->completer())
+            completer->popup()->hide();
         QTest::keyClick(edit, Qt::Key_Tab);
     }
 };

@@ -45,7 +45,8 @@ private slots:
         for (int i = 0; i < v.stack()->count(); ++i)
             names << v.stack()->widget(i)->objectName();
         QCOMPARE(names, QStringList({"eventPage1", "eventPage2", "journalPage1", "journalPage2", "personPage1",
-                                     "prayerPage1", "prayerPage2", "personPage2", "transPage1", "transPage2"}));
+                                     "groupPage1", "groupPage2", "prayerPage1", "prayerPage2", "personPage2",
+                                     "transPage1", "transPage2"}));
         QCOMPARE(v.viewer->objectName(), QString("ZQDEntryViewQt"));
         // A start outside the list shows nothing.
         ZQDEvent* a = event("A");

@@ -5,6 +5,7 @@
 // rather than hangs.
 #include "tests/support/ZQTestHome.h"
 #include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQDialogQt.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -14,6 +15,16 @@
 #include <functional>
 
 namespace ZQTarvel {
+
+// A dialog of ours fills its fields once more a moment after it opens; what
+// a step typed before that would be written over, as a user's would be on a
+// busy machine. Waits until that fill is done (false if it never came); only
+// for a dialog that opens nothing over itself meanwhile.
+inline bool zq_dialog_settled(QWidget* widget)
+{
+    auto* dialog = qobject_cast<ZQDialogQt*>(widget);
+    return !dialog || QTest::qWaitFor([dialog] { return !dialog->opening_pending(); }, 60000);
+}
 
 template <class Dialog>
 void zq_when_modal_shown(std::function<void(Dialog*)> step, int tries = 300)

@@ -31,7 +31,11 @@ class TestDAccountEdit : public QObject
     // Runs the step on the dialog once it is up; the step must close it.
     int run(int id, std::function<void(ZQDAccountEditQt*)> step, bool creating = false)
     {
-        when_modal<ZQDAccountEditQt>(step);
+        // Typing before the opening fill would be written over.
+        when_modal<ZQDAccountEditQt>([step](ZQDAccountEditQt* d) {
+            QVERIFY(zq_dialog_settled(d));
+            step(d);
+        });
         if (id < 0)
             return ZQDAccountEditQt::create_account(db(), slot(), nullptr);
         return ZQDAccountEditQt::open_dialog(db(), id, creating, slot(), nullptr);

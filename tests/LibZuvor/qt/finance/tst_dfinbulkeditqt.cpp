@@ -297,6 +297,8 @@ private slots:
                              retype(line(d, "toField"), typed);
                          if (!picked.isEmpty())
                              combo(d, "toCombo")->setCurrentIndex(combo(d, "toCombo")->findText(picked));
+                         // A redisplay (the opening's own, a change elsewhere) keeps what was typed and picked.
+                         QCOMPARE(d->update_display(true), ZQErrC_ok);
                          // Cancel to the question changes nothing and keeps the dialog.
                          confirm(seen, d, "Cancel");
                          QVERIFY(zq_box_answered(d));

@@ -9,11 +9,18 @@
 #include "LibZuvor/zuvor/prayer/ZQDPrayerType.h"
 #include "LibZuvor/zuvor/prayer/ZQPrayerData.h"
 #include "LibZuvor/zuvor/prayer/ZQPrayerMgr.h"
+#include "LibDatabase/db/ZQDBIndex.h"
+#include "LibDatabase/db/ZQDBTransaction.h"
+#include "LibGui/qt/ZQAnimatedQt.h"
 #include "LibGui/qt/ZQComboBoxQt.h"
+#include "LibGui/qt/ZQMainWindowQt.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "LibGui/qt/ZQWidgetMgrQt.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QtTest/QtTest>
 
 #include <string>
@@ -64,6 +71,43 @@ struct PrayerZuvor : ScreenZuvor {
     }
     int shortcut_count() const { return prayers().prayer_data().shortcuts().count(); }
     bool commit() { return db->write_session("Fixture") == ZQErrC_ok; }
+    // The names of the transactions after the first ones, oldest first.
+    QStringList operations_after(int first) const
+    {
+        QStringList out;
+        const ZQDBIndex& journal = db->journal();
+        for (int i = first; i < journal.count(); ++i)
+            out << QString::fromStdString(journal.transaction_at(i)->operation());
+        return out;
+    }
+    int operation_count() const { return db->journal().count(); }
+};
+
+// A window with a page stack, as the planner's: the pages opened from it
+// stand side by side and close with their child when marked so.
+class StackWindow : public ZQMainWindowQt
+{
+public:
+    ZQWidgetMgrQt* stack;
+    StackWindow()
+    {
+        stack = new ZQWidgetMgrQt;
+        QHBoxLayout* layout = new QHBoxLayout(stack);
+        layout->setContentsMargins(0, 0, 0, 0);
+        ZQWidgetQt* main = new ZQWidgetQt(stack);
+        main->setObjectName("mainPage");
+        layout->addWidget(main);
+        setCentralWidget(stack);
+    }
+    QWidget* top() const { return stack->top_page(); }
+    // No page sliding: the stack holds mouse clicks back while one slides.
+    bool settled() const
+    {
+        for (int i = 0; i < stack->page_count(); ++i)
+            if (stack->animated_at(i)->m_animation.state() == QAbstractAnimation::Running)
+                return false;
+        return true;
+    }
 };
 
 // What the prayer screens' tests do on a form as the user does; a test

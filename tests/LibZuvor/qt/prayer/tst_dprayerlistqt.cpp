@@ -1,8 +1,12 @@
 #include "tests/LibZuvor/qt/ViewerTest.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibDate/date/ZQDateNow.h"
+#include "LibCore/param/ZQParam.h"
 #include "LibDate/date/ZQDateRepeat.h"
+#include "LibGui/qt/ZQGuideFormQt.h"
+#include "LibZuvor/qt/ZQDEntryEditQt.h"
 #include "LibZuvor/qt/ZQDEntryViewDlgQt.h"
+#include "LibZuvor/qt/prayer/ZQDPrayerEditQt.h"
 #include "LibZuvor/qt/prayer/ZQDPrayerListQt.h"
 #include "LibZuvor/zuvor/prayer/ZQDPrayerSchedule.h"
 
@@ -396,6 +400,29 @@ private slots:
     // Nothing due and nothing queued: the list closes with success; with a
     // queue the next type comes, stamped as reviewed after a marked review;
     // with prayers due the viewer reviews them.
+    // No keeps the prayer and its row.
+    void delete_one_no_keeps_it()
+    {
+        ZQDPrayer* p = prayer("Healing for Tom", 5);
+        QVERIFY(p && commit());
+        const int id = p->id();
+        QuestionSeen seen;
+        QStringList shown;
+        QCOMPARE(open(m_family->id(), {},
+                      [&](ZQDPrayerListQt* d) {
+                          prayer_list(d)->m_selected.add_id(id, -1, -1);
+                          answer_question(seen, "No");
+                          QTest::mouseClick(bar_button(d, "Delete the selected"), Qt::LeftButton);
+                          QVERIFY(wait_for([&seen, d] { return seen.asked && QApplication::activeModalWidget() == d; }));
+                          rows_of(d, shown);
+                          QTest::mouseClick(bar_button(d, "Close this list."), Qt::LeftButton);
+                      }),
+                 ZQErrC_ok);
+        QCOMPARE(shown, QStringList{": Healing for Tom"});
+        QVERIFY(prayers().find_prayer(id) && prayers().find_prayer(id)->state() != 'D');
+        QCOMPARE(db()->undo_label(), std::string("Fixture"));
+    }
+
     void review_type_after_type()
     {
         ZQDPrayer* a = prayer("A", 5);
@@ -504,6 +531,88 @@ private slots:
 
     // A click on a row opens the viewer on that prayer, able to walk the
     // list in its order.
+    // Add opens the editor on a new prayer of the list's type; saved, it is
+    // listed at once; cancelled, nothing is left of it.
+    void add_a_prayer_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void add_a_prayer()
+    {
+        QFETCH(bool, save);
+        ZQParam::instance()->set_system(ZQGuideFormQt::settings_key(ZQDPrayerEditQt::GuidePage),
+                                        ZQGuideFormQt::ClosedValue);
+        QVERIFY(prayer("Healing for Tom", 5) && commit());
+        QStringList shown;
+        int editedType = -2;
+        QCOMPARE(open(m_work->id(), {},
+                      [&](ZQDPrayerListQt* d) {
+                          when_modal<ZQDEntryEditQt>([&](ZQDEntryEditQt* e) {
+                              retype(field(e->prayer_page(), "summaryField"), "New job for Ann");
+                              save ? ok(e) : cancel(e);
+                          });
+                          QTest::mouseClick(bar_button(d, "Add a prayer of this type."), Qt::LeftButton);
+                          QVERIFY(wait_for([d] { return QApplication::activeModalWidget() == d; }));
+                          rows_of(d, shown);
+                          QTest::mouseClick(bar_button(d, "Close this list."), Qt::LeftButton);
+                      }),
+                 ZQErrC_ok);
+        // The dialog's rows carry the (here empty) person before the summary.
+        QCOMPARE(shown, save ? QStringList{": New job for Ann"} : QStringList());
+        int live = 0;
+        for (int i = 0; i < prayers().prayer_count(); ++i) {
+            const ZQDPrayer* p = prayers().prayer_at(i);
+            if (!p || p->state() == 'D' || p->summary() != "New job for Ann")
+                continue;
+            ++live;
+            editedType = p->type_id();
+        }
+        QCOMPARE(live, save ? 1 : 0);
+        if (save)
+            QCOMPARE(editedType, m_work->id());
+        QCOMPARE(db()->undo_label(), std::string(save ? "Edit Prayer" : "Cancel object creation"));
+    }
+
+    // Edit opens the editor on the selected prayer; the list shows what was saved.
+    void edit_the_selected_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void edit_the_selected()
+    {
+        QFETCH(bool, save);
+        ZQParam::instance()->set_system(ZQGuideFormQt::settings_key(ZQDPrayerEditQt::GuidePage),
+                                        ZQGuideFormQt::ClosedValue);
+        ZQDPrayer* p = prayer("Healing for Tom", 5);
+        QVERIFY(p && prayer("Rain", 3) && commit());
+        const int id = p->id();
+        QString before;
+        QStringList shown;
+        QCOMPARE(open(m_family->id(), {},
+                      [&](ZQDPrayerListQt* d) {
+                          prayer_list(d)->m_selected.add_id(id, -1, -1);
+                          when_modal<ZQDEntryEditQt>([&](ZQDEntryEditQt* e) {
+                              before = field(e->prayer_page(), "summaryField")->text();
+                              retype(field(e->prayer_page(), "summaryField"), "Healing for Tom and Sue");
+                              save ? ok(e) : cancel(e);
+                          });
+                          QTest::mouseClick(bar_button(d, "Edit the selected prayer."), Qt::LeftButton);
+                          QVERIFY(wait_for([d] { return QApplication::activeModalWidget() == d; }));
+                          rows_of(d, shown);
+                          QTest::mouseClick(bar_button(d, "Close this list."), Qt::LeftButton);
+                      }),
+                 ZQErrC_ok);
+        QCOMPARE(before, QString("Healing for Tom"));
+        const QString now = save ? "Healing for Tom and Sue" : "Healing for Tom";
+        QCOMPARE(shown, (QStringList{": " + now, ": Rain"}));
+        QCOMPARE(QString::fromStdString(prayers().find_prayer(id)->summary()), now);
+        QCOMPARE(db()->undo_label(), std::string(save ? "Edit Prayer" : "Fixture"));
+    }
+
     void a_row_opens_the_viewer()
     {
         QVERIFY(prayer("A", 5) && prayer("B", 9) && prayer("C", 1) && commit());

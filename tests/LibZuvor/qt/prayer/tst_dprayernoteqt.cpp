@@ -23,24 +23,6 @@ using namespace ZQTarvel::PrayerTest;
 
 namespace {
 
-// A window with a page stack, as the planner's: the pages opened from it
-// stand side by side and close with their child when marked so.
-class StackWindow : public ZQMainWindowQt
-{
-public:
-    ZQWidgetMgrQt* stack;
-    StackWindow()
-    {
-        stack = new ZQWidgetMgrQt;
-        QHBoxLayout* layout = new QHBoxLayout(stack);
-        layout->setContentsMargins(0, 0, 0, 0);
-        ZQWidgetQt* main = new ZQWidgetQt(stack);
-        main->setObjectName("mainPage");
-        layout->addWidget(main);
-        setCentralWidget(stack);
-    }
-};
-
 const char* const NoteText = "Ann's mother is in hospital.\nPray for the operation on Friday.";
 
 } // namespace
@@ -63,15 +45,8 @@ class TestDPrayerNote : public QObject
         ZQDBNote* n = db()->find_note(m_noteId);
         return n && n->state() != 'D' ? n : nullptr;
     }
-    QWidget* top() const { return m_window->stack->top_page(); }
-    // No page sliding: the stack holds mouse clicks back while one slides.
-    bool settled() const
-    {
-        for (int i = 0; i < m_window->stack->page_count(); ++i)
-            if (m_window->stack->animated_at(i)->m_animation.state() == QAbstractAnimation::Running)
-                return false;
-        return true;
-    }
+    QWidget* top() const { return m_window->top(); }
+    bool settled() const { return m_window->settled(); }
     // The note dialog as a page of the window, with its closing result.
     ZQDPrayerNoteQt* open_note(int* closed)
     {

@@ -1,0 +1,257 @@
+#pragma once
+// The calorie window: a data-file window on a zuvor with six tabs (home, the
+// shown day's records and measurements, My Foods, the food database,
+// exercises and a summary with a chart), the per-tab commands, the moves of
+// the shown day and the openers of the calorie pages. It takes its zuvor
+// from its opener; every change it makes is committed at once and followed
+// by the update step.
+#include "LibDatabase/qt/ZQDBManagerQt.h"
+#include "LibGui/qt/ZQAppPageItem.h"
+#include "LibDate/date/ZQDate.h"
+#include "LibDate/date/ZQDateSlot.h"
+#include "LibObject/object/ZQId.h"
+#include "LibObject/object/ZQIdList.h"
+
+#include <QPoint>
+#include <QAction>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class QTreeWidget;
+
+namespace Ui {
+class ZQCalMainQt;
+}
+
+namespace ZQTarvel {
+
+class ZQCalMgr;
+class ZQDCalHomePageQt;
+class ZQDInput;
+class ZQDRecord;
+class ZQDRecordMgr;
+class ZQGraphQt;
+class ZQTable;
+class ZQTableWidgetQt;
+class ZQTreeWidgetQt;
+class ZQWidgetQt;
+class ZQZuvor;
+
+class ZQCalMainQt : public ZQDBManagerQt
+{
+    Q_OBJECT
+public:
+    enum Tab { HomeTab = 0, DayTab, FoodTab, FoodDBTab, ExerciseTab, SummaryTab };
+    // Columns of the day table.
+    enum DayColumn { QuantityColumn = 0, NameColumn, PlanColumn, FirstTargetColumn };
+    // Ids of the day table's rows that show no object.
+    static constexpr int TotalRowId = -2;
+    static constexpr int RemainingRowId = -3;
+    static constexpr int FoodHeadingId = -4;
+    static constexpr int ExerciseHeadingId = -5;
+    // A new record or a missing meal stays marked this long.
+    static constexpr int HighlightSeconds = 300;
+    static constexpr int FeedbackDelayMs = 1000;
+    static constexpr int TabRefreshMs = 100;
+    // How often the food database tab looks whether its load has ended.
+    static constexpr int LoadPollMs = 200;
+
+    // The undo labels of the window's own changes.
+    static const char* const UserDetailsOperation;  // "User Details"
+    static const char* const QuantityOperation;     // "Quantity Changed"
+    static const char* const MeasurementOperation;  // "Measurement Edited"
+    static const char* const AddOperation;          // "Add Entry"
+    static const char* const CleanUpOperation;      // "Clean Up"
+    static const char* const DailyOperation;        // "Daily Record"
+    static const char* const FastingOperation;      // "Fasting"
+    static const char* const GoalOperation;         // "Weight Goal"
+    static const char* const TrackerOperation;      // "Tracker"
+    static const char* const PlanOperation;         // "Plan Changed"
+    // The texts of the copy action.
+    static const char* const CopyText;               // "Copy"
+    static const char* const CopyTip;                // "Copy this entry."
+    static const char* const CopyToMyFoodsText;      // "Copy to My Foods"
+    static const char* const CopyToMyFoodsTip;       // "Copy this food from the database to My Foods"
+    static const char* const JotIcon;                // ":/LibGui/images/32/Jot.png"
+    static const char* const AllCategories;          // "All categories"
+
+    explicit ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent = nullptr);
+    ~ZQCalMainQt() override;
+
+    std::ostream& dump(std::ostream& stream, int indent) const override;
+
+    // The opener's last step: the window shows, redraws and starts its
+    // timers on the zuvor as it is (which its opener has loaded).
+    int show_window();
+
+    int do_update_display() override;
+    int start_gui() override;
+
+    ZQZuvor* zuvor() const { return m_zuvor; }
+    ZQCalMgr& mgr() const;
+    Ui::ZQCalMainQt& form() const { return *m_ui; }
+    ZQDCalHomePageQt* home_page() const;
+    ZQDRecordMgr* record_mgr() const { return m_recordMgr.get(); }
+    QLineEdit* date_field() const { return m_dateField; }
+    QLineEdit* search_field() const { return m_searchField; }
+    // The five controls shown with the search field.
+    std::vector<QWidget*> list_controls() const;
+    QMenu* day_menu() const { return m_dayMenu; }
+    // The action enabled on the home tab alone.
+    QAction* home_action() const;
+    // Actions of the day menu that record a measured target (its id as data).
+    const std::vector<QAction*>& measurement_actions() const { return m_measureActions; }
+    QWidget* last_list() const { return m_lastList; }
+    const ZQIdList& measurement_selection() const { return m_measurementSelection; }
+    const ZQIdList& food_selection() const { return m_foodSelection; }
+    const ZQIdList& food_db_selection() const { return m_foodDBSelection; }
+    const ZQIdList& exercise_selection() const { return m_exerciseSelection; }
+    const ZQIdList& summary_rows() const { return m_summaryRows; }
+    const ZQTable& summary_table() const;
+    ZQGraphQt* summary_graph() const { return m_summaryGraph.get(); }
+    int highlight() const { return m_highlight; }
+    const ZQDate& highlight_time() const { return m_highlightTime; }
+    void set_measurement_action(QAction* action) { m_measurementAction = action; }
+    // The application page's entries, in order.
+    std::vector<ZQAppPageItem> app_page_items();
+
+public Q_SLOTS:
+    void appButton_pressed();
+    void show_fasting();
+    void show_goal();
+    void show_tracker();
+    void show_daily();
+    void on_actionTargets_triggered();
+    void on_actionMeals_triggered();
+    void on_actionUserDetails_triggered();
+    void on_tabWidget_currentChanged(int index);
+    void on_actionNextDay_triggered();
+    void on_actionLastDay_triggered();
+    void on_actionToday_triggered();
+    void on_actionGoDate_triggered();
+    void on_actionWeekly_toggled(bool weekly);
+    void date_browsed(ZQTarvel::ZQDate result);
+    void date_modified();
+    void filter_modified(QString text);
+    void summary_changed(QString text);
+    void export_view();
+
+    void on_dayTable_cellClicked(int row, int column);
+    void on_dayTable_cellDoubleClicked(int row, int column);
+    void on_dayTable_cellChanged(int row, int column);
+    void on_dayTable_enterPressed();
+    void on_dayTable_customContextMenuRequested(QPoint pos);
+    void on_measurementList_idSelected();
+    void on_measurementList_idActivated(ZQId id);
+    void on_measurementList_customContextMenuRequested(QPoint pos);
+    void food_list_selected();
+    void fooddb_list_selected();
+    void fooddb_list_activated(ZQTarvel::ZQId id);
+    void exercise_list_selected();
+    void on_summaryTable_cellClicked(int row, int column);
+    void on_summaryTable_itemSelectionChanged();
+
+    void add_pressed();
+    void plan_changed(bool planned);
+    void record_measurement();
+    void go_missing(int mealID);
+    void new_record(int recordId);
+    void record_selected(int recordID);
+    void add_meal(int mealID, ZQTarvel::ZQDate date);
+    void add_input(int inputID, double quantity, ZQTarvel::ZQDate date);
+
+    // The add-record flow ended without a record.
+    void record_cancelled();
+    void edit_completed(int inputId);
+    void get_feedback();
+    // Something changed that the window shows: the update step at once.
+    void update_needed();
+    void note_done(int noteID);
+    void go_food_tab();
+    void go_exercise_tab();
+
+private:
+    // error_show at quit level 2; true while the slot may go on.
+    static bool go_on(int status);
+    // The three day moves: the expression's day becomes the shown one.
+    int show_expression(const std::string& text);
+    int show_date(const ZQDate& date);
+    int apply_tab_state(int index);
+    int refresh_shown();
+    // The page in a container titled so; its changes committed under the label once it has closed.
+    int show_in_container(const std::string& title, ZQWidgetQt* page, const char* operation, bool update);
+    // Holds the update step for a flow that new_record ends.
+    void hold_for_flow();
+    void set_highlight(int value);
+    // The day table's id of the cell, invalid without an item.
+    ZQId day_cell_id(int row, int column) const;
+    bool is_record(const ZQId& id) const;
+    void select_record(int recordId);
+    // Keeps what the value editor may change of the record, to undo a Cancel.
+    void keep_before_edit(const ZQDRecord& record);
+    int open_value_editor(ZQDRecord& record);
+    int summary_selection_changed();
+
+    int fill_day();
+    int fill_measurements();
+    int fill_inputs(ZQTreeWidgetQt* list, const ZQCalMgr& source, bool food, const ZQIdList& selection);
+    int fill_food_db();
+    int fill_summary();
+    int fill_categories();
+    int fill_day_menu();
+    bool input_shown(const ZQDInput& input, const QString& search, const QString& category) const;
+    void watch_food_db_load();
+
+    std::unique_ptr<Ui::ZQCalMainQt> m_ui;
+    ZQZuvor* m_zuvor = nullptr;
+
+    // The window's private part.
+    QWidget* m_lastList = nullptr;
+    std::unique_ptr<ZQDRecordMgr> m_recordMgr;
+    ZQIdList m_measurementSelection;
+    ZQIdList m_foodSelection;
+    ZQIdList m_foodDBSelection;
+    ZQIdList m_exerciseSelection;
+    QLineEdit* m_dateField = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QLabel* m_searchLabel = nullptr;
+    QToolButton* m_clearButton = nullptr;
+    QLabel* m_categoryLabel = nullptr;
+    QComboBox* m_categoryBox = nullptr;
+    QLabel* m_countLabel = nullptr;
+    std::unique_ptr<ZQGraphQt> m_summaryGraph;
+    ZQIdList m_summaryRows;
+    std::unique_ptr<ZQTable> m_summaryTable;
+    QPointer<QAction> m_measurementAction;
+    int m_highlight = 0;
+    ZQDate m_highlightTime;
+
+    QMenu* m_dayMenu = nullptr;
+    QToolButton* m_dayButton = nullptr;
+    std::vector<QAction*> m_measureActions;
+    std::vector<std::pair<int, std::string>> m_measureTargets;
+    QWidget* m_dateControls = nullptr;
+    int m_flowHolds = 0;
+    bool m_pollingFoodDB = false;
+    // What the value editor opened here may change, for its Cancel.
+    struct Before {
+        int id = -1;
+        double quantity = 0;
+        bool planned = false;
+        ZQDateSlot time;
+        std::unique_ptr<ZQDInput> oneOff;
+    };
+    Before m_before;
+};
+
+} // namespace ZQTarvel
