@@ -1,4 +1,5 @@
 #include "LibZuvor/qt/prayer/ZQDPrayerPrayQt.h"
+#include "LibZuvor/qt/prayer/ZQDPrayerViewQt.h"
 
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQErrCodes.h"
@@ -35,12 +36,11 @@ namespace {
 
 const char* const Background = ":/ZQZuvorImages/images/original/Clouds.png";
 const char* const Wash = "rgba(255,255,255,150)";
-const char* const BookmarkIcon = ":/LibGui/images/32/Bookmark.png";
-const char* const ClockIcon = ":/LibGui/images/32/Clock.png";
+const char* const PrayBookmarkIcon = ":/LibGui/images/32/Bookmark.png";
+const char* const PrayClockIcon = ":/LibGui/images/32/Clock.png";
 const char* const GreenButton = "QPushButton { background: lightgreen; border: none; }";
 const char* const GreenWhenChecked = "QPushButton:Checked { background: lightgreen; border: none; }";
 // The picker's proposal for a focus chosen by hand.
-const char* const FocusProposal = "Now +6Hours 23:59";
 
 } // namespace
 
@@ -177,7 +177,7 @@ int ZQDPrayerPrayQt::fill_bars()
     if (shown && shown->is_selected(false, true))
         repray->setStyleSheet(repray->styleSheet() + GreenButton);
     const bool timing = m_focusTimer->isActive();
-    ZQButtonQt* focus = second->add_button(timing ? ClockIcon : BookmarkIcon, "Enable/disable focus for this prayer.",
+    ZQButtonQt* focus = second->add_button(timing ? PrayClockIcon : PrayBookmarkIcon, "Enable/disable focus for this prayer.",
                                            ZQFlags<ZQButton>(), this, &ZQDPrayerPrayQt::focus_pressed, "Shift+F");
     focus->setCheckable(true);
     focus->setChecked(shown && shown->is_focused());
@@ -378,7 +378,7 @@ void ZQDPrayerPrayQt::focus_pressed()
         // A second press soon after the first picks the end by hand.
         m_focusTimer->stop();
         if (!goes_on(ZQDateTimeSelectQt::select_date(this, &ZQDPrayerPrayQt::focus_set, true,
-                                                     date_from_text(FocusProposal), this),
+                                                     date_from_text(ZQDPrayerViewQt::FocusProposal), this),
                      ZQ_HERE))
             return;
     }

@@ -50,6 +50,7 @@ const char* const ZQDPrayerViewQt::ContactOperation = "Set Contact";
 const char* const ZQDPrayerViewQt::EmailOperation = "Set Email Recipients";
 const char* const ZQDPrayerViewQt::ShortcutOperation = "Apply Shortcut";
 const char* const ZQDPrayerViewQt::EmailSubject = "Prayer Point";
+const char* const ZQDPrayerViewQt::FocusProposal = "Now +6Hours 23:59";
 
 namespace {
 
@@ -58,7 +59,6 @@ const char* const PlainButton = "QPushButton\n{\nbackground-color: transparent;\
 const char* const BookmarkIcon = ":/LibGui/images/32/Bookmark.png";
 const char* const ClockIcon = ":/LibGui/images/32/Clock.png";
 // The picker's proposal for a focus chosen by hand.
-const char* const FocusProposal = "Now +6Hours 23:59";
 
 // A name as a button or menu text: a '&' is no mnemonic.
 QString shortcut_text(const std::string& name)

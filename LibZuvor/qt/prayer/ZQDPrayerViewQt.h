@@ -39,6 +39,7 @@ public:
     static const char* const EmailOperation;       // "Set Email Recipients"
     static const char* const ShortcutOperation;    // "Apply Shortcut"
     static const char* const EmailSubject;         // "Prayer Point"
+    static const char* const FocusProposal;        // the focus picker's first date, also the praying session's
     static constexpr int FocusClickMs = 1500;
 
     explicit ZQDPrayerViewQt(QWidget* parent = nullptr);
