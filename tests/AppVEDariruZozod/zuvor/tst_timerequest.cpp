@@ -563,7 +563,7 @@ private slots:
         // Sorting again reverses the ties once more.
         time_request_sort(list, &time_request_by_priority);
         QCOMPARE(ids(), QString("14302"));
-        list.reverse();
+        QCOMPARE(list.reverse(), ZQErrC_ok);
         QCOMPARE(ids(), QString("20341"));
     }
 

@@ -233,7 +233,7 @@ private Q_SLOTS:
         ZQErrorCapture cap;
         ZQParamBase p("Editor", "d", false, false);
         p.set_value("vi", "");
-        const int code = zq_caught_code([&] { p.set_tagged("a", "1"); });
+        const int code = zq_caught_code([&] { (void)p.set_tagged("a", "1"); }); // It throws: the code is caught.
         QCOMPARE(error_severity(code), 3);
         QCOMPARE(code % 100000, ZQErrC_ParamInvalid);
         QCOMPARE(qs(ZQError::instance()->top()->detail(0)).section('\n', 0, 0),
@@ -329,7 +329,7 @@ private Q_SLOTS:
         QCOMPARE(multi_with({"Hostname=box", "LastFile=/tmp/a b"}).write(out), ZQErrC_ok);
         QCOMPARE(qs(out.str()), QString("System=Hostname=box\nSystem=LastFile=/tmp/a b\n"));
         std::ostringstream none;
-        ZQParamBase("Empty", "d", false, false).write(none);
+        QCOMPARE(ZQParamBase("Empty", "d", false, false).write(none), ZQErrC_ok);
         QCOMPARE(qs(none.str()), QString());
     }
 

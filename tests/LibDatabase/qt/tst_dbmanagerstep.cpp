@@ -275,12 +275,14 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(share.path() + "/alpha@plan.zqd"));
         // Nothing but the copy's news asks for this step.
         QVERIFY(!w.update_wanted());
-        QTest::qWaitFor([&] {
-            if (!db().modes.empty())
-                return true;
-            w.frequent_timer_expired();
-            return false;
-        });
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!db().modes.empty())
+                    return true;
+                w.frequent_timer_expired();
+                return false;
+            },
+            60000));
         QCOMPARE(db().sync_result(), 2);
         QCOMPARE(db().modes, std::vector<int>{0});
         QVERIFY(w.full_update_requested());

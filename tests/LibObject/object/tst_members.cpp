@@ -508,7 +508,7 @@ private Q_SLOTS:
         DayType d;
         d.m_entries.add(new DayTypeEntry());
         d.m_entries.add(new DayTypeEntry());
-        d.m_entries.replace_at(0, nullptr);
+        QCOMPARE(d.m_entries.replace_at(0, nullptr), ZQErrC_ok);
         d.m_entries.get(1)->m_start = 5;
         DayType back;
         QCOMPARE(zq_read_object_text(text_of(d), back, 0), ZQErrC_ok);

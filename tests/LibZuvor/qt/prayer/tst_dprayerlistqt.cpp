@@ -542,8 +542,9 @@ private slots:
     void add_a_prayer()
     {
         QFETCH(bool, save);
-        ZQParam::instance()->set_system(ZQGuideFormQt::settings_key(ZQDPrayerEditQt::GuidePage),
-                                        ZQGuideFormQt::ClosedValue);
+        QCOMPARE(ZQParam::instance()->set_system(ZQGuideFormQt::settings_key(ZQDPrayerEditQt::GuidePage),
+                                                 ZQGuideFormQt::ClosedValue),
+                 ZQErrC_ok);
         QVERIFY(prayer("Healing for Tom", 5) && commit());
         QStringList shown;
         int editedType = -2;
@@ -585,8 +586,9 @@ private slots:
     void edit_the_selected()
     {
         QFETCH(bool, save);
-        ZQParam::instance()->set_system(ZQGuideFormQt::settings_key(ZQDPrayerEditQt::GuidePage),
-                                        ZQGuideFormQt::ClosedValue);
+        QCOMPARE(ZQParam::instance()->set_system(ZQGuideFormQt::settings_key(ZQDPrayerEditQt::GuidePage),
+                                                 ZQGuideFormQt::ClosedValue),
+                 ZQErrC_ok);
         ZQDPrayer* p = prayer("Healing for Tom", 5);
         QVERIFY(p && prayer("Rain", 3) && commit());
         const int id = p->id();
