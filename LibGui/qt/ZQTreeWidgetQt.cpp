@@ -201,20 +201,7 @@ QTreeWidgetItem* ZQTreeWidgetQt::add_filled_item(QTreeWidgetItem* row, const ZQI
 {
     if (!row || row->treeWidget() || row->parent())
         return nullptr;
-    if (!m_refilling) {
-        setup_row(nullptr, row, id, m_selected.contains(id), nullptr);
-        return row;
-    }
-    // One insertion for them all: each alone is a round of the model's
-    // signals through the view.
-    row->setData(0, IdRole, QVariant(id.to_line()));
-    if (m_modeColumn >= 0 && tree_selectable(row))
-        update_tick_icon(row, id);
-    m_pendingTops.append(row);
-    if (m_selected.contains(id))
-        m_pendingSelected.push_back(row);
-    if (m_expanded.contains(id))
-        m_pendingExpanded.push_back(row);
+    setup_row(nullptr, row, id, m_selected.contains(id), nullptr);
     return row;
 }
 
@@ -254,6 +241,10 @@ void ZQTreeWidgetQt::setup_row(QTreeWidgetItem* parent, QTreeWidgetItem* row, co
         update_tick_icon(row, id);
     if (parent)
         parent->addChild(row);
+    else if (!texts && m_refilling)
+        // Rows the caller filled join in one insertion at the refill's end:
+        // each alone is a round of the model's signals through the view.
+        m_pendingTops.append(row);
     else
         addTopLevelItem(row);
     const bool expand = m_expanded.contains(id);
