@@ -262,7 +262,7 @@ void ZQDBLoadQt::hold_report()
         return;
     m_failedOnError = true;
     m_heldReport.reset(new ZQErrDetails(*err->top()));
-    err->run_handlers(false, true);
+    (void)err->run_handlers(false, true); // The report is held and cleared next, whatever the handlers did.
     err->clear();
 }
 

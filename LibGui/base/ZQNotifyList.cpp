@@ -146,7 +146,7 @@ void ZQNotifyList::drop_expired_snoozes()
     for (int i = m_snooze.count() - 1; i >= 0; --i) {
         // Unset and end of time sort after every date: such snoozes never expire.
         if (m_snooze.get(i)->schedule() < date_now())
-            m_snooze.remove_at(i);
+            (void)m_snooze.remove_at(i); // The position is in range.
     }
 }
 
@@ -244,7 +244,7 @@ void ZQNotifyList::settle_removed() const
         m_reposted.clear();
     }
     if (m_removedReversed) {
-        m_removed.reverse();
+        (void)m_removed.reverse(); // The whole array: no bound to fail on.
         m_removedReversed = false;
     }
 }
@@ -252,7 +252,7 @@ void ZQNotifyList::settle_removed() const
 void ZQNotifyList::settle_new() const
 {
     if (m_newReversed) {
-        m_new.reverse();
+        (void)m_new.reverse(); // The whole array: no bound to fail on.
         m_newReversed = false;
     }
 }
@@ -303,7 +303,7 @@ ZQNotifyItem* ZQNotifyList::take_new()
     if (m_new.empty())
         return nullptr;
     if (!m_newReversed) {
-        m_new.reverse();
+        (void)m_new.reverse(); // The whole array: no bound to fail on.
         m_newReversed = true;
     }
     return m_new.take_at(m_new.count() - 1);
@@ -316,7 +316,7 @@ ZQNotifyItem* ZQNotifyList::take_removed()
     if (m_removed.empty())
         return nullptr;
     if (!m_removedReversed) {
-        m_removed.reverse();
+        (void)m_removed.reverse(); // The whole array: no bound to fail on.
         m_removedReversed = true;
     }
     return m_removed.take_at(m_removed.count() - 1);
@@ -352,7 +352,7 @@ int ZQNotifyList::save_settings()
         keep(store->set_system(s->settings_key(), text_format_int(s->response(), "%d")));
     keep(store->set_system(UseTrayKey, text_bool(m_useTray)));
     if (error_is_failure(first)) {
-        error_add_context(ZQ_HERE);
+        (void)error_add_context(ZQ_HERE); // The context goes with the first failure's report.
         return first;
     }
     return ZQErrC_ok;

@@ -86,7 +86,8 @@ int wait_for_load(ZQNuttab& nuttab)
 {
     // A status other than "not finished" is told once: keep the one that ended the wait.
     int status = ZQErrC_okNotFinished;
-    QTest::qWaitFor([&] { return (status = status_of(nuttab)) != ZQErrC_okNotFinished; }, 60000);
+    // A load that never ends leaves "not finished", which the caller's check shows.
+    (void)QTest::qWaitFor([&] { return (status = status_of(nuttab)) != ZQErrC_okNotFinished; }, 60000);
     return status;
 }
 

@@ -88,15 +88,15 @@ private slots:
         (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         list.add(low.get());
         list.add(high.get());
-        list.sort(&prayer_compare_score);
+        QCOMPARE(list.sort(&prayer_compare_score), ZQErrC_ok);
         QCOMPARE(list.get(0), high.get());
-        list.sort(&prayer_compare_score); // stable when already ordered
+        QCOMPARE(list.sort(&prayer_compare_score), ZQErrC_ok); // stable when already ordered
         QCOMPARE(list.get(0), high.get());
         ZQPtrArray<ZQDPrayer> reviews;
         (void)reviews.set_manage_deletion(false); // A new array: only a filled one refuses.
         reviews.add(low.get());
         reviews.add(high.get());
-        reviews.sort(&prayer_compare_review_score);
+        QCOMPARE(reviews.sort(&prayer_compare_review_score), ZQErrC_ok);
         QCOMPARE(reviews.get(0), high.get());
     }
 
