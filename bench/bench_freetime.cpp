@@ -55,7 +55,7 @@ int main()
     db.enter_object(admin);
 
     ResourceCalendar zuvorCalendar;
-    zuvorCalendar.create_defaults(true, false, work);
+    zuvorCalendar.create_defaults(CalendarDefaults::ZuvorCalendar, work);
     // The standard day gets an admin hour after work.
     zuvorCalendar.find_day_type_by_name("Standard Work Day")->add_entry(new DayTypeEntry(61200, 64800, 2, "Admin"));
 
@@ -66,7 +66,7 @@ int main()
         auto r = std::make_unique<Resource>();
         r->set_id(100 + i, date_now(), true);
         ResourceCalendar& own = r->edit_calendar();
-        own.create_defaults(false, false, work);
+        own.create_defaults(ZQFlags<CalendarDefaults>(), work);
         const int holiday = own.find_day_type_by_name("Public Holiday")->id();
         const int leave = own.find_day_type_by_name("On Leave")->id();
         for (int year = 0; year < 2; ++year) {

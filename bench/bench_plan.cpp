@@ -263,7 +263,7 @@ void run_pass_case(int tasks, int perResource)
     std::vector<int> resourceIds;
     for (int r = 0; r < resources; ++r)
         resourceIds.push_back(add_child(zuvor, ZuvorResourceTag, new Resource)->id());
-    zuvor.edit_calendar().create_defaults(true, false, work);
+    zuvor.edit_calendar().create_defaults(CalendarDefaults::ZuvorCalendar, work);
     zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, resources > 1);
 
     std::mt19937 random(20260610);

@@ -217,7 +217,8 @@ int main(int argc, char** argv)
                     length += ZuvorDisplay::entry_column_text(kind, *e).size();
                 length += ZuvorDisplay::baseline_state_image(*e).size();
                 length += static_cast<std::size_t>(ZuvorQtData::entry_colour(*e, false, ZQDateSlot()).red());
-                length += static_cast<std::size_t>(data.entry_icon(*e, true, false, false, ann->id()).cacheKey() & 1);
+                length +=
+                    static_cast<std::size_t>(data.entry_icon(*e, EntryIcon::Calculated, ann->id()).cacheKey() & 1);
             }
             if (length == 0)
                 std::printf("no texts\n");

@@ -35,9 +35,10 @@ class Flagged:
     shapes of its calls, (count of arguments, the bool positions), and
     params the bool parameters' names in order, each with its flag."""
 
-    def __init__(self, name, enum, param, files, forms, params):
+    def __init__(self, name, enum, param, files, forms, params, local=False):
         self.name, self.enum, self.param = name, enum, param
         self.files = set(files)
+        self.local = local  # a helper of its own files: calls elsewhere are other functions'
         self.forms = forms
         self.params = params  # [(bool parameter name, enumerator)]
 
@@ -58,6 +59,7 @@ DB = ['LibDatabase/db/ZQDatabase.h', 'LibDatabase/db/ZQDatabaseSave.cpp', 'LibDa
 PAGES = ['LibGui/qt/ZQWidgetMgrQt.h', 'LibGui/qt/ZQWidgetMgrQt.cpp']
 PAGE = [('fullWidth', 'FullWidth'), ('replace', 'Replace')]
 BUTTONS = ['LibGui/qt/ZQButtonBoxQt.h', 'LibGui/qt/ZQButtonBoxQt.cpp']
+PLACE = [('atStart', 'AtStart'), ('separate', 'Separate')]
 
 TABLE = [
     Flagged('text_whitespace', 'ZQTrim', 'trim', TEXT, [(5, [1, 2, 3, 4])], TRIM),
@@ -87,6 +89,73 @@ TABLE = [
     Flagged('set_details_panel', 'DetailsPanel', 'panel',
             ['AppVEDariruZozod/qt/ZuvorMainQt.h', 'AppVEDariruZozod/qt/ZuvorMainQt.cpp'], [(2, [0, 1])],
             [('show', 'Show'), ('collapse', 'Collapse')]),
+    Flagged('set_size_rules', 'ZQSizeRule', 'rules', ['LibGui/base/ZQColumnSpec.h', 'LibGui/base/ZQColumnSpec.cpp'],
+            [(9, [0, 1, 2, 5, 6])], [('showAllColumns', 'ShowAll'), ('resizeWidth', 'ResizeWidth'),
+                                     ('forceWidth', 'ForceWidth'), ('resizeHeight', 'ResizeHeight'),
+                                     ('forceHeight', 'ForceHeight')]),
+    Flagged('add_widget', 'ZQButton', 'how', BUTTONS, [(4, [2, 3])], PLACE),
+    Flagged('add_line_edit', 'ZQButton', 'how', BUTTONS, [(7, [1, 2])], PLACE),
+    Flagged('add_widget_box', 'ZQButton', 'how', BUTTONS, [(3, [1, 2])], PLACE),
+    Flagged('set_auto_hide', 'ZQAutoHide', 'hide', BUTTONS, [(2, [0, 1])],
+            [('hideEmpty', 'Empty'), ('showFull', 'ShowFull')]),
+    Flagged('make_button_spec', 'ZQAnswerRole', 'role', ['LibGui/qt/ZQMessageBoxQt.h', 'LibGui/qt/ZQMessageBoxQt.cpp'],
+            [(5, [1, 2])], [('is_default', 'Default'), ('is_escape', 'Escape')]),
+    Flagged('draw_graph', 'ZQGraphPart', 'parts', ['LibGui/qt/ZQGraphQt.h', 'LibGui/qt/ZQGraphQt.cpp'],
+            [(4, [1, 2, 3])], [('yTicks', 'YTicks'), ('xLabels', 'XLabels'), ('frame', 'Frame')]),
+    Flagged('build_points', 'ZQPoints', 'points',
+            ['LibGui/base/ZQTimeGraphSource.h', 'LibGui/base/ZQTimeGraphSource.cpp'], [(2, [0, 1])],
+            [('mergeEqualDates', 'MergeDates'), ('runningTotal', 'RunningTotal')]),
+    Flagged('set_row_menu', 'ZQRowMenu', 'menu', ['LibGui/qt/ZQTreeWidgetQt.h', 'LibGui/qt/ZQTreeWidgetQt.cpp'],
+            [(3, [0, 1, 2])], [('deleteOption', 'Delete'), ('editOption', 'Edit'), ('ellipsisOption', 'Ellipsis')]),
+    Flagged('date_make_zone_code', 'ZQZoneDst', 'zone', ['LibDate/date/ZQDateZone.h', 'LibDate/date/ZQDateZone.cpp'],
+            [(3, [1, 2])], [('dst', 'Dst'), ('offsetIncludesDst', 'OffsetIncludesDst')]),
+    Flagged('text_find_unique', 'ZQMatch', 'match', TEXT, [(4, [2, 3])],
+            [('prefix', 'Prefix'), ('ignoreCase', 'IgnoreCase')]),
+    Flagged('units_format_value', 'ZQUnitText', 'text', ['LibCore/maths/ZQUnits.h', 'LibCore/maths/ZQUnits.cpp'],
+            [(5, [3, 4])], [('blankWhenNegative', 'BlankNegative'), ('withUnitText', 'WithUnit')]),
+    Flagged('variable_text', 'ZQVarText', 'lookup', ['LibDatabase/db/ZQDBObject.h', 'LibDatabase/db/ZQDBObject.cpp'],
+            [(3, [1, 2])], [('up', 'Up'), ('allowCount', 'AllowCount')]),
+    Flagged('file_close', 'ZQFileClose', 'close', ['LibDatabase/qt/ZQDBManagerQt.h', 'LibDatabase/qt/ZQDBManagerQt.cpp'],
+            [(2, [0, 1])], [('closeWindow', 'Window'), ('waitForSync', 'WaitForSync')]),
+    Flagged('create_defaults', 'CalendarDefaults', 'defaults',
+            ['AppVEDariruZozod/zuvor/ResourceCalendar.h', 'AppVEDariruZozod/zuvor/ResourceCalendar.cpp'],
+            [(3, [0, 1])], [('isZuvorCalendar', 'ZuvorCalendar'), ('severalPeople', 'SeveralPeople')]),
+    Flagged('entry_icon', 'EntryIcon', 'icon', ['AppVEDariruZozod/qt/ZuvorQtData.h', 'AppVEDariruZozod/qt/ZuvorQtData.cpp'],
+            [(5, [1, 2, 3])], [('calculated', 'Calculated'), ('plain', 'Plain'), ('pending', 'Pending')]),
+    Flagged('session_time_in', 'SlotTime', 'count', ['AppVEDariruZozod/zuvor/EntryPlan.h', 'AppVEDariruZozod/zuvor/EntryPlan.cpp'],
+            [(4, [2, 3])], [('planned', 'Planned'), ('predicted', 'Predicted')]),
+    Flagged('planned_time_in_slot', 'SlotTime', 'count',
+            ['AppVEDariruZozod/zuvor/ZuvorEntry.h', 'AppVEDariruZozod/zuvor/ZuvorEntry.cpp',
+             'AppVEDariruZozod/zuvor/ZuvorEntryCalendar.cpp'],
+            [(5, [2, 3, 4])], [('alone', 'Alone'), ('includePlanned', 'Planned'), ('includePredicted', 'Predicted')]),
+    Flagged('is_selected', 'ZQPrayerPick', 'pick', ['LibZuvor/zuvor/prayer/ZQDPrayer.h', 'LibZuvor/zuvor/prayer/ZQDPrayer.cpp'],
+            [(2, [0, 1])], [('force', 'Force'), ('more', 'More')]),
+    Flagged('run_pass', 'ZQPass', 'passes', ['LibCore/log/ZQError.h', 'LibCore/log/ZQError.cpp'], [(3, [0, 1, 2])],
+            [('immediate', 'Immediate'), ('intermediate', 'Intermediate'), ('delayed', 'Delayed')]),
+    Flagged('run_handlers', 'ZQPass', 'passes', ['LibCore/log/ZQError.h', 'LibCore/log/ZQError.cpp'], [(2, [0, 1])],
+            [('immediatePass', 'Immediate'), ('delayedPass', 'Delayed')]),
+    Flagged('show_details', 'ZQDetailsShow', 'show', ['LibGui/qt/ZQDetailsQt.h', 'LibGui/qt/ZQDetailsQt.cpp'],
+            [(7, [2, 3, 5])], [('with_cancel', 'Cancel'), ('copy_on_close', 'CopyOnClose'), ('as_page', 'AsPage')]),
+    Flagged('zq_line_edit_set_text', 'ZQLineSet', 'set', ['LibGui/qt/ZQLineEditQt.h', 'LibGui/qt/ZQLineEditQt.cpp'],
+            [(4, [2, 3]), (3, [2])], [('block_signals', 'BlockSignals'), ('skip_if_focused', 'SkipIfFocused')]),
+    Flagged('add_variable_to_form', 'ZQVarField', 'field',
+            ['LibDatabase/qt/ZQVariableFormQt.h', 'LibDatabase/qt/ZQVariableFormQt.cpp'], [(9, [2, 5, 7, 8])],
+            [('includeParents', 'Parents'), ('showHidden', 'ShowHidden'), ('readOnly', 'ReadOnly'),
+             ('noSuggestions', 'NoSuggestions')]),
+    Flagged('show_page', 'ZQShowPage', 'show', ['LibGui/qt/ZQWidgetContainerQt.h', 'LibGui/qt/ZQWidgetContainerQt.cpp'],
+            [(5, [2, 3, 4])], [('asStackPage', 'Stack'), ('fullWidth', 'FullWidth'), ('hideBars', 'HideBars')]),
+    Flagged('time_rule', 'TimeRule', 'rule', ['LibDate/date/ZQDateExp.cpp'], [(6, [4, 5])],
+            [('hourAlone', 'HourAlone'), ('required', 'Required')], local=True),
+    Flagged('set_checks', 'PostponeChecks', 'checks', ['AppVEDariruZozod/qt/ZQDPostponeQt.h', 'AppVEDariruZozod/qt/ZQDPostponeQt.cpp'],
+            [(2, [0, 1])], [('start', 'Start'), ('end', 'End')], local=True),
+    Flagged('add_row', 'ZQTotalsRow', 'row', ['LibDatabase/db/ZQQueryResult.h', 'LibDatabase/db/ZQQueryResult.cpp'],
+            [(5, [2, 3])], [('noTotals', 'NoTotals'), ('add', 'Add')]),
+    Flagged('slot', 'Slot', 'how', ['tests/LibDatabase/db/tst_dbspecs.cpp'], [(6, [3, 4, 5]), (7, [3, 4, 5])],
+            [('mandatory', 'Mandatory'), ('array', 'Array'), ('addCreate', 'AddCreate')], local=True),
+    Flagged('run', 'Import', 'how', ['tests/LibDatabase/qt/tst_dbimportqt.cpp'], [(2, [0, 1]), (3, [0, 1])],
+            [('ask', 'Ask'), ('replaceWhenLoaded', 'Replace')], local=True),
+    Flagged('variable', 'Var', 'how', ['tests/LibDatabase/db/tst_dbchecker.cpp'], [(4, [1, 2, 3])],
+            [('initialised', 'Initialised'), ('prompt', 'Prompt'), ('derived', 'Derived')], local=True),
 ]
 
 BOOL = re.compile(r'^(true|false)$')
@@ -129,6 +198,8 @@ def edits_for(rel, text, code, f):
     the file; a Fault for a call it cannot read."""
     out = []
     own = rel in f.files
+    if f.local and not own:
+        return out
     for m in re.finditer(CALL_HEAD % re.escape(f.name), code):
         open_i = m.end() - 1
         close_i = closing(code, open_i)
@@ -149,6 +220,8 @@ def edits_for(rel, text, code, f):
             # A row with no literal is read when each of its arguments is
             # plainly a bool (a comparison, a negation); a row of names is
             # left to the compiler, which refuses it.
+            if all(re.search(r'\b%s\b' % f.enum, v) for v in at):
+                break  # written with the flags already
             if not any(BOOL.match(v) for v in at) and not all(BOOLISH.search(v) for v in at):
                 break
             # The real text of each argument (comments kept), on one line.

@@ -97,7 +97,8 @@ def main():
             for start, cls, name, body, qual in funcs[rel]:
                 if not body or name in NOT_STATUS:
                     continue
-                text = code[body[0]:body[1]]
+                # A function that can only answer ZQErrC_ok needs no checking.
+                text = re.sub(r'\bZQErrC_ok\b', '', code[body[0]:body[1]])
                 if not (MARKERS.search(text) or passes.search(text)):
                     continue
                 key = (cls, name)

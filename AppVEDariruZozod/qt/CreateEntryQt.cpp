@@ -286,7 +286,7 @@ int CreateEntryQt::do_update_display()
             } else if (const ZuvorEntry* entry = m_db->find_entry(id)) {
                 row = list->add_item(ZQId(id, -1, -1), entry->summary());
                 if (m_qtData)
-                    row->setIcon(0, m_qtData->entry_icon(*entry, true, false, false, -1));
+                    row->setIcon(0, m_qtData->entry_icon(*entry, EntryIcon::Calculated, -1));
             }
             // Inside the refill, so that its measures see the real height. A
             // size with no width would be invalid, and Qt drops an invalid hint.

@@ -39,7 +39,6 @@ public:
     // even when all its commands have run.
     void show_for(int entryId);
     int entry_id() const { return m_entryId; }
-    int shown_for() const { return m_shownFor; }
 
     ZQButtonBoxQt* button_box() const;
     ZQTreeWidgetQt* command_list() const;

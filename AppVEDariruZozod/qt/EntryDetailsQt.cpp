@@ -50,7 +50,7 @@ EntryDetailsQt::EntryDetailsQt(QWidget* parent) : ZQWidgetQt(parent), m_ui(new U
     m_backButton = main->add_button(":/LibGui/images/32/Back.png", "Go back to the last task.", ZQFlags<ZQButton>(),
                                     this, &EntryDetailsQt::back_pressed);
     m_closeButton = main->add_close_button(this, &EntryDetailsQt::close_pressed, "Close the entry details.", true);
-    m_ui->buttonBox2->add_widget_box(m_ui->buttonBox3, false, true);
+    m_ui->buttonBox2->add_widget_box(m_ui->buttonBox3, ZQButton::Separate);
     main->set_help(this, HelpPage, HelpIntro);
 
     // The page's links all come here: the browser neither follows them nor
@@ -61,7 +61,7 @@ EntryDetailsQt::EntryDetailsQt(QWidget* parent) : ZQWidgetQt(parent), m_ui(new U
     connect(m_ui->commands, &EntryCommandQt::update_display_needed, this, &EntryDetailsQt::update_display_needed);
     connect(m_ui->commands, &EntryCommandQt::update_toolbar_needed, this, &EntryDetailsQt::update_toolbar_needed);
     close_toolbars();
-    m_ui->macroBox->set_auto_hide(true, true);
+    m_ui->macroBox->set_auto_hide(ZQAutoHide::Empty | ZQAutoHide::ShowFull);
 }
 
 EntryDetailsQt::~EntryDetailsQt() {}

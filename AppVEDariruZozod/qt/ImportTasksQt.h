@@ -46,7 +46,6 @@ public:
     // A page stack closing the editor stores nothing.
     int accept_changes() override;
 
-    const ImportTasks& import_template() const { return m_import; }
     int index() const { return m_index; }
 
 public Q_SLOTS:

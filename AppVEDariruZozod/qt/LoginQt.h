@@ -32,7 +32,6 @@ public:
     int do_update_display() override;
 
     int user_id() const { return m_userId; }
-    int initial_user_id() const { return m_initialUserId; }
     QComboBox* resource_combo() const;
 
 public Q_SLOTS:

@@ -335,11 +335,11 @@ int PlanQt::do_update_display()
         return ZQErrC_ok;
     m_ui->planTaskLabel->setText(QString::fromStdString(m_entry->summary()));
     if (m_lastField != StartField) {
-        zq_line_edit_set_text(m_ui->startField, m_slot.start().format(DateForm), true);
+        zq_line_edit_set_text(m_ui->startField, m_slot.start().format(DateForm), ZQLineSet::BlockSignals);
         m_ui->startField->selectAll();
     }
     if (m_lastField != EndField)
-        zq_line_edit_set_text(m_ui->endField, m_slot.end().format(DateForm), true);
+        zq_line_edit_set_text(m_ui->endField, m_slot.end().format(DateForm), ZQLineSet::BlockSignals);
     if (m_lastField != DurationField) {
         std::string text;
         if (m_slot.start().is_end_of_time() || m_slot.end().is_end_of_time()) {
@@ -348,7 +348,7 @@ int PlanQt::do_update_display()
         } else {
             text = hms(slot_length());
         }
-        zq_line_edit_set_text(m_ui->durationField, text, true);
+        zq_line_edit_set_text(m_ui->durationField, text, ZQLineSet::BlockSignals);
     }
     if (m_ui->freeTimeList->topLevelItemCount() == 0) {
         {

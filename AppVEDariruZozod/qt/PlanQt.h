@@ -40,7 +40,6 @@ public:
     int user() const { return m_userId; }
     const ZQDate& date() const { return m_planDate; }
 
-    ZuvorEntry* current_entry() const { return m_entry; }
     const ZQDateSlot& proposal() const { return m_slot; }
     const ZQDuration& unplanned() const { return m_duration; }
     const ZQDateSet& free_time() const { return m_freeTime; }

@@ -92,9 +92,10 @@ int ResourceQt::do_update_display()
     if (!m_resource)
         return ZQErrC_ok;
     const QSignalBlocker blocker(this);
-    zq_line_edit_set_text(m_ui->nameField, m_resource->user_name(), true);
-    zq_line_edit_set_text(m_ui->startField, date_text(m_resource->start_date(), std::string()), true);
-    zq_line_edit_set_text(m_ui->endField, date_text(m_resource->end_date(), std::string()), true);
+    zq_line_edit_set_text(m_ui->nameField, m_resource->user_name(), ZQLineSet::BlockSignals);
+    zq_line_edit_set_text(m_ui->startField, date_text(m_resource->start_date(), std::string()),
+                          ZQLineSet::BlockSignals);
+    zq_line_edit_set_text(m_ui->endField, date_text(m_resource->end_date(), std::string()), ZQLineSet::BlockSignals);
     return ZQErrC_ok;
 }
 

@@ -233,7 +233,8 @@ void TaskListQt::add_set_rows(const EntrySet& set, QTreeWidgetItem* parent, Fill
         row->keep_text(DueColumn, fill.date_text(line.m_date));
         row->keep_text(PriorityColumn, ZQTreeWidgetQt::cell_qstring(ZuvorDisplay::entry_priority_text(entry)));
         row->keep_text(DurationColumn, ZQTreeWidgetQt::cell_qstring(duration_text(line.m_duration)));
-        row->keep_picture(data.entry_icon(entry, true, false, !line.m_canStart, data.user()));
+        row->keep_picture(data.entry_icon(
+            entry, EntryIcon::Calculated | zq_flag_if(!line.m_canStart, EntryIcon::Pending), data.user()));
         rows.append(row);
         if (fill.selectedIds.count(entry.id()))
             fill.toSelect.push_back(row);

@@ -92,7 +92,7 @@ int ZQDPlanningPageQt::setup(Zuvor* db, ZQCalendarMgrQt* calendar)
         plan->add_button(":/ZQZuvorImages/images/32/DateStartCurrent.png", "Set the start to this period",
                          ZQButton::AtStart, this, &ZQDPlanningPageQt::set_start);
 
-        dates->add_widget_box(plan, true, true);
+        dates->add_widget_box(plan, ZQButton::AtStart | ZQButton::Separate);
         m_periodButton = dates->add_button("N D", "Set the range to the planning period", ZQButton::AtStart, this,
                                            &ZQDPlanningPageQt::dayN_pressed);
         m_periodButton->setCheckable(true);
@@ -110,8 +110,8 @@ int ZQDPlanningPageQt::setup(Zuvor* db, ZQCalendarMgrQt* calendar)
     }
     if (m_db)
         show_date(date_now());
-    plan->set_auto_hide(true, true);
-    dates->set_auto_hide(true, true);
+    plan->set_auto_hide(ZQAutoHide::Empty | ZQAutoHide::ShowFull);
+    dates->set_auto_hide(ZQAutoHide::Empty | ZQAutoHide::ShowFull);
     return ZQErrC_ok;
 }
 

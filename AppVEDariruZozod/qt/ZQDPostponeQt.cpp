@@ -88,8 +88,10 @@ void ZQDPostponeQt::set_side(ZQDate& date, std::string& text, const ZQDate& valu
     text = value.format("%C");
 }
 
-void ZQDPostponeQt::set_checks(bool start, bool end)
+void ZQDPostponeQt::set_checks(ZQFlags<PostponeChecks> checks)
 {
+    const bool start = checks.has(PostponeChecks::Start);
+    const bool end = checks.has(PostponeChecks::End);
     const QSignalBlocker b1(m_ui->startCheckbox), b2(m_ui->endCheckbox);
     m_ui->startCheckbox->setChecked(start);
     m_ui->endCheckbox->setChecked(end);
@@ -168,7 +170,7 @@ void ZQDPostponeQt::start_today()
     set_side(m_start, m_startText, date_start_of_day(date_now()));
     m_end.set_end_of_time();
     m_endText = " ";
-    set_checks(true, true);
+    set_checks(PostponeChecks::Start | PostponeChecks::End);
     do_update_display();
 }
 
@@ -177,7 +179,7 @@ void ZQDPostponeQt::end_today()
     m_start.set_end_of_time();
     m_startText = " ";
     set_side(m_end, m_endText, date_end_of_day(date_now()) - ZQDuration(59));
-    set_checks(true, true);
+    set_checks(PostponeChecks::Start | PostponeChecks::End);
     do_update_display();
 }
 
@@ -185,7 +187,7 @@ void ZQDPostponeQt::start_end_today()
 {
     set_side(m_start, m_startText, date_start_of_day(date_now()));
     set_side(m_end, m_endText, date_end_of_day(date_now()) - ZQDuration(59));
-    set_checks(true, true);
+    set_checks(PostponeChecks::Start | PostponeChecks::End);
     do_update_display();
 }
 
@@ -195,21 +197,21 @@ void ZQDPostponeQt::clear()
     m_end.set_end_of_time();
     m_startText = " ";
     m_endText = " ";
-    set_checks(true, true);
+    set_checks(PostponeChecks::Start | PostponeChecks::End);
     do_update_display();
 }
 
 void ZQDPostponeQt::on_nowStartButton_pressed()
 {
     set_side(m_start, m_startText, date_start_of_hour(date_now()));
-    set_checks(true, false);
+    set_checks(PostponeChecks::Start);
     do_update_display();
 }
 
 void ZQDPostponeQt::on_nowEndButton_pressed()
 {
     set_side(m_end, m_endText, date_start_of_hour(date_now()));
-    set_checks(false, true);
+    set_checks(PostponeChecks::End);
     do_update_display();
 }
 

@@ -5,6 +5,7 @@
 // steps move its own dates; otherwise they build a relative text that every
 // entry applies to its own. "Ok" postpones every selected entry as one
 // "Postpone" step.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibObject/object/ZQIdList.h"
 #include "LibGui/qt/ZQDialogQt.h"
@@ -14,6 +15,10 @@
 #include <string>
 
 namespace Ui {
+// The postpone dialog's ticks: the start moves, the end moves.
+enum class PostponeChecks { Start = 1, End = 2 };
+ZQ_FLAGS(PostponeChecks)
+
 class ZQDPostponeQt;
 }
 
@@ -75,7 +80,7 @@ public Q_SLOTS:
 private:
     void fill_values();
     void step(const std::string& stepText);
-    void set_checks(bool start, bool end);
+    void set_checks(ZQFlags<PostponeChecks> checks);
     // Both fields wide enough for what they show, a date with steps at least.
     void fit_fields();
     // The side's date and the text it shows ("%C"; empty for no date).

@@ -326,7 +326,7 @@ int ZuvorEntryQt::do_update_display()
     title += ", ID " + std::to_string(m_id);
     setWindowTitle(QString::fromStdString(title));
     if (m_qtData)
-        setWindowIcon(m_qtData->entry_icon(*e, false, false, false, e->get_properties().get_resource_id()));
+        setWindowIcon(m_qtData->entry_icon(*e, ZQFlags<EntryIcon>(), e->get_properties().get_resource_id()));
     return ZQErrC_ok;
 }
 

@@ -304,8 +304,8 @@ void ZuvorEntryQt::on_dependencyDetailsButton_pressed()
     e = entry();
     if (!e)
         return;
-    const int status = ZQDetailsQt::show_details(ReportTitle, e->get_depend().get_debug_info(), false, false,
-                                                 ZQSlotQt(), false, this);
+    const int status = ZQDetailsQt::show_details(ReportTitle, e->get_depend().get_debug_info(),
+                                                 ZQFlags<ZQDetailsShow>(), ZQSlotQt(), this);
     if (error_is_failure(status))
         error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }

@@ -125,8 +125,7 @@ int ZuvorEntryQt::fill_baseline()
     for (const auto& v : variables) {
         if (!e->find_variable(v[0]))
             continue;
-        if (error_is_failure(
-                add_variable_to_form(m_db, e, false, v[0], v[1], false, ui->baselineForm, false, false)))
+        if (error_is_failure(add_variable_to_form(m_db, e, ZQFlags<ZQVarField>(), v[0], v[1], ui->baselineForm)))
             return error_add_context(ZQ_HERE);
     }
     if (error_is_failure(ui->baselineForm->layout_items()))

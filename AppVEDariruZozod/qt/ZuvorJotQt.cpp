@@ -87,7 +87,7 @@ void ZuvorJotQt::fill_row(ZQTreeWidgetQt* list, const ZuvorEntry& entry)
 {
     QTreeWidgetItem* row = list->add_item(ZQId(entry.id(), -1, -1), entry.summary());
     if (m_qtData)
-        row->setIcon(0, m_qtData->entry_icon(entry, true, false, false, m_qtData->user()));
+        row->setIcon(0, m_qtData->entry_icon(entry, EntryIcon::Calculated, m_qtData->user()));
     row->setSizeHint(0, QSize(0, RowHeight));
 }
 

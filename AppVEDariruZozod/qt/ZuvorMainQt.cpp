@@ -151,13 +151,13 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
         add_help_actions(this, menuHelp);
     bind_help_and_escape();
     for (ZQButtonBoxQt* bar : {mButtonBox, macroBox, activeBox})
-        bar->set_auto_hide(true, true);
+        bar->set_auto_hide(ZQAutoHide::Empty | ZQAutoHide::ShowFull);
     set_details_panel(ZQFlags<DetailsPanel>());
     for (QWidget* w : std::initializer_list<QWidget*>{notifyBar, guideForm, searchField, notesBar, focusButtonBox})
         w->hide();
     impl->m_focusLabel = new ZQLabelQt(focusButtonBox);
     impl->m_focusLabel->setObjectName("focusLabel");
-    focusButtonBox->add_widget(impl->m_focusLabel, std::string(), true, false);
+    focusButtonBox->add_widget(impl->m_focusLabel, std::string(), ZQButton::AtStart);
     error_show(map_named_actions(), ZQSevSerious);
     connect_exchange();
 }
@@ -842,7 +842,7 @@ int ZuvorMainQt::show_html()
     if (!view)
         return ZQErrC_ok;
     const std::string title = mainTab->tabText(mainTab->currentIndex()).toStdString();
-    ZQ_CHECK(ZQDetailsQt::show_details(title, view->to_html(), false, false, ZQSlotQt(), false, this));
+    ZQ_CHECK(ZQDetailsQt::show_details(title, view->to_html(), ZQFlags<ZQDetailsShow>(), ZQSlotQt(), this));
     return ZQErrC_ok;
 }
 
@@ -853,7 +853,7 @@ void ZuvorMainQt::do_redisplay()
 
 void ZuvorMainQt::close_selected()
 {
-    error_show(file_close(true, true), ZQSevSerious);
+    error_show(file_close(ZQFileClose::Window | ZQFileClose::WaitForSync), ZQSevSerious);
 }
 
 void ZuvorMainQt::close_details()
@@ -1055,9 +1055,9 @@ int ZuvorMainQt::build_tool_bars()
     for (ZQButtonBoxQt* bar : {buttonBox, activeBox, mButtonBox})
         bar->clear();
     // Widgets added to a bar already laid out stay hidden until shown.
-    buttonBox->add_widget_box(activeBox, false, true)->show();
-    buttonBox->add_widget_box(mButtonBox, true, false)->show();
-    activeBox->add_widget_box(macroBox, false, false)->show();
+    buttonBox->add_widget_box(activeBox, ZQButton::Separate)->show();
+    buttonBox->add_widget_box(mButtonBox, ZQButton::AtStart)->show();
+    activeBox->add_widget_box(macroBox, ZQFlags<ZQButton>())->show();
 
     activeBox->add_action_button(actionStopSession, ZQButton::HideDisabled | ZQButton::IconOnly);
     ZQButtonQt* active = activeBox->add_action_button(actionGoToSession, ZQButton::HideDisabled);
@@ -1069,7 +1069,7 @@ int ZuvorMainQt::build_tool_bars()
 
     buttonBox->add_action_button(actionDetails, ZQButton::HideDisabled | ZQButton::IconOnly);
     impl->m_recalcButton = buttonBox->add_action_button(actionRecalculate, ZQButton::IconOnly);
-    buttonBox->add_widget(new ZQCloudButtonQt(this, buttonBox), "Push to iCloud.", false, false);
+    buttonBox->add_widget(new ZQCloudButtonQt(this, buttonBox), "Push to iCloud.", ZQFlags<ZQButton>());
     // Buttons without an action are not shown by an update of the bar.
     buttonBox
         ->add_button(":/LibGui/images/32/Menu.png", "The ZQTarvel Mealwise utility menu.\n(Settings, User Manual)",

@@ -214,9 +214,11 @@ const QIcon& ZuvorQtData::kind_icon(char letter) const
     }
 }
 
-const QIcon& ZuvorQtData::entry_icon(const ZuvorEntry& entry, bool calculated, bool plain, bool pending,
-                                     int userId) const
+const QIcon& ZuvorQtData::entry_icon(const ZuvorEntry& entry, ZQFlags<EntryIcon> icon, int userId) const
 {
+    const bool calculated = icon.has(EntryIcon::Calculated);
+    const bool plain = icon.has(EntryIcon::Plain);
+    const bool pending = icon.has(EntryIcon::Pending);
     const char kind = calculated ? entry.get_entry_type() : entry.kind_letter();
     if ((kind != ZQKindEvent && kind != ZQKindTask) || plain)
         return kind_icon(kind);

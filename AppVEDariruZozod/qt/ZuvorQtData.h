@@ -4,6 +4,7 @@
 // pictures by which every screen shows an entry's kind and state. Loading
 // the pictures also tells the engine's pages their names, so that pages and
 // widgets show the same ones.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include <QColor>
 #include <QIcon>
 #include <ostream>
@@ -13,6 +14,11 @@ namespace ZQTarvel {
 
 class ZQDateSlot;
 class ZuvorEntry;
+
+// Which icon an entry gets: of its calculated kind, the plain one per kind,
+// open tasks shown as waiting.
+enum class EntryIcon { Calculated = 1, Plain = 2, Pending = 4 };
+ZQ_FLAGS(EntryIcon)
 
 class ZuvorQtData
 {
@@ -53,7 +59,7 @@ public:
     // calculated: the calculated kind (a grouping entry takes its children's
     // common kind), else the entered one; plain: one picture per kind;
     // pending: open tasks show as waiting.
-    const QIcon& entry_icon(const ZuvorEntry& entry, bool calculated, bool plain, bool pending, int userId) const;
+    const QIcon& entry_icon(const ZuvorEntry& entry, ZQFlags<EntryIcon> icon, int userId) const;
     static QColor entry_colour(const ZuvorEntry& entry, bool shadeComplete, const ZQDateSlot& slot);
 
 private:

@@ -470,7 +470,7 @@ bool ZuvorTreeQt::show_entry(EntryRow& row, size_t at, FillState& state)
         if (kind == 3 && column != 0)
             changed = row.set_cell_picture(column, baseline_picture(entry, state)) || changed;
     }
-    changed = row.set_cell_picture(0, data.entry_icon(entry, true, false, false, data.user())) || changed;
+    changed = row.set_cell_picture(0, data.entry_icon(entry, EntryIcon::Calculated, data.user())) || changed;
     changed = row.set_title_font(&entry == state.session ? &state.bold : nullptr) || changed;
     QTreeWidgetItem::ChildIndicatorPolicy policy = QTreeWidgetItem::DontShowIndicatorWhenChildless;
     if (!state.plan[at].second && entry.child_count() > 0)

@@ -63,7 +63,6 @@ public:
     const ZQDateSlot& get_start_end() const { return m_startEnd.calc; }
     const ZQDuration& get_under_budget() const { return m_underBudget; }
     const ZQDuration& get_progress_target() const { return m_progressTarget; }
-    const ZQDuration& get_ahead_schedule() const { return m_aheadSchedule; }
 
 private:
     ZQCalcPair<ZQDuration> m_duration;

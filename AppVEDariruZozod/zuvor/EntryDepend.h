@@ -73,8 +73,6 @@ public:
     const std::vector<int>& get_depend_on_this() const { return m_dependOnThis; }
     const std::vector<int>& get_id_block() const { return m_idBlock; }
     const std::vector<int>& get_base_block() const { return m_baseBlock; }
-    const std::vector<int>& get_leaf_nodes() const { return m_leafNode; }
-    const std::vector<int>& get_non_expanded() const { return m_nonExpanded; }
     const std::string& get_debug_info() const { return m_debugInfo; }
     bool get_debug() const { return m_doDebug; }
 

@@ -348,8 +348,10 @@ void EntryPlan::update_likely_overdue()
     }
 }
 
-ZQDuration EntryPlan::session_time_in(const ZQDateSlot& slot, int resource, bool planned, bool predicted) const
+ZQDuration EntryPlan::session_time_in(const ZQDateSlot& slot, int resource, ZQFlags<SlotTime> count) const
 {
+    const bool planned = count.has(SlotTime::Planned);
+    const bool predicted = count.has(SlotTime::Predicted);
     ZQDuration sum;
     auto add = [&](const ZQDateSet& set) {
         for (int i = 0; i < set.count(); ++i) {

@@ -3,6 +3,7 @@
 // stored part), the planning engine's predicted sessions, and what the
 // engine reports for the entry (predicted dates with their sources, ideal
 // and latest start, pre-time, overrun due dates), clashes and two flags.
+#include "AppVEDariruZozod/zuvor/SlotTime.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibDate/dateset/ZQDateSet.h"
@@ -74,7 +75,7 @@ public:
 
     // Queries.
     // Whole lengths of the chosen sessions of the resource (negative: all) that overlap the slot.
-    ZQDuration session_time_in(const ZQDateSlot& slot, int resource, bool planned, bool predicted) const;
+    ZQDuration session_time_in(const ZQDateSlot& slot, int resource, ZQFlags<SlotTime> count) const;
     // The work still to be planned on the day; a failure to list the day's
     // occurrences stays reported and leaves the planned time in them uncounted.
     ZQDuration unplanned_time_for_day(const ZQDate& day) const;

@@ -91,8 +91,9 @@ void EntrySet::add_line(ZuvorEntry& entry, const ZQDateSlot& period, const ZQDur
             // Every occurrence passed over is owed in full on top of what remains.
             const ZQDuration owed =
                 entry.get_due().get_remaining_calc() + entry.get_due().get_duration_calc() * double(passed);
-            const ZQDuration planned = entry.planned_time_in_slot(
-                ZQDateSlot(date_start_of_day(now), period.end(), false), resource, true, true, true);
+            const ZQDuration planned =
+                entry.planned_time_in_slot(ZQDateSlot(date_start_of_day(now), period.end(), false), resource,
+                                           SlotTime::Alone | SlotTime::Planned | SlotTime::Predicted);
             if (planned < owed && status == 0)
                 status = 2;
         }

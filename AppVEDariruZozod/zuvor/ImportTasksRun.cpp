@@ -88,7 +88,7 @@ ZuvorEntry* ImportTasks::find_by_key(Zuvor& zuvor, ZuvorEntry* start, const std:
     std::function<ZuvorEntry*(ZuvorEntry&, int)> search = [&](ZuvorEntry& e, int depth) -> ZuvorEntry* {
         if (depth > MaxTreeDepth)
             return nullptr;
-        if (e.state() != 'D' && has_import_spec(zuvor, e) && e.variable_text(keyName, false, false) == key)
+        if (e.state() != 'D' && has_import_spec(zuvor, e) && e.variable_text(keyName, ZQFlags<ZQVarText>()) == key)
             return &e;
         for (int i = 0; i < e.child_count(); ++i)
             if (ZuvorEntry* child = e.get_child(i))
@@ -272,7 +272,7 @@ int ImportTasks::update_found(Zuvor& zuvor, std::ostream& log, ZuvorEntry& entry
     ZuvorEntry* parent = entry.parent_entry();
     if (!parentKey.empty() && parent) {
         log << "- Looking for parent " << keyName << " = " << parentKey << "\n";
-        if (parent->variable_text(keyName, false, false) == parentKey) {
+        if (parent->variable_text(keyName, ZQFlags<ZQVarText>()) == parentKey) {
             log << "- Parent already correct \n";
         } else if (ZuvorEntry* newParent = find_by_key(zuvor, target, parentKey)) {
             log << "- Found parent " << parentKey << "\n";

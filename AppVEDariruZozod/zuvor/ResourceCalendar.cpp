@@ -268,8 +268,10 @@ bool ResourceCalendar::default_created() const
     return impl->m_defaultCreated;
 }
 
-int ResourceCalendar::create_defaults(bool isZuvorCalendar, bool severalPeople, const TimeType* work)
+int ResourceCalendar::create_defaults(ZQFlags<CalendarDefaults> defaults, const TimeType* work)
 {
+    const bool isZuvorCalendar = defaults.has(CalendarDefaults::ZuvorCalendar);
+    const bool severalPeople = defaults.has(CalendarDefaults::SeveralPeople);
     auto add_missing = [this](const char* name, DayType*& out) -> int {
         out = find_day_type_by_name(name);
         if (out)

@@ -3,6 +3,7 @@
 // day type of each weekday (0 Sunday to 6 Saturday) and dated exceptions. A
 // resource's calendar falls back to the zuvor's own (the default calendar)
 // for what it does not say itself.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibObject/object/ZQObject.h"
 
 #include <memory>
@@ -25,6 +26,11 @@ extern const char* const DayTypeStandardWork; // "Standard Work Day"
 extern const char* const DayTypeWeekend;      // "Weekend"
 extern const char* const DayTypePublicHoliday; // "Public Holiday"
 extern const char* const DayTypeOnLeave;      // "On Leave"
+
+// The defaults made for a calendar: the zuvor's own one, in a file with
+// several people.
+enum class CalendarDefaults { ZuvorCalendar = 1, SeveralPeople = 2 };
+ZQ_FLAGS(CalendarDefaults)
 
 class ResourceCalendar : public ZQObject
 {
@@ -71,7 +77,7 @@ public:
     bool default_created() const;
 
     // The default day types and standard week, once per calendar.
-    int create_defaults(bool isZuvorCalendar, bool severalPeople, const TimeType* work);
+    int create_defaults(ZQFlags<CalendarDefaults> defaults, const TimeType* work);
 
     // Walks the days from `from` to `to` and adds each day's slots to the
     // group (one set per time type name, slots tagged with `tag`) and the

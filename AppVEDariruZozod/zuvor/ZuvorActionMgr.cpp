@@ -21,14 +21,6 @@ namespace ZQTarvel {
 
 namespace N = ZuvorActionName;
 
-bool zuvor_action_in(const std::string& name, std::initializer_list<const char*> names)
-{
-    for (const char* n : names)
-        if (name == n)
-            return true;
-    return false;
-}
-
 ZuvorActionMgr::ZuvorActionMgr(Zuvor& zuvor) : m_zuvor(&zuvor), m_rows(zuvor_action_rows()) {}
 
 ZuvorActionMgr::~ZuvorActionMgr() {}

@@ -9,7 +9,6 @@
 #include "LibObject/object/ZQIdList.h"
 #include "AppVEDariruZozod/zuvor/ZuvorActionTable.h"
 
-#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -98,8 +97,5 @@ private:
 // waits for it (through any chain of stored dependencies), nor when it
 // already depends on previous.
 bool zuvor_action_can_link(const Zuvor& zuvor, const ZuvorEntry& entry, int previous);
-
-// Whether the name is one of the names.
-bool zuvor_action_in(const std::string& name, std::initializer_list<const char*> names);
 
 } // namespace ZQTarvel

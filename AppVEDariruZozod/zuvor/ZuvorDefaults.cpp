@@ -81,11 +81,13 @@ int Zuvor::ensure_defaults()
     }
     const bool severalPeople = get_settings().has_feature(ZuvorSettings::FeatureMultiplePeople);
     if (!get_calendar().default_created())
-        ZQ_CHECK(edit_calendar().create_defaults(true, severalPeople, work));
+        ZQ_CHECK(edit_calendar().create_defaults(
+            CalendarDefaults::ZuvorCalendar | zq_flag_if(severalPeople, CalendarDefaults::SeveralPeople), work));
     for (int i = 0; i < resource_count(); ++i) {
         Resource* r = get_resource(i);
         if (r && !r->get_calendar().default_created())
-            ZQ_CHECK(r->edit_calendar().create_defaults(false, severalPeople, work));
+            ZQ_CHECK(
+                r->edit_calendar().create_defaults(zq_flag_if(severalPeople, CalendarDefaults::SeveralPeople), work));
     }
     return ZQErrC_ok;
 }

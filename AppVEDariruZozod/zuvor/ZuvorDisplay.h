@@ -169,7 +169,6 @@ public:
                                     bool titleOnly) const;
     // The scheme and host of the web map search that a place links to.
     static std::string map_search_address();
-    static void set_map_search_address(const std::string& address);
     // Only these schemes become links; other stored addresses are shown as text.
     static bool is_web_link(const std::string& address);
 

@@ -518,12 +518,6 @@ std::string ZuvorDisplay::map_search_address()
     return map_address();
 }
 
-void ZuvorDisplay::set_map_search_address(const std::string& address)
-{
-    std::lock_guard<std::mutex> lock(map_mutex());
-    map_address() = address;
-}
-
 bool ZuvorDisplay::is_web_link(const std::string& address)
 {
     const size_t colon = address.find(':');

@@ -3,6 +3,7 @@
 // journal entry, person, address, place or grouping entry). Beside the dated
 // entry it keeps its kind, its child entries, ten aspects that each carry one
 // concern of the entry, its repeat rule and its recalculation bookkeeping.
+#include "AppVEDariruZozod/zuvor/SlotTime.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibDatabase/db/ZQDBContainer.h"
@@ -232,8 +233,7 @@ public:
     // occurrences, its recorded, predicted and planned sessions, the subtree's.
     int add_to_calendar(const ZQDateSlot& range, ZQCalendar& calendar, int resource) const;
     // Whole lengths of the sessions (and appointments) that overlap the slot.
-    ZQDuration planned_time_in_slot(const ZQDateSlot& slot, int resource, bool alone, bool includePlanned,
-                                    bool includePredicted) const;
+    ZQDuration planned_time_in_slot(const ZQDateSlot& slot, int resource, ZQFlags<SlotTime> count) const;
     ZQDuration spent_in_slot(const ZQDateSlot& slot, int resource, bool alone) const;
     // The time the entry needs in the period, never less than what is
     // planned there; status is the alert state for display (0 for a repeat

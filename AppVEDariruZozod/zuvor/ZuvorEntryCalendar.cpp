@@ -134,14 +134,18 @@ int ZuvorEntry::add_to_calendar(const ZQDateSlot& range, ZQCalendar& calendar, i
     return ZQErrC_ok;
 }
 
-ZQDuration ZuvorEntry::planned_time_in_slot(const ZQDateSlot& slot, int resource, bool alone, bool includePlanned,
-                                            bool includePredicted) const
+ZQDuration ZuvorEntry::planned_time_in_slot(const ZQDateSlot& slot, int resource, ZQFlags<SlotTime> count) const
 {
+    const bool alone = count.has(SlotTime::Alone);
+    const bool includePlanned = count.has(SlotTime::Planned);
+    const bool includePredicted = count.has(SlotTime::Predicted);
     ZQDuration sum;
     if (!alone)
         for (int i = 0; i < child_count(); ++i)
             if (const ZuvorEntry* child = get_child(i))
-                sum += child->planned_time_in_slot(slot, resource, false, includePlanned, includePredicted);
+                sum += child->planned_time_in_slot(slot, resource,
+                                                   zq_flag_if(includePlanned, SlotTime::Planned) |
+                                                       zq_flag_if(includePredicted, SlotTime::Predicted));
     sum += get_plan().session_time_in(slot, resource, includePlanned, includePredicted);
     if (kind_letter() == ZQKindEvent && get_properties().get_resource_id() == resource) {
         const std::vector<ZQDateSlot>& cached = get_repeat_rule().cached_slots();
@@ -179,7 +183,7 @@ ZQDuration ZuvorEntry::spent_in_slot(const ZQDateSlot& slot, int resource, bool 
 
 ZQDuration ZuvorEntry::time_in_period(const ZQDateSlot& period, int resource, int& status) const
 {
-    const ZQDuration planned = planned_time_in_slot(period, resource, false, true, true);
+    const ZQDuration planned = planned_time_in_slot(period, resource, SlotTime::Planned | SlotTime::Predicted);
     ZQDuration result = planned;
     status = alert_state();
     const ZQDate& due = get_due().get_due();
@@ -192,7 +196,8 @@ ZQDuration ZuvorEntry::time_in_period(const ZQDateSlot& period, int resource, in
         if (repeats && get_due().get_start_after() > now)
             owed = get_due().get_duration_calc();
         if (now < period.start())
-            owed -= planned_time_in_slot(ZQDateSlot(now, period.start(), false), resource, false, true, true);
+            owed -= planned_time_in_slot(ZQDateSlot(now, period.start(), false), resource,
+                                         SlotTime::Planned | SlotTime::Predicted);
         result = owed;
     }
     if (planned > result)

@@ -142,7 +142,7 @@ int ZuvorEntry::compute_time_query(int mode, const ZQDateSlot& period, int resou
     if (mode == 0)
         total = spent_in_slot(period, resource, true);
     else if (mode == 1)
-        total = planned_time_in_slot(period, resource, true, true, true);
+        total = planned_time_in_slot(period, resource, SlotTime::Alone | SlotTime::Planned | SlotTime::Predicted);
     else
         return ZQErrC_ok;
     for (int i = 0; i < child_count(); ++i)

@@ -258,11 +258,11 @@ int ZuvorQuery::project_value(const Zuvor& /*zuvor*/, const std::vector<ZQDBObje
     const int id = resource->id();
     if (name == "ProjectActivityPerResource")
         value = format_duration(entry->spent_in_slot(range, id, false) +
-                                entry->planned_time_in_slot(range, id, false, true, true));
+                                entry->planned_time_in_slot(range, id, SlotTime::Planned | SlotTime::Predicted));
     else if (name == "ProjectSpentPerResource")
         value = format_duration(entry->spent_in_slot(range, id, false));
     else if (name == "ProjectPlannedPerResource")
-        value = format_duration(entry->planned_time_in_slot(range, id, false, true, true));
+        value = format_duration(entry->planned_time_in_slot(range, id, SlotTime::Planned | SlotTime::Predicted));
     // The single-entry values of an entry with a resource stay empty.
     return ZQErrC_ok;
 }

@@ -162,7 +162,7 @@ int Zuvor::resource_free_time(const ZQDateSlot& span, int resourceId, ZQDuration
     for (int i = 0; i < root_entry_count(); ++i)
         if (const ZuvorEntry* entry = get_root_entry(i))
             used += entry->spent_in_slot(span, resourceId, false) +
-                    entry->planned_time_in_slot(span, resourceId, false, true, true);
+                    entry->planned_time_in_slot(span, resourceId, SlotTime::Planned | SlotTime::Predicted);
     if (free > used)
         out = free - used;
     return ZQErrC_ok;
@@ -205,7 +205,7 @@ ZQDuration Zuvor::resource_planned_time(const ZQDateSlot& span, int resourceId) 
         return sum;
     for (int i = 0; i < root_entry_count(); ++i)
         if (const ZuvorEntry* entry = get_root_entry(i))
-            sum += entry->planned_time_in_slot(span, resourceId, false, true, true);
+            sum += entry->planned_time_in_slot(span, resourceId, SlotTime::Planned | SlotTime::Predicted);
     return sum;
 }
 

@@ -23,12 +23,12 @@ public:
     ~ZQCFile() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
 
     // Reads the copy at the path into the content when it changed since the last read.
-    int read_if_changed(const std::string& path);
+    [[nodiscard]] int read_if_changed(const std::string& path);
     int mark_written();
     bool same_record(const ZQCFile& other) const;
     bool matches(const std::string& fileName, const std::string& host) const;
@@ -44,7 +44,6 @@ public:
     const std::string& host() const { return m_host; }
     const std::string& host_file() const { return m_hostFile; }
     const ZQDate& last_write() const { return m_lastWrite; }
-    const ZQDate& last_read() const { return m_lastRead; }
     const ZQDate& last_modified() const { return m_lastModified; }
     const ZQDate& expire() const { return m_expire; }
 

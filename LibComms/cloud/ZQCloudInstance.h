@@ -33,7 +33,7 @@ public:
     bool has_update();
     std::string read();
     std::string read_from(std::string& host, ZQDate& modified);
-    int write(const std::string& text);
+    [[nodiscard]] int write(const std::string& text);
     // Renames the cloud file only; the instance keeps its own name.
     void set_file_name(const std::string& name);
     std::string description() const;

@@ -308,7 +308,7 @@ std::ostream& ZQCloudService::dump(std::ostream& stream, int indent) const
     return stream;
 }
 
-int zq_cloud_start_thread(ZQCloudService* service)
+[[nodiscard]] int zq_cloud_start_thread(ZQCloudService* service)
 {
     if (!service)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "No cloud service to start.");
@@ -316,7 +316,7 @@ int zq_cloud_start_thread(ZQCloudService* service)
     return ZQErrC_ok;
 }
 
-int zq_cloud_setup(const std::string& clientId, const std::string& clientSecret)
+[[nodiscard]] int zq_cloud_setup(const std::string& clientId, const std::string& clientSecret)
 {
     // The client fetches into the folder as soon as it has signed in, which
     // may come before the first write that would create it.

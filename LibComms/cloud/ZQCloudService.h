@@ -31,17 +31,17 @@ public:
     ZQCloudService& operator=(const ZQCloudService&) = delete;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int execute() override;
+    [[nodiscard]] int execute() override;
 
-    virtual int read_file(const std::string& fileName, std::string& text);
+    [[nodiscard]] virtual int read_file(const std::string& fileName, std::string& text);
     // The same read; host and modified, when given, get the origin of the text.
-    int read_file(const std::string& fileName, std::string& text, std::string* host, ZQDate* modified);
+    [[nodiscard]] int read_file(const std::string& fileName, std::string& text, std::string* host, ZQDate* modified);
     virtual int write_file(const std::string& path, const std::string& text);
     virtual std::string host_file_path(const std::string& path) const;
     virtual std::string status_text();
     virtual std::string index_path() const;
-    virtual int poll();
-    virtual int update();
+    [[nodiscard]] virtual int poll();
+    [[nodiscard]] virtual int update();
 
     int reset();
     std::vector<std::string> file_names();
@@ -50,9 +50,9 @@ public:
     // Who may read the copies and the index this host writes.
     virtual ZQFileSharing copy_sharing() const { return ZQFilePrivate; }
 
-    int read_index();
-    int write_index();
-    int record_write(const std::string& fileName);
+    [[nodiscard]] int read_index();
+    [[nodiscard]] int write_index();
+    [[nodiscard]] int record_write(const std::string& fileName);
 
     // Ends a running poll loop: request, wake, wait.
     int stop();
@@ -69,7 +69,7 @@ public:
 protected:
     // The index refresh shared by poll and update; the caller holds the lock
     // or is the only thread driving the service.
-    int refresh_index();
+    [[nodiscard]] int refresh_index();
     // A copy of a record read from a folder, checked before it is used: its
     // names become a path.
     bool usable_record(const ZQCFile& record) const;
@@ -82,11 +82,11 @@ protected:
     ZQCondVar m_wait;
 };
 
-int zq_cloud_start_thread(ZQCloudService* service);
+[[nodiscard]] int zq_cloud_start_thread(ZQCloudService* service);
 // Start-up: creates the drive's mirrored folder, gives the drive client that
 // folder and its credentials (the settings' when both are empty), then makes
 // the three services.
-int zq_cloud_setup(const std::string& clientId, const std::string& clientSecret);
+[[nodiscard]] int zq_cloud_setup(const std::string& clientId, const std::string& clientSecret);
 // Every service forgets what it has read; the next update reads every
 // followed copy again.
 int zq_cloud_forget_reads();

@@ -21,7 +21,7 @@ public:
     std::string read() override;
     std::string read_from(std::string& host, ZQDate& modified) override;
     // Writes this host's copy and wakes the client so it goes out at once.
-    int write(const std::string& text) override;
+    [[nodiscard]] int write(const std::string& text) override;
     std::string description() const override;
     std::string status_text() override;
 };

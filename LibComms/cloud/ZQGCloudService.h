@@ -15,15 +15,15 @@ public:
     static ZQGCloudService* instance();
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int write_file(const std::string& path, const std::string& text) override;
+    [[nodiscard]] int write_file(const std::string& path, const std::string& text) override;
     std::string host_file_path(const std::string& path) const override;
     std::string index_path() const override;
-    int update() override;
+    [[nodiscard]] int update() override;
 
     // The mirrored folder: "GoogleDrive" in the user's cache folder.
     static std::string drive_folder();
     // Creates the folder (and its missing parents) for the user alone.
-    static int ensure_drive_folder();
+    [[nodiscard]] static int ensure_drive_folder();
     // The file-name part of the name inside the folder; empty for a name that
     // would lead out of it.
     static std::string drive_path(const std::string& name);

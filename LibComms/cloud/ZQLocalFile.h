@@ -15,7 +15,7 @@ public:
     // Empty when the service's read fails; the failure stays reported.
     std::string read() override;
     std::string read_from(std::string& host, ZQDate& modified) override;
-    int write(const std::string& text) override;
+    [[nodiscard]] int write(const std::string& text) override;
     std::string description() const override;
     std::string status_text() override;
 };

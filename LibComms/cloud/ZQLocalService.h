@@ -22,14 +22,14 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     std::string index_path() const override;
     std::string host_file_path(const std::string& path) const override;
-    int write_file(const std::string& path, const std::string& text) override;
-    int update() override;
+    [[nodiscard]] int write_file(const std::string& path, const std::string& text) override;
+    [[nodiscard]] int update() override;
     // The other hosts reach the folder as members of its group.
     ZQFileSharing copy_sharing() const override { return ZQFileFolderGroup; }
 
-    int load_settings();
+    [[nodiscard]] int load_settings();
     // The user chose the shared folder, or a file inside it.
-    int set_share_folder(const std::string& path);
+    [[nodiscard]] int set_share_folder(const std::string& path);
     // The name inside the shared folder; empty while no folder is chosen or
     // when the name would lead out of it.
     std::string share_path(const std::string& name) const;
@@ -37,7 +37,7 @@ public:
     // Copies in a folder that other users can write would be merged into the
     // user's data: such a folder is refused. Nothing is checked for a folder
     // that does not exist (it is unreachable, not unsafe).
-    static int check_share_folder(const std::string& folder);
+    [[nodiscard]] static int check_share_folder(const std::string& folder);
 
 private:
     ZQLocalService();

@@ -4,7 +4,7 @@
 
 namespace ZQTarvel {
 
-int zq_read_text_file(const std::string& path, std::string& text, bool quiet)
+[[nodiscard]] int zq_read_text_file(const std::string& path, std::string& text, bool quiet)
 {
     text.clear();
     std::string raw;
@@ -37,7 +37,7 @@ int zq_read_text_file(const std::string& path, std::string& text, bool quiet)
     return ZQErrC_ok;
 }
 
-int zq_write_text_file(const std::string& path, const std::string& text, ZQFileSharing sharing)
+[[nodiscard]] int zq_write_text_file(const std::string& path, const std::string& text, ZQFileSharing sharing)
 {
     ZQ_CHECK(file_write_whole(path, text, sharing, "file"));
     return ZQErrC_ok;

@@ -12,10 +12,11 @@ namespace ZQTarvel {
 // that cannot be opened is the outcome ZQErrC_FileOpen, one that is not a
 // regular file ZQErrC_FileNotRegular, one too large ZQErrC_FileTooLarge,
 // nothing reported.
-int zq_read_text_file(const std::string& path, std::string& text, bool quiet);
+[[nodiscard]] int zq_read_text_file(const std::string& path, std::string& text, bool quiet);
 // Replaces the file atomically (a temporary file beside it, renamed over it),
 // so a reader on another host never sees half a copy; a name that is not a
 // regular file of this user is refused (file_write_whole).
-int zq_write_text_file(const std::string& path, const std::string& text, ZQFileSharing sharing = ZQFilePrivate);
+[[nodiscard]] int zq_write_text_file(const std::string& path, const std::string& text,
+                                     ZQFileSharing sharing = ZQFilePrivate);
 
 } // namespace ZQTarvel

@@ -16,8 +16,8 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     std::string index_path() const override;
     std::string host_file_path(const std::string& path) const override;
-    int write_file(const std::string& path, const std::string& text) override;
-    int poll() override;
+    [[nodiscard]] int write_file(const std::string& path, const std::string& text) override;
+    [[nodiscard]] int poll() override;
 
     // The path of a name inside the synchronised folder; empty without one,
     // or for a name that would lead out of it.

@@ -72,8 +72,8 @@ std::string email_message(const std::string& subject, const std::string& recipie
     return message;
 }
 
-int email_send_html(const std::string& subject, const std::string& recipients, const std::string& body,
-                    const std::string& sender)
+[[nodiscard]] int email_send_html(const std::string& subject, const std::string& recipients, const std::string& body,
+                                  const std::string& sender)
 {
     const std::string message = email_message(subject, recipients, body, sender);
 
@@ -92,8 +92,8 @@ int email_send_html(const std::string& subject, const std::string& recipients, c
     return ZQErrC_ok;
 }
 
-int email_send(const std::string& subject, const std::string& recipients, const std::string& body,
-               const std::string& sender, bool useLink)
+[[nodiscard]] int email_send(const std::string& subject, const std::string& recipients, const std::string& body,
+                             const std::string& sender, bool useLink)
 {
     if (!useLink) {
         ZQ_TRY

@@ -7,11 +7,11 @@ namespace ZQTarvel {
 
 // The texts are UTF-8. recipients is what follows "mailto:"; sender is used
 // only by the agent form. useLink true opens the link, false runs the agent.
-int email_send(const std::string& subject, const std::string& recipients, const std::string& body,
-               const std::string& sender, bool useLink);
+[[nodiscard]] int email_send(const std::string& subject, const std::string& recipients, const std::string& body,
+                             const std::string& sender, bool useLink);
 // Composes the message and runs "sendmail -t -f <sender>" with it on its input.
-int email_send_html(const std::string& subject, const std::string& recipients, const std::string& body,
-                    const std::string& sender);
+[[nodiscard]] int email_send_html(const std::string& subject, const std::string& recipients, const std::string& body,
+                                  const std::string& sender);
 
 // The pieces, exposed for callers that only want the texts.
 std::string email_mailto_link(const std::string& subject, const std::string& recipients,

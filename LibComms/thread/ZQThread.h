@@ -25,11 +25,11 @@ public:
     ZQThread& operator=(const ZQThread&) = delete;
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
-    virtual int execute();
+    [[nodiscard]] virtual int execute();
 
     // Kind 1 time-critical, 2 lowest, 3 idle, anything else inherited.
     int start(int priorityKind);
-    int start_function(void* userData, ZQThreadFunction function, int priorityKind);
+    [[nodiscard]] int start_function(void* userData, ZQThreadFunction function, int priorityKind);
 
     void request_stop();
     bool stop_requested() const;

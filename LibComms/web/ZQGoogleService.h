@@ -63,15 +63,15 @@ public:
     bool has_token() const { return !m_accessToken.empty(); }
     bool is_signed_in() const;
 
-    int sign_in(bool signIn);
-    int ensure_token();
-    int start() override;
+    [[nodiscard]] int sign_in(bool signIn);
+    [[nodiscard]] int ensure_token();
+    [[nodiscard]] int start() override;
 
-    int list_files() override;
-    int upload_file(ZQWebFile* file) override;
-    int download_file(ZQWebFile* file) override;
-    int upload_content(ZQWebFile* file);
-    int update_details(ZQWebFile* file);
+    [[nodiscard]] int list_files() override;
+    [[nodiscard]] int upload_file(ZQWebFile* file) override;
+    [[nodiscard]] int download_file(ZQWebFile* file) override;
+    [[nodiscard]] int upload_content(ZQWebFile* file);
+    [[nodiscard]] int update_details(ZQWebFile* file);
 
     bool has_downloads() const;
     bool has_uploads() const;
@@ -84,7 +84,6 @@ public:
 
     QOAuth2AuthorizationCodeFlow& flow() { return m_flow; }
     QOAuthHttpServerReplyHandler* reply_handler() const { return m_replyHandler.get(); }
-    const ZQDate& list_time() const { return m_listTime; }
     bool is_refreshing() const { return m_refreshing; }
 
 Q_SIGNALS:
@@ -101,9 +100,9 @@ public Q_SLOTS:
     void download_complete();
 
 private:
-    int endpoint(const char* key, const char* fallback, const QString& path, QUrl& url) const;
-    int drive_url(const QString& path, const QString& query, QUrl& url) const;
-    int request_list_page(const QString& pageToken);
+    [[nodiscard]] int endpoint(const char* key, const char* fallback, const QString& path, QUrl& url) const;
+    [[nodiscard]] int drive_url(const QString& path, const QString& query, QUrl& url) const;
+    [[nodiscard]] int request_list_page(const QString& pageToken);
     void process_listing();
     void retry_stuck_transfers();
     bool in_flight(const ZQWebFile* file) const;

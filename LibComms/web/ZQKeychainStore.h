@@ -17,8 +17,8 @@ public:
     explicit ZQKeychainStore(const std::string& service);
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
-    int read_secret(const std::string& key, std::string& value) override;
-    int write_secret(const std::string& key, const std::string& value) override;
+    [[nodiscard]] int read_secret(const std::string& key, std::string& value) override;
+    [[nodiscard]] int write_secret(const std::string& key, const std::string& value) override;
 
     const std::string& service() const { return m_service; }
 

@@ -33,7 +33,7 @@ public:
     int update_from_local(const ZQFile& reading, bool force, const ZQDate& baseline);
     int update_from_remote(const std::string& id, const ZQDate& remoteTime);
     // Writes a fetched copy and gives it the remote modification time.
-    int save_content(const QByteArray& bytes);
+    [[nodiscard]] int save_content(const QByteArray& bytes);
 
     void set_missing(bool missing);
     void set_in_step() { m_state = InStep; }
@@ -57,7 +57,6 @@ public:
 
     int state() const { return m_state; }
     const ZQDate& synced_time() const { return m_syncedTime; }
-    const ZQDate& remote_time() const { return m_remoteTime; }
     const std::string& id() const { return m_id; }
 
 private:

@@ -31,18 +31,18 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     int set_dir(const std::string& folder, const ZQDate& baseline);
-    virtual int start();
-    int stop();
+    [[nodiscard]] virtual int start();
+    [[nodiscard]] int stop();
     // Asks for a step soon; safe from any thread.
     void wake();
 
-    virtual int sync_step();
+    [[nodiscard]] virtual int sync_step();
     virtual int upload_file(ZQWebFile* file);
     virtual int download_file(ZQWebFile* file);
     virtual int list_files();
 
-    int scan_dir();
-    int download_next();
+    [[nodiscard]] int scan_dir();
+    [[nodiscard]] int download_next();
 
     ZQWebFile* find_by_name(const std::string& name) const;
     ZQWebFile* find_by_id(const std::string& id) const;

@@ -9,7 +9,7 @@
 namespace ZQTarvel {
 
 template <class Step>
-int zq_web_step(const std::string& location, Step&& step)
+[[nodiscard]] int zq_web_step(const std::string& location, Step&& step)
 {
     try {
         const int status = step();

@@ -23,7 +23,7 @@ public:
     // The home page for an empty name; whether the file exists is not asked.
     std::string page_path(const std::string& page) const;
     // A new viewer under the parent, deleted when it is closed.
-    int show_help(const std::string& page, QWidget* parent);
+    [[nodiscard]] int show_help(const std::string& page, QWidget* parent);
 };
 
 } // namespace ZQTarvel

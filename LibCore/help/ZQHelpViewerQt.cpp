@@ -74,7 +74,8 @@ void ZQHelpViewerQt::setup_viewer(bool setup)
     search->clear();
     m_findNextButton = search->add_button("Find Next", "", "Find the next instance.", ZQButton::AtStart,
                                           "1next_pressed()", "Down", this);
-    m_searchField = search->add_line_edit("The text to search for.", true, false, "", "", "1next_pressed()", this);
+    m_searchField =
+        search->add_line_edit("The text to search for.", ZQButton::AtStart, "", "", "1next_pressed()", this);
     m_searchField->setObjectName("searchField");
     m_searchField->add_clear_button();
     search->add_button("", ":/LibGui/images/32/Close.png", "Close the search bar.", ZQFlags<ZQButton>(),

@@ -20,8 +20,6 @@ public:
     int handle(const ZQErrDetails& report) override;
     [[nodiscard]] int handle_and_consume(const ZQErrDetails& report) override;
 
-    const std::string& log_name() const { return m_logName; }
-
     // The cache folder's "<application>_error.log".
     static std::string default_path(const std::string& applicationName);
 

@@ -255,8 +255,11 @@ int ZQError::push(const ZQErrDetails& report)
     return current_code();
 }
 
-int ZQError::run_pass(bool immediate, bool intermediate, bool delayed)
+int ZQError::run_pass(ZQFlags<ZQPass> passes)
 {
+    const bool immediate = passes.has(ZQPass::Immediate);
+    const bool intermediate = passes.has(ZQPass::Intermediate);
+    const bool delayed = passes.has(ZQPass::Delayed);
     if (!impl->newest())
         return ZQErrC_ok;
     if (t_inPass)
@@ -280,16 +283,19 @@ int ZQError::run_pass(bool immediate, bool intermediate, bool delayed)
     return rep ? rep->full_code() : ZQErrC_ok;
 }
 
-int ZQError::run_handlers(bool immediatePass, bool delayedPass)
+int ZQError::run_handlers(ZQFlags<ZQPass> passes)
 {
-    return run_pass(immediatePass, true, delayedPass);
+    const bool immediatePass = passes.has(ZQPass::Immediate);
+    const bool delayedPass = passes.has(ZQPass::Delayed);
+    return run_pass(zq_flag_if(immediatePass, ZQPass::Immediate) | ZQPass::Intermediate |
+                    zq_flag_if(delayedPass, ZQPass::Delayed));
 }
 
 int ZQError::dispatch()
 {
     if (!impl->newest())
         return ZQErrC_ok;
-    if (run_pass(true, true, false) == ZQErrC_okHandled)
+    if (run_pass(ZQPass::Immediate | ZQPass::Intermediate) == ZQErrC_okHandled)
         return ZQErrC_okHandled;
     ZQErrDetails* rep = impl->newest();
     if (!rep)
@@ -343,7 +349,7 @@ int ZQError::add_context(const std::string& text, int detailIndex, const std::st
         rep->append_detail(text, detailIndex);
     if (!location.empty())
         rep->append_location(location);
-    if (run_pass(false, true, false) == ZQErrC_okHandled)
+    if (run_pass(ZQPass::Intermediate) == ZQErrC_okHandled)
         return ZQErrC_ok;
     if ((rep = impl->newest()))
         (void)print(*rep); // Printing is a help: the report is on the stack.
@@ -573,8 +579,8 @@ int error_report_internal(int code, const std::string& location, const char* for
     std::string message = text_vformat(format, args);
     va_end(args);
     // The status is what its handlers make of it.
-    (void)error_push_report(code, 3, location, message);
-    return ZQError::instance()->run_handlers(true, true);
+    (void)error_push_report(code, ZQSevInternal, location, message);
+    return ZQError::instance()->run_handlers(ZQPass::Immediate | ZQPass::Delayed);
 }
 
 int error_add_context(const std::string& location, const char* format, ...)
@@ -618,7 +624,7 @@ int error_show(int status, int quitLevel)
     ZQError* err = ZQError::instance();
     if (!err->has_error())
         return 0;
-    if (err->run_handlers(false, true) != ZQErrC_okHandled) {
+    if (err->run_handlers(ZQPass::Delayed) != ZQErrC_okHandled) {
         const ZQErrorGuiHooks& h = ZQError::gui_hooks();
         if (err->dialogs_enabled() && h.open_error_dialog && err->top())
             h.open_error_dialog(*err->top(), quitLevel);
@@ -640,7 +646,8 @@ int error_show(int status, int quitLevel)
     ZQError* err = ZQError::instance();
     if (!err->has_error())
         return ZQErrC_ok;
-    return delayed ? err->run_pass(false, true, true) : err->run_pass(true, true, false);
+    return delayed ? err->run_pass(ZQPass::Intermediate | ZQPass::Delayed)
+                   : err->run_pass(ZQPass::Immediate | ZQPass::Intermediate);
 }
 
 void error_rethrow(const ZQErrDetails& caught)

@@ -2,6 +2,7 @@
 // The error state: the code table, the handlers, and the pending reports.
 // Reports are kept per thread, so one thread showing and clearing its reports
 // never touches another thread's pending failure. Codes and handlers are shared.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibCore/log/ZQErrCode.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/log/ZQErrDetails.h"
@@ -23,6 +24,10 @@ struct ZQErrorGuiHooks {
     // Opens the error dialog on its own copy of the report without blocking.
     int (*open_error_dialog)(const ZQErrDetails& report, int quitLevel) = nullptr;
 };
+
+// The handlers a pass runs, by the trigger each asked for.
+enum class ZQPass { Immediate = 1, Intermediate = 2, Delayed = 4 };
+ZQ_FLAGS(ZQPass)
 
 class ZQError : public ZQSingleton<ZQError>
 {
@@ -71,8 +76,8 @@ public:
     // Handlers.
     [[nodiscard]] int add_handler(ZQErrHandler* handler);
     [[nodiscard]] int remove_handler(ZQErrHandler* handler);
-    [[nodiscard]] int run_handlers(bool immediatePass, bool delayedPass);
-    [[nodiscard]] int run_pass(bool immediate, bool intermediate, bool delayed);
+    [[nodiscard]] int run_handlers(ZQFlags<ZQPass> passes);
+    [[nodiscard]] int run_pass(ZQFlags<ZQPass> passes);
 
     // Drops the calling thread's pending reports (its thread is ending).
     void drop_thread_reports();

@@ -32,7 +32,6 @@ public:
     void set_start_time(std::int32_t clockMs) { m_startTime = clockMs; }
     void set_duration(double seconds) { m_duration = seconds; }
     void set_count(std::int32_t count) { m_count = count; }
-    void set_silent(bool silent) { m_silent = silent; }
 
     References& callers() { return m_callers; }
     const References& callers() const { return m_callers; }

@@ -248,9 +248,10 @@ double ZQUnits::units_round(double baseValue, int unit, int precision, bool nega
     return units_to_base(r, unit);
 }
 
-std::string ZQUnits::units_format_value(double baseValue, int unit, int precision, bool blankWhenNegative,
-                                        bool withUnitText)
+std::string ZQUnits::units_format_value(double baseValue, int unit, int precision, ZQFlags<ZQUnitText> text)
 {
+    const bool blankWhenNegative = text.has(ZQUnitText::BlankNegative);
+    const bool withUnitText = text.has(ZQUnitText::WithUnit);
     if (baseValue < 0 && blankWhenNegative)
         return std::string();
     if (unit == 404) {

@@ -1,12 +1,17 @@
 #pragma once
 // The table of physical units. Quantities are kept in the base unit of their
 // kind and converted only when typed or shown.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include <ostream>
 #include <string>
 
 namespace ZQTarvel {
 
 class ZQIdString;
+
+// A value written blank when negative, and followed by its unit's text.
+enum class ZQUnitText { BlankNegative = 1, WithUnit = 2 };
+ZQ_FLAGS(ZQUnitText)
 
 class ZQUnits
 {
@@ -33,8 +38,7 @@ public:
     static double units_parse_value(const std::string& text, int defaultUnit, bool emptyGivesMinusOne,
                                     bool localeFree = false);
     static double units_round(double baseValue, int unit, int precision, bool negativesToo);
-    static std::string units_format_value(double baseValue, int unit, int precision, bool blankWhenNegative,
-                                          bool withUnitText);
+    static std::string units_format_value(double baseValue, int unit, int precision, ZQFlags<ZQUnitText> text);
 };
 
 } // namespace ZQTarvel

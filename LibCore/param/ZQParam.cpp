@@ -138,11 +138,6 @@ void ZQParam::add_file(const ZQParamFile& file)
     impl->m_configFile.add(new ZQParamFile(file));
 }
 
-void ZQParam::set_man_page(const std::string& text)
-{
-    impl->m_manPage = text;
-}
-
 std::string ZQParam::user_config_path() const
 {
     return ZQApplication::instance()->config_dir() + "/" + impl->m_programName + ".cfg";

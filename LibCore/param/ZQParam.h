@@ -32,7 +32,6 @@ public:
     void set_executable(const std::string& firstArgument);
     void set_command_line(const ZQParamCmdLine& declaration);
     void add_file(const ZQParamFile& file);
-    void set_man_page(const std::string& text);
 
     std::string user_config_path() const;
     ZQParamFile* user_config_file() const;

@@ -55,8 +55,11 @@ int text_contains_nocase(const std::string& part, const std::string& text);
 bool text_equal_nocase(const std::string& a, const std::string& b);
 // Index of the only entry that matches (equal, or starting with text in
 // prefix mode); -1 when none or several do.
-int text_find_unique(const std::string& text, const std::vector<std::string>& list, bool prefix,
-                     bool ignoreCase);
+// How a text is looked up in a list: as the start of an item, regardless of case.
+enum class ZQMatch { Prefix = 1, IgnoreCase = 2 };
+ZQ_FLAGS(ZQMatch)
+
+int text_find_unique(const std::string& text, const std::vector<std::string>& list, ZQFlags<ZQMatch> match);
 // Whole-text match with a wildcard or regular-expression pattern.
 bool text_match_pattern(const std::string& pattern, const std::string& text, bool wildcard,
                         bool caseSensitive);

@@ -1131,8 +1131,10 @@ std::string next_count(const std::string& text)
 }
 } // namespace
 
-std::string ZQDBObject::variable_text(const std::string& name, bool up, bool allowCount)
+std::string ZQDBObject::variable_text(const std::string& name, ZQFlags<ZQVarText> lookup)
 {
+    const bool up = lookup.has(ZQVarText::Up);
+    const bool allowCount = lookup.has(ZQVarText::AllowCount);
     // The level that holds the variable computes it, from its own place.
     ZQDBObject* owner = this;
     ZQVariable* variable = nullptr;
@@ -1195,7 +1197,7 @@ bool ZQDBObject::validate_variables(std::string& message)
         if (!v)
             continue;
         const std::string tag = v->tag();
-        const std::string value = variable_text(tag, false, false);
+        const std::string value = variable_text(tag, ZQFlags<ZQVarText>());
         std::string variable = tag;
         std::string assoc;
         split_assoc_name(tag, variable, assoc);

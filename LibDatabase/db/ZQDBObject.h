@@ -2,6 +2,7 @@
 // Base of everything the object database keeps: identity, place in the tree,
 // child containers, carried children, links, variables, notification items,
 // scripts, a state letter, change stamps and the edit lock.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDatabase/db/ZQDBObjectLink.h"
 #include "LibDatabase/db/ZQLockable.h"
@@ -22,6 +23,11 @@ class ZQNotifyItem;
 class ZQObjectSpec;
 class ZQNotifyList;
 class ZQVariable;
+
+// Where a variable is looked up (the parents too) and whether an automatic
+// count may take its next value.
+enum class ZQVarText { Up = 1, AllowCount = 2 };
+ZQ_FLAGS(ZQVarText)
 
 class ZQDBObject : public ZQObject, public ZQUpdateCounter, public ZQLockable
 {
@@ -169,7 +175,7 @@ public:
 
     // Text expansion and variable values: the value put in place of a
     // reference, computing one variable, checking, copying, list upkeep.
-    std::string variable_text(const std::string& name, bool up, bool allowCount);
+    std::string variable_text(const std::string& name, ZQFlags<ZQVarText> lookup);
     int evaluate_variable(ZQVariable& variable);
     bool validate_variable_value(const std::string& name, const std::string& value, std::string& message) const;
     bool validate_variables(std::string& message);

@@ -48,8 +48,6 @@ public:
     // The line of the statement that ran last, -1 before the first.
     int line() const { return m_line; }
     void set_line(int line) { m_line = line; }
-    int time_limit_ms() const { return m_timeLimitMs; }
-    std::int64_t memory_limit() const { return m_memoryLimit; }
 
     // The bounds of the stored scripts of a trusted file: the settings
     // "ScriptTimeLimit" (seconds, 30 when unset) and "ScriptMemoryLimit"

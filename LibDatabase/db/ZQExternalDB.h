@@ -88,8 +88,6 @@ public:
     void remember_bad_copy(const std::string& host, const ZQDate& modified, const std::string& text,
                            const std::string& message);
     bool is_bad_copy(const std::string& host, const ZQDate& modified, const std::string& text) const;
-    // Why the last bad copy did not load; empty when none is remembered.
-    const std::string& bad_copy_message() const { return m_badMessage; }
 
     // The description, an empty line, then the details.
     std::string summary() const;

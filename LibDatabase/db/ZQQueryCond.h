@@ -32,7 +32,6 @@ public:
     void add_qualifier(const std::string& text);
     std::string qualifier_value(const std::string& key) const;
     std::string qualifier_text() const;
-    int qualifier_count() const { return m_qualifier.count(); }
     // Entry number index as "Key=Value"; empty out of range.
     std::string qualifier_entry(int index) const;
 
@@ -47,8 +46,6 @@ public:
     const std::string& field() const { return m_field; }
 
 protected:
-    void set_field(const std::string& field) { m_field = field; }
-
 private:
     void copy_from(const ZQQueryCond& other);
 

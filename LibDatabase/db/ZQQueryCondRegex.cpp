@@ -89,11 +89,6 @@ bool ZQQueryCondRegex::matches(const QRegularExpression& rx, const std::string& 
     return m.hasMatch();
 }
 
-bool ZQQueryCondRegex::match_whole(const std::string& pattern, const std::string& text)
-{
-    return matches(compile(pattern), text);
-}
-
 bool ZQQueryCondRegex::test(const std::string& value, const ZQDatabase* db) const
 {
     (void)db;

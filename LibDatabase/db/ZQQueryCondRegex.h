@@ -27,8 +27,6 @@ public:
     bool test(const std::string& value, const ZQDatabase* db) const override;
 
     const std::string& text() const { return m_text; }
-    // Whole-text match without regard to case; both texts read as UTF-8.
-    static bool match_whole(const std::string& pattern, const std::string& text);
 
 private:
     // Invalid for a pattern that is too long or does not compile.

@@ -43,8 +43,6 @@ public:
     void set_title(const std::string& title) { m_title = title; }
     int field_type() const { return m_fieldType; }
     const ZQDateSlot& date_range() const { return m_dateRange; }
-    const std::string& exp_start() const { return m_expStart; }
-    const std::string& exp_end() const { return m_expEnd; }
     const std::string& exp_division() const { return m_expDivision; }
 
 private:

@@ -193,9 +193,11 @@ std::string ZQQueryResult::row_name(int row) const
     return row < row_count() && column_count() > 0 ? cell(0, row).text() : std::string();
 }
 
-int ZQQueryResult::add_row(std::vector<std::string> texts, const std::string& pattern, bool noTotals, bool add,
+int ZQQueryResult::add_row(std::vector<std::string> texts, const std::string& pattern, ZQFlags<ZQTotalsRow> row,
                            int rowId)
 {
+    const bool noTotals = row.has(ZQTotalsRow::NoTotals);
+    const bool add = row.has(ZQTotalsRow::Add);
     if (!add)
         return ZQErrC_ok;
     const int r = row_count() > row_id_count() ? row_count() : row_id_count();

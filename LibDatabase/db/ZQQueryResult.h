@@ -3,6 +3,7 @@
 // the ids of the stored objects it was made from. Every entry of row i carries
 // the id (i, -1, -1), so a view maps a shown entry back to its row's objects
 // after the rows were sorted.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/base/ZQTable.h"
 #include "LibDatabase/db/ZQQueryField.h"
 #include "LibDatabase/db/ZQQueryId.h"
@@ -12,6 +13,10 @@
 #include <vector>
 
 namespace ZQTarvel {
+
+// A totals row: its columns past the texts left empty; added at all.
+enum class ZQTotalsRow { NoTotals = 1, Add = 2 };
+ZQ_FLAGS(ZQTotalsRow)
 
 class ZQQueryResult : public ZQTable
 {
@@ -48,7 +53,7 @@ public:
 
     // A row of the given texts; the columns past them show the totals of the
     // rows above (or stay empty with noTotals).
-    int add_row(std::vector<std::string> texts, const std::string& pattern, bool noTotals, bool add, int rowId);
+    int add_row(std::vector<std::string> texts, const std::string& pattern, ZQFlags<ZQTotalsRow> row, int rowId);
     int summarise(int mode, int firstColumn, const std::string& pattern);
 
 private:

@@ -102,11 +102,6 @@ void ZQScriptTrust::install_asker(ZQScriptTrustAsker* asker)
     g_asker.store(asker);
 }
 
-ZQScriptTrustAsker* ZQScriptTrust::installed_asker()
-{
-    return g_asker.load();
-}
-
 ZQDatabase* ZQScriptTrust::database_of(ZQDBObject& object)
 {
     // The database object itself has no store above it.
@@ -126,14 +121,6 @@ int ZQScriptTrust::check_object(ZQDBObject& object)
 {
     ZQDatabase* db = database_of(object);
     // A store that is no database has no data file.
-    return db ? check(*db) : ZQErrC_ok;
-}
-
-int ZQScriptTrust::check_store(ZQDBStore* store)
-{
-    ZQDatabase* db = dynamic_cast<ZQDatabase*>(store);
-    if (!db && store)
-        db = dynamic_cast<ZQDatabase*>(store->store_object());
     return db ? check(*db) : ZQErrC_ok;
 }
 

@@ -40,7 +40,6 @@ public:
 
     // Not owned; null removes it.
     static void install_asker(ZQScriptTrustAsker* asker);
-    static ZQScriptTrustAsker* installed_asker();
 
     // ZQErrC_ok when the scripts of the object's database may run,
     // ZQErrC_okScriptsNotTrusted when they may not. Every script run goes
@@ -49,7 +48,6 @@ public:
     static int check_object(ZQDBObject& object);
     // The database of the tree the object hangs in; null when none.
     static ZQDatabase* database_of(ZQDBObject& object);
-    static int check_store(ZQDBStore* store);
     static int check(ZQDatabase& db);
 
     // Trusts the present scripts of the database's file: a file created

@@ -87,7 +87,8 @@ int zq_expand_text(ZQDBObject& object, std::string& text, bool allowCount, ZQDBS
         for (int i = 0; i < levels && target; ++i)
             target = target->parent();
         if (target && target->variable_is_initialised(name, true)) {
-            const std::string value = map_case(target->variable_text(name, true, allowCount), caseLetter);
+            const std::string value = map_case(
+                target->variable_text(name, ZQVarText::Up | zq_flag_if(allowCount, ZQVarText::AllowCount)), caseLetter);
             text.replace(at, close - at + 1, value);
         } else {
             complete = false;

@@ -234,8 +234,8 @@ void ZQCloudSettingsFormQt::info_pressed()
 {
     if (!m_database)
         return;
-    error_show(ZQDetailsQt::show_details(InfoTitle, without_secrets(m_database->linked_report()), false, false,
-                                         ZQSlotQt(), false, window()),
+    error_show(ZQDetailsQt::show_details(InfoTitle, without_secrets(m_database->linked_report()),
+                                         ZQFlags<ZQDetailsShow>(), ZQSlotQt(), window()),
                ZQSevSerious);
 }
 

@@ -251,7 +251,7 @@ void ZQDBLoadQt::pass_report_on()
     if (!err->has_error())
         return;
     m_failedOnError = true;
-    (void)err->run_handlers(false, true); // The pending reports are cleared next, whatever the handlers did.
+    (void)err->run_handlers(ZQPass::Delayed); // The pending reports are cleared next, whatever the handlers did.
     err->clear();
 }
 
@@ -262,7 +262,7 @@ void ZQDBLoadQt::hold_report()
         return;
     m_failedOnError = true;
     m_heldReport.reset(new ZQErrDetails(*err->top()));
-    (void)err->run_handlers(false, true); // The report is held and cleared next, whatever the handlers did.
+    (void)err->run_handlers(ZQPass::Delayed); // The report is held and cleared next, whatever the handlers did.
     err->clear();
 }
 

@@ -65,8 +65,6 @@ public:
 
     const std::string& load_file_name() const { return m_loadFileName; }
     const std::string& fallback_file_name() const { return m_fallbackFileName; }
-    const std::string& base_file_name() const { return m_baseFileName; }
-    bool create_flag() const { return m_create; }
     // The chain failed on a report (a damaged file, an error), not on the user's own Quit.
     bool failed_on_error() const { return m_failedOnError; }
 

@@ -220,16 +220,6 @@ int ZQDBManagerQt::set_notes_toolbar(ZQNotesToolbarQt* toolbar)
     return ZQErrC_ok;
 }
 
-void ZQDBManagerQt::set_update_indicator(QAction* action, QAbstractButton* button, const QIcon& idle,
-                                         const QIcon& pending, const QIcon& busy)
-{
-    m_updateAction = action;
-    m_updateButton = button;
-    m_idleIcon = idle;
-    m_pendingIcon = pending;
-    m_busyIcon = busy;
-}
-
 void ZQDBManagerQt::show_icon(const QIcon& icon)
 {
     if (!m_updateAction || !m_updateButton)
@@ -832,8 +822,10 @@ int ZQDBManagerQt::close_file()
     return ZQErrC_ok;
 }
 
-int ZQDBManagerQt::file_close(bool closeWindow, bool waitForSync)
+int ZQDBManagerQt::file_close(ZQFlags<ZQFileClose> close)
 {
+    const bool closeWindow = close.has(ZQFileClose::Window);
+    const bool waitForSync = close.has(ZQFileClose::WaitForSync);
     const ZQSlotQt complete(this, closeWindow ? SLOT(db_close_window()) : SLOT(db_close_file()));
     const int status = unload_file(waitForSync, complete, ZQSlotQt(this, SLOT(db_cancelled())));
     if (error_is_failure(status))
@@ -848,12 +840,12 @@ int ZQDBManagerQt::file_close(bool closeWindow, bool waitForSync)
 
 void ZQDBManagerQt::db_close_file()
 {
-    error_show(file_close(false, false), ZQSevSerious);
+    error_show(file_close(ZQFlags<ZQFileClose>()), ZQSevSerious);
 }
 
 void ZQDBManagerQt::db_close_window()
 {
-    error_show(file_close(true, false), ZQSevSerious);
+    error_show(file_close(ZQFileClose::Window), ZQSevSerious);
 }
 
 void ZQDBManagerQt::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 // notifications, automatic saving with the push to linked copies, the
 // redraw), follows the application's activation state, and notes every
 // input of the application so that nothing saves while the user works.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDatabase/db/ZQDBManager.h"
 #include "LibObject/object/ZQIdList.h"
@@ -30,6 +31,10 @@ class ZQNotifyList;
 class ZQNotifyListQt;
 class ZQSlotQt;
 class ZQTreeWidgetQt;
+
+// Closing a file: the window closes too; the cloud sync is waited for.
+enum class ZQFileClose { Window = 1, WaitForSync = 2 };
+ZQ_FLAGS(ZQFileClose)
 
 class ZQDBManagerQt : public ZQMainWindowQt, public ZQDBManager
 {
@@ -107,8 +112,6 @@ public:
     static ZQDBManagerQt* find_db_manager(const ZQDatabase* database);
     // 0 by the state, 1 pending, 2 busy.
     void set_update_icon(int kind);
-    void set_update_indicator(QAction* action, QAbstractButton* button, const QIcon& idle, const QIcon& pending,
-                              const QIcon& busy);
     // The window's intervals; the live timers start in db_loaded.
     void set_intervals(int periodicMs, int quietMs, int interactMs);
 
@@ -154,7 +157,7 @@ public:
     // (ZQErrC_okCancel), which then calls one of the two slots.
     int unload_file(bool waitForSync, const ZQSlotQt& complete, const ZQSlotQt& cancel);
     int close_file();
-    int file_close(bool closeWindow, bool waitForSync);
+    int file_close(ZQFlags<ZQFileClose> close);
     // Closes every database window from the last; stops at the first that
     // has to ask, and ends the program once all are closed.
     int quit_all(ZQDBManagerQt* receiver, bool waitForSync);

@@ -203,7 +203,7 @@ void ZQDBSettingsFormQt::show_error_log()
     // The log is the program's own, but bound the read all the same.
     for (size_t lines = 0; log && std::getline(log, line) && lines < 100000; ++lines)
         text += clean_log_line(line) + "\n";
-    show_failure(ZQDetailsQt::show_details("Error Log", text, false, false, ZQSlotQt(), false, this), ZQSevSerious,
+    show_failure(ZQDetailsQt::show_details("Error Log", text, ZQFlags<ZQDetailsShow>(), ZQSlotQt(), this), ZQSevSerious,
                  ZQ_HERE);
 }
 

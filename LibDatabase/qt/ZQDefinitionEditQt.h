@@ -42,7 +42,6 @@ public:
 
     int object_id() const { return m_objectId; }
     const std::string& test_results() const { return m_testResults; }
-    const std::string& working_text() const { return m_text; }
     bool is_modified() const { return m_modified; }
     // While the external editor runs the dialog takes no input and stays open.
     bool external_edit_running() const { return m_external.running(); }
@@ -79,7 +78,6 @@ protected:
     void setup_bar(ZQButtonBoxQt* bar, ZQButtonBoxQt* alternate, const std::string& helpPage,
                    const std::string& intro, QPushButton* resultsClose);
 
-    void set_working_text(const std::string& text) { m_text = text; }
     void set_modified() { m_modified = true; }
     // The text box changed: the working text follows, quotes made plain.
     void take_box_text();

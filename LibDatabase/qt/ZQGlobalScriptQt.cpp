@@ -57,11 +57,6 @@ int ZQGlobalScriptQt::set_database(ZQDatabase* database)
     return ZQErrC_ok;
 }
 
-ZQScriptListQt* ZQGlobalScriptQt::script_list() const
-{
-    return m_ui->scriptList;
-}
-
 void ZQGlobalScriptQt::close_pressed()
 {
     close_dialog(ZQErrC_ok);

@@ -28,7 +28,6 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;
     int set_database(ZQDatabase* database);
-    ZQScriptListQt* script_list() const;
 
 public Q_SLOTS:
     void close_pressed();

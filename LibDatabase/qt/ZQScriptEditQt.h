@@ -52,7 +52,6 @@ public:
     // them all again.
     int do_update_display() override;
 
-    const ZQDBScript& working_copy() const { return m_working; }
     bool is_editable() const { return m_editable; }
     bool external_edit_running() const { return m_external.running(); }
 

@@ -31,8 +31,6 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;
 
-    const std::string& working_name() const { return m_name; }
-
 public Q_SLOTS:
     void on_specNameField_textChanged(QString text);
     void on_specDetails_textChanged();

@@ -47,7 +47,6 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;
 
-    const std::string& latest_compile() const { return m_latestCompile; }
     bool need_apply() const { return m_needApply; }
 
 Q_SIGNALS:

@@ -133,9 +133,13 @@ int run_variable_query(const ZQDatabase& database, const std::string& queryText,
     return ZQErrC_ok;
 }
 
-int add_variable_to_form(ZQDatabase* database, ZQDBObject* object, bool includeParents, const std::string& name,
-                         const std::string& tip, bool showHidden, ZQFormQt* form, bool readOnly, bool noSuggestions)
+int add_variable_to_form(ZQDatabase* database, ZQDBObject* object, ZQFlags<ZQVarField> field, const std::string& name,
+                         const std::string& tip, ZQFormQt* form)
 {
+    const bool includeParents = field.has(ZQVarField::Parents);
+    const bool showHidden = field.has(ZQVarField::ShowHidden);
+    const bool readOnly = field.has(ZQVarField::ReadOnly);
+    const bool noSuggestions = field.has(ZQVarField::NoSuggestions);
     if (!object || !form)
         return ZQErrC_ok;
     const ZQVariable* variable = object->find_variable(name, includeParents);
@@ -175,8 +179,10 @@ int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, bool include
         tags.push_back(variable->tag());
     }
     for (const std::string& tag : tags)
-        ZQ_CHECK(add_variable_to_form(database, object, includeParents, tag, std::string(), showHidden, form, false,
-                                      false));
+        ZQ_CHECK(add_variable_to_form(database, object,
+                                      zq_flag_if(includeParents, ZQVarField::Parents) |
+                                          zq_flag_if(showHidden, ZQVarField::ShowHidden),
+                                      tag, std::string(), form));
     return ZQErrC_ok;
 }
 

@@ -2,6 +2,7 @@
 // The variables of a stored object as inputs of a form, and a typed value
 // written back: each constraint code has its input kind and the text form
 // that the store keeps. The entry editors call these; they need no window.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include <string>
 #include <vector>
 
@@ -14,9 +15,13 @@ class ZQFormQt;
 // Adds the object's variable of that name (or updates its item); a hidden
 // variable only with showHidden. Derived and system variables, and every
 // variable with readOnly, show as plain text.
-int add_variable_to_form(ZQDatabase* database, ZQDBObject* object, bool includeParents, const std::string& name,
-                         const std::string& tip, bool showHidden, ZQFormQt* form, bool readOnly,
-                         bool noSuggestions);
+// A variable's field: found in the parents too, shown although hidden,
+// read only, without suggestions.
+enum class ZQVarField { Parents = 1, ShowHidden = 2, ReadOnly = 4, NoSuggestions = 8 };
+ZQ_FLAGS(ZQVarField)
+
+int add_variable_to_form(ZQDatabase* database, ZQDBObject* object, ZQFlags<ZQVarField> field, const std::string& name,
+                         const std::string& tip, ZQFormQt* form);
 // Every variable of the object, system values only with showSystemValues.
 int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, bool includeParents, bool showSystemValues,
                           bool showHidden, ZQFormQt* form);

@@ -25,13 +25,13 @@ public:
 
     // A range equal to the current one changes nothing, whatever the flag.
     void set_range(const ZQDateSlot& range, bool perDay);
-    int refresh();
+    [[nodiscard]] int refresh();
     void invalidate();
     // Orders this query's result by grouping, then start; equal entries keep
     // their order. Positions whose entry has gone are dropped.
     void sort_result();
     // Called by the parent's scan with each entry it selected.
-    int offer_entry(const ZQCalendarEntry* entry, int position);
+    [[nodiscard]] int offer_entry(const ZQCalendarEntry* entry, int position);
 
     const ZQDateSlot& range() const;
     int result_count() const;

@@ -1,3 +1,4 @@
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDateExp.h"
 
 #include "LibDate/date/ZQDateDetails.h"
@@ -71,6 +72,10 @@ int two_digit_year(int year, int digits)
     return y;
 }
 
+// A time read as an hour alone; its AM or PM required.
+enum class TimeRule { HourAlone = 1, Required = 2 };
+ZQ_FLAGS(TimeRule)
+
 class ZQDateExpCompiler
 {
 public:
@@ -109,7 +114,7 @@ private:
     Outcome read_number(const std::string& token);
     Outcome read_date(int n, int digits);
     Outcome read_offset();
-    bool time_rule(int h, int m, int s, int u, bool hourAlone, bool required);
+    bool time_rule(int h, int m, int s, int u, ZQFlags<TimeRule> rule);
 
     ZQDateExp& m_out;
     const ZQLocale* m_locale;
@@ -190,8 +195,10 @@ void ZQDateExpCompiler::compile(const std::string& source)
         add(ZQDateExpTerm::SetMonth, m_month);
 }
 
-bool ZQDateExpCompiler::time_rule(int h, int m, int s, int u, bool hourAlone, bool required)
+bool ZQDateExpCompiler::time_rule(int h, int m, int s, int u, ZQFlags<TimeRule> rule)
 {
+    const bool hourAlone = rule.has(TimeRule::HourAlone);
+    const bool required = rule.has(TimeRule::Required);
     const bool am = m_tokens.expect("AM");
     const bool pm = !am && m_tokens.expect("PM");
     if (!am && !pm && required)
@@ -258,7 +265,7 @@ ZQDateExpCompiler::Outcome ZQDateExpCompiler::read_word(const std::string& w)
             return Go;
         const int n = number_value(take());
         if (w == "HOUR")
-            time_rule(n, 0, 0, 0, true, false);
+            time_rule(n, 0, 0, 0, TimeRule::HourAlone);
         else if (w == "MINUTE")
             add(ZQDateExpTerm::SetMinute, n);
         else if (w == "SECOND")
@@ -284,7 +291,7 @@ ZQDateExpCompiler::Outcome ZQDateExpCompiler::read_word(const std::string& w)
         }
         const long offset = static_cast<long>(sign) * (static_cast<long>(h) * 3600 + static_cast<long>(m) * 60);
         const int bounded = offset > 86400 || offset < -86400 ? 86401 : static_cast<int>(offset);
-        add(ZQDateExpTerm::Zone, date_make_zone_code(bounded, false, false));
+        add(ZQDateExpTerm::Zone, date_make_zone_code(bounded, ZQFlags<ZQZoneDst>()));
     } else if (w == "DST")
         add(ZQDateExpTerm::Dst, 1);
     else if (w == "NODST")
@@ -328,14 +335,14 @@ ZQDateExpCompiler::Outcome ZQDateExpCompiler::read_number(const std::string& tok
                 u = number_value(f);
             }
         }
-        time_rule(n, m, s, u, false, false);
+        time_rule(n, m, s, u, ZQFlags<TimeRule>());
         return Go;
     }
     if (is_date_separator(peek())) {
         take();
         return read_date(n, digits);
     }
-    if (time_rule(n, 0, 0, 0, false, true))
+    if (time_rule(n, 0, 0, 0, TimeRule::Required))
         return Go;
     const std::string after = peek();
     if (after == "ST" || after == "ND" || after == "RD" || after == "TH") {

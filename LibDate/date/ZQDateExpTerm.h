@@ -72,9 +72,9 @@ public:
 
     // Applies the term to details: ZQErrC_ok, or ZQErrC_okNotFinished for a
     // Fixed term on a day that is no work day.
-    int apply(ZQDateDetails& details, const ZQRepeatConfig* config) const;
+    [[nodiscard]] int apply(ZQDateDetails& details, const ZQRepeatConfig* config) const;
     // The same, adding the days walked and normalisations done to steps.
-    int apply(ZQDateDetails& details, const ZQRepeatConfig* config, long& steps) const;
+    [[nodiscard]] int apply(ZQDateDetails& details, const ZQRepeatConfig* config, long& steps) const;
 
     int m_type;
     int m_value;

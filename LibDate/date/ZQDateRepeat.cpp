@@ -664,7 +664,8 @@ void ZQDateRepeat::prune_set(ZQDateSet& set)
         return;
     const ZQDate limit = date_now() - ZQDuration(ExclusionKeepDays, 0, 0);
     while (set.count() > 0 && set.entry(0)->end() < limit)
-        set.remove_at(0);
+        // The set holds an entry at 0: its count was checked just above.
+        (void)set.remove_at(0);
 }
 
 int ZQDateRepeat::prune_exclusions()

@@ -60,7 +60,7 @@ public:
     ~ZQDateRepeat() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
 
@@ -102,8 +102,8 @@ public:
     void set_end(const ZQDate& date, bool fixed);
     void set_fixed(bool fixed);
     void set_exclusions(const ZQDateSet& set);
-    int set_config(const ZQRepeatConfig* owner);
-    int prepare();
+    [[nodiscard]] int set_config(const ZQRepeatConfig* owner);
+    [[nodiscard]] int prepare();
     void copy_slots(const ZQDateRepeat& other);
 
     // Queries.
@@ -118,12 +118,10 @@ public:
     const ZQDate& end() const { return m_end; }
     const ZQDateSet& exclusions() const { return m_exclude; }
     int capabilities() const { return m_capabilities; }
-    std::uint32_t fixed_flags() const { return m_fixed; }
     int state() const { return m_state; }
     const std::vector<ZQDateSlot>& cached_slots() const { return m_slots; }
     const std::vector<ZQDateSlot>& cached_back_slots() const { return m_backSlots; }
     const ZQDateExp& compiled_expression() const { return m_expr; }
-    const ZQDateExp& compiled_offset_expression() const { return m_offsetExpr; }
 
     bool is_repeating() const { return m_type != NotRepeating; }
     bool is_choice() const { return m_type == Choice; }
@@ -148,7 +146,7 @@ public:
 
     // Stored text form.
     std::string to_text() const;
-    int parse(const std::string& text);
+    [[nodiscard]] int parse(const std::string& text);
     static std::ostream& write_text(std::ostream& stream, const ZQDateRepeat& rule);
     static std::istream& read_text(std::istream& stream, ZQDateRepeat& rule);
 
@@ -156,7 +154,7 @@ public:
     bool apply_offset(const ZQDateSlot& item, bool checkOnly);
     int exclude_day(const ZQDate& date);
     int exclude_range(const ZQDateSlot& range);
-    int set_excluded_text(const std::string& text, bool fixed);
+    [[nodiscard]] int set_excluded_text(const std::string& text, bool fixed);
     int prune_exclusions();
     double average_days() const;
     static std::string month_day_text(int code);
@@ -174,9 +172,9 @@ public:
     int occurrences(const ZQDateSlot& item, const ZQDateSlot& range, int count, const ZQRepeatConfig* owner,
                     std::vector<ZQDateSlot>& out);
     // From the calling thread's window and count.
-    int build_slots(bool force, const ZQDateSlot& item, const ZQRepeatConfig* owner);
-    int build_slots(bool force, const ZQDateSlot& item, const ZQRepeatConfig* owner, const ZQDateSlot& window,
-                    int count);
+    [[nodiscard]] int build_slots(bool force, const ZQDateSlot& item, const ZQRepeatConfig* owner);
+    [[nodiscard]] int build_slots(bool force, const ZQDateSlot& item, const ZQRepeatConfig* owner,
+                                  const ZQDateSlot& window, int count);
     std::string expression_text() const;
 
     // Descriptions.

@@ -169,12 +169,12 @@ private:
     size_t m_pos = 0;
 };
 
-int form_error(const std::string& key, const char* format)
+[[nodiscard]] int form_error(const std::string& key, const char* format)
 {
     return error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, format, key.c_str(), key.c_str(), "=");
 }
 
-int function_error(const std::string& name, const char* format)
+[[nodiscard]] int function_error(const std::string& name, const char* format)
 {
     return error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, format, name.c_str(), name.c_str());
 }
@@ -412,7 +412,9 @@ std::istream& ZQDateRepeat::read_text(std::istream& stream, ZQDateRepeat& rule)
         else if (c == ';' && !quoted)
             break;
     }
-    rule.parse(text);
+    // A rule that does not read fails the stream, as any extraction does.
+    if (rule.parse(text) != ZQErrC_ok)
+        stream.setstate(std::ios::failbit);
     return stream;
 }
 

@@ -86,8 +86,10 @@ bool date_zone_is_real(int code)
     return code >= -86400 && code <= 86400;
 }
 
-int date_make_zone_code(int offset, bool dst, bool offsetIncludesDst)
+int date_make_zone_code(int offset, ZQFlags<ZQZoneDst> zone)
 {
+    const bool dst = zone.has(ZQZoneDst::Dst);
+    const bool offsetIncludesDst = zone.has(ZQZoneDst::OffsetIncludesDst);
     if (dst && offsetIncludesDst)
         offset -= 3600;
     if (offset < -86400 || offset > 86400)

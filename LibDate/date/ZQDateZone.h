@@ -1,6 +1,7 @@
 #pragma once
 // Zone codes: twice the standard offset in seconds east of UTC, with an odd
 // code meaning daylight saving; and the C runtime's daylight-saving answers.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDate.h"
 
 #include <string>
@@ -14,7 +15,11 @@ bool date_is_dst(int mday, int month, int year);
 bool date_is_dst_now();
 
 bool date_zone_is_real(int code);
-int date_make_zone_code(int offset, bool dst, bool offsetIncludesDst);
+// A zone code's daylight saving: in force, and already in the offset.
+enum class ZQZoneDst { Dst = 1, OffsetIncludesDst = 2 };
+ZQ_FLAGS(ZQZoneDst)
+
+int date_make_zone_code(int offset, ZQFlags<ZQZoneDst> zone);
 int date_zone_with_dst(int code, bool dst);
 int date_zone_offset(int code, bool countDst);
 // Resolves the symbolic codes against the date; the result is a real code

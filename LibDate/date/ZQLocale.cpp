@@ -215,7 +215,8 @@ void ZQLocale::set_system_defaults()
     bool dst = date_is_dst_now();
     tzset();
     long offset = -timezone + (dst ? 3600 : 0);
-    m_localTimeZone = date_make_zone_code(static_cast<int>(offset), dst, true);
+    m_localTimeZone =
+        date_make_zone_code(static_cast<int>(offset), zq_flag_if(dst, ZQZoneDst::Dst) | ZQZoneDst::OffsetIncludesDst);
 
     m_timeZone = ZONE_LOCAL;
     set_hours_per_day(24.0);
@@ -275,7 +276,7 @@ ZQIdString ZQLocale::zone_choices() const
     ZQIdString out;
     out.add(ZQId(ZONE_LOCAL, -1, -1), "Local Time");
     for (int offset = 43200; offset >= -43200; offset -= 1800) {
-        int code = date_make_zone_code(offset, false, false);
+        int code = date_make_zone_code(offset, ZQFlags<ZQZoneDst>());
         // The name that a date in that zone shows for "%Z".
         out.add(ZQId(code, -1, -1), date_zone_name(code, ZONE_KEEP));
         int dst = date_zone_with_dst(code, true);
@@ -404,24 +405,24 @@ std::string ZQLocale::month_name(int index, bool shortForm) const
 int ZQLocale::find_weekday(const std::string& text) const
 {
     if (m_defaultLocale)
-        return text_find_unique(text, m_weekdayDLong, true, true);
-    int i = text_find_unique(text, m_weekdayLong, true, true);
+        return text_find_unique(text, m_weekdayDLong, ZQMatch::Prefix | ZQMatch::IgnoreCase);
+    int i = text_find_unique(text, m_weekdayLong, ZQMatch::Prefix | ZQMatch::IgnoreCase);
     if (i < 0)
-        i = text_find_unique(text, m_weekdayShort, true, true);
+        i = text_find_unique(text, m_weekdayShort, ZQMatch::Prefix | ZQMatch::IgnoreCase);
     if (i < 0)
-        i = text_find_unique(text, m_weekdayDShort, true, true);
+        i = text_find_unique(text, m_weekdayDShort, ZQMatch::Prefix | ZQMatch::IgnoreCase);
     return i;
 }
 
 int ZQLocale::find_month(const std::string& text) const
 {
     if (m_defaultLocale)
-        return text_find_unique(text, m_monthDLong, true, true);
-    int i = text_find_unique(text, m_monthLong, true, true);
+        return text_find_unique(text, m_monthDLong, ZQMatch::Prefix | ZQMatch::IgnoreCase);
+    int i = text_find_unique(text, m_monthLong, ZQMatch::Prefix | ZQMatch::IgnoreCase);
     if (i < 0)
-        i = text_find_unique(text, m_monthShort, true, true);
+        i = text_find_unique(text, m_monthShort, ZQMatch::Prefix | ZQMatch::IgnoreCase);
     if (i < 0)
-        i = text_find_unique(text, m_monthDLong, true, true);
+        i = text_find_unique(text, m_monthDLong, ZQMatch::Prefix | ZQMatch::IgnoreCase);
     return i;
 }
 

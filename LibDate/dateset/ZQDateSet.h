@@ -19,7 +19,7 @@ public:
     ~ZQDateSet() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
 
@@ -29,12 +29,11 @@ public:
     void reset();
     void clear();
     void set_keep_duration(bool keep) { m_keepDuration = keep; }
-    bool keep_duration() const { return m_keepDuration; }
     // No bounds check: callers stay below count().
     ZQDateSetEntry* entry(int position) const { return m_slot.get(position); }
     int count() const { return m_slot.count(); }
     int bulk_count() const { return m_bulkSlot.count(); }
-    int remove_at(int position);
+    [[nodiscard]] int remove_at(int position);
 
     void insert(const ZQDateSlot& slot, int tag);
     int insert_near(const ZQDateSlot& slot, int tag, int hint, bool binary);

@@ -23,7 +23,7 @@ public:
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
     int add_slot(const ZQDateSlot& slot, int tag, const std::string& name, bool bulk);
-    int commit_bulk();
+    [[nodiscard]] int commit_bulk();
     ZQDateSet* find(const std::string& name) const { return m_sets.lookup(name); }
     ZQDateSet* set_at(int position) const
     {

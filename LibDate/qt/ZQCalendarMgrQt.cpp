@@ -62,7 +62,7 @@ bool is_month_view(QObject* o)
     return qobject_cast<ZQMonthViewQt*>(o) != nullptr;
 }
 
-int refresh_per_day(ZQCalendarQuery& query)
+[[nodiscard]] int refresh_per_day(ZQCalendarQuery& query)
 {
     ZQ_CHECK(query.refresh());
     for (int i = 0; i < query.sub_query_count(); ++i)

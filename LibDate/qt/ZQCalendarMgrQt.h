@@ -35,11 +35,11 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     // Redrawn only through this, never through a window's update cascade
     // (the base's other update steps do nothing).
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // Day, week and month views are drawn and heard; any object leaves the
     // list when it is destroyed. The list owns nothing.
-    int add_view(QObject* view);
+    [[nodiscard]] int add_view(QObject* view);
     const std::vector<QObject*>& views() const;
     ZQCalendar& get_calendar();
     // The shown day, 00:00:00 to 23:59:59 in the default zone.
@@ -51,17 +51,17 @@ public:
     const ZQDate& current_date() const;
     void reset_to_now();
 
-    int next_day();
-    int prev_day();
-    int next_week();
-    int prev_week();
-    int next_month();
-    int prev_month();
-    int next_year();
-    int prev_year();
-    int go_today();
-    int choose_date(QWidget* parent);
-    int refresh_views();
+    [[nodiscard]] int next_day();
+    [[nodiscard]] int prev_day();
+    [[nodiscard]] int next_week();
+    [[nodiscard]] int prev_week();
+    [[nodiscard]] int next_month();
+    [[nodiscard]] int prev_month();
+    [[nodiscard]] int next_year();
+    [[nodiscard]] int prev_year();
+    [[nodiscard]] int go_today();
+    [[nodiscard]] int choose_date(QWidget* parent);
+    [[nodiscard]] int refresh_views();
 
 Q_SIGNALS:
     void selectId(ZQId id, ZQDate date);
@@ -80,8 +80,8 @@ public Q_SLOTS:
     void redraw();
 
 private:
-    int move_days(int days);
-    int move_calendar(int months, int years);
+    [[nodiscard]] int move_days(int days);
+    [[nodiscard]] int move_calendar(int months, int years);
 
     struct Impl;
     Impl* impl;

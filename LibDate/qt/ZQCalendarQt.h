@@ -24,7 +24,7 @@ public:
     ~ZQCalendarQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     ZQCalendarMgrQt& manager();
     QTabWidget* tabs() const;

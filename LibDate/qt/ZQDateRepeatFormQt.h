@@ -46,28 +46,28 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
-    int set_repeat(const ZQDateRepeat& rule, const ZQRepeatConfig* owner, const ZQDateSlot& slot,
-                   bool allowSequence);
+    [[nodiscard]] int set_repeat(const ZQDateRepeat& rule, const ZQRepeatConfig* owner, const ZQDateSlot& slot,
+                                 bool allowSequence);
     const ZQDateRepeat& get_repeat() const { return m_rule; }
     void set_slot(const ZQDateSlot& slot);
-    int reload_repeat(const ZQDateRepeat& rule);
+    [[nodiscard]] int reload_repeat(const ZQDateRepeat& rule);
 
     // Writes the pending inputs into the form's own rule, closing or not.
     int save_changes(bool closing) override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     int update_labels();
 
     // The detail pages.
-    int fill_at_page();
-    int update_times();
-    int show_on_page(int mode);
+    [[nodiscard]] int fill_at_page();
+    [[nodiscard]] int update_times();
+    [[nodiscard]] int show_on_page(int mode);
     int write_days();
-    int show_workdays_page();
-    int show_offset_page();
+    [[nodiscard]] int show_workdays_page();
+    [[nodiscard]] int show_offset_page();
     int write_offset();
-    int fill_exclude_page();
-    int write_exclusions();
-    int fill_details_page();
+    [[nodiscard]] int fill_exclude_page();
+    [[nodiscard]] int write_exclusions();
+    [[nodiscard]] int fill_details_page();
 
     // The first date of the exclusion range being picked; the end of time when none.
     static ZQDate& repeat_range_start();
@@ -129,7 +129,7 @@ private:
     void open_picker(M member, bool withTime, const ZQDate& date);
     std::vector<ZQTreeWidgetQt*> day_lists() const;
     // From the date over the form's range, at most its count.
-    int list_occurrences(const ZQDateSlot& item, const ZQDate& from, std::vector<ZQDateSlot>& out);
+    [[nodiscard]] int list_occurrences(const ZQDateSlot& item, const ZQDate& from, std::vector<ZQDateSlot>& out);
     // The item's date that occurrences are counted from.
     ZQDate reference_date() const;
     void forget_range_edits();

@@ -22,13 +22,13 @@ class ZQDateRepeatQt : public ZQDialogQt
     Q_OBJECT
 public:
     // The rule must outlive the dialog; the result comes through finished_closing(int).
-    static int edit_repeat(ZQDateRepeat* rule, const ZQRepeatConfig* owner, const ZQDate& date, bool allowSequence,
-                           QWidget* parent);
+    [[nodiscard]] static int edit_repeat(ZQDateRepeat* rule, const ZQRepeatConfig* owner, const ZQDate& date,
+                                         bool allowSequence, QWidget* parent);
 
     ~ZQDateRepeatQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     ZQDateRepeatFormQt* form() const;
 

@@ -21,8 +21,8 @@ public:
     ~ZQLocaleQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
-    int apply_settings() override;
+    [[nodiscard]] int do_update_display() override;
+    [[nodiscard]] int apply_settings() override;
 
 public Q_SLOTS:
     void on_defaultButton_pressed();

@@ -32,7 +32,8 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // The query is split per day from the grid's first day; 42 days are shown.
-    int display_month(ZQCalendarQuery& query, ZQCalendar& calendar, bool groupResults, const ZQDate& current);
+    [[nodiscard]] int display_month(ZQCalendarQuery& query, ZQCalendar& calendar, bool groupResults,
+                                    const ZQDate& current);
     // "browser1" to "browser42" for 0 to 41, row by row.
     ZQDayViewQt* cell(int index) const;
 

@@ -32,11 +32,11 @@ public:
     ~ZQSlotEditQt() override;
 
     // The receiver gets "sig_complete_id( ZQDateSlot, ZQId )".
-    static int edit_slot_id(const ZQDateSlot& slot, const ZQDuration& duration, const ZQId& id,
-                            const ZQSlotQt& receiver, QWidget* parent);
+    [[nodiscard]] static int edit_slot_id(const ZQDateSlot& slot, const ZQDuration& duration, const ZQId& id,
+                                          const ZQSlotQt& receiver, QWidget* parent);
     // The receiver gets "sig_complete( ZQDateSlot )".
-    static int edit_slot(const ZQDateSlot& slot, const ZQDuration& duration, const ZQSlotQt& receiver,
-                         QWidget* parent);
+    [[nodiscard]] static int edit_slot(const ZQDateSlot& slot, const ZQDuration& duration, const ZQSlotQt& receiver,
+                                       QWidget* parent);
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;
@@ -59,7 +59,7 @@ public Q_SLOTS:
     void duration_edited(QString text);
 
 private:
-    static int open_editor(ZQSlotEditQt* dialog, const ZQSlotQt& receiver, const char* signal);
+    [[nodiscard]] static int open_editor(ZQSlotEditQt* dialog, const ZQSlotQt& receiver, const char* signal);
     void record_edit(QLineEdit* field);
     void redraw();
 

@@ -21,9 +21,8 @@ public:
     ~ZQTimezoneQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
-    int current_zone() const { return m_currentZone; }
     int chosen_zone() const { return m_chosenZone; }
 
 public Q_SLOTS:

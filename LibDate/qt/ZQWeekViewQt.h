@@ -30,7 +30,8 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // The query is split per day; its first seven days are shown.
-    int display_week(ZQCalendarQuery& query, ZQCalendar& calendar, bool groupResults, const ZQDate& current);
+    [[nodiscard]] int display_week(ZQCalendarQuery& query, ZQCalendar& calendar, bool groupResults,
+                                   const ZQDate& current);
     // "dayDisplay1" to "dayDisplay7" for 0 to 6.
     ZQDayViewQt* day_display(int index) const;
 

@@ -46,9 +46,13 @@ void ZQColumnSpec::add_column(ZQFlags<ZQColumn> fit, int minimum, int maximum)
     m_column.emplace_back(resize, fill, minimum, maximum);
 }
 
-void ZQColumnSpec::set_size_rules(bool showAllColumns, bool resizeWidth, bool forceWidth, int minWidth,
-                                  int maxWidth, bool resizeHeight, bool forceHeight, int minHeight, int maxHeight)
+void ZQColumnSpec::set_size_rules(ZQFlags<ZQSizeRule> rules, int minWidth, int maxWidth, int minHeight, int maxHeight)
 {
+    const bool showAllColumns = rules.has(ZQSizeRule::ShowAll);
+    const bool resizeWidth = rules.has(ZQSizeRule::ResizeWidth);
+    const bool forceWidth = rules.has(ZQSizeRule::ForceWidth);
+    const bool resizeHeight = rules.has(ZQSizeRule::ResizeHeight);
+    const bool forceHeight = rules.has(ZQSizeRule::ForceHeight);
     m_showAllColumns = showAllColumns;
     m_resizeWidth = resizeWidth;
     m_forceWidth = forceWidth;

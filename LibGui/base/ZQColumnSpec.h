@@ -13,6 +13,11 @@ namespace ZQTarvel {
 enum class ZQColumn { Resize = 1, Fill = 2 };
 ZQ_FLAGS(ZQColumn)
 
+// The list's size rules: every column shown, the width and the height
+// resized to the contents or forced to them.
+enum class ZQSizeRule { ShowAll = 1, ResizeWidth = 2, ForceWidth = 4, ResizeHeight = 8, ForceHeight = 16 };
+ZQ_FLAGS(ZQSizeRule)
+
 class ZQColumnSpec
 {
 public:
@@ -26,8 +31,7 @@ public:
     // Drops the column rules and restores the size rules; mode and fill column stay.
     void reset();
     void add_column(ZQFlags<ZQColumn> fit, int minimum, int maximum);
-    void set_size_rules(bool showAllColumns, bool resizeWidth, bool forceWidth, int minWidth, int maxWidth,
-                        bool resizeHeight, bool forceHeight, int minHeight, int maxHeight);
+    void set_size_rules(ZQFlags<ZQSizeRule> rules, int minWidth, int maxWidth, int minHeight, int maxHeight);
     // Null outside the described columns.
     ZQColumnDetails* column(int index);
     int column_count() const { return static_cast<int>(m_column.size()); }

@@ -31,7 +31,6 @@ public:
 
     // 0 plain numbers, 1 money; any other type leaves the ticks unlabelled.
     void set_value_type(int type) { m_valueType = type; }
-    int value_type() const { return m_valueType; }
     const ZQRect& extents() const { return m_extents; }
     const ZQPtrArray<ZQGraphPoint>& points() const { return m_point; }
 

@@ -46,8 +46,10 @@ double ZQTimeGraphSource::x_of(const ZQDate& date) const
     return seconds_between(m_minDate, date);
 }
 
-int ZQTimeGraphSource::build_points(bool mergeEqualDates, bool runningTotal)
+int ZQTimeGraphSource::build_points(ZQFlags<ZQPoints> points)
 {
+    const bool mergeEqualDates = points.has(ZQPoints::MergeDates);
+    const bool runningTotal = points.has(ZQPoints::RunningTotal);
     const double span = seconds_between(m_minDate, m_maxDate);
     include(0, m_extents.y_min());
     include(span, m_extents.y_max());

@@ -1,10 +1,15 @@
 #pragma once
 // A graph source fed with dated values; x is the seconds from the earliest date.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/base/ZQGraphSource.h"
 #include "LibGui/base/ZQTimeGraphPoint.h"
 #include "LibDate/date/ZQDate.h"
 
 namespace ZQTarvel {
+
+// Values of one date merged into one point; y the running total.
+enum class ZQPoints { MergeDates = 1, RunningTotal = 2 };
+ZQ_FLAGS(ZQPoints)
 
 class ZQTimeGraphSource : public ZQGraphSource
 {
@@ -18,7 +23,7 @@ public:
                    const std::string& toolTip = std::string(), const std::string& xLabel = std::string());
     // Turns the values into points, once, after the last add_value. Values
     // of one date can be merged into one; y can be the running total.
-    int build_points(bool mergeEqualDates, bool runningTotal);
+    int build_points(ZQFlags<ZQPoints> points);
     // Seconds from the earliest date added to the date.
     double x_of(const ZQDate& date) const;
 

@@ -148,8 +148,8 @@ void ZQAboutBoxQt::web_link_pressed(const QString&)
 void ZQAboutBoxQt::view_acknowledgements()
 {
     const ZQApplication* app = ZQApplication::instance();
-    error_show(ZQDetailsQt::show_details("Acknowledgements", app ? app->attribution() : std::string(), false, false,
-                                         ZQSlotQt(), false, this),
+    error_show(ZQDetailsQt::show_details("Acknowledgements", app ? app->attribution() : std::string(),
+                                         ZQFlags<ZQDetailsShow>(), ZQSlotQt(), this),
                ZQSevSerious);
 }
 

@@ -175,7 +175,7 @@ void ZQApplicationQt::app_started()
             std::string arguments;
             for (int i = 1; m_argv && m_argv[i]; ++i)
                 arguments += std::string(i > 1 ? " " : "") + m_argv[i];
-            (void)error_push_report(status % 100000, std::max(2, error_severity(status)), ZQ_HERE,
+            (void)error_push_report(status % 100000, std::max<int>(ZQSevSerious, error_severity(status)), ZQ_HERE,
                                     "The program could not start: its command line or its settings could not be "
                                     "read.\nArguments: " +
                                         arguments); // The report stays pending and is shown below.

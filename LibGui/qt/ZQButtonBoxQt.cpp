@@ -90,8 +90,10 @@ ZQButtonBoxQt* ZQButtonBoxQt::set_alternate_box(ZQButtonBoxQt* alternate)
     return this;
 }
 
-void ZQButtonBoxQt::set_auto_hide(bool hideEmpty, bool showFull)
+void ZQButtonBoxQt::set_auto_hide(ZQFlags<ZQAutoHide> hide)
 {
+    const bool hideEmpty = hide.has(ZQAutoHide::Empty);
+    const bool showFull = hide.has(ZQAutoHide::ShowFull);
     m_hideEmpty = hideEmpty;
     m_showFull = showFull;
 }
@@ -214,10 +216,12 @@ ZQButtonQt* ZQButtonBoxQt::add_action_button(QAction* action, ZQFlags<ZQButton> 
     return button;
 }
 
-ZQLineEditQt* ZQButtonBoxQt::add_line_edit(const std::string& toolTip, bool atStart, bool separate,
-                                           const std::string& text, const std::string& changedSlot,
-                                           const std::string& returnSlot, QObject* receiver)
+ZQLineEditQt* ZQButtonBoxQt::add_line_edit(const std::string& toolTip, ZQFlags<ZQButton> how, const std::string& text,
+                                           const std::string& changedSlot, const std::string& returnSlot,
+                                           QObject* receiver)
 {
+    const bool atStart = how.has(ZQButton::AtStart);
+    const bool separate = how.has(ZQButton::Separate);
     if (m_alternate)
         m_alternate->add_line_edit(toolTip, atStart, separate, text, changedSlot, returnSlot, receiver);
     ZQLineEditQt* edit = new ZQLineEditQt(qobject_cast<QWidget*>(receiver));
@@ -230,8 +234,10 @@ ZQLineEditQt* ZQButtonBoxQt::add_line_edit(const std::string& toolTip, bool atSt
     return edit;
 }
 
-QWidget* ZQButtonBoxQt::add_widget(QWidget* widget, const std::string& toolTip, bool atStart, bool separate)
+QWidget* ZQButtonBoxQt::add_widget(QWidget* widget, const std::string& toolTip, ZQFlags<ZQButton> how)
 {
+    const bool atStart = how.has(ZQButton::AtStart);
+    const bool separate = how.has(ZQButton::Separate);
     if (!widget)
         return nullptr;
     if (!toolTip.empty())
@@ -249,8 +255,10 @@ QWidget* ZQButtonBoxQt::add_widget(QWidget* widget, const std::string& toolTip, 
     return widget;
 }
 
-ZQButtonBoxQt* ZQButtonBoxQt::add_widget_box(ZQButtonBoxQt* folded, bool atStart, bool separate)
+ZQButtonBoxQt* ZQButtonBoxQt::add_widget_box(ZQButtonBoxQt* folded, ZQFlags<ZQButton> how)
 {
+    const bool atStart = how.has(ZQButton::AtStart);
+    const bool separate = how.has(ZQButton::Separate);
     ZQButtonBoxQt* slot = new ZQButtonBoxQt(this);
     slot->m_nestedSlot = true;
     slot->m_outerLayout->setContentsMargins(0, 0, 0, 0);

@@ -28,6 +28,11 @@ class ZQWindow;
 enum class ZQButton { AtStart = 1, Separate = 2, HideDisabled = 4, IconOnly = 8 };
 ZQ_FLAGS(ZQButton)
 
+// A bar hidden while none of its buttons shows (Empty); ShowFull is kept with
+// the bar's state.
+enum class ZQAutoHide { Empty = 1, ShowFull = 2 };
+ZQ_FLAGS(ZQAutoHide)
+
 class ZQButtonBoxQt : public QFrame
 {
     Q_OBJECT
@@ -44,7 +49,7 @@ public:
     // Hidden at once; null, or a bar whose chain of alternates leads back
     // here, changes nothing.
     ZQButtonBoxQt* set_alternate_box(ZQButtonBoxQt* alternate);
-    void set_auto_hide(bool hideEmpty, bool showFull);
+    void set_auto_hide(ZQFlags<ZQAutoHide> hide);
     // Gives the window its help page and sentence and adds the help button
     // (F1), which opens the quick tour of the window.
     ZQButtonQt* set_help(ZQWindow* window, const std::string& page, const std::string& topic);
@@ -117,11 +122,11 @@ public:
     // The tool tip is the action's.
     ZQButtonQt* add_action_button(QAction* action, ZQFlags<ZQButton> how);
     // The same field goes into the alternate bar first; this bar's is returned.
-    ZQLineEditQt* add_line_edit(const std::string& toolTip, bool atStart, bool separate, const std::string& text,
+    ZQLineEditQt* add_line_edit(const std::string& toolTip, ZQFlags<ZQButton> how, const std::string& text,
                                 const std::string& changedSlot, const std::string& returnSlot, QObject* receiver);
-    QWidget* add_widget(QWidget* widget, const std::string& toolTip, bool atStart, bool separate);
+    QWidget* add_widget(QWidget* widget, const std::string& toolTip, ZQFlags<ZQButton> how);
     // A nested slot for the folded bar; answers the slot.
-    ZQButtonBoxQt* add_widget_box(ZQButtonBoxQt* folded, bool atStart, bool separate);
+    ZQButtonBoxQt* add_widget_box(ZQButtonBoxQt* folded, ZQFlags<ZQButton> how);
     void add_spacer(bool atStart);
     // Everything goes, here and in the alternate; a bar folded into one of
     // the nested slots gets its contents back first.

@@ -27,8 +27,6 @@ public:
     void set_label(const std::string& text);
 
     QAction* action() const { return m_action; }
-    bool hides_disabled() const { return m_hideDisabled; }
-    bool uses_action_text() const { return m_useActionText; }
 
 public Q_SLOTS:
     void button_pressed();

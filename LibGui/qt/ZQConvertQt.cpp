@@ -46,7 +46,7 @@ ZQDate zq_date_from_qdatetime(const QDateTime& time)
         details.m_timeZone = ZONE_LOCAL;
         break;
     case Qt::OffsetFromUTC:
-        details.m_timeZone = date_make_zone_code(time.offsetFromUtc(), false, false);
+        details.m_timeZone = date_make_zone_code(time.offsetFromUtc(), ZQFlags<ZQZoneDst>());
         break;
     default:
         details.m_timeZone = 0;

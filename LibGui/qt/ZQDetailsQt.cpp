@@ -78,9 +78,12 @@ void ZQDetailsQt::cancel_pressed()
     close_dialog(ZQErrC_okCancel);
 }
 
-int ZQDetailsQt::show_details(const std::string& title, const std::string& text, bool with_cancel,
-                              bool copy_on_close, ZQSlotQt slot, bool as_page, QWidget* parent)
+int ZQDetailsQt::show_details(const std::string& title, const std::string& text, ZQFlags<ZQDetailsShow> show,
+                              ZQSlotQt slot, QWidget* parent)
 {
+    const bool with_cancel = show.has(ZQDetailsShow::Cancel);
+    const bool copy_on_close = show.has(ZQDetailsShow::CopyOnClose);
+    const bool as_page = show.has(ZQDetailsShow::AsPage);
     ZQDetailsQt* dialog = new ZQDetailsQt(title, text, with_cancel, copy_on_close, parent);
     if (error_is_failure(slot.connect(dialog, SIGNAL(finished_closing(int))))) {
         delete dialog;

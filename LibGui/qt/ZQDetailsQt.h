@@ -3,6 +3,7 @@
 // information), optionally copied to the clipboard when the user closes it.
 // Only a whole HTML document is shown as rich text: logs carry file and host
 // names, which must show as written, markup characters included.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/qt/ZQDialogQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
 
@@ -18,6 +19,11 @@ namespace ZQTarvel {
 class ZQButtonBoxQt;
 class ZQTextBrowserQt;
 
+// The details window: with a Cancel button, its text copied on closing,
+// opened as a page.
+enum class ZQDetailsShow { Cancel = 1, CopyOnClose = 2, AsPage = 4 };
+ZQ_FLAGS(ZQDetailsShow)
+
 class ZQDetailsQt : public ZQDialogQt
 {
     Q_OBJECT
@@ -31,8 +37,8 @@ public:
 
     // The slot (which may be empty) gets finished_closing; as a page the
     // dialog opens in the parent window's page stack.
-    static int show_details(const std::string& title, const std::string& text, bool with_cancel,
-                            bool copy_on_close, ZQSlotQt slot, bool as_page, QWidget* parent);
+    static int show_details(const std::string& title, const std::string& text, ZQFlags<ZQDetailsShow> show,
+                            ZQSlotQt slot, QWidget* parent);
     // A text that begins with "<html" (after blanks, any case).
     static bool is_html_document(const std::string& text);
 

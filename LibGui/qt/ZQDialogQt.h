@@ -38,12 +38,10 @@ public:
     static int open_dialog(ZQDialogQt* dialog);
     int close_dialog(int result, bool immediate = false);
     void set_restore_geometry(bool on) { m_restoreGeometry = on; }
-    bool restores_geometry() const { return m_restoreGeometry; }
     // True between opening and the redraw that follows it a moment later.
     bool opening_pending() const { return m_openingPending; }
     void set_background(const std::string& path);
     void apply_delete_on_close();
-    int result_status() const { return m_result; }
     const QTimer& update_timer() const { return m_updateTimer; }
 
     int update_data(bool force) override;

@@ -61,11 +61,8 @@ public:
     int save_changes(bool closing) override;
     int do_update_display() override;
 
-    bool is_save() const { return m_save; }
-    bool is_dir() const { return m_isDir; }
     const std::string& directory() const { return m_directory; }
     const std::string& filter() const { return m_filter; }
-    const std::string& chosen_path() const { return m_pathName; }
     ZQLabelQt* file_label() const;
     ZQLineEditQt* name_field() const;
     ZQTreeWidgetQt* file_list() const;

@@ -115,8 +115,11 @@ void ZQGraphQt::fit_view()
     m_view->fitInView(all, Qt::KeepAspectRatio);
 }
 
-int ZQGraphQt::draw_graph(const ZQGraphSource& source, bool yTicks, bool xLabels, bool frame)
+int ZQGraphQt::draw_graph(const ZQGraphSource& source, ZQFlags<ZQGraphPart> parts)
 {
+    const bool yTicks = parts.has(ZQGraphPart::YTicks);
+    const bool xLabels = parts.has(ZQGraphPart::XLabels);
+    const bool frame = parts.has(ZQGraphPart::Frame);
     const ZQRect& e = source.extents();
     const double left = map_x(e.x_min());
     const double right = map_x(e.x_max());
@@ -270,7 +273,7 @@ int ZQGraphQt::draw_table_chart(const ZQTable& table, const ZQIdList& rows, bool
         const Graph& g = *series[i];
         ZQ_CHECK(fit_extents(g));
         if (i == 0)
-            ZQ_CHECK(draw_graph(g, true, true, true));
+            ZQ_CHECK(draw_graph(g, ZQGraphPart::YTicks | ZQGraphPart::XLabels | ZQGraphPart::Frame));
         QColor colour;
         colour.setHsv(static_cast<int>(i * 360 / n), 255, 255, 255);
         const QPen pen(QBrush(colour), 2, Qt::SolidLine);

@@ -3,6 +3,7 @@
 // with grey axes, ticks and labels, or rows of a table as coloured lines over
 // the table's columns with a legend, the first row's target band and a zero
 // line. set_view comes first: the drawing area is the view's size.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/base/ZQGraph.h"
 #include "LibObject/object/ZQIdList.h"
 #include "LibGui/qt/ZQGraphicsSceneQt.h"
@@ -16,6 +17,10 @@ namespace ZQTarvel {
 
 class ZQGraphSource;
 class ZQTable;
+
+// The parts drawn around a graph's series.
+enum class ZQGraphPart { YTicks = 1, XLabels = 2, Frame = 4 };
+ZQ_FLAGS(ZQGraphPart)
 
 class ZQGraphQt : public ZQGraphicsSceneQt, public ZQGraph
 {
@@ -38,7 +43,7 @@ public:
 
     // The frame, value ticks and axis labels of a source whose extents the
     // caller has fitted.
-    int draw_graph(const ZQGraphSource& source, bool yTicks, bool xLabels, bool frame);
+    int draw_graph(const ZQGraphSource& source, ZQFlags<ZQGraphPart> parts);
     int draw_series(const ZQGraphSource& source);
     // The rows named (each id's number a row index) over the table's columns.
     // Scale mode 0: one scale for all; 1: one per group of rows; other

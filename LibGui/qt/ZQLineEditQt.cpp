@@ -336,8 +336,10 @@ std::string zq_line_edit_text(const QLineEdit* edit)
     return edit ? edit->text().toStdString() : std::string();
 }
 
-void zq_line_edit_set_text(QLineEdit* edit, const std::string& text, bool block_signals, bool skip_if_focused)
+void zq_line_edit_set_text(QLineEdit* edit, const std::string& text, ZQFlags<ZQLineSet> set)
 {
+    const bool block_signals = set.has(ZQLineSet::BlockSignals);
+    const bool skip_if_focused = set.has(ZQLineSet::SkipIfFocused);
     if (!edit || (skip_if_focused && edit->hasFocus()))
         return;
     const QSignalBlocker blocker(block_signals ? edit : nullptr);

@@ -4,6 +4,7 @@
 // and a guard that keeps application shortcuts from taking the keys typed
 // into it. Ctrl+Return goes on to the enclosing dialog, Escape straight to the
 // parent, Ctrl+"/" clears.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/qt/ZQCompleterQt.h"
 #include "LibGui/qt/ZQGestureHandlerQt.h"
 
@@ -104,7 +105,10 @@ private:
 };
 
 std::string zq_line_edit_text(const QLineEdit* edit);
-void zq_line_edit_set_text(QLineEdit* edit, const std::string& text, bool block_signals = false,
-                           bool skip_if_focused = false);
+// A text put in a field without its change signals; left alone while the user types in it.
+enum class ZQLineSet { BlockSignals = 1, SkipIfFocused = 2 };
+ZQ_FLAGS(ZQLineSet)
+
+void zq_line_edit_set_text(QLineEdit* edit, const std::string& text, ZQFlags<ZQLineSet> set = ZQFlags<ZQLineSet>());
 
 } // namespace ZQTarvel

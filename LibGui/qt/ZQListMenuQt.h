@@ -26,9 +26,6 @@ public:
 
     void set_options(bool deleteOption, bool editOption, bool ellipsisOption);
     bool has_options() const { return m_delete || m_edit || m_ellipsis; }
-    bool delete_option() const { return m_delete; }
-    bool edit_option() const { return m_edit; }
-    bool ellipsis_option() const { return m_ellipsis; }
     // Runs the menu at the widget's point; the chosen entry acts before this
     // returns. Nothing runs while every option is off.
     int show_context_menu(QWidget* widget, const QPoint& point);

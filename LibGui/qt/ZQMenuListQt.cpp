@@ -40,7 +40,7 @@ ZQMenuListQt::ZQMenuListQt(QMenu* menu, QWidget* parent)
     ZQTreeWidgetQt* list = m_ui->menuList;
     // Columns beyond the described ones follow their contents too.
     list->m_colSpec = ZQColumnSpec(1, -1);
-    list->m_colSpec.set_size_rules(false, false, false, list->minimumWidth(), list->maximumWidth(), false, false,
+    list->m_colSpec.set_size_rules(ZQFlags<ZQSizeRule>(), list->minimumWidth(), list->maximumWidth(),
                                    list->minimumHeight(), list->maximumHeight());
     list->m_colSpec.add_column(ZQColumn::Resize, 0, 10000);
     list->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 0, 10000);

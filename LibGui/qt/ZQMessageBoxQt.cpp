@@ -147,9 +147,11 @@ std::ostream& ZQMessageBoxQt::dump(std::ostream& stream, int indent) const
     return stream;
 }
 
-std::string ZQMessageBoxQt::make_button_spec(const std::string& label, bool is_default, bool is_escape,
+std::string ZQMessageBoxQt::make_button_spec(const std::string& label, ZQFlags<ZQAnswerRole> role,
                                              const std::string& tooltip, const std::string& shortcut)
 {
+    const bool is_default = role.has(ZQAnswerRole::Default);
+    const bool is_escape = role.has(ZQAnswerRole::Escape);
     std::string spec = label;
     if (is_default)
         spec += "#" + DEFAULT;

@@ -4,6 +4,7 @@
 // Button 1 stands at the right end of the row, 2 to 4 follow to its left. The
 // pressed button's spec is the answer; a box closed by its frame, or by
 // Escape when no button takes Escape, answers nothing.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/base/ZQMessageBox.h"
 #include "LibObject/object/ZQId.h"
 #include "LibObject/object/ZQIdList.h"
@@ -22,6 +23,10 @@ class QTextBrowser;
 
 namespace ZQTarvel {
 
+// The button that Enter presses and the one that Escape presses.
+enum class ZQAnswerRole { Default = 1, Escape = 2 };
+ZQ_FLAGS(ZQAnswerRole)
+
 class ZQMessageBoxQt : public QDialog, public ZQMessageBox
 {
     Q_OBJECT
@@ -37,7 +42,7 @@ public:
     // The spec of the button pressed last (empty before any press).
     const std::string& answer() const { return m_answer; }
 
-    static std::string make_button_spec(const std::string& label, bool is_default, bool is_escape,
+    static std::string make_button_spec(const std::string& label, ZQFlags<ZQAnswerRole> role,
                                         const std::string& tooltip, const std::string& shortcut);
     // Hides the group (or the button without one) for a spec without label.
     static int setup_button(QPushButton* button, QWidget* group, const std::string& spec);

@@ -19,7 +19,6 @@ public:
 
     // Lays the items out for the present width at once, then at every resize.
     void set_item_width(int width);
-    int item_width() const { return m_itemWidth; }
 
 Q_SIGNALS:
     void layout_changed();

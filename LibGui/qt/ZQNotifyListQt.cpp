@@ -51,19 +51,19 @@ ZQNotifyListQt::~ZQNotifyListQt()
 
 const std::string& ZQNotifyListQt::go_spec()
 {
-    static const std::string spec = ZQMessageBoxQt::make_button_spec("Go", false, false, "", "g");
+    static const std::string spec = ZQMessageBoxQt::make_button_spec("Go", ZQFlags<ZQAnswerRole>(), "", "g");
     return spec;
 }
 
 const std::string& ZQNotifyListQt::dismiss_spec()
 {
-    static const std::string spec = ZQMessageBoxQt::make_button_spec("Dismiss", false, false, "", "d");
+    static const std::string spec = ZQMessageBoxQt::make_button_spec("Dismiss", ZQFlags<ZQAnswerRole>(), "", "d");
     return spec;
 }
 
 const std::string& ZQNotifyListQt::snooze_spec()
 {
-    static const std::string spec = ZQMessageBoxQt::make_button_spec("Snooze", false, false, "", "s");
+    static const std::string spec = ZQMessageBoxQt::make_button_spec("Snooze", ZQFlags<ZQAnswerRole>(), "", "s");
     return spec;
 }
 

@@ -32,7 +32,6 @@ public:
 
     // Not owned; the display is not refreshed.
     int set_notify_list(ZQNotifyList* list);
-    ZQNotifyList* notify_list() const { return m_list; }
     ZQTreeWidgetQt* scheme_list() const;
     QCheckBox* tray_check() const;
 

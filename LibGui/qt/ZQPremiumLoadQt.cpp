@@ -81,11 +81,6 @@ void ZQPremiumLoadQt::set_poll_interval(int milliseconds)
     g_premiumPollMilliseconds = milliseconds < 0 ? PollMilliseconds : milliseconds;
 }
 
-int ZQPremiumLoadQt::poll_interval()
-{
-    return g_premiumPollMilliseconds;
-}
-
 int ZQPremiumLoadQt::open_dialog(ZQFileWindow* manager, const std::string& startFile, int setupMode,
                                  QWidget* parent)
 {

@@ -47,7 +47,6 @@ public:
 
     // Tests make the waits quicker or stop them; a value below 0 restores the default.
     static void set_poll_interval(int milliseconds);
-    static int poll_interval();
 
     int do_update_display() override;
     void fit_logo();

@@ -112,8 +112,7 @@ ZQTableWidgetQt::ZQTableWidgetQt(QWidget* parent)
     : QTableWidget(parent), ZQGestureHandlerQt(0, this), m_colSpec(0, -1)
 {
     m_scrollTimer.setSingleShot(true);
-    m_colSpec.set_size_rules(false, false, false, minimumWidth(), maximumWidth(), false, false, minimumHeight(),
-                             maximumHeight());
+    m_colSpec.set_size_rules(ZQFlags<ZQSizeRule>(), minimumWidth(), maximumWidth(), minimumHeight(), maximumHeight());
     // Qt measures 1000 rows per column for a wanted width; a refill of
     // thousands of rows needs far fewer to find it.
     horizontalHeader()->setResizeContentsPrecision(ContentsPrecision);
@@ -280,7 +279,7 @@ void ZQTableWidgetQt::set_cell_text(int row, int column, const std::string& text
         return;
     }
     if (ZQLineEditQt* edit = table_editor(*this, row, column))
-        zq_line_edit_set_text(edit, text, false, true);
+        zq_line_edit_set_text(edit, text, ZQLineSet::SkipIfFocused);
 }
 
 ZQId ZQTableWidgetQt::cell_id(int row, int column) const

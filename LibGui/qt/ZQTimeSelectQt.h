@@ -59,10 +59,6 @@ public:
     // into an emptied field lands on a real day and zone.
     ZQDateDetails details_for_edit() const;
 
-    bool shows_seconds() const { return m_showSeconds; }
-    bool is_24_hour() const { return m_24hour; }
-    bool is_display_only() const { return m_displayOnly; }
-
 Q_SIGNALS:
     void value_changed(QString text);
 

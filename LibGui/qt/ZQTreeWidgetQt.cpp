@@ -123,8 +123,7 @@ ZQTreeWidgetQt::ZQTreeWidgetQt(QWidget* parent)
     connect(this, &QTreeWidget::itemPressed, this, &ZQTreeWidgetQt::item_clicked);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &ZQTreeWidgetQt::selection_changed);
     grabGesture(Qt::PanGesture);
-    m_colSpec.set_size_rules(false, false, false, minimumWidth(), maximumWidth(), false, false, minimumHeight(),
-                             maximumHeight());
+    m_colSpec.set_size_rules(ZQFlags<ZQSizeRule>(), minimumWidth(), maximumWidth(), minimumHeight(), maximumHeight());
     setColumnWidth(0, 20);
     // A column's wanted width comes from the rows in view and this many
     // around them; Qt's 1000 made the measuring a third of a refill of
@@ -727,8 +726,11 @@ ZQListMenuQt& ZQTreeWidgetQt::list_menu()
     return *m_listMenu;
 }
 
-void ZQTreeWidgetQt::set_row_menu(bool deleteOption, bool editOption, bool ellipsisOption)
+void ZQTreeWidgetQt::set_row_menu(ZQFlags<ZQRowMenu> menu)
 {
+    const bool deleteOption = menu.has(ZQRowMenu::Delete);
+    const bool editOption = menu.has(ZQRowMenu::Edit);
+    const bool ellipsisOption = menu.has(ZQRowMenu::Ellipsis);
     list_menu().set_options(deleteOption, editOption, ellipsisOption);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &ZQTreeWidgetQt::context_requested);

@@ -9,6 +9,7 @@
 // are (begin_refill_in_place), which ends as the other would. After a refill
 // the columns and the widget's own size limits follow the column rules
 // (m_colSpec).
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/base/ZQColumnSpec.h"
 #include "LibObject/object/ZQId.h"
 #include "LibObject/object/ZQIdList.h"
@@ -34,6 +35,10 @@ namespace ZQTarvel {
 
 class ZQButtonBoxQt;
 class ZQIdString;
+
+// The entries of a row's context menu.
+enum class ZQRowMenu { Delete = 1, Edit = 2, Ellipsis = 4 };
+ZQ_FLAGS(ZQRowMenu)
 
 class ZQTreeWidgetQt : public QTreeWidget, public ZQGestureHandlerQt
 {
@@ -117,7 +122,7 @@ public:
 
     // Delete and Edit entries and the owner's own (menu_item) in a context
     // menu on the rows. Call once.
-    void set_row_menu(bool deleteOption, bool editOption, bool ellipsisOption);
+    void set_row_menu(ZQFlags<ZQRowMenu> menu);
     // m_prevSelected := m_selected, which then takes the view's selected rows.
     void collect_selection();
 

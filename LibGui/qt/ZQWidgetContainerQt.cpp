@@ -43,9 +43,11 @@ ZQWidgetQt* ZQWidgetContainerQt::page() const
     return m_page;
 }
 
-int ZQWidgetContainerQt::show_page(const std::string& title, ZQWidgetQt* page, bool asStackPage, bool fullWidth,
-                                   bool hideBars)
+int ZQWidgetContainerQt::show_page(const std::string& title, ZQWidgetQt* page, ZQFlags<ZQShowPage> show)
 {
+    const bool asStackPage = show.has(ZQShowPage::Stack);
+    const bool fullWidth = show.has(ZQShowPage::FullWidth);
+    const bool hideBars = show.has(ZQShowPage::HideBars);
     if (!page)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "No page to show.");
     ZQWidgetContainerQt* container = new ZQWidgetContainerQt(page->parentWidget());

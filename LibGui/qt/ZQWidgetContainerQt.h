@@ -1,6 +1,7 @@
 #pragma once
 // Turns a page into a dialog with Ok and Cancel, so that a page can open on
 // its own, as a window or as a page of a page stack.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/qt/ZQDialogQt.h"
 
 #include <QPointer>
@@ -16,6 +17,11 @@ namespace ZQTarvel {
 class ZQButtonBoxQt;
 class ZQWidgetQt;
 
+// A page shown on the page stack rather than in a window, over the whole
+// width, with its bars hidden.
+enum class ZQShowPage { Stack = 1, FullWidth = 2, HideBars = 4 };
+ZQ_FLAGS(ZQShowPage)
+
 class ZQWidgetContainerQt : public ZQDialogQt
 {
     Q_OBJECT
@@ -27,8 +33,7 @@ public:
 
     // A container beside the page (under the page's parent) takes it in and
     // opens as a page of the stack there, or as a modal dialog.
-    static int show_page(const std::string& title, ZQWidgetQt* page, bool asStackPage, bool fullWidth,
-                         bool hideBars);
+    static int show_page(const std::string& title, ZQWidgetQt* page, ZQFlags<ZQShowPage> show);
     int set_page(const std::string& title, ZQWidgetQt* page, bool hideBars);
     ZQWidgetQt* page() const;
 

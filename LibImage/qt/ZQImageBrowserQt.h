@@ -34,7 +34,7 @@ public:
     // Frames around the selected names' images, made afresh.
     int update_frames();
     // The image at the point becomes the whole selection.
-    int select_at(QPointF point);
+    [[nodiscard]] int select_at(QPointF point);
 
     const std::vector<std::string>& image_names() const { return m_imageNames; }
     const QStringList& selected_names() const { return m_selected; }

@@ -271,7 +271,8 @@ std::string zq_render_html(const ZQMarkupPage& page)
 {
     std::ostringstream out;
     ZQHtmlRenderer renderer(page);
-    renderer.render(out);
+    // A failing element is reported where it fails; the text rendered so far is the page.
+    (void)renderer.render(out);
     return out.str();
 }
 

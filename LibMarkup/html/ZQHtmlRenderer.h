@@ -15,10 +15,10 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int begin_page(const ZQMarkupPage& page, std::ostream& stream) override;
     int end_page(const ZQMarkupPage& page, std::ostream& stream) override;
-    int begin_paragraph(const ZQMarkupParagraph& paragraph, std::ostream& stream) override;
-    int end_paragraph(const ZQMarkupParagraph& paragraph, std::ostream& stream) override;
-    int render_text(const ZQMarkupTextElement& text, std::ostream& stream) override;
-    int render_table(const ZQMarkupTable& table, std::ostream& stream) override;
+    [[nodiscard]] int begin_paragraph(const ZQMarkupParagraph& paragraph, std::ostream& stream) override;
+    [[nodiscard]] int end_paragraph(const ZQMarkupParagraph& paragraph, std::ostream& stream) override;
+    [[nodiscard]] int render_text(const ZQMarkupTextElement& text, std::ostream& stream) override;
+    [[nodiscard]] int render_table(const ZQMarkupTable& table, std::ostream& stream) override;
     int render_image(const ZQMarkupImage& image, std::ostream& stream) override;
 
     // Body text: newline, "<", ">" and "&" become markup; a byte after ESC (27)

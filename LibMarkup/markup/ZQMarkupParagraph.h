@@ -22,7 +22,7 @@ public:
 
     // The paragraph takes ownership.
     void add_element(ZQMarkupElement* element);
-    int insert_element(ZQMarkupElement* element, int position);
+    [[nodiscard]] int insert_element(ZQMarkupElement* element, int position);
 
     // Null outside 0 to the count minus 1.
     ZQMarkupElement* element(int position) const { return m_element.get(position); }

@@ -28,16 +28,16 @@ public:
     virtual int begin_paragraph(const ZQMarkupParagraph& paragraph, std::ostream& stream);
     virtual int end_paragraph(const ZQMarkupParagraph& paragraph, std::ostream& stream);
     virtual int render_text(const ZQMarkupTextElement& text, std::ostream& stream);
-    virtual int render_table(const ZQMarkupTable& table, std::ostream& stream);
+    [[nodiscard]] virtual int render_table(const ZQMarkupTable& table, std::ostream& stream);
     virtual int render_image(const ZQMarkupImage& image, std::ostream& stream);
     // Renders a page holding the report's user message.
-    virtual int render_error(const ZQErrDetails& report, std::ostream& stream);
+    [[nodiscard]] virtual int render_error(const ZQErrDetails& report, std::ostream& stream);
 
-    int render(std::ostream& stream);
-    int render_page(const ZQMarkupPage& page, std::ostream& stream);
-    int render_paragraph(const ZQMarkupParagraph& paragraph, std::ostream& stream);
+    [[nodiscard]] int render(std::ostream& stream);
+    [[nodiscard]] int render_page(const ZQMarkupPage& page, std::ostream& stream);
+    [[nodiscard]] int render_paragraph(const ZQMarkupParagraph& paragraph, std::ostream& stream);
     // Text, image and table elements; anything else (and null) is skipped.
-    int render_element(const ZQMarkupElement* element, std::ostream& stream);
+    [[nodiscard]] int render_element(const ZQMarkupElement* element, std::ostream& stream);
 
     // Bytes of the paragraph's texts and image names.
     static int paragraph_width(const ZQMarkupParagraph& paragraph);

@@ -53,11 +53,6 @@ void ZQMarkupSettings::add_base_style(const std::string& name, ZQMarkupElement* 
     _base.add(style, name);
 }
 
-void ZQMarkupSettings::add_page_template(const std::string& name, ZQMarkupPage* page)
-{
-    _page.add(page, name);
-}
-
 std::ostream& ZQMarkupSettings::dump(std::ostream& stream, int indent) const
 {
     ZQDump d("ZQMarkupSettings", stream, indent);

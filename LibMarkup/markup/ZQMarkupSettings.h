@@ -28,7 +28,6 @@ public:
     // The settings take ownership; a second entry under a name takes over the
     // name, and both stay in the list.
     void add_base_style(const std::string& name, ZQMarkupElement* style);
-    void add_page_template(const std::string& name, ZQMarkupPage* page);
 
     ZQMarkupElement* find_base_style(const std::string& name) const { return _base.lookup(name); }
     ZQMarkupPage* find_page_template(const std::string& name) const { return _page.lookup(name); }

@@ -33,7 +33,8 @@ ZQConnectionData::ZQConnectionData(const ZQConnectionData& other, ZQObject* owne
 ZQConnectionData::~ZQConnectionData()
 {
     try {
-        disconnect_all();
+        // A destructor cannot pass a status on.
+        (void)disconnect_all();
     } catch (const ZQErrDetails&) {
         // A destructor cannot pass a report on; the report stays pending.
     }

@@ -24,9 +24,9 @@ public:
     virtual ~ZQConnectionData();
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
-    int emit_signal(const ZQSignal* signal, void* argument);
+    [[nodiscard]] int emit_signal(const ZQSignal* signal, void* argument);
     int remove_connections_to(ZQObject* other);
-    int disconnect_all();
+    [[nodiscard]] int disconnect_all();
 
     void add_connection(ZQConnection* connection) { m_connections.add(connection); }
     void add_incoming(ZQObject* object) { m_incoming.add(object); }

@@ -46,21 +46,21 @@ public:
     int class_id() const { return m_classId; }
     ZQObject* clone() const;
     // The registry entry of the name, or of this object's class for an empty name.
-    int index_entry(const std::string& name, ZQObjectIndexEntry*& entry) const;
+    [[nodiscard]] int index_entry(const std::string& name, ZQObjectIndexEntry*& entry) const;
 
     // Retained entries.
-    int read_entries(std::istream& in);
-    int write_entries(std::ostream& out) const;
+    [[nodiscard]] int read_entries(std::istream& in);
+    [[nodiscard]] int write_entries(std::ostream& out) const;
     int entry_count() const { return m_readEntries.count(); }
     ZQSerialisationEntry* entry_at(int index) const { return m_readEntries.get(index); }
-    int remove_entry(int index);
+    [[nodiscard]] int remove_entry(int index);
     ZQPtrArray<ZQSerialisationEntry>& retained_entries() { return m_readEntries; }
     const ZQPtrArray<ZQSerialisationEntry>& retained_entries() const { return m_readEntries; }
 
     // Signals.
-    int emit_signal(const ZQSignal* signal, void* argument);
-    int connect(const ZQSignal* signal, ZQObject* receiver, ZQSignalHandler handler);
-    int disconnect(ZQObject* other);
+    [[nodiscard]] int emit_signal(const ZQSignal* signal, void* argument);
+    [[nodiscard]] int connect(const ZQSignal* signal, ZQObject* receiver, ZQSignalHandler handler);
+    [[nodiscard]] int disconnect(ZQObject* other);
     ZQConnectionData* connection_data() const { return m_connectionData; }
 
 private:
@@ -76,7 +76,7 @@ void zq_register_class(const std::string& name, ZQCreateFunction fn);
 // The body of a class's create function: a new T, or a copy of a source that
 // must be a T.
 template <class T>
-int zq_create_as(ZQObject** out, const ZQObject* source, const char* className)
+[[nodiscard]] int zq_create_as(ZQObject** out, const ZQObject* source, const char* className)
 {
     if (!source) {
         *out = new T();

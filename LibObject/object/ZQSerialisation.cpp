@@ -31,7 +31,7 @@ std::string& write_buffer()
     return buffer;
 }
 
-int write_failed()
+[[nodiscard]] int write_failed()
 {
     return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
 }
@@ -63,7 +63,7 @@ std::string zq_strip_tag_prefix(const std::string& tag)
     return plus == std::string::npos ? tag : tag.substr(plus + 1);
 }
 
-int zq_write_tagged_value(const std::string& tag, const std::string& value, std::ostream& out)
+[[nodiscard]] int zq_write_tagged_value(const std::string& tag, const std::string& value, std::ostream& out)
 {
     std::string& line = write_buffer();
     line.clear();
@@ -78,7 +78,7 @@ int zq_write_tagged_value(const std::string& tag, const std::string& value, std:
     return ZQErrC_ok;
 }
 
-int zq_write_tagged_format(const std::string& tag, std::ostream& out, const char* format, ...)
+[[nodiscard]] int zq_write_tagged_format(const std::string& tag, std::ostream& out, const char* format, ...)
 {
     char buffer[512];
     buffer[0] = '\0';
@@ -92,7 +92,7 @@ int zq_write_tagged_format(const std::string& tag, std::ostream& out, const char
     return ZQErrC_ok;
 }
 
-int zq_write_plain_value(const std::string& value, std::ostream& out)
+[[nodiscard]] int zq_write_plain_value(const std::string& value, std::ostream& out)
 {
     if (!out.good())
         return write_failed();
@@ -111,7 +111,7 @@ int zq_write_plain_value(const std::string& value, std::ostream& out)
     return ZQErrC_ok;
 }
 
-int zq_write_tagged_object(const std::string& tag, const ZQObject& object, std::ostream& out, int flags)
+[[nodiscard]] int zq_write_tagged_object(const std::string& tag, const ZQObject& object, std::ostream& out, int flags)
 {
     std::string& line = write_buffer();
     line.clear();
@@ -125,7 +125,7 @@ int zq_write_tagged_object(const std::string& tag, const ZQObject& object, std::
     return ZQErrC_ok;
 }
 
-int zq_write_object(const ZQObject& object, std::ostream& out, int flags)
+[[nodiscard]] int zq_write_object(const ZQObject& object, std::ostream& out, int flags)
 {
     ZQObjectIndexEntry* entry = nullptr;
     ZQ_CHECK(object.index_entry(std::string(), entry));
@@ -146,7 +146,7 @@ int zq_write_object(const ZQObject& object, std::ostream& out, int flags)
     return ZQErrC_ok;
 }
 
-int zq_read_object_block(std::istream& in, ZQObject** newObject, ZQObject* existing, int flags)
+[[nodiscard]] int zq_read_object_block(std::istream& in, ZQObject** newObject, ZQObject* existing, int flags)
 {
     if (newObject && existing)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Both inClass and outClass were supplied.");
@@ -212,7 +212,7 @@ int zq_read_object_block(std::istream& in, ZQObject** newObject, ZQObject* exist
     return ZQErrC_ok;
 }
 
-int zq_read_object(std::istream& in, ZQObject& object, int flags)
+[[nodiscard]] int zq_read_object(std::istream& in, ZQObject& object, int flags)
 {
     int status = zq_read_object_block(in, nullptr, &object, flags);
     if (error_is_failure(status))
@@ -220,7 +220,7 @@ int zq_read_object(std::istream& in, ZQObject& object, int flags)
     return status;
 }
 
-int zq_read_new_object(std::istream& in, ZQObject*& object, int flags)
+[[nodiscard]] int zq_read_new_object(std::istream& in, ZQObject*& object, int flags)
 {
     object = nullptr;
     int status = zq_read_object_block(in, &object, nullptr, flags);
@@ -234,7 +234,7 @@ namespace {
 const int BlockSlot = 1;
 } // namespace
 
-int zq_read_new_object_text(const std::string& text, ZQObject*& object, int flags)
+[[nodiscard]] int zq_read_new_object_text(const std::string& text, ZQObject*& object, int flags)
 {
     StreamLease<ZQMemIStream, BlockSlot> in;
     in->reset(text);
@@ -244,7 +244,7 @@ int zq_read_new_object_text(const std::string& text, ZQObject*& object, int flag
     return status;
 }
 
-int zq_read_object_text(const std::string& text, ZQObject& object, int flags)
+[[nodiscard]] int zq_read_object_text(const std::string& text, ZQObject& object, int flags)
 {
     StreamLease<ZQMemIStream, BlockSlot> in;
     in->reset(text);
@@ -254,7 +254,7 @@ int zq_read_object_text(const std::string& text, ZQObject& object, int flags)
     return status;
 }
 
-int zq_object_to_text(const ZQObject& object, std::string& text, int flags)
+[[nodiscard]] int zq_object_to_text(const ZQObject& object, std::string& text, int flags)
 {
     ZQStringOStream out;
     out.text().reserve(256);
@@ -263,7 +263,7 @@ int zq_object_to_text(const ZQObject& object, std::string& text, int flags)
     return ZQErrC_ok;
 }
 
-int zq_copy_object(ZQObject& target, const ZQObject& source, int flags)
+[[nodiscard]] int zq_copy_object(ZQObject& target, const ZQObject& source, int flags)
 {
     std::string text;
     ZQ_CHECK(zq_object_to_text(source, text, flags));

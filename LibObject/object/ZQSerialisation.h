@@ -21,23 +21,23 @@ std::string zq_member_tag(const std::string& prefix, std::string_view tag);
 std::string zq_strip_tag_prefix(const std::string& tag);
 
 // Line writers; each reports ZQErrC_FileWrite when the stream fails.
-int zq_write_tagged_value(const std::string& tag, const std::string& value, std::ostream& out);
+[[nodiscard]] int zq_write_tagged_value(const std::string& tag, const std::string& value, std::ostream& out);
 int zq_write_tagged_format(const std::string& tag, std::ostream& out, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
-int zq_write_plain_value(const std::string& value, std::ostream& out);
-int zq_write_tagged_object(const std::string& tag, const ZQObject& object, std::ostream& out, int flags);
+[[nodiscard]] int zq_write_plain_value(const std::string& value, std::ostream& out);
+[[nodiscard]] int zq_write_tagged_object(const std::string& tag, const ZQObject& object, std::ostream& out, int flags);
 
 // Object blocks. Writing leaves the object unchanged (serialise only reads it).
-int zq_write_object(const ZQObject& object, std::ostream& out, int flags);
-int zq_read_object(std::istream& in, ZQObject& object, int flags);
+[[nodiscard]] int zq_write_object(const ZQObject& object, std::ostream& out, int flags);
+[[nodiscard]] int zq_read_object(std::istream& in, ZQObject& object, int flags);
 // Creates the object of the class the block names; the caller owns it, also
 // when a later step of the read fails.
-int zq_read_new_object(std::istream& in, ZQObject*& object, int flags);
-int zq_read_object_block(std::istream& in, ZQObject** newObject, ZQObject* existing, int flags);
-int zq_read_new_object_text(const std::string& text, ZQObject*& object, int flags);
-int zq_read_object_text(const std::string& text, ZQObject& object, int flags);
-int zq_object_to_text(const ZQObject& object, std::string& text, int flags);
-int zq_copy_object(ZQObject& target, const ZQObject& source, int flags);
+[[nodiscard]] int zq_read_new_object(std::istream& in, ZQObject*& object, int flags);
+[[nodiscard]] int zq_read_object_block(std::istream& in, ZQObject** newObject, ZQObject* existing, int flags);
+[[nodiscard]] int zq_read_new_object_text(const std::string& text, ZQObject*& object, int flags);
+[[nodiscard]] int zq_read_object_text(const std::string& text, ZQObject& object, int flags);
+[[nodiscard]] int zq_object_to_text(const ZQObject& object, std::string& text, int flags);
+[[nodiscard]] int zq_copy_object(ZQObject& target, const ZQObject& source, int flags);
 
 // While set, blocks are written without their retained entries. Only ever set.
 void zq_set_drop_unread(bool drop);

@@ -24,8 +24,8 @@ public:
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
     // Reads the next entry; ZQErrC_okEndOfRecord at an end line or the end of input.
-    int read(std::istream& in);
-    int write(std::ostream& out) const;
+    [[nodiscard]] int read(std::istream& in);
+    [[nodiscard]] int write(std::ostream& out) const;
     bool equals(const ZQSerialisationEntry& other) const
     {
         return m_entryType == other.m_entryType && m_tag == other.m_tag && m_value == other.m_value;

@@ -51,7 +51,7 @@ int first_to_look(ZQObject& object, const std::string& prefix, std::string_view 
     return ZQEntryTags::may_hold(object, prefix, tag) ? 0 : object.retained_entries().count();
 }
 
-int read_value_text(ZQSrl& member, const char* data, std::size_t size)
+[[nodiscard]] int read_value_text(ZQSrl& member, const char* data, std::size_t size)
 {
     StreamLease<ZQMemIStream> in;
     in->reset(data, size);
@@ -103,7 +103,7 @@ void escape_twice_from(std::string& text, std::size_t from)
     zq_escape_append(text, once);
 }
 
-int write_line(std::ostream& out, const std::string& line)
+[[nodiscard]] int write_line(std::ostream& out, const std::string& line)
 {
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
     if (!out.good())
@@ -112,7 +112,8 @@ int write_line(std::ostream& out, const std::string& line)
 }
 
 // Writes the line of a text value.
-int write_string_line(std::ostream& out, const std::string& prefix, std::string_view tag, const std::string& value)
+[[nodiscard]] int write_string_line(std::ostream& out, const std::string& prefix, std::string_view tag,
+                                    const std::string& value)
 {
     StreamLease<ZQStringOStream> line;
     std::string& text = line->text();
@@ -125,8 +126,8 @@ int write_string_line(std::ostream& out, const std::string& prefix, std::string_
 
 } // namespace
 
-int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                 std::string_view tag, ZQSrl& member, bool bare_tag_fallback)
+[[nodiscard]] int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                               std::string_view tag, ZQSrl& member, bool bare_tag_fallback)
 {
     if (in) {
         const FullTag full(prefix, tag);
@@ -192,8 +193,8 @@ int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const st
     return ZQErrC_ok;
 }
 
-int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                  std::string_view tag, ZQSrl& member)
+[[nodiscard]] int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                std::string_view tag, ZQSrl& member)
 {
     if (in) {
         const FullTag full(prefix, tag);
@@ -240,8 +241,8 @@ int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const s
     return ZQErrC_ok;
 }
 
-int zq_srl_string(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                  std::string_view tag, std::string& member, bool skip_empty)
+[[nodiscard]] int zq_srl_string(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                std::string_view tag, std::string& member, bool skip_empty)
 {
     if (in) {
         const FullTag full(prefix, tag);
@@ -284,8 +285,8 @@ void claim_all(ZQObject& object, const std::string& prefix, std::string_view tag
 
 } // namespace
 
-int zq_srl_string_vector(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                         std::string_view tag, std::vector<std::string>& member)
+[[nodiscard]] int zq_srl_string_vector(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                       std::string_view tag, std::vector<std::string>& member)
 {
     if (in) {
         member.clear();
@@ -298,8 +299,8 @@ int zq_srl_string_vector(ZQObject& object, std::istream* in, std::ostream* out, 
     return ZQErrC_ok;
 }
 
-int zq_srl_string_array(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                        std::string_view tag, ZQPtrArray<std::string>& member)
+[[nodiscard]] int zq_srl_string_array(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                      std::string_view tag, ZQPtrArray<std::string>& member)
 {
     if (in) {
         member.clear();

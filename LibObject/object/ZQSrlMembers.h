@@ -16,27 +16,27 @@ namespace ZQTarvel {
 
 class ZQObject;
 
-int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                 std::string_view tag, ZQSrl& member, bool bare_tag_fallback = false);
-inline int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                        std::string_view tag, ZQSrl&& member, bool bare_tag_fallback = false)
+[[nodiscard]] int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                               std::string_view tag, ZQSrl& member, bool bare_tag_fallback = false);
+[[nodiscard]] inline int zq_srl_value(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                      std::string_view tag, ZQSrl&& member, bool bare_tag_fallback = false)
 {
     return zq_srl_value(object, in, out, prefix, tag, member, bare_tag_fallback);
 }
 
-int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                  std::string_view tag, ZQSrl& member);
-inline int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                         std::string_view tag, ZQSrl&& member)
+[[nodiscard]] int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                std::string_view tag, ZQSrl& member);
+[[nodiscard]] inline int zq_srl_object(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                       std::string_view tag, ZQSrl&& member)
 {
     return zq_srl_object(object, in, out, prefix, tag, member);
 }
 
-int zq_srl_string(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                  std::string_view tag, std::string& member, bool skip_empty);
-int zq_srl_string_vector(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                         std::string_view tag, std::vector<std::string>& member);
-int zq_srl_string_array(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                        std::string_view tag, ZQPtrArray<std::string>& member);
+[[nodiscard]] int zq_srl_string(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                std::string_view tag, std::string& member, bool skip_empty);
+[[nodiscard]] int zq_srl_string_vector(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                       std::string_view tag, std::vector<std::string>& member);
+[[nodiscard]] int zq_srl_string_array(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                      std::string_view tag, ZQPtrArray<std::string>& member);
 
 } // namespace ZQTarvel

@@ -8,7 +8,7 @@ namespace ZQTarvel {
 
 // Passes on a failure of severity 3 or more; a lesser one stays pending with
 // this location added, and the enclosing object goes on.
-inline int zq_srl_element_status(int status)
+[[nodiscard]] inline int zq_srl_element_status(int status)
 {
     if (!error_is_failure(status))
         return ZQErrC_ok;
@@ -31,11 +31,11 @@ public:
         d.section("Base Class");
         return ZQSrl::dump(stream, indent + 1);
     }
-    int read_element(std::istream& in) override
+    [[nodiscard]] int read_element(std::istream& in) override
     {
         return zq_srl_element_status(zq_read_object(in, *m_object, m_flags));
     }
-    int write_element(std::ostream& out, int) override
+    [[nodiscard]] int write_element(std::ostream& out, int) override
     {
         return zq_srl_element_status(zq_write_object(*m_object, out, m_flags));
     }

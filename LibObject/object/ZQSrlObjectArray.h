@@ -29,7 +29,7 @@ public:
         m_array->clear();
         return ZQErrC_ok;
     }
-    int read_element(std::istream& in) override
+    [[nodiscard]] int read_element(std::istream& in) override
     {
         ZQObject* object = nullptr;
         int status = ZQErrC_ok;
@@ -56,7 +56,7 @@ public:
         m_array->add(typed);
         return ZQErrC_ok;
     }
-    int write_element(std::ostream& out, int index) override
+    [[nodiscard]] int write_element(std::ostream& out, int index) override
     {
         if (index < 0 || index >= count())
             return error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Array index %d out of bounds %d", index,

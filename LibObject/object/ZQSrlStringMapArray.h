@@ -26,8 +26,8 @@ public:
         m_table->clear();
         return ZQErrC_ok;
     }
-    int read_element(std::istream& in) override;
-    int write_element(std::ostream& out, int index) override;
+    [[nodiscard]] int read_element(std::istream& in) override;
+    [[nodiscard]] int write_element(std::ostream& out, int index) override;
 
 private:
     const std::string* key_of(const std::string* element) const;

@@ -34,7 +34,7 @@ public:
         ZQSrlText<T>::read(in, *value);
         return ZQErrC_ok;
     }
-    int write_element(std::ostream& out, int index) override
+    [[nodiscard]] int write_element(std::ostream& out, int index) override
     {
         if (index < 0 || index >= count())
             return error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Index %d out of range %d", index, count());

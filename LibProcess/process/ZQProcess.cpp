@@ -186,22 +186,6 @@ int ZQProcess::serialise(std::istream*, std::ostream*, const std::string&, int)
     return ZQErrC_ok;
 }
 
-const char* ZQProcess::mode_name(int mode)
-{
-    switch (mode) {
-    case DETACHED:
-        return "DETACHED";
-    case NON_BLOCKING:
-        return "NON-BLOCKING";
-    case USER_BLOCKING:
-        return "USER-BLOCKING";
-    case BLOCKING:
-        return "BLOCKING";
-    default:
-        return "";
-    }
-}
-
 std::string ZQProcess::terminal_script()
 {
     static const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/zqterm.sh";
@@ -597,8 +581,10 @@ const std::string& ZQProcess::process_error() const { return impl->m_processErro
 const std::string& ZQProcess::output() const { return impl->m_output; }
 const std::string& ZQProcess::parsed_output() const { return impl->m_parsedOutput; }
 const std::string& ZQProcess::full_command() const { return impl->m_fullCommand; }
-const std::string& ZQProcess::process_name() const { return impl->m_processName; }
-const std::string& ZQProcess::work_dir() const { return impl->m_workDir; }
+const std::string& ZQProcess::process_name() const
+{
+    return impl->m_processName;
+}
 const std::string& ZQProcess::prompt() const { return impl->m_prompt; }
 const std::vector<std::string>& ZQProcess::prompt_options() const { return impl->m_promptOption; }
 bool ZQProcess::do_prompt() const { return impl->m_doPrompt; }

@@ -39,8 +39,9 @@ public:
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
 
     void init();
-    int execute(const std::string& command, const std::vector<std::string>& arguments, int mode, bool inTerminal);
-    int cancel();
+    [[nodiscard]] int execute(const std::string& command, const std::vector<std::string>& arguments, int mode,
+                              bool inTerminal);
+    [[nodiscard]] int cancel();
     int write_input(const std::string& text);
     // Takes m_output apart into the protocol fields and m_parsedOutput.
     void parse_output();
@@ -50,12 +51,11 @@ public:
     // The words of the "Terminal" setting.
     static std::vector<std::string> split_words(const std::string& text);
     // The program and arguments that run command (in a terminal when asked).
-    static int build_command(const std::string& command, const std::vector<std::string>& arguments,
-                             const std::string& workDir, bool inTerminal, std::string& program,
-                             std::vector<std::string>& programArguments);
+    [[nodiscard]] static int build_command(const std::string& command, const std::vector<std::string>& arguments,
+                                           const std::string& workDir, bool inTerminal, std::string& program,
+                                           std::vector<std::string>& programArguments);
     // The shipped terminal launcher in the program's folder.
     static std::string terminal_script();
-    static const char* mode_name(int mode);
 
     virtual int wait_while_running();
     virtual int show_progress(double percent, std::int64_t elapsedSeconds, const std::string& parsedOutput);
@@ -73,7 +73,6 @@ public:
     const std::string& parsed_output() const;
     const std::string& full_command() const;
     const std::string& process_name() const;
-    const std::string& work_dir() const;
     const std::string& prompt() const;
     const std::vector<std::string>& prompt_options() const;
     bool do_prompt() const;

@@ -184,7 +184,7 @@ int ZQDEntryEditDetailsQt::do_update_display()
     // Refreshed in place, so these stay at the top; a field the entry lacks is left out.
     for (const KindField& f : KindFields)
         if (f.kind == 0 || f.kind == kind)
-            (void)add_variable_to_form(m_database, m_object, false, f.name, f.help, false, form, false, false);
+            (void)add_variable_to_form(m_database, m_object, ZQFlags<ZQVarField>(), f.name, f.help, form);
     ZQ_CHECK(add_variables_to_form(m_database, m_object, false, false, false, form));
     if (!m_ui->entryDetails->hasFocus()) {
         const QSignalBlocker blocker(m_ui->entryDetails);

@@ -71,8 +71,6 @@ public:
     ZQDEntry* entry() const { return m_entry; }
     ZQDEntryEditDetailsQt* details_page() const { return m_detailsPage; }
     ZQDEntryEditRepeatQt* repeat_page() const { return m_repeatPage; }
-    ZQDPersonEditQt* person_page() const { return m_personPage; }
-    ZQDGroupEditQt* group_page() const { return m_groupPage; }
     ZQDPrayerEditQt* prayer_page() const { return m_prayerPage; }
     ZQDTransEditQt* transaction_page() const { return m_transPage; }
     ZQDRecordEditQt* record_page() const { return m_recordPage; }

@@ -53,8 +53,6 @@ public:
     const ZQIdList& history() const { return m_history; }
     int position() const { return m_position; }
     ZQDEntryViewBaseQt* shown_view() const { return m_shownView; }
-    ZQDEntryViewBaseQt* outgoing_view() const { return m_outgoingView; }
-    bool links_open_dialogs() const { return m_linksOpenDialogs; }
     bool end_marker_seen() const { return m_endMarkerSeen; }
 
 Q_SIGNALS:

@@ -45,11 +45,11 @@ ZQDPersonListQt::ZQDPersonListQt(ZQZuvor* db, bool selectMode, int personId, con
     ZQButtonBoxQt* bar = m_ui->buttonBox;
     bar->set_alternate_box(m_ui->mButtonBox);
     bar->add_close_button(this, &ZQDPersonListQt::close_pressed, "Close this screen", true);
-    bar->add_line_edit("The text to search for.", true, false, searchText, "1search_changed(QString)",
+    bar->add_line_edit("The text to search for.", ZQButton::AtStart, searchText, "1search_changed(QString)",
                        std::string(), this);
     ZQButtonQt* add = bar->add_add_button(std::string(), "Add a new person.", false, nullptr);
     connect(add, &QPushButton::clicked, this, &ZQDPersonListQt::add_pressed);
-    m_ui->personList->set_row_menu(true, true, false);
+    m_ui->personList->set_row_menu(ZQRowMenu::Delete | ZQRowMenu::Edit);
     connect(m_ui->personList, &ZQTreeWidgetQt::delete_item, this, &ZQDPersonListQt::delete_pressed);
     connect(m_ui->personList, &ZQTreeWidgetQt::edit_item, this, &ZQDPersonListQt::edit_pressed);
     // The window's frame closes it as Close does.

@@ -62,7 +62,7 @@ ZQDPersonViewQt::ZQDPersonViewQt(QWidget* parent) : ZQDEntryViewBaseQt(parent), 
         list->m_colSpec.add_column(ZQColumn::Resize, 0, 10000);
         list->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 0, 10000);
     }
-    m_ui->eventList->m_colSpec.set_size_rules(true, false, false, 100, 10000, true, false, 10, 10000);
+    m_ui->eventList->m_colSpec.set_size_rules(ZQSizeRule::ShowAll | ZQSizeRule::ResizeHeight, 100, 10000, 10, 10000);
     // The prayer list's columns as its filler lays them out.
     m_ui->prayerList->setColumnCount(4);
     m_ui->prayerList->setHeaderLabels({QString(), "Pray", "Type", "Prayers"});

@@ -457,7 +457,7 @@ void ZQCalMainQt::on_actionUserDetails_triggered()
 
 int ZQCalMainQt::show_in_container(const std::string& title, ZQWidgetQt* page, const char* operation, bool update)
 {
-    ZQ_CHECK(ZQWidgetContainerQt::show_page(title, page, false, false, false));
+    ZQ_CHECK(ZQWidgetContainerQt::show_page(title, page, ZQFlags<ZQShowPage>()));
     // The container stored the page's working copy; the window commits it.
     ZQ_CHECK(m_zuvor->write_session(operation));
     if (update)
@@ -727,7 +727,7 @@ int ZQCalMainQt::fill_measurements()
         const int units = target ? target->units() : -1;
         list->add_item(ZQId(m->id(), -1, -1), m->time_slot().start().format("%H:%M"),
                        target ? target->name() : std::string("?"),
-                       ZQUnits::units_format_value(m->value(), units, 4, false, true));
+                       ZQUnits::units_format_value(m->value(), units, 4, ZQUnitText::WithUnit));
     }
     ZQ_CHECK(list->end_refill());
     for (int c = 0; c < list->columnCount(); ++c)

@@ -66,13 +66,14 @@ int ZQDCalFastQt::do_update_display()
     ZQSelectListQt* days = m_ui->daysList;
     days->m_ticked.clear();
     if (!m_workingPlan.enabled()) {
-        zq_line_edit_set_text(m_ui->energyField, std::string(), true);
+        zq_line_edit_set_text(m_ui->energyField, std::string(), ZQLineSet::BlockSignals);
         ZQ_CHECK(days->begin_refill());
         return days->end_refill();
     }
     const int unit = energy_unit();
-    zq_line_edit_set_text(m_ui->energyField, ZQUnits::units_format_value(m_workingPlan.energy(), unit, 0, true, false),
-                          true);
+    zq_line_edit_set_text(m_ui->energyField,
+                          ZQUnits::units_format_value(m_workingPlan.energy(), unit, 0, ZQUnitText::BlankNegative),
+                          ZQLineSet::BlockSignals);
     const ZQLocale* locale = ZQLocale::instance();
     const int first = locale->first_day();
     ZQ_CHECK(days->begin_refill());

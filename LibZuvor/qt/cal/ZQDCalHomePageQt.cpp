@@ -69,11 +69,11 @@ const int SmallButtonHeight = 25;
 
 std::string amount_text(double value, int units)
 {
-    return ZQUnits::units_format_value(value, units, 4, false, true);
+    return ZQUnits::units_format_value(value, units, 4, ZQUnitText::WithUnit);
 }
 std::string number_text(double value, int units)
 {
-    return ZQUnits::units_format_value(value, units, 4, false, false);
+    return ZQUnits::units_format_value(value, units, 4, ZQFlags<ZQUnitText>());
 }
 QColor qt_colour(const ZQColour& c)
 {
@@ -569,14 +569,15 @@ int ZQDCalHomePageQt::fill_energy()
         if (!r || r->meal_id() == dailyMeal)
             continue;
         const double v = cal.record_value(*r, energy->id(), true, true);
-        std::string label = ZQUnits::units_format_value(v, units, 1, false, false) + ": " + cal.record_name(*r, false);
+        std::string label =
+            ZQUnits::units_format_value(v, units, 1, ZQFlags<ZQUnitText>()) + ": " + cal.record_name(*r, false);
         if (r->is_planned())
             label += " []";
         const ZQDate when = r->time_slot().end();
         source.add_value(when, ZQUnits::units_from_base(v, units), label, std::string(), when.format("%H:%M"));
     }
     source.add_value(dayEnd, 0);
-    ZQ_CHECK(source.build_points(true, true));
+    ZQ_CHECK(source.build_points(ZQPoints::MergeDates | ZQPoints::RunningTotal));
     for (double y : {(h - g) * 0.5, (h - g) * -0.5, g, h})
         source.include(0, y);
 
@@ -589,7 +590,7 @@ int ZQDCalHomePageQt::fill_energy()
          << QPointF(m_energyGraph->map_x(end), m_energyGraph->map_y(g))
          << QPointF(m_energyGraph->map_x(end), m_energyGraph->map_y(h));
     m_energyGraph->addPolygon(band, QPen(QColor(100, 255, 100, 255)), QBrush(QColor(100, 255, 100, 30)));
-    ZQ_CHECK(m_energyGraph->draw_graph(source, true, true, true));
+    ZQ_CHECK(m_energyGraph->draw_graph(source, ZQGraphPart::YTicks | ZQGraphPart::XLabels | ZQGraphPart::Frame));
     ZQ_CHECK(m_energyGraph->draw_series(source));
     m_energyGraph->fit_view();
 

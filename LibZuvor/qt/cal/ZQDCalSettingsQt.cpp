@@ -77,9 +77,9 @@ int ZQDCalSettingsQt::do_update_display()
     }
     ZQ_CHECK(home->end_refill());
     ZQ_CHECK(graph->end_refill());
-    zq_line_edit_set_text(m_ui->daysField, std::to_string(mgr.home_days()), true);
+    zq_line_edit_set_text(m_ui->daysField, std::to_string(mgr.home_days()), ZQLineSet::BlockSignals);
     m_ui->goalCheck->setChecked(mgr.target_goals());
-    zq_line_edit_set_text(m_ui->suggestField, std::to_string(mgr.suggest_count()), true);
+    zq_line_edit_set_text(m_ui->suggestField, std::to_string(mgr.suggest_count()), ZQLineSet::BlockSignals);
     return ZQErrC_ok;
 }
 

@@ -103,8 +103,8 @@ void ZQDCalTargetEditQt::show_amount(ZQLineEditQt* field, double value)
     // The field being typed in keeps what the user typed.
     if (field->hasFocus())
         return;
-    const std::string text = ZQUnits::units_format_value(value, m_target->units(), 0, true, false);
-    zq_line_edit_set_text(field, text, true);
+    const std::string text = ZQUnits::units_format_value(value, m_target->units(), 0, ZQUnitText::BlankNegative);
+    zq_line_edit_set_text(field, text, ZQLineSet::BlockSignals);
 }
 
 int ZQDCalTargetEditQt::do_update_display()
@@ -116,7 +116,7 @@ int ZQDCalTargetEditQt::do_update_display()
     ZQ_CHECK(mgr.update_day_figures(date_now()));
     ZQ_CHECK(zq_fill_combo(m_ui->valueCombo, mgr.value_kind_list(), t.value_kind()));
     ZQ_CHECK(zq_fill_combo(m_ui->unitsCombo, mgr.value_units(t.value_kind()), t.units()));
-    zq_line_edit_set_text(m_ui->labelField, t.name(), true, true);
+    zq_line_edit_set_text(m_ui->labelField, t.name(), ZQLineSet::BlockSignals | ZQLineSet::SkipIfFocused);
 
     const bool blocked = m_ui->rdiCheckbox->blockSignals(true);
     m_ui->rdiCheckbox->setChecked(t.calculated());

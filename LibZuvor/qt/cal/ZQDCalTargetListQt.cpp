@@ -29,7 +29,7 @@ const char* const TickPicture = ":/LibGui/images/16/Tick.png";
 
 std::string bound_text(double value, int units)
 {
-    return ZQUnits::units_format_value(value, units, 0, true, false);
+    return ZQUnits::units_format_value(value, units, 0, ZQUnitText::BlankNegative);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ double user_read(const QWidget* field, int unit)
 // A negative value shows nothing.
 std::string user_shown(double value, int unit)
 {
-    return ZQUnits::units_format_value(value, unit, 0, true, false);
+    return ZQUnits::units_format_value(value, unit, 0, ZQUnitText::BlankNegative);
 }
 // The stored value while the field still shows it: a value read back from
 // its rounded text would drift at every save.
@@ -72,7 +72,7 @@ double user_read_changed(const QWidget* field, double stored, int unit)
 }
 void user_show(QWidget* field, double value, int unit)
 {
-    zq_line_edit_set_text(static_cast<QLineEdit*>(field), user_shown(value, unit), true);
+    zq_line_edit_set_text(static_cast<QLineEdit*>(field), user_shown(value, unit), ZQLineSet::BlockSignals);
 }
 int user_combo_code(const QWidget* combo, int otherwise)
 {
@@ -194,7 +194,7 @@ int ZQDCalUserQt::do_update_display()
     int status = ZQErrC_ok;
     m_filling = true;
     {
-        zq_line_edit_set_text(m_ui->nameField, mgr.name(), true);
+        zq_line_edit_set_text(m_ui->nameField, mgr.name(), ZQLineSet::BlockSignals);
         m_ui->maleRadio->setChecked(mgr.male());
         m_ui->femaleRadio->setChecked(!mgr.male());
         m_ui->birthdayField->set_date(mgr.birth_date());

@@ -262,11 +262,11 @@ int ZQDInputEditQt::do_update_display()
         ZQ_CHECK(m_ui->guideForm->show_guide("guide_foodedit.html", false));
         m_ui->guideForm->show();
     }
-    zq_line_edit_set_text(m_ui->nameField, in->name(), true);
+    zq_line_edit_set_text(m_ui->nameField, in->name(), ZQLineSet::BlockSignals);
     {
         const QSignalBlocker blocker(m_ui->categoryField);
         m_ui->categoryField->completer_list().set_choices(cal.input_categories(m_food));
-        zq_line_edit_set_text(m_ui->categoryField, in->category(), true);
+        zq_line_edit_set_text(m_ui->categoryField, in->category(), ZQLineSet::BlockSignals);
     }
     if (!m_web || width() < 800) {
         m_ui->webTextField->setMaximumWidth(1);
@@ -275,13 +275,14 @@ int ZQDInputEditQt::do_update_display()
         m_ui->webTextField->setMaximumWidth(QWIDGETSIZE_MAX);
         m_ui->webTextField->show();
     }
-    zq_line_edit_set_text(m_ui->servingNameField, in->serving_name(), true);
+    zq_line_edit_set_text(m_ui->servingNameField, in->serving_name(), ZQLineSet::BlockSignals);
     m_ui->servingNameLabel->setText(m_food ? "&Serving Name" : "&Session Name");
     m_ui->editCombo->fill(ZQDInput::edit_mode_names(), ZQId(in->edit_mode(), -1, -1));
     show_mets();
     char mets[64];
     std::snprintf(mets, sizeof mets, "%.1f", in->mets());
-    zq_line_edit_set_text(m_ui->metsField, in->mets() == 0 ? std::string() : std::string(mets), true);
+    zq_line_edit_set_text(m_ui->metsField, in->mets() == 0 ? std::string() : std::string(mets),
+                          ZQLineSet::BlockSignals);
     m_ui->bmrCheckbox->setVisible(!m_food);
     m_ui->bmrCheckbox->setChecked(in->include_bmr());
     ZQ_CHECK(fill_table());
@@ -479,9 +480,9 @@ int ZQDInputEditQt::fill_components()
         int row = FirstTargetRow;
         for (int id : targets) {
             const double total = part->target_total(id);
-            const std::string text = total >= 0 ? ZQUnits::units_format_value(total * share, cal.target_units(id),
-                                                                                -1, true, false)
-                                                 : std::string();
+            const std::string text = total >= 0 ? ZQUnits::units_format_value(total * share, cal.target_units(id), -1,
+                                                                              ZQUnitText::BlankNegative)
+                                                : std::string();
             QTableWidgetItem* cell = table->add_item(row++, column, ZQId(id, -1, -1), text, true, false);
             cell->setFlags(Qt::ItemIsEnabled);
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

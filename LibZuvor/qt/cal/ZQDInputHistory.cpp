@@ -51,7 +51,7 @@ constexpr int HistoryRankColumn = 2;
 // A value in the target's units with their abbreviation, empty when negative.
 std::string history_value(double baseValue, int units)
 {
-    return ZQUnits::units_format_value(baseValue, units, 4, true, true);
+    return ZQUnits::units_format_value(baseValue, units, 4, ZQUnitText::BlankNegative | ZQUnitText::WithUnit);
 }
 
 std::string history_number(double value)
@@ -67,7 +67,7 @@ double history_plotted(double baseValue, int units)
 
 std::string history_tip(double baseValue, int units, const ZQDateSlot& when)
 {
-    return ZQUnits::units_format_value(baseValue, units, 1, false, false) + ": " + when.format("%C");
+    return ZQUnits::units_format_value(baseValue, units, 1, ZQFlags<ZQUnitText>()) + ": " + when.format("%C");
 }
 
 // Gold, silver and bronze for the first three ranks: the picture, then the label.
@@ -110,7 +110,8 @@ ZQDInputHistory::ZQDInputHistory(ZQZuvor* zuvor, int id, QWidget* parent)
     ZQScrollAreaQt::set_scroll_direction(m_ui->scrollArea, ZQScrollAreaQt::Vertical, 0, 0);
     ZQTreeWidgetQt* tree = m_ui->valuesTree;
     tree->m_colSpec.set_mode(1);
-    tree->m_colSpec.set_size_rules(true, false, false, 100, 10000, true, true, 50, 10000);
+    tree->m_colSpec.set_size_rules(ZQSizeRule::ShowAll | ZQSizeRule::ResizeHeight | ZQSizeRule::ForceHeight, 100, 10000,
+                                   50, 10000);
     init_buttons();
     connect(tree, &ZQTreeWidgetQt::idSelected, this, &ZQDInputHistory::table_selected);
     connect(tree, &ZQTreeWidgetQt::idColSelected, this, &ZQDInputHistory::col_clicked);
@@ -363,9 +364,9 @@ int ZQDInputHistory::draw_graph()
     m_ui->graph->setVisible(m_record || (m_measurement && m_target));
     if (!due)
         return ZQErrC_ok;
-    ZQ_CHECK(source.build_points(false, false));
+    ZQ_CHECK(source.build_points(ZQFlags<ZQPoints>()));
     ZQ_CHECK(m_graph->fit_extents(source));
-    ZQ_CHECK(m_graph->draw_graph(source, true, true, true));
+    ZQ_CHECK(m_graph->draw_graph(source, ZQGraphPart::YTicks | ZQGraphPart::XLabels | ZQGraphPart::Frame));
     ZQ_CHECK(m_graph->draw_series(source));
     if (current.is_valid() && m_position >= 0) {
         const double x = m_graph->map_x(source.x_of(current));

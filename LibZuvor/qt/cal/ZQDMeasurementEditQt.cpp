@@ -63,9 +63,9 @@ int ZQDMeasurementEditQt::do_update_display()
         ZQ_CHECK(m_ui->unitsCombo->fill(cal.value_units(target->value_kind()), ZQId(target->units())));
     }
     zq_line_edit_set_text(m_ui->timeField, m_measurement->time_slot().format("%C"));
-    zq_line_edit_set_text(m_ui->valueField, ZQUnits::units_format_value(m_measurement->value(),
-                                                                        cal.target_units(target->id()), -1, false,
-                                                                        false));
+    zq_line_edit_set_text(
+        m_ui->valueField,
+        ZQUnits::units_format_value(m_measurement->value(), cal.target_units(target->id()), -1, ZQFlags<ZQUnitText>()));
     return ZQErrC_ok;
 }
 

@@ -114,8 +114,9 @@ int ZQDServeSizeQt::do_update_display()
     } else {
         ZQ_CHECK(m_ui->guideForm->show_guide(GuidePage, true));
     }
-    zq_line_edit_set_text(m_ui->sizeField, ZQLocale::instance()->format_number(s_serving, "%.6g"), true);
-    zq_line_edit_set_text(m_ui->serveNameField, s_servingName, true);
+    zq_line_edit_set_text(m_ui->sizeField, ZQLocale::instance()->format_number(s_serving, "%.6g"),
+                          ZQLineSet::BlockSignals);
+    zq_line_edit_set_text(m_ui->serveNameField, s_servingName, ZQLineSet::BlockSignals);
     // Volumes only for a food whose grams per millilitre are known.
     ZQIdString units;
     for (int kind : {1, 2}) {
@@ -138,8 +139,8 @@ void ZQDServeSizeQt::on_serveList_itemClicked(QTreeWidgetItem* item, int)
 {
     if (!item || m_closing)
         return;
-    zq_line_edit_set_text(m_ui->sizeField, item->text(2).toStdString(), true);
-    zq_line_edit_set_text(m_ui->serveNameField, item->text(0).toStdString(), true);
+    zq_line_edit_set_text(m_ui->sizeField, item->text(2).toStdString(), ZQLineSet::BlockSignals);
+    zq_line_edit_set_text(m_ui->serveNameField, item->text(0).toStdString(), ZQLineSet::BlockSignals);
     // Exactly as shown; a unit not offered leaves none chosen.
     m_ui->unitsCombo->setCurrentIndex(m_ui->unitsCombo->findText(item->text(3), Qt::MatchExactly));
     ok_pressed();

@@ -62,7 +62,7 @@ int ZQDTrackerQt::do_update_display()
 {
     const ZQDTracker& t = m_tracker;
     set_quietly(m_ui->trackerCheckbox, t.use_tracker());
-    zq_line_edit_set_text(m_ui->nameField, t.name(), true);
+    zq_line_edit_set_text(m_ui->nameField, t.name(), ZQLineSet::BlockSignals);
     set_quietly(m_ui->useDayRadio, t.all_day());
     set_quietly(m_ui->useExerciseRadio, !t.all_day());
     set_quietly(m_ui->recordStepsCheckbox, t.record_steps());

@@ -56,7 +56,7 @@ QBrush goal_row_brush(const GoalRowColour& c)
 
 std::string goal_shown(double value, int unit, int precision)
 {
-    return ZQUnits::units_format_value(value, unit, precision, false, false);
+    return ZQUnits::units_format_value(value, unit, precision, ZQFlags<ZQUnitText>());
 }
 
 } // namespace
@@ -141,10 +141,10 @@ int ZQDWeightGoalQt::do_update_display()
     m_ui->goalCheckbox->setChecked(m_goal.enabled());
     m_ui->goalCheckbox->blockSignals(blocked);
     const int unit = m_goal.unit();
-    zq_line_edit_set_text(m_ui->targetField, goal_shown(m_goal.target_rate() * 7, unit, 4), true);
-    zq_line_edit_set_text(m_ui->maxField, goal_shown(m_goal.max_rate() * 7, unit, 4), true);
+    zq_line_edit_set_text(m_ui->targetField, goal_shown(m_goal.target_rate() * 7, unit, 4), ZQLineSet::BlockSignals);
+    zq_line_edit_set_text(m_ui->maxField, goal_shown(m_goal.max_rate() * 7, unit, 4), ZQLineSet::BlockSignals);
     ZQ_CHECK(show_energy());
-    zq_line_edit_set_text(m_ui->goalField, goal_shown(m_goal.final_weight(), unit, 4), true);
+    zq_line_edit_set_text(m_ui->goalField, goal_shown(m_goal.final_weight(), unit, 4), ZQLineSet::BlockSignals);
     const bool sliderBlocked = m_ui->reactionSlider->blockSignals(true);
     m_ui->reactionSlider->setValue(int(m_goal.reaction()));
     m_ui->reactionSlider->blockSignals(sliderBlocked);
@@ -163,7 +163,7 @@ int ZQDWeightGoalQt::show_energy()
     const std::string text = gaining
                                  ? goal_shown(planned.first, unit, 0) + " - " + goal_shown(largest.first, unit, 0)
                                  : goal_shown(planned.second, unit, 0) + " - " + goal_shown(largest.second, unit, 0);
-    zq_line_edit_set_text(m_ui->energyField, text, true);
+    zq_line_edit_set_text(m_ui->energyField, text, ZQLineSet::BlockSignals);
     m_ui->energyField->set_read_only(true);
     return ZQErrC_ok;
 }

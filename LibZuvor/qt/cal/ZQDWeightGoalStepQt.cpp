@@ -112,15 +112,16 @@ double ZQDWeightGoalStepQt::read_weight(const QWidget* field) const
 void ZQDWeightGoalStepQt::show_weight(QWidget* field, double grams) const
 {
     zq_line_edit_set_text(static_cast<QLineEdit*>(field),
-                          ZQUnits::units_format_value(grams, m_goal->unit(), -1, false, false), true);
+                          ZQUnits::units_format_value(grams, m_goal->unit(), -1, ZQFlags<ZQUnitText>()),
+                          ZQLineSet::BlockSignals);
 }
 
 int ZQDWeightGoalStepQt::do_update_display()
 {
-    zq_line_edit_set_text(m_ui->dateField, m_date.format(StepDateFormat), true);
+    zq_line_edit_set_text(m_ui->dateField, m_date.format(StepDateFormat), ZQLineSet::BlockSignals);
     show_weight(m_ui->weightField, m_weight);
     show_weight(m_ui->diffField, m_difference);
-    zq_line_edit_set_text(m_ui->nDateField, m_nDate.format(StepDateFormat), true);
+    zq_line_edit_set_text(m_ui->nDateField, m_nDate.format(StepDateFormat), ZQLineSet::BlockSignals);
     show_weight(m_ui->nWeightField, m_nWeight);
     show_weight(m_ui->nDifField, m_nDifference);
     return ZQErrC_ok;

@@ -249,7 +249,7 @@ int ZQDFinBulkEditQt::do_update_display()
         ui.fromCombo->setCurrentIndex(0);
         fromCombo = ui.fromCombo->count() > 0;
     }
-    zq_line_edit_set_text(ui.fromField, fromText, true);
+    zq_line_edit_set_text(ui.fromField, fromText, ZQLineSet::BlockSignals);
     ui.fromLabel->setVisible(fromField || fromCombo);
     ui.fromField->setVisible(fromField);
     ui.fromCombo->setVisible(fromCombo);

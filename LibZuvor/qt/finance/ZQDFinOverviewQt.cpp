@@ -73,7 +73,7 @@ int ZQDFinOverviewQt::update_graph()
     // Every account's running total, and their sum in the last row.
     ZQ_CHECK(mgr.report_table(true, -1, "AccountTotal", mgr.default_breakdown(), result));
     ZQ_CHECK(result.summarise(ZQQueryResult::RunningTotals, 0, "$$$$"));
-    ZQ_CHECK(result.add_row({TotalLabel}, "$$$$", false, true, m_zuvor->id()));
+    ZQ_CHECK(result.add_row({TotalLabel}, "$$$$", ZQTotalsRow::Add, m_zuvor->id()));
     ZQIdList rows;
     rows.append(ZQId(result.row_count() - 1, -1, -1));
     ZQ_CHECK(m_ui->graph->show_rows(result, rows));

@@ -66,8 +66,8 @@ ZQDFinSearchQt::ZQDFinSearchQt(ZQZuvor* zuvor, const std::string& text, int id, 
         bar->add_button(CollapseIcon, "Show the search controls.", ZQButton::AtStart, this, &ZQDFinSearchQt::expand_pressed);
     m_searchButton = bar->add_button(":/LibGui/images/32/Find.png", "Search for transactions.", ZQButton::AtStart, this,
                                      &ZQDFinSearchQt::search_pressed);
-    m_searchField =
-        bar->add_line_edit("Search for transactions", true, false, text, std::string(), SLOT(search_pressed()), this);
+    m_searchField = bar->add_line_edit("Search for transactions", ZQButton::AtStart, text, std::string(),
+                                       SLOT(search_pressed()), this);
     m_searchField->add_clear_button();
     m_searchField->setFocusPolicy(Qt::StrongFocus);
     bar->set_help(this, "fin_search.html", "Allows you to search your transactions.");

@@ -159,7 +159,7 @@ int ZQDFinSummaryQt::build_summary()
     ZQ_CHECK(mgr.report_table(accounts, -1, report, breakdown, result));
     if (cumulative)
         ZQ_CHECK(result.summarise(ZQQueryResult::RunningTotals, 0, MoneyPattern));
-    ZQ_CHECK(result.add_row({TotalLabel}, MoneyPattern, false, true, m_zuvor->id()));
+    ZQ_CHECK(result.add_row({TotalLabel}, MoneyPattern, ZQTotalsRow::Add, m_zuvor->id()));
     if (aggregate)
         ZQ_CHECK(result.summarise(ZQQueryResult::GroupTotals, 0, MoneyPattern));
     ZQ_CHECK(sort_rows());

@@ -119,7 +119,7 @@ void ZQDStatementQt::init_dialog()
                                       this, &ZQDStatementQt::unclear_pressed, "U");
     m_clearButton = bar->add_button(":/ZQZuvorImages/images/32/Clear.png", "Clear a transaction.", ZQButton::AtStart, this,
                                     &ZQDStatementQt::clear_pressed, "C");
-    bar->add_widget_box(m_ui->auxButtonBox, true, false);
+    bar->add_widget_box(m_ui->auxButtonBox, ZQButton::AtStart);
     ZQButtonBoxQt* aux = m_ui->auxButtonBox;
     m_budgetButton = aux->add_button(":/ZQZuvorImages/images/32/Budget.png", "Add a budget to budget transfer.", ZQButton::AtStart, this, &ZQDStatementQt::budget_pressed);
     m_accountButton = aux->add_button(":/ZQZuvorImages/images/32/Account.png", "Add an account to account transfer.",

@@ -270,16 +270,16 @@ int ZQDTransEditQt::do_update_display()
         return ZQErrC_ok;
     const ZQDTransaction& t = *m_transaction;
     const bool open = t.all_sides_open();
-    zq_line_edit_set_text(m_ui->detailsField, t.summary(), true);
-    zq_line_edit_set_text(m_ui->organisationField, t.organisation(), true);
+    zq_line_edit_set_text(m_ui->detailsField, t.summary(), ZQLineSet::BlockSignals);
+    zq_line_edit_set_text(m_ui->organisationField, t.organisation(), ZQLineSet::BlockSignals);
     zq_line_edit_set_text(m_ui->dateField, t.time_slot().is_valid() ? t.time_slot().format("%C") : std::string(),
-                          true);
+                          ZQLineSet::BlockSignals);
     m_ui->dateField->setEnabled(open);
     zq_line_edit_set_text(m_ui->amountField,
-                          t.amount() == 0.0 ? std::string()
-                                            : ZQLocale::instance()->format_money(t.amount(), std::string(),
-                                                                                 std::string()),
-                          true);
+                          t.amount() == 0.0
+                              ? std::string()
+                              : ZQLocale::instance()->format_money(t.amount(), std::string(), std::string()),
+                          ZQLineSet::BlockSignals);
     m_ui->amountField->setEnabled(open);
     const QString notes = QString::fromStdString(t.text());
     if (m_ui->notesField->toPlainText() != notes) {

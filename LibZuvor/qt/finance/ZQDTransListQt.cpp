@@ -117,7 +117,7 @@ ZQDTransListQt::ZQDTransListQt(QWidget* parent) : ZQWidgetQt(parent), m_ui(new U
     for (int i = 0; i <= ColEnd; ++i)
         list->m_colSpec.add_column(ZQColumn::Resize, column_min[i], column_max[i]);
     list->set_mode(0, TickColumn);
-    list->set_row_menu(true, true, false);
+    list->set_row_menu(ZQRowMenu::Delete | ZQRowMenu::Edit);
     m_ui->details1->hide();
     m_ui->details2->hide();
 

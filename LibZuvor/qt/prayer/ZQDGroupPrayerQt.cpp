@@ -86,7 +86,7 @@ int ZQDGroupPrayerQt::do_update_display()
         const ZQDPrayer* p = prayers.prayer_at(i);
         if (!p || p->state() == 'D' || p->prayer_group() != m_groupId)
             continue;
-        const bool open = p->is_selected(true, true);
+        const bool open = p->is_selected(ZQPrayerPick::Force | ZQPrayerPick::More);
         if (open)
             m_allPrayed = false;
         rows.push_back({people.person_name(p->person_id()) + ": " + p->summary(), p->id(), open});

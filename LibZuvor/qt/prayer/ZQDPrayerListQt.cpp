@@ -175,7 +175,7 @@ int ZQDPrayerListQt::fill_prayer_list(ZQTreeWidgetQt* list, ZQZuvor* zuvor, int 
         }
         const QIcon* prayIcon = nullptr;
         if (prayCol >= 0) {
-            if (p->is_selected(true, true)) {
+            if (p->is_selected(ZQPrayerPick::Force | ZQPrayerPick::More)) {
                 text(prayCol) = "Y";
                 prayIcon = &icons.pray;
             } else if (p->manual_selection() == ZQDPrayer::DontPrayToday) {

@@ -174,7 +174,7 @@ int ZQDPrayerPrayQt::fill_bars()
                                             "Mark this prayer to pray again later.", ZQFlags<ZQButton>(), this,
                                             &ZQDPrayerPrayQt::repray_pressed, "Shift+Y");
     // Still to pray today, not counting a manual choice already prayed.
-    if (shown && shown->is_selected(false, true))
+    if (shown && shown->is_selected(ZQPrayerPick::More))
         repray->setStyleSheet(repray->styleSheet() + GreenButton);
     const bool timing = m_focusTimer->isActive();
     ZQButtonQt* focus = second->add_button(timing ? PrayClockIcon : PrayBookmarkIcon, "Enable/disable focus for this prayer.",

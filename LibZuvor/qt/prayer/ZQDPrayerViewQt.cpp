@@ -117,7 +117,7 @@ ZQDPrayerViewQt::ZQDPrayerViewQt(QWidget* parent)
     ZQTreeWidgetQt* history = m_ui->historyList;
     history->m_colSpec.add_column(ZQColumn::Resize, 0, 1000);
     history->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 0, 10000);
-    history->m_colSpec.set_size_rules(true, false, false, 100, 10000, true, false, 50, 10000);
+    history->m_colSpec.set_size_rules(ZQSizeRule::ShowAll | ZQSizeRule::ResizeHeight, 100, 10000, 50, 10000);
     history->hide();
 }
 
@@ -184,7 +184,7 @@ int ZQDPrayerViewQt::do_update_display()
     zq_label_set_text(m_ui->personField, people.person_name(shown->person_id()));
     zq_label_set_text(m_ui->scheduleLabel, shown->schedule().kind_name());
     zq_label_set_text(m_ui->scheduleField, shown->schedule().describe());
-    const bool today = shown->is_selected(true, true);
+    const bool today = shown->is_selected(ZQPrayerPick::Force | ZQPrayerPick::More);
     {
         const QSignalBlocker quiet(m_ui->prayCheckbox);
         m_ui->prayCheckbox->setText(QString::fromStdString(shown->status_text()));

@@ -253,8 +253,8 @@ ZQPtrArray<ZQNotifyItem>* ZQCalMgr::reminders()
                 short_of = lo >= 0 && lo > expected_so_far(*t, shown);
             if (short_of)
                 notify(out,
-                       "You need " + ZQUnits::units_format_value(lo - total, t->units(), 4, false, true) + " more " +
-                           t->name() + " today.",
+                       "You need " + ZQUnits::units_format_value(lo - total, t->units(), 4, ZQUnitText::WithUnit) +
+                           " more " + t->name() + " today.",
                        SchemeTarget, -1, 20);
         }
     }

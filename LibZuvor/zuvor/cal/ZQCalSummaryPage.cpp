@@ -81,7 +81,7 @@ int cal_summary_table(const ZQZuvor& zuvor, ZQTable& table, int intervalKind, in
             if (!measurement && !t.is_whole_period() && n > 0)
                 value /= n;
             const std::string text = measurement || n != 0
-                                         ? ZQUnits::units_format_value(value, t.units(), 4, false, false)
+                                         ? ZQUnits::units_format_value(value, t.units(), 4, ZQFlags<ZQUnitText>())
                                          : std::string();
             table.set_cell(ZQTableEntry(text, ZQId(t.id(), -1, -1), white, t.units()), j, k);
         }

@@ -27,7 +27,7 @@ const int TrackerActiveResting = 3;
 
 std::string value_text(double v, const ZQDCalTarget& t, bool blankNegative)
 {
-    return ZQUnits::units_format_value(v, t.units(), 4, blankNegative, false);
+    return ZQUnits::units_format_value(v, t.units(), 4, zq_flag_if(blankNegative, ZQUnitText::BlankNegative));
 }
 } // namespace
 

@@ -33,7 +33,7 @@ ZQDCalPageEntry::ZQDCalPageEntry(ZQZuvor& zuvor, const ZQDRecord& record, bool f
         const double v = mgr.record_value(record, t->id(), false, true);
         m_total.push_back(v);
         m_value.push_back(t->applies_to(food, !food, std::string())
-                              ? ZQUnits::units_format_value(v, t->units(), 4, true, false)
+                              ? ZQUnits::units_format_value(v, t->units(), 4, ZQUnitText::BlankNegative)
                               : std::string());
     }
 }

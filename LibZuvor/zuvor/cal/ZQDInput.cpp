@@ -545,13 +545,14 @@ bool ZQDInput::has_missing_values(ZQCalMgr& mgr) const
 std::string ZQDInput::amount_text(int targetId, int unit, double scale, double offset) const
 {
     const double v = target_amount(targetId) * scale + offset;
-    return v >= 0 ? ZQUnits::units_format_value(v, unit, -1, false, false) : std::string();
+    return v >= 0 ? ZQUnits::units_format_value(v, unit, -1, ZQFlags<ZQUnitText>()) : std::string();
 }
 
 std::string ZQDInput::total_text(int targetId, int unit) const
 {
     const ZQDInputTarget* t = target_entry(targetId);
-    return t && t->total() >= 0 ? ZQUnits::units_format_value(t->total(), unit, -1, false, false) : std::string();
+    return t && t->total() >= 0 ? ZQUnits::units_format_value(t->total(), unit, -1, ZQFlags<ZQUnitText>())
+                                : std::string();
 }
 
 // Recent use.

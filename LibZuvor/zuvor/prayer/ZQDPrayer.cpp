@@ -298,8 +298,10 @@ bool ZQDPrayer::is_due(bool checkEvents) const
     return checkEvents && has_event_soon();
 }
 
-bool ZQDPrayer::is_selected(bool force, bool more) const
+bool ZQDPrayer::is_selected(ZQFlags<ZQPrayerPick> pick) const
 {
+    const bool force = pick.has(ZQPrayerPick::Force);
+    const bool more = pick.has(ZQPrayerPick::More);
     if (has_repeat() && m_schedule.next_repeat() < date_now())
         return true;
     if (m_manualSelected == DontPrayToday)

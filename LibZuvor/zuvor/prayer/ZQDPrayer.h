@@ -2,6 +2,7 @@
 // One prayer point of the prayer list: a dated item for a person, with its
 // prayer type, its own schedule, its updates and events, and the bookkeeping
 // of the daily selection.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDatabase/db/ZQDBContainer.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
 #include "LibZuvor/zuvor/ZQDEntry.h"
@@ -17,6 +18,11 @@ namespace ZQTarvel {
 class ZQDatabase;
 class ZQDPrayerType;
 class ZQZuvor;
+
+// Which prayers a session takes: a manual pick even when prayed today (Force),
+// and those prayed before taken again (More).
+enum class ZQPrayerPick { Force = 1, More = 2 };
+ZQ_FLAGS(ZQPrayerPick)
 
 class ZQDPrayer : public ZQDEntry
 {
@@ -74,7 +80,7 @@ public:
     bool is_focused() const;
     bool has_repeat() const;
     bool needs_review() const;
-    bool is_selected(bool force, bool more) const;
+    bool is_selected(ZQFlags<ZQPrayerPick> pick) const;
     bool has_event_soon() const;
     bool is_due(bool checkEvents) const;
     double score() const;

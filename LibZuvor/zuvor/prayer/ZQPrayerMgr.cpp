@@ -319,7 +319,7 @@ void ZQPrayerMgr::set_pray_today(int choice, ZQDPrayer& prayer)
 
 void ZQPrayerMgr::request_contact(ZQDPrayer& prayer, bool force)
 {
-    if (!asks_for_contact(prayer) || !(prayer.is_selected(true, true) || force))
+    if (!asks_for_contact(prayer) || !(prayer.is_selected(ZQPrayerPick::Force | ZQPrayerPick::More) || force))
         return;
     ZQDPerson* person = m_zuvor->person_mgr().find_person(prayer.person_id());
     if (person && (force || !person->contacted_today()))
@@ -480,7 +480,7 @@ ZQPtrArray<ZQNotifyItem>* ZQPrayerMgr::reminders()
         const ZQId id(t->id(), -1, -1);
         bool wanted = type_needs_review(t->id());
         for (int j = 0; !wanted && j < prayer_count(); ++j)
-            wanted = prayer_at(j)->type_id() == t->id() && prayer_at(j)->is_selected(false, false);
+            wanted = prayer_at(j)->type_id() == t->id() && prayer_at(j)->is_selected(ZQFlags<ZQPrayerPick>());
         if (wanted) {
             const ZQDate current = date_now();
             ZQDate due = date_start_of_day(current);

@@ -227,10 +227,11 @@ void TestTaskListQt::line_cells_show_the_entry()
     QCOMPARE(design->text(2), qs(ZuvorDisplay::entry_priority_text(*f.t.design)));
     QCOMPARE(design->text(3), QString("01:00:00"));
     QCOMPARE(design->text(4), QString());
-    QVERIFY(same_icon(design->icon(0), f.data.entry_icon(*f.t.design, true, false, false, f.t.ann->id())));
+    QVERIFY(same_icon(design->icon(0), f.data.entry_icon(*f.t.design, EntryIcon::Calculated, f.t.ann->id())));
     QTreeWidgetItem* call = f.row(f.t.call);
-    QVERIFY(same_icon(call->icon(0), f.data.entry_icon(*f.t.call, true, false, true, f.t.ann->id())));
-    QVERIFY(!same_icon(call->icon(0), f.data.entry_icon(*f.t.call, true, false, false, f.t.ann->id())));
+    QVERIFY(same_icon(call->icon(0),
+                      f.data.entry_icon(*f.t.call, EntryIcon::Calculated | EntryIcon::Pending, f.t.ann->id())));
+    QVERIFY(!same_icon(call->icon(0), f.data.entry_icon(*f.t.call, EntryIcon::Calculated, f.t.ann->id())));
 
     // The duration column shows on the planning tab only.
     f.list.show();

@@ -92,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(due.is_valid());
         // The fields as the entry shows them.
         QCOMPARE(task->update_derived_variables(), ZQErrC_ok);
-        const std::string before = task->variable_text(field.toStdString(), false, false);
+        const std::string before = task->variable_text(field.toStdString(), ZQFlags<ZQVarText>());
         QVERIFY(!before.empty());
         Refusal seen;
         QString shownAfter, labels;
@@ -122,7 +122,7 @@ private Q_SLOTS:
         // Nothing of the typed text reached the task, not even a part read while typing.
         ZuvorEntry* kept = f.entry("Write");
         QVERIFY(kept);
-        QCOMPARE(QString::fromStdString(kept->variable_text(field.toStdString(), false, false)),
+        QCOMPARE(QString::fromStdString(kept->variable_text(field.toStdString(), ZQFlags<ZQVarText>())),
                  QString::fromStdString(before));
         QVERIFY(kept->get_due().get_duration() == duration);
         QVERIFY(kept->get_due().get_due() == due);

@@ -269,7 +269,11 @@ void TestZuvorQtData::entry_icon()
     if (!startable)
         e->start_pair().calc = day2026(7, 1);
     QCOMPARE(e->is_startable(), startable && !complete);
-    QVERIFY(same_icon(data.entry_icon(*e, true, plain, pending, t.ann->id()), data.icon_by_name(icon.toStdString())));
+    QVERIFY(same_icon(data.entry_icon(*e,
+                                      EntryIcon::Calculated | zq_flag_if(plain, EntryIcon::Plain) |
+                                          zq_flag_if(pending, EntryIcon::Pending),
+                                      t.ann->id()),
+                      data.icon_by_name(icon.toStdString())));
 }
 
 void TestZuvorQtData::grouping_entry_by_calculated_and_entered_kind()
@@ -281,12 +285,14 @@ void TestZuvorQtData::grouping_entry_by_calculated_and_entered_kind()
     ZuvorEntry* mine = t.task("Second", t.bob, group);
     QVERIFY(t.recalculate());
     const QIcon& object = data.icon_by_name(ZuvorImageObject);
-    QVERIFY(same_icon(data.entry_icon(*group, false, false, false, t.ann->id()), object));
-    QVERIFY(same_icon(data.entry_icon(*group, true, false, false, t.ann->id()), data.icon_by_name(ZuvorImageTodoOther)));
+    QVERIFY(same_icon(data.entry_icon(*group, ZQFlags<EntryIcon>(), t.ann->id()), object));
+    QVERIFY(
+        same_icon(data.entry_icon(*group, EntryIcon::Calculated, t.ann->id()), data.icon_by_name(ZuvorImageTodoOther)));
     // A child of the user's makes the group the user's.
     mine->person_pair().calc = t.ann->id();
-    QVERIFY(same_icon(data.entry_icon(*group, true, false, false, t.ann->id()), data.icon_by_name(ZuvorImageTodo)));
-    QVERIFY(same_icon(data.entry_icon(*group, true, true, false, t.ann->id()), data.icon_by_name(ZuvorImageTodo)));
+    QVERIFY(same_icon(data.entry_icon(*group, EntryIcon::Calculated, t.ann->id()), data.icon_by_name(ZuvorImageTodo)));
+    QVERIFY(same_icon(data.entry_icon(*group, EntryIcon::Calculated | EntryIcon::Plain, t.ann->id()),
+                      data.icon_by_name(ZuvorImageTodo)));
 }
 
 void TestZuvorQtData::entry_colour_data()

@@ -105,7 +105,7 @@ inline void log_session_triggers(ZuvorEntry& e)
 
 inline std::string trigger_log(ZuvorEntry& e)
 {
-    return e.variable_text("Log", false, false);
+    return e.variable_text("Log", ZQFlags<ZQVarText>());
 }
 
 // The session items of a calendar as "code#index from-to" (minutes after the

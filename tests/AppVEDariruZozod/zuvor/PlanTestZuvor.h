@@ -44,7 +44,7 @@ public:
             add(type, ZuvorTimeTypeTag);
         }
         m_resource = add_resource();
-        zuvor.edit_calendar().create_defaults(true, false, m_work);
+        zuvor.edit_calendar().create_defaults(CalendarDefaults::ZuvorCalendar, m_work);
     }
 
     Resource* add_resource()

@@ -62,7 +62,7 @@ ZuvorEntry* logging_entry(EntryDb& db, const std::string& title, ZuvorEntry* par
 
 std::string log_of(ZuvorEntry& e)
 {
-    return e.variable_text("Log", false, false);
+    return e.variable_text("Log", ZQFlags<ZQVarText>());
 }
 
 // Every day at 00:00, an hour long.

@@ -193,7 +193,7 @@ private slots:
         task.get_due().set_progress(before);
         set(task, "Complete", value.toStdString());
         QCOMPARE(task.get_due().get_progress(), after);
-        QCOMPARE(QString::fromStdString(task.variable_text("Log", false, false)), log);
+        QCOMPARE(QString::fromStdString(task.variable_text("Log", ZQFlags<ZQVarText>())), log);
         if (slotCleared)
             QVERIFY(task.get_time().get_time_slot().start().is_end_of_time());
         else if (before >= 100.0)
@@ -355,7 +355,7 @@ private slots:
         ZQVariable* title = f.task->find_variable("Title");
         title->set_value("old", true);
         QCOMPARE(f.task->update_derived_variables(), 0);
-        QCOMPARE(f.task->variable_text("Title", false, false), std::string("Task"));
+        QCOMPARE(f.task->variable_text("Title", ZQFlags<ZQVarText>()), std::string("Task"));
     }
 
     void calculated_names_data()

@@ -593,11 +593,12 @@ private slots:
 
         // Whole sessions that overlap, by resource and set.
         const ZQDateSlot window(march5(0, 14), march5(1, 9, 30), false);
-        QCOMPARE(plan.session_time_in(window, -1, true, true), hours(3));
-        QCOMPARE(plan.session_time_in(window, 1, true, true), hours(1));
-        QCOMPARE(plan.session_time_in(window, -1, false, true), hours(2));
+        QCOMPARE(plan.session_time_in(window, -1, SlotTime::Planned | SlotTime::Predicted), hours(3));
+        QCOMPARE(plan.session_time_in(window, 1, SlotTime::Planned | SlotTime::Predicted), hours(1));
+        QCOMPARE(plan.session_time_in(window, -1, SlotTime::Predicted), hours(2));
         // Sessions that only touch the slot do not count.
-        QCOMPARE(plan.session_time_in(ZQDateSlot(march5(0, 15), march5(1, 9), false), -1, true, true),
+        QCOMPARE(plan.session_time_in(ZQDateSlot(march5(0, 15), march5(1, 9), false), -1,
+                                      SlotTime::Planned | SlotTime::Predicted),
                  ZQDuration::ZERO);
 
         // The problem date of the overrun.

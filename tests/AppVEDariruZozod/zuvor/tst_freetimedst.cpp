@@ -58,7 +58,7 @@ private Q_SLOTS:
         ZQLocale::instance()->set_default_zone(ZONE_LOCAL);
         m_db = new ZQDatabase;
         TimeType* work = add_time_type(*m_db, 1, "Work");
-        QCOMPARE(m_calendar.create_defaults(true, false, work), 0);
+        QCOMPARE(m_calendar.create_defaults(CalendarDefaults::ZuvorCalendar, work), 0);
         // Weekends get a late-morning slot, so the change days themselves show.
         DayType* weekend = m_calendar.find_day_type_by_name("Weekend");
         weekend->add_entry(new DayTypeEntry(10 * H, 12 * H, 1, std::string()));

@@ -89,7 +89,7 @@ struct Fixture {
         QStringList out;
         for (int i = 0; i < project->child_count(); ++i) {
             ZuvorEntry* c = project->get_child(i);
-            out << QString::fromStdString(c->variable_text("Code", false, false) + ":" + c->summary());
+            out << QString::fromStdString(c->variable_text("Code", ZQFlags<ZQVarText>()) + ":" + c->summary());
         }
         return out;
     }
@@ -97,7 +97,7 @@ struct Fixture {
     ZuvorEntry* by_code(const std::string& code)
     {
         std::function<ZuvorEntry*(ZuvorEntry&)> walk = [&](ZuvorEntry& e) -> ZuvorEntry* {
-            if (e.variable_text("Code", false, false) == code)
+            if (e.variable_text("Code", ZQFlags<ZQVarText>()) == code)
                 return &e;
             for (int i = 0; i < e.child_count(); ++i)
                 if (ZuvorEntry* found = walk(*e.get_child(i)))
@@ -168,7 +168,8 @@ private slots:
         QCOMPARE(f.run(), 0);
         // A record ending in an empty quoted field keeps that field.
         QCOMPARE(f.tasks(), QStringList({"A1:First", "A2:Second, \"quoted\"\nand more", "A3:Third"}));
-        QCOMPARE(QString::fromStdString(f.by_code("A1")->variable_text("Note", false, false)), QString("plain"));
+        QCOMPARE(QString::fromStdString(f.by_code("A1")->variable_text("Note", ZQFlags<ZQVarText>())),
+                 QString("plain"));
         QCOMPARE(f.zuvor.undo_label(), std::string("Import Tasks"));
         const QString log = f.log();
         const QString rule(52, '-');
@@ -191,7 +192,8 @@ private slots:
         QCOMPARE(f.run(), 0);
         QCOMPARE(f.tasks(), QStringList({"A1:First again", "A2:Second", "A3:Third"}));
         QVERIFY(f.log().contains("- Found entry to update.\n"));
-        QCOMPARE(QString::fromStdString(f.by_code("A1")->variable_text("Note", false, false)), QString("changed"));
+        QCOMPARE(QString::fromStdString(f.by_code("A1")->variable_text("Note", ZQFlags<ZQVarText>())),
+                 QString("changed"));
     }
 
     void a_blank_line_is_passed_over()

@@ -254,7 +254,7 @@ private slots:
         ZuvorEntry* e = logging_entry(zuvor);
         QCOMPARE(zuvor.is_recalc_copy(), copy);
         QCOMPARE(zuvor.run_trigger_scripts("recalculate"), 0);
-        QCOMPARE(QString::fromStdString(e->variable_text("Log", false, false)), log);
+        QCOMPARE(QString::fromStdString(e->variable_text("Log", ZQFlags<ZQVarText>())), log);
     }
 
     void the_trigger_runs_with_each_recalculation_here()
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(ZQScriptTrust::trust(f.zuvor), 0);
         QCOMPARE(f.zuvor.refresh(0), 0);
         QCOMPARE(f.manager().recalc_count(), 1);
-        QCOMPARE(QString::fromStdString(e->variable_text("Log", false, false)), QString("ran;"));
+        QCOMPARE(QString::fromStdString(e->variable_text("Log", ZQFlags<ZQVarText>())), QString("ran;"));
     }
 
     void initialise_attaches_the_checkers()

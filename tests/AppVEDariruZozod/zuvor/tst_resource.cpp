@@ -71,7 +71,7 @@ private Q_SLOTS:
     {
         m_clock.emplace(June10Seconds);
         TimeType* work = add_time_type(m_db, 1, "Work");
-        QCOMPARE(m_zuvorCalendar.create_defaults(true, false, work), 0);
+        QCOMPARE(m_zuvorCalendar.create_defaults(CalendarDefaults::ZuvorCalendar, work), 0);
     }
     void cleanupTestCase() { m_clock.reset(); }
 
@@ -222,7 +222,7 @@ private Q_SLOTS:
         r.set_user_name("Robin");
         r.set_summary("not stored");
         r.set_start_date(at(2, 1));
-        r.edit_calendar().create_defaults(false, false, nullptr);
+        r.edit_calendar().create_defaults(ZQFlags<CalendarDefaults>(), nullptr);
         QCOMPARE(compute(r, at(3, 2), at(3, 6)), 0);
         const std::string text = stored_text(r, version);
         QVERIFY2(text.rfind("{Resource\n!start!", 0) == 0, text.c_str());
@@ -277,7 +277,7 @@ private Q_SLOTS:
         r.set_id(9, date_now(), true);
         r.set_user_name("Kim");
         r.set_end_date(at(4, 1));
-        r.edit_calendar().create_defaults(false, false, nullptr);
+        r.edit_calendar().create_defaults(ZQFlags<CalendarDefaults>(), nullptr);
         QCOMPARE(compute(r, at(3, 2), at(3, 6, 23, 59, 59)), 0);
         Resource copy(r);
         QCOMPARE(copy.id(), 9);

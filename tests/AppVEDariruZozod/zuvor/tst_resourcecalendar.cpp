@@ -66,7 +66,7 @@ class TestResourceCalendar : public QObject
     TimeType* m_work = nullptr;
 
     // A calendar with the default set-up of a one-person zuvor.
-    void defaults(ResourceCalendar& c) { QCOMPARE(c.create_defaults(true, false, m_work), 0); }
+    void defaults(ResourceCalendar& c) { QCOMPARE(c.create_defaults(CalendarDefaults::ZuvorCalendar, m_work), 0); }
 
     int fill(const ResourceCalendar& c, const ZQDate& from, const ZQDate& to, ZQDateSetGroup& group,
              WorkDayList& list, const ResourceCalendar* fallback = nullptr)
@@ -125,7 +125,7 @@ private Q_SLOTS:
         // A second run adds nothing and keeps what the user set.
         c.set_standard_day(3, 2);
         c.find_day_type_by_name("Standard Work Day")->get_entry(0)->set_end(16 * H);
-        QCOMPARE(c.create_defaults(true, false, m_work), 0);
+        QCOMPARE(c.create_defaults(CalendarDefaults::ZuvorCalendar, m_work), 0);
         QCOMPARE(c.day_type_count(), 4);
         QCOMPARE(c.standard_day(3), 2);
         QCOMPARE(c.find_day_type_by_name("Standard Work Day")->get_entry(0)->end(), 16 * H);
@@ -134,12 +134,12 @@ private Q_SLOTS:
     void defaults_with_several_people()
     {
         ResourceCalendar zuvor;
-        QCOMPARE(zuvor.create_defaults(true, true, m_work), 0);
+        QCOMPARE(zuvor.create_defaults(CalendarDefaults::ZuvorCalendar | CalendarDefaults::SeveralPeople, m_work), 0);
         QCOMPARE(names(zuvor), (std::vector<std::string>{"Public Holiday", "Standard Work Day", "Weekend"}));
         QCOMPARE(zuvor.standard_day_type(2)->name(), std::string("Standard Work Day"));
 
         ResourceCalendar own;
-        QCOMPARE(own.create_defaults(false, true, m_work), 0);
+        QCOMPARE(own.create_defaults(CalendarDefaults::SeveralPeople, m_work), 0);
         QVERIFY(own.default_created());
         QCOMPARE(names(own), std::vector<std::string>{"On Leave"});
         for (int weekday = 0; weekday < 7; ++weekday)
@@ -154,7 +154,7 @@ private Q_SLOTS:
 
         // A resource calendar of a one-person zuvor gets the full set.
         ResourceCalendar single;
-        QCOMPARE(single.create_defaults(false, false, m_work), 0);
+        QCOMPARE(single.create_defaults(ZQFlags<CalendarDefaults>(), m_work), 0);
         QCOMPARE(single.day_type_count(), 4);
     }
 

@@ -218,7 +218,7 @@ private slots:
         zuvor.set_session_id(42);
         zuvor.get_settings().set_sort_order(4);
         zuvor.get_settings().set_work_hours(7.5);
-        QCOMPARE(zuvor.edit_calendar().create_defaults(true, false, nullptr), 0);
+        QCOMPARE(zuvor.edit_calendar().create_defaults(CalendarDefaults::ZuvorCalendar, nullptr), 0);
         QCOMPARE(zq_read_object_text(kDefinitions, zuvor.get_zuvor_import(), 15), 0);
         zuvor.set_has_plans(true);
         zuvor.mark_for_recalculation(Recalc::Availability | Recalc::Plans);
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(zq_read_object_text(kDefinitions, zuvor.get_zuvor_import(), 15), 0);
         zuvor.get_settings().set_sort_order(5);
         zuvor.get_settings().set_lookahead("3 months");
-        QCOMPARE(zuvor.edit_calendar().create_defaults(true, false, nullptr), 0);
+        QCOMPARE(zuvor.edit_calendar().create_defaults(CalendarDefaults::ZuvorCalendar, nullptr), 0);
         const std::string text = whole_text(zuvor);
         const std::string block = zuvor_block(text);
         // Settings, import list, calendar and mark before the core's part.

@@ -213,7 +213,7 @@ private slots:
         ZuvorEntry* child = f.entry("Child", project);
         ZuvorEntry* x = f.entry("X", child);
         QVERIFY(garden && ann && project && child && x);
-        QCOMPARE(ann->edit_calendar().create_defaults(false, false, f.zuvor.get_time_type(0)), 0);
+        QCOMPARE(ann->edit_calendar().create_defaults(ZQFlags<CalendarDefaults>(), f.zuvor.get_time_type(0)), 0);
         const auto add_slot = [&](ResourceCalendar& c) {
             DayType* standard = c.find_day_type_by_name("Standard Work Day");
             QVERIFY(standard);

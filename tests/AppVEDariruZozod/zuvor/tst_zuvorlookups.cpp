@@ -217,8 +217,8 @@ private slots:
         Resource* ann = f.resource("Ann");
         ZuvorEntry* task = f.entry("Task");
         QVERIFY(workType && ann && task);
-        QCOMPARE(f.zuvor.edit_calendar().create_defaults(true, false, workType), 0);
-        QCOMPARE(ann->edit_calendar().create_defaults(false, false, workType), 0);
+        QCOMPARE(f.zuvor.edit_calendar().create_defaults(CalendarDefaults::ZuvorCalendar, workType), 0);
+        QCOMPARE(ann->edit_calendar().create_defaults(ZQFlags<CalendarDefaults>(), workType), 0);
         // Tuesday off.
         ResourceCalendar& own = ann->edit_calendar();
         const DayType* off = own.find_day_type_by_name("On Leave");

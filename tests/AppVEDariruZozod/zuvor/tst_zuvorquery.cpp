@@ -239,9 +239,9 @@ private slots:
         Resource* away = t.resource("Away");
         TimeType* work = t.time_type("Work");
         QVERIFY(first && away && work);
-        QCOMPARE(t.zuvor.edit_calendar().create_defaults(true, false, work), 0);
+        QCOMPARE(t.zuvor.edit_calendar().create_defaults(CalendarDefaults::ZuvorCalendar, work), 0);
         for (Resource* r : {first, away})
-            QCOMPARE(r->edit_calendar().create_defaults(false, false, work), 0);
+            QCOMPARE(r->edit_calendar().create_defaults(ZQFlags<CalendarDefaults>(), work), 0);
         ResourceCalendar& own = away->edit_calendar();
         const DayType* off = own.find_day_type_by_name("On Leave");
         QVERIFY(off);

@@ -48,10 +48,10 @@ void starts_on(ZuvorEntry& e, int day)
 TimeType* give_calendars(PlannerTestZuvor& f)
 {
     TimeType* work = f.time_type("Work");
-    if (!work || f.zuvor.edit_calendar().create_defaults(true, false, work) != 0)
+    if (!work || f.zuvor.edit_calendar().create_defaults(CalendarDefaults::ZuvorCalendar, work) != 0)
         return nullptr;
     for (int i = 0; i < f.zuvor.resource_count(); ++i)
-        if (f.zuvor.get_resource(i)->edit_calendar().create_defaults(false, false, work) != 0)
+        if (f.zuvor.get_resource(i)->edit_calendar().create_defaults(ZQFlags<CalendarDefaults>(), work) != 0)
             return nullptr;
     return work;
 }

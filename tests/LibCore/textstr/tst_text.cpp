@@ -297,8 +297,8 @@ private Q_SLOTS:
     }
     void find_unique_single_entry_empty_text()
     {
-        QCOMPARE(text_find_unique("", {"only"}, true, true), 0);
-        QCOMPARE(text_find_unique("a", {}, true, true), -1);
+        QCOMPARE(text_find_unique("", {"only"}, ZQMatch::Prefix | ZQMatch::IgnoreCase), 0);
+        QCOMPARE(text_find_unique("a", {}, ZQMatch::Prefix | ZQMatch::IgnoreCase), -1);
     }
 
     void match_pattern_data()

@@ -1,3 +1,4 @@
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBChecker.h"
@@ -33,8 +34,14 @@ T* add(ZQDatabase& db, T* object, ZQDBObject* parent, const std::string& contain
     return object;
 }
 
-ZQVariable* variable(const char* tag, bool initialised, bool prompt, bool derived)
+enum class Var { Initialised = 1, Prompt = 2, Derived = 4 };
+ZQ_FLAGS(Var)
+
+ZQVariable* variable(const char* tag, ZQFlags<Var> how)
 {
+    const bool initialised = how.has(Var::Initialised);
+    const bool prompt = how.has(Var::Prompt);
+    const bool derived = how.has(Var::Derived);
     ZQVariable* v = new ZQVariable(tag, initialised ? "set" : "", initialised);
     v->set_prompt(prompt);
     v->set_derived(derived);
@@ -192,7 +199,7 @@ private slots:
         Fixture f;
         ZQDBObject* o = f.object();
         o->add_variable(variable("Owner", initialised, prompt, derived));
-        o->add_variable(variable("Room", false, true, false));
+        o->add_variable(variable("Room", Var::Prompt));
         o->mark_modified(ZQ_HERE, true);
         QCOMPARE(f.db.checker().check_all(), ZQErrC_ok);
         QCOMPARE(f.db.checker().item_count(), 1);
@@ -208,7 +215,7 @@ private slots:
     {
         Fixture f;
         ZQDBObject* o = f.object();
-        o->add_variable(variable("Owner", false, true, false));
+        o->add_variable(variable("Owner", Var::Prompt));
         QCOMPARE(o->lock(-1), ZQErrC_ok);
         QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
         QCOMPARE(f.db.checker().item_count(), 0);
@@ -233,8 +240,8 @@ private slots:
         QVERIFY(f.db.checker().last_check_time() > 0);
 
         // Faults slipped in without a change stamp stay unseen...
-        a->add_variable(variable("Owner", false, true, false));
-        b->add_variable(variable("Owner", false, true, false));
+        a->add_variable(variable("Owner", Var::Prompt));
+        b->add_variable(variable("Owner", Var::Prompt));
         QCOMPARE(f.db.checker().run(0, false), ZQErrC_ok);
         QCOMPARE(f.db.checker().item_count(), 0);
         QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);

@@ -1,3 +1,4 @@
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
@@ -66,10 +67,16 @@ ZQObjectSpec* spec(ZQDatabase& db, const std::string& name, const std::vector<st
     return s;
 }
 
+enum class Slot { Mandatory = 1, Array = 2, AddCreate = 4 };
+ZQ_FLAGS(Slot)
+
 // A child definition with its ids filled in, as compiling the object spec leaves it.
 ZQObjectSpecChild* slot(ZQObjectSpec& owner, const ZQObjectSpec* childSpec, const std::string& memberTag,
-                        bool mandatory, bool array, bool addCreate, const ZQObjectSpec* defaultSpec = nullptr)
+                        ZQFlags<Slot> how, const ZQObjectSpec* defaultSpec = nullptr)
 {
+    const bool mandatory = how.has(Slot::Mandatory);
+    const bool array = how.has(Slot::Array);
+    const bool addCreate = how.has(Slot::AddCreate);
     auto* c = new ZQObjectSpecChild(childSpec ? childSpec->name() : "Missing",
                                     defaultSpec ? defaultSpec->name() : "", memberTag, mandatory, array, addCreate);
     c->set_spec_id(childSpec ? childSpec->id() : -1);
@@ -362,10 +369,10 @@ private slots:
         QFETCH(bool, inDatabase);
         QFETCH(std::string, expected);
         Family f;
-        slot(*f.meeting, f.note, "minutes", false, true, false);
-        slot(*f.meeting, nullptr, "lost", false, true, false);
+        slot(*f.meeting, f.note, "minutes", Slot::Array);
+        slot(*f.meeting, nullptr, "lost", Slot::Array);
         ZQObjectSpec* top = spec(f.db, "TopLevel");
-        slot(*top, f.task, "minutes", false, true, false);
+        slot(*top, f.task, "minutes", Slot::Array);
 
         Plain* parent = put(f.db, new Plain, nullptr, "");
         parent->set_spec_id(parentSpec.empty() ? -1 : f.id_of(parentSpec));
@@ -403,8 +410,8 @@ private slots:
         QFETCH(bool, ignoreCount);
         QFETCH(bool, expected);
         Family f;
-        slot(*f.task, f.note, "owner", true, false, false);
-        slot(*f.task, f.note, "extra", false, true, false);
+        slot(*f.task, f.note, "owner", Slot::Mandatory);
+        slot(*f.task, f.note, "extra", Slot::Array);
         Plain* parent = put(f.db, new Plain, nullptr, "");
         parent->set_spec_id(f.task->id());
         ZQDBObject* child = put(f.db, new ZQDBObject, parent, "E", memberTag);
@@ -418,7 +425,7 @@ private slots:
     void is_required_child_needs_object_parent_and_spec()
     {
         Family f;
-        slot(*f.task, f.note, "owner", true, false, false);
+        slot(*f.task, f.note, "owner", Slot::Mandatory);
         Plain* parent = put(f.db, new Plain, nullptr, "");
         ZQDBObject* child = put(f.db, new ZQDBObject, parent, "E", "owner");
         QVERIFY(!f.db.is_required_child(child->id(), true));
@@ -431,10 +438,10 @@ private slots:
     {
         Family f;
         // Two array slots reach Meeting (and Urgent) twice; the single slot is not offered.
-        slot(*f.note, f.task, "items", false, true, false);
-        slot(*f.note, f.meeting, "meetings", false, true, false);
-        slot(*f.note, f.note, "single", true, false, false);
-        slot(*f.note, nullptr, "lost", false, true, false);
+        slot(*f.note, f.task, "items", Slot::Array);
+        slot(*f.note, f.meeting, "meetings", Slot::Array);
+        slot(*f.note, f.note, "single", Slot::Mandatory);
+        slot(*f.note, nullptr, "lost", Slot::Array);
         Plain* o = put(f.db, new Plain, nullptr, "");
         o->set_spec_id(f.note->id());
         const std::string expected = "Task=" + std::to_string(f.task->id()) + ",Meeting=" +
@@ -512,7 +519,7 @@ private slots:
     void apply_spec_conforms_children()
     {
         Family f;
-        slot(*f.task, f.meeting, "meet", false, true, false);
+        slot(*f.task, f.meeting, "meet", Slot::Array);
         Plain* parent = put(f.db, new Plain, nullptr, "");
         Plain* wrong = put(f.db, new Plain, parent, "E", "meet");
         Plain* none = put(f.db, new Plain, parent, "E", "meet");
@@ -524,7 +531,7 @@ private slots:
         grandHeir->set_spec_id(f.task->id());
         other->set_spec_id(f.note->id());
         // A child of the wrong spec under it, two levels down.
-        slot(*f.meeting, f.call, "sub", false, true, false);
+        slot(*f.meeting, f.call, "sub", Slot::Array);
         Plain* sub = put(f.db, new Plain, wrong, "E", "sub");
         sub->set_spec_id(f.note->id());
 
@@ -560,7 +567,8 @@ private slots:
         QFETCH(bool, expected);
         Family f;
         // Children of the slot get Urgent, a spec that inherits the slot's Meeting.
-        slot(*f.task, f.meeting, "meet", mandatory, false, addCreate, f.urgent);
+        slot(*f.task, f.meeting, "meet",
+             zq_flag_if(mandatory, Slot::Mandatory) | zq_flag_if(addCreate, Slot::AddCreate), f.urgent);
         Entry* entry = put(f.db, new Entry, nullptr, "");
         QCOMPARE(f.db.apply_spec(entry, f.task->id(), create), 0);
         QCOMPARE(joined(f.db.created),
@@ -576,8 +584,8 @@ private slots:
     void apply_spec_keeps_an_existing_required_child()
     {
         Family f;
-        slot(*f.task, f.meeting, "meet", true, false, false);
-        slot(*f.task, nullptr, "lost", true, false, false);
+        slot(*f.task, f.meeting, "meet", Slot::Mandatory);
+        slot(*f.task, nullptr, "lost", Slot::Mandatory);
         Entry* entry = put(f.db, new Entry, nullptr, "");
         Entry* child = put(f.db, new Entry, entry, "E", "meet");
         child->set_spec_id(f.note->id());
@@ -598,8 +606,8 @@ private slots:
         ZQObjectSpec* task = spec(db, "Task");
         ZQObjectSpec* note = spec(db, "Note");
         ZQObjectSpec* line = spec(db, "Line");
-        slot(*task, note, "note", true, false, false);
-        slot(*note, line, "line", true, false, false);
+        slot(*task, note, "note", Slot::Mandatory);
+        slot(*note, line, "line", Slot::Mandatory);
         Entry* entry = put(db, new Entry, nullptr, "");
         QCOMPARE(db.apply_spec(entry, task->id(), true), 0);
         QCOMPARE(db.made, 2);
@@ -617,7 +625,7 @@ private slots:
     {
         CreatingDB db;
         ZQObjectSpec* loop = spec(db, "Loop");
-        slot(*loop, loop, "again", true, false, false);
+        slot(*loop, loop, "again", Slot::Mandatory);
         Entry* entry = put(db, new Entry, nullptr, "");
         ZQErrorCapture capture;
         QCOMPARE(zq_caught_code([&] { db.apply_spec(entry, loop->id(), true); }), 300000 + ZQErrC_InvalidState);
@@ -633,7 +641,7 @@ private slots:
         Family f;
         static_cast<ZQDBObject&>(f.db).add_container(&all);
         ZQObjectSpec* top = spec(f.db, "TopLevel");
-        slot(*top, f.task, "Object", false, true, false);
+        slot(*top, f.task, "Object", Slot::Array);
         Plain* outer = put(f.db, new Plain, nullptr, "", "Object");
         Plain* inner = put(f.db, new Plain, outer, "E", "Object");
         all.add(outer);

@@ -136,7 +136,7 @@ private slots:
         ZQQueryResult result;
         result.set_use_row_headers(rowHeaders);
         fill(result, {"Name", "N"}, {"pear|1", "apple|2", "fig|3"});
-        QCOMPARE(result.add_row({"cherry"}, "%.0f", false, true, 77), 0);
+        QCOMPARE(result.add_row({"cherry"}, "%.0f", ZQTotalsRow::Add, 77), 0);
         QCOMPARE(result.sort_rows(column), 0);
         result.renumber_rows();
         const std::vector<std::pair<std::string, int>> expected = {{"apple", 101}, {"cherry", 77}, {"fig", 102},

@@ -224,7 +224,7 @@ private slots:
         ZQDBObject o;
         ZQVariable* counter = add(o, "No", present);
         counter->set_auto(true);
-        QCOMPARE(o.variable_text("No", true, allowCount), present);
+        QCOMPARE(o.variable_text("No", ZQVarText::Up | zq_flag_if(allowCount, ZQVarText::AllowCount)), present);
         QCOMPARE(counter->value(), after);
         QVERIFY(counter->is_initialised());
     }
@@ -285,14 +285,14 @@ private slots:
         Priced copy;
         static_cast<ZQDBObject&>(copy) = o;
         QVERIFY(!copy.find_variable("A")->is_cached());
-        QCOMPARE(copy.variable_text("A", false, false), std::string("yx"));
+        QCOMPARE(copy.variable_text("A", ZQFlags<ZQVarText>()), std::string("yx"));
         QVERIFY(copy.find_variable("A")->is_initialised());
-        QCOMPARE(copy.variable_text("Given", false, false), std::string("y!"));
-        QCOMPARE(copy.variable_text("Loop", false, false), std::string("$<Loop>"));
-        QCOMPARE(copy.variable_text("Due_Date:Alarm", false, false), std::string("due:Alarm"));
-        QCOMPARE(copy.variable_text("Nobody", true, false), std::string("$<Nobody>"));
+        QCOMPARE(copy.variable_text("Given", ZQFlags<ZQVarText>()), std::string("y!"));
+        QCOMPARE(copy.variable_text("Loop", ZQFlags<ZQVarText>()), std::string("$<Loop>"));
+        QCOMPARE(copy.variable_text("Due_Date:Alarm", ZQFlags<ZQVarText>()), std::string("due:Alarm"));
+        QCOMPARE(copy.variable_text("Nobody", ZQVarText::Up), std::string("$<Nobody>"));
         // The current values are handed out as they are.
-        QCOMPARE(o.variable_text("A", false, false), std::string("stale"));
+        QCOMPARE(o.variable_text("A", ZQFlags<ZQVarText>()), std::string("stale"));
     }
 
     void validation()

@@ -1,11 +1,15 @@
 // The import overlay: Merge, Replace and Open, asked or not, and the ways an
 // import ends without changing the data.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "tests/LibDatabase/qt/ZQDBLoadTestSupport.h"
 #include "LibDatabase/db/ZQExternalDB.h"
 #include "LibDatabase/qt/ZQDBImportQt.h"
 #include "LibGui/qt/ZQFileSelectQt.h"
 
 using namespace ZQTarvel;
+
+enum class Import { Ask = 1, Replace = 2 };
+ZQ_FLAGS(Import)
 
 class TestDBImport : public OverlayTest
 {
@@ -22,8 +26,10 @@ class TestDBImport : public OverlayTest
         QVERIFY(make_data_file(file, 2));
         QCOMPARE(db().open(file.toStdString(), false, std::string(), true, true, false), ZQErrC_ok);
     }
-    void run(bool ask, bool replaceWhenLoaded, const QString& copyTarget = QString())
+    void run(ZQFlags<Import> how, const QString& copyTarget = QString())
     {
+        const bool ask = how.has(Import::Ask);
+        const bool replaceWhenLoaded = how.has(Import::Replace);
         QCOMPARE(ZQDBImportQt::import_file(m_db.get(), "Import File", "*.zqd", copyTarget.toStdString(), ask,
                                            replaceWhenLoaded, m_window.get(), m_answers->on_complete(),
                                            m_answers->on_fail(), m_answers->on_cancel()),
@@ -79,7 +85,7 @@ private slots:
         open_data();
         ModalDriver driver;
         driver.press(answer);
-        run(true, false);
+        run(Import::Ask);
         QTRY_VERIFY(ended());
         QCOMPARE(m_chooserTitles, QStringList() << "Import File");
         QCOMPARE(driver.titles, QStringList() << "Import Type");
@@ -97,7 +103,7 @@ private slots:
         open_data();
         const QString linked = path("linked.zqd");
         QCOMPARE(db().adopt_external(new ZQExternalDB('l', linked.toStdString())), ZQErrC_ok);
-        run(false, true);
+        run(Import::Replace);
         QTRY_VERIFY(ended());
         QCOMPARE(m_answers->completed, QStringList() << m_chosen);
         QCOMPARE(db().top_count(), 3);
@@ -125,7 +131,7 @@ private slots:
         m_chosen = path(import);
         if (import == "garbage.zqd")
             QVERIFY(test_write_file(m_chosen, "no data here\n"));
-        run(false, true);
+        run(Import::Replace);
         QTRY_VERIFY(ended());
         QCOMPARE(m_answers->failed, 1);
         QCOMPARE(m_messages, QStringList() << message.arg(m_chosen));
@@ -140,14 +146,14 @@ private slots:
     void open_copy()
     {
         const QString target = path("apps/copy.zqd");
-        run(false, true, target);
+        run(Import::Replace, target);
         QTRY_VERIFY(ended());
         QCOMPARE(m_answers->completed, QStringList() << target);
         QCOMPARE(test_read_file(target), test_read_file(m_chosen));
 
         QVERIFY(test_write_file(target, "the user's own"));
         m_answers.reset(new LoadAnswers);
-        run(false, true, target);
+        run(Import::Replace, target);
         QTRY_VERIFY(ended());
         QCOMPARE(m_answers->failed, 1);
         QCOMPARE(m_messages, QStringList() << "The file " + target + " already exists.");
@@ -162,7 +168,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         for (const QString& name : QStringList({"import.zqd", "import 2.zqd", "import 3.zqd"})) {
             m_answers.reset(new LoadAnswers);
-            run(false, true, folder);
+            run(Import::Replace, folder);
             QTRY_VERIFY(ended());
             QCOMPARE(m_answers->completed, QStringList() << folder + "/" + name);
             QCOMPARE(test_read_file(folder + "/" + name), test_read_file(m_chosen));
@@ -175,7 +181,7 @@ private slots:
     {
         open_data();
         m_chosen.clear();
-        run(true, false);
+        run(Import::Ask);
         QTRY_VERIFY(ended());
         QCOMPARE(m_answers->cancelled, 1);
         QCOMPARE(m_window->import_file("Import", "*.zqd", std::string(), true, false), ZQErrC_ok);
@@ -193,7 +199,7 @@ private slots:
             saved = save_box_over(m_window.get(), box, "dbimportqt_import_type");
             QTest::mouseClick(zq_bar_button(box, "Cancel"), Qt::LeftButton);
         });
-        run(true, false);
+        run(Import::Ask);
         QTRY_VERIFY(ended());
         QVERIFY(saved);
     }

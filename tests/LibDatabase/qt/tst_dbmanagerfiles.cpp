@@ -512,10 +512,10 @@ private Q_SLOTS:
     {
         TestWindow& w = open_window(true);
         w.show();
-        QCOMPARE(w.file_close(false, false), ZQErrC_ok);
+        QCOMPARE(w.file_close(ZQFlags<ZQFileClose>()), ZQErrC_ok);
         QVERIFY(!db().is_loaded());
         QVERIFY(w.isVisible());
-        QCOMPARE(w.file_close(true, false), ZQErrC_ok);
+        QCOMPARE(w.file_close(ZQFileClose::Window), ZQErrC_ok);
         QVERIFY(!w.isVisible());
     }
 

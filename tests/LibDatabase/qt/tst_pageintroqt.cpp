@@ -95,8 +95,8 @@ class TestPageIntroQt : public QObject
         layout->addWidget(extra);
         layout->addWidget(bar);
         bar->add_ok_cancel(screen, &TourScreen::accept, screen, &TourScreen::reject);
-        bar->add_widget_box(extra, false, true);
-        bar->add_line_edit("Find a day.", true, true, "Mon", "", "", screen);
+        bar->add_widget_box(extra, ZQButton::Separate);
+        bar->add_line_edit("Find a day.", ZQButton::AtStart | ZQButton::Separate, "Mon", "", "", screen);
         bar->add_add_button("", "Add a day.", false, screen);
         bar->add_edit_button("", "Edit the day.", false, screen);
         bar->add_delete_button("", "Delete the day.", false, screen);

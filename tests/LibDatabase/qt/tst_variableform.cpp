@@ -182,7 +182,7 @@ private Q_SLOTS:
         add_var(object, "Field", value.toStdString(), code, param.toStdString());
         ZQFormQt form;
         form.resize(400, 200);
-        QCOMPARE(add_variable_to_form(m_db.get(), &object, false, "Field", "Say more", false, &form, false, false),
+        QCOMPARE(add_variable_to_form(m_db.get(), &object, ZQFlags<ZQVarField>(), "Field", "Say more", &form),
                  ZQErrC_ok);
         QCOMPARE(form.count(), 1);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
@@ -206,10 +206,10 @@ private Q_SLOTS:
         add_var(object, "Ref", "Beta", 'r', "Condition: From=CH, Spec=Task;\nField: Title=Name, From=CH, Value=Title;");
         add_var(object, "Plain", "x", 'n');
         ZQFormQt form;
-        QCOMPARE(add_variable_to_form(m_db.get(), &object, false, "Title", "", false, &form, false, false), ZQErrC_ok);
-        QCOMPARE(add_variable_to_form(m_db.get(), &object, false, "Ref", "", false, &form, false, false), ZQErrC_ok);
-        QCOMPARE(add_variable_to_form(m_db.get(), &object, false, "Title", "", false, &form, false, true), ZQErrC_ok);
-        QCOMPARE(add_variable_to_form(m_db.get(), &object, false, "Plain", "", false, &form, false, true), ZQErrC_ok);
+        QCOMPARE(add_variable_to_form(m_db.get(), &object, ZQFlags<ZQVarField>(), "Title", "", &form), ZQErrC_ok);
+        QCOMPARE(add_variable_to_form(m_db.get(), &object, ZQFlags<ZQVarField>(), "Ref", "", &form), ZQErrC_ok);
+        QCOMPARE(add_variable_to_form(m_db.get(), &object, ZQVarField::NoSuggestions, "Title", "", &form), ZQErrC_ok);
+        QCOMPARE(add_variable_to_form(m_db.get(), &object, ZQVarField::NoSuggestions, "Plain", "", &form), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         auto* title = qobject_cast<ZQLineEditQt*>(form.find_item("Title")->field_widget());
         QVERIFY(title);
@@ -229,8 +229,8 @@ private Q_SLOTS:
         // A query that does not compile is returned; the item is on the form already.
         add_var(object, "Broken", "", 'r', "Condition: From=e, Equal=1;");
         ZQErrorCapture capture;
-        QVERIFY(error_is_failure(
-            add_variable_to_form(m_db.get(), &object, false, "Broken", "", false, &form, false, false)));
+        QVERIFY(
+            error_is_failure(add_variable_to_form(m_db.get(), &object, ZQFlags<ZQVarField>(), "Broken", "", &form)));
         QVERIFY(form.find_item("Broken"));
     }
 
@@ -251,8 +251,7 @@ private Q_SLOTS:
         add_var(object, "Title", "Gamma", 'n');
         auto build = [&](ZQFormQt& form) {
             form.resize(400, 200);
-            return add_variable_to_form(m_db.get(), &object, false, "Title", "", false, &form, false, false) ==
-                       ZQErrC_ok &&
+            return add_variable_to_form(m_db.get(), &object, ZQFlags<ZQVarField>(), "Title", "", &form) == ZQErrC_ok &&
                    form.layout_items() == ZQErrC_ok && form.find_item("Title");
         };
         auto offered_after_a_key = [](ZQFormQt& form) {
@@ -315,15 +314,15 @@ private Q_SLOTS:
         QCOMPARE(shown_of(form.find_item("Total")), QString("9"));
 
         // Read only by request; the same item again, not a second one.
-        QCOMPARE(add_variable_to_form(nullptr, &object, false, "Count", "", false, &form, true, false), ZQErrC_ok);
+        QCOMPARE(add_variable_to_form(nullptr, &object, ZQVarField::ReadOnly, "Count", "", &form), ZQErrC_ok);
         QCOMPARE(form.count(), items.size());
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         QCOMPARE(kind_of(form.find_item("Count")), QString("label"));
         // A hidden variable asked for by name needs show hidden too.
         ZQFormQt other;
-        QCOMPARE(add_variable_to_form(nullptr, &object, false, "Secret", "", false, &other, false, false), ZQErrC_ok);
+        QCOMPARE(add_variable_to_form(nullptr, &object, ZQFlags<ZQVarField>(), "Secret", "", &other), ZQErrC_ok);
         QCOMPARE(other.count(), 0);
-        QCOMPARE(add_variable_to_form(nullptr, &object, false, "Missing", "", true, &other, false, false), ZQErrC_ok);
+        QCOMPARE(add_variable_to_form(nullptr, &object, ZQVarField::ShowHidden, "Missing", "", &other), ZQErrC_ok);
         QCOMPARE(other.count(), 0);
     }
 

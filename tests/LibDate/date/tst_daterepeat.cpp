@@ -652,6 +652,19 @@ private Q_SLOTS:
         std::getline(in, left);
         QCOMPARE(qs(left), rest);
     }
+    void stream_fails_on_a_refused_rule()
+    {
+        std::istringstream bad("T=2@N=1@W=2147483647;");
+        ZQDateRepeat r;
+        {
+            ZQErrorCapture capture;
+            bad >> r;
+        }
+        QVERIFY(bad.fail());
+        std::istringstream good("T=2@N=3;");
+        good >> r;
+        QVERIFY(!good.fail());
+    }
 
     void member_form()
     {

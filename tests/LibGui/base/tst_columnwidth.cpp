@@ -68,7 +68,9 @@ private Q_SLOTS:
         QVERIFY(c->m_resize && !c->m_fill && !c->m_hidden);
         QVERIFY(spec.column(-1) == nullptr);
         QVERIFY(spec.column(1) == nullptr);
-        spec.set_size_rules(true, true, true, 1, 2, true, true, 3, 4);
+        spec.set_size_rules(ZQSizeRule::ShowAll | ZQSizeRule::ResizeWidth | ZQSizeRule::ForceWidth |
+                                ZQSizeRule::ResizeHeight | ZQSizeRule::ForceHeight,
+                            1, 2, 3, 4);
         spec.reset();
         QCOMPARE(spec.column_count(), 0);
         QCOMPARE(spec.mode(), 0);
@@ -106,7 +108,7 @@ private Q_SLOTS:
         QFETCH(QString, widths);
         QFETCH(bool, scroll);
         ZQColumnSpec spec(0, -1);
-        spec.set_size_rules(showAll, false, false, 120, 900, false, false, 0, 10000);
+        spec.set_size_rules(zq_flag_if(showAll, ZQSizeRule::ShowAll), 120, 900, 0, 10000);
         Fit f = fit(spec, available, 21, grow, {100, 120, 80}, {500, 500, 500});
         QCOMPARE(f.status, ZQErrC_ok);
         QCOMPARE(text_of(f.widths), widths);
@@ -197,7 +199,8 @@ private Q_SLOTS:
         QFETCH(bool, scroll);
         QFETCH(int, lastWidth);
         ZQColumnSpec spec(0, -1);
-        spec.set_size_rules(false, true, force, minWidth, maxWidth, false, false, 0, 10000);
+        spec.set_size_rules(ZQSizeRule::ResizeWidth | zq_flag_if(force, ZQSizeRule::ForceWidth), minWidth, maxWidth, 0,
+                            10000);
         // The available width plays no part when the list follows its columns.
         Fit f = fit(spec, 50, 0, true, {100, 248}, {0, 0});
         QCOMPARE(f.minWidth, outMin);
@@ -246,7 +249,7 @@ private Q_SLOTS:
     void height_without_resizing()
     {
         ZQColumnSpec spec(0, -1);
-        spec.set_size_rules(false, false, false, 0, 10000, false, false, 40, 10000);
+        spec.set_size_rules(ZQFlags<ZQSizeRule>(), 0, 10000, 40, 10000);
         int minH = 0;
         int maxH = 500;
         bool scroll = false;
@@ -292,7 +295,8 @@ private Q_SLOTS:
         QFETCH(int, outMax);
         QFETCH(bool, scroll);
         ZQColumnSpec spec(0, -1);
-        spec.set_size_rules(false, false, false, 0, 10000, true, force, minHeight, maxHeight);
+        spec.set_size_rules(ZQSizeRule::ResizeHeight | zq_flag_if(force, ZQSizeRule::ForceHeight), 0, 10000, minHeight,
+                            maxHeight);
         int minH = 999;
         int maxH = 999;
         bool flag = !scroll;

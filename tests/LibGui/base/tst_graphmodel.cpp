@@ -256,7 +256,7 @@ private Q_SLOTS:
         s.add_value(jan(2), 3, "second", "", "X2");
         s.add_value(jan(1), 4, "earlier", "", "X0");
         s.add_value(jan(2), 2, "third", "tip three", "X3");
-        QCOMPARE(s.build_points(true, false), ZQErrC_ok);
+        QCOMPARE(s.build_points(ZQPoints::MergeDates), ZQErrC_ok);
         QCOMPARE(s.points().count(), 2);
         const ZQGraphPoint* early = s.points().get(0);
         const ZQGraphPoint* merged = s.points().get(1);
@@ -282,7 +282,7 @@ private Q_SLOTS:
         ZQTimeGraphSource s;
         s.add_value(jan(2), 1);
         s.add_value(shifted, 2);
-        s.build_points(true, false);
+        s.build_points(ZQPoints::MergeDates);
         QCOMPARE(s.points().count(), 2);
     }
 
@@ -291,7 +291,7 @@ private Q_SLOTS:
         ZQTimeGraphSource s;
         s.add_value(jan(2), 5, "a");
         s.add_value(jan(2), 3, "b");
-        s.build_points(false, false);
+        s.build_points(ZQFlags<ZQPoints>());
         QCOMPARE(s.points().count(), 2);
         // Equal dates come out in reverse order of adding.
         QCOMPARE(qs(s.points().get(0)->label()), QString("b"));
@@ -304,7 +304,7 @@ private Q_SLOTS:
         s.add_value(jan(3), 3);
         s.add_value(jan(1), 1);
         s.add_value(jan(2), 2);
-        s.build_points(false, true);
+        s.build_points(ZQPoints::RunningTotal);
         QCOMPARE(s.points().count(), 3);
         const double ys[] = {1, 3, 6};
         for (int i = 0; i < 3; ++i) {
@@ -331,7 +331,7 @@ private Q_SLOTS:
         QFETCH(double, yMax);
         ZQTimeGraphSource s;
         s.add_value(jan(7), value);
-        s.build_points(true, false);
+        s.build_points(ZQPoints::MergeDates);
         const ZQRect& r = s.extents();
         QCOMPARE(r.x_min(), -1.0);
         QCOMPARE(r.x_max(), 1.0);
@@ -346,7 +346,7 @@ private Q_SLOTS:
     {
         ZQTimeGraphSource s;
         s.add_value(jan(1), 1, "lbl");
-        s.build_points(true, false);
+        s.build_points(ZQPoints::MergeDates);
         ZQGraph g;
         g.fit_extents(s);
         std::ostringstream out;

@@ -273,7 +273,7 @@ private Q_SLOTS:
         const QPointer<QWidget> own = folded->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         QVERIFY(own);
         bar->add_button("Main", "", "", ZQFlags<ZQButton>(), "", "", nullptr);
-        ZQButtonBoxQt* slot = bar->add_widget_box(folded, true, false);
+        ZQButtonBoxQt* slot = bar->add_widget_box(folded, ZQButton::AtStart);
         bar->setGeometry(0, 0, 600, 40);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
@@ -298,7 +298,7 @@ private Q_SLOTS:
         ZQButtonBoxQt* bar = new ZQButtonBoxQt(&host);
         ZQButtonBoxQt* folded = new ZQButtonBoxQt(&host);
         bar->add_button("Main", "", "", ZQFlags<ZQButton>(), "", "", nullptr);
-        ZQButtonBoxQt* slot = bar->add_widget_box(folded, true, false);
+        ZQButtonBoxQt* slot = bar->add_widget_box(folded, ZQButton::AtStart);
         folded->add_button("One", "", "", ZQFlags<ZQButton>(), "", "", nullptr);
         folded->add_button("", ":/LibGui/images/32/Menu.png", "", ZQFlags<ZQButton>(), "", "", nullptr);
         bar->setGeometry(0, 0, 100, 40);
@@ -355,7 +355,7 @@ private Q_SLOTS:
         layout->addWidget(folded);
         layout->addWidget(bar);
         bar->add_ok_cancel("", "", nullptr);
-        bar->add_widget_box(folded, true, false);
+        bar->add_widget_box(folded, ZQButton::AtStart);
         for (const char* label : {"One", "Two", "Three"})
             folded->add_button(label, "", "", ZQFlags<ZQButton>(), "", "", nullptr);
         host.resize(900, 120);
@@ -382,7 +382,7 @@ private Q_SLOTS:
         second->setEnabled(false);
         ZQButtonBoxQt* bar = new ZQButtonBoxQt(&screen);
         (new QVBoxLayout(&screen))->addWidget(bar);
-        bar->set_auto_hide(true, true);
+        bar->set_auto_hide(ZQAutoHide::Empty | ZQAutoHide::ShowFull);
         ZQButtonQt* one = bar->add_action_button(first, ZQButton::HideDisabled);
         ZQButtonQt* two = bar->add_action_button(second, ZQButton::HideDisabled | ZQButton::IconOnly);
         QCOMPARE(one->text(), QString("First"));
@@ -456,8 +456,8 @@ private Q_SLOTS:
         QCOMPARE(alternate.text_button_width(), 120);
         QCOMPARE(bar.add_button("Wide", "", "", ZQFlags<ZQButton>(), "", "", nullptr)->minimumWidth(), 120);
 
-        ZQLineEditQt* edit = bar.add_line_edit("Type here", true, false, "start", "1member_pressed()",
-                                               "1ok_pressed()", &screen);
+        ZQLineEditQt* edit =
+            bar.add_line_edit("Type here", ZQButton::AtStart, "start", "1member_pressed()", "1ok_pressed()", &screen);
         ZQLineEditQt* twin = alternate.findChild<ZQLineEditQt*>();
         QVERIFY(twin && twin != edit);
         QCOMPARE(edit->text(), QString("start"));
@@ -481,7 +481,7 @@ private Q_SLOTS:
         QWidget host;
         ZQButtonBoxQt* bar = new ZQButtonBoxQt(&host);
         ZQButtonBoxQt* folded = new ZQButtonBoxQt(&host);
-        bar->add_widget_box(folded, false, false);
+        bar->add_widget_box(folded, ZQFlags<ZQButton>());
         ZQButtonQt* kept = folded->add_button("Kept", "", "", ZQFlags<ZQButton>(), "", "", nullptr);
         bar->setGeometry(0, 0, 800, 40);
         host.show();

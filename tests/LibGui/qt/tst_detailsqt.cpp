@@ -147,8 +147,10 @@ private Q_SLOTS:
             else
                 QTest::mouseClick(zq_bar_button(dialog, action), Qt::LeftButton);
         });
-        const int status = ZQDetailsQt::show_details("Sync log", LogText, withCancel, copy,
-                                                     ZQSlotQt(&owner, SLOT(closed(int))), false, nullptr);
+        const int status = ZQDetailsQt::show_details("Sync log", LogText,
+                                                     zq_flag_if(withCancel, ZQDetailsShow::Cancel) |
+                                                         zq_flag_if(copy, ZQDetailsShow::CopyOnClose),
+                                                     ZQSlotQt(&owner, SLOT(closed(int))), nullptr);
         QCOMPARE(status, ZQErrC_ok);
         QCOMPARE(title, QString("Sync log"));
         // Through the dialog's own close: a bare reject would send nothing.
@@ -165,7 +167,7 @@ private Q_SLOTS:
             opened = true;
             QTest::mouseClick(zq_bar_button(dialog, "Close"), Qt::LeftButton);
         });
-        QCOMPARE(ZQDetailsQt::show_details("Details", "Nothing to add.", false, false, ZQSlotQt(), false, nullptr),
+        QCOMPARE(ZQDetailsQt::show_details("Details", "Nothing to add.", ZQFlags<ZQDetailsShow>(), ZQSlotQt(), nullptr),
                  ZQErrC_ok);
         QVERIFY(opened);
         QVERIFY(!ZQError::instance()->has_error());
@@ -176,8 +178,8 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         Owner owner;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QObject::connect: No such slot.*"));
-        const int status = ZQDetailsQt::show_details("Details", "Text", false, false,
-                                                     ZQSlotQt(&owner, SLOT(missing(int))), false, nullptr);
+        const int status = ZQDetailsQt::show_details("Details", "Text", ZQFlags<ZQDetailsShow>(),
+                                                     ZQSlotQt(&owner, SLOT(missing(int))), nullptr);
         QVERIFY(error_is_failure(status));
         const ZQErrDetails* report = ZQError::instance()->top();
         QVERIFY(report);
@@ -191,12 +193,12 @@ private Q_SLOTS:
             zq_save_screen(dialog, "details-long-text");
             dialog->close_dialog(ZQErrC_ok);
         });
-        ZQDetailsQt::show_details("Sync log", long_text(), false, false, ZQSlotQt(), false, nullptr);
+        ZQDetailsQt::show_details("Sync log", long_text(), ZQFlags<ZQDetailsShow>(), ZQSlotQt(), nullptr);
         zq_when_modal_shown<ZQDetailsQt>([](ZQDetailsQt* dialog) {
             zq_save_screen(dialog, "details-ok-cancel");
             dialog->close_dialog(ZQErrC_okCancel);
         });
-        ZQDetailsQt::show_details("Replace the cloud copy?", LogText, true, false, ZQSlotQt(), false, nullptr);
+        ZQDetailsQt::show_details("Replace the cloud copy?", LogText, ZQDetailsShow::Cancel, ZQSlotQt(), nullptr);
     }
 
     void as_a_page_it_opens_in_the_window_stack()
@@ -207,8 +209,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Owner owner;
         ZQAnimatedQt::push_mode(0);
-        QCOMPARE(ZQDetailsQt::show_details("Acknowledgements", long_text(), true, false,
-                                           ZQSlotQt(&owner, SLOT(closed(int))), true, &window),
+        QCOMPARE(ZQDetailsQt::show_details("Acknowledgements", long_text(),
+                                           ZQDetailsShow::Cancel | ZQDetailsShow::AsPage,
+                                           ZQSlotQt(&owner, SLOT(closed(int))), &window),
                  ZQErrC_ok);
         // A page does not block: the call is back while the page is up.
         ZQDetailsQt* page = qobject_cast<ZQDetailsQt*>(window.stack->top_page());

@@ -335,7 +335,7 @@ private Q_SLOTS:
         s.add_point(1000, 10);
         c.graph.reset_extents();
         QVERIFY(c.graph.fit_extents(s) == ZQErrC_ok);
-        QVERIFY(c.graph.draw_graph(s, false, true, false) == ZQErrC_ok);
+        QVERIFY(c.graph.draw_graph(s, ZQGraphPart::XLabels) == ZQErrC_ok);
         QList<double> placed;
         for (QGraphicsItem* item : c.graph.items(Qt::AscendingOrder))
             if (QGraphicsSimpleTextItem* t = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item)) {
@@ -358,7 +358,7 @@ private Q_SLOTS:
         s.add_point(10, 100);
         c.graph.reset_extents();
         QVERIFY(c.graph.fit_extents(s) == ZQErrC_ok);
-        QVERIFY(c.graph.draw_graph(s, true, false, true) == ZQErrC_ok);
+        QVERIFY(c.graph.draw_graph(s, ZQGraphPart::YTicks | ZQGraphPart::Frame) == ZQErrC_ok);
         const QColor dark(50, 50, 50);
         QCOMPARE(lines_in(c.graph, dark, 1), QList<QLineF>() << QLineF(0, 300, 400, 300));
         int frames = 0;
@@ -544,7 +544,8 @@ private Q_SLOTS:
                            days[i]);
         series.graph.reset_extents();
         QVERIFY(series.graph.fit_extents(week) == ZQErrC_ok);
-        QVERIFY(series.graph.draw_graph(week, true, true, true) == ZQErrC_ok);
+        QVERIFY(series.graph.draw_graph(week, ZQGraphPart::YTicks | ZQGraphPart::XLabels | ZQGraphPart::Frame) ==
+                ZQErrC_ok);
         QVERIFY(series.graph.draw_series(week) == ZQErrC_ok);
         series.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&series.view));

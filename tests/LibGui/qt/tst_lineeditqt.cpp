@@ -335,13 +335,13 @@ private Q_SLOTS:
         edit->setFocus();
         QTest::keyClicks(edit, "typed");
         QSignalSpy changed(edit, &QLineEdit::textChanged);
-        zq_line_edit_set_text(edit, "program", false, true);
+        zq_line_edit_set_text(edit, "program", ZQLineSet::SkipIfFocused);
         QCOMPARE(edit->text(), QString("typed"));
-        zq_line_edit_set_text(edit, "Caf\xc3\xa9", true, false);
+        zq_line_edit_set_text(edit, "Caf\xc3\xa9", ZQLineSet::BlockSignals);
         QCOMPARE(edit->text(), QString("Caf\u00e9"));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(zq_line_edit_text(edit), std::string("Caf\xc3\xa9"));
-        zq_line_edit_set_text(other, "set", false, true);
+        zq_line_edit_set_text(other, "set", ZQLineSet::SkipIfFocused);
         QCOMPARE(other->text(), QString("set"));
     }
 

@@ -231,7 +231,8 @@ private Q_SLOTS:
 
     void shortcut_presses_the_button()
     {
-        const std::string send = ZQMessageBoxQt::make_button_spec("Send", false, false, "Send the report", "Ctrl+S");
+        const std::string send =
+            ZQMessageBoxQt::make_button_spec("Send", ZQFlags<ZQAnswerRole>(), "Send the report", "Ctrl+S");
         ZQMessageBoxQt box(ZQIdList(), "k", "Report", "Send it?", "", send, ZQMessageBox::CANCEL, "", "", QIcon(),
                            nullptr);
         Answers answers;

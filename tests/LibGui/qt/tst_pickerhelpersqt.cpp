@@ -67,7 +67,7 @@ private Q_SLOTS:
         else if (helper == "ask_number")
             status = ZQNumberEditQt::ask_number(&asker, &Asker::number, "Number", "", 1.0, nullptr);
         else
-            status = ZQDetailsQt::show_details("Details", "text", false, false, ZQSlotQt(), false, nullptr);
+            status = ZQDetailsQt::show_details("Details", "text", ZQFlags<ZQDetailsShow>(), ZQSlotQt(), nullptr);
         QVERIFY(error_is_failure(status));
         const ZQErrDetails* report = ZQError::instance()->top();
         QVERIFY(report);

@@ -462,7 +462,7 @@ private Q_SLOTS:
         Frame f;
         f.table->m_colSpec.add_column(ZQColumn::Resize, 20, 400);
         f.table->m_colSpec.add_column(ZQColumn::Resize, 20, 400);
-        f.table->m_colSpec.set_size_rules(false, false, false, 0, 10000, true, false, 0, 10000);
+        f.table->m_colSpec.set_size_rules(ZQSizeRule::ResizeHeight, 0, 10000, 0, 10000);
         ZQTable table = make_table(2, 3);
         table.set_cell(ZQTableEntry("a much longer text than the others", ZQId(1)), 1, 0);
         QVERIFY(f.table->fill(table, ZQIdList(), true, true) == ZQErrC_ok);

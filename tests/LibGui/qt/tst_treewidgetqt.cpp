@@ -547,7 +547,7 @@ private Q_SLOTS:
         // Just above: one pixel short of the rows' height.
         if (maxHeight == 0)
             maxHeight = 5 + rows * row + 5 - 1;
-        tree->m_colSpec.set_size_rules(false, false, false, 0, 10000, true, true, 0, maxHeight);
+        tree->m_colSpec.set_size_rules(ZQSizeRule::ResizeHeight | ZQSizeRule::ForceHeight, 0, 10000, 0, maxHeight);
         fill_tops(*tree, range(0, rows), 0);
         const int expected = capped ? maxHeight : 5 + rows * row + 5;
         QCOMPARE(tree->maximumHeight(), expected);
@@ -616,7 +616,7 @@ private Q_SLOTS:
         tree->show();
         QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
         fill_tops(*tree, range(0, 4), 0);
-        tree->set_row_menu(true, true, false);
+        tree->set_row_menu(ZQRowMenu::Delete | ZQRowMenu::Edit);
         tree->topLevelItem(0)->setSelected(true);
         tree->topLevelItem(3)->setSelected(true);
         tree->collect_selection();
@@ -638,7 +638,7 @@ private Q_SLOTS:
         tree->show();
         QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
         fill_tops(*tree, range(0, 2), 0);
-        tree->set_row_menu(true, true, true);
+        tree->set_row_menu(ZQRowMenu::Delete | ZQRowMenu::Edit | ZQRowMenu::Ellipsis);
         tree->topLevelItem(0)->setSelected(true);
         int asked = 0;
         connect(tree.get(), &ZQTreeWidgetQt::menu_item, [&](QMenu&) { ++asked; });

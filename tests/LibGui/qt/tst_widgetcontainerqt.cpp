@@ -227,7 +227,7 @@ private Q_SLOTS:
         };
         ZQAnimatedQt::push_mode(0);
         if (asStackPage) {
-            QCOMPARE(ZQWidgetContainerQt::show_page("Note", page, true, false, false), ZQErrC_ok);
+            QCOMPARE(ZQWidgetContainerQt::show_page("Note", page, ZQShowPage::Stack), ZQErrC_ok);
             QCOMPARE(host.stack->page_count(), 2);
             QCOMPARE(page->host(), zq_top_dialog(&host));
             QCOMPARE(page->host_window(), static_cast<QWidget*>(page->host()));
@@ -235,7 +235,7 @@ private Q_SLOTS:
             press_it();
         } else {
             QTimer::singleShot(0, press_it);
-            QVERIFY(!error_is_failure(ZQWidgetContainerQt::show_page("Note", page, false, false, false)));
+            QVERIFY(!error_is_failure(ZQWidgetContainerQt::show_page("Note", page, ZQFlags<ZQShowPage>())));
         }
         QVERIFY(found);
         QVERIFY(finished);

@@ -89,7 +89,8 @@ private slots:
         QVERIFY(days(page)->m_ticked.contains_id(1) && days(page)->m_ticked.contains_id(4));
         QCOMPARE(days(page)->m_ticked.size(), 2);
         const double base = ZQUnits::units_to_base(calories, 0);
-        QCOMPARE(energy(page)->text().toStdString(), ZQUnits::units_format_value(base, unit, 0, true, false));
+        QCOMPARE(energy(page)->text().toStdString(),
+                 ZQUnits::units_format_value(base, unit, 0, ZQUnitText::BlankNegative));
         QCOMPARE(part<ZQComboBoxQt>(page, "unitsCombo")->currentText(),
                  QString::fromStdString(ZQUnits::units_abbreviation(unit)));
         if (male)

@@ -77,7 +77,7 @@ QColor colour_of(const ZQColour& c)
 }
 QString unit_text(double base, int units)
 {
-    return QString::fromStdString(ZQUnits::units_format_value(base, units, 4, false, true));
+    return QString::fromStdString(ZQUnits::units_format_value(base, units, 4, ZQUnitText::WithUnit));
 }
 
 } // namespace
@@ -565,7 +565,7 @@ private Q_SLOTS:
         QTreeWidgetItem* row = list->find_item(ZQId(m_z.fat, -1, -1));
         QVERIFY(row);
         QCOMPARE(row->text(1),
-                 QString::fromStdString(ZQUnits::units_format_value(15000, fat()->units(), 4, false, false)));
+                 QString::fromStdString(ZQUnits::units_format_value(15000, fat()->units(), 4, ZQFlags<ZQUnitText>())));
         QCOMPARE(row->text(4), QString("OVER"));
     }
 
@@ -650,9 +650,11 @@ private Q_SLOTS:
         ZQDCalHomePageQt* p = page();
         QVERIFY(p);
         QCOMPARE(p->fill_energy(), int(ZQErrC_ok));
-        const QString total = QString::fromStdString(ZQUnits::units_format_value(eaten, e->units(), 4, false, false));
+        const QString total =
+            QString::fromStdString(ZQUnits::units_format_value(eaten, e->units(), 4, ZQFlags<ZQUnitText>()));
         // Every shortfall and excess of the rows is 500 (base units).
-        const QString by = QString::fromStdString(ZQUnits::units_format_value(500, e->units(), 4, false, false));
+        const QString by =
+            QString::fromStdString(ZQUnits::units_format_value(500, e->units(), 4, ZQFlags<ZQUnitText>()));
         QCOMPARE(p->energy_label()->text(), "Total: " + total + (tail.contains("%1") ? tail.arg(by) : tail));
         QCOMPARE(p->energy_label()->styleSheet().toLower(), "background: " + colour + ";");
     }

@@ -146,7 +146,7 @@ private slots:
                          minimum = field(d, "minimumDailyField")->text();
                          maximum = field(d, "maximumDailyField")->text();
                          QCOMPARE(minimum.toStdString(),
-                                  ZQUnits::units_format_value(t->minimum(), 100, 0, true, false));
+                                  ZQUnits::units_format_value(t->minimum(), 100, 0, ZQUnitText::BlankNegative));
                          // Protein has a recommended minimum and no maximum.
                          QVERIFY(minimum != "30");
                          QCOMPARE(maximum, QString());
@@ -158,7 +158,8 @@ private slots:
                          press(d, "Save your changes");
                      }),
                  int(ZQErrC_ok));
-        QCOMPARE(QString::fromStdString(ZQUnits::units_format_value(t->minimum(), 100, 0, true, false)), minimum);
+        QCOMPARE(QString::fromStdString(ZQUnits::units_format_value(t->minimum(), 100, 0, ZQUnitText::BlankNegative)),
+                 minimum);
     }
 
     void amounts_data()

@@ -172,9 +172,9 @@ private Q_SLOTS:
         });
         // A negative minimum shows nothing.
         const QString cal1500 =
-            QString::fromStdString(ZQUnits::units_format_value(energy()->minimum(), 0, 0, true, false));
+            QString::fromStdString(ZQUnits::units_format_value(energy()->minimum(), 0, 0, ZQUnitText::BlankNegative));
         const QString cal2000 =
-            QString::fromStdString(ZQUnits::units_format_value(energy()->maximum(), 0, 0, true, false));
+            QString::fromStdString(ZQUnits::units_format_value(energy()->maximum(), 0, 0, ZQUnitText::BlankNegative));
         QCOMPARE(seen, QStringList({"Alex Jones", "165", "80", "", "68", cal1500, cal2000, "300", "kg",
                                     "Mifflin StJeor", "1", "1"}));
         QCOMPARE(m_closings.results, std::vector<int>{ZQErrC_okCancel});

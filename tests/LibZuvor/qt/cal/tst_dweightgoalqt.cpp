@@ -553,7 +553,7 @@ private Q_SLOTS:
         const auto planned = mgr().suggested_energy_range(sign * 500 / 7);
         const auto largest = mgr().suggested_energy_range(sign * 1000 / 7);
         auto in_units = [](double v) {
-            return QString::fromStdString(ZQUnits::units_format_value(v, 1, 0, false, false));
+            return QString::fromStdString(ZQUnits::units_format_value(v, 1, 0, ZQFlags<ZQUnitText>()));
         };
         const QString expected = gaining ? in_units(planned.first) + " - " + in_units(largest.first)
                                          : in_units(planned.second) + " - " + in_units(largest.second);
@@ -633,7 +633,7 @@ private Q_SLOTS:
         QVERIFY2(change > 0.3 && change < 0.6, qPrintable(list->topLevelItem(5)->text(4)));
         // The week of 2 March ate 1000 a day.
         QCOMPARE(list->topLevelItem(5)->text(5), QString::fromStdString(ZQUnits::units_format_value(
-                                                     1000, m_z.target(m_z.energy)->units(), 4, false, false)));
+                                                     1000, m_z.target(m_z.energy)->units(), 4, ZQFlags<ZQUnitText>())));
         // This week runs to the end of today; next week's row has not begun.
         QVERIFY(!list->topLevelItem(6)->text(3).isEmpty());
         for (int c = 3; c < 6; ++c)

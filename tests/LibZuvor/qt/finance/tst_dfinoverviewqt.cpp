@@ -167,7 +167,7 @@ private slots:
             else
                 box->reject();
         });
-        QVERIFY(ZQWidgetContainerQt::show_page("Overview", hosted, false, false, false) == ZQErrC_ok);
+        QVERIFY(ZQWidgetContainerQt::show_page("Overview", hosted, ZQFlags<ZQShowPage>()) == ZQErrC_ok);
         QTRY_VERIFY(closed);
         QVERIFY(closeShown);
     }

@@ -274,8 +274,10 @@ private slots:
         QCOMPARE(p.resting_energy(), rest);
         QCOMPARE(p.total_energy(), total);
         const size_t ec = size_t(z.column(energy));
-        QCOMPARE(qs(p.total()[ec].text()), qs(ZQUnits::units_format_value(energyTotal, energy->units(), 4, false, false)));
-        QCOMPARE(qs(p.active()[ec]), qs(ZQUnits::units_format_value(act, energy->units(), 4, true, false)));
+        QCOMPARE(qs(p.total()[ec].text()),
+                 qs(ZQUnits::units_format_value(energyTotal, energy->units(), 4, ZQFlags<ZQUnitText>())));
+        QCOMPARE(qs(p.active()[ec]),
+                 qs(ZQUnits::units_format_value(act, energy->units(), 4, ZQUnitText::BlankNegative)));
         QCOMPARE(qs(p.active()[size_t(z.column(activeT))]), QString());
         // The figures the Part's examples name.
         if (mode == 2 && active == 500)

@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, z.energy->id(), true), 200.0);
         // 23:30 on the 9th in a zone five hours behind UTC with daylight
         // saving is already the 10th as an instant; its reading places it.
-        const int zone = date_make_zone_code(-5 * 3600, true, false);
+        const int zone = date_make_zone_code(-5 * 3600, ZQZoneDst::Dst);
         const ZQDate late(2024, 1, 8, 23, 30, 0, 0, zone);
         QVERIFY(late.to_time_t() >= at(2024, 2, 10).to_time_t());
         QVERIFY(z.record(food, late, 5));
@@ -282,8 +282,8 @@ private slots:
         QVERIFY(open(z, "year end"));
         QVERIFY(z.build());
         ZQDInput* food = z.with_amounts(true, {{z.energy, 1}});
-        const int ahead = date_make_zone_code(5 * 3600, false, false);
-        const int behind = date_make_zone_code(-5 * 3600, true, false);
+        const int ahead = date_make_zone_code(5 * 3600, ZQFlags<ZQZoneDst>());
+        const int behind = date_make_zone_code(-5 * 3600, ZQZoneDst::Dst);
         // 03:00 on 1 January five hours ahead is still the old year in UTC.
         QVERIFY(z.record(food, ZQDate(2025, 0, 0, 3, 0, 0, 0, ahead), 1));
         QVERIFY(z.record(food, ZQDate(2025, 0, 0, 23, 30, 0, 0, behind), 10));
@@ -369,7 +369,7 @@ private slots:
         ZQDRecord* late = z.record(food, at(2024, 2, 9, 20), 1, 1);
         ZQDRecord* early = z.record(food, at(2024, 2, 9, 8), 1, 2);
         ZQDRecord* next = z.record(food, at(2024, 2, 10, 8), 1, 1);
-        const int zone = date_make_zone_code(-5 * 3600, true, false);
+        const int zone = date_make_zone_code(-5 * 3600, ZQZoneDst::Dst);
         ZQDRecord* away = z.record(food, ZQDate(2024, 1, 8, 23, 30, 0, 0, zone), 1, 1);
         QVERIFY(late && early && next && away);
         ZQPtrArray<ZQDRecord> records;

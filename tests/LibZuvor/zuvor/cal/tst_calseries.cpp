@@ -50,7 +50,10 @@ std::vector<double> row_of(const ZQDateTable& table, int row)
 }
 
 // A zone five hours behind UTC, on daylight saving.
-int eastern_summer() { return date_make_zone_code(-5 * 3600, true, false); }
+int eastern_summer()
+{
+    return date_make_zone_code(-5 * 3600, ZQZoneDst::Dst);
+}
 
 } // namespace
 
@@ -184,7 +187,8 @@ private slots:
         // 23:30 on the 2nd five hours behind UTC is the 3rd as an instant; its reading places it.
         QVERIFY(z.record(food, ZQDate(2024, 2, 1, 23, 30, 0, 0, eastern_summer()), 0.5));
         // Its reading is 1 March, but its instant lies before the range: nothing.
-        QVERIFY(z.record(food, ZQDate(2024, 2, 0, 1, 0, 0, 0, date_make_zone_code(5 * 3600, false, false)), 10));
+        QVERIFY(
+            z.record(food, ZQDate(2024, 2, 0, 1, 0, 0, 0, date_make_zone_code(5 * 3600, ZQFlags<ZQZoneDst>())), 10));
         QVERIFY(z.record(food, at(2024, 3, 4, 8), 10)); // after the range
         QVERIFY(z.measure(weight->id(), 80000, at(2024, 3, 1, 7)));
         QVERIFY(z.measure(weight->id(), 70000, at(2024, 3, 3, 7)));
@@ -228,7 +232,7 @@ private slots:
         // 23:30 on the 1st by its reading, the 2nd as an instant.
         QVERIFY(z.record(fast, ZQDate(2024, 2, 0, 23, 30, 0, 0, eastern_summer())));
         // The 1st by its reading, but its instant lies before the range.
-        QVERIFY(z.record(fast, ZQDate(2024, 2, 0, 1, 0, 0, 0, date_make_zone_code(5 * 3600, false, false))));
+        QVERIFY(z.record(fast, ZQDate(2024, 2, 0, 1, 0, 0, 0, date_make_zone_code(5 * 3600, ZQFlags<ZQZoneDst>()))));
         QVERIFY(z.record(fast, at(2024, 3, 9, 7))); // after the range
         // A day, then six days.
         std::vector<ZQDateSlot> columns{ZQDateSlot(at(2024, 3, 1), end_of(2024, 3, 1), false),

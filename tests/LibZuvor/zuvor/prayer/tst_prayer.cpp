@@ -186,14 +186,14 @@ private slots:
         QCOMPARE(p->schedule().urgency(), 4.0);
         QCOMPARE(p->prayer_count(), 1);
         QCOMPARE(p->manual_selection(), 1);
-        QVERIFY(p->is_selected(false, true));
-        QVERIFY(!p->is_selected(false, false));
+        QVERIFY(p->is_selected(ZQPrayerPick::More));
+        QVERIFY(!p->is_selected(ZQFlags<ZQPrayerPick>()));
         m_clock->set(at(2027, 3, 10, 10));
         p->mark_prayed(20.0);
         QCOMPARE(p->schedule().urgency(), 4.0);
         QCOMPARE(p->prayer_count(), 0);
         QCOMPARE(p->manual_selection(), 0);
-        QVERIFY(!p->is_selected(true, true));
+        QVERIFY(!p->is_selected(ZQPrayerPick::Force | ZQPrayerPick::More));
         QCOMPARE(p->status_text(), std::string("Already Prayed "));
         m_clock->set(at(2027, 3, 11, 8));
         QCOMPARE(p->status_text(), std::string("Not selected "));
@@ -232,8 +232,8 @@ private slots:
         QCOMPARE(p->refresh(nullptr), ZQErrC_ok);
         p->set_manual_selection(2, 1, false);
         QVERIFY(p->is_due(false));
-        QVERIFY(p->is_selected(true, true));
-        QVERIFY(p->is_selected(false, false));
+        QVERIFY(p->is_selected(ZQPrayerPick::Force | ZQPrayerPick::More));
+        QVERIFY(p->is_selected(ZQFlags<ZQPrayerPick>()));
         QCOMPARE(p->score(), p->schedule().urgency() + 3.0 - 9.0 / 24.0);
     }
 

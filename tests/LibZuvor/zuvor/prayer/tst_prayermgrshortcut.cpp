@@ -173,7 +173,7 @@ private slots:
         QVERIFY(p && s);
         p->set_person(ann->id());
         p->set_contact(marked);
-        QVERIFY(!p->is_selected(true, true));
+        QVERIFY(!p->is_selected(ZQPrayerPick::Force | ZQPrayerPick::More));
         s->set_contact(ongoing);
         s->set_contact_once(once);
         QCOMPARE(f.mgr().apply_shortcut(*p, *s), ZQErrC_ok);
