@@ -103,6 +103,58 @@ struct PendingRow {
     double balance;
 };
 
+// A transaction's row keeps the few values it shows and answers its texts
+// and its state picture when the view asks, as a model would: only the rows
+// drawn or measured format their date and balance, and a row stores no
+// cells (storing and freeing nine of them for thousands of rows was most of
+// a refill). The id, the ticks and anything else set on it stay the row's own.
+class TransRow : public QTreeWidgetItem
+{
+public:
+    TransRow(const ZQDateSlot& date, const QString& details, const QString& debit, const QString& credit,
+             double balance, const QString& route, const QIcon& state, const QString& blank)
+        : QTreeWidgetItem(UserType), m_date(date), m_details(details), m_debit(debit), m_credit(credit),
+          m_balance(balance), m_route(route), m_state(state), m_blank(blank)
+    {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            switch (column) {
+            case ColBlank:
+                return m_blank;
+            case ColDate:
+                return ZQTreeWidgetQt::cell_qstring(m_date.format("%D"));
+            case ColDetails:
+                return m_details;
+            case ColDebit:
+                return m_debit;
+            case ColCredit:
+                return m_credit;
+            case ColBalance:
+                return ZQTreeWidgetQt::cell_qstring(money_text(m_balance));
+            case ColRoute:
+                return m_route;
+            default:
+                break;
+            }
+        } else if (role == Qt::DecorationRole && column == ColState) {
+            return m_state;
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    ZQDateSlot m_date;
+    QString m_details;
+    QString m_debit;
+    QString m_credit;
+    double m_balance;
+    QString m_route;
+    QIcon m_state;
+    QString m_blank;
+};
+
 // Texts many rows share are made once a refill and then shared by the rows
 // (a QString copy is a reference): amounts, routes, the state pictures.
 class SharedCells
@@ -250,10 +302,9 @@ int ZQDTransListQt::refill()
     m_rowMarks.clear();
 
     // Every row is worked out first, in the host's order (the balance runs
-    // that way), and then made in the order shown, its cells filled before
-    // it joins the tree, all rows joining in one insertion at the end: a
-    // joined row tells the view of every cell set, and inserting each newest
-    // row at the top would move every row below it, thousands of times.
+    // that way), and then made in the order shown, whole before it joins the
+    // tree, all rows joining in one insertion at the end: inserting each
+    // newest row at the top would move every row below it, thousands of times.
     std::vector<PendingRow> rows;
     rows.reserve(m_ids.size());
     SharedCells cells(m_zuvor);
@@ -317,18 +368,9 @@ int ZQDTransListQt::refill()
     for (int k = 0; k < count; ++k) {
         const PendingRow& row = rows[size_t(m_newestFirst ? count - 1 - k : k)];
         const ZQDTransaction* t = row.transaction;
-        auto* item = new QTreeWidgetItem;
-        // The last column first: the row makes room for its cells once.
-        item->setText(ColRoute, cells.route(*t));
-        item->setText(ColBalance, ZQTreeWidgetQt::cell_qstring(money_text(row.balance)));
-        if (!row.credit.isEmpty())
-            item->setText(ColCredit, row.credit);
-        if (!row.debit.isEmpty())
-            item->setText(ColDebit, row.debit);
-        item->setText(ColDetails, ZQTreeWidgetQt::cell_qstring(t->description()));
-        item->setText(ColDate, ZQTreeWidgetQt::cell_qstring(t->time_slot().format("%D")));
-        item->setIcon(ColState, cells.picture(ZQDTransEditQt::state_icon_path(t->side_state(m_id), t->is_paid())));
-        item->setText(ColBlank, blank);
+        auto* item = new TransRow(
+            t->time_slot(), ZQTreeWidgetQt::cell_qstring(t->description()), row.debit, row.credit, row.balance,
+            cells.route(*t), cells.picture(ZQDTransEditQt::state_icon_path(t->side_state(m_id), t->is_paid())), blank);
         list->add_filled_item(item, ZQId(t->id(), -1, group));
         unsigned char mark = t->time_slot() > endOfToday ? MarkFuture : 0;
         if (t->is_due())
