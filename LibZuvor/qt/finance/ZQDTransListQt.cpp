@@ -115,7 +115,11 @@ public:
              double balance, const QString& route, const QIcon& state, const QString& blank)
         : QTreeWidgetItem(UserType), m_date(date), m_details(details), m_debit(debit), m_credit(credit),
           m_balance(balance), m_route(route), m_state(state), m_blank(blank)
-    {}
+    {
+        // A row has as many columns as it has cells: every column, for the
+        // export and the view.
+        setText(ColEnd, QString());
+    }
 
     QVariant data(int column, int role) const override
     {
@@ -353,6 +357,7 @@ int ZQDTransListQt::refill()
     const QString blank(QStringLiteral(" "));
     auto add_carried = [&] {
         auto* item = new QTreeWidgetItem;
+        item->setText(ColEnd, QString());
         item->setText(ColCredit, ZQTreeWidgetQt::cell_qstring(money_text(m_carriedOver)));
         item->setText(ColDate, QString::fromLatin1(CarriedOverText));
         item->setText(ColState, blank);
