@@ -116,9 +116,10 @@ public:
         : QTreeWidgetItem(UserType), m_date(date), m_details(details), m_debit(debit), m_credit(credit),
           m_balance(balance), m_route(route), m_state(state), m_blank(blank)
     {
-        // A row has as many columns as it has cells: every column, for the
-        // export and the view.
-        setText(ColEnd, QString());
+        // A row counts as many columns as reach its last value, and the
+        // export writes that many: one value in the last column (the
+        // alignment it has anyway) gives it all, without a text in each.
+        setData(ColEnd, Qt::TextAlignmentRole, int(Qt::AlignLeft | Qt::AlignVCenter));
     }
 
     QVariant data(int column, int role) const override
