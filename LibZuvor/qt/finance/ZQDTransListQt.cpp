@@ -8,6 +8,7 @@
 #include "LibDate/date/ZQLocale.h"
 #include "LibDate/qt/ZQCalendarMgrQt.h"
 #include "LibGui/qt/ZQAnimatedQt.h"
+#include "LibGui/qt/ZQIconQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
@@ -30,7 +31,11 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
 
 namespace ZQTarvel {
 
@@ -93,9 +98,108 @@ private:
 // One row as the refill works it out, before any row joins the tree.
 struct PendingRow {
     const ZQDTransaction* transaction;
-    std::string debit;
-    std::string credit;
+    QString debit;
+    QString credit;
     double balance;
+};
+
+// A transaction's row keeps the few values it shows and answers its texts
+// and its state picture when the view asks, as a model would: only the rows
+// drawn or measured format their date and balance, and a row stores no
+// cells (storing and freeing nine of them for thousands of rows was most of
+// a refill). The id, the ticks and anything else set on it stay the row's own.
+class TransRow : public QTreeWidgetItem
+{
+public:
+    TransRow(const ZQDateSlot& date, const QString& details, const QString& debit, const QString& credit,
+             double balance, const QString& route, const QIcon& state, const QString& blank)
+        : QTreeWidgetItem(UserType), m_date(date), m_details(details), m_debit(debit), m_credit(credit),
+          m_balance(balance), m_route(route), m_state(state), m_blank(blank)
+    {
+        // A row counts as many columns as reach its last value, and the
+        // export writes that many: one value in the last column (the
+        // alignment it has anyway) gives it all, without a text in each.
+        setData(ColEnd, Qt::TextAlignmentRole, int(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            switch (column) {
+            case ColBlank:
+                return m_blank;
+            case ColDate:
+                return ZQTreeWidgetQt::cell_qstring(m_date.format("%D"));
+            case ColDetails:
+                return m_details;
+            case ColDebit:
+                return m_debit;
+            case ColCredit:
+                return m_credit;
+            case ColBalance:
+                return ZQTreeWidgetQt::cell_qstring(money_text(m_balance));
+            case ColRoute:
+                return m_route;
+            default:
+                break;
+            }
+        } else if (role == Qt::DecorationRole && column == ColState) {
+            return m_state;
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    ZQDateSlot m_date;
+    QString m_details;
+    QString m_debit;
+    QString m_credit;
+    double m_balance;
+    QString m_route;
+    QIcon m_state;
+    QString m_blank;
+};
+
+// Texts many rows share are made once a refill and then shared by the rows
+// (a QString copy is a reference): amounts, routes, the state pictures.
+class SharedCells
+{
+public:
+    explicit SharedCells(ZQZuvor* zuvor) : m_zuvor(zuvor) {}
+
+    // The amounts of the rows, which repeat (not the balances, which seldom do).
+    const QString& money(double amount)
+    {
+        // By the bits: -0 and 0 compare equal but may not read the same.
+        std::uint64_t key = 0;
+        std::memcpy(&key, &amount, sizeof key);
+        auto found = m_money.find(key);
+        if (found == m_money.end())
+            found = m_money.emplace(key, ZQTreeWidgetQt::cell_qstring(money_text(amount))).first;
+        return found->second;
+    }
+    const QString& route(const ZQDTransaction& t)
+    {
+        const std::array<int, 4> key{t.from_account(), t.to_account(), t.from_budget(), t.to_budget()};
+        auto found = m_routes.find(key);
+        if (found == m_routes.end())
+            found = m_routes.emplace(key, ZQTreeWidgetQt::cell_qstring(ZQFinanceData::route_text(*m_zuvor, t))).first;
+        return found->second;
+    }
+    const QIcon& picture(const char* path)
+    {
+        auto found = m_pictures.find(path);
+        if (found == m_pictures.end())
+            found = m_pictures.emplace(path, ZQIconQt::icon(QString(path))).first;
+        return found->second;
+    }
+
+private:
+    ZQZuvor* m_zuvor;
+    std::unordered_map<std::uint64_t, QString> m_money;
+    std::map<std::array<int, 4>, QString> m_routes;
+    // The paths are the editor's constants: one pointer a picture.
+    std::unordered_map<const char*, QIcon> m_pictures;
 };
 
 } // namespace
@@ -203,10 +307,12 @@ int ZQDTransListQt::refill()
     m_rowMarks.clear();
 
     // Every row is worked out first, in the host's order (the balance runs
-    // that way), and then added in the order shown: inserting each newest
-    // row at the top would move every row below it, thousands of times.
+    // that way), and then made in the order shown, whole before it joins the
+    // tree, all rows joining in one insertion at the end: inserting each
+    // newest row at the top would move every row below it, thousands of times.
     std::vector<PendingRow> rows;
     rows.reserve(m_ids.size());
+    SharedCells cells(m_zuvor);
     double balance = m_carriedOver;
     const QString filter = QString::fromStdString(m_filter);
     const time_t nowSeconds = now.to_time_t();
@@ -221,18 +327,18 @@ int ZQDTransListQt::refill()
             if (!t)
                 continue;
             const double amount = t->amount();
-            PendingRow row{t, std::string(), std::string(), 0};
-            std::string& debit = row.debit;
-            std::string& credit = row.credit;
+            PendingRow row{t, QString(), QString(), 0};
+            QString& debit = row.debit;
+            QString& credit = row.credit;
             if (m_id < 0) {
                 const bool toSide = t->to_account() >= 0 || t->to_budget() >= 0;
-                ((amount >= 0) == toSide ? credit : debit) = money_text(amount);
+                ((amount >= 0) == toSide ? credit : debit) = cells.money(amount);
             } else if (t->to_account() == m_id || t->to_budget() == m_id) {
                 balance += amount;
-                (amount >= 0 ? credit : debit) = money_text(amount);
+                (amount >= 0 ? credit : debit) = cells.money(amount);
             } else if (t->from_account() == m_id || t->from_budget() == m_id) {
                 balance -= amount;
-                (amount >= 0 ? debit : credit) = money_text(amount);
+                (amount >= 0 ? debit : credit) = cells.money(amount);
             }
             row.balance = balance;
             // A hidden row has moved the balance all the same.
@@ -249,12 +355,17 @@ int ZQDTransListQt::refill()
     }
 
     const bool carried = m_carriedOver != 0;
-    const std::string empty;
+    const QString blank(QStringLiteral(" "));
     auto add_carried = [&] {
-        QTreeWidgetItem* item =
-            list->add_item(ZQId(-1, -1, -1), " ", " ", CarriedOverText, empty, empty, money_text(m_carriedOver));
+        auto* item = new QTreeWidgetItem;
+        item->setText(ColEnd, QString());
+        item->setText(ColCredit, ZQTreeWidgetQt::cell_qstring(money_text(m_carriedOver)));
+        item->setText(ColDate, QString::fromLatin1(CarriedOverText));
+        item->setText(ColState, blank);
+        item->setText(ColBlank, blank);
+        // Neither selectable nor ticked.
         item->setFlags(Qt::ItemIsEnabled);
-        item->setIcon(TickColumn, QIcon());
+        list->add_filled_item(item, ZQId(-1, -1, -1));
     };
     if (carried && !m_newestFirst)
         add_carried();
@@ -263,12 +374,10 @@ int ZQDTransListQt::refill()
     for (int k = 0; k < count; ++k) {
         const PendingRow& row = rows[size_t(m_newestFirst ? count - 1 - k : k)];
         const ZQDTransaction* t = row.transaction;
-        // The state picture goes in as the column's text: set before the
-        // row joins the tree, it costs the view nothing.
-        list->add_item(ZQId(t->id(), -1, group), " ",
-                       ZQDTransEditQt::state_icon_path(t->side_state(m_id), t->is_paid()), t->time_slot().format("%D"),
-                       t->description(), row.debit, row.credit, money_text(row.balance),
-                       ZQFinanceData::route_text(*m_zuvor, *t));
+        auto* item = new TransRow(
+            t->time_slot(), ZQTreeWidgetQt::cell_qstring(t->description()), row.debit, row.credit, row.balance,
+            cells.route(*t), cells.picture(ZQDTransEditQt::state_icon_path(t->side_state(m_id), t->is_paid())), blank);
+        list->add_filled_item(item, ZQId(t->id(), -1, group));
         unsigned char mark = t->time_slot() > endOfToday ? MarkFuture : 0;
         if (t->is_due())
             mark |= MarkDue;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace ZQTarvel {
 
@@ -365,9 +366,14 @@ ZQIdList ZQFinanceMgr::transaction_ids(int id, int low1, int high1, int low2, in
     (void)selected.set_manage_deletion(false); // A new array: only a filled one refuses.
     ZQIdList ids;
     (void)transactions(id, low1, high1, low2, high2, window, selected, sortFlag);
+    // Each id once, as add_id keeps them, without its search of the list
+    // for each (a statement lists thousands).
+    std::unordered_set<int> seen;
+    seen.reserve(static_cast<std::size_t>(selected.count()));
     for (int i = 0; i < selected.count(); ++i)
         if (const ZQDTransaction* t = selected.get(i))
-            ids.add_id(t->id());
+            if (seen.insert(t->id()).second)
+                ids.append(ZQId(t->id(), -1, -1));
     return ids;
 }
 

@@ -1,5 +1,6 @@
 #include "LibZuvor/zuvor/finance/ZQFinanceQuery.h"
 
+#include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibDatabase/db/ZQQueryCond.h"
 #include "LibDatabase/db/ZQUpdateCounter.h"
@@ -61,6 +62,8 @@ ZQFinanceQuery& ZQFinanceQuery::operator=(const ZQFinanceQuery& other)
     if (&other != this) {
         ZQQuery::operator=(other);
         forget_transactions();
+        m_ranges.clear();
+        m_valueRange = date_range();
     }
     return *this;
 }
@@ -100,6 +103,7 @@ void ZQFinanceQuery::forget_transactions()
     m_transaction.clear();
     m_listStamp = -1;
     m_seenCounter = -1;
+    m_rangeTotals.clear();
 }
 
 int ZQFinanceQuery::take_transactions(const ZQZuvor& zuvor)
@@ -149,11 +153,30 @@ int ZQFinanceQuery::lookup_value(const ZQDatabase& db, const std::vector<ZQDBObj
     return error_report_user(ZQErrC_MissingObjectType, ZQ_HERE, "Unknown value %s", name.c_str());
 }
 
+int ZQFinanceQuery::set_parameters(const ZQQueryCond& cond)
+{
+    const ZQDate now = date_now();
+    if (now != m_rangesAt) {
+        m_ranges.clear();
+        m_rangesAt = now;
+    }
+    std::pair<std::string, std::string> texts(cond.qualifier_value("Start"), cond.qualifier_value("End"));
+    const auto found = m_ranges.find(texts);
+    if (found != m_ranges.end() && format() == cond.qualifier_value("Format")) {
+        m_valueRange = found->second;
+        return ZQErrC_ok;
+    }
+    ZQ_CHECK(ZQQuery::set_parameters(cond));
+    m_valueRange = date_range();
+    m_ranges.emplace(std::move(texts), m_valueRange);
+    return ZQErrC_ok;
+}
+
 // ZQErrC_ok with the value set, or ZQErrC_okFailed when the row's kind has no such value.
 int ZQFinanceQuery::finance_value(const ZQZuvor& zuvor, const ZQDBObject* first, const std::string& name,
                                   std::string& value)
 {
-    const ZQDateSlot& range = date_range();
+    const ZQDateSlot& range = m_valueRange;
     if (const ZQDBudget* budget = dynamic_cast<const ZQDBudget*>(first)) {
         const int id = budget->id();
         if (name == "BudgetName")
@@ -193,7 +216,8 @@ int ZQFinanceQuery::finance_value(const ZQZuvor& zuvor, const ZQDBObject* first,
     return ZQErrC_ok;
 }
 
-double ZQFinanceQuery::net_total(int account, int budget, const ZQDateSlot& range) const
+template <class Visit>
+void ZQFinanceQuery::visit_range(const ZQDateSlot& range, Visit&& visit) const
 {
     const bool open = range.end() - range.start() == ZQDuration();
     const int n = m_transaction.count();
@@ -203,8 +227,6 @@ double ZQFinanceQuery::net_total(int account, int budget, const ZQDateSlot& rang
         while (first + SkipBlock < n && m_transaction.get(first + SkipBlock)->time_slot().start() < range.start())
             first += SkipBlock;
     const ZQDateSlot rangeEnd(range.end());
-    const bool anySide = account < 0 && budget < 0;
-    double sum = 0.0;
     for (int i = first; i < n; ++i) {
         const ZQDTransaction* t = m_transaction.get(i);
         if (!open && !range.contains(t->time_slot().start())) {
@@ -212,13 +234,62 @@ double ZQFinanceQuery::net_total(int account, int budget, const ZQDateSlot& rang
                 break;
             continue;
         }
-        if ((account < 0 || account == t->from_account()) && (budget < 0 || budget == t->from_budget()) &&
-            (!anySide || (t->from_account() >= 0 && t->from_budget() >= 0)))
-            sum -= t->amount();
-        if ((account < 0 || account == t->to_account()) && (budget < 0 || budget == t->to_budget()) &&
-            (!anySide || (t->to_account() >= 0 && t->to_budget() >= 0)))
-            sum += t->amount();
+        visit(*t);
     }
+}
+
+const ZQFinanceQuery::RangeTotals& ZQFinanceQuery::range_totals(const ZQDateSlot& range) const
+{
+    const ZQDate& s = range.start();
+    const ZQDate& e = range.end();
+    const std::array<std::int32_t, 10> key{s.year(), s.day_of_year(), s.seconds(), s.micro(), s.zone_code(),
+                                           e.year(), e.day_of_year(), e.seconds(), e.micro(), e.zone_code()};
+    // Any change anywhere may have moved an amount the totals hold.
+    const std::int64_t counter = zq_change_counter(false);
+    if (counter != m_totalsCounter) {
+        m_rangeTotals.clear();
+        m_totalsCounter = counter;
+    }
+    const auto found = m_rangeTotals.find(key);
+    if (found != m_rangeTotals.end())
+        return found->second;
+    RangeTotals& totals = m_rangeTotals[key];
+    // Each sum takes its amounts in the order the one-by-one loop would.
+    visit_range(range, [&totals](const ZQDTransaction& t) {
+        const double amount = t.amount();
+        if (t.from_account() >= 0)
+            totals.accounts[t.from_account()] -= amount;
+        if (t.from_budget() >= 0)
+            totals.budgets[t.from_budget()] -= amount;
+        if (t.from_account() >= 0 && t.from_budget() >= 0)
+            totals.all -= amount;
+        if (t.to_account() >= 0)
+            totals.accounts[t.to_account()] += amount;
+        if (t.to_budget() >= 0)
+            totals.budgets[t.to_budget()] += amount;
+        if (t.to_account() >= 0 && t.to_budget() >= 0)
+            totals.all += amount;
+    });
+    return totals;
+}
+
+double ZQFinanceQuery::net_total(int account, int budget, const ZQDateSlot& range) const
+{
+    if (account < 0 || budget < 0) {
+        const RangeTotals& totals = range_totals(range);
+        if (account < 0 && budget < 0)
+            return totals.all;
+        const std::unordered_map<int, double>& sums = account >= 0 ? totals.accounts : totals.budgets;
+        const auto found = sums.find(account >= 0 ? account : budget);
+        return found == sums.end() ? 0.0 : found->second;
+    }
+    double sum = 0.0;
+    visit_range(range, [&](const ZQDTransaction& t) {
+        if (account == t.from_account() && budget == t.from_budget())
+            sum -= t.amount();
+        if (account == t.to_account() && budget == t.to_budget())
+            sum += t.amount();
+    });
     return sum;
 }
 

@@ -6,10 +6,13 @@
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibZuvor/qt/ZQDEntryViewDlgQt.h"
 #include "LibZuvor/qt/ZQDEntryViewQt.h"
+#include "LibZuvor/qt/finance/ZQDTransEditQt.h"
 #include "LibZuvor/qt/finance/ZQDTransListQt.h"
 #include "LibZuvor/qt/finance/ZQDTransViewQt.h"
 
 #include <QCursor>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QScrollBar>
 #include <QtTest/QtTest>
@@ -95,6 +98,11 @@ struct ShownList {
         return entries;
     }
 };
+
+QImage picture_of(const QIcon& icon)
+{
+    return icon.pixmap(16, 16).toImage();
+}
 
 QColor background(const ZQDTransListQt& list, QTreeWidgetItem* row, int column)
 {
@@ -676,6 +684,110 @@ private slots:
         QVERIFY(list.set_transactions(db(), cash(), {t->id()}, 0, false, true, true, false, std::string()) ==
                 ZQErrC_ok);
         QVERIFY(!list.details_shown());
+    }
+
+    // The rows answer their texts as the view asks: over a refill, in either
+    // order and when the order turns, each row reads its own transaction's
+    // date, amounts, running balance and state picture, and the selected
+    // transaction stays selected.
+    void refill_keeps_rows_data()
+    {
+        QTest::addColumn<bool>("before"); // newest first at the first fill
+        QTest::addColumn<bool>("after");  // and at the refill
+        QTest::newRow("oldest first") << false << false;
+        QTest::newRow("newest first") << true << true;
+        QTest::newRow("turned to newest first") << false << true;
+        QTest::newRow("turned to oldest first") << true << false;
+    }
+    void refill_keeps_rows()
+    {
+        QFETCH(bool, before);
+        QFETCH(bool, after);
+        ZQDTransaction* a = expense("Rent", 500, days_from_now(-3));
+        ZQDTransaction* b = expense("Bread", 4, days_from_now(-2));
+        ZQDTransaction* c =
+            paid(m_zuvor.transaction('I', "Salary", 2400, days_from_now(-1), bank(), pay()), days_from_now(-1));
+        QVERIFY(a && b && c);
+        b->set_side_state(bank(), ZQDTransaction::StateCleared, true);
+        QVERIFY(m_zuvor.commit());
+        const std::vector<int> ids = {a->id(), b->id(), c->id()};
+        ShownList shown;
+        QVERIFY(shown.fill(db(), bank(), ids, 100, before, std::string(), true));
+        shown.click(shown.row_of(b->id()));
+        QCOMPARE(shown.list->selected_ids().first_id(), b->id());
+        QVERIFY(shown.fill(db(), bank(), ids, 100, after, std::string(), true));
+
+        struct Shown {
+            const ZQDTransaction* t;
+            QString debit;
+            QString credit;
+            double balance;
+        };
+        // In date order, from a carried 100.
+        const std::vector<Shown> expected = {
+            {a, money(500), QString(), -400}, {b, money(4), QString(), -404}, {c, QString(), money(2400), 1996}};
+        QCOMPARE(shown.rows(), 4);
+        QCOMPARE(shown.row(after ? 3 : 0)->text(ColDate), QString(ZQDTransListQt::CarriedOverText));
+        for (int k = 0; k < 3; ++k) {
+            const Shown& e = expected[size_t(k)];
+            QTreeWidgetItem* row = shown.row(after ? 2 - k : k + 1);
+            QCOMPARE(ZQTreeWidgetQt::item_id(row).m_id, e.t->id());
+            QCOMPARE(row->text(ColDate), QString::fromStdString(e.t->time_slot().format("%D")));
+            QCOMPARE(row->text(ColDetails), QString::fromStdString(e.t->description()));
+            QCOMPARE(row->text(ColDebit), e.debit);
+            QCOMPARE(row->text(ColCredit), e.credit);
+            QCOMPARE(row->text(ColBalance), money(e.balance));
+            QCOMPARE(picture_of(row->icon(ColState)),
+                     picture_of(QIcon(ZQDTransEditQt::state_icon_path(e.t->side_state(bank()), e.t->is_paid()))));
+        }
+        QCOMPARE(shown.tree()->selectedItems(), QList<QTreeWidgetItem*>({shown.row_of(b->id())}));
+        QCOMPARE(shown.list->selected_ids().size(), 1);
+        QCOMPARE(shown.list->selected_ids().first_id(), b->id());
+    }
+
+    // A row keeps what it shows: a transaction deleted or changed after a
+    // refill reads as it was, drawn and exported, until the next refill
+    // drops or renews it. The export has every column of every row.
+    void rows_keep_their_texts()
+    {
+        ZQDTransaction* a = expense("Kept", 10, days_from_now(-2));
+        ZQDTransaction* b = expense("Gone", 20, days_from_now(-1), "Shop");
+        QVERIFY(a && b);
+        QVERIFY(m_zuvor.commit());
+        const int ida = a->id(), idb = b->id();
+        const QString date = QString::fromStdString(b->time_slot().format("%D"));
+        ShownList shown;
+        QVERIFY(shown.fill(db(), bank(), {ida, idb}, 5, false, std::string(), true));
+        QVERIFY(db()->delete_object(idb, "Delete transaction") == ZQErrC_ok);
+        find(ida)->set_amount(15);
+        QVERIFY(m_zuvor.commit());
+        QVERIFY(!find(idb));
+        shown.tree()->viewport()->repaint();
+        QTreeWidgetItem* gone = shown.row_of(idb);
+        QVERIFY(gone);
+        QCOMPARE(gone->text(ColDate), date);
+        QCOMPARE(gone->text(ColDetails), QString("Gone - Shop"));
+        QCOMPARE(gone->text(ColBalance), money(-25));
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath("list.csv");
+        shown.tree()->confirm_export_csv(file.toStdString());
+        QFile csv(file);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', QString::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4); // the titles, the carried row, two rows
+        for (const QString& line : lines)
+            QCOMPARE(line.count("\","), ColRoute + 2);
+        QVERIFY2(lines[3].contains("\"" + date + "\",") && lines[3].contains("\"" + money(-25) + "\","),
+                 qPrintable(lines[3]));
+        QVERIFY2(lines[1].contains("\"" + QString(ZQDTransListQt::CarriedOverText) + "\","), qPrintable(lines[1]));
+
+        QVERIFY(shown.list->do_update_display() == ZQErrC_ok);
+        QCOMPARE(shown.rows(), 2);
+        QVERIFY(!shown.row_of(idb));
+        QCOMPARE(shown.row_of(ida)->text(ColDebit), money(15));
+        QCOMPARE(shown.row_of(ida)->text(ColBalance), money(-10));
     }
 
     void picture()

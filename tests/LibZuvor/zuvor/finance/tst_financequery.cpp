@@ -155,6 +155,46 @@ private slots:
         QCOMPARE(qs(out), text);
     }
 
+    // One query asked as a report asks, row by row and a column's range
+    // after another, gives each row its own total in each range, and follows
+    // an amount changed between two passes.
+    void a_report_s_rows_and_ranges_each_read_their_own()
+    {
+        add_sample();
+        const std::vector<std::pair<std::string, std::string>> ranges = {
+            {"1-Mar-2027 12:00AM", "31-Mar-2027 23:59:59"}, {"1-Apr-2027 12:00AM", "30-Apr-2027 23:59:59"}, {"", ""}};
+        const std::vector<std::pair<int, const char*>> rows = {{m_card, "AccountTotal"}, {m_cash, "AccountTotal"},
+                                                               {m_bank, "AccountTotal"}, {m_food, "BudgetTotal"},
+                                                               {m_pay, "BudgetTotal"},   {-1, "AccountTotal"}};
+        ZQFinanceQuery query;
+        auto pass = [&]() {
+            QStringList cells;
+            for (const auto& row : rows) {
+                ZQDBObject* object = row.first < 0 ? static_cast<ZQDBObject*>(&db()) : db().find_object(row.first);
+                QStringList line;
+                for (const auto& range : ranges) {
+                    std::string out;
+                    if (query.lookup_value(db(), {object}, *field(row.second, range.first, range.second), out) !=
+                        ZQErrC_ok)
+                        out = "failed";
+                    line << qs(out);
+                }
+                cells << line.join(" ");
+            }
+            return cells;
+        };
+        QCOMPARE(pass(), QStringList({"$0.00 $-30.00 $-30.00", "$100.00 $-40.00 $60.00", "$0.00 $40.00 $40.00",
+                                      "$0.00 $-15.00 $-15.00", "$100.00 $-15.00 $85.00", "$100.00 $-30.00 $70.00"}));
+        ZQDTransaction* move = nullptr;
+        for (ZQDTransaction* t : m_f.transactions())
+            if (t->summary() == "Move")
+                move = t;
+        QVERIFY(move);
+        move->set_amount(25);
+        QCOMPARE(pass(), QStringList({"$0.00 $-30.00 $-30.00", "$100.00 $-25.00 $75.00", "$0.00 $25.00 $25.00",
+                                      "$0.00 $-15.00 $-15.00", "$100.00 $-15.00 $85.00", "$100.00 $-30.00 $70.00"}));
+    }
+
     void values_a_row_kind_does_not_have_are_user_errors_data()
     {
         QTest::addColumn<QString>("row");
