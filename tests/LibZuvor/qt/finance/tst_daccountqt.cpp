@@ -897,8 +897,9 @@ private slots:
             QCOMPARE(shown(page, "addButtonBox"), !budget);
             QCOMPARE(button(page, "detailsButton")->isVisibleTo(page), !page->list()->details_shown());
             QTest::mouseClick(button(page, "expandButton"), Qt::LeftButton);
-            if (!budget)
-                (void)zq_save_screen(container, "daccountqt-alone");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            (void)zq_save_screen(container, budget ? "dbudgetqt-alone" : "daccountqt-alone");
             checked = true;
             QTest::mouseClick(button(page, "closeButton"), Qt::LeftButton);
         });
@@ -966,6 +967,9 @@ private slots:
             }
             QVERIFY(!page->details_browser()->toPlainText().isEmpty());
             QVERIFY(listed(page->list()).size() >= 2);
+            // The bars' new layout is laid out before the picture.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
             QVERIFY(zq_save_screen(page.get(), budget ? "dbudgetqt" : "daccountqt"));
         }
     }
