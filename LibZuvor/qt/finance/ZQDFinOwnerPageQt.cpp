@@ -57,15 +57,6 @@ const char* const ZQDFinOwnerPageQt::RangeOperation = "Change Range";
 
 namespace {
 
-std::vector<int> owner_page_ids(const ZQIdList& ids)
-{
-    std::vector<int> out;
-    out.reserve(static_cast<std::size_t>(ids.size()));
-    for (const ZQId& id : ids)
-        out.push_back(id.m_id);
-    return out;
-}
-
 // The account or budget with the id that is not deleted, or null.
 template <class T>
 T* live_owner(T* object)
@@ -270,13 +261,22 @@ int ZQDFinOwnerPageQt::do_update_display()
         ZQDateSlot span, earlier;
         int limit = ZQDTransaction::StateCleared;
         ZQDTransactionSet::range_spans(lockRange, futureRange, span, limit, earlier);
-        const ZQIdList ids = mgr.transaction_ids(m_ownerId, ZQDTransaction::StateNew, limit, limit,
-                                                 ZQDTransaction::StateLocked, span, 0);
+        // The array rather than an id list: an id list refuses duplicates
+        // one by one, a cost that grows with the square of the count.
+        ZQPtrArray<ZQDTransaction> shown;
+        (void)shown.set_manage_deletion(false);
+        ZQ_CHECK(mgr.transactions(m_ownerId, ZQDTransaction::StateNew, limit, limit, ZQDTransaction::StateLocked, span,
+                                  shown, 0));
+        std::vector<int> ids;
+        ids.reserve(static_cast<std::size_t>(shown.count()));
+        for (int i = 0; i < shown.count(); ++i)
+            if (const ZQDTransaction* t = shown.get(i))
+                ids.push_back(t->id());
         const int account = m_kind.account ? m_ownerId : -1;
         const int budget = m_kind.account ? -1 : m_ownerId;
         const double carried =
             mgr.net_total(account, budget, ZQDTransaction::StateLocked, ZQDTransaction::StateLocked, earlier);
-        ZQ_CHECK(list->set_transactions(m_zuvor, m_ownerId, owner_page_ids(ids), carried, !order, true, false, false,
+        ZQ_CHECK(list->set_transactions(m_zuvor, m_ownerId, ids, carried, !order, true, false, false,
                                         m_filterField->text().toStdString()));
         m_orderButton->setIcon(QIcon(order ? OldestFirstIcon : NewestFirstIcon));
         refill_combos(lockRange, futureRange);
@@ -537,14 +537,19 @@ void ZQDFinOwnerPageQt::edit_completed(int result)
     (void)zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }
 
+// The budget page shows these before it has a zuvor: they wait for one.
 void ZQDFinOwnerPageQt::statement_pressed()
 {
+    if (!m_zuvor)
+        return;
     (void)zq_show_failure([this] { return ZQDStatementQt::open_dialog(m_zuvor, m_ownerId, host_window()); }, ZQ_HERE);
 }
 
 void ZQDFinOwnerPageQt::transaction_pressed()
 {
-    (void)m_form.list->display_details();
+    // Details now show: the button goes and Close answers to Esc.
+    if (m_form.list->display_details())
+        (void)zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
 }
 
 void ZQDFinOwnerPageQt::update_needed()
@@ -573,6 +578,8 @@ void ZQDFinOwnerPageQt::close_add_pressed()
 
 int ZQDFinOwnerPageQt::new_transaction(char type)
 {
+    if (!m_zuvor)
+        return ZQErrC_ok;
     return ZQDEntryEditQt::open_transaction(m_zuvor, -1, type, m_ownerId, false, nullptr,
                                             ZQSlotQt(this, "1update_needed()"), zq_top_page(this));
 }
@@ -608,6 +615,8 @@ void ZQDFinOwnerPageQt::expand_pressed()
 
 void ZQDFinOwnerPageQt::search_pressed()
 {
+    if (!m_zuvor)
+        return;
     (void)zq_show_failure(
         [this] {
             return ZQDFinSearchQt::open_dialog(m_zuvor, m_filterField->text().toStdString(), m_ownerId, host_window());

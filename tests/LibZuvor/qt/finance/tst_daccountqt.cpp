@@ -241,6 +241,11 @@ private slots:
         QCOMPARE(page->do_update_display(), int(ZQErrC_ok));
         QCOMPARE(showing(page.get()), built);
         QCOMPARE(page->graph_queries(), 0);
+        // What shows before a zuvor does nothing yet (no error, no dialog).
+        for (const char* name : {"statementButton", "settingsButton", "editButton", "balanceButton"})
+            QTest::mouseClick(button(page.get(), name), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!QApplication::activeModalWidget());
 
         QVERIFY(set(page.get(), owner(budget)) == ZQErrC_ok);
         QCOMPARE(page->graph_queries(), 1);
@@ -896,6 +901,13 @@ private slots:
             select_row(page->list(), a->id());
             QCOMPARE(shown(page, "addButtonBox"), !budget);
             QCOMPARE(button(page, "detailsButton")->isVisibleTo(page), !page->list()->details_shown());
+            if (!page->list()->details_shown()) {
+                QVERIFY(button(page, "closeButton")->shortcut().isEmpty());
+                QTest::mouseClick(button(page, "detailsButton"), Qt::LeftButton);
+                QVERIFY(page->list()->details_shown());
+                QVERIFY(!button(page, "detailsButton")->isVisibleTo(page));
+                QCOMPARE(button(page, "closeButton")->shortcut(), QKeySequence(Qt::Key_Escape));
+            }
             QTest::mouseClick(button(page, "expandButton"), Qt::LeftButton);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
