@@ -544,18 +544,30 @@ private slots:
         QVERIFY(page);
         const int side = owner(budget);
         const int other = budget ? m_run.bank->id() : m_run.food->id();
+        // A wide list shows the selected one's details at once; closed here.
         select_row(page->list(), a->id());
+        page->list()->hide_details();
         QTest::mouseClick(button(page.get(), "clearButton"), Qt::LeftButton);
         QCOMPARE(a->side_state(side), int(ZQDTransaction::StateCleared));
         QCOMPARE(a->side_state(other), int(ZQDTransaction::StateNew));
         QVERIFY(!page->list()->has_selection());
         QVERIFY(button(page.get(), "balanceButton")->isVisibleTo(page.get()));
         select_row(page->list(), a->id());
+        page->list()->hide_details();
         QVERIFY(button(page.get(), "unclearButton")->isEnabled());
         QTest::mouseClick(button(page.get(), "unclearButton"), Qt::LeftButton);
         QCOMPARE(a->side_state(side), int(ZQDTransaction::StateNew));
         QCOMPARE(QString::fromStdString(db()->undo_label()), QString("Un-Clear Transaction"));
         QVERIFY(!button(page.get(), "balanceButton")->isVisibleTo(page.get()));
+
+        // With the details open the action is the details view's, on the
+        // transaction it shows; the selection stays.
+        select_row(page->list(), a->id());
+        QVERIFY(page->list()->display_details());
+        QVERIFY(page->list()->details_shown());
+        QCOMPARE(page->do_action(ZQFinanceData::ActionClear), int(ZQErrC_ok));
+        QTRY_COMPARE(a->side_state(side), int(ZQDTransaction::StateCleared));
+        QVERIFY(page->list()->has_selection());
     }
 
     // Balance shows while a side on the object is Cleared; it asks, and on
@@ -864,9 +876,12 @@ private slots:
         QVERIFY(!shownLabels.isEmpty());
         QCOMPARE(shownLabels, drawn(budget ? &plain : &running));
         QVERIFY(shownLabels != drawn(budget ? &running : &plain));
-        const int queries = page->graph_queries();
+        // A first selection may open the details under the list, and the
+        // panel drawn at its new size; the next changes nothing it draws.
         select_row(page->list(), a->id());
+        const int queries = page->graph_queries();
         select_row(page->list(), b->id());
+        QCOMPARE(page->list()->selected_ids().first_id(), b->id());
         QCOMPARE(page->graph_queries(), queries);
     }
 
