@@ -18,6 +18,8 @@
 #include "LibZuvor/qt/finance/ZQDBudgetQt.h"
 #include "LibZuvor/qt/finance/ZQDFinBulkEditQt.h"
 #include "LibZuvor/qt/finance/ZQDFinGraphQt.h"
+#include "LibZuvor/qt/finance/ZQDFinSearchQt.h"
+#include "LibZuvor/qt/finance/ZQDStatementQt.h"
 #include "LibZuvor/qt/finance/ZQDTransListQt.h"
 
 #include <QCursor>
@@ -712,6 +714,62 @@ private slots:
         QTest::mouseClick(button(page.get(), "editButton"), Qt::LeftButton);
         QTRY_VERIFY(bulk);
         QTRY_VERIFY(!page->list()->is_multi_select());
+    }
+
+    // Statement opens on the object; Search opens within it with the
+    // filter's text; Delete in multi select asks about the ticked ones and
+    // the list goes back to single select.
+    void bar_opens_data() { add_budget_row(); }
+    void bar_opens()
+    {
+        QFETCH(bool, budget);
+        ZQDTransaction* a = expense("Rent", 5, day(2, 1));
+        ZQDTransaction* b = expense("Rent", 6, day(2, 2));
+        ZQDTransaction* c = expense("Bread", 7, day(2, 3));
+        QVERIFY(a && b && c);
+        QVERIFY(m_zuvor.commit());
+        std::unique_ptr<ZQDFinOwnerPageQt> page = open(budget);
+        QVERIFY(page);
+        bool onOwner = false;
+        when_modal<ZQDStatementQt>([&](ZQDStatementQt* d) {
+            onOwner = d->is_account() == !budget && d->uncleared_list()->context_id() == owner(budget);
+            QTest::mouseClick(bar_button(d, "Close this window."), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(page.get(), "statementButton"), Qt::LeftButton);
+        QTRY_VERIFY(onOwner);
+        QTRY_COMPARE(zq_alive<ZQDStatementQt>(), 0);
+
+        QTest::mouseClick(button(page.get(), "expandButton"), Qt::LeftButton);
+        ZQLineEditQt* filter = line(page.get(), "filterField");
+        filter->setFocus();
+        QTest::keyClicks(filter, "Rent");
+        std::vector<int> found;
+        when_modal<ZQDFinSearchQt>([&](ZQDFinSearchQt* d) {
+            QVERIFY(zq_dialog_settled(d));
+            found = listed(d->list());
+            QTest::mouseClick(bar_button(d, "Close this window."), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(page.get(), "searchButton"), Qt::LeftButton);
+        QTRY_VERIFY(!found.empty());
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, (std::vector<int>{a->id(), b->id()}));
+        QTRY_COMPARE(zq_alive<ZQDFinSearchQt>(), 0);
+        QTest::mouseClick(button(page.get(), "closeSearchButton"), Qt::LeftButton);
+
+        const int ida = a->id(), idb = b->id(), idc = c->id();
+        page->list()->set_multi_select();
+        tick_row(page->list(), ida);
+        tick_row(page->list(), idb);
+        BoxSeen seen;
+        answer_box(seen, "Yes");
+        QTest::mouseClick(button(page.get(), "deleteButton"), Qt::LeftButton);
+        QTRY_COMPARE(seen.shown, 1);
+        QTRY_VERIFY(!m_zuvor.live(ida));
+        QCOMPARE(seen.title, QString("Delete Transaction"));
+        QVERIFY(!m_zuvor.live(idb));
+        QVERIFY(m_zuvor.live(idc));
+        QVERIFY(!page->list()->is_multi_select());
+        QTRY_COMPARE(listed(page->list()), std::vector<int>{idc});
     }
 
     // Edit, Delete, Clear and Un-Clear show their failures as every slot
