@@ -111,10 +111,12 @@ public:
         const char* ownerTitle; // "Account"
         const char* searchKey;  // the Search button's key; empty for none
         bool balanceApart;      // an expanding space between Balance and Details
-        bool toolbarAtSetup;    // the buttons sorted at once rather than at the first refresh
-        bool hideUntilZuvor;    // the list and the graph hidden until a zuvor is set
-        bool addBarWhenHosted;  // hosted alone, every tool-bar update shows the add bar
-        bool runningTotals;     // the graph accumulates the period totals
+        // The buttons sorted at once (without a zuvor only Add shows) rather
+        // than at the first refresh with a zuvor.
+        bool toolbarAtSetup;
+        bool hideUntilZuvor;   // the list and the graph hidden until a zuvor is set
+        bool addBarWhenHosted; // hosted alone, every tool-bar update shows the add bar
+        bool runningTotals;    // the graph accumulates the period totals
     };
     // The designer form's parts.
     struct Form {
