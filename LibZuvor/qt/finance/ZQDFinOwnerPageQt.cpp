@@ -133,7 +133,7 @@ void ZQDFinOwnerPageQt::setup_buttons(const Form& form, bool swipe)
                                              this, &ZQDFinOwnerPageQt::close_search_pressed);
     m_searchButton = search->add_button(":/LibGui/images/32/Find.png", "Search for transactions.", ZQButton::AtStart,
                                         this, &ZQDFinOwnerPageQt::search_pressed, m_kind.searchKey);
-    m_filterField = search->add_line_edit("Filter the transactions", true, false, std::string(),
+    m_filterField = search->add_line_edit("Filter the transactions", ZQButton::AtStart, std::string(),
                                           SLOT(filter_modified(QString)), std::string(), this);
     m_filterField->setObjectName("filterField");
     m_filterField->add_clear_button();
@@ -143,10 +143,10 @@ void ZQDFinOwnerPageQt::setup_buttons(const Form& form, bool swipe)
                                        ZQButton::AtStart, this, &ZQDFinOwnerPageQt::order_pressed);
     m_futureCombo = new ZQComboBoxQt(this);
     m_futureCombo->setObjectName("futureCombo");
-    search->add_widget(m_futureCombo, "Choose how many future transactions to show", true, false);
+    search->add_widget(m_futureCombo, "Choose how many future transactions to show", ZQButton::AtStart);
     m_historyCombo = new ZQComboBoxQt(this);
     m_historyCombo->setObjectName("historyCombo");
-    search->add_widget(m_historyCombo, "Choose how many locked transactions to show", true, false);
+    search->add_widget(m_historyCombo, "Choose how many locked transactions to show", ZQButton::AtStart);
     for (ZQComboBoxQt* combo : {m_historyCombo, m_futureCombo})
         connect(combo, &QComboBox::currentTextChanged, this, &ZQDFinOwnerPageQt::combo_changed);
 

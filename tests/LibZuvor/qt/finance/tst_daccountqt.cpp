@@ -988,7 +988,7 @@ private slots:
             checked = true;
             QTest::mouseClick(button(page, "closeButton"), Qt::LeftButton);
         });
-        QCOMPARE(ZQWidgetContainerQt::show_page("Overview", page, false, false, false), int(ZQErrC_ok));
+        QCOMPARE(ZQWidgetContainerQt::show_page("Overview", page, ZQFlags<ZQShowPage>()), int(ZQErrC_ok));
         QTRY_VERIFY(checked);
         QTRY_COMPARE(zq_alive<ZQWidgetContainerQt>(), 0);
     }
@@ -1019,7 +1019,7 @@ private slots:
                 when_modal<ZQDAccountEditQt>(inSettings);
             QTest::mouseClick(button(page, "settingsButton"), Qt::LeftButton);
         });
-        QCOMPARE(ZQWidgetContainerQt::show_page("Overview", page, false, false, false), int(ZQErrC_ok));
+        QCOMPARE(ZQWidgetContainerQt::show_page("Overview", page, ZQFlags<ZQShowPage>()), int(ZQErrC_ok));
         QTRY_VERIFY(deleted);
         QTRY_COMPARE(closed.count(), 1);
         QCOMPARE(closed.at(0).at(0).toInt(), int(ZQErrC_ok));
