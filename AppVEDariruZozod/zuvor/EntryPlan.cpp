@@ -134,7 +134,8 @@ int EntryPlan::lock_session(int subItem)
         return ZQErrC_ok;
     const ZQDateSetEntry session = *m_predicted.entry(index);
     m_planned.insert(session.slot(), session.tag());
-    m_predicted.remove_at(index);
+    // The index was checked above.
+    (void)m_predicted.remove_at(index);
     stamp(ZQ_HERE);
     return ZQErrC_ok;
 }
@@ -176,7 +177,8 @@ int EntryPlan::move_sessions(const ZQDateSlot& slot, bool lock)
             m_planned.insert(session.slot(), session.tag());
         else
             m_predicted.insert(session.slot(), session.tag());
-        walked.remove_at(i);
+        // i is within the set: the loop runs below its count.
+        (void)walked.remove_at(i);
     }
     stamp(ZQ_HERE);
     if (owner)
@@ -198,7 +200,8 @@ void EntryPlan::drop_planned_until(const ZQDate& date)
     bool changed = false;
     for (int i = m_planned.count() - 1; i >= 0; --i) {
         if (all || m_planned.entry(i)->end() <= date) {
-            m_planned.remove_at(i);
+            // i is within the set: the loop counts down from its end.
+            (void)m_planned.remove_at(i);
             changed = true;
         }
     }
@@ -230,7 +233,8 @@ void EntryPlan::trim_planned(int resource)
         if (length > excess)
             break;
         excess -= length;
-        m_planned.remove_at(i);
+        // i is within the set: the loop runs below its count.
+        (void)m_planned.remove_at(i);
     }
 }
 

@@ -161,7 +161,8 @@ int DetailsBuilder::fill(ZQMarkupPage& page, int viewerId, bool titleOnly)
     }
 
     ZQMarkupParagraph* header = new ZQMarkupParagraph(title, 2, 0);
-    header->insert_element(new ZQMarkupImage(ZuvorDisplay::entry_image(m_entry, viewerId, 0)), 0);
+    // Position 0 is always in range.
+    (void)header->insert_element(new ZQMarkupImage(ZuvorDisplay::entry_image(m_entry, viewerId, 0)), 0);
     page.add_element(header);
     if (titleOnly)
         return 0;
@@ -475,7 +476,8 @@ void DetailsBuilder::add_rows_table(ZQMarkupPage& page) const
         table->set_cell(row.label, 0, line)->paragraph().set_bold(true);
         ZQMarkupTableCell* cell = table->set_cell(row.value, 1, line);
         if (!row.image.empty())
-            cell->paragraph().insert_element(new ZQMarkupImage(row.image), 0);
+            // Position 0 is always in range.
+            (void)cell->paragraph().insert_element(new ZQMarkupImage(row.image), 0);
         if (!row.colour.empty()) {
             cell->set_background_colour(row.colour);
             if (row.colour == m_entryColour)

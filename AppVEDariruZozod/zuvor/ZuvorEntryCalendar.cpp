@@ -146,7 +146,7 @@ ZQDuration ZuvorEntry::planned_time_in_slot(const ZQDateSlot& slot, int resource
                 sum += child->planned_time_in_slot(slot, resource,
                                                    zq_flag_if(includePlanned, SlotTime::Planned) |
                                                        zq_flag_if(includePredicted, SlotTime::Predicted));
-    sum += get_plan().session_time_in(slot, resource, includePlanned, includePredicted);
+    sum += get_plan().session_time_in(slot, resource, zq_flag_if(includePlanned, SlotTime::Planned) | zq_flag_if(includePredicted, SlotTime::Predicted));
     if (kind_letter() == ZQKindEvent && get_properties().get_resource_id() == resource) {
         const std::vector<ZQDateSlot>& cached = get_repeat_rule().cached_slots();
         if (!cached.empty()) {

@@ -58,7 +58,8 @@ void move_session(ZQDateSet& set, int index, const ZQDate& start, const ZQDate& 
     if (index < 0 || index >= set.count())
         return;
     const int tag = set.entry(index)->tag();
-    set.remove_at(index);
+    // The index was checked above.
+    (void)set.remove_at(index);
     set.insert(ZQDateSlot(start, end, true), tag);
 }
 

@@ -287,7 +287,8 @@ void ZuvorEntry::set_system_value(const std::string& name, const std::string& as
             else
                 rule.set_expression(value, derived);
         } else if (name == "Exclude_Repeating") {
-            rule.set_excluded_text(value, derived);
+            // A text that does not read is reported and leaves the exclusions as they were.
+            (void)rule.set_excluded_text(value, derived);
         } else {
             ZQDate date;
             if (!readable_date(name, value, nullptr, date))

@@ -31,7 +31,8 @@ ZQDuration length_of(const ZQDateSlot& slot)
 void replace_session(ZuvorEntry& entry, int position, const ZQDateSlot& first, const ZQDateSlot* second, int tag)
 {
     ZQDateSet& planned = entry.get_plan().edit_planned();
-    planned.remove_at(position);
+    // The position is the caller's, found in this set.
+    (void)planned.remove_at(position);
     planned.insert(first, tag);
     if (second && second->start() < second->end())
         planned.insert(*second, tag);

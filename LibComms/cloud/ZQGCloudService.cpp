@@ -77,7 +77,8 @@ int ZQGCloudService::update()
             continue;
         const std::string copy = drive_path(f->host_file());
         if (!copy.empty())
-            f->read_if_changed(copy);
+            // A copy that cannot be read now is read again at the next poll.
+            (void)f->read_if_changed(copy);
     }
     return ZQErrC_ok;
 }

@@ -33,7 +33,8 @@ ZQLocalService* ZQLocalService::instance()
 {
     static ZQLocalService* s_instance = [] {
         ZQLocalService* made = new ZQLocalService();
-        made->load_settings();
+        // A refused folder leaves the service without one; its report stays pending for the next error shown.
+        (void)made->load_settings();
         return made;
     }();
     return s_instance;
@@ -108,7 +109,8 @@ int ZQLocalService::update()
             continue;
         const std::string path = share_path(f->host_file());
         if (!path.empty())
-            f->read_if_changed(path);
+            // A copy that cannot be read now is read again at the next poll.
+            (void)f->read_if_changed(path);
     }
     return ZQErrC_ok;
 }

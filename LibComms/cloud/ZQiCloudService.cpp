@@ -40,7 +40,8 @@ ZQiCloudService* ZQiCloudService::instance()
         ZQiCloudService* made = new ZQiCloudService();
         // The base construction reset it as a plain service: its own index path applies now.
         made->reset();
-        zq_cloud_start_thread(made);
+        // A thread that does not start is reported where it fails; the service then syncs nothing.
+        (void)zq_cloud_start_thread(made);
         // The poll reads the application's statics: it ends with the
         // application object, never during the process's exit.
         qAddPostRoutine([] {
@@ -88,7 +89,8 @@ int ZQiCloudService::poll()
             continue;
         const std::string path = container_path(f->host_file());
         if (!path.empty())
-            f->read_if_changed(path);
+            // A copy that cannot be read now is read again at the next poll.
+            (void)f->read_if_changed(path);
     }
     return ZQErrC_ok;
 }

@@ -149,7 +149,7 @@ ZQButtonQt* ZQButtonBoxQt::add_button(const std::string& label, const std::strin
             tip += "\n";
         tip += "(" + keys + ")";
     }
-    add_widget(button, tip.toStdString(), atStart, separate);
+    add_widget(button, tip.toStdString(), zq_flag_if(atStart, ZQButton::AtStart) | zq_flag_if(separate, ZQButton::Separate));
     return button;
 }
 
@@ -212,7 +212,7 @@ ZQButtonQt* ZQButtonBoxQt::add_action_button(QAction* action, ZQFlags<ZQButton> 
         button->setFixedHeight(ButtonHeight);
     if (action && action->isCheckable())
         button->setCheckable(true);
-    add_widget(button, std::string(), atStart, separate);
+    add_widget(button, std::string(), zq_flag_if(atStart, ZQButton::AtStart) | zq_flag_if(separate, ZQButton::Separate));
     return button;
 }
 
@@ -223,14 +223,14 @@ ZQLineEditQt* ZQButtonBoxQt::add_line_edit(const std::string& toolTip, ZQFlags<Z
     const bool atStart = how.has(ZQButton::AtStart);
     const bool separate = how.has(ZQButton::Separate);
     if (m_alternate)
-        m_alternate->add_line_edit(toolTip, atStart, separate, text, changedSlot, returnSlot, receiver);
+        m_alternate->add_line_edit(toolTip, zq_flag_if(atStart, ZQButton::AtStart) | zq_flag_if(separate, ZQButton::Separate), text, changedSlot, returnSlot, receiver);
     ZQLineEditQt* edit = new ZQLineEditQt(qobject_cast<QWidget*>(receiver));
     edit->setText(QString::fromStdString(text));
     if (receiver && !changedSlot.empty())
         QObject::connect(edit, SIGNAL(textChanged(QString)), receiver, changedSlot.c_str());
     if (receiver && !returnSlot.empty())
         QObject::connect(edit, SIGNAL(returnPressed()), receiver, returnSlot.c_str());
-    add_widget(edit, toolTip, atStart, separate);
+    add_widget(edit, toolTip, zq_flag_if(atStart, ZQButton::AtStart) | zq_flag_if(separate, ZQButton::Separate));
     return edit;
 }
 
@@ -263,7 +263,7 @@ ZQButtonBoxQt* ZQButtonBoxQt::add_widget_box(ZQButtonBoxQt* folded, ZQFlags<ZQBu
     slot->m_nestedSlot = true;
     slot->m_outerLayout->setContentsMargins(0, 0, 0, 0);
     m_slots.push_back({slot, folded});
-    add_widget(slot, std::string(), atStart, separate);
+    add_widget(slot, std::string(), zq_flag_if(atStart, ZQButton::AtStart) | zq_flag_if(separate, ZQButton::Separate));
     return slot;
 }
 

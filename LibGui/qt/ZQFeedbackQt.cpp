@@ -98,7 +98,8 @@ void ZQFeedbackQt::resizeEvent(QResizeEvent* event)
 void ZQFeedbackQt::email_pressed()
 {
     if (const ZQApplication* app = ZQApplication::instance())
-        email_send(app->application() + " Feedback", app->email(), "", "", true);
+        // With a link the message only goes to the desktop's mail handler: it cannot fail.
+        (void)email_send(app->application() + " Feedback", app->email(), "", "", true);
     close_dialog(ZQErrC_ok);
 }
 

@@ -31,13 +31,15 @@ ZQDEvent::ZQDEvent()
 {
     register_class();
     m_repeat.clear();
-    m_repeat.set_config(this);
+    // A cleared rule always prepares.
+    (void)m_repeat.set_config(this);
 }
 
 ZQDEvent::ZQDEvent(const ZQDEvent& other) : ZQDEntry(other), m_repeat(other.m_repeat)
 {
     register_class();
-    m_repeat.set_config(this);
+    // The copy was prepared for an owner of this same kind.
+    (void)m_repeat.set_config(this);
 }
 
 ZQDEvent& ZQDEvent::operator=(const ZQDEvent& other)
@@ -45,7 +47,8 @@ ZQDEvent& ZQDEvent::operator=(const ZQDEvent& other)
     if (&other != this) {
         ZQDEntry::operator=(other);
         m_repeat = other.m_repeat;
-        m_repeat.set_config(this);
+        // The copy was prepared for an owner of this same kind.
+        (void)m_repeat.set_config(this);
     }
     return *this;
 }
@@ -75,7 +78,8 @@ int ZQDEvent::serialise(std::istream* in, std::ostream* out, const std::string& 
         (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
     ZQ_CHECK(ZQDEntry::serialise(in, out, "E", flags));
     if (in)
-        m_repeat.set_config(this);
+        // A stored expression that does not compile is reported and kept as stored; the rest loads.
+        (void)m_repeat.set_config(this);
     return ZQErrC_ok;
 }
 

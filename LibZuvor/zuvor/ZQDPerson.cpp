@@ -60,7 +60,8 @@ void ZQDPerson::copy_members(const ZQDPerson& other)
     m_group = other.m_group;
     m_contact = other.m_contact;
     m_encouragement = other.m_encouragement;
-    m_encouragement.set_config(this);
+    // The copy was prepared for an owner of this same kind.
+    (void)m_encouragement.set_config(this);
     m_reminder = other.m_reminder;
     m_lastContact = other.m_lastContact;
 }
@@ -79,7 +80,8 @@ void ZQDPerson::reset(bool base)
     m_reminder = ZQDate::END_OF_TIME;
     m_lastContact = ZQDate::END_OF_TIME;
     register_class();
-    m_encouragement.set_config(this);
+    // A cleared rule always prepares.
+    (void)m_encouragement.set_config(this);
 }
 
 void ZQDPerson::register_class()

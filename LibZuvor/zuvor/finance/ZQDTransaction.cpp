@@ -84,7 +84,8 @@ void ZQDTransaction::copy_members(const ZQDTransaction& other)
     m_paid = other.m_paid;
     m_transType = other.m_transType;
     m_repeat = other.m_repeat;
-    m_repeat.set_config(this);
+    // The copy was prepared for an owner of this same kind.
+    (void)m_repeat.set_config(this);
     m_linkedRepeat = other.m_linkedRepeat;
 }
 
@@ -111,7 +112,8 @@ void ZQDTransaction::reset(bool base)
     m_repeat.clear();
     m_linkedRepeat = -1;
     register_class();
-    m_repeat.set_config(this);
+    // A cleared rule always prepares.
+    (void)m_repeat.set_config(this);
 }
 
 void ZQDTransaction::register_class()
@@ -188,7 +190,8 @@ int ZQDTransaction::serialise(std::istream* in, std::ostream* out, const std::st
     if (zq_finance_member_failed(ZQDEntry::serialise(in, out, "D", flags)))
         return error_add_context(ZQ_HERE);
     if (in) {
-        m_repeat.set_config(this);
+        // A stored expression that does not compile is reported and kept as stored; the rest loads.
+        (void)m_repeat.set_config(this);
         if (version < 10)
             rename_container_tag("T", "n");
     }

@@ -48,7 +48,8 @@ ZQDPrayerSchedule& ZQDPrayerSchedule::operator=(const ZQDPrayerSchedule& other)
     m_decrement = other.m_decrement;
     m_event = other.m_event;
     m_repeat = other.m_repeat;
-    m_repeat.set_config(this);
+    // The copy was prepared for an owner of this same kind.
+    (void)m_repeat.set_config(this);
     return *this;
 }
 

@@ -77,7 +77,8 @@ private Q_SLOTS:
     {
         if (ZQiCloudService::instance()->isRunning())
             ZQiCloudService::instance()->stop();
-        ZQGoogleService::instance()->stop();
+        // Clean-up: the test's checks are done.
+        (void)ZQGoogleService::instance()->stop();
     }
 
     // Without credentials the copy is still written; the file stays unavailable.

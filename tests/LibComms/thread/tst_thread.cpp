@@ -141,27 +141,27 @@ private Q_SLOTS:
 
         int counter = 41;
         ZQThread adder;
-        adder.start_function(&counter, add_one, 0);
+        QCOMPARE(adder.start_function(&counter, add_one, 0), ZQErrC_ok);
         adder.wait_finished();
         QCOMPARE(counter, 42);
         QCOMPARE(adder.status(), ZQErrC_okSucceeded);
 
         // A failure stays in the status, and the stop flag is clear afterwards.
         ZQThread serious;
-        serious.start_function(&serious, stop_then_fail, 0);
+        QCOMPARE(serious.start_function(&serious, stop_then_fail, 0), ZQErrC_ok);
         serious.wait_finished();
         QCOMPARE(serious.status(), 200000 + ZQErrC_FileOpen);
         QVERIFY(!serious.stop_requested());
 
         // A thrown report does not leave the thread; its code is the result.
         ZQThread internal;
-        internal.start_function(nullptr, fail_internal, 0);
+        QCOMPARE(internal.start_function(nullptr, fail_internal, 0), ZQErrC_ok);
         internal.wait_finished();
         QCOMPARE(internal.status(), 300000 + ZQErrC_Assert);
 
         // A failure without a report is not turned into success.
         ZQThread bare;
-        bare.start_function(nullptr, fail_without_report, 0);
+        QCOMPARE(bare.start_function(nullptr, fail_without_report, 0), ZQErrC_ok);
         bare.wait_finished();
         QCOMPARE(bare.status(), 200000 + ZQErrC_FileRead);
 
@@ -176,7 +176,7 @@ private Q_SLOTS:
         t.request_stop();
         QVERIFY(t.stop_requested());
         // Starting forgets a stop requested before the start.
-        t.start_function(&t, request_own_stop, 0);
+        QCOMPARE(t.start_function(&t, request_own_stop, 0), ZQErrC_ok);
         t.wait_finished();
         QVERIFY(!t.stop_requested());
         QCOMPARE(t.status(), ZQErrC_ok);

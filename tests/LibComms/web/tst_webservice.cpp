@@ -305,7 +305,7 @@ private Q_SLOTS:
         QVERIFY(write_at(dir.path() + "/d.txt", "d", T0));
         CountingService s;
         s.set_dir(dir.path().toStdString(), at_seconds(T0 + 10));
-        s.scan_dir();
+        QCOMPARE(s.scan_dir(), ZQErrC_ok);
         std::ostringstream out;
         s.dump(out, 0);
         const QString text = qs(out.str());

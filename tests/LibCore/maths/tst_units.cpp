@@ -302,7 +302,7 @@ private Q_SLOTS:
         QFETCH(bool, withUnit);
         QFETCH(QString, text);
         LocaleScope pin(locale);
-        QCOMPARE(qs(ZQUnits::units_format_value(value, unit, precision, blankNegative, withUnit)), text);
+        QCOMPARE(qs(ZQUnits::units_format_value(value, unit, precision, zq_flag_if(blankNegative, ZQUnitText::BlankNegative) | zq_flag_if(withUnit, ZQUnitText::WithUnit))), text);
     }
 };
 

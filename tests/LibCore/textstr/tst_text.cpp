@@ -293,7 +293,7 @@ private Q_SLOTS:
         QFETCH(bool, prefix);
         QFETCH(bool, ignoreCase);
         QFETCH(int, index);
-        QCOMPARE(text_find_unique(text.toStdString(), months, prefix, ignoreCase), index);
+        QCOMPARE(text_find_unique(text.toStdString(), months, zq_flag_if(prefix, ZQMatch::Prefix) | zq_flag_if(ignoreCase, ZQMatch::IgnoreCase)), index);
     }
     void find_unique_single_entry_empty_text()
     {

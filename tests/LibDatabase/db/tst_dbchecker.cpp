@@ -198,7 +198,7 @@ private slots:
         QFETCH(bool, finding);
         Fixture f;
         ZQDBObject* o = f.object();
-        o->add_variable(variable("Owner", initialised, prompt, derived));
+        o->add_variable(variable("Owner", zq_flag_if(initialised, Var::Initialised) | zq_flag_if(prompt, Var::Prompt) | zq_flag_if(derived, Var::Derived)));
         o->add_variable(variable("Room", Var::Prompt));
         o->mark_modified(ZQ_HERE, true);
         QCOMPARE(f.db.checker().check_all(), ZQErrC_ok);

@@ -258,7 +258,7 @@ private slots:
         ZQErrorCapture capture;
         ZQDBObject bad;
         const int code = zq_caught_code(
-            [&] { zq_read_object_text("{ZQDBObject\n!V!A#1 a\n!V!Broken\n!V!C#1 c\n}\n", bad, 0); });
+            [&] { (void)zq_read_object_text("{ZQDBObject\n!V!A#1 a\n!V!Broken\n!V!C#1 c\n}\n", bad, 0); });
         QCOMPARE(code, 300000 + ZQErrC_FileLineInvalid);
         QVERIFY(capture.text().find("Invalid embedded variable Broken") != std::string::npos);
         QVERIFY(bad.find_variable("A"));

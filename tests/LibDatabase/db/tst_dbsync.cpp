@@ -139,7 +139,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        ZQLocalService::instance()->set_share_folder(std::string());
+        QCOMPARE(ZQLocalService::instance()->set_share_folder(std::string()), ZQErrC_ok);
         m_clock.reset();
     }
     void init()
