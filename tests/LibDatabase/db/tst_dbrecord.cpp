@@ -305,7 +305,7 @@ private slots:
         QFETCH(std::string, text);
         ZQErrorCapture capture;
         ZQDBObject o;
-        QCOMPARE(zq_caught_code([&] { zq_read_object_text(text, o, 0); }), 300000 + ZQErrC_DynamicCast);
+        QCOMPARE(zq_caught_code([&] { (void)zq_read_object_text(text, o, 0); }), 300000 + ZQErrC_DynamicCast);
         QVERIFY(capture.text().find("Object read failed.") != std::string::npos);
         QCOMPARE(o.child_count(), 0);
         QCOMPARE(o.script_count(), 0);

@@ -34,7 +34,8 @@ ZQDate at(std::int64_t t)
 std::string text_of(const ZQObject& object)
 {
     std::string text;
-    zq_object_to_text(object, text, 0);
+    // A failure leaves a text no expected one equals.
+    (void)zq_object_to_text(object, text, 0);
     return text;
 }
 

@@ -247,9 +247,8 @@ private slots:
 
         ZQErrorCapture capture;
         ZQObjectSpec bad;
-        QCOMPARE(zq_caught_code([&] {
-                     zq_read_object_text("{ZQObjectSpec\n@varSpec\n{ZQObjectSpecChild\n}\n}\n", bad, 0);
-                 }),
+        QCOMPARE(zq_caught_code(
+                     [&] { (void)zq_read_object_text("{ZQObjectSpec\n@varSpec\n{ZQObjectSpecChild\n}\n}\n", bad, 0); }),
                  300000 + ZQErrC_DynamicCast);
         QVERIFY(capture.text().find("Object read failed.") != std::string::npos);
         QCOMPARE(bad.var_spec_count(), 0);

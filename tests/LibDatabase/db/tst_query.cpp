@@ -258,7 +258,7 @@ private slots:
         stored.replace(cond, std::string("{ZQQueryCondNum").size(), "{ZQQueryPrompt");
         ZQErrorCapture capture;
         ZQObject* read = nullptr;
-        const int code = zq_caught_code([&] { zq_read_new_object_text(stored, read, 0); });
+        const int code = zq_caught_code([&] { (void)zq_read_new_object_text(stored, read, 0); });
         delete read;
         QCOMPARE(code, 300000 + ZQErrC_DynamicCast);
     }

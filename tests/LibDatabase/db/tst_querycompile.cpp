@@ -26,7 +26,8 @@ const std::string Hint(const std::string& keyword)
 std::string class_name(const ZQObject& object)
 {
     ZQObjectIndexEntry* entry = nullptr;
-    object.index_entry(std::string(), entry);
+    // No entry leaves the name empty, which the checks refuse.
+    (void)object.index_entry(std::string(), entry);
     return entry ? entry->name() : std::string();
 }
 

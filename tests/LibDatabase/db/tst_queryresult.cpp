@@ -214,7 +214,9 @@ private slots:
         ZQQueryResult result;
         result.set_use_row_headers(rowHeaders);
         fill(result, {"Name", "X", "Y"}, {"a|4|5", "b|5|7"});
-        QCOMPARE(result.add_row(texts, "%.0f", noTotals, add, 77), 0);
+        QCOMPARE(result.add_row(texts, "%.0f",
+                                zq_flag_if(noTotals, ZQTotalsRow::NoTotals) | zq_flag_if(add, ZQTotalsRow::Add), 77),
+                 0);
         QCOMPARE(result.row_count(), rows);
         QCOMPARE(result.row_id_count(), rows);
         QCOMPARE(row_text(result, rows - 1), lastRow);

@@ -56,7 +56,8 @@ QString summaries(const ZQCalendar& c)
 std::string text_of(const ZQObject& o)
 {
     std::string t;
-    zq_object_to_text(o, t, 0);
+    // A failure leaves a text no expected one equals.
+    (void)zq_object_to_text(o, t, 0);
     return t;
 }
 
@@ -296,7 +297,7 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         ZQCalendar c;
         const std::string text = "{ZQCalendar\n@Entry\n{ZQCalendarEntry\n!s!kept\n}\n@Entry\n{ZQCalendar\n}\n}\n";
-        QCOMPARE(zq_caught_code([&] { zq_read_object_text(text, c, 0); }), 300000 + ZQErrC_DynamicCast);
+        QCOMPARE(zq_caught_code([&] { (void)zq_read_object_text(text, c, 0); }), 300000 + ZQErrC_DynamicCast);
         QVERIFY(capture.text().find("Object read failed.") != std::string::npos);
         QCOMPARE(c.count(), 1);
         QCOMPARE(qs(c.entry(0)->summary()), QString("kept"));

@@ -109,7 +109,8 @@ ZQDateRepeat rule_from(const std::string& text, int caps = 8)
     ZQDateRepeat r;
     Caps owner(caps);
     // Capabilities first: set_config would also prepare the parsed rule.
-    r.set_config(&owner);
+    // An empty rule always prepares.
+    (void)r.set_config(&owner);
     ZQErrorCapture capture;
     const int status = r.parse(text);
     if (status != ZQErrC_ok)

@@ -43,7 +43,8 @@ ZQDateRepeat rule_from(const std::string& text, int caps)
 {
     ZQDateRepeat r;
     Owner owner(caps);
-    r.set_config(&owner);
+    // An empty rule always prepares.
+    (void)r.set_config(&owner);
     ZQErrorCapture capture;
     if (r.parse(text) != ZQErrC_ok)
         qWarning("parse of %s: %s", text.c_str(), ZQError::instance()->detail_text(0).c_str());

@@ -67,7 +67,8 @@ public:
 ZQDateRepeat rule_from(const std::string& text, const ZQRepeatConfig& owner)
 {
     ZQDateRepeat r;
-    r.set_config(&owner);
+    // An empty rule always prepares.
+    (void)r.set_config(&owner);
     ZQErrorCapture capture;
     if (r.parse(text) != ZQErrC_ok)
         qWarning("parse of %s: %s", text.c_str(), ZQError::instance()->user_message().c_str());
@@ -521,7 +522,7 @@ private Q_SLOTS:
         std::unique_ptr<QThread> worker(QThread::create([&] {
             ZQDateRepeat::set_window(ZQDateSlot(at(2030, 1, 1), at(2030, 12, 31), false), 1);
             Owner own2(0);
-            background.build_slots(true, ZQDateSlot(), &own2);
+            (void)background.build_slots(true, ZQDateSlot(), &own2);
         }));
         worker->start();
         QVERIFY(worker->wait(20000));

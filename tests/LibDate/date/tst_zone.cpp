@@ -50,7 +50,9 @@ private Q_SLOTS:
         QFETCH(bool, dst);
         QFETCH(bool, includes);
         QFETCH(int, code);
-        QCOMPARE(date_make_zone_code(offset, dst, includes), code);
+        QCOMPARE(date_make_zone_code(offset, zq_flag_if(dst, ZQZoneDst::Dst) |
+                                                 zq_flag_if(includes, ZQZoneDst::OffsetIncludesDst)),
+                 code);
     }
 
     void dst_flag_and_offset()

@@ -272,9 +272,9 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         ZQMarkupParagraph p("a", 0, 0);
         ZQMarkupPage page;
-        QCOMPARE(zq_caught_code([&] { p.add_element(nullptr); }), AssertThrown + ZQErrC_Assert);
-        QCOMPARE(zq_caught_code([&] { p.insert_element(nullptr, 0); }), AssertThrown + ZQErrC_Assert);
-        QCOMPARE(zq_caught_code([&] { page.add_element(nullptr); }), AssertThrown + ZQErrC_Assert);
+        QCOMPARE(zq_caught_code([&] { (void)p.add_element(nullptr); }), AssertThrown + ZQErrC_Assert);
+        QCOMPARE(zq_caught_code([&] { (void)p.insert_element(nullptr, 0); }), AssertThrown + ZQErrC_Assert);
+        QCOMPARE(zq_caught_code([&] { (void)page.add_element(nullptr); }), AssertThrown + ZQErrC_Assert);
         QCOMPARE(p.element_count(), 1);
         QCOMPARE(page.element_count(), 0);
         QVERIFY(capture.text().find("Assertion Failed: nentry != nullptr") != std::string::npos);

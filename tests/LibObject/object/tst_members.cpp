@@ -211,7 +211,8 @@ const char* const kWorked = "{DayType\n"
 std::string text_of(const ZQObject& o)
 {
     std::string t;
-    zq_object_to_text(o, t, 0);
+    // A failure leaves a text no expected one equals.
+    (void)zq_object_to_text(o, t, 0);
     return t;
 }
 
@@ -492,14 +493,14 @@ private Q_SLOTS:
         ZQErrorCapture cap;
         DayType d;
         const std::string t = "{DayType\n@entry\n{DayType\n}\n}\n";
-        QCOMPARE(zq_caught_code([&] { zq_read_object_text(t, d, 0); }), 300000 + ZQErrC_DynamicCast);
+        QCOMPARE(zq_caught_code([&] { (void)zq_read_object_text(t, d, 0); }), 300000 + ZQErrC_DynamicCast);
         QVERIFY(cap.text().find("Object read failed.") != std::string::npos);
         QCOMPARE(d.m_entries.count(), 0);
         cap.reset_text();
-        QCOMPARE(zq_caught_code([&] { zq_read_object_text("{DayType\n@entry\nno block\n{}\n}\n", d, 0); }),
+        QCOMPARE(zq_caught_code([&] { (void)zq_read_object_text("{DayType\n@entry\nno block\n{}\n}\n", d, 0); }),
                  300000 + ZQErrC_ObjectUnknown);
         cap.reset_text();
-        QCOMPARE(zq_caught_code([&] { zq_read_object_text("{DayType\n@entry\n}\n{\n}\n", d, 0); }),
+        QCOMPARE(zq_caught_code([&] { (void)zq_read_object_text("{DayType\n@entry\n}\n{\n}\n", d, 0); }),
                  300000 + ZQErrC_ObjectUnknown);
     }
 
@@ -536,7 +537,7 @@ private Q_SLOTS:
         for (int i = 0; i < ZQ_MAX_OBJECT_DEPTH + 2; ++i)
             tooDeep += "}\n";
         ZQErrorCapture cap;
-        QCOMPARE(zq_caught_code([&] { zq_read_object_text(tooDeep, n, 0); }), 300000 + ZQErrC_FileInvalid);
+        QCOMPARE(zq_caught_code([&] { (void)zq_read_object_text(tooDeep, n, 0); }), 300000 + ZQErrC_FileInvalid);
         QVERIFY(cap.text().find("nested more than") != std::string::npos);
     }
 

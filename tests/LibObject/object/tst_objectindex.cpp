@@ -171,10 +171,10 @@ private Q_SLOTS:
         QCOMPARE(e->name(), std::string("IdxWidget"));
         QCOMPARE(w.index_entry("IdxGadget", e), ZQErrC_ok);
         QCOMPARE(e->name(), std::string("IdxGadget"));
-        auto f = failure_of([&] { w.index_entry("IdxMissing", e); });
+        auto f = failure_of([&] { (void)w.index_entry("IdxMissing", e); });
         QVERIFY(f.second.find("Object IdxMissing not in class index") != std::string::npos);
         Nameless n;
-        f = failure_of([&] { n.index_entry("IdxGadget", e); });
+        f = failure_of([&] { (void)n.index_entry("IdxGadget", e); });
         QVERIFY(f.second.find("Object has invalid id -1") != std::string::npos);
     }
 

@@ -54,7 +54,8 @@ const char* const kWorked = "{DayType\n"
 std::string text_of(const ZQObject& o)
 {
     std::string t;
-    zq_object_to_text(o, t, 0);
+    // A failure leaves a text no expected one equals.
+    (void)zq_object_to_text(o, t, 0);
     return t;
 }
 
@@ -219,31 +220,31 @@ private Q_SLOTS:
         QCOMPARE(zq_read_object_text("{DayType\n!a!1\n", d, 0), ZQErrC_ok); // no end line
         QCOMPARE(d.entry_count(), 1);
 
-        Failure f = failure_of([&] { zq_read_object_text("{DayType\n@x\n{DayTypeEntry\n!a!1\n", d, 0); });
+        Failure f = failure_of([&] { (void)zq_read_object_text("{DayType\n@x\n{DayTypeEntry\n!a!1\n", d, 0); });
         QCOMPARE(f.code, internal(ZQErrC_FileTooShort));
         QVERIFY(f.text.find("Could not find the end of the class marker.") != std::string::npos);
 
-        f = failure_of([&] { zq_read_object_text("{Nope\n}\n", d, 0); });
+        f = failure_of([&] { (void)zq_read_object_text("{Nope\n}\n", d, 0); });
         QCOMPARE(f.code, internal(ZQErrC_ObjectUnknown));
         QVERIFY(f.text.find("Could not identify object Nope") != std::string::npos);
 
-        f = failure_of([&] { zq_read_object_text("{DayType \n}\n", d, 0); });
+        f = failure_of([&] { (void)zq_read_object_text("{DayType \n}\n", d, 0); });
         QCOMPARE(f.code, internal(ZQErrC_ObjectUnknown));
         QVERIFY(f.text.find("Could not identify object DayType ") != std::string::npos);
 
-        f = failure_of([&] { zq_read_object_text("{\n}\n", d, 0); });
+        f = failure_of([&] { (void)zq_read_object_text("{\n}\n", d, 0); });
         QCOMPARE(f.code, internal(ZQErrC_ObjectUnknown));
 
-        f = failure_of([&] { zq_read_object_text("{NoMaker\n}\n", d, 0); });
+        f = failure_of([&] { (void)zq_read_object_text("{NoMaker\n}\n", d, 0); });
         QCOMPARE(f.code, internal(ZQErrC_ObjectFuncNotRegistered));
         QVERIFY(f.text.find("No create function for NoMaker") != std::string::npos);
 
         ZQMemIStream in(kWorked);
         ZQObject* place = nullptr;
-        f = failure_of([&] { zq_read_object_block(in, &place, &d, 0); });
+        f = failure_of([&] { (void)zq_read_object_block(in, &place, &d, 0); });
         QCOMPARE(f.code, internal(ZQErrC_NullPointer));
         QVERIFY(f.text.find("Both inClass and outClass were supplied.") != std::string::npos);
-        f = failure_of([&] { zq_read_object_block(in, nullptr, nullptr, 0); });
+        f = failure_of([&] { (void)zq_read_object_block(in, nullptr, nullptr, 0); });
         QVERIFY(f.text.find("Both inClass and outClass were nullptr.") != std::string::npos);
     }
 
@@ -323,10 +324,10 @@ private Q_SLOTS:
     {
         ZQStringOStream out;
         out.setstate(std::ios_base::badbit);
-        Failure f = failure_of([&] { zq_write_tagged_value("a", "b", out); });
+        Failure f = failure_of([&] { (void)zq_write_tagged_value("a", "b", out); });
         QCOMPARE(f.code, internal(ZQErrC_FileWrite));
         QVERIFY(f.text.find("Write operation failed.") != std::string::npos);
-        f = failure_of([&] { zq_write_plain_value("b", out); });
+        f = failure_of([&] { (void)zq_write_plain_value("b", out); });
         QCOMPARE(f.code, internal(ZQErrC_FileWrite));
         QVERIFY(out.text().empty()); // nothing reached the text
     }

@@ -85,8 +85,8 @@ private Q_SLOTS:
         ZQObject emitter;
         Listener a, b;
         a.fail = true;
-        emitter.connect(&s_started, &a, &on_value);
-        emitter.connect(&s_started, &b, &on_value);
+        QCOMPARE(emitter.connect(&s_started, &a, &on_value), ZQErrC_ok);
+        QCOMPARE(emitter.connect(&s_started, &b, &on_value), ZQErrC_ok);
         int v = 3;
         int status = emitter.emit_signal(&s_started, &v);
         QVERIFY(error_is_failure(status));
@@ -98,7 +98,7 @@ private Q_SLOTS:
         thrower.connect(&s_started, &b, &on_throw);
         thrower.connect(&s_started, &a, &on_value);
         a.heard.clear();
-        QCOMPARE(zq_caught_code([&] { thrower.emit_signal(&s_started, &v); }), 300000 + ZQErrC_InvalidState);
+        QCOMPARE(zq_caught_code([&] { (void)thrower.emit_signal(&s_started, &v); }), 300000 + ZQErrC_InvalidState);
         QVERIFY(a.heard.empty());
     }
 
@@ -107,7 +107,7 @@ private Q_SLOTS:
         ZQObject emitter;
         {
             Listener gone;
-            emitter.connect(&s_started, &gone, &on_value);
+            QCOMPARE(emitter.connect(&s_started, &gone, &on_value), ZQErrC_ok);
             QCOMPARE(emitter.connection_data()->connection_count(), 1);
         }
         QCOMPARE(emitter.connection_data()->connection_count(), 0);
@@ -117,7 +117,7 @@ private Q_SLOTS:
         Listener stays;
         {
             ZQObject shortLived;
-            shortLived.connect(&s_started, &stays, &on_value);
+            QCOMPARE(shortLived.connect(&s_started, &stays, &on_value), ZQErrC_ok);
             QCOMPARE(stays.connection_data()->incoming_count(), 1);
         }
         QCOMPARE(stays.connection_data()->incoming_count(), 0);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         int v = 5;
         {
             ZQObject original;
-            original.connect(&s_started, &l, &on_value);
+            QCOMPARE(original.connect(&s_started, &l, &on_value), ZQErrC_ok);
             ZQObject copy(original);
             QVERIFY(copy.connection_data() && copy.connection_data() != original.connection_data());
             QCOMPARE(copy.connection_data()->owner(), &copy);
@@ -152,7 +152,7 @@ private Q_SLOTS:
         std::unique_ptr<ZQObject> copy;
         {
             Listener brief;
-            original.connect(&s_started, &brief, &on_value);
+            QCOMPARE(original.connect(&s_started, &brief, &on_value), ZQErrC_ok);
             copy.reset(new ZQObject(original));
         }
         QCOMPARE(copy->connection_data()->connection_count(), 0);
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(qs(s.str()), QString("    ZQSignalObject\n     Value\n     Base Class\n        ZQSignal\n"));
         ZQObject emitter;
         Listener l;
-        emitter.connect(&s_started, &l, &on_value);
+        QCOMPARE(emitter.connect(&s_started, &l, &on_value), ZQErrC_ok);
         std::ostringstream d;
         emitter.connection_data()->dump(d, 0);
         QCOMPARE(qs(d.str()), QString("ZQConnectionData\n blockSignals: 0\n    ZQConnection\n"));

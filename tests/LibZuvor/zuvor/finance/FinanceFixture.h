@@ -36,8 +36,10 @@ private:
 inline ZQDateRepeat monthly_on(const ZQRepeatConfig& owner, int day, int seconds)
 {
     ZQDateRepeat rule;
-    rule.set_config(&owner);
-    rule.parse("T=4@N=1@D=" + std::to_string(day) + "@A=" + std::to_string(seconds) + ";");
+    // An empty rule always prepares.
+    (void)rule.set_config(&owner);
+    // A fixed text that reads.
+    (void)rule.parse("T=4@N=1@D=" + std::to_string(day) + "@A=" + std::to_string(seconds) + ";");
     return rule;
 }
 

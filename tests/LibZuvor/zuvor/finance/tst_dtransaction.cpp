@@ -91,8 +91,10 @@ QString text_of(const std::vector<int>& v)
 ZQDateRepeat monthly(const ZQRepeatConfig& owner, const std::string& extra = std::string())
 {
     ZQDateRepeat rule;
-    rule.set_config(&owner);
-    rule.parse("T=4@N=1@D=14@A=32400" + extra + ";");
+    // An empty rule always prepares.
+    (void)rule.set_config(&owner);
+    // A fixed text that reads.
+    (void)rule.parse("T=4@N=1@D=14@A=32400" + extra + ";");
     return rule;
 }
 
