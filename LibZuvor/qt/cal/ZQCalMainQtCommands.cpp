@@ -153,10 +153,7 @@ int ZQCalMainQt::copy_selected()
     case FoodTab:
     case ExerciseTab: {
         ZQIdList& selection = tab == FoodTab ? m_foodSelection : m_exerciseSelection;
-        const int source = selection.first_id();
-        if (!cal.find_input(source))
-            return ZQErrC_ok;
-        ZQ_CHECK(cal.copy_object(source, nullptr, newId));
+        ZQ_CHECK(cal.copy_object(selection.first_id(), nullptr, newId));
         selection.clear();
         selection.add(ZQId(newId, -1, -1));
         if (!cal.find_input(newId))
@@ -179,6 +176,9 @@ int ZQCalMainQt::copy_selected()
         return ZQErrC_ok;
     }
     ZQ_CHECK(update_now());
+    // The copy's row exists only once the table has been filled again.
+    if (tab == HomeTab || tab == DayTab)
+        select_record(newId);
     return ZQErrC_ok;
 }
 
