@@ -24,6 +24,7 @@
 #include "ui_ZQCalMainQt.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -258,7 +259,7 @@ int ZQCalMainQt::open_preferences()
         return status;
     };
     if (error_is_failure(dialog->add_tab(new ZQDCalSettingsQt(m_zuvor, dialog), ":/LibGui/images/32/Home.png")) ||
-        error_is_failure(dialog->add_tab(new ZQLocaleQt(dialog), ":/LibZuvor/images/32/Clock.png")) ||
+        error_is_failure(dialog->add_tab(new ZQLocaleQt(dialog), ":/LibGui/images/32/Clock.png")) ||
         error_is_failure(dialog->add_notify_tab(&get_notify_list())) ||
         error_is_failure(ZQDBSettingsFormQt::add_settings_pages(dialog, m_zuvor, this, true)) ||
         error_is_failure(dialog->set_help("cal_settings.html")))
@@ -269,7 +270,13 @@ int ZQCalMainQt::open_preferences()
     dialog->add_setting(ShowDetailsKey, "Show details after one off food/exercise", ZQSettingsEntry::BoolType);
     dialog->add_setting(DayMealPeriodKey, "Time between 'day so far' reminders", ZQSettingsEntry::PlainTextType);
     connect(dialog, &ZQDialogQt::finished_closing, this, &ZQCalMainQt::settings_changed);
-    dialog->tab_widget()->setCurrentIndex(1);
+    // The tabs show pictures only: the first gets one too, and each a tip.
+    QTabWidget* tabs = dialog->tab_widget();
+    tabs->setTabIcon(0, QIcon(":/LibGui/images/32/Settings.png"));
+    const char* tips[] = {"Settings", "Calorie settings", "Dates and times", "Notifications", "Data file", "Cloud"};
+    for (int i = 0; i < tabs->count() && i < int(sizeof tips / sizeof *tips); ++i)
+        tabs->setTabToolTip(i, tips[i]);
+    tabs->setCurrentIndex(1);
     ZQ_CHECK(dialog->open_settings(0));
     return ZQErrC_ok;
 }
