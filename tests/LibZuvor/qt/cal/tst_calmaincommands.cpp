@@ -441,8 +441,9 @@ private Q_SLOTS:
                                           Q_ARG(QPoint, at)));
         QCOMPARE(seen.join('|'), entries);
         QCOMPARE(w()->last_list(), view);
-        // A category row has no menu.
-        QTreeWidgetItem* category = row->parent();
+        // A category row has no menu (looked up again: a redraw may have refilled the list).
+        row = list_row(view, id);
+        QTreeWidgetItem* category = row ? row->parent() : nullptr;
         QVERIFY(category);
         QVERIFY(QMetaObject::invokeMethod(w(), ("on_" + list + "_customContextMenuRequested").toLatin1().constData(),
                                           Q_ARG(QPoint, view->visualItemRect(category).center())));
