@@ -90,17 +90,17 @@ public:
     static const char* const MissingOperation;       // "Missing Values"
     static const char* const ImportFoodsOperation;   // "Import Foods"
     static const char* const ImportExerciseOperation; // "Import Exercise"
-    static const char* const PeriodOperation;        // "Preferences"
-    static const char* const YesSpec;                // "Yes#Default#Shortcut:y"
-    static const char* const NoSpec;                 // "No#Escape#Shortcut:n"
+    static const char* const PeriodOperation;         // "Preferences"
+    static const char* const YesSpec;                 // "Yes#Default#Shortcut:y"
+    static const char* const NoSpec;                  // "No#Escape#Shortcut:n"
     // The exchange buffer's name, also handed to the application page.
-    static const char* const BufferName;             // "ZQTarvelMealwiseBuffer"
+    static const char* const BufferName; // "ZQTarvelMealwiseBuffer"
     // The user settings of the calorie window.
-    static const char* const EditTransferredKey;     // "EditTransferredFood"
-    static const char* const WebSearchKey;           // "WebSearch"
-    static const char* const ExtDBKey;               // "ExtDB"
-    static const char* const ShowDetailsKey;         // "ShowDetails"
-    static const char* const DayMealPeriodKey;       // "DayMealPeriod"
+    static const char* const EditTransferredKey; // "EditTransferredFood"
+    static const char* const WebSearchKey;       // "WebSearch"
+    static const char* const ExtDBKey;           // "ExtDB"
+    static const char* const ShowDetailsKey;     // "ShowDetails"
+    static const char* const DayMealPeriodKey;   // "DayMealPeriod"
     // How often quit looks whether the food database has ended its load.
     static constexpr int QuitPollMs = 100;
 

@@ -242,8 +242,8 @@ void ZQCalMainQt::on_actionEdit_triggered()
         }
         break;
     case FoodTab:
-        if (cal.find_input(m_foodSelection.first_id()) && go_on(open_input_editor(m_foodSelection.first_id(), false,
-                                                                                    true, true)))
+        if (cal.find_input(m_foodSelection.first_id()) &&
+            go_on(open_input_editor(m_foodSelection.first_id(), false, true, true)))
             update_needed();
         break;
     case FoodDBTab:
@@ -285,13 +285,11 @@ int ZQCalMainQt::delete_selected()
         if (record)
             ZQMessageBoxQt::show_question_box(id, this, &ZQCalMainQt::remove_record, title, question, std::string(),
                                               YesSpec, NoSpec, std::string(), std::string(),
-                                              ZQMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion, this),
-                                              this);
+                                              ZQMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion, this), this);
         else
             ZQMessageBoxQt::show_question_box(id, this, &ZQCalMainQt::remove_input, title, question, std::string(),
                                               YesSpec, NoSpec, std::string(), std::string(),
-                                              ZQMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion, this),
-                                              this);
+                                              ZQMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion, this), this);
     };
     const int tab = m_ui->tabWidget->currentIndex();
     switch (tab) {
@@ -405,8 +403,8 @@ int ZQCalMainQt::run_search(const std::string& text)
 {
     zq_line_edit_set_text(m_searchField, text, false);
     // Each tab fills when it is current: the redraw runs before its rows are counted.
-    const std::pair<int, ZQTreeWidgetQt*> steps[] = {{FoodTab, m_ui->foodList}, {ExerciseTab, m_ui->exerciseList},
-                                                     {FoodDBTab, nullptr}};
+    const std::pair<int, ZQTreeWidgetQt*> steps[] = {
+        {FoodTab, m_ui->foodList}, {ExerciseTab, m_ui->exerciseList}, {FoodDBTab, nullptr}};
     for (const auto& step : steps) {
         m_ui->tabWidget->setCurrentIndex(step.first);
         ZQ_CHECK(update_now());

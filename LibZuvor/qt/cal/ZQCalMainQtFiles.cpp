@@ -81,8 +81,8 @@ void ZQCalMainQt::build_file_menu()
     m_fileMenu->addSeparator();
     // The form's own actions reach their slots by name.
     Ui::ZQCalMainQt& f = *m_ui;
-    for (QAction* a : {f.actionImportMyFoods, f.actionImportMyExercise, f.actionExportMyFoods,
-                       f.actionExportMyExercise, f.actionExportSummary, f.actionExportBuffer, f.actionImportBuffer})
+    for (QAction* a : {f.actionImportMyFoods, f.actionImportMyExercise, f.actionExportMyFoods, f.actionExportMyExercise,
+                       f.actionExportSummary, f.actionExportBuffer, f.actionImportBuffer})
         m_fileMenu->addAction(a);
     m_fileMenu->addSeparator();
     add("actionFixMissing", "Fix &Missing Values...", &ZQCalMainQt::fix_missing);

@@ -135,37 +135,67 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("operation"); // committed by a Yes
-        QTest::newRow("food database, add") << int(ZQCalMainQt::FoodDBTab) << "none" << "actionAdd" << ""
+        QTest::newRow("food database, add") << int(ZQCalMainQt::FoodDBTab) << "none"
+                                            << "actionAdd"
+                                            << ""
                                             << "Add..."
                                             << "You cannot add foods to this database.   Add them to my foods "
                                                "instead."
                                             << "";
-        QTest::newRow("food database, edit") << int(ZQCalMainQt::FoodDBTab) << "none" << "actionEdit" << ""
+        QTest::newRow("food database, edit") << int(ZQCalMainQt::FoodDBTab) << "none"
+                                             << "actionEdit"
+                                             << ""
                                              << "Add..."
                                              << "You cannot add foods to this database.   Add them to my foods "
                                                 "instead."
                                              << "";
-        QTest::newRow("food database, delete") << int(ZQCalMainQt::FoodDBTab) << "none" << "actionDelete" << ""
-                                               << "Delete Food" << "You cannot remove foods from this database."
+        QTest::newRow("food database, delete") << int(ZQCalMainQt::FoodDBTab) << "none"
+                                               << "actionDelete"
+                                               << ""
+                                               << "Delete Food"
+                                               << "You cannot remove foods from this database."
                                                << "";
-        QTest::newRow("day, nothing selected") << int(ZQCalMainQt::DayTab) << "none" << "actionDelete" << ""
-                                               << "Delete Record" << "Please select a record to delete." << "";
-        QTest::newRow("day, measurement, yes") << int(ZQCalMainQt::DayTab) << "measurement" << "actionDelete"
-                                               << "Yes" << "Remove Measurement"
-                                               << "Are you sure you want to remove 80 kg?" << "Delete Record";
-        QTest::newRow("day, measurement, no") << int(ZQCalMainQt::DayTab) << "measurement" << "actionDelete"
-                                              << "No" << "Remove Measurement"
-                                              << "Are you sure you want to remove 80 kg?" << "";
-        QTest::newRow("day, record, yes") << int(ZQCalMainQt::DayTab) << "record" << "actionDelete" << "Yes"
-                                          << "Remove Record" << "Are you sure you want to remove Toast?"
+        QTest::newRow("day, nothing selected") << int(ZQCalMainQt::DayTab) << "none"
+                                               << "actionDelete"
+                                               << ""
+                                               << "Delete Record"
+                                               << "Please select a record to delete."
+                                               << "";
+        QTest::newRow("day, measurement, yes") << int(ZQCalMainQt::DayTab) << "measurement"
+                                               << "actionDelete"
+                                               << "Yes"
+                                               << "Remove Measurement"
+                                               << "Are you sure you want to remove 80 kg?"
+                                               << "Delete Record";
+        QTest::newRow("day, measurement, no") << int(ZQCalMainQt::DayTab) << "measurement"
+                                              << "actionDelete"
+                                              << "No"
+                                              << "Remove Measurement"
+                                              << "Are you sure you want to remove 80 kg?"
+                                              << "";
+        QTest::newRow("day, record, yes") << int(ZQCalMainQt::DayTab) << "record"
+                                          << "actionDelete"
+                                          << "Yes"
+                                          << "Remove Record"
+                                          << "Are you sure you want to remove Toast?"
                                           << "Delete Record";
-        QTest::newRow("my foods, yes") << int(ZQCalMainQt::FoodTab) << "food" << "actionDelete" << "Yes"
-                                       << "Remove Food" << "Are you sure you want to remove Toast?"
+        QTest::newRow("my foods, yes") << int(ZQCalMainQt::FoodTab) << "food"
+                                       << "actionDelete"
+                                       << "Yes"
+                                       << "Remove Food"
+                                       << "Are you sure you want to remove Toast?"
                                        << "Delete Food";
-        QTest::newRow("my foods, no") << int(ZQCalMainQt::FoodTab) << "food" << "actionDelete" << "No"
-                                      << "Remove Food" << "Are you sure you want to remove Toast?" << "";
-        QTest::newRow("exercise, no") << int(ZQCalMainQt::ExerciseTab) << "exercise" << "actionDelete" << "No"
-                                      << "Remove Exercise" << "Are you sure you want to remove Hill Walking?"
+        QTest::newRow("my foods, no") << int(ZQCalMainQt::FoodTab) << "food"
+                                      << "actionDelete"
+                                      << "No"
+                                      << "Remove Food"
+                                      << "Are you sure you want to remove Toast?"
+                                      << "";
+        QTest::newRow("exercise, no") << int(ZQCalMainQt::ExerciseTab) << "exercise"
+                                      << "actionDelete"
+                                      << "No"
+                                      << "Remove Exercise"
+                                      << "Are you sure you want to remove Hill Walking?"
                                       << "";
     }
     void refusals_and_questions()
@@ -330,8 +360,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("edit a record") << int(ZQCalMainQt::DayTab) << "actionEdit" << "ZQTarvel::ZQDEntryEditQt";
-        QTest::newRow("edit a food") << int(ZQCalMainQt::FoodTab) << "actionEdit" << "ZQTarvel::ZQDInputEditQt";
+        QTest::newRow("edit a record") << int(ZQCalMainQt::DayTab) << "actionEdit"
+                                       << "ZQTarvel::ZQDEntryEditQt";
+        QTest::newRow("edit a food") << int(ZQCalMainQt::FoodTab) << "actionEdit"
+                                     << "ZQTarvel::ZQDInputEditQt";
         QTest::newRow("edit an exercise") << int(ZQCalMainQt::ExerciseTab) << "actionEdit"
                                           << "ZQTarvel::ZQDInputEditQt";
         QTest::newRow("details of a record") << int(ZQCalMainQt::DayTab) << "actionDetails"
@@ -406,8 +438,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("entries");
-        QTest::newRow("my foods") << int(ZQCalMainQt::FoodTab) << "foodList" << "actionAddZuvor|-|actionCopy|"
-                                                                                "actionEdit|actionDelete";
+        QTest::newRow("my foods") << int(ZQCalMainQt::FoodTab) << "foodList"
+                                  << "actionAddZuvor|-|actionCopy|"
+                                     "actionEdit|actionDelete";
         QTest::newRow("exercise") << int(ZQCalMainQt::ExerciseTab) << "exerciseList"
                                   << "actionAddZuvor|-|actionCopy|actionEdit|actionDelete";
         QTest::newRow("food database") << int(ZQCalMainQt::FoodDBTab) << "foodDBList"

@@ -44,7 +44,7 @@ QLineEdit* setting_field(ZQSettingsQt* d, const char* label)
 {
     ZQFormItemQt* item = d->form()->find_item(label);
     return item ? item->field_widget()->findChild<QLineEdit*>() ? item->field_widget()->findChild<QLineEdit*>()
-                                                                 : qobject_cast<QLineEdit*>(item->field_widget())
+                                                                : qobject_cast<QLineEdit*>(item->field_widget())
                 : nullptr;
 }
 
@@ -118,9 +118,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("defaultPath");
-        QTest::newRow("new") << "actionNew" << "New Calorie Zuvor" << true;
-        QTest::newRow("open") << "actionOpen" << "Open Calorie Zuvor" << false;
-        QTest::newRow("import") << "actionImport" << "Calorie Zuvor to import" << false;
+        QTest::newRow("new") << "actionNew"
+                             << "New Calorie Zuvor" << true;
+        QTest::newRow("open") << "actionOpen"
+                              << "Open Calorie Zuvor" << false;
+        QTest::newRow("import") << "actionImport"
+                                << "Calorie Zuvor to import" << false;
     }
     void the_file_choosers_speak_of_the_calorie_zuvor()
     {
@@ -163,9 +166,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("export") << "actionExportBuffer" << "Export"
+        QTest::newRow("export") << "actionExportBuffer"
+                                << "Export"
                                 << "Export of data complete.\nYou can now load this data into another app";
-        QTest::newRow("import") << "actionImportBuffer" << "Import" << "Database import complete";
+        QTest::newRow("import") << "actionImportBuffer"
+                                << "Import"
+                                << "Database import complete";
     }
     void the_buffer_exchange_only_says_so()
     {
@@ -314,10 +320,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed"); // "same", "new", "" or "untouched" (Cancel)
         QTest::addColumn<QString>("foods");
-        QTest::newRow("closed unchanged") << "untouched" << "Plum";
-        QTest::newRow("the same path") << "same" << "Plum";
-        QTest::newRow("emptied") << "" << "Plum";
-        QTest::newRow("a new path") << "new" << "Fig";
+        QTest::newRow("closed unchanged") << "untouched"
+                                          << "Plum";
+        QTest::newRow("the same path") << "same"
+                                       << "Plum";
+        QTest::newRow("emptied") << ""
+                                 << "Plum";
+        QTest::newRow("a new path") << "new"
+                                    << "Fig";
     }
     void the_food_database_reloads_only_for_a_new_path()
     {
