@@ -147,6 +147,8 @@ public:
     QMenu* file_menu() const { return m_fileMenu; }
     // The record whose one-off the missing-values editor shows, -1 when none is open.
     int fixing_record() const { return m_fixRecord; }
+    // Quit is waiting for the food database's loader.
+    bool quit_pending() const { return m_quitting; }
     // "ExtDB" as the preferences found it when they opened.
     static const std::string& remembered_ext_db() { return s_openedExtDB; }
 

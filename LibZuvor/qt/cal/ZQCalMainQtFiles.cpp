@@ -151,12 +151,11 @@ void ZQCalMainQt::quit_selected()
 
 void ZQCalMainQt::poll_quit()
 {
-    if (ZQNuttab::has_instance()) {
-        const int status = ZQNuttab::instance()->load_status();
-        if (status == ZQErrC_okNotFinished) {
-            QTimer::singleShot(QuitPollMs, this, &ZQCalMainQt::poll_quit);
-            return;
-        }
+    // Only a running loader is waited for: a food database never loaded
+    // answers "not finished" for ever, and a failed load has ended.
+    if (ZQNuttab::has_instance() && ZQNuttab::instance()->is_loading()) {
+        QTimer::singleShot(QuitPollMs, this, &ZQCalMainQt::poll_quit);
+        return;
     }
     m_quitting = false;
     if (go_on(quit_all(this, false)))

@@ -113,6 +113,29 @@ private Q_SLOTS:
         cal_screen_test_end(m_f.z);
     }
 
+    // First, while the food database of the run has never been loaded.
+    void quit_does_not_wait_for_a_load_that_never_started()
+    {
+        ZQNuttab* nuttab = ZQNuttab::instance();
+        QCOMPARE(nuttab->load_status(), int(ZQErrC_okNotFinished));
+        QVERIFY(!nuttab->is_loading());
+        QVERIFY(m_f.open_window());
+        w()->quit_selected();
+        QTRY_VERIFY(!w()->quit_pending());
+    }
+
+    void quit_waits_for_a_running_load_and_a_failed_one_ends_it()
+    {
+        QVERIFY(m_f.open_window());
+        const QString missing = QString::fromStdString(m_home.next_path()) + "-none.csv";
+        QCOMPARE(ZQNuttab::instance()->start_load(*m_f.z.db, missing.toStdString()), int(ZQErrC_ok));
+        w()->quit_selected();
+        // The window answers meanwhile (the call has returned), and goes on once the load has failed.
+        QTRY_VERIFY(!w()->quit_pending());
+        QVERIFY(!ZQNuttab::instance()->is_loading());
+        QVERIFY(error_is_failure(ZQNuttab::instance()->load_status()));
+    }
+
     void the_file_choosers_speak_of_the_calorie_zuvor_data()
     {
         QTest::addColumn<QString>("action");
