@@ -31,6 +31,7 @@
 #include "LibZuvor/qt/cal/ZQDWeightGoalQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQCalFoodImport.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQCalSummaryPage.h"
 #include "LibZuvor/zuvor/cal/ZQDCalPage.h"

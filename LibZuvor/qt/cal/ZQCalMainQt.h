@@ -26,6 +26,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressDialog;
 class QToolButton;
 class QTreeWidget;
 
@@ -35,6 +36,7 @@ class ZQCalMainQt;
 
 namespace ZQTarvel {
 
+class ZQCalFoodImport;
 class ZQCalMgr;
 class ZQDCalHomePageQt;
 class ZQDInput;
@@ -103,6 +105,9 @@ public:
     static const char* const DayMealPeriodKey;   // "DayMealPeriod"
     // How often quit looks whether the food database has ended its load.
     static constexpr int QuitPollMs = 100;
+    // A CSV import adds this many lines a step and gives the event loop back after a slice of this length.
+    static constexpr int ImportLines = 50;
+    static constexpr int ImportSliceMs = 20;
 
     explicit ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent = nullptr);
     ~ZQCalMainQt() override;
@@ -147,6 +152,8 @@ public:
     QMenu* file_menu() const { return m_fileMenu; }
     // The record whose one-off the missing-values editor shows, -1 when none is open.
     int fixing_record() const { return m_fixRecord; }
+    // A CSV import is under way (in steps, behind its progress dialog).
+    bool importing() const { return m_import != nullptr; }
     // Quit is waiting for the food database's loader.
     bool quit_pending() const { return m_quitting; }
     // "ExtDB" as the preferences found it when they opened.
@@ -252,6 +259,7 @@ public Q_SLOTS:
     void confirm_import_exercise(const string& fileName);
     void preferences_selected();
     void settings_changed();
+    void import_step();
 
 private:
     // error_show at quit level 2; true while the slot may go on.
@@ -302,6 +310,8 @@ private:
     int import_csv(const std::string& fileName, bool food);
     int open_preferences();
     int apply_preferences();
+    // Commits what the import added, whatever ended it, and redraws.
+    int end_import(int status);
     void build_file_menu();
     void poll_quit();
 
@@ -353,6 +363,9 @@ private:
     ZQDInput* m_fixCopy = nullptr;
     int m_fixRecord = -1;
     bool m_quitting = false;
+    std::unique_ptr<ZQCalFoodImport> m_import;
+    QPointer<QProgressDialog> m_importProgress;
+    bool m_importCancelled = false;
     static std::string s_openedExtDB;
 };
 

@@ -19,6 +19,7 @@
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibZuvor/qt/cal/ZQDCalSettingsQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
+#include "LibZuvor/zuvor/cal/ZQCalFoodImport.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQNuttab.h"
 #include "ui_ZQCalMainQt.h"
@@ -28,8 +29,11 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <chrono>
 
 namespace ZQTarvel {
 
@@ -216,8 +220,61 @@ void ZQCalMainQt::on_actionImportMyExercise_triggered()
 
 int ZQCalMainQt::import_csv(const std::string& fileName, bool food)
 {
-    const int status = mgr().import_food_csv(fileName, food);
-    // The lines read before a failure stay: they are committed either way.
+    if (m_import)
+        return ZQErrC_ok;
+    std::unique_ptr<ZQCalFoodImport> import(new ZQCalFoodImport);
+    ZQ_CHECK(mgr().begin_food_import(fileName, food, *import));
+    m_import = std::move(import);
+    m_importCancelled = false;
+    // The update step would commit a part of the import under its own name.
+    hold_updates(true);
+    QProgressDialog* progress =
+        new QProgressDialog(food ? "Importing foods..." : "Importing exercises...", "Cancel", 0, 1000, this);
+    progress->setObjectName("importProgress");
+    progress->setWindowTitle("Import CSV File");
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    connect(progress, &QProgressDialog::canceled, this, [this] { m_importCancelled = true; });
+    m_importProgress = progress;
+    progress->show();
+    QTimer::singleShot(0, this, &ZQCalMainQt::import_step);
+    return ZQErrC_ok;
+}
+
+void ZQCalMainQt::import_step()
+{
+    if (!m_import)
+        return;
+    if (m_importProgress && m_importProgress->wasCanceled())
+        m_importCancelled = true;
+    const auto start = std::chrono::steady_clock::now();
+    int status = ZQErrC_ok;
+    while (!m_import->finished() && !m_importCancelled &&
+           std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ImportSliceMs)) {
+        status = mgr().step_food_import(*m_import, ImportLines);
+        if (error_is_failure(status))
+            break;
+    }
+    if (m_importProgress)
+        m_importProgress->setValue(static_cast<int>(1000 * m_import->progress()));
+    if (error_is_failure(status) || m_import->finished() || m_importCancelled) {
+        go_on(end_import(status));
+        return;
+    }
+    QTimer::singleShot(0, this, &ZQCalMainQt::import_step);
+}
+
+int ZQCalMainQt::end_import(int status)
+{
+    const bool food = m_import->food();
+    m_import.reset();
+    if (m_importProgress)
+        m_importProgress->close();
+    hold_updates(false);
+    // The lines read before a failure or a cancel stay: they are committed either way.
     const int committed = m_zuvor->write_session(food ? ImportFoodsOperation : ImportExerciseOperation);
     if (error_is_failure(status))
         return status;

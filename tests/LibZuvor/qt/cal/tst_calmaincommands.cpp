@@ -366,6 +366,9 @@ private Q_SLOTS:
                                      << "ZQTarvel::ZQDInputEditQt";
         QTest::newRow("edit an exercise") << int(ZQCalMainQt::ExerciseTab) << "actionEdit"
                                           << "ZQTarvel::ZQDInputEditQt";
+        QTest::newRow("add a food") << int(ZQCalMainQt::FoodTab) << "actionAdd" << "ZQTarvel::ZQDInputEditQt";
+        QTest::newRow("add an exercise") << int(ZQCalMainQt::ExerciseTab) << "actionAdd"
+                                         << "ZQTarvel::ZQDInputEditQt";
         QTest::newRow("details of a record") << int(ZQCalMainQt::DayTab) << "actionDetails"
                                              << "ZQTarvel::ZQDInputHistory";
         QTest::newRow("details of a food") << int(ZQCalMainQt::FoodTab) << "actionDetails"
@@ -393,10 +396,13 @@ private Q_SLOTS:
             else
                 d->close();
         });
+        const int inputs = m_f.z.live_inputs();
         m_f.act(action.toLatin1().constData())->trigger();
         QCOMPARE(seen, dialog);
         if (dialog.endsWith("InputEditQt"))
             QCOMPARE(title, QString(tab == ZQCalMainQt::FoodTab ? "Edit Food" : "Edit Exercise"));
+        // A new food or exercise thrown away is gone again.
+        QCOMPARE(m_f.z.live_inputs(), inputs);
     }
 
     void find_moves_to_the_tab_with_rows_data()

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
@@ -287,6 +288,42 @@ private Q_SLOTS:
             QCOMPARE(in->food(), food);
         }
         QCOMPARE(m_f.z.operations(1), QStringList{operation});
+    }
+
+    void a_cancelled_csv_import_keeps_what_it_had_added()
+    {
+        QVERIFY(m_f.open_window());
+        QByteArray text("Cat,Name,Serve,Size,Units,Total Fat\n");
+        for (int i = 0; i < 3000; ++i)
+            text += "Imported,Food " + QByteArray::number(i) + ",each,1,g,3\n";
+        const QString csv = QString::fromStdString(m_home.next_path()) + ".csv";
+        QVERIFY(test_write_file(csv, text));
+        QVERIFY(m_f.z.commit("Shown"));
+        const int inputs = m_f.z.live_inputs();
+        const int journal = m_f.journal_count();
+        w()->confirm_import_food(csv.toStdString());
+        // The steps run from the event loop, behind the progress dialog.
+        QVERIFY(w()->importing());
+        QProgressDialog* progress = w()->findChild<QProgressDialog*>("importProgress");
+        QVERIFY(progress && progress->isVisible());
+        QCOMPARE(m_f.z.live_inputs(), inputs);
+        QPushButton* cancel = progress->findChild<QPushButton*>();
+        QVERIFY(cancel && cancel->text() == "Cancel");
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY(!w()->importing());
+        // Cancelled before its first step: nothing added, nothing committed.
+        QCOMPARE(m_f.z.live_inputs(), inputs);
+        QCOMPARE(m_f.journal_count(), journal);
+        // Imported whole, every line is a food with its targets' entries, committed once.
+        w()->confirm_import_food(csv.toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(!w()->importing(), 60000);
+        QCOMPARE(m_f.z.live_inputs(), inputs + 3000);
+        QCOMPARE(m_f.journal_count(), journal + 1);
+        QCOMPARE(m_f.z.operations(1), QStringList{"Import Foods"});
+        const ZQDInput* last = m_f.z.named("Food 2999");
+        QVERIFY(last && last->food());
+        QCOMPARE(last->target_amount(m_f.z.fat), 3.0);
+        QVERIFY(!w()->findChild<QProgressDialog*>("importProgress"));
     }
 
     void the_preferences_open_on_the_calorie_tab()
