@@ -4,8 +4,9 @@
 //   an amount, until the question shows;
 //   missing values first editor: the answer "No" until the food editor on
 //   the first food missing an amount shows;
-//   CSV import: 10,000 foods imported through the window's answer slot,
-//   committed and redrawn (the whole slot: it runs on the GUI thread).
+//   CSV import: 10,000 foods imported through the window's answer slot in
+//   steps, committed and redrawn: the whole import, and the longest time the
+//   GUI thread held on to its events meanwhile (the last redraw included).
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calmissing [runs]
 #include "bench/BenchCalZuvor.h"
@@ -165,17 +166,39 @@ int main(int argc, char** argv)
     question.print("missing values question (to shown)");
     editor.print("missing values first editor (to shown)");
 
-    BenchStats import;
+    // The import runs in steps from the event loop: its whole length, and the
+    // longest time the GUI thread went without serving its events.
+    std::vector<double> total, longest;
     const int importRuns = std::min(runs, 5);
     for (int run = 0; run < importRuns; ++run) {
         const QString csv = home.path(QString("import%1.csv").arg(run));
         if (!write_foods(csv, Foods, run))
             return 1;
         const int before = z->cal_mgr().cal_data().inputs().count();
-        bench_timed(import, [&] { window.confirm_import_food(csv.toStdString()); });
+        double gap = 0;
+        auto last = BenchClock::now();
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            gap = std::max(gap, bench_ms_since(last));
+            last = BenchClock::now();
+        });
+        beat.start(0);
+        const auto start = BenchClock::now();
+        last = start;
+        window.confirm_import_food(csv.toStdString());
+        gap = std::max(gap, bench_ms_since(last));
+        last = BenchClock::now();
+        while (window.importing())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        total.push_back(bench_ms_since(start));
+        beat.stop();
+        longest.push_back(gap);
         if (z->cal_mgr().cal_data().inputs().count() != before + Foods)
             return 1;
     }
-    import.print("CSV import of 10,000 foods (one slot)");
+    std::printf("%-40s %7.2f ms median, %7.2f max (%d runs)\n", "CSV import of 10,000 foods, whole",
+                bench_median(total), *std::max_element(total.begin(), total.end()), int(total.size()));
+    std::printf("%-40s %7.2f ms median, %7.2f max (%d runs)\n", "CSV import, longest GUI thread hold",
+                bench_median(longest), *std::max_element(longest.begin(), longest.end()), int(longest.size()));
     return 0;
 }
