@@ -333,7 +333,8 @@ int ZQCalMainQt::open_preferences()
     for (int i = 0; i < tabs->count() && i < int(sizeof tips / sizeof *tips); ++i)
         tabs->setTabToolTip(i, tips[i]);
     tabs->setCurrentIndex(1);
-    ZQ_CHECK(dialog->open_settings(0));
+    // Labels above their fields: the address and the path get the whole width.
+    ZQ_CHECK(dialog->open_settings(1));
     return ZQErrC_ok;
 }
 
