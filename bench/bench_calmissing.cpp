@@ -129,8 +129,7 @@ int main(int argc, char** argv)
         return 1;
     std::vector<int> inputs, records;
     z->cal_mgr().inputs_missing_values(inputs, records);
-    std::printf("foods %d, targets %d, foods missing an amount %d\n", Foods, int(targets.size()),
-                int(inputs.size()));
+    std::printf("foods %d, targets %d, foods missing an amount %d\n", Foods, int(targets.size()), int(inputs.size()));
     ZQCalMainQt window(z.get());
     window.set_intervals(0, 300000, 15);
     window.resize(1200, 800);

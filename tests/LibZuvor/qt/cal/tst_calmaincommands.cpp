@@ -366,7 +366,8 @@ private Q_SLOTS:
                                      << "ZQTarvel::ZQDInputEditQt";
         QTest::newRow("edit an exercise") << int(ZQCalMainQt::ExerciseTab) << "actionEdit"
                                           << "ZQTarvel::ZQDInputEditQt";
-        QTest::newRow("add a food") << int(ZQCalMainQt::FoodTab) << "actionAdd" << "ZQTarvel::ZQDInputEditQt";
+        QTest::newRow("add a food") << int(ZQCalMainQt::FoodTab) << "actionAdd"
+                                    << "ZQTarvel::ZQDInputEditQt";
         QTest::newRow("add an exercise") << int(ZQCalMainQt::ExerciseTab) << "actionAdd"
                                          << "ZQTarvel::ZQDInputEditQt";
         QTest::newRow("details of a record") << int(ZQCalMainQt::DayTab) << "actionDetails"
