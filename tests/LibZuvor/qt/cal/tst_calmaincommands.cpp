@@ -331,9 +331,10 @@ private Q_SLOTS:
             when_modal<ZQDServeSizeQt>([&](ZQDServeSizeQt* d) {
                 served = true;
                 if (editor)
-                    when_modal<ZQDInputEditQt>([&](ZQDInputEditQt* e) {
+                    when_modal<ZQDInputEditQt>([&, round](ZQDInputEditQt* e) {
                         edited = true;
-                        press_tip(e, "Save");
+                        // Thrown away, the food found stored stays: it was not made for this edit.
+                        press_tip(e, round == 0 ? "Save" : "Throw away");
                     });
                 press_tip(d, "Save");
             });
