@@ -134,4 +134,14 @@ std::string ZQDBManager::buffer_file_name()
     return ZQApplication::instance()->application() + "Buffer";
 }
 
+int ZQDBManager::export_buffer(const std::string&)
+{
+    return ZQErrC_ok;
+}
+
+int ZQDBManager::import_buffer(const std::string&, int)
+{
+    return ZQErrC_ok;
+}
+
 } // namespace ZQTarvel

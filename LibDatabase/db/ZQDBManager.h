@@ -74,6 +74,11 @@ public:
     static bool choose_start_file(std::string& path, const std::string& name);
     // The application's name followed by "Buffer".
     static std::string buffer_file_name();
+    // Hand the data file to, or take it from, the named buffer through which
+    // another app exchanges it (mode as the import of a data file takes it).
+    // The desktop has no such buffer: both do nothing and succeed.
+    [[nodiscard]] int export_buffer(const std::string& bufferName);
+    [[nodiscard]] int import_buffer(const std::string& bufferName, int mode);
 
     bool m_pauseUpdate = false;
 

@@ -31,6 +31,7 @@
 #include "LibZuvor/qt/cal/ZQDWeightGoalQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQCalFoodImport.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQCalSummaryPage.h"
 #include "LibZuvor/zuvor/cal/ZQDCalPage.h"
@@ -193,6 +194,8 @@ ZQCalMainQt::ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent)
     connect(m_ui->foodDBList, &ZQTreeWidgetQt::idSelected, this, &ZQCalMainQt::fooddb_list_selected);
     connect(m_ui->foodDBList, &ZQTreeWidgetQt::idActivated, this, &ZQCalMainQt::fooddb_list_activated);
     connect(m_ui->exerciseList, &ZQTreeWidgetQt::idSelected, this, &ZQCalMainQt::exercise_list_selected);
+    connect(m_ui->foodList, &ZQTreeWidgetQt::idActivated, this, &ZQCalMainQt::food_list_activated);
+    connect(m_ui->exerciseList, &ZQTreeWidgetQt::idActivated, this, &ZQCalMainQt::exercise_list_activated);
     connect(m_recordMgr.get(), &ZQDRecordMgr::new_record, this, &ZQCalMainQt::new_record);
     connect(m_recordMgr.get(), &ZQDRecordMgr::cancelled, this, &ZQCalMainQt::record_cancelled);
     connect(m_searchField, &QLineEdit::textChanged, this, &ZQCalMainQt::filter_modified);
@@ -208,6 +211,7 @@ ZQCalMainQt::ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent)
     for (ZQTreeWidgetQt* list : {m_ui->foodList, m_ui->foodDBList, m_ui->exerciseList}) {
         list->set_mode(1, -1);
     }
+    build_file_menu();
     m_ui->tabWidget->setCurrentIndex(HomeTab);
     error_show(apply_tab_state(HomeTab), ZQSevSerious);
 }
@@ -515,8 +519,7 @@ std::vector<ZQAppPageItem> ZQCalMainQt::app_page_items()
 
 void ZQCalMainQt::appButton_pressed()
 {
-    // The settings of the calorie window are not built yet: no Settings entry.
-    go_on(ZQAppPageQt::show_app_page(std::string(), app_page_items(), this, this));
+    go_on(ZQAppPageQt::show_app_page("1preferences_selected()", app_page_items(), this, this));
 }
 
 // The redraw.

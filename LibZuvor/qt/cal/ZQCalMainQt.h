@@ -26,6 +26,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressDialog;
 class QToolButton;
 class QTreeWidget;
 
@@ -35,6 +36,7 @@ class ZQCalMainQt;
 
 namespace ZQTarvel {
 
+class ZQCalFoodImport;
 class ZQCalMgr;
 class ZQDCalHomePageQt;
 class ZQDInput;
@@ -84,6 +86,28 @@ public:
     static const char* const CopyToMyFoodsTip;       // "Copy this food from the database to My Foods"
     static const char* const JotIcon;                // ":/LibGui/images/32/Jot.png"
     static const char* const AllCategories;          // "All categories"
+    static const char* const DeleteRecordOperation;  // "Delete Record"
+    static const char* const CopyOperation;          // "Copy Entry"
+    static const char* const TransferOperation;      // "Copy to My Foods"
+    static const char* const MissingOperation;       // "Missing Values"
+    static const char* const ImportFoodsOperation;   // "Import Foods"
+    static const char* const ImportExerciseOperation; // "Import Exercise"
+    static const char* const PeriodOperation;         // "Preferences"
+    static const char* const YesSpec;                 // "Yes#Default#Shortcut:y"
+    static const char* const NoSpec;                  // "No#Escape#Shortcut:n"
+    // The exchange buffer's name, also handed to the application page.
+    static const char* const BufferName; // "ZQTarvelMealwiseBuffer"
+    // The user settings of the calorie window.
+    static const char* const EditTransferredKey; // "EditTransferredFood"
+    static const char* const WebSearchKey;       // "WebSearch"
+    static const char* const ExtDBKey;           // "ExtDB"
+    static const char* const ShowDetailsKey;     // "ShowDetails"
+    static const char* const DayMealPeriodKey;   // "DayMealPeriod"
+    // How often quit looks whether the food database has ended its load.
+    static constexpr int QuitPollMs = 100;
+    // A CSV import adds this many lines a step and gives the event loop back after a slice of this length.
+    static constexpr int ImportLines = 50;
+    static constexpr int ImportSliceMs = 20;
 
     explicit ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent = nullptr);
     ~ZQCalMainQt() override;
@@ -124,6 +148,16 @@ public:
     void set_measurement_action(QAction* action) { m_measurementAction = action; }
     // The application page's entries, in order.
     std::vector<ZQAppPageItem> app_page_items();
+    // The file commands, the exchanges, the missing values and the preferences.
+    QMenu* file_menu() const { return m_fileMenu; }
+    // The record whose one-off the missing-values editor shows, -1 when none is open.
+    int fixing_record() const { return m_fixRecord; }
+    // A CSV import is under way (in steps, behind its progress dialog).
+    bool importing() const { return m_import != nullptr; }
+    // Quit is waiting for the food database's loader.
+    bool quit_pending() const { return m_quitting; }
+    // "ExtDB" as the preferences found it when they opened.
+    static const std::string& remembered_ext_db() { return s_openedExtDB; }
 
 public Q_SLOTS:
     void appButton_pressed();
@@ -180,6 +214,53 @@ public Q_SLOTS:
     void go_food_tab();
     void go_exercise_tab();
 
+    // Tab commands and search.
+    void on_actionAdd_triggered();
+    void on_actionAddZuvor_triggered();
+    void on_actionAddMyFood_triggered();
+    void on_actionCopy_triggered();
+    void on_actionEdit_triggered();
+    void on_actionDelete_triggered();
+    void on_actionDetails_triggered();
+    void on_actionFind_triggered();
+    void confirm_search(const string& text);
+    void remove_record(const std::string& confirmation, const ZQTarvel::ZQId& id);
+    void remove_input(const std::string& confirmation, const ZQTarvel::ZQId& id);
+    void serve_selected(int result);
+    void food_list_activated(ZQTarvel::ZQId id);
+    void exercise_list_activated(ZQTarvel::ZQId id);
+    void on_foodList_customContextMenuRequested(QPoint pos);
+    void on_foodDBList_customContextMenuRequested(QPoint pos);
+    void on_exerciseList_customContextMenuRequested(QPoint pos);
+
+    // Missing values.
+    void fix_missing();
+    void complete_fix_missing(const std::string& option, const ZQTarvel::ZQId& id = ZQTarvel::ZQId());
+    void fix_missing_continue(int inputId);
+    void fix_missing_finished(int result);
+
+    // Files, exchanges and preferences.
+    void quit_selected();
+    void new_selected();
+    void open_selected();
+    void recent_seleted();
+    void import_selected();
+    void save_selected();
+    void saveas_selected();
+    void export_selected();
+    void on_actionExportBuffer_triggered();
+    void on_actionImportBuffer_triggered();
+    void on_actionExportMyFoods_triggered();
+    void on_actionExportMyExercise_triggered();
+    void on_actionExportSummary_triggered();
+    void on_actionImportMyFoods_triggered();
+    void confirm_import_food(const string& fileName);
+    void on_actionImportMyExercise_triggered();
+    void confirm_import_exercise(const string& fileName);
+    void preferences_selected();
+    void settings_changed();
+    void import_step();
+
 private:
     // error_show at quit level 2; true while the slot may go on.
     static bool go_on(int status);
@@ -211,6 +292,28 @@ private:
     int fill_day_menu();
     bool input_shown(const ZQDInput& input, const QString& search, const QString& category) const;
     void watch_food_db_load();
+
+    // The object a tab command acts on (see selected_id): its id, -1 for none.
+    int selected_record() const;
+    int selected_measurement() const;
+    bool measurement_list_last() const;
+    // The editor on a stored food or exercise, its closing to edit_completed.
+    int open_input_editor(int id, bool isNew, bool food, bool fixMissing);
+    int copy_selected();
+    int delete_selected();
+    int run_search(const std::string& text);
+    // The list's menu at the pointer: the actions, a null one a separator.
+    void run_list_menu(ZQTreeWidgetQt* list, const QPoint& pos, const std::vector<QAction*>& actions);
+    int step_missing(const std::string& option);
+    // Shows the tab, fills it and asks for the CSV file of the widget.
+    int export_tab_csv(int tab, QWidget* widget);
+    int import_csv(const std::string& fileName, bool food);
+    int open_preferences();
+    int apply_preferences();
+    // Commits what the import added, whatever ended it, and redraws.
+    int end_import(int status);
+    void build_file_menu();
+    void poll_quit();
 
     std::unique_ptr<Ui::ZQCalMainQt> m_ui;
     ZQZuvor* m_zuvor = nullptr;
@@ -252,6 +355,18 @@ private:
         std::unique_ptr<ZQDInput> oneOff;
     };
     Before m_before;
+
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    // The one-off copy in the missing-values editor and its record; the copy
+    // goes with the editor.
+    ZQDInput* m_fixCopy = nullptr;
+    int m_fixRecord = -1;
+    bool m_quitting = false;
+    std::unique_ptr<ZQCalFoodImport> m_import;
+    QPointer<QProgressDialog> m_importProgress;
+    bool m_importCancelled = false;
+    static std::string s_openedExtDB;
 };
 
 } // namespace ZQTarvel

@@ -134,6 +134,9 @@ ZQDInputEditQt::ZQDInputEditQt(ZQZuvor* zuvor, ZQDInput* input, bool food, bool 
       m_id(input ? input->id() : -1), m_food(food), m_new(isNew), m_compact(compact), m_web(web),
       m_focusValues(focusValues)
 {
+    // A record's one-off copy is no stored object: the editor works on it directly.
+    if (input && zuvor && zuvor->cal_mgr().find_input(input->id()) != input)
+        m_external = input;
     m_ui->setupUi(this);
     init_dialog();
     setWindowTitle(m_food ? "Edit Food" : "Edit Exercise");
@@ -171,6 +174,8 @@ std::ostream& ZQDInputEditQt::dump(std::ostream& stream, int indent) const
 
 ZQDInput* ZQDInputEditQt::input() const
 {
+    if (m_external)
+        return m_external;
     return m_zuvor ? m_zuvor->cal_mgr().find_input(m_id) : nullptr;
 }
 
@@ -791,6 +796,9 @@ void ZQDInputEditQt::confirm_unit_value(double size, bool ok)
 
 int ZQDInputEditQt::hold_recipes()
 {
+    // Stored recipes never hold a one-off copy.
+    if (m_external)
+        return ZQErrC_ok;
     const ZQDBContainer<ZQDInput>& inputs = mgr().cal_data().inputs();
     for (int i = 0; i < inputs.count(); ++i) {
         const ZQDInput* recipe = inputs.get(i);

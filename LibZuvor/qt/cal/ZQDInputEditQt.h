@@ -129,6 +129,8 @@ private:
     bool m_editing = false;
     // Set while the component picker is open.
     bool m_pickerOpen = false;
+    // The input when it is no stored one (a record's one-off copy), owned by the caller.
+    ZQDInput* m_external = nullptr;
     // Other inputs held in an edit of their own by a change of units.
     std::vector<int> m_heldRecipes;
 };

@@ -24,6 +24,7 @@ namespace ZQTarvel {
 class ZQDateTable;
 class ZQCalData;
 class ZQDCalTarget;
+class ZQCalFoodImport;
 class ZQDCalFast;
 class ZQDCalPage;
 class ZQDCalValue;
@@ -320,6 +321,13 @@ public:
     // equal to an existing input is skipped; a failing line keeps the inputs
     // added before it. Stops between lines when its thread is asked to stop.
     int import_food_csv(const std::string& fileName, bool food);
+    // The same import in steps, for a caller that keeps its thread free
+    // between them: begin opens the file and reads its header; each step adds
+    // up to that many lines, each new input with its targets' entries, until
+    // the import says it has finished. A failing line ends it with the
+    // inputs added before it kept.
+    int begin_food_import(const std::string& fileName, bool food, ZQCalFoodImport& import);
+    int step_food_import(ZQCalFoodImport& import, int lines);
     // The distinct categories of the live foods (or exercises), in byte order.
     std::vector<std::string> input_categories(bool food) const;
     // The inputs of exactly the category whose best rating's bit is set in

@@ -9,6 +9,7 @@
 #include "LibComms/thread/ZQThread.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalData.h"
+#include "LibZuvor/zuvor/cal/ZQCalFoodImport.h"
 #include "LibZuvor/zuvor/cal/ZQDCalValue.h"
 #include "LibZuvor/zuvor/cal/ZQDInput.h"
 
@@ -24,49 +25,71 @@ namespace {
 
 const int FixedColumns = 5;
 
-struct ImportColumn {
-    int targetId;
-    int unit;
-};
-
 // A blank cell is a missing amount, not 0.
 bool blank(const std::string& text)
 {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
-// An existing input the record would repeat, the food flag not compared.
-struct InputKey {
-    std::string name, category, servingName, servingUnits;
-    double servingSize;
-    bool operator<(const InputKey& o) const
-    {
-        if (name != o.name)
-            return name < o.name;
-        if (category != o.category)
-            return category < o.category;
-        if (servingName != o.servingName)
-            return servingName < o.servingName;
-        if (servingUnits != o.servingUnits)
-            return servingUnits < o.servingUnits;
-        return servingSize < o.servingSize;
-    }
-};
-
-InputKey key_of(const ZQDInput& input)
+ZQCalFoodImport::Key key_of(const ZQDInput& input)
 {
     return {input.name(), input.category(), input.serving_name(), input.serving_units(), input.serving_size()};
 }
 
 } // namespace
 
+bool ZQCalFoodImport::Key::operator<(const Key& o) const
+{
+    if (name != o.name)
+        return name < o.name;
+    if (category != o.category)
+        return category < o.category;
+    if (servingName != o.servingName)
+        return servingName < o.servingName;
+    if (servingUnits != o.servingUnits)
+        return servingUnits < o.servingUnits;
+    return servingSize < o.servingSize;
+}
+
+double ZQCalFoodImport::progress()
+{
+    if (m_finished || m_size <= 0)
+        return 1.0;
+    const std::streamoff at = m_in.tellg();
+    return at < 0 ? 1.0 : std::min(1.0, static_cast<double>(at) / static_cast<double>(m_size));
+}
+
 int ZQCalMgr::import_food_csv(const std::string& fileName, bool food)
 {
+    ZQCalFoodImport import;
+    ZQ_CHECK(begin_food_import(fileName, food, import));
+    int status = ZQErrC_ok;
+    while (!import.finished()) {
+        if (zq_current_thread_stop_requested()) {
+            status = ZQErrC_okShutdown;
+            break;
+        }
+        const int step = step_food_import(import, 1);
+        if (error_is_failure(step))
+            return error_add_context(ZQ_HERE);
+    }
+    // Once for the whole file: the same lists as after each add.
+    if (error_is_failure(update_input_targets()))
+        return error_add_context(ZQ_HERE);
+    return status;
+}
+
+int ZQCalMgr::begin_food_import(const std::string& fileName, bool food, ZQCalFoodImport& import)
+{
     struct stat info;
-    std::ifstream in;
+    std::ifstream& in = import.m_in;
+    import.m_fileName = fileName;
+    import.m_food = food;
     // A folder or a pipe would never give a record.
-    if (::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    if (::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         in.open(fileName, std::ios::in | std::ios::binary);
+        import.m_size = static_cast<std::int64_t>(info.st_size);
+    }
     if (!in.is_open())
         return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Could not open the file %s", fileName.c_str());
 
@@ -80,8 +103,9 @@ int ZQCalMgr::import_food_csv(const std::string& fileName, bool food)
                                  "The CSV file has %d columns - Should have at least 5 (Category, Food Name, Serve "
                                  "Name, Serve Size, Serve Units, and one or more Targets)\n",
                                  columns);
+    import.m_columns = columns;
 
-    std::vector<ImportColumn> targetColumns;
+    std::vector<ZQCalFoodImport::Column>& targetColumns = import.m_targetColumns;
     for (int c = FixedColumns; c < columns; ++c) {
         std::vector<std::string> parts;
         (void)text_split_into(header[static_cast<size_t>(c)], ',', parts); // Splitting a text cannot fail.
@@ -116,40 +140,43 @@ int ZQCalMgr::import_food_csv(const std::string& fileName, bool food)
         targetColumns.push_back({target ? target->id() : -1, unit});
     }
 
-    std::set<InputKey> existing;
     const ZQDBContainer<ZQDInput>& inputs = m_calData->inputs();
     for (int i = 0; i < inputs.count(); ++i)
         if (const ZQDInput* held = inputs.get(i))
             if (held->state() != 'D')
-                existing.insert(key_of(*held));
+                import.m_existing.insert(key_of(*held));
+    return ZQErrC_ok;
+}
 
+int ZQCalMgr::step_food_import(ZQCalFoodImport& import, int lines)
+{
     const ZQLocale& locale = *ZQLocale::instance();
-    int status = ZQErrC_ok;
-    for (;;) {
-        if (zq_current_thread_stop_requested()) {
-            status = ZQErrC_okShutdown;
+    const int columns = import.m_columns;
+    for (int done = 0; done < lines && !import.m_finished; ++done) {
+        const std::vector<std::string> fields = text_read_csv_line(import.m_in);
+        if (fields.empty()) {
+            import.m_finished = true;
             break;
         }
-        const std::vector<std::string> fields = text_read_csv_line(in);
-        if (fields.empty())
-            break;
-        if (static_cast<int>(fields.size()) != columns)
+        if (static_cast<int>(fields.size()) != columns) {
+            import.m_finished = true;
             return error_report_user(ZQErrC_InvalidValue, ZQ_HERE,
                                      "The CSV file has %d columns - Should have %d (Category, Name, Serve Name, "
                                      "Serve Size, Serve Units + %d targets)\n",
                                      static_cast<int>(fields.size()), columns, columns - FixedColumns);
-        const InputKey key{fields[1], fields[0], fields[2], fields[4], locale.parse_double(fields[3])};
-        if (existing.count(key))
+        }
+        const ZQCalFoodImport::Key key{fields[1], fields[0], fields[2], fields[4], locale.parse_double(fields[3])};
+        if (import.m_existing.count(key))
             continue;
-        ZQDInput* input = new ZQDInput(food);
+        ZQDInput* input = new ZQDInput(import.m_food);
         std::unique_ptr<ZQDBObject> object(input);
         input->set_name(key.name);
         input->set_category(key.category);
         input->set_serving_name(key.servingName);
         input->set_serving_size(key.servingSize, false);
         input->set_serving_units(key.servingUnits);
-        for (size_t c = 0; c < targetColumns.size(); ++c) {
-            const ImportColumn& column = targetColumns[c];
+        for (size_t c = 0; c < import.m_targetColumns.size(); ++c) {
+            const ZQCalFoodImport::Column& column = import.m_targetColumns[c];
             if (column.targetId < 0 || !find_target(column.targetId))
                 continue;
             const std::string& cell = fields[FixedColumns + c];
@@ -157,16 +184,18 @@ int ZQCalMgr::import_food_csv(const std::string& fileName, bool food)
                 blank(cell) ? -1.0 : ZQUnits::units_to_base(locale.parse_double(cell), column.unit);
             input->set_target_amount(column.targetId, amount, *this, false);
         }
-        if (error_is_failure(add_new(object, "i")))
+        if (error_is_failure(add_new(object, "i"))) {
+            import.m_finished = true;
             return error_add_context(ZQ_HERE);
+        }
+        // The new input's entries, as the pass over every input would make them.
+        input->set_target_list(target_ids_applying(input->food(), !input->food(), input->category()));
+        ++import.m_added;
         // The stored input may differ from the record (a size of 0 is kept as 1).
-        existing.insert(key);
-        existing.insert(key_of(*input));
+        import.m_existing.insert(key);
+        import.m_existing.insert(key_of(*input));
     }
-    // Once for the whole file: the same lists as after each add.
-    if (error_is_failure(update_input_targets()))
-        return error_add_context(ZQ_HERE);
-    return status;
+    return ZQErrC_ok;
 }
 
 std::vector<std::string> ZQCalMgr::input_categories(bool food) const

@@ -40,6 +40,8 @@ public:
     // ZQErrC_ok once loaded; ZQErrC_okNotFinished while loading or before a
     // load; a failed load's status once, then ZQErrC_ok.
     int load_status();
+    // Whether the loader runs now (load_status also answers ZQErrC_okNotFinished before any load).
+    bool is_loading() const { return m_loader.isRunning(); }
     // The loader's work; the user data is the NUTTAB database as a ZQDatabase.
     static int load_foods(void* userData);
     int read_food_file();
