@@ -302,8 +302,8 @@ int ZQCalMainQt::delete_selected()
             // The base unit when the target is gone.
             const int units = std::max(0, cal.target_units(m->target_id()));
             ask(ZQId(m->id(), -1, -1), "Remove Measurement",
-                "Are you sure you want to remove " + ZQUnits::units_format_value(m->value(), units, 4, false, true) +
-                    "?",
+                "Are you sure you want to remove " +
+                    ZQUnits::units_format_value(m->value(), units, 4, ZQUnitText::WithUnit) + "?",
                 true);
             return ZQErrC_ok;
         }
@@ -401,7 +401,7 @@ void ZQCalMainQt::confirm_search(const string& text)
 
 int ZQCalMainQt::run_search(const std::string& text)
 {
-    zq_line_edit_set_text(m_searchField, text, false);
+    zq_line_edit_set_text(m_searchField, text, ZQFlags<ZQLineSet>());
     // Each tab fills when it is current: the redraw runs before its rows are counted.
     const std::pair<int, ZQTreeWidgetQt*> steps[] = {
         {FoodTab, m_ui->foodList}, {ExerciseTab, m_ui->exerciseList}, {FoodDBTab, nullptr}};
