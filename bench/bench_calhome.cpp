@@ -91,7 +91,7 @@ std::unique_ptr<ZQZuvor> make_zuvor(TestHome& home, const char* name, int slotCo
         in->set_name("Food " + std::to_string(i));
         for (int k = 0; k < mgr.target_count(); ++k)
             if (ZQDCalTarget* t = mgr.target_at(k))
-                if (t->state() != 'D' && t->applies_to(true, false, std::string()))
+                if (t->state() != 'D' && t->applies_to(ZQCalSide::Food, std::string()))
                     in->set_target_amount(t->id(), double(rng() % 500), mgr, false);
         foods.push_back(in);
     }

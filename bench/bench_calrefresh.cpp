@@ -86,7 +86,7 @@ std::unique_ptr<ZQZuvor> make_zuvor(TestHome& home, int records)
         if (!in)
             return nullptr;
         for (ZQDCalTarget* t : targets)
-            if (t->applies_to(food, !food, std::string()))
+            if (t->applies_to(zq_cal_side(food), std::string()))
                 in->set_target_amount(t->id(), double(rng() % 500), mgr, false);
         plain.push_back(in);
         (food ? foods : exercises).push_back(in);

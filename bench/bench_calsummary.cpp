@@ -62,7 +62,7 @@ int main()
             return 1;
         in->set_name("Input " + std::to_string(i));
         for (ZQDCalTarget* t : targets)
-            if (t->applies_to(food, !food, std::string()))
+            if (t->applies_to(zq_cal_side(food), std::string()))
                 in->set_target_amount(t->id(), double(rng() % 500), mgr, false);
         in->set_include_bmr(!food && i % 2 == 0);
         in->recalculate_totals(mgr, 0);

@@ -38,7 +38,8 @@ class Flagged:
     def __init__(self, name, enum, param, files, forms, params, local=False):
         self.name, self.enum, self.param = name, enum, param
         self.files = set(files)
-        self.local = local  # a helper of its own files: calls elsewhere are other functions'
+        # A helper of its own files (or of the folders named): calls elsewhere are other functions'.
+        self.local = local
         self.forms = forms
         self.params = params  # [(bool parameter name, enumerator)]
 
@@ -60,6 +61,7 @@ PAGES = ['LibGui/qt/ZQWidgetMgrQt.h', 'LibGui/qt/ZQWidgetMgrQt.cpp']
 PAGE = [('fullWidth', 'FullWidth'), ('replace', 'Replace')]
 BUTTONS = ['LibGui/qt/ZQButtonBoxQt.h', 'LibGui/qt/ZQButtonBoxQt.cpp']
 PLACE = [('atStart', 'AtStart'), ('separate', 'Separate')]
+CAL_SIDE = [('food', 'Food'), ('exercise', 'Exercise')]
 
 TABLE = [
     Flagged('text_whitespace', 'ZQTrim', 'trim', TEXT, [(5, [1, 2, 3, 4])], TRIM),
@@ -156,6 +158,16 @@ TABLE = [
             [('ask', 'Ask'), ('replaceWhenLoaded', 'Replace')], local=True),
     Flagged('variable', 'Var', 'how', ['tests/LibDatabase/db/tst_dbchecker.cpp'], [(4, [1, 2, 3])],
             [('initialised', 'Initialised'), ('prompt', 'Prompt'), ('derived', 'Derived')], local=True),
+    Flagged('applies_to', 'ZQCalSide', 'side', ['LibZuvor/zuvor/cal/ZQDCalTarget.h', 'LibZuvor/zuvor/cal/ZQDCalTarget.cpp'],
+            [(3, [0, 1])], CAL_SIDE),
+    Flagged('target_ids_applying', 'ZQCalSide', 'side', ['LibZuvor/zuvor/cal/ZQCalMgr.h', 'LibZuvor/zuvor/cal/ZQCalMgr.cpp'],
+            [(3, [0, 1])], CAL_SIDE),
+    Flagged('target', 'ZQCalSide', 'side', ['tests/LibZuvor/zuvor/cal/CalTestZuvor.h'], [(3, [1, 2]), (4, [1, 2])],
+            CAL_SIDE, local=('tests/LibZuvor/', 'bench/')),
+    Flagged('target_of_kind', 'ZQCalSide', 'side', ['tests/LibZuvor/zuvor/cal/CalTestZuvor.h'],
+            [(3, [1, 2]), (4, [1, 2])], CAL_SIDE, local=('tests/LibZuvor/', 'bench/')),
+    Flagged('target_for', 'ZQCalSide', 'side', ['tests/LibZuvor/qt/cal/CalScreenTest.h'], [(5, [2, 3])], CAL_SIDE,
+            local=('tests/LibZuvor/', 'bench/')),
 ]
 
 BOOL = re.compile(r'^(true|false)$')
@@ -198,7 +210,7 @@ def edits_for(rel, text, code, f):
     the file; a Fault for a call it cannot read."""
     out = []
     own = rel in f.files
-    if f.local and not own:
+    if f.local and not own and not (isinstance(f.local, tuple) and rel.startswith(f.local)):
         return out
     for m in re.finditer(CALL_HEAD % re.escape(f.name), code):
         open_i = m.end() - 1

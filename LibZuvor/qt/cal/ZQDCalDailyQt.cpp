@@ -28,7 +28,7 @@ bool tracker_kind(int kind)
 
 bool counts(const ZQDCalTarget& t, const char* category)
 {
-    return t.applies_to(false, true, category);
+    return t.applies_to(ZQCalSide::Exercise, category);
 }
 
 } // namespace

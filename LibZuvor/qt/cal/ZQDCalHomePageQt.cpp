@@ -370,12 +370,13 @@ int ZQDCalHomePageQt::fill_needs_more()
         double c = t->day_expected();
         if (day < today || cal.meal_progress(day, *t) > 0.5)
             c = w;
-        if (t->applies_to(false, true, HomeDailyCategory) && !t->applies_to(false, true, HomeDaySoFarCategory))
+        if (t->applies_to(ZQCalSide::Exercise, HomeDailyCategory) &&
+            !t->applies_to(ZQCalSide::Exercise, HomeDaySoFarCategory))
             continue;
         bool short_ = false;
-        if (t->food() && t->applies_to(true, false, std::string()))
+        if (t->food() && t->applies_to(ZQCalSide::Food, std::string()))
             short_ = x >= 0 && x > c;
-        else if (t->exercise() && t->applies_to(false, true, std::string()))
+        else if (t->exercise() && t->applies_to(ZQCalSide::Exercise, std::string()))
             short_ = x >= 0 && x > w;
         // An unset or end-of-time date dismisses nothing.
         if (!short_ || (t->dismiss().is_valid() && t->dismiss() >= now))
@@ -523,8 +524,8 @@ int ZQDCalHomePageQt::fill_targets()
         }
         bool shown = t->show_home();
         if (!shown && urgent && (t->food() || t->exercise()) && (!t->counts_daily() || t->counts_day_so_far()) &&
-            t->food() && t->applies_to(true, false, std::string()))
-            shown = !t->exercise() || t->applies_to(false, true, std::string());
+            t->food() && t->applies_to(ZQCalSide::Food, std::string()))
+            shown = !t->exercise() || t->applies_to(ZQCalSide::Exercise, std::string());
         if (!shown)
             continue;
         QTreeWidgetItem* row = list->add_item(ZQId(t->id(), -1, -1), t->name(), number_text(l, units),

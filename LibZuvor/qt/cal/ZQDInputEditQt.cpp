@@ -91,7 +91,7 @@ int recalculate_guarded(ZQDInput& in, ZQCalMgr& mgr, int depth, std::vector<int>
 {
     for (int i = 0; i < mgr.target_count(); ++i) {
         const ZQDCalTarget* target = mgr.target_at(i);
-        if (target && !target->applies_to(in.food(), !in.food(), in.category()))
+        if (target && !target->applies_to(zq_cal_side(in.food()), in.category()))
             in.set_target_amount(target->id(), -1.0, mgr, false);
     }
     for (int i = 0; i < in.target_count(); ++i)
@@ -312,7 +312,7 @@ std::vector<int> ZQDInputEditQt::row_targets() const
     for (int i = 0; i < sorted.count(); ++i) {
         const ZQDCalTarget* t = sorted.get(i);
         if (t && t->state() != 'D' && !ZQDCalTarget::is_energy_kind(t->value_kind()) &&
-            t->applies_to(m_food, !m_food, in->category()))
+            t->applies_to(zq_cal_side(m_food), in->category()))
             ids.push_back(t->id());
     }
     return ids;

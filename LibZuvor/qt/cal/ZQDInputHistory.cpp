@@ -222,7 +222,7 @@ bool ZQDInputHistory::fill_record_rows(const ZQPtrArray<ZQDCalTarget>& targets, 
 
     bool first = true;
     for (const ZQDCalTarget* t : targets) {
-        if (!t || t->state() == 'D' || !t->applies_to(food, !food, category))
+        if (!t || t->state() == 'D' || !t->applies_to(zq_cal_side(food), category))
             continue;
         const int units = t->units();
         const double value = cal.record_value(record, t->id(), false, true);
@@ -283,7 +283,7 @@ int ZQDInputHistory::do_update_display()
         hasDefault = fill_record_rows(targets, food, category, *medals, defaultId);
     } else if (m_item) {
         for (const ZQDCalTarget* t : targets) {
-            if (!t || t->state() == 'D' || !t->applies_to(food, !food, category))
+            if (!t || t->state() == 'D' || !t->applies_to(zq_cal_side(food), category))
                 continue;
             tree->add_item(ZQId(t->id(), -1, -1), t->name(), history_value(m_item->target_total(t->id()), t->units()));
             if (!hasDefault)

@@ -185,7 +185,7 @@ int ZQDInputSelectQt::fill_list(ZQZuvor& source)
     for (int i = 0; i < sorted.count(); ++i) {
         const ZQDCalTarget* t = sorted.get(i);
         if (t && t->state() != 'D' && !ZQDCalTarget::is_energy_kind(t->value_kind()) &&
-            t->applies_to(m_food, !m_food, std::string()))
+            t->applies_to(zq_cal_side(m_food), std::string()))
             values.push_back(t);
     }
     list->setColumnCount(4 + int(values.size()));

@@ -98,7 +98,7 @@ int ZQDMealEditQt::do_update_display()
     kinds.add(ZQId(ZQDMeal::MealSlot, -1, -1), "Meal");
     kinds.add(ZQId(ZQDMeal::ExerciseSlot, -1, -1), "Exercise");
     ZQCalMgr& mgr = m_zuvor->cal_mgr();
-    for (int id : mgr.target_ids_applying(false, false, std::string()))
+    for (int id : mgr.target_ids_applying(ZQFlags<ZQCalSide>(), std::string()))
         if (const ZQDCalTarget* t = mgr.find_target(id))
             kinds.add(ZQId(id, -1, -1), t->name());
     {

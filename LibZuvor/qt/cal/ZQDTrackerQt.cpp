@@ -97,7 +97,7 @@ void ZQDTrackerQt::prepare_targets()
     ZQCalMgr& mgr = m_db->cal_mgr();
     for (int i = 0; i < mgr.target_count(); ++i) {
         const ZQDCalTarget* t = mgr.target_at(i);
-        if (t && t->state() != 'D' && t->applies_to(false, true, TrackerDailyCategory))
+        if (t && t->state() != 'D' && t->applies_to(ZQCalSide::Exercise, TrackerDailyCategory))
             return;
     }
     struct Reading {

@@ -119,12 +119,14 @@ bool ZQDValueEditQt::whole_day() const
 bool ZQDValueEditQt::has_line(const ZQDCalTarget& target) const
 {
     const bool food = m_input->food();
-    return target.state() != 'D' && target.value_kind() != 0 && target.applies_to(food, !food, m_input->category());
+    return target.state() != 'D' && target.value_kind() != 0 &&
+           target.applies_to(zq_cal_side(food), m_input->category());
 }
 
 bool ZQDValueEditQt::counts_day(const ZQDCalTarget& target) const
 {
-    return whole_day() && (target.applies_to(false, true, "Day so far") || target.applies_to(false, true, "Daily"));
+    return whole_day() &&
+           (target.applies_to(ZQCalSide::Exercise, "Day so far") || target.applies_to(ZQCalSide::Exercise, "Daily"));
 }
 
 double ZQDValueEditQt::day_offset(const ZQDCalTarget& target) const

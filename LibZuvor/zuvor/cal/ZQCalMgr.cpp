@@ -121,12 +121,14 @@ ZQDMeal* ZQCalMgr::meal_at(int index) const
     return index >= 0 && index < meal_count() ? m_calData->meals().get(index) : nullptr;
 }
 
-std::vector<int> ZQCalMgr::target_ids_applying(bool food, bool exercise, const std::string& category) const
+std::vector<int> ZQCalMgr::target_ids_applying(ZQFlags<ZQCalSide> side, const std::string& category) const
 {
+    const bool food = side.has(ZQCalSide::Food);
+    const bool exercise = side.has(ZQCalSide::Exercise);
     std::vector<int> ids;
     for (int i = 0; i < target_count(); ++i) {
         const ZQDCalTarget* t = target_at(i);
-        if (t && t->applies_to(food, exercise, category))
+        if (t && t->applies_to(zq_flag_if(food, ZQCalSide::Food) | zq_flag_if(exercise, ZQCalSide::Exercise), category))
             ids.push_back(t->id());
     }
     return ids;
@@ -280,7 +282,7 @@ double ZQCalMgr::input_value(const ZQDRecord& record, const ZQDInput& input, con
     }
     if (v <= 0)
         return 0.0;
-    if (signedValue && !input.food() && target.applies_to(true, true, std::string()))
+    if (signedValue && !input.food() && target.applies_to(ZQCalSide::Food | ZQCalSide::Exercise, std::string()))
         return -v;
     return v;
 }
@@ -952,12 +954,12 @@ int ZQCalMgr::update_input_targets()
     const ZQDBContainer<ZQDInput>& inputs = m_calData->inputs();
     for (int i = 0; i < inputs.count(); ++i)
         if (ZQDInput* input = inputs.get(i))
-            input->set_target_list(target_ids_applying(input->food(), !input->food(), input->category()));
+            input->set_target_list(target_ids_applying(zq_cal_side(input->food()), input->category()));
     const ZQDBContainer<ZQDRecord>& records = m_calData->records();
     for (int i = 0; i < records.count(); ++i)
         if (ZQDRecord* r = records.get(i))
             if (ZQDInput* oneOff = r->one_off_input())
-                oneOff->set_target_list(target_ids_applying(oneOff->food(), !oneOff->food(), oneOff->category()));
+                oneOff->set_target_list(target_ids_applying(zq_cal_side(oneOff->food()), oneOff->category()));
     return ZQErrC_ok;
 }
 
@@ -1152,9 +1154,9 @@ void ZQCalMgr::defaults_stage_two()
         ZQDCalTarget* t = target_at(i);
         if (!t || t->state() == 'D')
             continue;
-        if (t->applies_to(false, true, DailyName))
+        if (t->applies_to(ZQCalSide::Exercise, DailyName))
             edit_categories(*t, false, DailyName);
-        if (t->applies_to(false, true, DaySoFarName))
+        if (t->applies_to(ZQCalSide::Exercise, DaySoFarName))
             edit_categories(*t, false, DaySoFarName);
     }
 
@@ -1272,7 +1274,7 @@ void ZQCalMgr::defaults_special_objects()
                 if (t->value_kind() == 180) {
                     if (steps)
                         edit_categories(*t, true, DaySoFarName);
-                } else if (t->applies_to(false, true, DaySoFarName)) {
+                } else if (t->applies_to(ZQCalSide::Exercise, DaySoFarName)) {
                     edit_categories(*t, false, DaySoFarName);
                 }
             }

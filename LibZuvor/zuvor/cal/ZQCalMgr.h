@@ -11,6 +11,7 @@
 #include "LibDate/date/ZQDuration.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
 #include "LibZuvor/zuvor/ZQZuvorMgr.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,7 @@ public:
     int meal_count() const;
     ZQDMeal* meal_at(int index) const;
     // The targets, in container order, that count an input of that kind and category.
-    std::vector<int> target_ids_applying(bool food, bool exercise, const std::string& category) const;
+    std::vector<int> target_ids_applying(ZQFlags<ZQCalSide> side, const std::string& category) const;
     // The target's value at the date: the latest measurement at or before it,
     // else the earliest after it; 0 without one.
     double target_measurement_at(const ZQDate& when, int targetId) const;

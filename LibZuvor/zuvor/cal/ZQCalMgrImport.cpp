@@ -189,7 +189,7 @@ int ZQCalMgr::step_food_import(ZQCalFoodImport& import, int lines)
             return error_add_context(ZQ_HERE);
         }
         // The new input's entries, as the pass over every input would make them.
-        input->set_target_list(target_ids_applying(input->food(), !input->food(), input->category()));
+        input->set_target_list(target_ids_applying(zq_cal_side(input->food()), input->category()));
         ++import.m_added;
         // The stored input may differ from the record (a size of 0 is kept as 1).
         import.m_existing.insert(key);

@@ -38,7 +38,7 @@ int ZQCalMgr::import_input(const ZQDInput& source, ZQCalMgr& sourceMgr, int& out
     // Compared as it would be stored: with an entry for every target here that applies to it.
     ZQDInput stored(copy);
     stored.set_suppress_mark(true); // a scratch copy: no stamp for the other zuvor
-    stored.set_target_list(target_ids_applying(stored.food(), !stored.food(), stored.category()));
+    stored.set_target_list(target_ids_applying(zq_cal_side(stored.food()), stored.category()));
     const ZQDBContainer<ZQDInput>& inputs = m_calData->inputs();
     for (int i = 0; i < inputs.count(); ++i) {
         const ZQDInput* held = inputs.get(i);
@@ -137,8 +137,7 @@ void ZQCalMgr::suggested_inputs(ZQPtrArray<ZQDInput>& out, const ZQDCalTarget& t
         if (!input || input->state() == 'D' || input->id() == day_input_id() || input->id() == daily_input_id())
             continue;
         const int rating = input->target_rating(target.id());
-        if (!target.applies_to(input->food(), !input->food(), std::string()) || input->target_rating(-1) < 1 ||
-            rating < 1)
+        if (!target.applies_to(zq_cal_side(input->food()), std::string()) || input->target_rating(-1) < 1 || rating < 1)
             continue;
         const double base = input->favourite() ? 2000000.0 : 1000000.0;
         double score;

@@ -68,7 +68,7 @@ void ZQCalMgr::move_day_so_far(ZQDRecord& record, const ZQDate& date)
         // A new day so far starts from nothing: the tracker fills it in.
         bool changed = false;
         for (const ZQDCalTarget* t : targets)
-            if (t->state() != 'D' && t->applies_to(food, !food, DaySoFarCategory) &&
+            if (t->state() != 'D' && t->applies_to(zq_cal_side(food), DaySoFarCategory) &&
                 own->target_amount(t->id()) != 0) {
                 own->set_target_amount(t->id(), 0, *this, false);
                 changed = true;
@@ -85,8 +85,8 @@ void ZQCalMgr::move_day_so_far(ZQDRecord& record, const ZQDate& date)
         return;
     bool moved = false;
     for (const ZQDCalTarget* t : targets) {
-        if (t->state() == 'D' || !t->applies_to(food, !food, DailyCategory) ||
-            !t->applies_to(food, !food, DaySoFarCategory))
+        if (t->state() == 'D' || !t->applies_to(zq_cal_side(food), DailyCategory) ||
+            !t->applies_to(zq_cal_side(food), DaySoFarCategory))
             continue;
         const double v = from->target_total(t->id());
         if (v > 0) {

@@ -45,7 +45,7 @@ bool ZQCalMgr::exercise_category_counted(const std::string& category) const
 {
     for (int i = 0; i < target_count(); ++i) {
         const ZQDCalTarget* t = target_at(i);
-        if (t && t->state() != 'D' && t->applies_to(false, true, category))
+        if (t && t->state() != 'D' && t->applies_to(ZQCalSide::Exercise, category))
             return true;
     }
     return false;
@@ -239,7 +239,8 @@ ZQPtrArray<ZQNotifyItem>* ZQCalMgr::reminders()
         for (const ZQDCalTarget* t : targets) {
             if (t->state() == 'D')
                 continue;
-            if (t->applies_to(false, true, TrackerDailyCategory) && !t->applies_to(false, true, TrackerDaySoFarCategory))
+            if (t->applies_to(ZQCalSide::Exercise, TrackerDailyCategory) &&
+                !t->applies_to(ZQCalSide::Exercise, TrackerDaySoFarCategory))
                 continue;
             // An unset or end-of-time date dismisses nothing.
             if (t->dismiss().is_valid() && t->dismiss() >= now)
@@ -247,9 +248,9 @@ ZQPtrArray<ZQNotifyItem>* ZQCalMgr::reminders()
             const double total = period_total_to_date(shown, *t);
             const double lo = day_allowance(shown, *t, true).first;
             bool short_of = false;
-            if (t->exercise() && t->applies_to(false, true, std::string()))
+            if (t->exercise() && t->applies_to(ZQCalSide::Exercise, std::string()))
                 short_of = lo >= 0 && lo > total;
-            else if (t->food() && t->applies_to(true, false, std::string()))
+            else if (t->food() && t->applies_to(ZQCalSide::Food, std::string()))
                 short_of = lo >= 0 && lo > expected_so_far(*t, shown);
             if (short_of)
                 notify(out,

@@ -77,7 +77,7 @@ int cal_summary_table(const ZQZuvor& zuvor, ZQTable& table, int intervalKind, in
             const ZQDCalTarget& t = *targets.get(k);
             double value = totals.value(j, k);
             const int n = static_cast<int>(divisors.value(j, k) + 0.5);
-            const bool measurement = t.applies_to(false, false, std::string());
+            const bool measurement = t.applies_to(ZQFlags<ZQCalSide>(), std::string());
             if (!measurement && !t.is_whole_period() && n > 0)
                 value /= n;
             const std::string text = measurement || n != 0

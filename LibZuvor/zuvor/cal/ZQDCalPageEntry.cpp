@@ -32,7 +32,7 @@ ZQDCalPageEntry::ZQDCalPageEntry(ZQZuvor& zuvor, const ZQDRecord& record, bool f
     for (const ZQDCalTarget* t : targets) {
         const double v = mgr.record_value(record, t->id(), false, true);
         m_total.push_back(v);
-        m_value.push_back(t->applies_to(food, !food, std::string())
+        m_value.push_back(t->applies_to(zq_cal_side(food), std::string())
                               ? ZQUnits::units_format_value(v, t->units(), 4, ZQUnitText::BlankNegative)
                               : std::string());
     }

@@ -39,7 +39,7 @@ std::vector<std::string> ZQDCalPageGroup::total_texts(const std::vector<double>&
     out.reserve(totals.size());
     for (size_t i = 0; i < totals.size(); ++i) {
         const ZQDCalTarget* t = targets.get(static_cast<int>(i));
-        out.push_back(t && t->applies_to(food, !food, std::string())
+        out.push_back(t && t->applies_to(zq_cal_side(food), std::string())
                           ? ZQUnits::units_format_value(totals[i], t->units(), 4, ZQFlags<ZQUnitText>())
                           : std::string());
     }

@@ -262,8 +262,10 @@ int ZQDCalTarget::target_order_after(ZQDCalTarget* a, ZQDCalTarget* b)
 
 // Categories.
 
-bool ZQDCalTarget::applies_to(bool food, bool exercise, const std::string& category) const
+bool ZQDCalTarget::applies_to(ZQFlags<ZQCalSide> side, const std::string& category) const
 {
+    const bool food = side.has(ZQCalSide::Food);
+    const bool exercise = side.has(ZQCalSide::Exercise);
     if (!food && !exercise)
         return !m_food && !m_exercise;
     if (food) {
@@ -287,7 +289,7 @@ bool ZQDCalTarget::counts_category(const std::string& name) const
 
 void ZQDCalTarget::include_category(const std::string& name)
 {
-    if (applies_to(m_food, m_exercise, name))
+    if (applies_to(zq_flag_if(m_food, ZQCalSide::Food) | zq_flag_if(m_exercise, ZQCalSide::Exercise), name))
         return;
     if (!m_exclude) {
         m_category.push_back(name);
@@ -305,7 +307,7 @@ void ZQDCalTarget::include_category(const std::string& name)
 
 void ZQDCalTarget::exclude_category(const std::string& name)
 {
-    if (!applies_to(m_food, m_exercise, name))
+    if (!applies_to(zq_flag_if(m_food, ZQCalSide::Food) | zq_flag_if(m_exercise, ZQCalSide::Exercise), name))
         return;
     if (m_exclude) {
         if (!m_category.empty())

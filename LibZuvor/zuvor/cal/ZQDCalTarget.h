@@ -3,6 +3,7 @@
 // bounds per day, the period the bounds are judged over, which records count
 // towards it (foods, exercises, narrowed by input categories), its place in
 // the list of targets and a few display settings.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibObject/container/ZQIdString.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateSlot.h"
@@ -12,6 +13,15 @@
 #include <vector>
 
 namespace ZQTarvel {
+
+// What a target counts: foods, exercises (neither: a measurement).
+enum class ZQCalSide { Food = 1, Exercise = 2 };
+ZQ_FLAGS(ZQCalSide)
+// An input's side: a food counts towards foods, anything else towards exercises.
+inline ZQFlags<ZQCalSide> zq_cal_side(bool food)
+{
+    return food ? ZQCalSide::Food : ZQCalSide::Exercise;
+}
 
 class ZQDCalTarget : public ZQDBObject
 {
@@ -112,7 +122,7 @@ public:
     static int target_order_after(ZQDCalTarget* a, ZQDCalTarget* b);
 
     // Whether a record of an input with those flags and that category counts.
-    bool applies_to(bool food, bool exercise, const std::string& category) const;
+    bool applies_to(ZQFlags<ZQCalSide> side, const std::string& category) const;
     // Edit the category list so that the category counts, or no longer counts.
     void include_category(const std::string& name);
     void exclude_category(const std::string& name);

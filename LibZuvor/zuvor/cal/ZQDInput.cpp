@@ -383,7 +383,7 @@ double ZQDInput::mets_energy(double seconds, ZQCalMgr& mgr) const
 bool ZQDInput::applies(const ZQCalMgr& mgr, int targetId, int* kind) const
 {
     const ZQDCalTarget* target = mgr.find_target(targetId);
-    if (!target || !target->applies_to(m_food, !m_food, m_category))
+    if (!target || !target->applies_to(zq_cal_side(m_food), m_category))
         return false;
     if (kind)
         *kind = target->value_kind();
@@ -477,7 +477,7 @@ int ZQDInput::recalculate_totals(ZQCalMgr& mgr, int depth)
 {
     for (int i = 0; i < mgr.target_count(); ++i) {
         const ZQDCalTarget* target = mgr.target_at(i);
-        if (target && !target->applies_to(m_food, !m_food, m_category))
+        if (target && !target->applies_to(zq_cal_side(m_food), m_category))
             set_target_amount(target->id(), -1.0, mgr, false);
     }
     for (ZQDInputTarget* t : m_target)
@@ -509,7 +509,7 @@ bool ZQDInput::can_use_mets(ZQCalMgr& mgr) const
         return false;
     for (int kind : {KindTime, KindEnergy}) {
         const ZQDCalTarget* t = mgr.target_by_kind(kind);
-        if (t && !t->applies_to(m_food, !m_food, m_category))
+        if (t && !t->applies_to(zq_cal_side(m_food), m_category))
             return false;
     }
     return true;

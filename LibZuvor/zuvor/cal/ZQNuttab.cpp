@@ -243,7 +243,7 @@ int ZQNuttab::read_food_file()
     ZQCalMgr& mgr = cal_mgr();
     // A new food's amounts as add_input leaves them; the other foods' lists
     // cannot change while the targets stay, so they are not redone per food.
-    const std::vector<int> applying = mgr.target_ids_applying(true, false, std::string());
+    const std::vector<int> applying = mgr.target_ids_applying(ZQCalSide::Food, std::string());
     std::string line;
     std::vector<std::string> fields;
     std::getline(in, line);

@@ -35,8 +35,10 @@ struct CalScreenZuvor : ScreenZuvor {
 
     ZQCalMgr& mgr() const { return db->cal_mgr(); }
 
-    ZQDCalTarget* target_for(int kind, const std::string& name, bool food, bool exercise, int units)
+    ZQDCalTarget* target_for(int kind, const std::string& name, ZQFlags<ZQCalSide> side, int units)
     {
+        const bool food = side.has(ZQCalSide::Food);
+        const bool exercise = side.has(ZQCalSide::Exercise);
         ZQDCalTarget* t = mgr().target_by_kind(kind);
         if (!t && error_is_failure(mgr().add_target(t)))
             return nullptr;
@@ -61,13 +63,13 @@ struct CalScreenZuvor : ScreenZuvor {
                 t->set_exercise(false);
                 t->set_order(100 + i);
             }
-        const ZQDCalTarget* e = target_for(0, "Energy", true, true, 0);
-        const ZQDCalTarget* f = target_for(1, "Fat", true, false, 100);
-        const ZQDCalTarget* t = target_for(130, "Time", false, true, 401);
-        const ZQDCalTarget* x = target_for(150, "Exercise Energy", false, true, 0);
-        const ZQDCalTarget* s = target_for(180, "Steps", false, true, 600);
+        const ZQDCalTarget* e = target_for(0, "Energy", ZQCalSide::Food | ZQCalSide::Exercise, 0);
+        const ZQDCalTarget* f = target_for(1, "Fat", ZQCalSide::Food, 100);
+        const ZQDCalTarget* t = target_for(130, "Time", ZQCalSide::Exercise, 401);
+        const ZQDCalTarget* x = target_for(150, "Exercise Energy", ZQCalSide::Exercise, 0);
+        const ZQDCalTarget* s = target_for(180, "Steps", ZQCalSide::Exercise, 600);
         // The body weight that METs energy is worked out from.
-        ZQDCalTarget* w = target_for(100, "Weight", false, false, 103);
+        ZQDCalTarget* w = target_for(100, "Weight", ZQFlags<ZQCalSide>(), 103);
         if (!e || !f || !t || !x || !s || !w)
             return false;
         int order = 1;

@@ -139,7 +139,7 @@ private Q_SLOTS:
         m_closings.results.clear();
         planner_test_pin_clock(screen_test_now().to_time_t());
         QVERIFY(m_z.open_cal(m_home.next_path()));
-        ZQDCalTarget* h = m_z.target_for(101, "Height", false, false, 301);
+        ZQDCalTarget* h = m_z.target_for(101, "Height", ZQFlags<ZQCalSide>(), 301);
         QVERIFY(h);
         m_height = h->id();
         fill_profile();

@@ -256,7 +256,7 @@ private Q_SLOTS:
         ZQDInput* in = cheese();
         QVERIFY(in);
         m_z.target(m_z.fat)->set_categories({"Dairy"});
-        QVERIFY(m_z.target_for(6, "Sugar", true, false, 100));
+        QVERIFY(m_z.target_for(6, "Sugar", ZQCalSide::Food, 100));
         QVERIFY(m_z.commit("Fat for dairy"));
         QStringList dairy, fruit, back;
         QString fatBack;

@@ -215,7 +215,7 @@ private Q_SLOTS:
         ZQDCalTarget* height = nullptr;
         QVERIFY(weight);
         if (linked) {
-            height = m_z.target_for(101, "Height", false, false, 301);
+            height = m_z.target_for(101, "Height", ZQFlags<ZQCalSide>(), 301);
             QVERIFY(height);
             height->set_related(weight->id());
         }

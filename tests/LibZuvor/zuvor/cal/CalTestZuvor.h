@@ -28,8 +28,10 @@ struct CalTestZuvor : ZuvorTestDb {
     ZQCalMgr& mgr() const { return db->cal_mgr(); }
 
     // A target of the value kind for foods, exercises or neither (a measurement).
-    ZQDCalTarget* target(int kind, bool food, bool exercise, const std::string& name = std::string())
+    ZQDCalTarget* target(int kind, ZQFlags<ZQCalSide> side, const std::string& name = std::string())
     {
+        const bool food = side.has(ZQCalSide::Food);
+        const bool exercise = side.has(ZQCalSide::Exercise);
         ZQDCalTarget* t = nullptr;
         if (error_is_failure(mgr().add_target(t)))
             return nullptr;
@@ -41,11 +43,13 @@ struct CalTestZuvor : ZuvorTestDb {
     }
     // The zuvor's first target of the kind (a default one), else a new one;
     // either way counting as asked.
-    ZQDCalTarget* target_of_kind(int kind, bool food, bool exercise, const std::string& name = std::string())
+    ZQDCalTarget* target_of_kind(int kind, ZQFlags<ZQCalSide> side, const std::string& name = std::string())
     {
+        const bool food = side.has(ZQCalSide::Food);
+        const bool exercise = side.has(ZQCalSide::Exercise);
         ZQDCalTarget* t = mgr().target_by_kind(kind);
         if (!t)
-            return target(kind, food, exercise, name);
+            return target(kind, zq_flag_if(food, ZQCalSide::Food) | zq_flag_if(exercise, ZQCalSide::Exercise), name);
         t->set_food(food);
         t->set_exercise(exercise);
         t->set_exclude(false);

@@ -31,7 +31,7 @@ struct DayZuvor : CalTestZuvor {
     // A target counting foods with fixed bounds.
     ZQDCalTarget* fixed(int kind, double minimum, double maximum, int period = 0)
     {
-        ZQDCalTarget* t = target(kind, true, false, "Fixed");
+        ZQDCalTarget* t = target(kind, ZQCalSide::Food, "Fixed");
         if (!t)
             return nullptr;
         t->set_calculated(false);
@@ -93,7 +93,7 @@ private slots:
         data.set_birth_date(at(1990, 1, 1));
         data.set_activity(2);
         data.set_bmr_method(3);
-        ZQDCalTarget* e = z.target(0, true, true, "Energy");
+        ZQDCalTarget* e = z.target(0, ZQCalSide::Food | ZQCalSide::Exercise, "Energy");
         e->set_units(1);
         QVERIFY(e->calculated());
         QCOMPARE(z.mgr().planned_weight_change(), 0.0);
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(e->minimum(), expect(1.6, 50000, true));
         QCOMPARE(e->maximum(), expect(1.6, 50000, false));
         // A measured height takes over.
-        ZQDCalTarget* height = z.target(101, false, false, "Height");
+        ZQDCalTarget* height = z.target(101, ZQFlags<ZQCalSide>(), "Height");
         QVERIFY(z.measure(height->id(), 1.8, at(2024, 3, 1)));
         QCOMPARE(z.mgr().update_day_figures(Thursday), ZQErrC_ok);
         QCOMPARE(e->minimum(), expect(1.8, 50000, true));
@@ -139,7 +139,7 @@ private slots:
         QFETCH(double, change);
         DayZuvor z;
         QVERIFY(open(z, tag("change")));
-        ZQDCalTarget* w = z.target(100, false, false, "Weight");
+        ZQDCalTarget* w = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
         w->set_minimum(minimum);
         w->set_maximum(maximum);
         if (weight > 0)
@@ -304,7 +304,7 @@ private slots:
         DayZuvor z;
         QVERIFY(open(z, tag("average")));
         if (withTarget) {
-            ZQDCalTarget* w = z.target(100, false, false, "Weight");
+            ZQDCalTarget* w = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
             QVERIFY(z.measure(w->id(), 80000, at(2024, 3, 1, 7)));
             QVERIFY(z.measure(w->id(), 82000, at(2024, 3, 3, 7)));
         }

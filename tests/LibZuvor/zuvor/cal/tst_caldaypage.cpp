@@ -52,7 +52,8 @@ struct PageZuvor : CalTestZuvor {
     ZQDCalTarget* fixed(int kind, bool food, bool exercise, const std::string& name, double minimum, double maximum,
                         int units)
     {
-        ZQDCalTarget* t = target(kind, food, exercise, name);
+        ZQDCalTarget* t =
+            target(kind, zq_flag_if(food, ZQCalSide::Food) | zq_flag_if(exercise, ZQCalSide::Exercise), name);
         if (!t)
             return nullptr;
         t->set_calculated(false);
@@ -222,9 +223,9 @@ private slots:
         PageZuvor z;
         QVERIFY(open(z, tag("modes")));
         z.mgr().cal_data().tracker().set_calc(mode);
-        ZQDCalTarget* activeT = z.target_of_kind(151, false, true);
-        ZQDCalTarget* measuredT = z.target_of_kind(152, false, true);
-        ZQDCalTarget* energy = z.target_of_kind(0, true, true);
+        ZQDCalTarget* activeT = z.target_of_kind(151, ZQCalSide::Exercise);
+        ZQDCalTarget* measuredT = z.target_of_kind(152, ZQCalSide::Exercise);
+        ZQDCalTarget* energy = z.target_of_kind(0, ZQCalSide::Food | ZQCalSide::Exercise);
         QVERIFY(activeT && measuredT && energy);
         ZQDMeal* walk = z.slot("Walk", 7 * 3600, -3);
         if (active > 0)
@@ -465,7 +466,7 @@ private slots:
     {
         PageZuvor z;
         QVERIFY(open(z, "red"));
-        QVERIFY(z.target(180, false, true, "Steps")); // counts "Day so far" exercises
+        QVERIFY(z.target(180, ZQCalSide::Exercise, "Steps")); // counts "Day so far" exercises
         ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600, -2, true);
         ZQDMeal* lunch = z.slot("Lunch", 12 * 3600, -2, true);
         ZQDMeal* daySoFar = z.mgr().find_meal(z.mgr().day_meal_id());

@@ -179,9 +179,9 @@ private slots:
         QVERIFY(open(z, "one"));
         ZQCalMgr& mgr = z.mgr();
         QVERIFY(delete_targets(z, {180}));
-        ZQDCalTarget* energy = z.target(0, true, true, "Energy");
+        ZQDCalTarget* energy = z.target(0, ZQCalSide::Food | ZQCalSide::Exercise, "Energy");
         QVERIFY(energy);
-        ZQDCalTarget* distance = z.target(110, false, true, "Distance"); // every exercise, Daily too
+        ZQDCalTarget* distance = z.target(110, ZQCalSide::Exercise, "Distance"); // every exercise, Daily too
         ZQDInput* bread = z.with_amounts(true, {{energy, 900}});
         ZQDInput* run = z.with_amounts(false, {{energy, 300}});
         ZQDInput oneOff(true);
@@ -211,9 +211,9 @@ private slots:
         QVERIFY(bread->modify_time() != before);
         QVERIFY(soup->modify_time() == at(2024, 3, 1, 13));
         QVERIFY(!mgr.cal_data().is_set_up());
-        QVERIFY(distance->applies_to(false, true, "Run"));
-        QVERIFY(!distance->applies_to(false, true, "Daily"));
-        QVERIFY(!distance->applies_to(false, true, "Day so far"));
+        QVERIFY(distance->applies_to(ZQCalSide::Exercise, "Run"));
+        QVERIFY(!distance->applies_to(ZQCalSide::Exercise, "Daily"));
+        QVERIFY(!distance->applies_to(ZQCalSide::Exercise, "Day so far"));
         QVERIFY(distance->modify_time() == at(2024, 3, 1, 13));
 
         ZQPtrArray<ZQDCalTarget> sorted;
@@ -256,8 +256,8 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "orders"));
         QVERIFY(delete_targets(z, {}));
-        ZQDCalTarget* energy = z.target(0, true, true, "Energy");
-        QVERIFY(z.target(8, true, false, "Wall"));
+        ZQDCalTarget* energy = z.target(0, ZQCalSide::Food | ZQCalSide::Exercise, "Energy");
+        QVERIFY(z.target(8, ZQCalSide::Food, "Wall"));
         QCOMPARE(z.mgr().init_defaults(1), 3); // Food Energy and the rest made after the wall
         for (int i = 0; i < z.mgr().target_count(); ++i)
             z.mgr().target_at(i)->set_order(5);

@@ -164,7 +164,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, tag("ratios")));
         if (withTarget) {
-            ZQDCalTarget* e = z.target(0, true, true, "Energy");
+            ZQDCalTarget* e = z.target(0, ZQCalSide::Food | ZQCalSide::Exercise, "Energy");
             QVERIFY(e);
             e->set_minimum(6000);
             e->set_maximum(maximum);
@@ -208,7 +208,7 @@ private slots:
         QFETCH(double, newMaximum);
         CalTestZuvor z;
         QVERIFY(open(z, tag("adjust")));
-        ZQDCalTarget* e = z.target(0, true, true, "Energy");
+        ZQDCalTarget* e = z.target(0, ZQCalSide::Food | ZQCalSide::Exercise, "Energy");
         e->set_maximum(8000);
         ZQDCalFast f = on_plan(2092.9);
         QCOMPARE(f.update_ratios(z.mgr(), Monday), ZQErrC_ok);

@@ -29,10 +29,10 @@ struct RecordZuvor : CalTestZuvor {
 
     bool build()
     {
-        energy = target(0, true, true, "Energy");
-        foodEnergy = target_of_kind(145, true, false, "Energy (Food)");
-        exerciseEnergy = target_of_kind(150, false, true, "Energy (Exercise)");
-        time = target(130, false, true, "Time");
+        energy = target(0, ZQCalSide::Food | ZQCalSide::Exercise, "Energy");
+        foodEnergy = target_of_kind(145, ZQCalSide::Food, "Energy (Food)");
+        exerciseEnergy = target_of_kind(150, ZQCalSide::Exercise, "Energy (Exercise)");
+        time = target(130, ZQCalSide::Exercise, "Time");
         return energy && foodEnergy && exerciseEnergy && time;
     }
 };
@@ -73,9 +73,9 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "measured"));
-        ZQDCalTarget* food = z.target(100, true, false, "Food weight");
-        ZQDCalTarget* first = z.target(100, false, false, "Weight");
-        ZQDCalTarget* last = z.target(100, false, false, "Weight again");
+        ZQDCalTarget* food = z.target(100, ZQCalSide::Food, "Food weight");
+        ZQDCalTarget* first = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
+        ZQDCalTarget* last = z.target(100, ZQFlags<ZQCalSide>(), "Weight again");
         QCOMPARE(z.mgr().measured_value(at(2024, 2, 1), 100), 0.0);
         QVERIFY(z.measure(food->id(), 1, at(2024, 1, 1)));
         QVERIFY(z.measure(first->id(), 70000, at(2024, 1, 1)));
@@ -98,9 +98,9 @@ private slots:
         const double age = z.mgr().age_at(when);
         QCOMPARE(z.mgr().resting_energy(when, 86400),
                  ZQCalCalc::cal_energy_need(true, 1.6, 50000, age, 0, 0, 0, 86400, 1));
-        ZQDCalTarget* height = z.target(101, false, false, "Height");
-        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
-        ZQDCalTarget* fat = z.target(102, false, false, "Body Fat");
+        ZQDCalTarget* height = z.target(101, ZQFlags<ZQCalSide>(), "Height");
+        ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
+        ZQDCalTarget* fat = z.target(102, ZQFlags<ZQCalSide>(), "Body Fat");
         QVERIFY(z.measure(height->id(), 1.75, at(2024, 1, 1)));
         QVERIFY(z.measure(weight->id(), 70000, at(2024, 1, 1)));
         QVERIFY(z.measure(fat->id(), 20, at(2024, 1, 1)));
@@ -241,7 +241,7 @@ private slots:
     {
         RecordZuvor z;
         QVERIFY(open(z, "speed"));
-        ZQDCalTarget* speed = z.target(120, true, true, "Speed");
+        ZQDCalTarget* speed = z.target(120, ZQCalSide::Food | ZQCalSide::Exercise, "Speed");
         QVERIFY(speed);
         QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, speed->id(), true), 0.0);
         const double speeds[] = {10, 0, 20};
@@ -302,9 +302,9 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "orders"));
         const int fresh = z.fresh_targets();
-        ZQDCalTarget* a = z.target(0, true, true, "A");
-        ZQDCalTarget* b = z.target(1, true, false, "B");
-        ZQDCalTarget* c = z.target(100, false, false, "C");
+        ZQDCalTarget* a = z.target(0, ZQCalSide::Food | ZQCalSide::Exercise, "A");
+        ZQDCalTarget* b = z.target(1, ZQCalSide::Food, "B");
+        ZQDCalTarget* c = z.target(100, ZQFlags<ZQCalSide>(), "C");
         QVERIFY(a && b && c);
         for (ZQDCalTarget* t : {a, b, c})
             t->set_order(-1);
@@ -381,7 +381,7 @@ private slots:
         z.mgr().records_in_range(records, ZQDateSlot(), 1);
         QCOMPARE(records.count(), 3);
 
-        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
         ZQDMeasurement* m2 = z.measure(weight->id(), 2, at(2024, 2, 9, 9));
         ZQDMeasurement* m1 = z.measure(weight->id(), 1, at(2024, 2, 9, 7));
         QVERIFY(z.measure(weight->id(), 3, at(2024, 2, 10, 9)));
@@ -472,12 +472,12 @@ private slots:
         data.set_bmr_method(1);
         m_clock->set(at(2024, 1, 1, 12)); // 35 years old
         QCOMPARE(z.mgr().age_at(date_now()), 35.0);
-        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
-        ZQDCalTarget* height = z.target(101, false, false, "Height");
+        ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
+        ZQDCalTarget* height = z.target(101, ZQFlags<ZQCalSide>(), "Height");
         QVERIFY(z.measure(weight->id(), 70000, at(2023, 12, 1)));
         QVERIFY(z.measure(height->id(), 1.75, at(2023, 12, 1)));
         QVERIFY(z.mgr().suggested_energy_range(dailyChange) == std::make_pair(0.0, 0.0));
-        ZQDCalTarget* energy = z.target(0, true, true, "Energy");
+        ZQDCalTarget* energy = z.target(0, ZQCalSide::Food | ZQCalSide::Exercise, "Energy");
         energy->set_units(units);
         const std::pair<double, double> range = z.mgr().suggested_energy_range(dailyChange);
         const double factor = units == 0 ? Kcal : 1.0;
@@ -492,7 +492,7 @@ private slots:
         z.mgr().cal_data().set_male(false);
         z.mgr().cal_data().set_activity(1);
         z.mgr().cal_data().set_bmr_method(3);
-        ZQDCalTarget* energy = z.target(0, true, true, "Energy");
+        ZQDCalTarget* energy = z.target(0, ZQCalSide::Food | ZQCalSide::Exercise, "Energy");
         energy->set_units(1);
         const double e = ZQCalCalc::cal_energy_need(false, 1.6, 50000, 0, 0, 1, 0, 86400, 3);
         const std::pair<double, double> range = z.mgr().suggested_energy_range(0);

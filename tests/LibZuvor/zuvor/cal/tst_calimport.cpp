@@ -59,7 +59,7 @@ class TestCalImport : public QObject
     {
         if (!m_start.open(z, QString("import%1").arg(++m_files)))
             return false;
-        return z.target_of_kind(KindProtein, true, false) && z.target_of_kind(KindCholesterol, true, false);
+        return z.target_of_kind(KindProtein, ZQCalSide::Food) && z.target_of_kind(KindCholesterol, ZQCalSide::Food);
     }
     std::string file(const QByteArray& text)
     {

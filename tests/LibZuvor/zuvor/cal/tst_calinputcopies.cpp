@@ -44,7 +44,7 @@ class TestCalInputCopies : public QObject
     {
         if (!open(s.z, name + " source"))
             return false;
-        s.protein = s.z.target(8, true, false, "Protein");
+        s.protein = s.z.target(8, ZQCalSide::Food, "Protein");
         s.protein->set_units(100);
         s.apple = s.z.with_amounts(true, {{s.z.mgr().target_by_kind(145), 1000}, {s.protein, 2.345}});
         s.apple->set_name("Apple");
@@ -114,7 +114,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "import fibre"));
         ZQCalMgr& mgr = z.mgr();
-        const ZQDCalTarget* fibre = z.target(7, true, false, "Fibre");
+        const ZQDCalTarget* fibre = z.target(7, ZQCalSide::Food, "Fibre");
         int first = -1, again = -1;
         QCOMPARE(mgr.import_input(*s.apple, s.z.mgr(), first), ZQErrC_ok);
         QVERIFY(mgr.find_input(first)->target_entry(fibre->id()));
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(copy->target_amount(energy->id()), kept(1000, energy->units()));
         QCOMPARE(qs(copy->container_tag()), QString("i"));
         // With a protein target here the amount moves to it, in its units.
-        ZQDCalTarget* protein = z.target(8, true, false, "Protein");
+        ZQDCalTarget* protein = z.target(8, ZQCalSide::Food, "Protein");
         protein->set_units(100);
         QCOMPARE(mgr.copy_object(s.apple->id(), &s.z.mgr(), id), ZQErrC_ok);
         QCOMPARE(mgr.find_input(id)->target_amount(protein->id()), kept(2.345, 100));
@@ -160,8 +160,8 @@ private slots:
         QVERIFY(open(z, "fill"));
         ZQCalMgr& mgr = z.mgr();
         ZQDCalTarget* energy = mgr.target_by_kind(145);
-        ZQDCalTarget* fibre = z.target(7, true, false, "Fibre");
-        ZQDCalTarget* protein = z.target(8, true, false, "Protein");
+        ZQDCalTarget* fibre = z.target(7, ZQCalSide::Food, "Fibre");
+        ZQDCalTarget* protein = z.target(8, ZQCalSide::Food, "Protein");
         protein->set_units(100);
         ZQDInput* mine = z.with_amounts(true, {{energy, 10}, {fibre, 3}});
         mine->set_name("My apple");
@@ -249,8 +249,8 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "tidy"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDCalTarget* energy = z.target(0, true, false, "Energy");
-        ZQDCalTarget* fibre = z.target(7, true, false, "Fibre");
+        ZQDCalTarget* energy = z.target(0, ZQCalSide::Food, "Energy");
+        ZQDCalTarget* fibre = z.target(7, ZQCalSide::Food, "Fibre");
         ZQDCalTarget* foodEnergy = mgr.target_by_kind(145);
         ZQDInput* bread = z.with_amounts(true, {{foodEnergy, 900}});
         ZQDInput* complete = z.with_amounts(true, {{foodEnergy, 900}, {fibre, 2}});
@@ -324,7 +324,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "suggest"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDCalTarget* protein = z.target(8, true, true, "Protein");
+        ZQDCalTarget* protein = z.target(8, ZQCalSide::Food | ZQCalSide::Exercise, "Protein");
         const int t = protein->id();
         const ZQDate now = date_now();
         ZQDate dayAgo = now;

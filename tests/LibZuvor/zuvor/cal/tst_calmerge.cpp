@@ -184,7 +184,7 @@ private slots:
             QCOMPARE(mgr.delete_meal_slot(mgr.daily_meal_id()), ZQErrC_ok);
             id = mgr.day_meal_id();
         } else if (what == "measurement") {
-            const ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+            const ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
             id = z.slot("Weigh-in", 7 * 3600, weight->id())->id();
             z.slot("Breakfast", 8 * 3600);
         } else if (what == "input") {
@@ -210,8 +210,8 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "measurement slot"));
         ZQCalMgr& mgr = z.mgr();
-        const ZQDCalTarget* weight = z.target(100, false, false, "Weight");
-        const ZQDCalTarget* waist = z.target(108, false, false, "Waist");
+        const ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
+        const ZQDCalTarget* waist = z.target(108, ZQFlags<ZQCalSide>(), "Waist");
         ZQDMeal* waistSlot = z.slot("Tape", 7 * 3600, waist->id());
         ZQDMeal* morning = z.slot("Morning", 7 * 3600, weight->id());
         ZQDMeal* evening = z.slot("Evening", 21 * 3600, weight->id());

@@ -45,7 +45,7 @@ private slots:
         const int freshMeals = mgr.meal_count();
         ZQDMeal* meal = nullptr;
         QCOMPARE(mgr.add_meal(meal), ZQErrC_ok);
-        ZQDCalTarget* target = z.target(100, false, false, "Weight");
+        ZQDCalTarget* target = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
         target->set_units(103);
         ZQDInput* bread = z.input(true, "Bread");
         QVERIFY(meal && target && bread);
@@ -69,8 +69,8 @@ private slots:
         QVERIFY(open(z, "kinds"));
         ZQCalMgr& mgr = z.mgr();
         const int fresh = z.fresh_targets();
-        ZQDCalTarget* first = z.target(0, true, false, "Energy");
-        ZQDCalTarget* second = z.target(0, true, false, "Energy too");
+        ZQDCalTarget* first = z.target(0, ZQCalSide::Food, "Energy");
+        ZQDCalTarget* second = z.target(0, ZQCalSide::Food, "Energy too");
         first->set_order(20);
         second->set_order(10);
         QCOMPARE(mgr.target_by_kind(0), first);
@@ -114,9 +114,9 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "move"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDCalTarget* a = z.target(0, true, false, "A");
-        ZQDCalTarget* b = z.target(20, true, false, "B");
-        ZQDCalTarget* c = z.target(40, true, false, "C");
+        ZQDCalTarget* a = z.target(0, ZQCalSide::Food, "A");
+        ZQDCalTarget* b = z.target(20, ZQCalSide::Food, "B");
+        ZQDCalTarget* c = z.target(40, ZQCalSide::Food, "C");
         // Behind the default targets, whose orders are their ids.
         const int fresh = mgr.target_count() - 3;
         a->set_order(100001);
@@ -147,7 +147,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "update"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDCalTarget* energy = z.target(0, true, false, "Energy");
+        ZQDCalTarget* energy = z.target(0, ZQCalSide::Food, "Energy");
         ZQDInput* bread = z.input(true, "Bread");
         ZQDInput* run = z.input(false, "Run");
         // A new input starts at 0 for what applies to it.
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(!bread->target_entry(fibre->id()));
         QVERIFY(run->target_entry(fibre->id()));
         QVERIFY(!eaten->one_off_input()->target_entry(fibre->id()));
-        QCOMPARE(mgr.target_ids_applying(false, true, std::string()),
+        QCOMPARE(mgr.target_ids_applying(ZQCalSide::Exercise, std::string()),
                  std::vector<int>({mgr.target_id_by_kind(150), fibre->id()}));
     }
 
@@ -186,7 +186,7 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "measured"));
-        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
         QCOMPARE(z.mgr().target_measurement_at(at(2024, 2, 1), weight->id()), 0.0);
         QVERIFY(z.measure(weight->id(), 71000, at(2024, 2, 5)));
         QVERIFY(z.measure(weight->id(), 70000, at(2024, 2, 1)));

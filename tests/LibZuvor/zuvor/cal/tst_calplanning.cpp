@@ -272,7 +272,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, QString("measure ") + QTest::currentDataTag()));
         ZQCalMgr& mgr = z.mgr();
-        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
         ZQDMeal* weighIn = withSlot ? z.slot("Weigh-in", 7 * 3600, weight->id()) : nullptr;
         ZQDMeasurement* m = nullptr;
         QCOMPARE(mgr.add_measurement_at_slot(date, weight->id(), 71.5, m), ZQErrC_ok);
@@ -292,7 +292,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "measure forward"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
         ZQDMeal* weighIn = z.slot("Weigh-in", 7 * 3600, weight->id());
         weighIn->set_last_update(at(2024, 3, 9, 23, 59, 59));
         ZQDMeasurement* m = nullptr;
@@ -361,7 +361,8 @@ private slots:
         ZQCalMgr& mgr = z.mgr();
         // A new zuvor's targets count neither.
         QVERIFY(!mgr.has_daily_exercise_target() && !mgr.has_day_so_far_exercise_target());
-        ZQDCalTarget* t = z.target(130, food, exercise, "Time");
+        ZQDCalTarget* t =
+            z.target(130, zq_flag_if(food, ZQCalSide::Food) | zq_flag_if(exercise, ZQCalSide::Exercise), "Time");
         std::vector<std::string> list;
         for (const QString& c : categories)
             list.push_back(c.toStdString());

@@ -146,7 +146,7 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "totals"));
-        ZQDCalTarget* protein = z.target(8, true, false, "Protein");
+        ZQDCalTarget* protein = z.target(8, ZQCalSide::Food, "Protein");
         ZQDInput* egg = z.with_amounts(true, {{protein, 6}});
         ZQDInput* omelette = z.with_amounts(true, {{protein, 0}});
         omelette->add_ingredient(*egg);
@@ -174,7 +174,7 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "recipes"));
-        ZQDCalTarget* protein = z.target(8, true, false, "Protein");
+        ZQDCalTarget* protein = z.target(8, ZQCalSide::Food, "Protein");
         ZQDInput* egg = z.with_amounts(true, {{protein, 6}});
         ZQDInput* milk = z.with_amounts(true, {{protein, 3}});
         ZQDInput* batter = z.with_amounts(true, {{protein, 1}});
@@ -219,7 +219,7 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "exceeded"));
-        ZQDCalTarget* t = z.target(8, true, false, "Protein");
+        ZQDCalTarget* t = z.target(8, ZQCalSide::Food, "Protein");
         t->set_calculated(false);
         t->set_units(100);
         t->set_period(ZQDCalTarget::DailyBalancedWeekly);

@@ -206,7 +206,7 @@ private slots:
         QVERIFY(open(z, tag("daysofar")));
         z.set_up();
         // An exercise target with no categories counts "Day so far" too.
-        QVERIFY(z.target(180, false, true, "Steps"));
+        QVERIFY(z.target(180, ZQCalSide::Exercise, "Steps"));
         ZQDMeal* daySoFar = z.mgr().find_meal(z.mgr().day_meal_id());
         QVERIFY(daySoFar);
         if (confirmed)
@@ -295,7 +295,7 @@ private slots:
         ReminderZuvor z;
         QVERIFY(open(z, "amounts"));
         z.set_up();
-        ZQDCalTarget* protein = z.target(8, true, false, "Protein");
+        ZQDCalTarget* protein = z.target(8, ZQCalSide::Food, "Protein");
         ZQDInput* food = z.with_amounts(true, {{protein, 10}});
         std::vector<int> inputs, records;
         z.mgr().inputs_missing_values(inputs, records);
@@ -362,7 +362,7 @@ private slots:
         QVERIFY(open(z, tag("targets")));
         z.set_up();
         z.mgr().cal_data().set_target_goals(goals);
-        ZQDCalTarget* t = z.target(8, !exercise, exercise, "Protein");
+        ZQDCalTarget* t = z.target(8, zq_cal_side(!exercise), "Protein");
         t->set_calculated(false);
         t->set_units(100);
         t->set_minimum(1800);

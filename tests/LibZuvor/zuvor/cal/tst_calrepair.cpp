@@ -136,7 +136,7 @@ private slots:
         if (kind == "unchecked") {
             m = z.slot("Snack", 15 * 3600);
         } else if (kind.startsWith("measured")) {
-            ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+            ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
             m = z.slot("Weigh-in", 7 * 3600, weight->id(), true);
             // The slot's first record is where its days start; the measurements mark them.
             z.record(z.input(true, "Scales"), at(2024, 3, 1, 7), 1, m->id());
@@ -146,7 +146,7 @@ private slots:
         } else {
             m = mgr.find_meal(mgr.day_meal_id());
             if (kind == "day counted")
-                z.target(130, false, true, "Time");
+                z.target(130, ZQCalSide::Exercise, "Time");
         }
         if (lastUpdate.is_valid())
             m->set_last_update(lastUpdate);
@@ -202,7 +202,7 @@ private slots:
         QVERIFY(open(z, QString("day so far ") + QTest::currentDataTag()));
         ZQCalMgr& mgr = z.mgr();
         if (counted)
-            z.target(130, false, true, "Time");
+            z.target(130, ZQCalSide::Exercise, "Time");
         ZQDMeal* m = mgr.find_meal(mgr.day_meal_id());
         if (lastUpdate.is_valid())
             m->set_last_update(lastUpdate);

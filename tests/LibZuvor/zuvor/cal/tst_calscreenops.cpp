@@ -200,7 +200,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, QString("kind ") + QTest::currentDataTag()));
         ZQCalMgr& mgr = z.mgr();
-        ZQDCalTarget* t = z.target(0, true, false, "Goal");
+        ZQDCalTarget* t = z.target(0, ZQCalSide::Food, "Goal");
         t->set_units(42);
         mgr.set_target_value_kind(*t, code);
         QCOMPARE(t->value_kind(), code);
@@ -219,11 +219,11 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "related"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDCalTarget* alone = z.target(1, true, false, "Alone");
-        ZQDCalTarget* a = z.target(2, true, false, "A");
-        ZQDCalTarget* b = z.target(3, true, false, "B");
-        ZQDCalTarget* c = z.target(4, true, false, "C");
-        ZQDCalTarget* d = z.target(5, true, false, "D");
+        ZQDCalTarget* alone = z.target(1, ZQCalSide::Food, "Alone");
+        ZQDCalTarget* a = z.target(2, ZQCalSide::Food, "A");
+        ZQDCalTarget* b = z.target(3, ZQCalSide::Food, "B");
+        ZQDCalTarget* c = z.target(4, ZQCalSide::Food, "C");
+        ZQDCalTarget* d = z.target(5, ZQCalSide::Food, "D");
         a->set_related(d->id());
         b->set_related(a->id());
         c->set_related(a->id());
@@ -240,8 +240,8 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "achievements"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDCalTarget* a = z.target(1, true, false, "A");
-        ZQDCalTarget* b = z.target(2, true, false, "B");
+        ZQDCalTarget* a = z.target(1, ZQCalSide::Food, "A");
+        ZQDCalTarget* b = z.target(2, ZQCalSide::Food, "B");
         a->set_ranking(1);
         b->set_ranking(1);
         ZQPtrArray<ZQDCalAchievement>& waiting = mgr.cal_data().achievements();

@@ -86,7 +86,7 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "steps"));
-        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
         QVERIFY(z.measure(weight->id(), 80, at(2024, 3, 1, 8)));
         QVERIFY(z.measure(weight->id(), 70, at(2024, 3, 11, 8)));
         // Outside the slot: the last days carry 70 rather than step towards it.
@@ -114,7 +114,7 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "seed"));
-        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
         QVERIFY(z.measure(weight->id(), 90, at(2024, 2, 20)));
         QVERIFY(z.measure(weight->id(), 70, at(2024, 3, 6, 9)));
         // Of two on one day the later in the container stays, not the later in time.
@@ -128,7 +128,7 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "daylight"));
-        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
         // London's clocks go forward on 31 March 2024: 00:30 on 1 April is
         // still 31 March in UTC.
         const ZQDate april(2024, 3, 0, 0, 30, 0, 0, ZONE_LOCAL);
@@ -158,9 +158,9 @@ private slots:
         QFETCH(int, rows);
         CalTestZuvor z;
         QVERIFY(open(z, (QByteArray("rows ") + QTest::currentDataTag()).constData()));
-        QVERIFY(z.target(0, true, true, "Energy"));
-        QVERIFY(z.target(0, false, false, "Energy measured"));
-        QVERIFY(z.target(100, false, false, "Weight"));
+        QVERIFY(z.target(0, ZQCalSide::Food | ZQCalSide::Exercise, "Energy"));
+        QVERIFY(z.target(0, ZQFlags<ZQCalSide>(), "Energy measured"));
+        QVERIFY(z.target(100, ZQFlags<ZQCalSide>(), "Weight"));
         ZQPtrArray<ZQDMeasurement> series;
         z.mgr().measurement_series(series, ZQDateSlot(at(2024, 3, 1), end_of(2024, 3, 3), false), DateRangeDays,
                                    valueKind);
@@ -176,8 +176,8 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "totals"));
-        ZQDCalTarget* energy = z.target(0, true, true, "Energy");
-        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDCalTarget* energy = z.target(0, ZQCalSide::Food | ZQCalSide::Exercise, "Energy");
+        ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
         ZQDInput* food = z.with_amounts(true, {{energy, 500}});
         ZQDInput* run = z.with_amounts(false, {{energy, 200}});
         QVERIFY(z.record(food, at(2024, 3, 1, 8)));
@@ -215,12 +215,12 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "day counts"));
-        ZQDCalTarget* distance = z.target(110, false, true, "Distance");
-        ZQDCalTarget* time = z.target(130, false, true, "Time");
-        ZQDCalTarget* count = z.target(140, true, true, "Count");
-        ZQDCalTarget* speed = z.target(120, false, true, "Speed");
-        ZQDCalTarget* energy = z.target(0, true, true, "Energy");
-        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+        ZQDCalTarget* distance = z.target(110, ZQCalSide::Exercise, "Distance");
+        ZQDCalTarget* time = z.target(130, ZQCalSide::Exercise, "Time");
+        ZQDCalTarget* count = z.target(140, ZQCalSide::Food | ZQCalSide::Exercise, "Count");
+        ZQDCalTarget* speed = z.target(120, ZQCalSide::Exercise, "Speed");
+        ZQDCalTarget* energy = z.target(0, ZQCalSide::Food | ZQCalSide::Exercise, "Energy");
+        ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
         ZQDInput* fast = z.with_amounts(false, {{speed, 3}});
         ZQDInput* still = z.with_amounts(false, {{speed, 0}});
         ZQDInput* plain = z.with_amounts(true, {}); // no amount for any target

@@ -101,8 +101,8 @@ void TestCalSummaryPage::without_records_one_period_is_shown()
     QFETCH(QString, label);
     CalTestZuvor z;
     QVERIFY(open(z));
-    ZQDCalTarget* energy = z.target_of_kind(KindFoodEnergy, true, false, "Food energy");
-    ZQDCalTarget* weight = z.target_of_kind(KindWeight, false, false, "Weight");
+    ZQDCalTarget* energy = z.target_of_kind(KindFoodEnergy, ZQCalSide::Food, "Food energy");
+    ZQDCalTarget* weight = z.target_of_kind(KindWeight, ZQFlags<ZQCalSide>(), "Weight");
     QVERIFY(z.measure(weight->id(), 70000, at(2024, 1, 5, 8)));
     ZQTable table;
     table.set_cell(ZQTableEntry("stale"), 5, 5);
@@ -156,8 +156,8 @@ void TestCalSummaryPage::daily_targets_show_the_figure_per_counted_day()
 {
     CalTestZuvor z;
     QVERIFY(open(z));
-    ZQDCalTarget* daily = z.target(KindFoodEnergy, true, false, "Daily");
-    ZQDCalTarget* weekly = z.target(KindFoodEnergy, true, false, "Weekly");
+    ZQDCalTarget* daily = z.target(KindFoodEnergy, ZQCalSide::Food, "Daily");
+    ZQDCalTarget* weekly = z.target(KindFoodEnergy, ZQCalSide::Food, "Weekly");
     weekly->set_period(PeriodWeekly);
     daily->set_units(1);
     weekly->set_units(1);
@@ -183,7 +183,7 @@ void TestCalSummaryPage::distance_is_divided_by_the_days_of_the_bin()
 {
     CalTestZuvor z;
     QVERIFY(open(z));
-    ZQDCalTarget* distance = z.target_of_kind(KindDistance, false, true, "Distance");
+    ZQDCalTarget* distance = z.target_of_kind(KindDistance, ZQCalSide::Exercise, "Distance");
     distance->set_units(303); // km
     z.mgr().update_input_targets();
     ZQDInput* run = z.with_amounts(false, {{distance, 7000}});
@@ -200,15 +200,15 @@ void TestCalSummaryPage::bands_are_in_display_units()
 {
     CalTestZuvor z;
     QVERIFY(open(z));
-    ZQDCalTarget* open = z.target(KindFoodEnergy, true, false, "Open");
+    ZQDCalTarget* open = z.target(KindFoodEnergy, ZQCalSide::Food, "Open");
     open->set_units(0); // kcal
     open->set_minimum(-1);
     open->set_maximum(4185.8);
-    ZQDCalTarget* sleep = z.target(KindSleep, false, false, "Sleep");
+    ZQDCalTarget* sleep = z.target(KindSleep, ZQFlags<ZQCalSide>(), "Sleep");
     sleep->set_units(404);
     sleep->set_minimum(1800);
     sleep->set_maximum(9 * 3600);
-    ZQDCalTarget* weight = z.target(100, false, false, "Weight");
+    ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
     weight->set_calculated(false);
     weight->set_units(103);
     weight->set_minimum(52000);
@@ -228,7 +228,7 @@ void TestCalSummaryPage::cells_are_coloured_by_the_band()
 {
     CalTestZuvor z;
     QVERIFY(open(z));
-    ZQDCalTarget* energy = z.target(KindFoodEnergy, true, false, "Energy");
+    ZQDCalTarget* energy = z.target(KindFoodEnergy, ZQCalSide::Food, "Energy");
     energy->set_units(1);
     energy->set_minimum(1500);
     energy->set_maximum(2500);

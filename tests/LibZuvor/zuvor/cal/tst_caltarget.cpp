@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(t.related(), -1);
         QVERIFY(t.categories().empty());
         QVERIFY(!t.exclude());
-        QVERIFY(t.applies_to(true, false, "Anything"));
+        QVERIFY(t.applies_to(ZQCalSide::Food, "Anything"));
         QCOMPARE(t.period(), 0);
         QVERIFY(!t.show_home());
         QVERIFY(!t.show_graph());
@@ -365,7 +365,9 @@ private slots:
         t.set_kind(targetKind);
         t.set_exclude(exclude);
         t.set_categories(to_vector(list));
-        QCOMPARE(t.applies_to(food, exercise, category.toStdString()), counts);
+        QCOMPARE(t.applies_to(zq_flag_if(food, ZQCalSide::Food) | zq_flag_if(exercise, ZQCalSide::Exercise),
+                              category.toStdString()),
+                 counts);
     }
 
     void category_edits_data()
@@ -452,7 +454,7 @@ private slots:
         QCOMPARE(t.counts_daily(), daily);
         QCOMPARE(t.counts_day_so_far(), daySoFar);
         if (list.isEmpty() && !exclude)
-            QVERIFY(t.applies_to(true, false, "Daily"));
+            QVERIFY(t.applies_to(ZQCalSide::Food, "Daily"));
     }
 
     void periods_data()

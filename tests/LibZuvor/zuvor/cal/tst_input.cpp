@@ -263,9 +263,9 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "mets"));
-        ZQDCalTarget* weight = z.target(100, false, false, "Weight");
-        ZQDCalTarget* time = z.target(130, false, true, "Time");
-        ZQDCalTarget* energy = z.target_of_kind(150, false, true, "Energy (Exercise)");
+        ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
+        ZQDCalTarget* time = z.target(130, ZQCalSide::Exercise, "Time");
+        ZQDCalTarget* energy = z.target_of_kind(150, ZQCalSide::Exercise, "Energy (Exercise)");
         QVERIFY(weight && time && energy);
         QVERIFY(z.measure(weight->id(), 70000, at(2024, 2, 1)));
         ZQDInput* run = z.input(false, "Run");
@@ -302,7 +302,7 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "recipe"));
-        ZQDCalTarget* energy = z.target(0, true, false, "Energy");
+        ZQDCalTarget* energy = z.target(0, ZQCalSide::Food, "Energy");
         ZQDInput* stock = z.input(true, "Stock");
         ZQDInput* salt = z.input(true, "Salt");
         ZQDInput* soup = z.input(true, "Soup");
@@ -329,7 +329,7 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "zero"));
-        ZQDCalTarget* energy = z.target(0, true, false, "Energy");
+        ZQDCalTarget* energy = z.target(0, ZQCalSide::Food, "Energy");
         ZQDInput* oil = z.input(true, "Oil");
         ZQDInput* dish = z.input(true, "Dish");
         oil->set_target_amount(energy->id(), 40, z.mgr(), false);
@@ -347,7 +347,7 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "cycle"));
-        ZQDCalTarget* energy = z.target(0, true, false, "Energy");
+        ZQDCalTarget* energy = z.target(0, ZQCalSide::Food, "Energy");
         ZQDInput* a = z.input(true, "A");
         ZQDInput* b = z.input(true, "B");
         a->set_target_amount(energy->id(), 1, z.mgr(), false);
@@ -366,7 +366,7 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "apply"));
-        ZQDCalTarget* fibre = z.target(20, true, false, "Fibre");
+        ZQDCalTarget* fibre = z.target(20, ZQCalSide::Food, "Fibre");
         ZQDInput* bread = z.input(true, "Bread");
         bread->set_target_amount(fibre->id(), 4, z.mgr(), false);
         fibre->set_food(false);
@@ -412,8 +412,8 @@ private slots:
     {
         CalTestZuvor z;
         QVERIFY(open(z, "missing"));
-        ZQDCalTarget* energy = z.target(0, true, false, "Energy");
-        ZQDCalTarget* fat = z.target(40, true, false, "Fat");
+        ZQDCalTarget* energy = z.target(0, ZQCalSide::Food, "Energy");
+        ZQDCalTarget* fat = z.target(40, ZQCalSide::Food, "Fat");
         ZQDInput* flour = z.input(true, "Flour");
         ZQDInput* cake = z.input(true, "Cake");
         QVERIFY(!cake->has_missing_values(z.mgr()));

@@ -122,7 +122,7 @@ class TestNuttab : public QObject
         if (!m_start.open(z, QString("source%1").arg(++m_zuvors)))
             return false;
         for (int kind : {KindFoodEnergy, KindTotalFat, KindSaturatedFat, KindCholesterol})
-            if (!z.target_of_kind(kind, true, false))
+            if (!z.target_of_kind(kind, ZQCalSide::Food))
                 return false;
         while (ZQDCalTarget* p = z.mgr().target_by_kind(KindProtein))
             if (error_is_failure(z.db->delete_object(p->id(), "")))

@@ -54,7 +54,7 @@ struct GoalZuvor : CalTestZuvor {
     {
         if (!withTarget)
             return true;
-        weight = target(100, false, false, "Weight");
+        weight = target(100, ZQFlags<ZQCalSide>(), "Weight");
         if (!weight)
             return false;
         weight->set_units(103);
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(z.build(80400));
         z.weight->set_calculated(true);
         z.mgr().cal_data().set_birth_date(at(1980, 6, 1));
-        ZQDCalTarget* height = z.target(101, false, false, "Height");
+        ZQDCalTarget* height = z.target(101, ZQFlags<ZQCalSide>(), "Height");
         QVERIFY(height);
         QVERIFY(z.measure(height->id(), 1.724, at(2024, 3, 1)));
         QCOMPARE(z.mgr().update_day_figures(now_date()), ZQErrC_ok);
@@ -499,7 +499,7 @@ private slots:
         QVERIFY(z.build(80400));
         ZQDWeightGoal& g = z.goal();
         QVERIFY(g.energy_range(*z.db, false) == std::make_pair(0.0, 0.0));
-        QVERIFY(z.target(0, true, true, "Energy"));
+        QVERIFY(z.target(0, ZQCalSide::Food | ZQCalSide::Exercise, "Energy"));
         g.set_final_weight(75000);
         QCOMPARE(g.build_plan(*z.db, true, -1), ZQErrC_ok);
         QVERIFY(g.energy_range(*z.db, false) == z.mgr().suggested_energy_range(-g.target_rate()));
