@@ -315,10 +315,10 @@ bool text_equal_nocase(const std::string& a, const std::string& b)
     return a.size() == b.size() && upper(a) == upper(b);
 }
 
-int text_find_unique(const std::string& text, const std::vector<std::string>& list, ZQFlags<ZQMatch> match)
+int text_find_unique(const std::string& text, const std::vector<std::string>& list, ZQFlags<ZQMatch> how)
 {
-    const bool prefix = match.has(ZQMatch::Prefix);
-    const bool ignoreCase = match.has(ZQMatch::IgnoreCase);
+    const bool prefix = how.has(ZQMatch::Prefix);
+    const bool ignoreCase = how.has(ZQMatch::IgnoreCase);
     const std::string key = ignoreCase ? upper(text) : text;
     int matches = 0;
     int found = -1;

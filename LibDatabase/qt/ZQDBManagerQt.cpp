@@ -822,10 +822,10 @@ int ZQDBManagerQt::close_file()
     return ZQErrC_ok;
 }
 
-int ZQDBManagerQt::file_close(ZQFlags<ZQFileClose> close)
+int ZQDBManagerQt::file_close(ZQFlags<ZQFileClose> how)
 {
-    const bool closeWindow = close.has(ZQFileClose::Window);
-    const bool waitForSync = close.has(ZQFileClose::WaitForSync);
+    const bool closeWindow = how.has(ZQFileClose::Window);
+    const bool waitForSync = how.has(ZQFileClose::WaitForSync);
     const ZQSlotQt complete(this, closeWindow ? SLOT(db_close_window()) : SLOT(db_close_file()));
     const int status = unload_file(waitForSync, complete, ZQSlotQt(this, SLOT(db_cancelled())));
     if (error_is_failure(status))
