@@ -210,7 +210,7 @@ int main(int argc, char** argv)
         return 1;
     if (part == "quit")
         return quit_while_planning(zuvor, window) ? 0 : 1;
-    std::vector<double> steps;
+    std::vector<double> steps, stepsCpu;
     BenchStats presented, posting;
     int posted = 0;
     // When each count of planned tasks was first seen, in seconds from the open.
@@ -218,9 +218,11 @@ int main(int argc, char** argv)
     std::vector<std::pair<double, int>> plannedAt;
     const auto step = [&]() {
         const auto start = BenchClock::now();
+        const double cpu = bench_cpu_ms();
         if (error_is_failure(window->update_now()))
             return false;
         steps.push_back(bench_ms_since(start));
+        stepsCpu.push_back(bench_cpu_ms() - cpu);
         const int planned = planned_tasks(zuvor);
         if (plannedAt.empty() || plannedAt.back().second != planned)
             plannedAt.emplace_back(bench_ms_since(opened) / 1000.0, planned);
@@ -258,11 +260,15 @@ int main(int argc, char** argv)
                 "recalculation %s after %.1f s\n",
                 static_cast<int>(steps.size()), *std::max_element(steps.begin(), steps.end()), bench_median(steps),
                 posted, settled ? "idle" : "still busy", bench_ms_since(begun) / 1000.0);
-    std::printf("each step (ms):");
-    for (double s : steps)
-        std::printf(" %.0f", s);
-    std::printf("; over 50 ms: %d\n",
-                static_cast<int>(std::count_if(steps.begin(), steps.end(), [](double s) { return s > 50.0; })));
+    // The processor time of the main thread tells the code apart from the others on a busy machine.
+    for (const std::vector<double>* times : {&steps, &stepsCpu}) {
+        std::printf("each step (ms%s):", times == &steps ? "" : ", processor");
+        for (double s : *times)
+            std::printf(" %.0f", s);
+        std::printf("; longest %.1f, median %.1f, over 50 ms: %d\n", *std::max_element(times->begin(), times->end()),
+                    bench_median(*times),
+                    static_cast<int>(std::count_if(times->begin(), times->end(), [](double s) { return s > 50.0; })));
+    }
     for (const auto& p : plannedAt)
         std::printf("after %6.1f s: %d tasks planned in the views\n", p.first, p.second);
     posting.print("the notification cycle of a step");
