@@ -15,6 +15,7 @@
 #include "tests/support/ZQTestHome.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibGui/base/ZQNotifyList.h"
+#include "LibDatabase/db/ZQDBChecker.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
@@ -142,12 +143,14 @@ void quit(Zuvor& zuvor, std::unique_ptr<ZuvorMainQt>& window, const char* when)
         (void)zuvor.write_session("Rename");
     }
     const auto begun = BenchClock::now();
+    const double cpu = bench_cpu_ms();
     window->close();
     const double closed = bench_ms_since(begun);
     const bool loaded = zuvor.is_loaded();
     window.reset();
-    std::printf("quit %s: the window's close %.2f ms (file %s), the window gone after %.2f ms\n", when, closed,
-                loaded ? "still open" : "closed", bench_ms_since(begun));
+    std::printf("quit %s: the window's close %.2f ms (file %s), the window gone after %.2f ms, "
+                "processor %.2f ms\n",
+                when, closed, loaded ? "still open" : "closed", bench_ms_since(begun), bench_cpu_ms() - cpu);
 }
 
 // The tasks the views show with a start and an end.
@@ -207,7 +210,7 @@ int main(int argc, char** argv)
         return 1;
     if (part == "quit")
         return quit_while_planning(zuvor, window) ? 0 : 1;
-    std::vector<double> steps;
+    std::vector<double> steps, stepsCpu;
     BenchStats presented, posting;
     int posted = 0;
     // When each count of planned tasks was first seen, in seconds from the open.
@@ -215,9 +218,11 @@ int main(int argc, char** argv)
     std::vector<std::pair<double, int>> plannedAt;
     const auto step = [&]() {
         const auto start = BenchClock::now();
+        const double cpu = bench_cpu_ms();
         if (error_is_failure(window->update_now()))
             return false;
         steps.push_back(bench_ms_since(start));
+        stepsCpu.push_back(bench_cpu_ms() - cpu);
         const int planned = planned_tasks(zuvor);
         if (plannedAt.empty() || plannedAt.back().second != planned)
             plannedAt.emplace_back(bench_ms_since(opened) / 1000.0, planned);
@@ -235,6 +240,8 @@ int main(int argc, char** argv)
     if (!step())
         return 1;
     std::printf("%d entries, %d overdue tasks; first step %.2f ms\n", count, overdue, steps.front());
+    // Each entry's alert asks the checker for its findings: their count tells the load.
+    std::printf("consistency findings: %d\n", zuvor.checker().item_count());
     RecalculateMgr& manager = zuvor.get_recalculate_mgr();
     const auto begun = BenchClock::now();
     for (int second = 1; second <= 120; ++second) {
@@ -253,6 +260,15 @@ int main(int argc, char** argv)
                 "recalculation %s after %.1f s\n",
                 static_cast<int>(steps.size()), *std::max_element(steps.begin(), steps.end()), bench_median(steps),
                 posted, settled ? "idle" : "still busy", bench_ms_since(begun) / 1000.0);
+    // The processor time of the main thread tells the code apart from the others on a busy machine.
+    for (const std::vector<double>* times : {&steps, &stepsCpu}) {
+        std::printf("each step (ms%s):", times == &steps ? "" : ", processor");
+        for (double s : *times)
+            std::printf(" %.0f", s);
+        std::printf("; longest %.1f, median %.1f, over 50 ms: %d\n", *std::max_element(times->begin(), times->end()),
+                    bench_median(*times),
+                    static_cast<int>(std::count_if(times->begin(), times->end(), [](double s) { return s > 50.0; })));
+    }
     for (const auto& p : plannedAt)
         std::printf("after %6.1f s: %d tasks planned in the views\n", p.first, p.second);
     posting.print("the notification cycle of a step");

@@ -1681,6 +1681,12 @@ int ZuvorMainQt::record_work()
     return ZQErrC_ok;
 }
 
+void ZuvorMainQt::background_resumed()
+{
+    // The run the stop cut short is never handed back.
+    m_zuvor->mark_for_recalculation(Recalc::Availability | Recalc::Plans);
+}
+
 // Closing.
 
 void ZuvorMainQt::closeEvent(QCloseEvent* event)

@@ -91,6 +91,7 @@ public:
     // A running session is stopped when the file closes.
     bool has_work_to_record() const override;
     int record_work() override;
+    void background_resumed() override;
     int step_history(bool back) override;
 
     // The eight kinds of the planner's notifications, once, and the bar.

@@ -173,6 +173,8 @@ public:
     // A sequence of copies of a planner entry; other entries are left alone.
     int advance_repeat(ZQDEntry& entry, int count, bool useRepeats, bool depend, bool number) override;
     int background_work() override;
+    // A copy for the worker stops reading when its thread is asked to stop.
+    bool read_cancelled() const override;
     int refresh_free_time(const ZQDateSlot& window);
     // True once after new plans were put in place.
     bool recalc_done();

@@ -48,6 +48,11 @@ bool Zuvor::stop_planning() const
     return get_recalculate_mgr().stop_requested() || stop_requested();
 }
 
+bool Zuvor::read_cancelled() const
+{
+    return is_recalc_copy() && get_recalculate_mgr().stop_requested();
+}
+
 bool Zuvor::recalc_done()
 {
     return get_recalculate_mgr().take_display();

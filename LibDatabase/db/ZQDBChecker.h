@@ -3,13 +3,16 @@
 // define, children a parent's spec does not allow, prompted variables never
 // filled in, and linked copies holding data from a newer program. Others add
 // findings of their own and remove them by code. A run after a clean check
-// only visits objects changed since.
+// only visits objects changed since; so does a run after one that found
+// something, unless the specs or the tree's shape changed in between.
 #include "LibDatabase/db/ZQDBCheckItem.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ZQTarvel {
@@ -61,10 +64,24 @@ public:
     std::int64_t last_check_count() const { return m_lastCheckCount; }
 
 private:
+    class SpecTags;
+    int check_object(ZQDBObject& object, SpecTags& specTags);
+    int find_object_items(ZQDBObject& object, SpecTags& specTags, std::vector<std::unique_ptr<ZQDBCheckItem>>& found);
+    // Looks again at the objects stamped after the counter; the list is
+    // rebuilt in the order a whole pass gives only when a finding moved.
+    int check_changed(std::int64_t since);
+    void add_newer_app_items(ZQPtrArray<ZQDBCheckItem>& items);
+    void note_item(const ZQDBCheckItem& item);
+    void forget_item(const ZQDBCheckItem& item);
+
     ZQDatabase* m_database = nullptr;
     ZQPtrArray<ZQDBCheckItem> m_items;
+    // How many findings each object has: every entry pass asks for each entry.
+    std::unordered_map<int, int> m_itemsFor;
     std::int64_t m_lastCheckTime = 0;
     std::int64_t m_lastCheckCount = -10000;
+    // The change counter when the last pass began, whatever it found.
+    std::int64_t m_visitedCount = -10000;
 };
 
 } // namespace ZQTarvel

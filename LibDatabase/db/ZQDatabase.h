@@ -110,6 +110,9 @@ public:
     // database may put an object stored in a plainer form into its own class.
     virtual int adopt_loaded(std::unique_ptr<ZQDBObject>& object, int version) { return 0; }
     virtual int background_work() { return 0; }
+    // A read whose result is no longer wanted (a copy whose thread is being
+    // stopped): the read of a file's objects ends early with ZQErrC_okCancel.
+    virtual bool read_cancelled() const { return false; }
     // The window's update pass: 0 nothing new, 1 objects changed since the
     // last pass, 2 the full pass. The base recalculates the derived
     // variables of every object in mode 2.

@@ -540,7 +540,11 @@ int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSa
     for (const ZQSerialisationEntry& e : entries)
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey)
             lastTransaction = &e;
+    const std::size_t CancelEvery = 256;
+    std::size_t blocks = 0;
     for (ZQSerialisationEntry& e : entries) {
+        if (++blocks % CancelEvery == 0 && read_cancelled())
+            return ZQErrC_okCancel;
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == VersionKey) {
             // Read wide, so that no number too large for an int passes for another one.
             const long long version = std::strtoll(e.value().c_str(), nullptr, 10);

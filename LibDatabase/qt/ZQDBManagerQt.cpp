@@ -14,6 +14,7 @@
 #include "LibCore/fileutils/ZQFileUtils.h"
 #include "LibCore/help/ZQHelp.h"
 #include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrDetails.h"
 #include "LibCore/log/ZQError.h"
 #include "LibCore/param/ZQParam.h"
 #include "LibCore/ptrarray/ZQScopeGuard.h"
@@ -792,6 +793,31 @@ int ZQDBManagerQt::unload_file(bool waitForSync, const ZQSlotQt& complete, const
         // Said over the window while it saves and closes.
         ZQDBUnloadQt shown(db, this, waitForSync);
         shown.show_progress();
+        // What the database's thread works on is of no use once the file
+        // closes: it is asked to stop now, so that it ends while the save
+        // runs rather than after it. Should the file stay open, it runs again.
+        struct Background {
+            ZQDBManagerQt& window;
+            ZQDatabase& db;
+            bool stopped = false;
+            ~Background()
+            {
+                if (!stopped || !db.is_loaded())
+                    return;
+                try {
+                    if (error_is_failure(db.stop_background()) || error_is_failure(db.start_background(0)))
+                        return; // The report stays pending for the caller's error display.
+                } catch (const ZQErrDetails&) {
+                    return; // Thrown during a failure's unwinding: the first report is the one shown.
+                }
+                window.background_resumed();
+            }
+        } background{*this, *db};
+        if (db->isRunning()) {
+            db->request_stop();
+            (void)db->wake_background(); // A wake cannot fail.
+            background.stopped = true;
+        }
         // The save writes the linked copies too: only what it leaves due needs the overlay.
         if (unsaved) {
             ZQ_CHECK(record_work());

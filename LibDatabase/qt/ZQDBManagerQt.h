@@ -78,6 +78,9 @@ public:
     // save, so that a cancelled close leaves it as it was.
     virtual bool has_work_to_record() const { return false; }
     virtual int record_work() { return 0; }
+    // The database's thread was stopped for a close that did not happen and
+    // runs again: what it was working on when it stopped is to be done again.
+    virtual void background_resumed() {}
     // Undo (back) or redo on the database; a derived window keeps on show
     // what the step cannot bring back.
     virtual int step_history(bool back);

@@ -4,6 +4,7 @@
 #include "LibDate/date/ZQDate.h"
 #include "LibObject/object/ZQId.h"
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -31,6 +32,10 @@ public:
     bool operator==(const ZQNotifyItem& other) const;
     bool operator!=(const ZQNotifyItem& other) const { return !(*this == other); }
 
+    // The hash of what equality compares but the schedule, made once:
+    // lists look every item up several times a cycle.
+    std::size_t key_hash() const { return m_keyHash; }
+
     // Message and object: what a snooze is about.
     bool same_subject(const std::string& message, const ZQId& objectId) const;
 
@@ -40,6 +45,9 @@ private:
     int m_scheme;
     double m_priority;
     ZQDate m_schedule;
+    std::size_t m_keyHash = 0;
+
+    std::size_t make_key_hash() const;
 };
 
 } // namespace ZQTarvel

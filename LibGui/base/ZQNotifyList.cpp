@@ -46,13 +46,7 @@ std::vector<ZQNotifyItem*> take_all(ZQPtrArray<ZQNotifyItem>& list)
 
 std::size_t ZQNotifyList::ItemHash::operator()(const ZQNotifyItem* item) const
 {
-    std::size_t h = std::hash<std::string>()(item->message());
-    const auto mix = [&h](int value) { h ^= std::hash<int>()(value) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    mix(item->object_id().m_id);
-    mix(item->object_id().m_seq);
-    mix(item->object_id().m_group);
-    mix(item->scheme());
-    return h;
+    return item->key_hash();
 }
 
 ZQNotifyList::ZQNotifyList() : m_useTray(true)

@@ -68,7 +68,10 @@ private:
         std::size_t operator()(const ZQNotifyItem* item) const;
     };
     struct ItemEqual {
-        bool operator()(const ZQNotifyItem* a, const ZQNotifyItem* b) const { return *a == *b; }
+        bool operator()(const ZQNotifyItem* a, const ZQNotifyItem* b) const
+        {
+            return a->key_hash() == b->key_hash() && *a == *b;
+        }
     };
 
     // A cycle posts thousands of notifications: posts only append and mark,

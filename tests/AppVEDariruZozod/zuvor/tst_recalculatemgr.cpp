@@ -695,6 +695,32 @@ private slots:
         QVERIFY(!f.manager().has_result());
     }
 
+    // A copy for the worker stops reading its text once the thread is asked
+    // to stop: the quit does not wait for thousands of entries to be read.
+    void a_stop_request_cuts_the_copy_read_short_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("read whole") << false;
+        QTest::newRow("stopped") << true;
+    }
+    void a_stop_request_cuts_the_copy_read_short()
+    {
+        QFETCH(bool, stop);
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        add_tasks(f, 1200);
+        std::ostringstream text;
+        QCOMPARE(f.zuvor.write_file(text, 0, false, std::string()), 0);
+        if (stop)
+            f.zuvor.request_stop();
+        Zuvor copy;
+        copy.get_recalculate_mgr().set_worker_copy(&f.zuvor);
+        std::istringstream in(text.str());
+        QCOMPARE(copy.read_file(in, ZQFlags<ZQReadFrom>()), stop ? ZQErrC_okCancel : ZQErrC_ok);
+        QCOMPARE(copy.root_entry_count() == f.zuvor.root_entry_count(), !stop);
+        QVERIFY(copy.root_entry_count() < f.zuvor.root_entry_count() || !stop);
+    }
+
     // Entries edited after the text was written keep their own plans.
     void adopting_keeps_the_plans_of_entries_changed_since()
     {

@@ -14,6 +14,7 @@
 #include "LibMarkup/markup/ZQMarkupParagraph.h"
 
 #include <QtTest/QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace ZQTarvel;
@@ -259,6 +260,87 @@ private slots:
         f.db.checker().reset_timing();
         QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
         QCOMPARE(f.db.checker().item_count(), 2);
+    }
+
+    // After a run that found something, later runs look again only at what
+    // changed; the list is the one a pass over every object gives.
+    void later_runs_match_a_whole_pass_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing changed") << "none";
+        QTest::newRow("a new extra variable") << "extra";
+        QTest::newRow("a finding put right") << "fixed";
+        QTest::newRow("changed, the same finding") << "same";
+        QTest::newRow("deleted") << "deleted";
+        QTest::newRow("the parent's spec, with the tree's shape") << "shape";
+    }
+    void later_runs_match_a_whole_pass()
+    {
+        QFETCH(QString, change);
+        Fixture f;
+        ZQDBObject* parent = f.object(nullptr, "", f.task);
+        ZQDBObject* a = f.object(parent, "Bad", f.plain);
+        ZQDBObject* b = f.object(parent, "Step", f.plain);
+        ZQDBObject* c = f.object(nullptr, "", f.plain);
+        c->add_variable(new ZQVariable("Colour", "red", true));
+        f.db.checker().add_item(*b, g_circular, "Circular Dependancy", "B depends on itself.");
+        QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
+        QCOMPARE(f.shorts(), (std::vector<std::string>{"Circular Dependancy", "Not valid child", "Extra variables"}));
+
+        if (change == "extra") {
+            b->add_variable(new ZQVariable("Size", "L", true));
+            b->mark_modified(ZQ_HERE, true);
+        } else if (change == "fixed") {
+            QCOMPARE(c->remove_variable(0), ZQErrC_ok);
+            c->mark_modified(ZQ_HERE, true);
+        } else if (change == "same") {
+            a->mark_modified(ZQ_HERE, true);
+        } else if (change == "deleted") {
+            a->set_state('D');
+            a->mark_modified(ZQ_HERE, true);
+        } else if (change == "shape") {
+            // Nothing of b is stamped: only a pass over every object sees it.
+            parent->set_spec_id(f.plain->id());
+            parent->mark_modified(ZQ_HERE, true);
+            (void)f.db.stamp_structure_change(*parent);
+        }
+        QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
+        std::vector<std::pair<int, std::string>> later;
+        for (int i = 0; i < f.db.checker().item_count(); ++i)
+            later.emplace_back(f.db.checker().item_at(i)->id(), f.db.checker().item_at(i)->message());
+        for (ZQDBObject* o : {parent, a, b, c})
+            QCOMPARE(f.db.checker().has_items_for(o->id()),
+                     std::any_of(later.begin(), later.end(), [o](const auto& l) { return l.first == o->id(); }));
+
+        f.db.checker().reset_timing();
+        QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
+        std::vector<std::pair<int, std::string>> whole;
+        for (int i = 0; i < f.db.checker().item_count(); ++i)
+            whole.emplace_back(f.db.checker().item_at(i)->id(), f.db.checker().item_at(i)->message());
+        QCOMPARE(later, whole);
+        const std::size_t expected = change == "extra" || change == "shape" ? 4
+                                     : change == "none" || change == "same" ? 3
+                                                                            : 2;
+        QCOMPARE(later.size(), expected);
+    }
+
+    void findings_of_thousands_of_objects_are_counted_per_object()
+    {
+        Fixture f;
+        std::vector<ZQDBObject*> objects;
+        for (int i = 0; i < 3000; ++i) {
+            objects.push_back(f.object(nullptr, "", f.plain));
+            objects.back()->add_variable(new ZQVariable("Colour", "red", true));
+        }
+        QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
+        QCOMPARE(f.db.checker().item_count(), 3000);
+        f.db.checker().add_item(*objects[5], g_circular, "Circular Dependancy", "x");
+        f.db.checker().remove_items_with_code(ZQErrC_ExtraVariables);
+        QCOMPARE(f.shorts(), (std::vector<std::string>{"Circular Dependancy"}));
+        QVERIFY(f.db.checker().has_items_for(objects[5]->id()));
+        QVERIFY(!f.db.checker().has_items_for(objects[6]->id()));
+        f.db.checker().remove_items_with_code(-1);
+        QVERIFY(!f.db.checker().has_items_for(objects[5]->id()));
     }
 
     void outside_finding_survives_check_all()

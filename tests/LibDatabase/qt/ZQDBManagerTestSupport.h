@@ -72,6 +72,15 @@ public:
         return ZQErrC_ok;
     }
     bool can_open_in_new_window() override { return newWindows; }
+    // Whether the database's thread was asked to stop when the close recorded its work.
+    bool stopAskedAtRecord = false;
+    int resumed = 0;
+    int record_work() override
+    {
+        stopAskedAtRecord = database() && database()->stop_requested();
+        return ZQDBManagerQt::record_work();
+    }
+    void background_resumed() override { ++resumed; }
     int new_main_window(const std::string& fileName, int mode, ZQDBManagerQt** window) override
     {
         opened.push_back(fileName);

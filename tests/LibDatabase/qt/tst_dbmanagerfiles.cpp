@@ -315,6 +315,41 @@ private Q_SLOTS:
         QCOMPARE(m_answers.completed + m_answers.cancelled, 0);
     }
 
+    // The database's thread is asked to stop before the save, so that it ends
+    // while the file is written; a close that fails leaves it running again.
+    void unload_stops_the_thread_first_data()
+    {
+        QTest::addColumn<bool>("saveFails");
+        QTest::newRow("closed") << false;
+        QTest::newRow("the save fails") << true;
+    }
+    void unload_stops_the_thread_first()
+    {
+        QFETCH(bool, saveFails);
+        TestWindow& w = open_window(true);
+        change();
+        QCOMPARE(db().start_background(0), ZQErrC_ok);
+        QVERIFY(db().isRunning());
+        const QString blocker = qs(db().file_name()) + ".new";
+        if (saveFails)
+            QVERIFY(QDir().mkpath(blocker + "/inside"));
+        int status = ZQErrC_ok;
+        {
+            ZQErrorCapture capture;
+            status = unload(w, false);
+        }
+        QDir(blocker).removeRecursively();
+        QVERIFY(w.stopAskedAtRecord);
+        QCOMPARE(error_is_failure(status), saveFails);
+        QCOMPARE(db().is_loaded(), saveFails);
+        QCOMPARE(db().isRunning(), saveFails);
+        QCOMPARE(w.resumed, saveFails ? 1 : 0);
+        if (saveFails) {
+            QVERIFY(!db().stop_requested());
+            QCOMPARE(db().stop_background(), ZQErrC_ok);
+        }
+    }
+
     // Auto-save on: saved with every linked copy, verified, and closed at once.
     void unload_with_auto_save()
     {
