@@ -108,8 +108,10 @@ private Q_SLOTS:
         QFETCH(QString, tooltip);
         QFETCH(QString, shortcut);
         QFETCH(QString, spec);
-        QCOMPARE(qs(ZQMessageBoxQt::make_button_spec(label.toStdString(), isDefault, isEscape, tooltip.toStdString(),
-                                                     shortcut.toStdString())),
+        QCOMPARE(qs(ZQMessageBoxQt::make_button_spec(label.toStdString(),
+                                                     zq_flag_if(isDefault, ZQAnswerRole::Default) |
+                                                         zq_flag_if(isEscape, ZQAnswerRole::Escape),
+                                                     tooltip.toStdString(), shortcut.toStdString())),
                  spec);
     }
 

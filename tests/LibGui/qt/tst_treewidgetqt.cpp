@@ -586,7 +586,8 @@ private Q_SLOTS:
         tree->show();
         QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
         fill_tops(*tree, range(0, 3), 0);
-        tree->set_row_menu(del, edit, ellipsis);
+        tree->set_row_menu(zq_flag_if(del, ZQRowMenu::Delete) | zq_flag_if(edit, ZQRowMenu::Edit) |
+                           zq_flag_if(ellipsis, ZQRowMenu::Ellipsis));
         int asked = 0;
         connect(tree.get(), &ZQTreeWidgetQt::menu_item, [&](QMenu& menu) {
             ++asked;

@@ -27,8 +27,10 @@ namespace {
 ZQDateRepeat rule(const std::string& text, const ZQRepeatConfig& owner)
 {
     ZQDateRepeat r;
-    r.set_config(&owner);
-    r.parse(text);
+    // An empty rule always prepares.
+    (void)r.set_config(&owner);
+    // The tests' rule texts all read.
+    (void)r.parse(text);
     return r;
 }
 
@@ -115,7 +117,8 @@ private slots:
         ZQErrorCapture capture;
         const std::string text = "{ZQDEvent\n!rp!T=99@Q;\n!E+s!Dentist\n}\n";
         ZQDEvent back;
-        zq_read_object_text(text, back, 15);
+        // The rule that does not compile is the point: the rest must still read.
+        (void)zq_read_object_text(text, back, 15);
         QCOMPARE(back.summary(), std::string("Dentist"));
         QVERIFY(!back.repeat().is_repeating());
     }

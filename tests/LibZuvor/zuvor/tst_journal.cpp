@@ -199,7 +199,7 @@ private slots:
         e->set_text("Chapter 3");
         e->set_time_slot(ZQDateSlot(at(2024, 3, 11, 9), at(2024, 3, 11, 10), false));
         ZQDateRepeat weekly;
-        weekly.set_config(e);
+        QCOMPARE(weekly.set_config(e), ZQErrC_ok);
         QCOMPARE(weekly.parse("T=3@N=1@D=1@A=32400;"), 0);
         e->repeat() = weekly;
         QVERIFY(e->repeat().is_repeating());

@@ -21,7 +21,8 @@ ZQDPrayerSchedule repeating(const std::string& rule)
     ZQDPrayerSchedule s;
     if (s.repeat().parse(rule) != ZQErrC_ok)
         qWarning("rule %s does not parse", rule.c_str());
-    s.repeat().set_config(&s);
+    // A parsed rule prepares; the warning above names one that did not parse.
+    (void)s.repeat().set_config(&s);
     return s;
 }
 
