@@ -72,14 +72,14 @@ int refuse_not_loaded(const std::string& where, const std::string& path)
 }
 } // namespace database_impl
 
-ZQDatabase::ZQDatabase(const std::string& appType) : ZQDBObject(), ZQThread(), impl(new Impl)
+ZQDatabase::ZQDatabase(const std::string& appType) : ZQDBObject(), ZQThread(), impl(new Impl(*this))
 {
     clear(true);
     impl->m_appType = appType;
     impl->m_checker.set_database(this);
 }
 
-ZQDatabase::ZQDatabase(const ZQDatabase& other) : ZQDBObject(other), ZQThread(), impl(new Impl)
+ZQDatabase::ZQDatabase(const ZQDatabase& other) : ZQDBObject(other), ZQThread(), impl(new Impl(*this))
 {
     clear(true);
     assign(other);
@@ -89,7 +89,7 @@ ZQDatabase::ZQDatabase(const ZQDatabase& other) : ZQDBObject(other), ZQThread(),
 ZQDatabase::~ZQDatabase()
 {
     stop_background();
-    impl->m_external.clear();
+    impl->linked.clear();
     impl->m_checker.init();
     impl->m_objectSpec.clear();
     impl->m_query.clear();
@@ -117,13 +117,7 @@ ZQDatabase& ZQDatabase::assign(const ZQDatabase& other)
     d.m_loadID = o.m_loadID;
     d.m_databaseFileVersion = o.m_databaseFileVersion;
     d.m_dbIndex = o.m_dbIndex;
-    d.m_external.clear();
-    // Records are copied, not their cloud side.
-    for (ZQExternalDB* e : o.m_external)
-        if (e)
-            d.m_external.add(new ZQExternalDB(*e));
-    d.m_writeTime = o.m_writeTime;
-    d.m_writeHost = o.m_writeHost;
+    d.linked.assign(o.linked);
     d.m_appFileVersion = o.m_appFileVersion;
     d.m_featureCount = o.m_featureCount;
     d.m_appRelease = o.m_appRelease;
@@ -211,11 +205,7 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_checker.init();
     // The checker stays bound for the database's whole life, also after a file is closed.
     d.m_checker.set_database(this);
-    d.m_external.clear();
-    d.m_writeTime = ZQDate();
-    d.m_writeHost.clear();
-    d.m_newestWriteTime = ZQDate();
-    d.m_syncResult = 0;
+    d.linked.clear();
     d.m_pauseBackground = false;
     d.m_comment.clear();
     d.m_noteURL.clear();
@@ -670,7 +660,6 @@ std::int64_t ZQDatabase::last_structure_change() const { return impl->m_lastStru
 std::int64_t ZQDatabase::last_shape_change() const { return impl->m_lastShapeChange; }
 ZQActionMgr* ZQDatabase::action_manager() const { return impl->m_actionMgr; }
 void ZQDatabase::set_action_manager(ZQActionMgr* manager) { impl->m_actionMgr = manager; }
-int ZQDatabase::sync_result() const { return impl->m_syncResult; }
 
 void ZQDatabase::set_note_url(const std::string& url)
 {
@@ -808,15 +797,15 @@ std::ostream& ZQDatabase::dump(std::ostream& stream, int indent) const
     o.add_value("impl->m_appFileVersion", d.m_appFileVersion);
     o.add_value("impl->m_featureCount", d.m_featureCount);
     o.add("impl->m_appRelease", d.m_appRelease);
-    o.add("impl->m_writeTime", d.m_writeTime.format("%C"));
-    o.add("impl->m_writeHost", d.m_writeHost);
-    o.add("impl->m_newestWriteTime", d.m_newestWriteTime.format("%C"));
-    o.add_value("impl->m_syncResult", d.m_syncResult);
+    o.add("impl->m_writeTime", d.linked.write_time().format("%C"));
+    o.add("impl->m_writeHost", d.linked.write_host());
+    o.add("impl->m_newestWriteTime", d.linked.newest_write_time().format("%C"));
+    o.add_value("impl->m_syncResult", d.linked.sync_result());
     o.add("impl->m_noteURL", d.m_noteURL);
     d.m_dbIndex.dump(o.section("impl->m_dbIndex"), indent + 1);
     d.m_checker.dump(o.section("impl->m_checker"), indent + 1);
-    for (int i = 0; i < d.m_external.count(); ++i)
-        if (ZQExternalDB* e = d.m_external.get(i))
+    for (int i = 0; i < d.linked.count(); ++i)
+        if (ZQExternalDB* e = d.linked.at(i))
             e->dump(o.section("impl->m_external", i), indent + 1);
     if (d.m_actionMgr)
         d.m_actionMgr->dump(o.section("impl->m_actionMgr"), indent + 1);

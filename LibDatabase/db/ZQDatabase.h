@@ -515,6 +515,8 @@ public:
     using ZQObject::disconnect;
 
 private:
+    friend class ZQDBCopyMerge;
+    friend class ZQDBLinkedCopies;
     // Closes without releasing the lock, for a reload of the same file.
     int close_keeping_lock();
     // After a save: the session's text goes to the history, and the session

@@ -178,9 +178,7 @@ int ZQDatabase::serialise(std::istream* in, std::ostream* out, const std::string
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "FC", ZQSrlValue<int>(d.m_featureCount, 0), true));
     if (in)
         ZQ_CHECK(zq_srl_value(*this, in, nullptr, prefix, "BackupCount", ZQSrlValue<int>(d.m_backupCount)));
-    ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "External", ZQSrlObjectArray<ZQExternalDB>(d.m_external, flags)));
-    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "WriteTime", ZQSrlValue<ZQDate>(d.m_writeTime)));
-    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "WriteHost", d.m_writeHost, false));
+    ZQ_CHECK(d.linked.serialise(in, out, prefix, flags));
     // Written twice: the second read takes the second entry.
     ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "AppType", d.m_appType, false));
     ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "AppRelease", d.m_appRelease, false));

@@ -7,6 +7,7 @@
 #include "LibDatabase/db/ZQDBIndex.h"
 #include "LibDatabase/db/ZQDBNote.h"
 #include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDBLinkedCopies.h"
 #include "LibDatabase/db/ZQExternalDB.h"
 #include "LibDatabase/db/ZQLockFile.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
@@ -30,6 +31,8 @@
 namespace ZQTarvel {
 
 struct ZQDatabase::Impl {
+    explicit Impl(ZQDatabase& db) : linked(db) {}
+    ZQDBLinkedCopies linked;
     ZQPtrArrayIndex<ZQDBObject> m_object;
     ZQDBContainer<ZQObjectSpec> m_objectSpec{"OS"};
     ZQDBContainer<ZQQuery> m_query{"QU"};
@@ -102,11 +105,6 @@ struct ZQDatabase::Impl {
     std::string m_appRelease;
     ZQDBIndex m_dbIndex;
     ZQDBChecker m_checker;
-    ZQPtrArray<ZQExternalDB> m_external;
-    ZQDate m_writeTime;
-    std::string m_writeHost;
-    ZQDate m_newestWriteTime;
-    int m_syncResult = 0;
     // How many threads write the object blocks of a complete text; only the
     // in-memory text for the recalculation copy uses more than one.
     int m_writeParts = 1;
@@ -161,9 +159,6 @@ struct ZQDatabase::Impl {
     // A verification scratch loads the live file's path: what its after-load
     // stage commits must never reach the live session file.
     bool m_journalOff = false;
-    // Synchronisation with the linked copies: an exchange read the header of
-    // another copy over this one, so the link it was given is gone.
-    bool m_linksReplaced = false;
 
     // The end of a rebuild from the files, once the objects read stand in the
     // list: the database's own record as each file gave it, the ids, the

@@ -831,7 +831,7 @@ int ZQDatabase::adopt_earlier_session()
     if (file_read_regular(earlier, text, MaxEarlierSession, true) != ZQErrC_ok)
         return ZQErrC_ok;
     bool ours = false;
-    if (!d.m_writeHost.empty()) {
+    if (!d.linked.write_host().empty()) {
         // The newest header block of the session holds the write stamp of
         // the save it went on from; another file of this name has its own.
         std::unique_ptr<ZQDatabase> probe(create(d.m_appType));
@@ -843,7 +843,8 @@ int ZQDatabase::adopt_earlier_session()
             read = ZQErrC_Error;
         }
         if (read == ZQErrC_ok)
-            ours = probe->impl->m_writeHost == d.m_writeHost && probe->impl->m_writeTime == d.m_writeTime;
+            ours = probe->impl->linked.write_host() == d.linked.write_host() &&
+                   probe->impl->linked.write_time() == d.linked.write_time();
         else if (error_is_failure(read) && ZQError::instance()->has_error())
             ZQError::instance()->pop(); // not this file's: nothing to tell
     }

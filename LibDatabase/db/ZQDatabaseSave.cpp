@@ -157,20 +157,12 @@ int ZQDatabase::save(ZQFlags<ZQSave> how)
     const std::string newFile = dataFile + ".new";
     const std::string oldFile = dataFile + ".old";
     d.m_appFileVersion = file_version();
-    for (ZQExternalDB* e : d.m_external)
-        if (e)
-            e->follow_file_name(file_name_part(dataFile));
+    d.linked.follow_file_name(dataFile);
 
     ZQ_CHECK(file_make_dir(file_directory(dataFile), true));
     ZQ_CHECK(file_make_dir(file_directory(newFile), true));
-    if (stamp) {
-        d.m_writeTime = date_now();
-        d.m_newestWriteTime = d.m_writeTime;
-        d.m_writeHost = ZQApplication::instance()->host_name();
-        for (ZQExternalDB* e : d.m_external)
-            if (e && (push || !e->manual()) && e->can_write())
-                e->set_last_push_time(d.m_writeTime);
-    }
+    if (stamp)
+        d.linked.stamp_write(push);
     // The whole text is made first, so a failing write leaves the disk as it was.
     std::ostringstream text;
     ZQ_CHECK(write_file(text, 0, false, std::string()));
@@ -315,38 +307,6 @@ int ZQDatabase::export_file(const std::string& path, std::string* text, bool rec
     return ZQErrC_ok;
 }
 
-int ZQDatabase::write_linked_database(ZQExternalDB* link, bool writeAnyway)
-{
-    if (!link)
-        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: ext != nullptr");
-    if (!link->can_write() && !writeAnyway)
-        return ZQErrC_ok;
-    (void)ZQLog::instance()->write(CloudLog, "---"); // A log line is a help, not part of the operation.
-    (void)ZQLog::instance()->write(CloudLog, "Writing Linked DB: " +
-                                                 link->file_name()); // A log line is a help, not part of the operation.
-    std::string text;
-    ZQ_CHECK(export_file(std::string(), &text, false));
-    ZQ_CHECK(link->write_copy(text));
-    return ZQErrC_ok;
-}
-
-int ZQDatabase::write_linked_databases(bool includeManual, bool writeAnyway)
-{
-    for (int i = 0; i < impl->m_external.count(); ++i) {
-        ZQExternalDB* link = impl->m_external.get(i);
-        if (!link)
-            return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: ext != nullptr");
-        if (link->manual() && !includeManual)
-            continue;
-        const int status = write_linked_database(link, writeAnyway);
-        if (error_is_severe(status))
-            return error_add_context(ZQ_HERE);
-        if (error_is_failure(status))
-            (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
-    }
-    return ZQErrC_ok;
-}
-
 int ZQDatabase::save_as(const std::string& path, bool push)
 {
     Impl& d = *impl;
@@ -378,9 +338,7 @@ int ZQDatabase::save_as(const std::string& path, bool push)
     // The copy becomes the new name's previous file, and its first backup when one is due.
     if (oldData != path)
         ZQ_CHECK(file_copy(oldData, path, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
-    for (ZQExternalDB* e : d.m_external)
-        if (e)
-            e->follow_file_name(file_name_part(path));
+    d.linked.follow_file_name(path);
     ZQ_CHECK(save(ZQSave::Stamp | zq_flag_if(push, ZQSave::Push) | ZQSave::Verify));
     return ZQErrC_ok;
 }
