@@ -380,7 +380,7 @@ bool ZQDBLinkedCopies::may_replace(const ZQExternalDB* link, const ZQDatabase& s
             replace = true;
         }
     }
-    if (m_db.report_changes(m_db.impl->m_lastFullWrite) ||
+    if (m_db.report_changes(m_db.impl->saver.last_full_write()) ||
         (m_newestWriteTime.is_valid() && !(m_newestWriteTime < copyWrite))) {
         cloud_log("Another DB was written more recently at " + log_date(m_newestWriteTime) + " so merging.");
         replace = false;

@@ -112,10 +112,10 @@ ZQDatabase& ZQDatabase::assign(const ZQDatabase& other)
     d.m_baseFile = o.m_baseFile;
     d.m_indexFile = o.m_indexFile;
     d.m_readOnly = o.m_readOnly;
-    d.m_backupCount = o.m_backupCount;
+    d.saver.set_backup_count(o.saver.backup_count());
     d.m_appType = o.m_appType;
     d.m_loadID = o.m_loadID;
-    d.m_databaseFileVersion = o.m_databaseFileVersion;
+    d.file.set_format_version(o.file.format_version());
     d.m_dbIndex = o.m_dbIndex;
     d.linked.assign(o.linked);
     d.m_appFileVersion = o.m_appFileVersion;
@@ -169,10 +169,9 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_query.clear();
     d.m_note.clear();
     d.m_object.clear();
-    d.m_keptBlocks.clear();
+    d.file.forget_blocks();
     d.m_unlikeFiles = false;
     d.m_uniqueId = 0;
-    d.m_lastFullWrite = 0;
     d.m_lastPartialWrite = 0;
     d.m_lastStructureChange = 0;
     d.m_lastShapeChange = 0;
@@ -190,13 +189,10 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_isLoaded = false;
     d.m_isResolved = false;
 
-    d.m_backupCount = 5;
-    d.m_lastBackup = ZQDate();
-    d.m_lastBackup.set_start_of_time();
-    d.m_autoSave = true;
+    d.saver.clear();
     d.m_appType.clear();
     d.m_loadID = 0;
-    d.m_databaseFileVersion = 0;
+    d.file.set_format_version(0);
     d.m_appFileVersion = 0;
     d.m_featureCount = 0;
     d.m_appRelease = release_text();
@@ -214,9 +210,7 @@ void ZQDatabase::clear(bool resetOwnObject)
     const int ownId = next_unique_id();
     set_id(ownId, create_time(), false);
 
-    ZQParam* param = ZQParam::instance();
-    d.m_autoSave = text_to_bool(param->get_system(AutoSaveSetting, "1"), true);
-    d.m_backupCount = text_to_int(param->get_system(BackupsSetting, "5"), 5);
+    d.saver.read_settings();
 }
 
 // Hooks.
@@ -575,7 +569,7 @@ bool ZQDatabase::report_changes(std::int64_t counter) const
 
 bool ZQDatabase::has_unsaved_changes() const
 {
-    return report_changes(impl->m_lastFullWrite);
+    return report_changes(impl->saver.last_full_write());
 }
 
 namespace {
@@ -653,8 +647,8 @@ int ZQDatabase::app_file_version() const { return impl->m_appFileVersion; }
 int ZQDatabase::load_id() const { return impl->m_loadID; }
 const std::string& ZQDatabase::comment() const { return impl->m_comment; }
 const std::string& ZQDatabase::note_url() const { return impl->m_noteURL; }
-bool ZQDatabase::auto_save() const { return impl->m_autoSave; }
-int ZQDatabase::backup_count() const { return impl->m_backupCount; }
+bool ZQDatabase::auto_save() const { return impl->saver.auto_save(); }
+int ZQDatabase::backup_count() const { return impl->saver.backup_count(); }
 int ZQDatabase::unique_id() const { return impl->m_uniqueId; }
 std::int64_t ZQDatabase::last_structure_change() const { return impl->m_lastStructureChange; }
 std::int64_t ZQDatabase::last_shape_change() const { return impl->m_lastShapeChange; }
@@ -671,14 +665,14 @@ void ZQDatabase::set_note_url(const std::string& url)
 
 void ZQDatabase::set_auto_save(bool on)
 {
-    impl->m_autoSave = on;
+    impl->saver.set_auto_save(on);
     (void)ZQParam::instance()->set_system(
         AutoSaveSetting, on ? "1" : "0"); // The store shows its own failures; the setting is a convenience.
 }
 
 void ZQDatabase::set_backup_count(int count)
 {
-    impl->m_backupCount = count;
+    impl->saver.set_backup_count(count);
     (void)ZQParam::instance()->set_system(
         BackupsSetting, std::to_string(count)); // The store shows its own failures; the setting is a convenience.
 }
@@ -775,7 +769,7 @@ std::ostream& ZQDatabase::dump(std::ostream& stream, int indent) const
         if (ZQDBNote* n = d.m_note.get(i))
             o.add("impl->m_note", std::to_string(n->id()), i);
     o.add_value("impl->m_uniqueId", d.m_uniqueId);
-    o.add_value("impl->m_lastFullWrite", d.m_lastFullWrite);
+    o.add_value("impl->m_lastFullWrite", d.saver.last_full_write());
     o.add_value("impl->m_lastPartialWrite", d.m_lastPartialWrite);
     o.add_value("impl->m_firstPartialWrite", d.m_firstPartialWrite);
     o.add_value("impl->m_lastStructureChange", d.m_lastStructureChange);
@@ -787,12 +781,12 @@ std::ostream& ZQDatabase::dump(std::ostream& stream, int indent) const
     o.add_value("impl->m_readOnly", d.m_readOnly);
     o.add_value("impl->m_isLoaded", d.m_isLoaded);
     o.add_value("impl->m_isResolved", d.m_isResolved);
-    o.add_value("impl->m_backupCount", d.m_backupCount);
-    o.add("impl->m_lastBackup", d.m_lastBackup.format("%C"));
-    o.add_value("impl->m_autoSave", d.m_autoSave);
+    o.add_value("impl->m_backupCount", d.saver.backup_count());
+    o.add("impl->m_lastBackup", d.saver.last_backup().format("%C"));
+    o.add_value("impl->m_autoSave", d.saver.auto_save());
     o.add("impl->m_appType", d.m_appType);
     o.add_value("impl->m_loadID", d.m_loadID);
-    o.add_value("impl->m_databaseFileVersion", d.m_databaseFileVersion);
+    o.add_value("impl->m_databaseFileVersion", d.file.format_version());
     o.add("impl->m_comment", d.m_comment);
     o.add_value("impl->m_appFileVersion", d.m_appFileVersion);
     o.add_value("impl->m_featureCount", d.m_featureCount);

@@ -7,7 +7,11 @@
 #include "LibDatabase/db/ZQDBIndex.h"
 #include "LibDatabase/db/ZQDBNote.h"
 #include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDBDataFile.h"
+#include "LibDatabase/db/ZQDBExchange.h"
+#include "LibDatabase/db/ZQDBHistory.h"
 #include "LibDatabase/db/ZQDBLinkedCopies.h"
+#include "LibDatabase/db/ZQDBSaver.h"
 #include "LibDatabase/db/ZQExternalDB.h"
 #include "LibDatabase/db/ZQLockFile.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
@@ -31,14 +35,17 @@
 namespace ZQTarvel {
 
 struct ZQDatabase::Impl {
-    explicit Impl(ZQDatabase& db) : linked(db) {}
+    explicit Impl(ZQDatabase& db) : file(db), history(db), linked(db), saver(db), exchange(db) {}
+    ZQDBDataFile file;
+    ZQDBHistory history;
     ZQDBLinkedCopies linked;
+    ZQDBSaver saver;
+    ZQDBExchange exchange;
     ZQPtrArrayIndex<ZQDBObject> m_object;
     ZQDBContainer<ZQObjectSpec> m_objectSpec{"OS"};
     ZQDBContainer<ZQQuery> m_query{"QU"};
     ZQDBContainer<ZQDBNote> m_note{"NO"};
     int m_uniqueId = 0;
-    std::int64_t m_lastFullWrite = 0;
     std::int64_t m_lastPartialWrite = 0;
     bool m_firstPartialWrite = true;
     std::int64_t m_lastStructureChange = 0;
@@ -77,12 +84,6 @@ struct ZQDatabase::Impl {
     std::string m_indexFile;
     // The data file's own stem in the scratch folder: session, backups, copies.
     std::string m_scratchStem;
-    // The state of the data file on the disk as it was last read or saved:
-    // its closing record's value (empty for a file without one). A session
-    // names the state it continues from with it.
-    std::string m_fileState;
-    // The closing record of the last complete text read or written.
-    std::string m_lastClosing;
     // Who held the lock that the last lock_file could not take.
     std::string m_lockHolder;
     bool m_readOnly = false;
@@ -90,12 +91,8 @@ struct ZQDatabase::Impl {
     std::unique_ptr<ZQLockFile> m_lock;
     bool m_isLoaded = false;
     bool m_isResolved = false;
-    int m_backupCount = 5;
-    ZQDate m_lastBackup;
-    bool m_autoSave = true;
     std::string m_appType;
     int m_loadID = 0;
-    int m_databaseFileVersion = 0;
     std::string m_comment;
     int m_appFileVersion = 0;
     // The version the session file's readers are at after its last append:
@@ -105,21 +102,6 @@ struct ZQDatabase::Impl {
     std::string m_appRelease;
     ZQDBIndex m_dbIndex;
     ZQDBChecker m_checker;
-    // How many threads write the object blocks of a complete text; only the
-    // in-memory text for the recalculation copy uses more than one.
-    int m_writeParts = 1;
-    std::vector<std::string> m_writeSpare;
-    // The object blocks of the last text in pieces, by object id: one is
-    // used again while its object is the same and holds the same stamp.
-    // Changes that take no stamp drop the block (or all of them).
-    struct KeptBlock {
-        const ZQDBObject* object = nullptr;
-        std::int64_t stamp = -1;
-        std::uint64_t digest = 0;
-        std::shared_ptr<const std::string> text;
-    };
-    std::unordered_map<int, KeptBlock> m_keptBlocks;
-    int m_keptBlocksVersion = -1;
     std::string m_noteURL;
     ZQCondVar m_wakeCondition;
     bool m_updatePending = false;
@@ -133,19 +115,10 @@ struct ZQDatabase::Impl {
     // Every re-application takes its three passes, as a check of the one-pass way.
     bool m_fullSpecPasses = false;
     bool m_onePassSpecs = false;
-    // While set, a read keeps only the blocks of these objects (ascending ids)
-    // and the database's own record, and leaves the objects unlinked.
-    const std::vector<int>* m_onlyIds = nullptr;
     // Memory may stand otherwise than the files give it: an object was moved
     // to the end of the list (renumbered or replaced), or references to an
     // id were changed without stamping the objects that hold them.
     bool m_unlikeFiles = false;
-    // Set by a partial rebuild for its after-load stage: the objects it read
-    // again and their parents, ascending; the objects are linked already.
-    const std::vector<int>* m_rereadIds = nullptr;
-    // With it, when the step read the database's own record again: that
-    // record as it stood before.
-    const std::string* m_ownBefore = nullptr;
     // The change counter when the specs were last applied to every object
     // that changed before it; -1 before the first time.
     std::int64_t m_specsSettled = -1;
@@ -160,12 +133,6 @@ struct ZQDatabase::Impl {
     // stage commits must never reach the live session file.
     bool m_journalOff = false;
 
-    // The end of a rebuild from the files, once the objects read stand in the
-    // list: the database's own record as each file gave it, the ids, the
-    // relink, the change stamps the objects had before (by id), and the
-    // after-load stage.
-    int finish_rebuild(ZQDatabase& db, const ZQDatabase& scratch, const std::string* headers, const int* versions,
-                       int files, const std::map<int, std::int64_t>& stamps, int uniqueId);
     // The specs applied again to the objects a partial rebuild read again, to
     // their parents and to every object changed since the specs were last
     // applied, as a pass over every object would leave them; false (nothing
@@ -213,6 +180,8 @@ struct SessionAppend {
 // kept; those appends are listed in order. Parts written without closing
 // records (by earlier versions) are taken as they are.
 std::string closed_session_text(const std::string& text, std::vector<SessionAppend>& appends);
+// A session file's text as far as it may be replayed (closed_session_text).
+int read_session_text(const std::string& path, bool mend, std::string& text, std::vector<SessionAppend>& appends);
 // The header entries of a session file that name what it continues from:
 // the state of the data file it went on from (one per header), the states
 // that saves made of it since ("SavedAs"), and the data file's path.
@@ -263,5 +232,6 @@ using database_impl::release_text;
 using database_impl::set_session_aside;
 using database_impl::take_lock;
 using database_impl::read_file_entries;
+using database_impl::read_session_text;
 
 } // namespace ZQTarvel

@@ -24,7 +24,7 @@ int ZQDatabase::linked_state() const { return impl->linked.state(); }
 bool ZQDatabase::linked_has_news() const { return impl->linked.has_news(); }
 bool ZQDatabase::linked_busy() const { return impl->linked.busy(); }
 std::string ZQDatabase::linked_report() const { return impl->linked.report(); }
-bool ZQDatabase::sync_due() const { return impl->linked.sync_due(impl->m_lastFullWrite); }
+bool ZQDatabase::sync_due() const { return impl->linked.sync_due(impl->saver.last_full_write()); }
 bool ZQDatabase::linked_databases_settled(int seconds) const { return impl->linked.settled(seconds); }
 const ZQDate& ZQDatabase::write_time() const { return impl->linked.write_time(); }
 const std::string& ZQDatabase::write_host() const { return impl->linked.write_host(); }
@@ -71,7 +71,7 @@ int ZQDatabase::rebuild()
     ZQ_CHECK(save(ZQFlags<ZQSave>()));
     const std::int64_t counter = zq_change_counter(true);
     d.m_lastPartialWrite = counter;
-    d.m_lastFullWrite = counter;
+    d.saver.set_last_full_write(counter);
     d.m_firstPartialWrite = true;
     return ZQErrC_ok;
 }

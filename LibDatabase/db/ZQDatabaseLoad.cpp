@@ -303,22 +303,7 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         ZQ_CHECK(after_load(true));
         return ZQErrC_ok;
     }
-    ZQ_CHECK(refuse_folder(path));
-    if (!readOnly && write_protected(path)) {
-        readOnly = true;
-        d.m_readOnly = true;
-        d.m_dbIndex.set_read_only(true);
-        // Told, and the load goes on.
-        (void)error_report_user(ZQErrC_DatabaseReadOnly, ZQ_HERE, "%s is write-protected; it was opened read-only.",
-                                path.c_str());
-    }
-    // A read-only load writes nothing, so it needs no lock; a scratch load
-    // that verifies a save reads the file that this program holds already.
-    if (readOnly)
-        d.m_lock.reset();
-    else if (!d.m_journalOff)
-        ZQ_CHECK(lock_file(path, false));
-
+    ZQ_CHECK(load_take_file(path, readOnly));
     if (cleanLeftovers && !readOnly)
         ZQ_CHECK(recover_interrupted_save(path));
     // What an interrupted save left is found before the file is taken for missing.
@@ -339,81 +324,112 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         ZQ_CHECK(file_copy(templateFile, path, ZQFilePut::MakeDirectory));
         fromTemplate = true;
     }
+    const int read = load_read_text(path);
+    if (read != ZQErrC_ok)
+        return read;
+    d.m_isLoaded = true;
+    try {
+        return load_finish(path, expectedType, keepSession && !readOnly, replaySession, readOnly, fromTemplate);
+    } catch (const ZQErrDetails&) {
+        d.m_isLoaded = false;
+        throw;
+    }
+}
 
+int ZQDatabase::load_take_file(const std::string& path, bool& readOnly)
+{
+    Impl& d = *impl;
+    ZQ_CHECK(refuse_folder(path));
+    if (!readOnly && write_protected(path)) {
+        readOnly = true;
+        d.m_readOnly = true;
+        d.m_dbIndex.set_read_only(true);
+        // Told, and the load goes on.
+        (void)error_report_user(ZQErrC_DatabaseReadOnly, ZQ_HERE, "%s is write-protected; it was opened read-only.",
+                                path.c_str());
+    }
+    // A read-only load writes nothing, so it needs no lock; a scratch load
+    // that verifies a save reads the file that this program holds already.
+    if (readOnly)
+        d.m_lock.reset();
+    else if (!d.m_journalOff)
+        ZQ_CHECK(lock_file(path, false));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::load_read_text(const std::string& path)
+{
     std::string text;
     int read = read_data_text(path, text);
     ZQMemIStream in(text);
     if (!error_is_failure(read))
         read = caught_status([&] { return read_file(in, ZQReadFrom::SkipSaved); });
-    if (error_is_failure(read)) {
-        ZQError* err = ZQError::instance();
-        if (!err->has_error())
-            return read;
-        // What is no file to read (a FIFO, a file beyond any data file) was said in its own words.
-        if (!error_is_severe(read))
-            return error_add_context(ZQ_HERE);
-        (void)error_set_user_message("%s contains invalid data.",
-                                     path.c_str()); // It sets the words of the pending report.
-        const std::string backup = newest_good_backup(path);
-        if (!backup.empty())
-            (void)err->add_context("\nThe newest good backup of it is " + backup + ".", 2,
-                                   ZQ_HERE); // The context line only: the report stays pending.
-        return err->throw_by_action();
-    }
+    if (!error_is_failure(read))
+        return ZQErrC_ok;
+    ZQError* err = ZQError::instance();
+    if (!err->has_error())
+        return read;
+    // What is no file to read (a FIFO, a file beyond any data file) was said in its own words.
+    if (!error_is_severe(read))
+        return error_add_context(ZQ_HERE);
+    (void)error_set_user_message("%s contains invalid data.",
+                                 path.c_str()); // It sets the words of the pending report.
+    const std::string backup = newest_good_backup(path);
+    if (!backup.empty())
+        (void)err->add_context("\nThe newest good backup of it is " + backup + ".", 2,
+                               ZQ_HERE); // The context line only: the report stays pending.
+    return err->throw_by_action();
+}
 
-    d.m_isLoaded = true;
+int ZQDatabase::load_finish(const std::string& path, const std::string& expectedType, bool keepSession,
+                            bool replaySession, bool readOnly, bool fromTemplate)
+{
+    Impl& d = *impl;
     // A failure from here on leaves the database not loaded, for the caller to close.
     auto fail = [&d](const std::string& location) {
         d.m_isLoaded = false;
         return error_add_context(location);
     };
-    try {
-        const std::int64_t counter = zq_change_counter(true);
-        d.m_lastPartialWrite = counter;
-        d.m_lastFullWrite = counter;
-        d.m_fileState = d.m_lastClosing;
-        d.m_lastBackup = read_backup_time(d.m_scratchStem);
-        // What the earlier naming kept of this file's session is found once,
-        // and so is the session of a file that was moved; a session that
-        // goes on from another state of the file is not replayed over this one.
-        if (keepSession && !readOnly && !d.m_journalOff &&
-            error_is_failure(remove_journal_without_session(d.m_partialFile, d.m_indexFile)))
-            return fail(ZQ_HERE);
-        if (keepSession && !readOnly &&
-            (error_is_failure(adopt_earlier_session()) || error_is_failure(adopt_moved_session()) ||
-             error_is_failure(set_aside_foreign_session())))
-            return fail(ZQ_HERE);
-        // A session set aside is started afresh by the next commit.
-        bool gone = false;
-        if (replaySession && error_is_failure(replay_session(*this, gone)))
-            return fail(ZQ_HERE);
-        if (gone)
-            d.m_firstPartialWrite = true;
+    const std::int64_t counter = zq_change_counter(true);
+    d.m_lastPartialWrite = counter;
+    d.saver.set_last_full_write(counter);
+    d.file.set_file_state(d.file.last_closing());
+    d.saver.set_last_backup(read_backup_time(d.m_scratchStem));
+    // What the earlier naming kept of this file's session is found once,
+    // and so is the session of a file that was moved; a session that
+    // goes on from another state of the file is not replayed over this one.
+    if (keepSession && !d.m_journalOff &&
+        error_is_failure(remove_journal_without_session(d.m_partialFile, d.m_indexFile)))
+        return fail(ZQ_HERE);
+    if (keepSession && (error_is_failure(adopt_earlier_session()) || error_is_failure(adopt_moved_session()) ||
+                        error_is_failure(set_aside_foreign_session())))
+        return fail(ZQ_HERE);
+    // A session set aside is started afresh by the next commit.
+    bool gone = false;
+    if (replaySession && error_is_failure(replay_session(*this, gone)))
+        return fail(ZQ_HERE);
+    if (gone)
+        d.m_firstPartialWrite = true;
 
-        if (!expectedType.empty() && expectedType != d.m_appType) {
-            const std::string own = ZQApplication::has_instance() ? ZQApplication::instance()->extension() : "";
-            if (file_extension(file_name_part(path)) != own) {
-                d.m_isLoaded = false;
-                return error_report_user(ZQErrC_WrongAppType, ZQ_HERE,
-                                         "%s is not a %s data file (it is a %s data file).", path.c_str(),
-                                         expectedType.c_str(), d.m_appType.c_str());
-            }
-            d.m_appType = expectedType;
+    if (!expectedType.empty() && expectedType != d.m_appType) {
+        const std::string own = ZQApplication::has_instance() ? ZQApplication::instance()->extension() : "";
+        if (file_extension(file_name_part(path)) != own) {
+            d.m_isLoaded = false;
+            return error_report_user(ZQErrC_WrongAppType, ZQ_HERE, "%s is not a %s data file (it is a %s data file).",
+                                     path.c_str(), expectedType.c_str(), d.m_appType.c_str());
         }
-        if (!readOnly && error_is_failure(upgrade_step()))
-            return fail(ZQ_HERE);
-        if (error_is_failure(after_load(true)))
-            return fail(ZQ_HERE);
-        // A file started from a template is written at once under its own name.
-        if (fromTemplate)
-            ZQ_CHECK(save(ZQSave::Stamp | ZQSave::Push));
-        // The file is this program's now: what interrupted writes left of it goes.
-        if (!readOnly)
-            (void)remove_stray_temporaries();
-    } catch (const ZQErrDetails&) {
-        d.m_isLoaded = false;
-        throw;
+        d.m_appType = expectedType;
     }
+    if (!readOnly && error_is_failure(upgrade_step()))
+        return fail(ZQ_HERE);
+    if (error_is_failure(after_load(true)))
+        return fail(ZQ_HERE);
+    // A file started from a template is written at once under its own name.
+    if (fromTemplate)
+        ZQ_CHECK(save(ZQSave::Stamp | ZQSave::Push));
+    // The file is this program's now: what interrupted writes left of it goes.
+    if (!readOnly)
+        (void)remove_stray_temporaries();
     return ZQErrC_ok;
 }
 
@@ -509,7 +525,7 @@ int ZQDatabase::replace_from_text(const std::string& text)
     d.m_isLoaded = true;
     const std::int64_t counter = zq_change_counter(true);
     d.m_lastPartialWrite = counter;
-    d.m_lastFullWrite = counter;
+    d.saver.set_last_full_write(counter);
     d.m_firstPartialWrite = true;
     ZQ_CHECK(after_load(true));
     return ZQErrC_ok;
@@ -535,8 +551,7 @@ int ZQDatabase::after_load(bool lenient)
 {
     Impl& d = *impl;
     // A partial rebuild linked its objects just now and tells which it read again.
-    const std::vector<int>* reread = d.m_rereadIds;
-    d.m_rereadIds = nullptr;
+    const std::vector<int>* reread = d.history.take_reread_ids();
     bool settled = false;
     if (reread)
         ZQ_CHECK(d.settle_specs(*this, *reread, settled));
