@@ -41,8 +41,7 @@ ZQDBObject* ZQDBCopyMerge::counterpart_of(const ZQDBObject& theirs, ZQDBObject* 
     const ZQPtrArrayIndex<ZQDBObject>& ours = m_db.impl->m_object;
     for (int k = 0; k < ours.count(); ++k) {
         ZQDBObject* o = ours.get(k);
-        if (o && o->first_id() == theirs.first_id() && o->create_time() == theirs.create_time() &&
-            !m_claimed.count(o))
+        if (o && o->first_id() == theirs.first_id() && o->create_time() == theirs.create_time() && !m_claimed.count(o))
             return o;
     }
     return nullptr;

@@ -308,12 +308,12 @@ int ZQDBDataFile::write_file(std::ostream& out, std::int64_t since, bool session
     // on) carries that record too, or its objects would be read in the old
     // form and their changes lost on the next rebuild.
     if (sessionStart)
-        d.m_sessionVersion = -1;
-    const bool versionMoved = since > 0 && d.m_sessionVersion != version;
+        d.session.set_version(-1);
+    const bool versionMoved = since > 0 && d.session.version() != version;
     if (since == 0 || m_db.is_newer_than(since) || versionMoved)
         ZQ_CHECK(write_object(m_db, version));
     if (since > 0)
-        d.m_sessionVersion = version;
+        d.session.set_version(version);
     // A commit writes what changed; the list of stamped objects names them.
     std::vector<ZQDBObject*> changed;
     const bool listed = since > 0 && m_db.objects_changed_since(since, changed);

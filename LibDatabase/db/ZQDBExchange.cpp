@@ -212,8 +212,8 @@ int ZQDBExchange::read_definitions(const std::string& path)
                                  lineNo, name.c_str());
     // A query cut off at the end would otherwise vanish without a word.
     if (open == Open::Query)
-        return error_report_user(ZQErrC_StringNull, ZQ_HERE, "(%s:%d): error: Unterminated query \"%s\"",
-                                 path.c_str(), lineNo, name.c_str());
+        return error_report_user(ZQErrC_StringNull, ZQ_HERE, "(%s:%d): error: Unterminated query \"%s\"", path.c_str(),
+                                 lineNo, name.c_str());
     return ZQErrC_ok;
 }
 

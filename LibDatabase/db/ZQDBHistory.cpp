@@ -37,8 +37,8 @@ int read_whole_file(const std::string& path, std::string& text)
 // What undo rebuilds from after the base: the history this run took from
 // its session file at each save (only while the base it goes on from is
 // set), then the session file. any tells whether either was there.
-int read_rebuild_text(const std::string& dataFile, const std::string& baseFile, const std::string& session,
-                      bool mend, std::string& text, bool& any)
+int read_rebuild_text(const std::string& dataFile, const std::string& baseFile, const std::string& session, bool mend,
+                      std::string& text, bool& any)
 {
     text.clear();
     any = false;
@@ -64,7 +64,7 @@ int read_rebuild_text(const std::string& dataFile, const std::string& baseFile, 
 bool ZQDBHistory::can_undo() const
 {
     const ZQDatabase::Impl& d = *m_db.impl;
-    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && m_db.report_changes(d.m_lastPartialWrite))
+    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && m_db.report_changes(d.session.last_write()))
         return true;
     return d.m_dbIndex.has_done();
 }
@@ -73,7 +73,7 @@ bool ZQDBHistory::can_redo() const
 {
     const ZQDatabase::Impl& d = *m_db.impl;
     // Committing what is pending discards every undone transaction.
-    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && m_db.report_changes(d.m_lastPartialWrite))
+    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && m_db.report_changes(d.session.last_write()))
         return false;
     return d.m_dbIndex.has_undone();
 }
@@ -81,7 +81,7 @@ bool ZQDBHistory::can_redo() const
 std::string ZQDBHistory::undo_label() const
 {
     const ZQDatabase::Impl& d = *m_db.impl;
-    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && m_db.report_changes(d.m_lastPartialWrite))
+    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && m_db.report_changes(d.session.last_write()))
         return ZQDatabase::PendingOperation;
     return d.m_dbIndex.undo_label();
 }
@@ -126,7 +126,7 @@ int ZQDBHistory::step(bool back)
     ZQ_CHECK(reload_or_restore(changed, wanted));
     m_db.ZQDBObject::mark_modified(ZQ_HERE, true);
     // The files hold what memory holds now: the mark is for the next save only.
-    d.m_lastPartialWrite = zq_change_counter(true);
+    d.session.set_last_write(zq_change_counter(true));
     ZQ_CHECK(m_db.write_linked_databases(true, true));
     return ZQErrC_ok;
 }
@@ -158,11 +158,11 @@ int ZQDBHistory::reload_or_restore(int changed, int previousStatus)
 int ZQDBHistory::rebuild_after_step(int changed)
 {
     ZQDatabase::Impl& d = *m_db.impl;
-    const std::int64_t written = d.m_lastPartialWrite;
+    const std::int64_t written = d.session.last_write();
     const int transactions = d.m_dbIndex.count();
     ZQ_CHECK(m_db.write_session(ZQDatabase::PendingOperation));
     // A commit just now has objects of its own to be read again.
-    if (d.m_lastPartialWrite == written && d.m_dbIndex.count() == transactions) {
+    if (d.session.last_write() == written && d.m_dbIndex.count() == transactions) {
         bool done = false;
         ZQ_CHECK(read_again_touched(changed, done));
         if (done)
@@ -259,8 +259,8 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
     std::ifstream base(baseName, std::ios::binary);
     bool anySession = false;
     if (!base.is_open() ||
-        error_is_failure(read_rebuild_text(d.m_completeFile, d.m_baseFile, d.m_partialFile, !d.m_readOnly,
-                                           sessionText, anySession)) ||
+        error_is_failure(read_rebuild_text(d.m_completeFile, d.m_baseFile, d.m_partialFile, !d.m_readOnly, sessionText,
+                                           anySession)) ||
         !anySession) {
         drop_reports();
         return ZQErrC_ok;
@@ -319,8 +319,7 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
 }
 
 int ZQDBHistory::place_read_objects(ZQDatabase& scratch, const std::vector<int>& touched, std::vector<int>& reread,
-                                    std::map<int, std::int64_t>& stamps,
-                                    std::vector<std::unique_ptr<ZQDBObject>>& gone)
+                                    std::map<int, std::int64_t>& stamps, std::vector<std::unique_ptr<ZQDBObject>>& gone)
 {
     ZQDatabase::Impl& d = *m_db.impl;
     // Into the places of the objects they stand for; new ones after the
@@ -442,8 +441,8 @@ int ZQDBHistory::rebuild_from_journal()
     return ZQErrC_ok;
 }
 
-int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* headers, const int* versions,
-                                int files, const std::map<int, std::int64_t>& stamps, int uniqueId)
+int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* headers, const int* versions, int files,
+                                const std::map<int, std::int64_t>& stamps, int uniqueId)
 {
     ZQDatabase& db = m_db;
     ZQDatabase::Impl& d = *m_db.impl;
@@ -481,7 +480,7 @@ int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* he
         d.m_uniqueId = uniqueId;
     // Everything in memory came from the files: nothing is left to commit
     // but what the after-load stage changes.
-    d.m_lastPartialWrite = zq_change_counter(true);
+    d.session.set_last_write(zq_change_counter(true));
     ZQ_CHECK(db.after_load(true));
     return ZQErrC_ok;
 }

@@ -54,8 +54,7 @@ private:
     int read_again_touched(int changed, bool& done);
     // The ids of the blocks that the transaction's entries stand before; false
     // when a block does not read or there are too many for the partial rebuild.
-    bool touched_ids(const std::string& sessionText, int changed, std::vector<int>& touched,
-                     bool& ownTouched) const;
+    bool touched_ids(const std::string& sessionText, int changed, std::vector<int>& touched, bool& ownTouched) const;
     // The touched objects read from the base and the session into the scratch.
     bool read_touched(ZQDatabase& scratch, std::istream& base, const std::string& sessionText,
                       const std::vector<int>& touched, std::string* headers, int* versions) const;

@@ -63,8 +63,7 @@ void ZQDBLinkedCopies::assign(const ZQDBLinkedCopies& other)
 
 int ZQDBLinkedCopies::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
 {
-    ZQ_CHECK(
-        zq_srl_object(m_db, in, out, prefix, "External", ZQSrlObjectArray<ZQExternalDB>(m_external, flags)));
+    ZQ_CHECK(zq_srl_object(m_db, in, out, prefix, "External", ZQSrlObjectArray<ZQExternalDB>(m_external, flags)));
     ZQ_CHECK(zq_srl_value(m_db, in, out, prefix, "WriteTime", ZQSrlValue<ZQDate>(m_writeTime)));
     ZQ_CHECK(zq_srl_string(m_db, in, out, prefix, "WriteHost", m_writeHost, false));
     return ZQErrC_ok;
@@ -318,8 +317,7 @@ int ZQDBLinkedCopies::sync_all(bool allowReplace, const ZQExternalDB* only)
 }
 
 int ZQDBLinkedCopies::read_copy(ZQExternalDB* link, const std::string& text, const std::string& fromHost,
-                                const ZQDate& fromModified, std::unique_ptr<ZQDatabase>& scratch,
-                                std::string& report)
+                                const ZQDate& fromModified, std::unique_ptr<ZQDatabase>& scratch, std::string& report)
 {
     scratch.reset(m_db.create(m_db.app_type()));
     ZQError* err = ZQError::instance();

@@ -68,8 +68,8 @@ public:
 private:
     // The text of a copy read into a new scratch database; a copy that does
     // not read is remembered as bad and named in the report (scratch empty).
-    int read_copy(ZQExternalDB* link, const std::string& text, const std::string& fromHost,
-                  const ZQDate& fromModified, std::unique_ptr<ZQDatabase>& scratch, std::string& report);
+    int read_copy(ZQExternalDB* link, const std::string& text, const std::string& fromHost, const ZQDate& fromModified,
+                  std::unique_ptr<ZQDatabase>& scratch, std::string& report);
     // Whether the copy may replace the database, rather than be merged in.
     bool may_replace(const ZQExternalDB* link, const ZQDatabase& scratch, bool allowReplace,
                      const ZQDate& copyWrite) const;

@@ -113,6 +113,60 @@ std::string history_path(const std::string& dataFile)
 }
 } // namespace database_impl
 
+// While the data file is missing, a ".new" or ".old" beside it is what an
+// interrupted save left: the only copy of the data. A name that could not be
+// looked at counts as such a copy: nothing is made over it either.
+int ZQDBSaver::refuse_over_leftover(const std::string& path)
+{
+    bool exists = false;
+    if (path.empty())
+        return ZQErrC_ok;
+    ZQ_CHECK(file_probe(path, exists));
+    if (exists)
+        return ZQErrC_ok;
+    for (const char* ending : {".new", ".old"}) {
+        ZQ_CHECK(file_probe(path + ending, exists));
+        if (exists)
+            return error_report_internal(ZQErrC_Intermediate, ZQ_HERE, "File %s exists with main database.",
+                                         (path + ending).c_str());
+    }
+    return ZQErrC_ok;
+}
+
+int ZQDBSaver::recover_interrupted_save(const std::string& path)
+{
+    bool exists = false;
+    ZQ_CHECK(file_probe(path, exists));
+    if (exists)
+        return ZQErrC_ok;
+    for (const char* ending : {".new", ".old"}) {
+        if (!reads_whole_as_data_file(path + ending))
+            continue;
+        ZQ_CHECK(file_rename(path + ending, path, ZQFilePut::MakeDirectory));
+        (void)ZQLog::instance()->write(ZQDatabase::CloudLog,
+                                       "Restored " + path + " from " + path +
+                                           ending); // A log line is a help, not part of the operation.
+        return ZQErrC_ok;
+    }
+    ZQ_CHECK(refuse_over_leftover(path));
+    return ZQErrC_ok;
+}
+
+std::string ZQDBSaver::newest_good_backup(const std::string& path)
+{
+    if (reads_whole_as_data_file(path + ".old"))
+        return path + ".old";
+    const std::string scratch = zq_scratch_stem(path);
+    for (int k = 0; k < 100; ++k) {
+        const std::string backup = scratch + ".bk" + std::to_string(k);
+        if (!file_exists(backup))
+            break;
+        if (reads_whole_as_data_file(backup))
+            return backup;
+    }
+    return std::string();
+}
+
 void ZQDBSaver::clear()
 {
     m_lastFullWrite = 0;
@@ -143,10 +197,11 @@ int ZQDBSaver::save(ZQFlags<ZQSave> how)
     ZQDatabase::Impl& d = *m_db.impl;
     ZQAppStatusSetter status("Saving...", true);
     if (d.m_readOnly)
-        return refused_with_reason(ZQ_HERE, [] { return refuse_read_only(ZQ_HERE); },
-                                   d.m_completeFile + " was opened read-only (it is write-protected, or was opened "
-                                                      "so): it cannot be saved. Save it under another name to keep "
-                                                      "the changes.");
+        return refused_with_reason(
+            ZQ_HERE, [] { return refuse_read_only(ZQ_HERE); },
+            d.m_completeFile + " was opened read-only (it is write-protected, or was opened "
+                               "so): it cannot be saved. Save it under another name to keep "
+                               "the changes.");
     if (!d.m_isLoaded)
         return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     if (d.m_completeFile.empty())
@@ -305,8 +360,8 @@ int ZQDBSaver::finish(bool stamp, bool push)
 {
     ZQDatabase::Impl& d = *m_db.impl;
     ZQ_CHECK(d.m_dbIndex.mark_saved());
-    d.m_lastPartialWrite = zq_change_counter(true);
-    m_lastFullWrite = d.m_lastPartialWrite;
+    d.session.set_last_write(zq_change_counter(true));
+    m_lastFullWrite = d.session.last_write();
     // What the session held is in the saved file: the next commit starts it afresh.
     ZQ_CHECK(m_db.cut_session_at_save());
     (void)m_db.remove_stray_temporaries();
@@ -324,7 +379,7 @@ int ZQDBSaver::save_as(const std::string& path, bool push)
     const std::string oldBase = d.m_baseFile;
     const std::string oldSession = d.m_partialFile;
     // The new name is written by this program alone from now on; the old one is free.
-    if (!d.m_readOnly && !d.m_journalOff && path != oldData) {
+    if (!d.m_readOnly && !d.session.journal_off() && path != oldData) {
         std::unique_ptr<ZQLockFile> lock;
         ZQ_CHECK(take_lock(path, false, lock));
         d.m_lock = std::move(lock);
@@ -362,7 +417,7 @@ int ZQDBSaver::verify_file(const std::string& path, const std::string& appType)
     int loaded = ZQErrC_ok;
     {
         std::unique_ptr<ZQDatabase> scratch(m_db.create(appType));
-        scratch->impl->m_journalOff = true;
+        scratch->impl->session.set_journal_off(true);
         try {
             loaded = scratch->load(path, false, false, std::string(), true, false, false, true);
         } catch (const ZQErrDetails&) {
@@ -370,7 +425,8 @@ int ZQDBSaver::verify_file(const std::string& path, const std::string& appType)
         }
     }
     if (error_is_failure(loaded)) {
-        (void)ZQLog::instance()->write(ZQDatabase::CloudLog, "@verify Failed"); // A log line is a help, not part of the operation.
+        (void)ZQLog::instance()->write(ZQDatabase::CloudLog,
+                                       "@verify Failed"); // A log line is a help, not part of the operation.
         return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE, "Unable to load database %s.", path.c_str());
     }
     const std::string goodCopy = zq_scratch_stem(path) + ".lkg";

@@ -30,6 +30,14 @@ public:
     int save(ZQFlags<ZQSave> how);
     int save_as(const std::string& path, bool push);
     int verify_file(const std::string& path, const std::string& appType);
+    // What an interrupted save left while the data file is missing: a ".new"
+    // or ".old" that reads whole is put in place; any other is refused.
+    static int recover_interrupted_save(const std::string& path);
+    // While the data file is missing, a ".new" or ".old" beside it is the
+    // only copy of the data: nothing is made over it.
+    static int refuse_over_leftover(const std::string& path);
+    // The ".old" or numbered backup nearest in time that reads whole (empty: none).
+    static std::string newest_good_backup(const std::string& path);
 
     // The change counter at the last complete write.
     std::int64_t last_full_write() const { return m_lastFullWrite; }

@@ -519,13 +519,13 @@ private:
     friend class ZQDBDataFile;
     friend class ZQDBLinkedCopies;
     friend class ZQDBSaver;
+    friend class ZQDBSession;
     friend class ZQDBExchange;
     friend class ZQDBHistory;
     friend class ZQDBImport;
     // The steps of an add: the object put into its parent's containers, and
     // the children it carries added after it with fresh ids.
-    int attach_added(ZQDBObject* o, ZQDBObject* parent, const std::string& containerTag,
-                     const std::string& memberTag);
+    int attach_added(ZQDBObject* o, ZQDBObject* parent, const std::string& containerTag, const std::string& memberTag);
     int add_carried_children(ZQDBObject* o);
     // The steps of a load: the file taken (refused when it cannot be one,
     // read-only when write-protected, locked otherwise), its text read, and

@@ -499,23 +499,6 @@ int ZQDatabase::insert_object_copy(const ZQDBObject& object, int idFloor)
     return ZQErrC_ok;
 }
 
-bool ZQDatabase::is_descendant(int id, int ancestorId) const
-{
-    if (ancestorId < 0)
-        return false;
-    const ZQDBObject* o = find_object(id);
-    // Parent ids come from the file: a ring must not hang the walk.
-    for (int steps = 0; o && steps <= object_count(); ++steps) {
-        const int parentId = o->parent_id();
-        if (parentId == ancestorId)
-            return true;
-        if (parentId < 0)
-            return false;
-        o = find_object(parentId);
-    }
-    return false;
-}
-
 int ZQDatabase::update(int mode)
 {
     if (mode == 2)

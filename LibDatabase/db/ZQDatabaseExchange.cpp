@@ -10,17 +10,32 @@
 
 namespace ZQTarvel {
 
-int ZQDatabase::take_snapshot(bool push) { return impl->exchange.take_snapshot(push); }
+int ZQDatabase::take_snapshot(bool push)
+{
+    return impl->exchange.take_snapshot(push);
+}
 
 int ZQDatabase::restore_snapshot(const std::string& backupPath, std::string& safetyCopy)
 {
     return impl->exchange.restore_snapshot(backupPath, safetyCopy);
 }
 
-int ZQDatabase::export_definitions(const std::string& path) { return impl->exchange.export_definitions(path); }
-int ZQDatabase::read_definitions(const std::string& path) { return impl->exchange.read_definitions(path); }
-int ZQDatabase::check_definitions(const std::string& path) { return impl->exchange.check_definitions(path); }
-int ZQDatabase::import_definitions(const std::string& path) { return impl->exchange.import_definitions(path); }
+int ZQDatabase::export_definitions(const std::string& path)
+{
+    return impl->exchange.export_definitions(path);
+}
+int ZQDatabase::read_definitions(const std::string& path)
+{
+    return impl->exchange.read_definitions(path);
+}
+int ZQDatabase::check_definitions(const std::string& path)
+{
+    return impl->exchange.check_definitions(path);
+}
+int ZQDatabase::import_definitions(const std::string& path)
+{
+    return impl->exchange.import_definitions(path);
+}
 
 int ZQDatabase::import_file(const std::string& path, const std::string* text)
 {

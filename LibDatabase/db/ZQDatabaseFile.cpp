@@ -35,7 +35,6 @@
 
 namespace ZQTarvel {
 
-
 // The data file.
 
 const std::string& ZQDatabase::session_file() const { return impl->m_partialFile; }
@@ -67,7 +66,8 @@ int ZQDatabase::serialise(std::istream* in, std::ostream* out, const std::string
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "AFV", ZQSrlValue<int>(d.m_appFileVersion, 0), true));
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "FC", ZQSrlValue<int>(d.m_featureCount, 0), true));
     if (in)
-        ZQ_CHECK(zq_srl_value(*this, in, nullptr, prefix, "BackupCount", ZQSrlValue<int>(d.saver.backup_count_field())));
+        ZQ_CHECK(
+            zq_srl_value(*this, in, nullptr, prefix, "BackupCount", ZQSrlValue<int>(d.saver.backup_count_field())));
     ZQ_CHECK(d.linked.serialise(in, out, prefix, flags));
     // Written twice: the second read takes the second entry.
     ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "AppType", d.m_appType, false));
@@ -82,18 +82,25 @@ int ZQDatabase::serialise(std::istream* in, std::ostream* out, const std::string
     return ZQErrC_ok;
 }
 
+int ZQDatabase::complete_writers()
+{
+    return ZQDBDataFile::complete_writers();
+}
 
+int ZQDatabase::write_complete(std::string& text, int writers)
+{
+    return impl->file.write_complete(text, writers);
+}
 
+int ZQDatabase::write_text_start(std::ostream& o)
+{
+    return impl->file.write_text_start(o);
+}
 
-
-
-int ZQDatabase::complete_writers() { return ZQDBDataFile::complete_writers(); }
-
-int ZQDatabase::write_complete(std::string& text, int writers) { return impl->file.write_complete(text, writers); }
-
-int ZQDatabase::write_text_start(std::ostream& o) { return impl->file.write_text_start(o); }
-
-void ZQDatabase::complete_objects(std::vector<ZQDBObject*>& objects) const { impl->file.complete_objects(objects); }
+void ZQDatabase::complete_objects(std::vector<ZQDBObject*>& objects) const
+{
+    impl->file.complete_objects(objects);
+}
 
 int ZQDatabase::write_complete_blocks(ZQDBCompleteText& out, int writers)
 {
@@ -125,15 +132,12 @@ void ZQDatabase::forget_written_blocks()
     impl->file.forget_blocks();
 }
 
-
-
 int ZQDatabase::read_file(std::istream& in, ZQFlags<ZQReadFrom> from)
 {
     const bool sessionFile = from.has(ZQReadFrom::Session);
     const bool skipSaved = from.has(ZQReadFrom::SkipSaved);
     return read_file_blocks(in, sessionFile, skipSaved, nullptr);
 }
-
 
 bool ZQDatabase::session_exists(const std::string& fileName) const
 {
@@ -211,7 +215,7 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
 int ZQDatabase::remove_stray_temporaries()
 {
     Impl& d = *impl;
-    if (d.m_readOnly || d.m_journalOff || d.m_completeFile.empty())
+    if (d.m_readOnly || d.session.journal_off() || d.m_completeFile.empty())
         return ZQErrC_ok;
     const std::string& path = d.m_completeFile;
     int removed = 0;
@@ -247,7 +251,7 @@ int ZQDatabase::close_session(bool keepSession, bool clean)
     ZQ_CHECK(check_leftovers(keepSession, clean));
     // The next commit starts a new session file with its header.
     if (!keepSession)
-        d.m_firstPartialWrite = true;
+        d.session.set_first_write(true);
     return ZQErrC_ok;
 }
 
@@ -274,7 +278,7 @@ int ZQDatabase::close_keeping_lock()
     d.m_indexFile.clear();
     d.m_dbIndex.reset(true);
     // The next file's first commit starts its session file with the header.
-    d.m_firstPartialWrite = true;
+    d.session.set_first_write(true);
     return ZQErrC_ok;
 }
 
@@ -309,13 +313,7 @@ int ZQDatabase::relink()
     }
     // What a read entered unbound and the relink bound now tells its stamps;
     // left listed, every object of a loaded file would be looked at on each ask.
-    for (auto it = d.m_unboundIds.begin(); it != d.m_unboundIds.end();) {
-        const ZQDBObject* o = d.m_object.lookup(*it);
-        if (!o || o->database() == this)
-            it = d.m_unboundIds.erase(it);
-        else
-            ++it;
-    }
+    d.stamps.drop_bound(d.m_object, this);
     d.m_linkedStructure = d.m_lastStructureChange;
     return after_link();
 }

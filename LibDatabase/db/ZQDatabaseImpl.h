@@ -12,6 +12,8 @@
 #include "LibDatabase/db/ZQDBHistory.h"
 #include "LibDatabase/db/ZQDBLinkedCopies.h"
 #include "LibDatabase/db/ZQDBSaver.h"
+#include "LibDatabase/db/ZQDBSession.h"
+#include "LibDatabase/db/ZQDBStampList.h"
 #include "LibDatabase/db/ZQExternalDB.h"
 #include "LibDatabase/db/ZQLockFile.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
@@ -35,8 +37,10 @@
 namespace ZQTarvel {
 
 struct ZQDatabase::Impl {
-    explicit Impl(ZQDatabase& db) : file(db), history(db), linked(db), saver(db), exchange(db) {}
+    explicit Impl(ZQDatabase& db) : file(db), session(db), history(db), linked(db), saver(db), exchange(db) {}
+    ZQDBStampList stamps;
     ZQDBDataFile file;
+    ZQDBSession session;
     ZQDBHistory history;
     ZQDBLinkedCopies linked;
     ZQDBSaver saver;
@@ -46,8 +50,6 @@ struct ZQDatabase::Impl {
     ZQDBContainer<ZQQuery> m_query{"QU"};
     ZQDBContainer<ZQDBNote> m_note{"NO"};
     int m_uniqueId = 0;
-    std::int64_t m_lastPartialWrite = 0;
-    bool m_firstPartialWrite = true;
     std::int64_t m_lastStructureChange = 0;
     std::int64_t m_lastShapeChange = 0;
     // The structure stamp when the links were last known whole (a relink,
@@ -61,19 +63,6 @@ struct ZQDatabase::Impl {
         char state = 'N';
     };
     std::map<int, EditPlace> m_editPlaces;
-    // The ids of the objects stamped after m_stampedSince, repeats allowed:
-    // what changed since a later counter is among them. With no valid start
-    // (m_stampedSince at its largest) every object must be looked at.
-    std::vector<int> m_stampedIds;
-    std::int64_t m_stampedSince = INT64_MAX;
-    // A second list of the same kind for a reader that asks less often than
-    // the commits start theirs (the planner's entry passes); started by that
-    // reader, dropped by a reload, a rebuild or too many stamps.
-    std::vector<int> m_keptIds;
-    std::int64_t m_keptSince = INT64_MAX;
-    // Objects that came into the list bound to no database (the deleted
-    // ones of a file, which no relink binds) stamp unnoticed: looked at too.
-    std::set<int> m_unboundIds;
     // Every object that holds variables or asked for their update is here
     // (and perhaps some that no longer do): the objects whose derived
     // variables an edit of another object may change.
@@ -95,9 +84,6 @@ struct ZQDatabase::Impl {
     int m_loadID = 0;
     std::string m_comment;
     int m_appFileVersion = 0;
-    // The version the session file's readers are at after its last append:
-    // that of the last database record in it (-1 before the first append).
-    int m_sessionVersion = -1;
     int m_featureCount = 0;
     std::string m_appRelease;
     ZQDBIndex m_dbIndex;
@@ -129,9 +115,6 @@ struct ZQDatabase::Impl {
     std::vector<const ZQObjectSpec*> m_resolved;
     // Object transactions: how deep the walks of a tree have gone.
     mutable int m_treeDepth = 0;
-    // A verification scratch loads the live file's path: what its after-load
-    // stage commits must never reach the live session file.
-    bool m_journalOff = false;
 
     // The specs applied again to the objects a partial rebuild read again, to
     // their parents and to every object changed since the specs were last
@@ -142,6 +125,17 @@ struct ZQDatabase::Impl {
 
 // Helpers that more than one concern uses, defined once.
 namespace database_impl {
+// Runs a step, taking a thrown report as its status.
+template <class Step>
+inline int caught_status(Step step)
+{
+    try {
+        return step();
+    } catch (const ZQErrDetails& caught) {
+        return caught.full_code();
+    }
+}
+
 std::string release_text();
 int refuse_read_only(const std::string& where);
 int refuse_not_loaded(const std::string& where, const std::string& path);
@@ -210,28 +204,29 @@ std::string history_path(const std::string& dataFile);
 int move_session_aside(const std::string& session, const std::string& journal, std::string& aside);
 } // namespace database_impl
 
+using database_impl::caught_status;
 using database_impl::closed_session_text;
-using database_impl::move_session_aside;
-using database_impl::history_path;
-using database_impl::read_backup_time;
-using database_impl::write_backup_time;
-using database_impl::reads_whole_as_data_file;
-using database_impl::session_origin;
-using database_impl::SessionContinuesKey;
-using database_impl::SessionDataFileKey;
-using database_impl::SessionSavedKey;
-using database_impl::SessionOrigin;
 using database_impl::closing_value;
-using database_impl::SessionAppend;
-using database_impl::transaction_number;
 using database_impl::deactivate_notes;
 using database_impl::first_active_note;
+using database_impl::history_path;
+using database_impl::move_session_aside;
+using database_impl::read_backup_time;
+using database_impl::read_file_entries;
+using database_impl::read_session_text;
+using database_impl::reads_whole_as_data_file;
 using database_impl::refuse_not_loaded;
 using database_impl::refuse_read_only;
 using database_impl::release_text;
+using database_impl::session_origin;
+using database_impl::SessionAppend;
+using database_impl::SessionContinuesKey;
+using database_impl::SessionDataFileKey;
+using database_impl::SessionOrigin;
+using database_impl::SessionSavedKey;
 using database_impl::set_session_aside;
 using database_impl::take_lock;
-using database_impl::read_file_entries;
-using database_impl::read_session_text;
+using database_impl::transaction_number;
+using database_impl::write_backup_time;
 
 } // namespace ZQTarvel

@@ -12,35 +12,24 @@
 
 namespace ZQTarvel {
 
-const ZQDate& ZQDatabase::last_backup() const { return impl->saver.last_backup(); }
+const ZQDate& ZQDatabase::last_backup() const
+{
+    return impl->saver.last_backup();
+}
 
-int ZQDatabase::save(ZQFlags<ZQSave> how) { return impl->saver.save(how); }
+int ZQDatabase::save(ZQFlags<ZQSave> how)
+{
+    return impl->saver.save(how);
+}
 
-int ZQDatabase::save_as(const std::string& path, bool push) { return impl->saver.save_as(path, push); }
+int ZQDatabase::save_as(const std::string& path, bool push)
+{
+    return impl->saver.save_as(path, push);
+}
 
 int ZQDatabase::verify_file(const std::string& path, const std::string& appType)
 {
     return impl->saver.verify_file(path, appType);
-}
-
-int ZQDatabase::cut_session_at_save()
-{
-    Impl& d = *impl;
-    bool there = false;
-    ZQ_CHECK(file_probe(d.m_partialFile, there));
-    if (!there)
-        return ZQErrC_ok;
-    // Its text goes to the history first: a crash between the two steps
-    // leaves both, which replay to the same objects.
-    std::string text;
-    ZQ_CHECK(file_read_regular(d.m_partialFile, text, ZQ_FILE_READ_LIMIT, false));
-    std::int64_t before = 0;
-    if (!text.empty() && error_is_failure(file_append(history_path(d.m_completeFile), text, before)))
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s",
-                                     history_path(d.m_completeFile).c_str());
-    ZQ_CHECK(file_delete(d.m_partialFile, false));
-    d.m_firstPartialWrite = true;
-    return ZQErrC_ok;
 }
 
 int ZQDatabase::export_file(const std::string& path, std::string* text, bool recalculate)

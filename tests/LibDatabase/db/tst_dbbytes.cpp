@@ -1,18 +1,22 @@
-// Writes the store's files for a fixed run of work on a fixed clock, so that
-// two builds can be compared byte for byte: a tree with specs, edits,
-// deletions, undo and redo, saves (verified, with backups), a session left
-// open, an export, the complete text, a snapshot, an import and a linked copy.
-// Every file it leaves goes below the folder given; the caller compares.
+// A fixed run of work on a fixed clock through the store: a tree with a
+// spec, edits, deletions, undo and redo, verified saves with backups, a
+// snapshot, an import, commits left in the session, an undo and a save under
+// a new name. The same run writes the same bytes every time; with
+// ZQ_STORE_BYTES_DIR set it runs in that (empty) folder, with the settings
+// home below it, and leaves its files there, so that two builds of the store
+// can be compared byte for byte (the data files, session, journal, history,
+// base, backups, the export and the complete texts).
 #include "tests/LibDatabase/db/TestTreeDb.h"
 #include "tests/LibDatabase/db/TestCrashRound.h"
 #include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
-#include "LibDatabase/db/ZQExternalDB.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -133,22 +137,59 @@ int run(const std::string& dir)
 }
 } // namespace
 
-int main(int argc, char** argv)
+class TestDBBytes : public QObject
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <empty folder>\n", argv[0]);
-        return 1;
+    Q_OBJECT
+    TestHome m_home;
+    QString m_kept;
+
+    // Every file the run left below dir, by its path inside dir.
+    static QMap<QString, QByteArray> files_below(const QString& dir)
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files[QDir(dir).relativeFilePath(path)] = test_read_file(path);
+        }
+        return files;
     }
-    const std::string dir = argv[1];
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir + "/home/config"));
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir + "/home/data"));
-    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(dir + "/home/cache"));
-    QCoreApplication app(argc, argv);
-    if (!test_install_settings_store("zq_store_bytes_driver"))
-        return 2;
-    try {
-        return run(dir);
-    } catch (const ZQErrDetails&) {
-        return 7;
+
+private slots:
+    void initTestCase()
+    {
+        m_kept = qEnvironmentVariable("ZQ_STORE_BYTES_DIR");
+        if (!m_kept.isEmpty()) {
+            qputenv("XDG_CONFIG_HOME", (m_kept + "/home/config").toLocal8Bit());
+            qputenv("XDG_DATA_HOME", (m_kept + "/home/data").toLocal8Bit());
+            qputenv("XDG_CACHE_HOME", (m_kept + "/home/cache").toLocal8Bit());
+        }
+        QVERIFY(test_install_settings_store("zq_store_bytes_driver"));
     }
-}
+
+    // Two runs in two folders write the same data texts: nothing in them
+    // depends on the order of a hash, a thread or the folder.
+    void same_run_same_bytes()
+    {
+        if (!m_kept.isEmpty()) {
+            QCOMPARE(run(m_kept.toStdString()), 0);
+            return;
+        }
+        QTemporaryDir a;
+        QTemporaryDir b;
+        QCOMPARE(run(a.path().toStdString()), 0);
+        QCOMPARE(run(b.path().toStdString()), 0);
+        const QMap<QString, QByteArray> first = files_below(a.path());
+        const QMap<QString, QByteArray> second = files_below(b.path());
+        QCOMPARE(first.keys(), second.keys());
+        for (const char* name : {"tree.zqd", "other.zqd", "copy.zqd", "export.txt", "complete.txt",
+                                 "complete-after.txt"}) {
+            QVERIFY2(first.contains(name), name);
+            QVERIFY2(first[name] == second[name], name);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDBBytes)
+
+#include "tst_dbbytes.moc"
