@@ -72,14 +72,14 @@ int refuse_not_loaded(const std::string& where, const std::string& path)
 }
 } // namespace database_impl
 
-ZQDatabase::ZQDatabase(const std::string& appType) : ZQDBObject(), ZQThread(), impl(new Impl)
+ZQDatabase::ZQDatabase(const std::string& appType) : ZQDBObject(), ZQThread(), impl(new Impl(*this))
 {
     clear(true);
     impl->m_appType = appType;
     impl->m_checker.set_database(this);
 }
 
-ZQDatabase::ZQDatabase(const ZQDatabase& other) : ZQDBObject(other), ZQThread(), impl(new Impl)
+ZQDatabase::ZQDatabase(const ZQDatabase& other) : ZQDBObject(other), ZQThread(), impl(new Impl(*this))
 {
     clear(true);
     assign(other);
@@ -89,7 +89,7 @@ ZQDatabase::ZQDatabase(const ZQDatabase& other) : ZQDBObject(other), ZQThread(),
 ZQDatabase::~ZQDatabase()
 {
     stop_background();
-    impl->m_external.clear();
+    impl->linked.clear();
     impl->m_checker.init();
     impl->m_objectSpec.clear();
     impl->m_query.clear();
@@ -112,18 +112,12 @@ ZQDatabase& ZQDatabase::assign(const ZQDatabase& other)
     d.m_baseFile = o.m_baseFile;
     d.m_indexFile = o.m_indexFile;
     d.m_readOnly = o.m_readOnly;
-    d.m_backupCount = o.m_backupCount;
+    d.saver.set_backup_count(o.saver.backup_count());
     d.m_appType = o.m_appType;
     d.m_loadID = o.m_loadID;
-    d.m_databaseFileVersion = o.m_databaseFileVersion;
+    d.file.set_format_version(o.file.format_version());
     d.m_dbIndex = o.m_dbIndex;
-    d.m_external.clear();
-    // Records are copied, not their cloud side.
-    for (ZQExternalDB* e : o.m_external)
-        if (e)
-            d.m_external.add(new ZQExternalDB(*e));
-    d.m_writeTime = o.m_writeTime;
-    d.m_writeHost = o.m_writeHost;
+    d.linked.assign(o.linked);
     d.m_appFileVersion = o.m_appFileVersion;
     d.m_featureCount = o.m_featureCount;
     d.m_appRelease = o.m_appRelease;
@@ -175,18 +169,17 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_query.clear();
     d.m_note.clear();
     d.m_object.clear();
-    d.m_keptBlocks.clear();
+    d.file.forget_blocks();
     d.m_unlikeFiles = false;
     d.m_uniqueId = 0;
-    d.m_lastFullWrite = 0;
-    d.m_lastPartialWrite = 0;
+    d.session.set_last_write(0);
     d.m_lastStructureChange = 0;
     d.m_lastShapeChange = 0;
     d.m_linkedStructure = -1;
     d.m_editPlaces.clear();
     d.m_variableIds.clear();
     restart_stamp_list(INT64_MAX);
-    d.m_firstPartialWrite = true;
+    d.session.set_first_write(true);
     d.m_completeFile.clear();
     d.m_partialFile.clear();
     d.m_baseFile.clear();
@@ -196,13 +189,10 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_isLoaded = false;
     d.m_isResolved = false;
 
-    d.m_backupCount = 5;
-    d.m_lastBackup = ZQDate();
-    d.m_lastBackup.set_start_of_time();
-    d.m_autoSave = true;
+    d.saver.clear();
     d.m_appType.clear();
     d.m_loadID = 0;
-    d.m_databaseFileVersion = 0;
+    d.file.set_format_version(0);
     d.m_appFileVersion = 0;
     d.m_featureCount = 0;
     d.m_appRelease = release_text();
@@ -211,11 +201,7 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_checker.init();
     // The checker stays bound for the database's whole life, also after a file is closed.
     d.m_checker.set_database(this);
-    d.m_external.clear();
-    d.m_writeTime = ZQDate();
-    d.m_writeHost.clear();
-    d.m_newestWriteTime = ZQDate();
-    d.m_syncResult = 0;
+    d.linked.clear();
     d.m_pauseBackground = false;
     d.m_comment.clear();
     d.m_noteURL.clear();
@@ -224,9 +210,7 @@ void ZQDatabase::clear(bool resetOwnObject)
     const int ownId = next_unique_id();
     set_id(ownId, create_time(), false);
 
-    ZQParam* param = ZQParam::instance();
-    d.m_autoSave = text_to_bool(param->get_system(AutoSaveSetting, "1"), true);
-    d.m_backupCount = text_to_int(param->get_system(BackupsSetting, "5"), 5);
+    d.saver.read_settings();
 }
 
 // Hooks.
@@ -288,10 +272,10 @@ int ZQDatabase::enter_object(ZQDBObject* object)
     // What was written under the id is another object's.
     forget_written_block(object->id());
     // It may carry a stamp from before it came.
-    if (object->is_newer_than(impl->m_stampedSince))
+    if (impl->stamps.lists_stamp_of(*object))
         note_stamp(*object);
     if (object->database() != this)
-        impl->m_unboundIds.insert(object->id());
+        impl->stamps.note_unbound(object->id());
     return ZQErrC_ok;
 }
 
@@ -319,35 +303,13 @@ int ZQDatabase::take_objects_of(ZQDatabase& other)
     return ZQErrC_ok;
 }
 
-namespace {
-// More stamped objects than this and the list starts again: a commit of
-// that many looks at every object anyway.
-const std::size_t MaxStampList = 4096;
-// Up to this many changed objects are placed by a search each.
-const std::size_t PlacedBySearch = 8;
-} // namespace
-
 void ZQDatabase::note_stamp(const ZQDBObject& object)
 {
-    Impl& d = *impl;
     if (&object == this)
         return;
-    if (d.m_keptSince != INT64_MAX) {
-        if (d.m_keptIds.size() >= MaxStampList) {
-            d.m_keptIds.clear();
-            d.m_keptSince = INT64_MAX;
-        } else {
-            d.m_keptIds.push_back(object.id());
-        }
-    }
-    if (d.m_stampedSince == INT64_MAX)
-        return;
-    if (d.m_stampedIds.size() >= MaxStampList) {
-        // Every stamp so far is at most the counter now.
+    // Every stamp so far is at most the counter now.
+    if (!impl->stamps.note(object.id()))
         restart_stamp_list(zq_change_counter(false), true);
-        return;
-    }
-    d.m_stampedIds.push_back(object.id());
 }
 
 void ZQDatabase::note_variables(const ZQDBObject& object)
@@ -358,68 +320,17 @@ void ZQDatabase::note_variables(const ZQDBObject& object)
 
 void ZQDatabase::restart_stamp_list(std::int64_t from, bool keepOther)
 {
-    Impl& d = *impl;
-    d.m_stampedIds.clear();
-    d.m_stampedSince = from;
-    if (!keepOther) {
-        d.m_keptIds.clear();
-        d.m_keptSince = INT64_MAX;
-    }
-    // Not listing any more: the object list is gone or about to be read again.
-    if (from == INT64_MAX)
-        d.m_unboundIds.clear();
+    impl->stamps.restart(from, keepOther);
 }
 
 void ZQDatabase::keep_stamps_from_now()
 {
-    Impl& d = *impl;
-    d.m_keptIds.clear();
-    d.m_keptSince = d.m_isLoaded ? zq_change_counter(false) : INT64_MAX;
+    impl->stamps.keep_from(impl->m_isLoaded ? zq_change_counter(false) : INT64_MAX);
 }
 
 bool ZQDatabase::objects_changed_since(std::int64_t counter, std::vector<ZQDBObject*>& changed) const
 {
-    const Impl& d = *impl;
-    changed.clear();
-    // The commits' list when it reaches back far enough, else the kept one.
-    const std::vector<int>* listed = counter >= d.m_stampedSince ? &d.m_stampedIds
-                                     : counter >= d.m_keptSince  ? &d.m_keptIds
-                                                                 : nullptr;
-    // Two objects of one id: the index reaches only one of them.
-    if (!listed || d.m_object.keys().size() != static_cast<std::size_t>(d.m_object.count()) ||
-        d.m_unboundIds.size() > MaxStampList)
-        return false;
-    const auto look = [&](int id) {
-        ZQDBObject* o = d.m_object.lookup(id);
-        if (o && o->is_newer_than(counter))
-            changed.push_back(o);
-    };
-    for (int id : *listed)
-        look(id);
-    for (int id : d.m_unboundIds)
-        look(id);
-    std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-    if (changed.size() <= 1)
-        return true;
-    // Back into the order of the object list.
-    std::vector<std::pair<int, ZQDBObject*>> placed;
-    placed.reserve(changed.size());
-    if (changed.size() <= PlacedBySearch) {
-        for (ZQDBObject* o : changed)
-            placed.emplace_back(d.m_object.find(o), o);
-    } else {
-        for (int i = 0; i < d.m_object.count(); ++i) {
-            ZQDBObject* o = d.m_object.get(i);
-            if (std::binary_search(changed.begin(), changed.end(), o))
-                placed.emplace_back(i, o);
-        }
-    }
-    std::sort(placed.begin(), placed.end());
-    changed.clear();
-    for (const auto& p : placed)
-        changed.push_back(p.second);
-    return true;
+    return impl->stamps.changed_since(counter, impl->m_object, changed);
 }
 
 ZQDBObject* ZQDatabase::find_object(int id) const
@@ -441,79 +352,29 @@ ZQDBObject* ZQDatabase::object_at(int index) const
     return impl->m_object.get(index - 1);
 }
 
+bool ZQDatabase::is_descendant(int id, int ancestorId) const
+{
+    if (ancestorId < 0)
+        return false;
+    const ZQDBObject* o = find_object(id);
+    // Parent ids come from the file: a ring must not hang the walk.
+    for (int steps = 0; o && steps <= object_count(); ++steps) {
+        const int parentId = o->parent_id();
+        if (parentId == ancestorId)
+            return true;
+        if (parentId < 0)
+            return false;
+        o = find_object(parentId);
+    }
+    return false;
+}
+
 ZQDBObject* ZQDatabase::find_parent(int id) const
 {
     ZQDBObject* object = find_object(id);
     if (!object || object->parent_id() < 0)
         return nullptr;
     return find_object(object->parent_id());
-}
-
-ZQObjectSpec* ZQDatabase::find_spec(int id) const
-{
-    return dynamic_cast<ZQObjectSpec*>(find_object(id));
-}
-
-ZQObjectSpec* ZQDatabase::find_spec_by_name(const std::string& name) const
-{
-    for (int i = 0; i < impl->m_objectSpec.count(); ++i) {
-        ZQObjectSpec* s = impl->m_objectSpec.get(i);
-        if (s && s->name() == name)
-            return s;
-    }
-    return nullptr;
-}
-
-ZQQuery* ZQDatabase::find_query_by_name(const std::string& name) const
-{
-    for (int i = 0; i < impl->m_query.count(); ++i) {
-        ZQQuery* q = impl->m_query.get(i);
-        if (q && q->name() == name)
-            return q;
-    }
-    return nullptr;
-}
-
-int ZQDatabase::default_spec_id() const
-{
-    ZQObjectSpec* s = find_spec_by_name(DefaultSpecName);
-    return s ? s->id() : -1;
-}
-
-int ZQDatabase::find_spec_with_same_text(int specId) const
-{
-    ZQObjectSpec* spec = find_spec(specId);
-    if (!spec)
-        return -1;
-    for (int i = 0; i < impl->m_objectSpec.count(); ++i) {
-        ZQObjectSpec* s = impl->m_objectSpec.get(i);
-        if (s && s != spec && s->definition_text() == spec->definition_text())
-            return s->id();
-    }
-    return -1;
-}
-
-bool ZQDatabase::spec_in_use(int specId) const
-{
-    for (int i = 0; i < object_count(); ++i) {
-        ZQDBObject* o = object_at(i);
-        if (o && o->spec_id() == specId)
-            return true;
-    }
-    return false;
-}
-
-bool ZQDatabase::specs_referring_to(const std::string& specName, std::string& text) const
-{
-    for (int i = 0; i < impl->m_objectSpec.count(); ++i) {
-        ZQObjectSpec* s = impl->m_objectSpec.get(i);
-        if (!s || s->name() == specName || !s->refers_to(specName))
-            continue;
-        if (!text.empty())
-            text += ", ";
-        text += s->name();
-    }
-    return !text.empty();
 }
 
 int ZQDatabase::variable_values(const std::string& name, std::vector<std::string>& values) const
@@ -585,67 +446,7 @@ bool ZQDatabase::report_changes(std::int64_t counter) const
 
 bool ZQDatabase::has_unsaved_changes() const
 {
-    return report_changes(impl->m_lastFullWrite);
-}
-
-namespace {
-// Walks the scripts in the fixed scan order: specs, stored objects, the
-// database's own object. The visitor answers true to stop.
-template <class Visit>
-void walk_scripts(const ZQDatabase& db, const ZQDBContainer<ZQObjectSpec>& specs,
-                  const ZQPtrArrayIndex<ZQDBObject>& objects, Visit visit)
-{
-    for (int i = 0; i < specs.count(); ++i)
-        if (ZQObjectSpec* s = specs.get(i))
-            for (int k = 0; k < s->script_count(); ++k)
-                if (visit(s->script_at(k), -1, s->id()))
-                    return;
-    for (int i = 0; i < objects.count(); ++i) {
-        ZQDBObject* o = objects.get(i);
-        // Specs were visited above; visiting them again would walk in circles.
-        if (!o || dynamic_cast<ZQObjectSpec*>(o))
-            continue;
-        for (int k = 0; k < o->script_count(); ++k)
-            if (visit(o->script_at(k), o->id(), -1))
-                return;
-    }
-    for (int k = 0; k < db.script_count(); ++k)
-        if (visit(db.script_at(k), 0, -1))
-            return;
-}
-} // namespace
-
-ZQDBScript* ZQDatabase::next_script_error(const ZQDBScript* after, int& objectId, int& specId) const
-{
-    objectId = -1;
-    specId = -1;
-    ZQDBScript* answer = nullptr;
-    bool started = after == nullptr;
-    bool seen = false;
-    auto scan = [&](ZQDBScript* s, int object, int spec) {
-        if (!s)
-            return false;
-        if (!started) {
-            if (s == after) {
-                started = true;
-                seen = true;
-            }
-            return false;
-        }
-        if (s->m_errorText.empty())
-            return false;
-        answer = s;
-        objectId = object;
-        specId = spec;
-        return true;
-    };
-    walk_scripts(*this, impl->m_objectSpec, impl->m_object, scan);
-    if (!answer && !seen && after) {
-        // The starting script is gone: search from the beginning.
-        started = true;
-        walk_scripts(*this, impl->m_objectSpec, impl->m_object, scan);
-    }
-    return answer;
+    return report_changes(impl->saver.last_full_write());
 }
 
 // Containers and accessors.
@@ -663,14 +464,22 @@ int ZQDatabase::app_file_version() const { return impl->m_appFileVersion; }
 int ZQDatabase::load_id() const { return impl->m_loadID; }
 const std::string& ZQDatabase::comment() const { return impl->m_comment; }
 const std::string& ZQDatabase::note_url() const { return impl->m_noteURL; }
-bool ZQDatabase::auto_save() const { return impl->m_autoSave; }
-int ZQDatabase::backup_count() const { return impl->m_backupCount; }
+bool ZQDatabase::auto_save() const
+{
+    return impl->saver.auto_save();
+}
+int ZQDatabase::backup_count() const
+{
+    return impl->saver.backup_count();
+}
 int ZQDatabase::unique_id() const { return impl->m_uniqueId; }
 std::int64_t ZQDatabase::last_structure_change() const { return impl->m_lastStructureChange; }
 std::int64_t ZQDatabase::last_shape_change() const { return impl->m_lastShapeChange; }
 ZQActionMgr* ZQDatabase::action_manager() const { return impl->m_actionMgr; }
-void ZQDatabase::set_action_manager(ZQActionMgr* manager) { impl->m_actionMgr = manager; }
-int ZQDatabase::sync_result() const { return impl->m_syncResult; }
+void ZQDatabase::set_action_manager(ZQActionMgr* manager)
+{
+    impl->m_actionMgr = manager;
+}
 
 void ZQDatabase::set_note_url(const std::string& url)
 {
@@ -682,14 +491,14 @@ void ZQDatabase::set_note_url(const std::string& url)
 
 void ZQDatabase::set_auto_save(bool on)
 {
-    impl->m_autoSave = on;
+    impl->saver.set_auto_save(on);
     (void)ZQParam::instance()->set_system(
         AutoSaveSetting, on ? "1" : "0"); // The store shows its own failures; the setting is a convenience.
 }
 
 void ZQDatabase::set_backup_count(int count)
 {
-    impl->m_backupCount = count;
+    impl->saver.set_backup_count(count);
     (void)ZQParam::instance()->set_system(
         BackupsSetting, std::to_string(count)); // The store shows its own failures; the setting is a convenience.
 }
@@ -704,67 +513,6 @@ std::int64_t ZQDatabase::stamp_structure_change(const ZQDBObject& object)
 void ZQDatabase::note_link_change(const ZQDBObject& object)
 {
     impl->m_lastStructureChange = object.last_update();
-}
-
-// Background thread.
-
-int ZQDatabase::execute()
-{
-    while (!stop_requested()) {
-        impl->m_wakeCondition.wait(10000);
-        if (stop_requested())
-            break;
-        try {
-            if (error_is_failure(background_work()))
-                (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
-        } catch (const ZQErrDetails&) {
-            // The report stays pending with the error convention; the loop goes on.
-            (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
-        }
-    }
-    return ZQErrC_ok;
-}
-
-int ZQDatabase::start_background(int priorityKind)
-{
-    ZQ_CHECK(ZQThread::start(priorityKind));
-    return ZQErrC_ok;
-}
-
-int ZQDatabase::stop_background()
-{
-    if (!isRunning())
-        return ZQErrC_ok;
-    request_stop();
-    // Asked from the background work itself: the loop ends after this pass.
-    if (QThread::currentThread() == this)
-        return ZQErrC_ok;
-    impl->m_wakeCondition.wake_all();
-    // A wake that comes before the thread waits is lost; keep waking until it ends.
-    while (!QThread::wait(50))
-        impl->m_wakeCondition.wake_all();
-    return wait_finished();
-}
-
-int ZQDatabase::wake_background()
-{
-    impl->m_wakeCondition.wake_all();
-    return ZQErrC_ok;
-}
-
-void ZQDatabase::post_update()
-{
-    ZQMutexLocker lock(&impl->m_updateMutex);
-    impl->m_updatePending = true;
-}
-
-bool ZQDatabase::take_update()
-{
-    ZQMutexLocker lock(&impl->m_updateMutex);
-    if (!impl->m_updatePending)
-        return false;
-    impl->m_updatePending = false;
-    return true;
 }
 
 // Dump.
@@ -786,9 +534,9 @@ std::ostream& ZQDatabase::dump(std::ostream& stream, int indent) const
         if (ZQDBNote* n = d.m_note.get(i))
             o.add("impl->m_note", std::to_string(n->id()), i);
     o.add_value("impl->m_uniqueId", d.m_uniqueId);
-    o.add_value("impl->m_lastFullWrite", d.m_lastFullWrite);
-    o.add_value("impl->m_lastPartialWrite", d.m_lastPartialWrite);
-    o.add_value("impl->m_firstPartialWrite", d.m_firstPartialWrite);
+    o.add_value("impl->m_lastFullWrite", d.saver.last_full_write());
+    o.add_value("impl->m_lastPartialWrite", d.session.last_write());
+    o.add_value("impl->m_firstPartialWrite", d.session.first_write());
     o.add_value("impl->m_lastStructureChange", d.m_lastStructureChange);
     o.add_value("impl->m_lastShapeChange", d.m_lastShapeChange);
     o.add("impl->m_completeFile", d.m_completeFile);
@@ -798,25 +546,25 @@ std::ostream& ZQDatabase::dump(std::ostream& stream, int indent) const
     o.add_value("impl->m_readOnly", d.m_readOnly);
     o.add_value("impl->m_isLoaded", d.m_isLoaded);
     o.add_value("impl->m_isResolved", d.m_isResolved);
-    o.add_value("impl->m_backupCount", d.m_backupCount);
-    o.add("impl->m_lastBackup", d.m_lastBackup.format("%C"));
-    o.add_value("impl->m_autoSave", d.m_autoSave);
+    o.add_value("impl->m_backupCount", d.saver.backup_count());
+    o.add("impl->m_lastBackup", d.saver.last_backup().format("%C"));
+    o.add_value("impl->m_autoSave", d.saver.auto_save());
     o.add("impl->m_appType", d.m_appType);
     o.add_value("impl->m_loadID", d.m_loadID);
-    o.add_value("impl->m_databaseFileVersion", d.m_databaseFileVersion);
+    o.add_value("impl->m_databaseFileVersion", d.file.format_version());
     o.add("impl->m_comment", d.m_comment);
     o.add_value("impl->m_appFileVersion", d.m_appFileVersion);
     o.add_value("impl->m_featureCount", d.m_featureCount);
     o.add("impl->m_appRelease", d.m_appRelease);
-    o.add("impl->m_writeTime", d.m_writeTime.format("%C"));
-    o.add("impl->m_writeHost", d.m_writeHost);
-    o.add("impl->m_newestWriteTime", d.m_newestWriteTime.format("%C"));
-    o.add_value("impl->m_syncResult", d.m_syncResult);
+    o.add("impl->m_writeTime", d.linked.write_time().format("%C"));
+    o.add("impl->m_writeHost", d.linked.write_host());
+    o.add("impl->m_newestWriteTime", d.linked.newest_write_time().format("%C"));
+    o.add_value("impl->m_syncResult", d.linked.sync_result());
     o.add("impl->m_noteURL", d.m_noteURL);
     d.m_dbIndex.dump(o.section("impl->m_dbIndex"), indent + 1);
     d.m_checker.dump(o.section("impl->m_checker"), indent + 1);
-    for (int i = 0; i < d.m_external.count(); ++i)
-        if (ZQExternalDB* e = d.m_external.get(i))
+    for (int i = 0; i < d.linked.count(); ++i)
+        if (ZQExternalDB* e = d.linked.at(i))
             e->dump(o.section("impl->m_external", i), indent + 1);
     if (d.m_actionMgr)
         d.m_actionMgr->dump(o.section("impl->m_actionMgr"), indent + 1);

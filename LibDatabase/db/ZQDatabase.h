@@ -518,6 +518,25 @@ public:
     using ZQObject::disconnect;
 
 private:
+    friend class ZQDBCopyMerge;
+    friend class ZQDBDataFile;
+    friend class ZQDBLinkedCopies;
+    friend class ZQDBSaver;
+    friend class ZQDBSession;
+    friend class ZQDBExchange;
+    friend class ZQDBHistory;
+    friend class ZQDBImport;
+    // The steps of an add: the object put into its parent's containers, and
+    // the children it carries added after it with fresh ids.
+    int attach_added(ZQDBObject* o, ZQDBObject* parent, const std::string& containerTag, const std::string& memberTag);
+    int add_carried_children(ZQDBObject* o);
+    // The steps of a load: the file taken (refused when it cannot be one,
+    // read-only when write-protected, locked otherwise), its text read, and
+    // the session recovered, the type checked, the upgrade and the after-load stage.
+    int load_take_file(const std::string& path, bool& readOnly);
+    int load_read_text(const std::string& path);
+    int load_finish(const std::string& path, const std::string& expectedType, bool keepSession, bool replaySession,
+                    bool readOnly, bool fromTemplate);
     // Closes without releasing the lock, for a reload of the same file.
     int close_keeping_lock();
     // After a save: the session's text goes to the history, and the session

@@ -136,27 +136,7 @@ int ZQDatabase::add_object(std::unique_ptr<ZQDBObject>& object, ZQDBObject* pare
         o->set_id(id, date_now(), true);
 
     if (parent) {
-        std::string member = memberTag;
-        if (member.empty()) {
-            const ZQObjectSpec* spec = find_spec(parent->spec_id());
-            if (spec && spec->child_count() > 0 && spec->child_at(0))
-                member = spec->child_at(0)->member_tag();
-        }
-        o->attach(parent, containerTag, member, this);
-        ZQDBContainerBase* own = parent->container(containerTag);
-        if (!own)
-            return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The parent container tag %s could not be located.",
-                                         containerTag.c_str());
-        ContainerUndo undo(*this);
-        ZQ_CHECK(own->add(o));
-        undo.arm();
-        if (ZQDBContainerBase* all = container(DBPrefix + containerTag))
-            ZQ_CHECK(all->add(o));
-        if (ZQDBContainerBase* any = parent->container(std::string()))
-            ZQ_CHECK(any->add(o));
-        undo.dismiss();
-        parent->mark_modified(ZQ_HERE, true);
-        stamp_structure_change(*parent);
+        ZQ_CHECK(attach_added(o, parent, containerTag, memberTag));
     } else {
         mark_modified(ZQ_HERE, true);
         stamp_structure_change(*this);
@@ -166,6 +146,52 @@ int ZQDatabase::add_object(std::unique_ptr<ZQDBObject>& object, ZQDBObject* pare
     object.release();
     ZQ_CHECK(o->on_added());
 
+    ZQ_CHECK(add_carried_children(o));
+
+    // The object stays added when its spec fails; only a severe failure ends the add.
+    if (o->uses_specs() && specId > 0 && specId != o->spec_id()) {
+        const int status = apply_spec(o, specId, true);
+        if (error_is_severe(status))
+            return error_add_context(ZQ_HERE);
+    }
+    if (ZQDBNote* note = first_active_note(d.m_note))
+        o->take_note(*note);
+    if (o->runs_trigger_scripts())
+        ZQ_CHECK(o->run_trigger_script(CreateTrigger));
+    ZQ_CHECK(commit(*this, operation));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::attach_added(ZQDBObject* o, ZQDBObject* parent, const std::string& containerTag,
+                             const std::string& memberTag)
+{
+    std::string member = memberTag;
+    if (member.empty()) {
+        const ZQObjectSpec* spec = find_spec(parent->spec_id());
+        if (spec && spec->child_count() > 0 && spec->child_at(0))
+            member = spec->child_at(0)->member_tag();
+    }
+    o->attach(parent, containerTag, member, this);
+    ZQDBContainerBase* own = parent->container(containerTag);
+    if (!own)
+        return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The parent container tag %s could not be located.",
+                                     containerTag.c_str());
+    ContainerUndo undo(*this);
+    ZQ_CHECK(own->add(o));
+    undo.arm();
+    if (ZQDBContainerBase* all = container(DBPrefix + containerTag))
+        ZQ_CHECK(all->add(o));
+    if (ZQDBContainerBase* any = parent->container(std::string()))
+        ZQ_CHECK(any->add(o));
+    undo.dismiss();
+    parent->mark_modified(ZQ_HERE, true);
+    stamp_structure_change(*parent);
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::add_carried_children(ZQDBObject* o)
+{
+    Impl& d = *impl;
     // Carried children get fresh ids depth first, in their list order.
     DepthCount depth(d.m_treeDepth);
     ZQ_CHECK(check_depth(d.m_treeDepth, o->id()));
@@ -191,18 +217,6 @@ int ZQDatabase::add_object(std::unique_ptr<ZQDBObject>& object, ZQDBObject* pare
             return error_add_context(ZQ_HERE);
         }
     }
-
-    // The object stays added when its spec fails; only a severe failure ends the add.
-    if (o->uses_specs() && specId > 0 && specId != o->spec_id()) {
-        const int status = apply_spec(o, specId, true);
-        if (error_is_severe(status))
-            return error_add_context(ZQ_HERE);
-    }
-    if (ZQDBNote* note = first_active_note(d.m_note))
-        o->take_note(*note);
-    if (o->runs_trigger_scripts())
-        ZQ_CHECK(o->run_trigger_script(CreateTrigger));
-    ZQ_CHECK(commit(*this, operation));
     return ZQErrC_ok;
 }
 
@@ -483,23 +497,6 @@ int ZQDatabase::insert_object_copy(const ZQDBObject& object, int idFloor)
     ZQ_CHECK(added->update_derived_variables());
     ZQ_CHECK(relink());
     return ZQErrC_ok;
-}
-
-bool ZQDatabase::is_descendant(int id, int ancestorId) const
-{
-    if (ancestorId < 0)
-        return false;
-    const ZQDBObject* o = find_object(id);
-    // Parent ids come from the file: a ring must not hang the walk.
-    for (int steps = 0; o && steps <= object_count(); ++steps) {
-        const int parentId = o->parent_id();
-        if (parentId == ancestorId)
-            return true;
-        if (parentId < 0)
-            return false;
-        o = find_object(parentId);
-    }
-    return false;
 }
 
 int ZQDatabase::update(int mode)

@@ -35,117 +35,6 @@
 
 namespace ZQTarvel {
 
-namespace {
-
-// Runs write(first, end, part) over [0, count) cut into runs of equal
-// length, at least 256 items each and parts at most: the first run on the
-// calling thread, each other on a thread of its own. The caller waits for
-// the threads, so nothing changes the objects meanwhile; what serialising
-// reads of the shared tables is read only, and its buffers are per thread.
-// Each run's status goes to its place in statuses.
-void in_parts(std::size_t count, int parts, std::vector<int>& statuses,
-              const std::function<int(std::size_t, std::size_t, int)>& write)
-{
-    const std::size_t minimum = 256;
-    parts = std::max(1, std::min<int>(parts, static_cast<int>(count / minimum)));
-    auto run_end = [count, parts](int k) {
-        return count * static_cast<std::size_t>(k) / static_cast<std::size_t>(parts);
-    };
-    statuses.assign(static_cast<std::size_t>(parts), ZQErrC_ok);
-    std::vector<std::thread> helpers;
-    for (int k = 1; k < parts; ++k)
-        helpers.emplace_back([&, k] { statuses[k] = write(run_end(k), run_end(k + 1), k); });
-    statuses[0] = write(0, run_end(1), 0);
-    for (std::thread& helper : helpers)
-        helper.join();
-}
-
-// The object blocks of a complete text, in order. With several parts the
-// caller writes the first run straight on, each other run is written into a
-// text of its own (kept in spare for the next time, so its pages are mapped
-// already), and those texts follow in order: the same bytes as one writer.
-int write_object_blocks(const std::vector<ZQDBObject*>& objects, std::ostream& o, int version, int parts,
-                        std::vector<std::string>& spare)
-{
-    std::vector<ZQStringOStream> texts(static_cast<std::size_t>(std::max(1, parts)));
-    spare.resize(std::max(spare.size(), texts.size()));
-    for (std::size_t k = 1; k < texts.size(); ++k) {
-        texts[k].text().swap(spare[k]);
-        texts[k].text().clear();
-    }
-    std::vector<int> statuses;
-    in_parts(objects.size(), parts, statuses, [&](std::size_t first, std::size_t end, int part) {
-        std::ostream& out = part == 0 ? o : texts[static_cast<std::size_t>(part)];
-        int status = ZQErrC_ok;
-        for (std::size_t i = first; i < end && !error_is_failure(status); ++i)
-            status = zq_write_tagged_object("O:", *objects[i], out, version);
-        return status;
-    });
-    if (error_is_failure(statuses[0]))
-        return error_add_context(ZQ_HERE);
-    for (std::size_t k = 1; k < statuses.size(); ++k) {
-        // A helper's own report stays on its thread; this one says where.
-        if (error_is_failure(statuses[k]))
-            return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
-        const std::string& text = texts[k].text();
-        o.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!o.good())
-            return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
-        texts[k].text().swap(spare[k]);
-    }
-    return ZQErrC_ok;
-}
-
-// Whether an object block may be the record of one of the ids (ascending) or
-// the database's own: its head names the database's class, or a line of its
-// own level holds one of the ids as the whole value. The id of every object
-// is such a line, so no block of the ids is passed over.
-bool block_may_hold(const std::string& block, const std::vector<int>& ids, const std::string& ownClass)
-{
-    int depth = 0;
-    std::size_t pos = 0;
-    while (pos < block.size()) {
-        std::size_t eol = block.find('\n', pos);
-        if (eol == std::string::npos)
-            eol = block.size();
-        std::size_t end = eol;
-        if (end > pos && block[end - 1] == '\r')
-            --end;
-        const char first = end > pos ? block[pos] : '\0';
-        if (first == '{') {
-            if (depth == 0 && !ownClass.empty() && block.compare(pos + 1, end - pos - 1, ownClass) == 0)
-                return true;
-            ++depth;
-        } else if (first == '}') {
-            --depth;
-        } else if (depth == 1 && first == '!') {
-            const std::size_t bang = block.find('!', pos + 1);
-            if (bang != std::string::npos && bang < end) {
-                std::size_t at = bang + 1;
-                const bool negative = at < end && block[at] == '-';
-                if (negative)
-                    ++at;
-                long long value = 0;
-                bool digits = at < end && end - at <= 10;
-                for (std::size_t i = at; digits && i < end; ++i) {
-                    const unsigned char c = static_cast<unsigned char>(block[i]);
-                    digits = c >= '0' && c <= '9';
-                    value = value * 10 + (c - '0');
-                }
-                if (digits) {
-                    const long long id = negative ? -value : value;
-                    if (id >= INT32_MIN && id <= INT32_MAX &&
-                        std::binary_search(ids.begin(), ids.end(), static_cast<int>(id)))
-                        return true;
-                }
-            }
-        }
-        pos = eol + 1;
-    }
-    return false;
-}
-} // namespace
-
 // The data file.
 
 const std::string& ZQDatabase::session_file() const { return impl->m_partialFile; }
@@ -177,10 +66,9 @@ int ZQDatabase::serialise(std::istream* in, std::ostream* out, const std::string
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "AFV", ZQSrlValue<int>(d.m_appFileVersion, 0), true));
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "FC", ZQSrlValue<int>(d.m_featureCount, 0), true));
     if (in)
-        ZQ_CHECK(zq_srl_value(*this, in, nullptr, prefix, "BackupCount", ZQSrlValue<int>(d.m_backupCount)));
-    ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "External", ZQSrlObjectArray<ZQExternalDB>(d.m_external, flags)));
-    ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "WriteTime", ZQSrlValue<ZQDate>(d.m_writeTime)));
-    ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "WriteHost", d.m_writeHost, false));
+        ZQ_CHECK(
+            zq_srl_value(*this, in, nullptr, prefix, "BackupCount", ZQSrlValue<int>(d.saver.backup_count_field())));
+    ZQ_CHECK(d.linked.serialise(in, out, prefix, flags));
     // Written twice: the second read takes the second entry.
     ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "AppType", d.m_appType, false));
     ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "AppRelease", d.m_appRelease, false));
@@ -196,153 +84,42 @@ int ZQDatabase::serialise(std::istream* in, std::ostream* out, const std::string
 
 int ZQDatabase::complete_writers()
 {
-    // The processors this process may run on: a process held to two of
-    // eight gains nothing from four writers.
-    int processors = 0;
-#ifdef __linux__
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-        processors = CPU_COUNT(&allowed);
-#endif
-    if (processors <= 0)
-        processors = QThread::idealThreadCount();
-    return std::max(1, std::min(4, processors));
+    return ZQDBDataFile::complete_writers();
 }
 
 int ZQDatabase::write_complete(std::string& text, int writers)
 {
-    ZQStringOStream out;
-    text.clear();
-    out.text().swap(text);
-    // Nobody else writes or reads this text while it is made: the object
-    // blocks are written by several threads.
-    struct Parts {
-        Impl& d;
-        ~Parts()
-        {
-            d.m_writeParts = 1;
-        }
-    } parts{*impl};
-    impl->m_writeParts = writers > 0 ? writers : complete_writers();
-    const int status = write_file(out, 0, false, std::string());
-    text.swap(out.text());
-    if (error_is_failure(status)) {
-        text.clear();
-        return error_add_context(ZQ_HERE);
-    }
-    return ZQErrC_ok;
+    return impl->file.write_complete(text, writers);
 }
 
 int ZQDatabase::write_text_start(std::ostream& o)
 {
-    o << MagicLine << '\n';
-    if (!o.good())
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
-    ZQ_CHECK(zq_write_tagged_format(VersionKey, o, "%d", impl->m_databaseFileVersion));
-    ZQ_CHECK(zq_write_tagged_format(ClosingAnnounceKey, o, "%d", 1));
-    return ZQErrC_ok;
+    return impl->file.write_text_start(o);
 }
 
 void ZQDatabase::complete_objects(std::vector<ZQDBObject*>& objects) const
 {
-    const Impl& d = *impl;
-    // A deleted object stays in the file for a week after its deletion.
-    const ZQDate cutOff = date_from_text("now +-1 Week");
-    objects.clear();
-    objects.reserve(static_cast<std::size_t>(d.m_object.count()));
-    for (int i = 0; i < d.m_object.count(); ++i) {
-        ZQDBObject* obj = d.m_object.get(i);
-        if (obj && !(obj->state() == 'D' && obj->modify_time() < cutOff))
-            objects.push_back(obj);
-    }
+    impl->file.complete_objects(objects);
 }
 
 int ZQDatabase::write_complete_blocks(ZQDBCompleteText& out, int writers)
 {
-    Impl& d = *impl;
-    out.clear();
-    if (d.m_readOnly)
-        return refuse_read_only(ZQ_HERE);
-    register_class();
-    const int version = d.m_appFileVersion;
-    if (version != d.m_keptBlocksVersion) {
-        d.m_keptBlocks.clear();
-        d.m_keptBlocksVersion = version;
-    }
-    {
-        ZQStringOStream head;
-        ZQ_CHECK(write_text_start(head));
-        ZQ_CHECK(zq_write_tagged_object("O:", *this, head, version));
-        out.head.swap(head.text());
-        out.headBlocks = 1;
-    }
-    std::vector<ZQDBObject*> objects;
-    complete_objects(objects);
-    out.blocks.resize(objects.size());
-    // Objects that carry children or hold variables are written every
-    // time: a child or a derived value may change without the holder's stamp.
-    const auto keepable = [&d](const ZQDBObject& object) {
-        return object.child_count() == 0 && !d.m_variableIds.count(object.id());
-    };
-    std::vector<std::size_t> stale;
-    std::vector<char> keep(objects.size(), 0);
-    std::vector<std::uint64_t> digests(objects.size(), 0);
-    std::size_t keepers = 0;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const ZQDBObject& object = *objects[i];
-        keep[i] = keepable(object) ? 1 : 0;
-        keepers += static_cast<std::size_t>(keep[i]);
-        if (keep[i])
-            digests[i] = unstamped_state(object);
-        const auto found = keep[i] ? d.m_keptBlocks.find(object.id()) : d.m_keptBlocks.end();
-        if (found != d.m_keptBlocks.end() && found->second.object == &object &&
-            found->second.stamp == object.last_update() && found->second.digest == digests[i])
-            out.blocks[i] = found->second.text;
-        else
-            stale.push_back(i);
-    }
-    std::vector<int> statuses;
-    in_parts(stale.size(), writers > 0 ? writers : complete_writers(), statuses,
-             [&](std::size_t first, std::size_t end, int) {
-                 ZQStringOStream text;
-                 for (std::size_t k = first; k < end; ++k) {
-                     text.reset();
-                     const std::size_t i = stale[k];
-                     ZQ_CHECK(zq_write_tagged_object("O:", *objects[i], text, version));
-                     out.blocks[i] = std::make_shared<const std::string>(text.text());
-                 }
-                 return ZQErrC_ok;
-             });
-    for (std::size_t k = 0; k < statuses.size(); ++k)
-        if (error_is_failure(statuses[k])) {
-            out.clear();
-            d.m_keptBlocks.clear();
-            return k == 0 ? error_add_context(ZQ_HERE)
-                          : error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
-        }
-    for (std::size_t i : stale) {
-        const ZQDBObject& object = *objects[i];
-        if (keep[i])
-            d.m_keptBlocks[object.id()] = Impl::KeptBlock{&object, object.last_update(), digests[i], out.blocks[i]};
-        else
-            d.m_keptBlocks.erase(object.id());
-    }
-    // Objects gone from the text: only those of this text keep their blocks.
-    if (d.m_keptBlocks.size() > keepers) {
-        std::unordered_map<int, Impl::KeptBlock> kept;
-        kept.reserve(keepers);
-        for (std::size_t i = 0; i < objects.size(); ++i)
-            if (keep[i])
-                kept[objects[i]->id()] = d.m_keptBlocks[objects[i]->id()];
-        d.m_keptBlocks.swap(kept);
-    }
-    return ZQErrC_ok;
+    return impl->file.write_complete_blocks(out, writers);
+}
+
+int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation)
+{
+    return impl->file.write_file(out, since, sessionStart, operation);
+}
+
+int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut)
+{
+    return impl->file.read_blocks(in, sessionFile, skipSaved, headerOut);
 }
 
 void ZQDatabase::forget_written_block(int id)
 {
-    impl->m_keptBlocks.erase(id);
+    impl->file.forget_block(id);
 }
 
 void ZQDatabase::note_unstamped(const ZQDBObject& object)
@@ -352,287 +129,14 @@ void ZQDatabase::note_unstamped(const ZQDBObject& object)
 
 void ZQDatabase::forget_written_blocks()
 {
-    impl->m_keptBlocks.clear();
+    impl->file.forget_blocks();
 }
-
-int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation)
-{
-    Impl& d = *impl;
-    if (d.m_readOnly)
-        return refuse_read_only(ZQ_HERE);
-    // A complete file is summed as it is written and ends with its closing
-    // record; so does every append to a session file, so that recovery can
-    // tell a whole commit from one that a crash cut off.
-    ZQCrcWriteBuf summing(out.rdbuf());
-    std::ostream o(&summing);
-    int blocks = 0;
-    auto write_object = [&](ZQDBObject& object, int version) {
-        ++blocks;
-        return zq_write_tagged_object("O:", object, o, version);
-    };
-    // The header block names the concrete class.
-    register_class();
-    if (since == 0 || sessionStart)
-        ZQ_CHECK(write_text_start(o));
-    // A session names the state of the data file it goes on from, and the
-    // file: it is replayed over that state only.
-    if (since != 0 && sessionStart) {
-        ZQ_CHECK(zq_write_tagged_value(SessionContinuesKey, d.m_fileState, o));
-        ZQ_CHECK(zq_write_tagged_value(SessionDataFileKey, zq_canonical_path(d.m_completeFile), o));
-    }
-    if (!operation.empty() && since > 0) {
-        d.m_appRelease = release_text();
-        std::string label;
-        ZQ_CHECK(d.m_dbIndex.record_transaction(operation, label, d.m_appFileVersion));
-        ZQ_CHECK(zq_write_tagged_format(TransactionKey, o, "%s", label.c_str()));
-    }
-    const int version = d.m_appFileVersion;
-    // A session is read with the version of the last database record in it,
-    // so an append under another version (a new file's first save moves it
-    // on) carries that record too, or its objects would be read in the old
-    // form and their changes lost on the next rebuild.
-    if (sessionStart)
-        d.m_sessionVersion = -1;
-    const bool versionMoved = since > 0 && d.m_sessionVersion != version;
-    if (since == 0 || is_newer_than(since) || versionMoved)
-        ZQ_CHECK(write_object(*this, version));
-    if (since > 0)
-        d.m_sessionVersion = version;
-    // A commit writes what changed; the list of stamped objects names them.
-    std::vector<ZQDBObject*> changed;
-    const bool listed = since > 0 && objects_changed_since(since, changed);
-    for (size_t k = 0; listed && k < changed.size(); ++k)
-        ZQ_CHECK(write_object(*changed[k], version));
-    std::vector<ZQDBObject*> written;
-    if (since == 0)
-        complete_objects(written);
-    for (int i = 0; !listed && since != 0 && i < d.m_object.count(); ++i) {
-        ZQDBObject* obj = d.m_object.get(i);
-        if (obj && (since < 0 || obj->is_newer_than(since)))
-            written.push_back(obj);
-    }
-    ZQ_CHECK(write_object_blocks(written, o, version, since == 0 ? d.m_writeParts : 1, d.m_writeSpare));
-    blocks += static_cast<int>(written.size());
-    const std::string closing = closing_value(blocks, summing.crc_so_far());
-    ZQ_CHECK(zq_write_tagged_format(ClosingKey, o, "%s", closing.c_str()));
-    if (since == 0)
-        d.m_lastClosing = closing;
-    o.flush();
-    if (!o.good() || !out.good())
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
-    return ZQErrC_ok;
-}
-
-namespace database_impl {
-int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries, int* blocksRead,
-                      const std::function<bool(const ZQSerialisationEntry&)>& keep, std::string* closingOut)
-{
-    if (closingOut)
-        closingOut->clear();
-    ZQCrcReadBuf summing(in.rdbuf());
-    std::istream src(&summing);
-    std::string line;
-    const bool gotLine = static_cast<bool>(std::getline(src, line));
-    line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }), line.end());
-    const size_t end = line.find_last_not_of(" \t");
-    line.erase(end == std::string::npos ? 0 : end + 1);
-    if (!gotLine || line != ZQDatabase::MagicLine) {
-        if (sessionFile)
-            return ZQErrC_okDelete;
-        return error_report_internal(ZQErrC_NotADatabase, ZQ_HERE, "The file you are opening is not a database file.");
-    }
-
-    bool announced = false;
-    bool closed = false;
-    bool afterClosing = false;
-    int blocks = 0;
-    std::string closing;
-    std::uint32_t sumBefore = 0;
-    int blocksBefore = 0;
-    for (;;) {
-        const std::uint32_t sum = sessionFile ? 0 : summing.crc_so_far();
-        ZQSerialisationEntry e;
-        const int s = e.read(src);
-        if (error_is_failure(s))
-            return error_add_context(ZQ_HERE);
-        if (s == ZQErrC_okEndOfRecord) {
-            if (!src.good())
-                break;
-            continue; // a stray end line between blocks
-        }
-        if (closed)
-            afterClosing = true;
-        if (e.type() == ZQSerialisationEntry::TaggedObject)
-            ++blocks;
-        else if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == ZQDatabase::ClosingAnnounceKey)
-            announced = true;
-        else if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == ZQDatabase::ClosingKey) {
-            closed = true;
-            afterClosing = false;
-            closing = e.value();
-            sumBefore = sum;
-            blocksBefore = blocks;
-            continue;
-        }
-        if (entries && (!keep || keep(e)))
-            entries->push_back(std::move(e));
-    }
-    if (blocksRead)
-        *blocksRead = blocks;
-    // Files of earlier versions have no closing record.
-    if (sessionFile || (!announced && !closed))
-        return ZQErrC_ok;
-    if (!closed)
-        return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE,
-                                     "The file ends without its closing record: it was cut short.");
-    const std::string expected = closing_value(blocksBefore, sumBefore);
-    if (afterClosing || closing != expected)
-        return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE,
-                                     "The file does not match its closing record (%s, read %s): it is damaged.",
-                                     closing.substr(0, 64).c_str(), afterClosing ? "more after it" : expected.c_str());
-    if (closingOut)
-        *closingOut = closing;
-    return ZQErrC_ok;
-}
-} // namespace database_impl
 
 int ZQDatabase::read_file(std::istream& in, ZQFlags<ZQReadFrom> from)
 {
     const bool sessionFile = from.has(ZQReadFrom::Session);
     const bool skipSaved = from.has(ZQReadFrom::SkipSaved);
     return read_file_blocks(in, sessionFile, skipSaved, nullptr);
-}
-
-int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut)
-{
-    Impl& d = *impl;
-    const std::vector<int>* only = d.m_onlyIds;
-    // A deque never moves its blocks: a growing vector would copy every block text again.
-    std::deque<ZQSerialisationEntry> entries;
-    {
-        std::string ownClass;
-        if (only) {
-            ZQObjectIndexEntry* entry = nullptr;
-            if (!error_is_failure(index_entry(std::string(), entry)) && entry)
-                ownClass = entry->name();
-        }
-        // Blocks that cannot be of the objects asked for are not kept.
-        const auto wanted = [&](const ZQSerialisationEntry& e) {
-            return e.type() != ZQSerialisationEntry::TaggedObject || block_may_hold(e.value(), *only, ownClass);
-        };
-        std::string closing;
-        const int s = only ? read_file_entries(in, sessionFile, &entries, nullptr, wanted)
-                           : read_file_entries(in, sessionFile, &entries, nullptr, nullptr, &closing);
-        if (!sessionFile && !only)
-            d.m_lastClosing = closing;
-        if (s == ZQErrC_okDelete)
-            return s;
-        if (error_is_failure(s))
-            return error_add_context(ZQ_HERE);
-    }
-
-    int nextId = d.m_uniqueId;
-    std::string header;
-    bool skip = sessionFile && skipSaved && d.m_dbIndex.last_save() > 0;
-    const ZQSerialisationEntry* lastTransaction = nullptr;
-    int cutOff = -1;
-    std::string cutOffOperation;
-    for (const ZQSerialisationEntry& e : entries)
-        if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey)
-            lastTransaction = &e;
-    const std::size_t CancelEvery = 256;
-    std::size_t blocks = 0;
-    for (ZQSerialisationEntry& e : entries) {
-        if (++blocks % CancelEvery == 0 && read_cancelled())
-            return ZQErrC_okCancel;
-        if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == VersionKey) {
-            // Read wide, so that no number too large for an int passes for another one.
-            const long long version = std::strtoll(e.value().c_str(), nullptr, 10);
-            if (version != 0)
-                return error_report_internal(ZQErrC_InvalidDatabaseVersion, ZQ_HERE,
-                                             "Does not handle database version %s (max version handled is %d)",
-                                             e.value().substr(0, 64).c_str(), 0);
-            d.m_databaseFileVersion = 0;
-            continue;
-        }
-        if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey) {
-            if (sessionFile) {
-                const int number = transaction_number(e.value());
-                skip = d.m_dbIndex.state_at(number) != ZQDBTransaction::Done;
-                if (skipSaved) {
-                    // What the saved file holds is not applied twice; what was redone after the save is.
-                    skip = skip || d.m_dbIndex.in_saved_file(number);
-                    // A commit writes its journal record after its session text: the last
-                    // commit without a record was cut off and may be incomplete.
-                    if (&e == lastTransaction && number >= d.m_dbIndex.count()) {
-                        skip = true;
-                        const size_t colon = e.value().find(':');
-                        cutOffOperation = colon == std::string::npos ? std::string() : e.value().substr(colon + 1);
-                        cutOff = number;
-                    }
-                }
-            }
-            continue;
-        }
-        if (e.type() != ZQSerialisationEntry::TaggedObject || e.tag().compare(0, 2, "O:") != 0 || skip)
-            continue;
-
-        // The block's text goes once its object is built: the objects built
-        // after it take the room, and a large file needs no more memory for
-        // its texts and its objects both.
-        std::string text;
-        text.swap(e.value_text());
-        ZQObject* created = nullptr;
-        int s = ZQErrC_ok;
-        try {
-            s = zq_read_new_object_text(text, created, d.m_appFileVersion);
-        } catch (...) {
-            delete created;
-            throw;
-        }
-        std::unique_ptr<ZQObject> owned(created);
-        if (error_is_failure(s))
-            return error_add_context(ZQ_HERE);
-        ZQDBObject* object = dynamic_cast<ZQDBObject*>(created);
-        if (!object)
-            return error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Could not cast to a ZQDBObject.");
-        const int id = object->id();
-        if (only && id != ZQDBObject::id() && !std::binary_search(only->begin(), only->end(), id))
-            continue;
-        if (id == ZQDBObject::id()) {
-            // Every later block is read with the file's own version.
-            if (ZQDatabase* db = dynamic_cast<ZQDatabase*>(object))
-                d.m_appFileVersion = db->impl->m_appFileVersion;
-            header.swap(text);
-        } else if (ZQDBObject* existing = d.m_object.lookup(id)) {
-            forget_written_block(id);
-            d.m_specsSettled = -1;
-            ZQ_CHECK(zq_read_object_text(text, *existing, d.m_appFileVersion));
-        } else {
-            owned.release();
-            std::unique_ptr<ZQDBObject> entered(object);
-            ZQ_CHECK(adopt_loaded(entered, d.m_appFileVersion));
-            ZQ_CHECK(enter_object(entered.release()));
-        }
-        if (id + 1 > nextId)
-            nextId = id + 1;
-    }
-
-    // Later commits take the ids after it, and it stays passed over.
-    if (cutOff >= 0)
-        ZQ_CHECK(d.m_dbIndex.discard_unrecorded(cutOff, cutOffOperation));
-    if (headerOut)
-        *headerOut = header;
-    if (!header.empty())
-        ZQ_CHECK(zq_read_object_text(header, *this, d.m_appFileVersion));
-    else if (!sessionFile)
-        return error_report_internal(ZQErrC_NotADatabase, ZQ_HERE, "Could not locate database information in DB file.");
-    if (nextId > d.m_uniqueId)
-        d.m_uniqueId = nextId;
-    // A part of the objects has no parents to link to: the taker links them.
-    if (!only)
-        ZQ_CHECK(relink());
-    return ZQErrC_ok;
 }
 
 bool ZQDatabase::session_exists(const std::string& fileName) const
@@ -711,7 +215,7 @@ int ZQDatabase::check_leftovers(bool keepSession, bool clean)
 int ZQDatabase::remove_stray_temporaries()
 {
     Impl& d = *impl;
-    if (d.m_readOnly || d.m_journalOff || d.m_completeFile.empty())
+    if (d.m_readOnly || d.session.journal_off() || d.m_completeFile.empty())
         return ZQErrC_ok;
     const std::string& path = d.m_completeFile;
     int removed = 0;
@@ -747,7 +251,7 @@ int ZQDatabase::close_session(bool keepSession, bool clean)
     ZQ_CHECK(check_leftovers(keepSession, clean));
     // The next commit starts a new session file with its header.
     if (!keepSession)
-        d.m_firstPartialWrite = true;
+        d.session.set_first_write(true);
     return ZQErrC_ok;
 }
 
@@ -761,7 +265,7 @@ int ZQDatabase::close_keeping_lock()
     // The containers only index objects that the list is about to delete.
     ZQ_CHECK(clear_containers());
     d.m_object.clear();
-    d.m_keptBlocks.clear();
+    d.file.forget_blocks();
     d.m_unlikeFiles = false;
     restart_stamp_list(INT64_MAX);
     d.m_isLoaded = false;
@@ -769,12 +273,12 @@ int ZQDatabase::close_keeping_lock()
     d.m_completeFile.clear();
     d.m_partialFile.clear();
     d.m_scratchStem.clear();
-    d.m_fileState.clear();
+    d.file.set_file_state(std::string());
     d.m_baseFile.clear();
     d.m_indexFile.clear();
     d.m_dbIndex.reset(true);
     // The next file's first commit starts its session file with the header.
-    d.m_firstPartialWrite = true;
+    d.session.set_first_write(true);
     return ZQErrC_ok;
 }
 
@@ -809,13 +313,7 @@ int ZQDatabase::relink()
     }
     // What a read entered unbound and the relink bound now tells its stamps;
     // left listed, every object of a loaded file would be looked at on each ask.
-    for (auto it = d.m_unboundIds.begin(); it != d.m_unboundIds.end();) {
-        const ZQDBObject* o = d.m_object.lookup(*it);
-        if (!o || o->database() == this)
-            it = d.m_unboundIds.erase(it);
-        else
-            ++it;
-    }
+    d.stamps.drop_bound(d.m_object, this);
     d.m_linkedStructure = d.m_lastStructureChange;
     return after_link();
 }

@@ -7,6 +7,13 @@
 #include "LibDatabase/db/ZQDBIndex.h"
 #include "LibDatabase/db/ZQDBNote.h"
 #include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDBDataFile.h"
+#include "LibDatabase/db/ZQDBExchange.h"
+#include "LibDatabase/db/ZQDBHistory.h"
+#include "LibDatabase/db/ZQDBLinkedCopies.h"
+#include "LibDatabase/db/ZQDBSaver.h"
+#include "LibDatabase/db/ZQDBSession.h"
+#include "LibDatabase/db/ZQDBStampList.h"
 #include "LibDatabase/db/ZQExternalDB.h"
 #include "LibDatabase/db/ZQLockFile.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
@@ -30,14 +37,19 @@
 namespace ZQTarvel {
 
 struct ZQDatabase::Impl {
+    explicit Impl(ZQDatabase& db) : file(db), session(db), history(db), linked(db), saver(db), exchange(db) {}
+    ZQDBStampList stamps;
+    ZQDBDataFile file;
+    ZQDBSession session;
+    ZQDBHistory history;
+    ZQDBLinkedCopies linked;
+    ZQDBSaver saver;
+    ZQDBExchange exchange;
     ZQPtrArrayIndex<ZQDBObject> m_object;
     ZQDBContainer<ZQObjectSpec> m_objectSpec{"OS"};
     ZQDBContainer<ZQQuery> m_query{"QU"};
     ZQDBContainer<ZQDBNote> m_note{"NO"};
     int m_uniqueId = 0;
-    std::int64_t m_lastFullWrite = 0;
-    std::int64_t m_lastPartialWrite = 0;
-    bool m_firstPartialWrite = true;
     std::int64_t m_lastStructureChange = 0;
     std::int64_t m_lastShapeChange = 0;
     // The structure stamp when the links were last known whole (a relink,
@@ -51,19 +63,6 @@ struct ZQDatabase::Impl {
         char state = 'N';
     };
     std::map<int, EditPlace> m_editPlaces;
-    // The ids of the objects stamped after m_stampedSince, repeats allowed:
-    // what changed since a later counter is among them. With no valid start
-    // (m_stampedSince at its largest) every object must be looked at.
-    std::vector<int> m_stampedIds;
-    std::int64_t m_stampedSince = INT64_MAX;
-    // A second list of the same kind for a reader that asks less often than
-    // the commits start theirs (the planner's entry passes); started by that
-    // reader, dropped by a reload, a rebuild or too many stamps.
-    std::vector<int> m_keptIds;
-    std::int64_t m_keptSince = INT64_MAX;
-    // Objects that came into the list bound to no database (the deleted
-    // ones of a file, which no relink binds) stamp unnoticed: looked at too.
-    std::set<int> m_unboundIds;
     // Every object that holds variables or asked for their update is here
     // (and perhaps some that no longer do): the objects whose derived
     // variables an edit of another object may change.
@@ -74,12 +73,6 @@ struct ZQDatabase::Impl {
     std::string m_indexFile;
     // The data file's own stem in the scratch folder: session, backups, copies.
     std::string m_scratchStem;
-    // The state of the data file on the disk as it was last read or saved:
-    // its closing record's value (empty for a file without one). A session
-    // names the state it continues from with it.
-    std::string m_fileState;
-    // The closing record of the last complete text read or written.
-    std::string m_lastClosing;
     // Who held the lock that the last lock_file could not take.
     std::string m_lockHolder;
     bool m_readOnly = false;
@@ -87,41 +80,14 @@ struct ZQDatabase::Impl {
     std::unique_ptr<ZQLockFile> m_lock;
     bool m_isLoaded = false;
     bool m_isResolved = false;
-    int m_backupCount = 5;
-    ZQDate m_lastBackup;
-    bool m_autoSave = true;
     std::string m_appType;
     int m_loadID = 0;
-    int m_databaseFileVersion = 0;
     std::string m_comment;
     int m_appFileVersion = 0;
-    // The version the session file's readers are at after its last append:
-    // that of the last database record in it (-1 before the first append).
-    int m_sessionVersion = -1;
     int m_featureCount = 0;
     std::string m_appRelease;
     ZQDBIndex m_dbIndex;
     ZQDBChecker m_checker;
-    ZQPtrArray<ZQExternalDB> m_external;
-    ZQDate m_writeTime;
-    std::string m_writeHost;
-    ZQDate m_newestWriteTime;
-    int m_syncResult = 0;
-    // How many threads write the object blocks of a complete text; only the
-    // in-memory text for the recalculation copy uses more than one.
-    int m_writeParts = 1;
-    std::vector<std::string> m_writeSpare;
-    // The object blocks of the last text in pieces, by object id: one is
-    // used again while its object is the same and holds the same stamp.
-    // Changes that take no stamp drop the block (or all of them).
-    struct KeptBlock {
-        const ZQDBObject* object = nullptr;
-        std::int64_t stamp = -1;
-        std::uint64_t digest = 0;
-        std::shared_ptr<const std::string> text;
-    };
-    std::unordered_map<int, KeptBlock> m_keptBlocks;
-    int m_keptBlocksVersion = -1;
     std::string m_noteURL;
     ZQCondVar m_wakeCondition;
     bool m_updatePending = false;
@@ -135,19 +101,10 @@ struct ZQDatabase::Impl {
     // Every re-application takes its three passes, as a check of the one-pass way.
     bool m_fullSpecPasses = false;
     bool m_onePassSpecs = false;
-    // While set, a read keeps only the blocks of these objects (ascending ids)
-    // and the database's own record, and leaves the objects unlinked.
-    const std::vector<int>* m_onlyIds = nullptr;
     // Memory may stand otherwise than the files give it: an object was moved
     // to the end of the list (renumbered or replaced), or references to an
     // id were changed without stamping the objects that hold them.
     bool m_unlikeFiles = false;
-    // Set by a partial rebuild for its after-load stage: the objects it read
-    // again and their parents, ascending; the objects are linked already.
-    const std::vector<int>* m_rereadIds = nullptr;
-    // With it, when the step read the database's own record again: that
-    // record as it stood before.
-    const std::string* m_ownBefore = nullptr;
     // The change counter when the specs were last applied to every object
     // that changed before it; -1 before the first time.
     std::int64_t m_specsSettled = -1;
@@ -158,19 +115,7 @@ struct ZQDatabase::Impl {
     std::vector<const ZQObjectSpec*> m_resolved;
     // Object transactions: how deep the walks of a tree have gone.
     mutable int m_treeDepth = 0;
-    // A verification scratch loads the live file's path: what its after-load
-    // stage commits must never reach the live session file.
-    bool m_journalOff = false;
-    // Synchronisation with the linked copies: an exchange read the header of
-    // another copy over this one, so the link it was given is gone.
-    bool m_linksReplaced = false;
 
-    // The end of a rebuild from the files, once the objects read stand in the
-    // list: the database's own record as each file gave it, the ids, the
-    // relink, the change stamps the objects had before (by id), and the
-    // after-load stage.
-    int finish_rebuild(ZQDatabase& db, const ZQDatabase& scratch, const std::string* headers, const int* versions,
-                       int files, const std::map<int, std::int64_t>& stamps, int uniqueId);
     // The specs applied again to the objects a partial rebuild read again, to
     // their parents and to every object changed since the specs were last
     // applied, as a pass over every object would leave them; false (nothing
@@ -180,6 +125,17 @@ struct ZQDatabase::Impl {
 
 // Helpers that more than one concern uses, defined once.
 namespace database_impl {
+// Runs a step, taking a thrown report as its status.
+template <class Step>
+inline int caught_status(Step step)
+{
+    try {
+        return step();
+    } catch (const ZQErrDetails& caught) {
+        return caught.full_code();
+    }
+}
+
 std::string release_text();
 int refuse_read_only(const std::string& where);
 int refuse_not_loaded(const std::string& where, const std::string& path);
@@ -218,6 +174,8 @@ struct SessionAppend {
 // kept; those appends are listed in order. Parts written without closing
 // records (by earlier versions) are taken as they are.
 std::string closed_session_text(const std::string& text, std::vector<SessionAppend>& appends);
+// A session file's text as far as it may be replayed (closed_session_text).
+int read_session_text(const std::string& path, bool mend, std::string& text, std::vector<SessionAppend>& appends);
 // The header entries of a session file that name what it continues from:
 // the state of the data file it went on from (one per header), the states
 // that saves made of it since ("SavedAs"), and the data file's path.
@@ -246,27 +204,29 @@ std::string history_path(const std::string& dataFile);
 int move_session_aside(const std::string& session, const std::string& journal, std::string& aside);
 } // namespace database_impl
 
+using database_impl::caught_status;
 using database_impl::closed_session_text;
-using database_impl::move_session_aside;
-using database_impl::history_path;
-using database_impl::read_backup_time;
-using database_impl::write_backup_time;
-using database_impl::reads_whole_as_data_file;
-using database_impl::session_origin;
-using database_impl::SessionContinuesKey;
-using database_impl::SessionDataFileKey;
-using database_impl::SessionSavedKey;
-using database_impl::SessionOrigin;
 using database_impl::closing_value;
-using database_impl::SessionAppend;
-using database_impl::transaction_number;
 using database_impl::deactivate_notes;
 using database_impl::first_active_note;
+using database_impl::history_path;
+using database_impl::move_session_aside;
+using database_impl::read_backup_time;
+using database_impl::read_file_entries;
+using database_impl::read_session_text;
+using database_impl::reads_whole_as_data_file;
 using database_impl::refuse_not_loaded;
 using database_impl::refuse_read_only;
 using database_impl::release_text;
+using database_impl::session_origin;
+using database_impl::SessionAppend;
+using database_impl::SessionContinuesKey;
+using database_impl::SessionDataFileKey;
+using database_impl::SessionOrigin;
+using database_impl::SessionSavedKey;
 using database_impl::set_session_aside;
 using database_impl::take_lock;
-using database_impl::read_file_entries;
+using database_impl::transaction_number;
+using database_impl::write_backup_time;
 
 } // namespace ZQTarvel

@@ -29,20 +29,7 @@ namespace ZQTarvel {
 
 const char* const ZQDatabase::PendingOperation = "Pending changes";
 
-namespace {
-int read_whole_file(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Could not open the file %s", path.c_str());
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad())
-        return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Could not open the file %s", path.c_str());
-    text = all.str();
-    return ZQErrC_ok;
-}
-
+namespace database_impl {
 // A session file's text as far as it may be replayed (closed_session_text).
 int read_session_text(const std::string& path, bool mend, std::string& text, std::vector<SessionAppend>& appends)
 {
@@ -53,32 +40,7 @@ int read_session_text(const std::string& path, bool mend, std::string& text, std
     return ZQErrC_ok;
 }
 
-// What undo rebuilds from after the base: the history this run took from
-// its session file at each save (only while the base it goes on from is
-// set), then the session file. any tells whether either was there.
-int read_rebuild_text(const std::string& dataFile, const std::string& baseFile, const std::string& session,
-                      bool mend, std::string& text, bool& any)
-{
-    text.clear();
-    any = false;
-    std::vector<std::string> parts;
-    if (!baseFile.empty())
-        parts.push_back(history_path(dataFile));
-    parts.push_back(session);
-    for (const std::string& path : parts) {
-        bool there = false;
-        ZQ_CHECK(file_probe(path, there));
-        if (!there)
-            continue;
-        std::string part;
-        std::vector<SessionAppend> appends;
-        ZQ_CHECK(read_session_text(path, mend, part, appends));
-        text += part;
-        any = true;
-    }
-    return ZQErrC_ok;
-}
-} // namespace
+} // namespace database_impl
 
 namespace database_impl {
 int transaction_number(const std::string& value)
@@ -276,99 +238,52 @@ int set_session_aside(const std::string& dataFile, const std::string& session, b
 
 int ZQDatabase::write_session(const std::string& operation)
 {
-    Impl& d = *impl;
-    if (!d.m_isLoaded)
-        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
-    if (d.m_readOnly || d.m_journalOff)
-        return ZQErrC_ok;
-    if (!report_changes(d.m_lastPartialWrite))
-        return ZQErrC_ok;
-    ZQ_CHECK(append_session(operation));
-    return ZQErrC_ok;
+    return impl->session.commit(operation);
 }
-
 int ZQDatabase::append_session(const std::string& operation)
 {
-    Impl& d = *impl;
-    if (d.m_readOnly)
-        return refuse_read_only(ZQ_HERE);
-    if (!d.m_isLoaded)
-        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
-    if (d.m_completeFile.empty())
-        return ZQErrC_ok;
-    ZQ_CHECK(file_make_dir(file_directory(d.m_partialFile), true));
-
-    // The commit goes to the session file in one append that ends with its
-    // closing record, and waits for the disk once: recovery takes a closed
-    // append for a commit that happened, with or without its journal record.
-    // That record follows only after the sync, so that no record ever names
-    // a commit that is not on the disk, and it needs no sync of its own.
-    std::ostringstream text;
-    d.m_dbIndex.hold_records();
-    int written = ZQErrC_ok;
-    // A commit that does not reach the disk leaves no record either.
-    try {
-        written = write_file(text, d.m_lastPartialWrite, d.m_firstPartialWrite, operation);
-    } catch (...) {
-        d.m_dbIndex.drop_held_records();
-        throw;
-    }
-    if (error_is_failure(written)) {
-        d.m_dbIndex.drop_held_records();
-        return error_add_context(ZQ_HERE);
-    }
-    // A failed append is cut back.
-    std::int64_t before = 0;
-    if (error_is_failure(file_append(d.m_partialFile, text.str(), before))) {
-        d.m_dbIndex.drop_held_records();
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", d.m_partialFile.c_str());
-    }
-    // A record that cannot even be written fails the commit: its text goes too.
-    int recorded = ZQErrC_ok;
-    try {
-        recorded = d.m_dbIndex.release_records(ZQAppendUnsynced);
-    } catch (const ZQErrDetails&) {
-        (void)file_truncate(d.m_partialFile, before);
-        throw;
-    }
-    if (error_is_failure(recorded)) {
-        (void)file_truncate(d.m_partialFile, before);
-        return error_add_context(ZQ_HERE);
-    }
-    d.m_lastPartialWrite = zq_change_counter(true);
-    d.m_firstPartialWrite = false;
-    restart_stamp_list(d.m_lastPartialWrite, true);
-    return ZQErrC_ok;
+    return impl->session.append(operation);
+}
+int ZQDatabase::read_session_file(bool recovering)
+{
+    return impl->session.read_session_file(recovering);
+}
+int ZQDatabase::adopt_earlier_session()
+{
+    return impl->session.adopt_earlier_session();
+}
+int ZQDatabase::adopt_moved_session()
+{
+    return impl->session.adopt_moved_session();
+}
+int ZQDatabase::set_aside_foreign_session()
+{
+    return impl->session.set_aside_foreign_session();
+}
+int ZQDatabase::discard_session_file(const std::string& name)
+{
+    return impl->session.discard_session_file(name);
+}
+int ZQDatabase::cut_session_at_save()
+{
+    return impl->session.cut_at_save();
 }
 
 bool ZQDatabase::can_undo() const
 {
-    const Impl& d = *impl;
-    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && report_changes(d.m_lastPartialWrite))
-        return true;
-    return d.m_dbIndex.has_done();
+    return impl->history.can_undo();
 }
-
 bool ZQDatabase::can_redo() const
 {
-    const Impl& d = *impl;
-    // Committing what is pending discards every undone transaction.
-    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && report_changes(d.m_lastPartialWrite))
-        return false;
-    return d.m_dbIndex.has_undone();
+    return impl->history.can_redo();
 }
-
 std::string ZQDatabase::undo_label() const
 {
-    const Impl& d = *impl;
-    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && report_changes(d.m_lastPartialWrite))
-        return PendingOperation;
-    return d.m_dbIndex.undo_label();
+    return impl->history.undo_label();
 }
-
 std::string ZQDatabase::redo_label() const
 {
-    return can_redo() ? impl->m_dbIndex.redo_label() : std::string();
+    return impl->history.redo_label();
 }
 
 int ZQDatabase::undo()
@@ -383,270 +298,17 @@ int ZQDatabase::redo()
 
 int ZQDatabase::step_history(bool back)
 {
-    Impl& d = *impl;
-    if (!d.m_isLoaded)
-        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
-    if (d.m_readOnly)
-        return refuse_read_only(ZQ_HERE);
-    // Work not committed yet is the newest step: undo takes it back, and it ends what redo could bring back.
-    ZQ_CHECK(write_session(PendingOperation));
-    if (back ? !d.m_dbIndex.has_done() : !d.m_dbIndex.has_undone())
-        return ZQErrC_ok;
-    // Undo takes the newest done step, redo the oldest undone one.
-    const int wanted = back ? ZQDBTransaction::Done : ZQDBTransaction::Undone;
-    int changed = -1;
-    if (back) {
-        for (int i = d.m_dbIndex.count() - 1; i >= 0 && changed < 0; --i)
-            if (d.m_dbIndex.state_at(i) == wanted)
-                changed = i;
-        ZQ_CHECK(d.m_dbIndex.undo_one());
-    } else {
-        for (int i = 0; i < d.m_dbIndex.count() && changed < 0; ++i)
-            if (d.m_dbIndex.state_at(i) == wanted)
-                changed = i;
-        ZQ_CHECK(d.m_dbIndex.redo_one());
-    }
-    ZQ_CHECK(reload_or_restore(changed, wanted));
-    ZQDBObject::mark_modified(ZQ_HERE, true);
-    // The files hold what memory holds now: the mark is for the next save only.
-    d.m_lastPartialWrite = zq_change_counter(true);
-    ZQ_CHECK(write_linked_databases(true, true));
-    return ZQErrC_ok;
+    return impl->history.step(back);
 }
-
-namespace {
-// More objects than this in the transaction, or more than an eighth of all
-// objects, and the whole rebuild costs no more than the partial one.
-constexpr std::size_t MaxPartialObjects = 4096;
-} // namespace
 
 int ZQDatabase::reload_or_restore(int changed, int previousStatus)
 {
-    Impl& d = *impl;
-    auto restore = [&] {
-        // The objects were left as they were: so is the journal.
-        d.m_dbIndex.transaction_at(changed)->set_status(previousStatus);
-        d.m_dbIndex.append_transaction_record(*d.m_dbIndex.transaction_at(changed));
-    };
-    // Every object stands in memory as the files give it (the commit before the
-    // step wrote what was pending), so the objects a transaction did not touch
-    // come out of a rebuild as they are. Those it touched are read again from
-    // the files as the whole rebuild would read them, in the journal's new
-    // state, and take the places of the ones in memory; the rest of the rebuild
-    // (the database's own record, the relink, the stamps and the after-load
-    // stage) runs as in the whole one. Whatever cannot be told so, or fails
-    // before memory changes, leaves done false for the whole rebuild.
-    const auto read_again_touched = [&](bool& done) -> int {
-        done = false;
-        if (changed < 0 || d.m_unlikeFiles || d.m_completeFile.empty() ||
-            d.m_object.keys().size() != static_cast<std::size_t>(d.m_object.count()))
-            return ZQErrC_ok;
-        const std::string& baseName = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
-        std::string sessionText;
-        std::vector<SessionAppend> appends;
-        // What the attempt reports goes again: the whole rebuild tells it.
-        ZQError& errors = *ZQError::instance();
-        const int pendingBefore = errors.pending_count();
-        const auto drop_reports = [&] {
-            while (errors.pending_count() > pendingBefore)
-                errors.pop();
-        };
-        // The base is only read through here, not kept: most of it is passed over.
-        std::ifstream base(baseName, std::ios::binary);
-        bool anySession = false;
-        if (!base.is_open() ||
-            error_is_failure(read_rebuild_text(d.m_completeFile, d.m_baseFile, d.m_partialFile, !d.m_readOnly,
-                                               sessionText, anySession)) ||
-            !anySession) {
-            drop_reports();
-            return ZQErrC_ok;
-        }
+    return impl->history.reload_or_restore(changed, previousStatus);
+}
 
-        std::unique_ptr<ZQDatabase> scratch(create(d.m_appType));
-        scratch->impl->m_dbIndex = d.m_dbIndex;
-        scratch->impl->m_dbIndex.set_file_name(std::string());
-        scratch->impl->m_appFileVersion = d.m_appFileVersion;
-        scratch->impl->m_uniqueId = d.m_uniqueId;
-        std::vector<int> touched;
-        bool ownTouched = false;
-        std::string headers[2];
-        int versions[2] = {0, 0};
-        bool readable = false;
-        try {
-            // The ids of the blocks that the transaction's entries stand before.
-            std::deque<ZQSerialisationEntry> entries;
-            std::istringstream session(sessionText);
-            const int s = read_file_entries(session, true, &entries);
-            if (!error_is_failure(s) && s != ZQErrC_okDelete) {
-                readable = true;
-                bool inside = false;
-                for (const ZQSerialisationEntry& e : entries) {
-                    if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == TransactionKey) {
-                        inside = transaction_number(e.value()) == changed;
-                        continue;
-                    }
-                    if (!inside || e.type() != ZQSerialisationEntry::TaggedObject || e.tag().compare(0, 2, "O:") != 0)
-                        continue;
-                    ZQObject* created = nullptr;
-                    const int r = zq_read_new_object_text(e.value(), created, d.m_appFileVersion);
-                    std::unique_ptr<ZQObject> owned(created);
-                    const ZQDBObject* object = dynamic_cast<const ZQDBObject*>(created);
-                    if (error_is_failure(r) || !object) {
-                        readable = false;
-                        break;
-                    }
-                    if (object->id() != ZQDBObject::id())
-                        touched.push_back(object->id());
-                    else
-                        ownTouched = true;
-                }
-            }
-            std::sort(touched.begin(), touched.end());
-            touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-            if (touched.size() > MaxPartialObjects || touched.size() > static_cast<std::size_t>(d.m_object.count()) / 8 + 8)
-                readable = false;
-            scratch->impl->m_onlyIds = &touched;
-            if (readable) {
-                readable = !error_is_failure(scratch->read_file_blocks(base, false, false, &headers[0])) &&
-                           !base.bad();
-                versions[0] = scratch->impl->m_appFileVersion;
-            }
-            if (readable) {
-                std::istringstream session(sessionText);
-                const int s = scratch->read_file_blocks(session, true, false, &headers[1]);
-                readable = !error_is_failure(s) && s != ZQErrC_okDelete;
-                versions[1] = scratch->impl->m_appFileVersion;
-            }
-        } catch (const ZQErrDetails&) {
-            readable = false;
-        }
-        if (!readable) {
-            // The whole rebuild reads the same files and reports what it finds.
-            drop_reports();
-            return ZQErrC_ok;
-        }
-
-        // Whether the specs may go over these alone, asked of them as they were.
-        const bool within = values_stay_within(touched);
-        // The database's own record as it stands: one read back the same changes no value.
-        std::string ownBefore;
-        if (ownTouched) {
-            std::ostringstream own;
-            ZQ_CHECK(zq_write_tagged_object("O:", *this, own, d.m_appFileVersion));
-            ownBefore = own.str();
-        }
-        // Into the places of the objects they stand for; new ones after the
-        // rest, in the order the files give them.
-        ZQ_CHECK(scratch->clear_containers());
-        std::vector<ZQDBObject*> read = scratch->impl->m_object.take_all();
-        std::map<int, ZQDBObject*> byId;
-        for (ZQDBObject* o : read)
-            byId[o->id()] = o;
-        std::map<int, std::int64_t> stamps;
-        const int uniqueId = d.m_uniqueId;
-        ZQ_CHECK(clear_containers());
-        std::vector<ZQDBObject*> objects = d.m_object.take_all();
-        restart_stamp_list(INT64_MAX);
-        d.m_isLoaded = false;
-        std::vector<std::unique_ptr<ZQDBObject>> gone;
-        std::vector<ZQDBObject*> placed;
-        placed.reserve(objects.size() + read.size());
-        // What the specs go over again: the objects read, their parents before and after.
-        std::vector<int> reread = touched;
-        for (ZQDBObject* o : read)
-            reread.push_back(o->parent_id());
-        // The objects entered here are those the files give; the rest keep their specs.
-        const std::int64_t settled = d.m_specsSettled;
-        for (ZQDBObject* o : objects) {
-            if (!std::binary_search(touched.begin(), touched.end(), o->id())) {
-                placed.push_back(o);
-                continue;
-            }
-            stamps[o->id()] = o->last_update();
-            reread.push_back(o->parent_id());
-            gone.emplace_back(o);
-            auto found = byId.find(o->id());
-            if (found != byId.end()) {
-                placed.push_back(found->second);
-                byId.erase(found);
-            }
-        }
-        for (ZQDBObject* o : read)
-            if (byId.count(o->id()) && byId[o->id()] == o)
-                placed.push_back(o);
-        for (std::size_t i = 0; i < placed.size(); ++i) {
-            ZQDBObject* o = placed[i];
-            const int s = enter_object(o);
-            if (error_is_failure(s)) {
-                for (std::size_t k = i + 1; k < placed.size(); ++k)
-                    delete placed[k];
-                return error_add_context(ZQ_HERE);
-            }
-            if (o->database() == scratch.get()) {
-                ZQDBObject* parent = o->parent() == scratch.get() ? this : o->parent();
-                if (parent)
-                    o->bind(parent, this);
-            }
-        }
-        // Deleted objects stay out of the relink: those whose parent was read
-        // again follow it.
-        if (!gone.empty()) {
-            std::set<const ZQDBObject*> replaced;
-            for (const auto& o : gone)
-                replaced.insert(o.get());
-            for (ZQDBObject* o : placed)
-                if (o->parent() && replaced.count(o->parent())) {
-                    ZQDBObject* parent = find_object(o->parent_id());
-                    o->bind(parent ? parent : this, this);
-                }
-        }
-        done = true;
-        d.m_specsSettled = settled;
-        std::sort(reread.begin(), reread.end());
-        reread.erase(std::unique(reread.begin(), reread.end()), reread.end());
-        struct Forget {
-            Impl& d;
-            ~Forget()
-            {
-                d.m_rereadIds = nullptr;
-                d.m_ownBefore = nullptr;
-            }
-        } forget{d};
-        d.m_rereadIds = within ? &reread : nullptr;
-        d.m_ownBefore = ownTouched ? &ownBefore : nullptr;
-        ZQ_CHECK(d.finish_rebuild(*this, *scratch, headers, versions, 2, stamps, uniqueId));
-        return ZQErrC_ok;
-    };
-    // What the step changed, read again from the files; every object when
-    // that cannot be told.
-    const auto rebuild = [&]() -> int {
-        const std::int64_t written = d.m_lastPartialWrite;
-        const int transactions = d.m_dbIndex.count();
-        ZQ_CHECK(write_session(PendingOperation));
-        // A commit just now has objects of its own to be read again.
-        if (d.m_lastPartialWrite == written && d.m_dbIndex.count() == transactions) {
-            bool done = false;
-            ZQ_CHECK(read_again_touched(done));
-            if (done)
-                return ZQErrC_ok;
-        }
-        ZQ_CHECK(rebuild_from_journal());
-        return ZQErrC_ok;
-    };
-    ZQ_TRY
-    {
-        if (error_is_failure(rebuild())) {
-            restore();
-            return error_add_context(ZQ_HERE);
-        }
-    }
-    catch (const ZQErrDetails& caught)
-    {
-        restore();
-        (void)error_add_context(ZQ_HERE); // The context goes with the report rethrown.
-        error_rethrow(caught);
-    }
-    return ZQErrC_ok;
+int ZQDatabase::rebuild_from_journal()
+{
+    return impl->history.rebuild_from_journal();
 }
 
 int ZQDatabase::reload_from_journal()
@@ -661,344 +323,6 @@ int ZQDatabase::discard_changes()
     if (!impl->m_isLoaded)
         return refuse_not_loaded(ZQ_HERE, impl->m_completeFile);
     ZQ_CHECK(rebuild_from_journal());
-    return ZQErrC_ok;
-}
-
-int ZQDatabase::rebuild_from_journal()
-{
-    Impl& d = *impl;
-
-    // Everything is read and tried on a scratch database first, so that a
-    // missing or damaged file leaves the objects in memory as they are. The
-    // objects it read are then taken over: each file is read once.
-    const std::string& baseName = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
-    std::string baseText;
-    ZQ_CHECK(read_whole_file(baseName, baseText));
-    std::string sessionText;
-    bool haveSession = false;
-    if (!d.m_completeFile.empty())
-        ZQ_CHECK(read_rebuild_text(d.m_completeFile, d.m_baseFile, d.m_partialFile, !d.m_readOnly, sessionText,
-                                   haveSession));
-    std::unique_ptr<ZQDatabase> scratch(create(d.m_appType));
-    scratch->impl->m_dbIndex = d.m_dbIndex;
-    scratch->impl->m_dbIndex.set_file_name(std::string());
-    // It reads as this database would: blocks before the database's own
-    // record take the version in force, new ids count on from ours.
-    scratch->impl->m_appFileVersion = d.m_appFileVersion;
-    scratch->impl->m_uniqueId = d.m_uniqueId;
-    std::string headers[2];
-    int versions[2] = {0, 0};
-    {
-        int tried = ZQErrC_ok;
-        try {
-            std::istringstream base(baseText);
-            tried = scratch->read_file_blocks(base, false, false, &headers[0]);
-        } catch (const ZQErrDetails& caught) {
-            (void)error_set_user_message("%s contains invalid data.",
-                                         baseName.c_str()); // It sets the words of the pending report.
-            (void)error_add_context(ZQ_HERE);               // The context goes with the report rethrown.
-            error_rethrow(caught);
-        }
-        if (error_is_failure(tried)) {
-            (void)error_set_user_message("%s contains invalid data.",
-                                         baseName.c_str()); // It sets the words of the pending report.
-            return error_add_context(ZQ_HERE);
-        }
-        versions[0] = scratch->impl->m_appFileVersion;
-        if (haveSession) {
-            std::istringstream session(sessionText);
-            ZQ_CHECK(scratch->read_file_blocks(session, true, false, &headers[1]));
-            versions[1] = scratch->impl->m_appFileVersion;
-        }
-    }
-
-    std::map<int, std::int64_t> stamps;
-    for (int i = 0; i < d.m_object.count(); ++i)
-        if (ZQDBObject* o = d.m_object.get(i))
-            stamps[o->id()] = o->last_update();
-    const int uniqueId = d.m_uniqueId;
-    ZQ_CHECK(clear_containers());
-    d.m_object.clear();
-    d.m_unlikeFiles = false;
-    restart_stamp_list(INT64_MAX);
-    d.m_isLoaded = false;
-    ZQ_CHECK(take_objects_of(*scratch));
-    ZQ_CHECK(d.finish_rebuild(*this, *scratch, headers, versions, haveSession ? 2 : 1, stamps, uniqueId));
-    return ZQErrC_ok;
-}
-
-int ZQDatabase::Impl::finish_rebuild(ZQDatabase& db, const ZQDatabase& scratch, const std::string* headers,
-                                     const int* versions, int files, const std::map<int, std::int64_t>& stamps,
-                                     int uniqueId)
-{
-    m_databaseFileVersion = scratch.impl->m_databaseFileVersion;
-    for (int i = 0; i < files; ++i) {
-        m_appFileVersion = versions[i];
-        if (!headers[i].empty())
-            ZQ_CHECK(zq_read_object_text(headers[i], db, m_appFileVersion));
-    }
-    if (m_rereadIds && m_ownBefore) {
-        std::ostringstream own;
-        ZQ_CHECK(zq_write_tagged_object("O:", db, own, m_appFileVersion));
-        if (own.str() != *m_ownBefore)
-            m_rereadIds = nullptr;
-    }
-    if (scratch.impl->m_uniqueId > m_uniqueId)
-        m_uniqueId = scratch.impl->m_uniqueId;
-    m_isLoaded = true;
-    ZQ_CHECK(db.relink());
-    // Stamps are set back below: a stamp no longer tells a change.
-    db.forget_written_blocks();
-    db.ZQDBObject::mark_modified(ZQ_HERE, true);
-    for (int i = 0; i < m_object.count(); ++i) {
-        ZQDBObject* o = m_object.get(i);
-        if (!o)
-            continue;
-        auto found = stamps.find(o->id());
-        if (found != stamps.end())
-            o->set_last_update(found->second);
-    }
-    // The stamps were set back: the list of stamped objects starts again.
-    db.restart_stamp_list(zq_change_counter(false));
-    // Ids handed out before stay used, also by objects that the rebuild left out.
-    if (uniqueId > m_uniqueId)
-        m_uniqueId = uniqueId;
-    // Everything in memory came from the files: nothing is left to commit
-    // but what the after-load stage changes.
-    m_lastPartialWrite = zq_change_counter(true);
-    ZQ_CHECK(db.after_load(true));
-    return ZQErrC_ok;
-}
-
-
-int ZQDatabase::read_session_file(bool recovering)
-{
-    Impl& d = *impl;
-    if (!d.m_isLoaded)
-        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
-    if (d.m_completeFile.empty())
-        return ZQErrC_ok;
-    bool exists = false;
-    ZQ_CHECK(file_probe(d.m_partialFile, exists));
-    if (!exists)
-        return ZQErrC_ok;
-    ZQ_CHECK(d.m_dbIndex.read());
-    if (!std::ifstream(d.m_partialFile, std::ios::binary).is_open())
-        return error_report_internal(ZQErrC_CorruptPartial, ZQ_HERE, "Could not open the file %s",
-                                     d.m_partialFile.c_str());
-    std::string text;
-    std::vector<SessionAppend> appends;
-    ZQ_CHECK(read_session_text(d.m_partialFile, !d.m_readOnly, text, appends));
-    // What a crash kept from the journal: a closed append is a commit that
-    // happened, one cut off keeps its id and is passed over for good.
-    if (recovering)
-        for (const SessionAppend& a : appends)
-            if (a.transaction >= 0)
-                ZQ_CHECK(a.closed ? d.m_dbIndex.recover_committed(a.transaction, a.operation)
-                                  : d.m_dbIndex.discard_cut(a.transaction, a.operation));
-    std::istringstream in(text);
-    const int s = read_file(in, ZQReadFrom::Session | zq_flag_if(recovering, ZQReadFrom::SkipSaved));
-    if (error_is_failure(s))
-        return error_add_context(ZQ_HERE);
-    if (s == ZQErrC_okDelete) {
-        ZQ_CHECK(set_session_aside(d.m_completeFile, d.m_partialFile, d.m_readOnly));
-        // The next commit starts a new session file, header first.
-        d.m_firstPartialWrite = true;
-    }
-    // Changed against the data file, but nothing that the session lacks.
-    ZQDBObject::mark_modified(ZQ_HERE, true);
-    d.m_lastPartialWrite = zq_change_counter(true);
-    return ZQErrC_ok;
-}
-
-namespace {
-// Earlier session files larger than this are not looked into.
-constexpr std::int64_t MaxEarlierSession = 256LL * 1024 * 1024;
-
-} // namespace
-
-int ZQDatabase::adopt_earlier_session()
-{
-    Impl& d = *impl;
-    if (d.m_readOnly || d.m_journalOff || d.m_completeFile.empty())
-        return ZQErrC_ok;
-    const std::string earlier = zq_scratch_path(d.m_completeFile) + ".bpu";
-    const std::string earlierJournal = zq_working_path(d.m_completeFile, true) + IndexExtension;
-    if (earlier == d.m_partialFile || file_exists(d.m_partialFile) || file_exists(d.m_indexFile) ||
-        !file_exists(earlier))
-        return ZQErrC_ok;
-    std::string text;
-    if (file_read_regular(earlier, text, MaxEarlierSession, true) != ZQErrC_ok)
-        return ZQErrC_ok;
-    bool ours = false;
-    if (!d.m_writeHost.empty()) {
-        // The newest header block of the session holds the write stamp of
-        // the save it went on from; another file of this name has its own.
-        std::unique_ptr<ZQDatabase> probe(create(d.m_appType));
-        int read = ZQErrC_ok;
-        try {
-            std::istringstream in(text);
-            read = probe->read_file(in, ZQReadFrom::Session);
-        } catch (const ZQErrDetails&) {
-            read = ZQErrC_Error;
-        }
-        if (read == ZQErrC_ok)
-            ours = probe->impl->m_writeHost == d.m_writeHost && probe->impl->m_writeTime == d.m_writeTime;
-        else if (error_is_failure(read) && ZQError::instance()->has_error())
-            ZQError::instance()->pop(); // not this file's: nothing to tell
-    }
-    if (!ours)
-        return ZQErrC_ok;
-    ZQ_CHECK(file_rename(earlier, d.m_partialFile, ZQFilePut::MakeDirectory));
-    if (file_exists(earlierJournal))
-        ZQ_CHECK(file_rename(earlierJournal, d.m_indexFile, ZQFilePut::MakeDirectory));
-    (void)ZQLog::instance()->write(CloudLog, "Took over the session " + earlier + " as " +
-                                                 d.m_partialFile); // A log line is a help, not part of the operation.
-    return ZQErrC_ok;
-}
-
-namespace {
-// A session file's replayable text and what it continues from; false when
-// it cannot be read (a link, too large, not there): it is not judged.
-bool read_session_origin(const std::string& path, std::string& kept, std::vector<SessionAppend>& appends,
-                         SessionOrigin& origin)
-{
-    std::string raw;
-    if (file_read_regular(path, raw, MaxEarlierSession, true) != ZQErrC_ok)
-        return false;
-    kept = closed_session_text(raw, appends);
-    origin = session_origin(kept);
-    return true;
-}
-
-bool holds_state(const SessionOrigin& origin, const std::string& state)
-{
-    return std::find(origin.states.begin(), origin.states.end(), state) != origin.states.end();
-}
-
-// Whether a name is there, for a load that writes and knows the state of
-// its data file (the only one that judges sessions by it).
-int judged_there(bool judges, const std::string& path, bool& there)
-{
-    there = false;
-    if (!judges)
-        return ZQErrC_ok;
-    ZQ_CHECK(file_probe(path, there));
-    return ZQErrC_ok;
-}
-} // namespace
-
-int ZQDatabase::adopt_moved_session()
-{
-    Impl& d = *impl;
-    const bool judges = !d.m_readOnly && !d.m_journalOff && !d.m_completeFile.empty() && !d.m_fileState.empty();
-    bool there = false;
-    ZQ_CHECK(judged_there(judges, d.m_partialFile, there));
-    if (!there)
-        ZQ_CHECK(judged_there(judges, d.m_indexFile, there));
-    if (there || !judges)
-        return ZQErrC_ok;
-    // The other path's files carry the same file name and a tag of their own.
-    const std::string prefix = file_name_part(d.m_completeFile) + "-";
-    const std::string ownTag = d.m_scratchStem.substr(d.m_scratchStem.size() - zq_path_tag(d.m_completeFile).size());
-    const QDir scratch(QString::fromStdString(file_directory(d.m_scratchStem)));
-    const QStringList candidates = scratch.entryList({QString::fromStdString(prefix) + "*.bpu"}, QDir::Files,
-                                                     QDir::Time);
-    const std::string workingStem = zq_working_stem(d.m_completeFile);
-    const std::string workingFolder = workingStem.substr(0, workingStem.size() - ownTag.size());
-    for (const QString& candidate : candidates) {
-        const std::string name = candidate.toStdString();
-        const std::string tag = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        if (tag == ownTag || tag.empty())
-            continue;
-        const std::string session = file_join(scratch.path().toStdString(), name);
-        std::string kept;
-        std::vector<SessionAppend> appends;
-        SessionOrigin origin;
-        if (!read_session_origin(session, kept, appends, origin) || origin.dataFile.empty() ||
-            !holds_state(origin, d.m_fileState))
-            continue;
-        // A copy: the file it was made from still has it.
-        bool original = true;
-        if (error_is_failure(file_probe(origin.dataFile, original))) {
-            ZQError::instance()->pop();
-            continue;
-        }
-        if (original)
-            continue;
-        ZQ_CHECK(file_rename(session, d.m_partialFile, ZQFilePut::MakeDirectory));
-        const std::string journal = workingFolder + tag + IndexExtension;
-        bool journalThere = false;
-        ZQ_CHECK(file_probe(journal, journalThere));
-        if (journalThere)
-            ZQ_CHECK(file_rename(journal, d.m_indexFile, ZQFilePut::MakeDirectory));
-        (void)ZQLog::instance()->write(CloudLog,
-                                       "Took over the session " + session + " of " + origin.dataFile + " as " +
-                                           d.m_partialFile); // A log line is a help, not part of the operation.
-        return ZQErrC_ok;
-    }
-    return ZQErrC_ok;
-}
-
-int ZQDatabase::set_aside_foreign_session()
-{
-    Impl& d = *impl;
-    const bool judges = !d.m_readOnly && !d.m_journalOff && !d.m_completeFile.empty() && !d.m_fileState.empty();
-    bool there = false;
-    ZQ_CHECK(judged_there(judges, d.m_partialFile, there));
-    if (!there)
-        return ZQErrC_ok;
-    std::string kept;
-    std::vector<SessionAppend> appends;
-    SessionOrigin origin;
-    if (!read_session_origin(d.m_partialFile, kept, appends, origin) || origin.states.empty() ||
-        holds_state(origin, d.m_fileState))
-        return ZQErrC_ok;
-    // What it holds, as the user named the changes.
-    int commits = 0;
-    std::vector<std::string> names;
-    for (const SessionAppend& a : appends) {
-        if (!a.closed || a.transaction < 0)
-            continue;
-        ++commits;
-        if (std::find(names.begin(), names.end(), a.operation) == names.end())
-            names.push_back(a.operation);
-    }
-    std::string held;
-    for (size_t i = 0; i < names.size() && i < 5; ++i)
-        held += (i ? ", \"" : "\"") + names[i] + "\"";
-    if (names.size() > 5)
-        held += " and others";
-    std::string aside;
-    ZQ_CHECK(move_session_aside(d.m_partialFile, d.m_indexFile, aside));
-    d.m_dbIndex.clear();
-    d.m_firstPartialWrite = true;
-    (void)ZQLog::instance()->write(CloudLog, "Set aside the session " + aside + ": it goes on from another state of " +
-                                                 d.m_completeFile); // A log line is a help, not part of the operation.
-    // The notice stays pending for the caller to show; the load goes on.
-    (void)error_report_user(
-        ZQErrC_CorruptPartial, ZQ_HERE,
-        "Unsaved changes were found for %s, but they were made to another version of the file (it was "
-        "replaced or copied back since), so they were not applied: %d change%s%s%s. They were kept in "
-        "%s.",
-        d.m_completeFile.c_str(), commits, commits == 1 ? "" : "s", held.empty() ? "" : ": ", held.c_str(),
-        aside.c_str());
-    return ZQErrC_ok;
-}
-
-int ZQDatabase::discard_session_file(const std::string& name)
-{
-    Impl& d = *impl;
-    if (d.m_readOnly)
-        return refuse_read_only(ZQ_HERE);
-    if (!name.empty()) {
-        ZQ_CHECK(file_delete(name + ".bpu", false));
-        return ZQErrC_ok;
-    }
-    if (d.m_completeFile.empty())
-        return ZQErrC_ok;
-    ZQ_CHECK(file_delete(d.m_partialFile, false));
-    d.m_firstPartialWrite = true;
     return ZQErrC_ok;
 }
 

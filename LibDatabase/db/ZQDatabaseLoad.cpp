@@ -30,36 +30,6 @@ namespace ZQTarvel {
 // Opening and loading.
 
 namespace {
-// While the data file is missing, a ".new" or ".old" beside it is what an
-// interrupted save left: the only copy of the data. A name that could not be
-// looked at counts as such a copy: nothing is made over it either.
-int refuse_over_leftover(const std::string& path)
-{
-    bool exists = false;
-    if (path.empty())
-        return ZQErrC_ok;
-    ZQ_CHECK(file_probe(path, exists));
-    if (exists)
-        return ZQErrC_ok;
-    for (const char* ending : {".new", ".old"}) {
-        ZQ_CHECK(file_probe(path + ending, exists));
-        if (exists)
-            return error_report_internal(ZQErrC_Intermediate, ZQ_HERE, "File %s exists with main database.",
-                                         (path + ending).c_str());
-    }
-    return ZQErrC_ok;
-}
-
-// Runs a step, taking a thrown report as its status.
-template <class Step>
-int caught_status(Step step)
-{
-    try {
-        return step();
-    } catch (const ZQErrDetails& caught) {
-        return caught.full_code();
-    }
-}
 
 // What a data file's first line must be; a file that does not begin so is
 // refused before the rest of it is read.
@@ -112,103 +82,9 @@ namespace {
 // file first (it holds every commit the session has), and the session
 // replays what came after it. Leftovers that do not read whole are the only
 // copies of the data: nothing is decided over them.
-int recover_interrupted_save(const std::string& path)
-{
-    bool exists = false;
-    ZQ_CHECK(file_probe(path, exists));
-    if (exists)
-        return ZQErrC_ok;
-    for (const char* ending : {".new", ".old"}) {
-        if (!reads_whole_as_data_file(path + ending))
-            continue;
-        ZQ_CHECK(file_rename(path + ending, path, ZQFilePut::MakeDirectory));
-        (void)ZQLog::instance()->write(ZQDatabase::CloudLog,
-                                       "Restored " + path + " from " + path +
-                                           ending); // A log line is a help, not part of the operation.
-        return ZQErrC_ok;
-    }
-    ZQ_CHECK(refuse_over_leftover(path));
-    return ZQErrC_ok;
-}
 
 // The newest copy of a data file that reads whole: the previous file
 // (".old"), then the numbered backups from the newest. Empty when none does.
-std::string newest_good_backup(const std::string& path)
-{
-    if (reads_whole_as_data_file(path + ".old"))
-        return path + ".old";
-    const std::string scratch = zq_scratch_stem(path);
-    for (int k = 0; k < 100; ++k) {
-        const std::string backup = scratch + ".bk" + std::to_string(k);
-        if (!file_exists(backup))
-            break;
-        if (reads_whole_as_data_file(backup))
-            return backup;
-    }
-    return std::string();
-}
-
-// Whether a failed replay met the file system failing (a look, a read or a
-// write), not a session that does not replay.
-bool file_system_failed(int status)
-{
-    const int code = status >= 0 ? status % 100000 : ZQError::instance()->top_code();
-    return code == ZQErrC_FileOpen || code == ZQErrC_FileRead || code == ZQErrC_FileWrite ||
-           code == ZQErrC_FileCreate;
-}
-
-// Replays the session file over the loaded data. A session that does not
-// replay is set aside under a name of its own, never deleted: it may hold the
-// only copy of the last changes (a read-only load leaves it where it is), and
-// the load goes on. When the file system fails, the session stays where it is
-// and the load fails. Tells whether the session file is gone from its place.
-int replay_session(ZQDatabase& db, bool& gone)
-{
-    gone = false;
-    const std::string session = db.session_file();
-    bool exists = false;
-    if (session.empty())
-        return ZQErrC_ok;
-    ZQ_CHECK(file_probe(session, exists));
-    if (!exists)
-        return ZQErrC_ok;
-    const int status = caught_status([&] { return db.read_session_file(true); });
-    if (error_is_failure(status)) {
-        if (file_system_failed(status))
-            return status;
-        const int aside =
-            caught_status([&] { return set_session_aside(db.file_name(), session, db.is_read_only()); });
-        if (error_is_failure(aside))
-            return ZQErrC_ok;
-    }
-    ZQ_CHECK(file_probe(session, exists));
-    gone = !exists;
-    return ZQErrC_ok;
-}
-
-// A journal tells a session's replay which of its commits the data file
-// already holds. With no session beside it (a save cut it, then the run
-// ended), it holds nothing left to replay; kept, it would hand its ids out
-// again to the next commits and pass over their replay as saved. It goes
-// before anything is committed; the session's absence is made to last
-// first, so that a power cut cannot bring back a session without it.
-int remove_journal_without_session(const std::string& session, const std::string& journal)
-{
-    bool there = false;
-    if (session.empty() || journal.empty())
-        return ZQErrC_ok;
-    ZQ_CHECK(file_probe(session, there));
-    if (there)
-        return ZQErrC_ok;
-    ZQ_CHECK(file_probe(journal, there));
-    if (!there)
-        return ZQErrC_ok;
-    if (dir_exists(file_directory(session)))
-        ZQ_CHECK(file_sync_dir(file_directory(session)));
-    ZQ_CHECK(file_delete(journal, false));
-    ZQ_CHECK(file_sync_dir(file_directory(journal)));
-    return ZQErrC_ok;
-}
 
 // The user took away the file's write permission: it is not written to.
 bool write_protected(const std::string& path)
@@ -303,24 +179,9 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         ZQ_CHECK(after_load(true));
         return ZQErrC_ok;
     }
-    ZQ_CHECK(refuse_folder(path));
-    if (!readOnly && write_protected(path)) {
-        readOnly = true;
-        d.m_readOnly = true;
-        d.m_dbIndex.set_read_only(true);
-        // Told, and the load goes on.
-        (void)error_report_user(ZQErrC_DatabaseReadOnly, ZQ_HERE, "%s is write-protected; it was opened read-only.",
-                                path.c_str());
-    }
-    // A read-only load writes nothing, so it needs no lock; a scratch load
-    // that verifies a save reads the file that this program holds already.
-    if (readOnly)
-        d.m_lock.reset();
-    else if (!d.m_journalOff)
-        ZQ_CHECK(lock_file(path, false));
-
+    ZQ_CHECK(load_take_file(path, readOnly));
     if (cleanLeftovers && !readOnly)
-        ZQ_CHECK(recover_interrupted_save(path));
+        ZQ_CHECK(ZQDBSaver::recover_interrupted_save(path));
     // What an interrupted save left is found before the file is taken for missing.
     if (!skipLeftoverCheck && !readOnly)
         ZQ_CHECK(check_leftovers(keepSession, cleanLeftovers));
@@ -335,85 +196,116 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
             ZQ_CHECK(create_file(path, false));
             return ZQErrC_ok;
         }
-        ZQ_CHECK(refuse_over_leftover(path));
+        ZQ_CHECK(ZQDBSaver::refuse_over_leftover(path));
         ZQ_CHECK(file_copy(templateFile, path, ZQFilePut::MakeDirectory));
         fromTemplate = true;
     }
+    const int read = load_read_text(path);
+    if (read != ZQErrC_ok)
+        return read;
+    d.m_isLoaded = true;
+    try {
+        return load_finish(path, expectedType, keepSession && !readOnly, replaySession, readOnly, fromTemplate);
+    } catch (const ZQErrDetails&) {
+        d.m_isLoaded = false;
+        throw;
+    }
+}
 
+int ZQDatabase::load_take_file(const std::string& path, bool& readOnly)
+{
+    Impl& d = *impl;
+    ZQ_CHECK(refuse_folder(path));
+    if (!readOnly && write_protected(path)) {
+        readOnly = true;
+        d.m_readOnly = true;
+        d.m_dbIndex.set_read_only(true);
+        // Told, and the load goes on.
+        (void)error_report_user(ZQErrC_DatabaseReadOnly, ZQ_HERE, "%s is write-protected; it was opened read-only.",
+                                path.c_str());
+    }
+    // A read-only load writes nothing, so it needs no lock; a scratch load
+    // that verifies a save reads the file that this program holds already.
+    if (readOnly)
+        d.m_lock.reset();
+    else if (!d.session.journal_off())
+        ZQ_CHECK(lock_file(path, false));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::load_read_text(const std::string& path)
+{
     std::string text;
     int read = read_data_text(path, text);
     ZQMemIStream in(text);
     if (!error_is_failure(read))
         read = caught_status([&] { return read_file(in, ZQReadFrom::SkipSaved); });
-    if (error_is_failure(read)) {
-        ZQError* err = ZQError::instance();
-        if (!err->has_error())
-            return read;
-        // What is no file to read (a FIFO, a file beyond any data file) was said in its own words.
-        if (!error_is_severe(read))
-            return error_add_context(ZQ_HERE);
-        (void)error_set_user_message("%s contains invalid data.",
-                                     path.c_str()); // It sets the words of the pending report.
-        const std::string backup = newest_good_backup(path);
-        if (!backup.empty())
-            (void)err->add_context("\nThe newest good backup of it is " + backup + ".", 2,
-                                   ZQ_HERE); // The context line only: the report stays pending.
-        return err->throw_by_action();
-    }
+    if (!error_is_failure(read))
+        return ZQErrC_ok;
+    ZQError* err = ZQError::instance();
+    if (!err->has_error())
+        return read;
+    // What is no file to read (a FIFO, a file beyond any data file) was said in its own words.
+    if (!error_is_severe(read))
+        return error_add_context(ZQ_HERE);
+    (void)error_set_user_message("%s contains invalid data.",
+                                 path.c_str()); // It sets the words of the pending report.
+    const std::string backup = ZQDBSaver::newest_good_backup(path);
+    if (!backup.empty())
+        (void)err->add_context("\nThe newest good backup of it is " + backup + ".", 2,
+                               ZQ_HERE); // The context line only: the report stays pending.
+    return err->throw_by_action();
+}
 
-    d.m_isLoaded = true;
+int ZQDatabase::load_finish(const std::string& path, const std::string& expectedType, bool keepSession,
+                            bool replaySession, bool readOnly, bool fromTemplate)
+{
+    Impl& d = *impl;
     // A failure from here on leaves the database not loaded, for the caller to close.
     auto fail = [&d](const std::string& location) {
         d.m_isLoaded = false;
         return error_add_context(location);
     };
-    try {
-        const std::int64_t counter = zq_change_counter(true);
-        d.m_lastPartialWrite = counter;
-        d.m_lastFullWrite = counter;
-        d.m_fileState = d.m_lastClosing;
-        d.m_lastBackup = read_backup_time(d.m_scratchStem);
-        // What the earlier naming kept of this file's session is found once,
-        // and so is the session of a file that was moved; a session that
-        // goes on from another state of the file is not replayed over this one.
-        if (keepSession && !readOnly && !d.m_journalOff &&
-            error_is_failure(remove_journal_without_session(d.m_partialFile, d.m_indexFile)))
-            return fail(ZQ_HERE);
-        if (keepSession && !readOnly &&
-            (error_is_failure(adopt_earlier_session()) || error_is_failure(adopt_moved_session()) ||
-             error_is_failure(set_aside_foreign_session())))
-            return fail(ZQ_HERE);
-        // A session set aside is started afresh by the next commit.
-        bool gone = false;
-        if (replaySession && error_is_failure(replay_session(*this, gone)))
-            return fail(ZQ_HERE);
-        if (gone)
-            d.m_firstPartialWrite = true;
+    const std::int64_t counter = zq_change_counter(true);
+    d.session.set_last_write(counter);
+    d.saver.set_last_full_write(counter);
+    d.file.set_file_state(d.file.last_closing());
+    d.saver.set_last_backup(read_backup_time(d.m_scratchStem));
+    // What the earlier naming kept of this file's session is found once,
+    // and so is the session of a file that was moved; a session that
+    // goes on from another state of the file is not replayed over this one.
+    if (keepSession && !d.session.journal_off() &&
+        error_is_failure(ZQDBSession::remove_journal_without_session(d.m_partialFile, d.m_indexFile)))
+        return fail(ZQ_HERE);
+    if (keepSession && (error_is_failure(adopt_earlier_session()) || error_is_failure(adopt_moved_session()) ||
+                        error_is_failure(set_aside_foreign_session())))
+        return fail(ZQ_HERE);
+    // A session set aside is started afresh by the next commit.
+    bool gone = false;
+    if (replaySession && error_is_failure(d.session.replay(gone)))
+        return fail(ZQ_HERE);
+    if (gone)
+        d.session.set_first_write(true);
 
-        if (!expectedType.empty() && expectedType != d.m_appType) {
-            const std::string own = ZQApplication::has_instance() ? ZQApplication::instance()->extension() : "";
-            if (file_extension(file_name_part(path)) != own) {
-                d.m_isLoaded = false;
-                return error_report_user(ZQErrC_WrongAppType, ZQ_HERE,
-                                         "%s is not a %s data file (it is a %s data file).", path.c_str(),
-                                         expectedType.c_str(), d.m_appType.c_str());
-            }
-            d.m_appType = expectedType;
+    if (!expectedType.empty() && expectedType != d.m_appType) {
+        const std::string own = ZQApplication::has_instance() ? ZQApplication::instance()->extension() : "";
+        if (file_extension(file_name_part(path)) != own) {
+            d.m_isLoaded = false;
+            return error_report_user(ZQErrC_WrongAppType, ZQ_HERE, "%s is not a %s data file (it is a %s data file).",
+                                     path.c_str(), expectedType.c_str(), d.m_appType.c_str());
         }
-        if (!readOnly && error_is_failure(upgrade_step()))
-            return fail(ZQ_HERE);
-        if (error_is_failure(after_load(true)))
-            return fail(ZQ_HERE);
-        // A file started from a template is written at once under its own name.
-        if (fromTemplate)
-            ZQ_CHECK(save(ZQSave::Stamp | ZQSave::Push));
-        // The file is this program's now: what interrupted writes left of it goes.
-        if (!readOnly)
-            (void)remove_stray_temporaries();
-    } catch (const ZQErrDetails&) {
-        d.m_isLoaded = false;
-        throw;
+        d.m_appType = expectedType;
     }
+    if (!readOnly && error_is_failure(upgrade_step()))
+        return fail(ZQ_HERE);
+    if (error_is_failure(after_load(true)))
+        return fail(ZQ_HERE);
+    // A file started from a template is written at once under its own name.
+    if (fromTemplate)
+        ZQ_CHECK(save(ZQSave::Stamp | ZQSave::Push));
+    // The file is this program's now: what interrupted writes left of it goes.
+    if (!readOnly)
+        (void)remove_stray_temporaries();
     return ZQErrC_ok;
 }
 
@@ -471,7 +363,7 @@ int ZQDatabase::create_file(const std::string& path, bool overwrite)
     // A new file is this program's to write from the start.
     ZQ_CHECK(lock_file(path, true));
     // A new file would be saved over the copies of an interrupted save.
-    ZQ_CHECK(refuse_over_leftover(path));
+    ZQ_CHECK(ZQDBSaver::refuse_over_leftover(path));
     // Working files of an earlier file of this name that cannot be looked at
     // or removed would be taken for the new file's: the creation stops.
     ZQ_CHECK(check_leftovers(false, true));
@@ -508,9 +400,9 @@ int ZQDatabase::replace_from_text(const std::string& text)
     set_file_name(path);
     d.m_isLoaded = true;
     const std::int64_t counter = zq_change_counter(true);
-    d.m_lastPartialWrite = counter;
-    d.m_lastFullWrite = counter;
-    d.m_firstPartialWrite = true;
+    d.session.set_last_write(counter);
+    d.saver.set_last_full_write(counter);
+    d.session.set_first_write(true);
     ZQ_CHECK(after_load(true));
     return ZQErrC_ok;
 }
@@ -535,8 +427,7 @@ int ZQDatabase::after_load(bool lenient)
 {
     Impl& d = *impl;
     // A partial rebuild linked its objects just now and tells which it read again.
-    const std::vector<int>* reread = d.m_rereadIds;
-    d.m_rereadIds = nullptr;
+    const std::vector<int>* reread = d.history.take_reread_ids();
     bool settled = false;
     if (reread)
         ZQ_CHECK(d.settle_specs(*this, *reread, settled));
@@ -672,37 +563,6 @@ int ZQDatabase::compile_queries(bool lenient)
             return error_add_context(ZQ_HERE);
         // A faulty query is reported; the others still compile.
         (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
-    }
-    return ZQErrC_ok;
-}
-
-int ZQDatabase::run_trigger_scripts(const std::string& action)
-{
-    Impl& d = *impl;
-    // An object finds the script among its own, its kind's, the database's
-    // and the database's kind's: where none of them holds one, it is passed
-    // by without a search.
-    const std::string name = "on_" + action;
-    const auto holds = [&name](const ZQDBObject* o) {
-        for (int i = 0; o && i < o->script_count(); ++i)
-            if (const ZQDBScript* s = o->script_at(i))
-                if (s->name() == name)
-                    return true;
-        return false;
-    };
-    const bool everywhere = holds(this) || holds(spec_object(spec_id()));
-    std::set<int> kinds;
-    for (int i = 0; i < d.m_objectSpec.count() && !everywhere; ++i)
-        if (const ZQObjectSpec* spec = d.m_objectSpec.get(i))
-            if (holds(spec))
-                kinds.insert(spec->id());
-    for (int i = 0; i < d.m_object.count(); ++i) {
-        ZQDBObject* o = d.m_object.get(i);
-        if (!o || !o->runs_trigger_scripts() || o->state() == 'D')
-            continue;
-        if (!everywhere && o->database() == this && o->script_count() == 0 && !kinds.count(o->spec_id()))
-            continue;
-        ZQ_CHECK(o->run_trigger_script(action));
     }
     return ZQErrC_ok;
 }

@@ -1,292 +1,35 @@
-// ZQDatabase: saving, backups, export, the writes to the linked copies and verification.
+// ZQDatabase: saving through the object that saves, the export and the cut
+// of the session at a save.
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibDatabase/db/ZQDatabaseImpl.h"
 
-#include "LibCore/application/ZQApplication.h"
 #include "LibCore/application/ZQAppStatusSetter.h"
-#include "LibDatabase/db/ZQDBPaths.h"
-#include "LibDatabase/db/ZQUpdateCounter.h"
-#include "LibDate/date/ZQDateNow.h"
-#include "LibDate/date/ZQDuration.h"
-#include "LibCore/fileutils/ZQCrcWriteBuf.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
-#include "LibObject/object/ZQSerialisation.h"
-#include "LibCore/log/ZQErrDetails.h"
 #include "LibCore/log/ZQError.h"
-#include "LibCore/log/ZQLog.h"
 
-#include <algorithm>
 #include <fstream>
-#include <memory>
 #include <sstream>
-#include <sys/stat.h>
-#include <vector>
 
 namespace ZQTarvel {
 
-// Saving.
-
-const ZQDate& ZQDatabase::last_backup() const { return impl->m_lastBackup; }
-
-namespace {
-
-// Backups rotate at most this often.
-const int BackupIntervalSeconds = 7200;
-
-bool backup_due(int count, const ZQDate& last)
+const ZQDate& ZQDatabase::last_backup() const
 {
-    return count >= 1 && (date_now() - last).total_seconds() > BackupIntervalSeconds;
-}
-
-// A refusal that the user reads in the words given: the report is made
-// (even where its severity throws), given the user's text, then thrown as
-// its action says.
-template <class Report>
-int refused_with_reason(const std::string& where, Report report, const std::string& userText)
-{
-    try {
-        report();
-    } catch (const ZQErrDetails&) {
-    }
-    ZQError* err = ZQError::instance();
-    if (!err->has_error())
-        return error_report_user(ZQErrC_FileWrite, where, "%s", userText.c_str());
-    (void)error_set_user_message("%s", userText.c_str()); // It sets the words of the pending report.
-    return err->throw_by_action();
-}
-
-std::string backup_time_path(const std::string& scratchStem)
-{
-    return scratchStem + ".bkt";
-}
-
-// Marks the session with the state a save is about to put in place, before
-// anything is renamed: whichever of the two states the path holds after a
-// crash, the session goes on from it. One closed append of its own.
-int mark_session_saved(const std::string& session, const std::string& state)
-{
-    bool there = false;
-    ZQ_CHECK(file_probe(session, there));
-    if (!there || state.empty())
-        return ZQErrC_ok;
-    std::ostringstream text;
-    ZQCrcWriteBuf summing(text.rdbuf());
-    std::ostream o(&summing);
-    ZQ_CHECK(zq_write_tagged_value(SessionSavedKey, state, o));
-    o.flush();
-    ZQ_CHECK(zq_write_tagged_value(ZQDatabase::ClosingKey, closing_value(0, summing.crc_so_far()), o));
-    o.flush();
-    std::int64_t before = 0;
-    if (error_is_failure(file_append(session, text.str(), before)))
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", session.c_str());
-    return ZQErrC_ok;
-}
-
-} // namespace
-
-namespace database_impl {
-ZQDate read_backup_time(const std::string& scratchStem)
-{
-    ZQDate when;
-    when.set_start_of_time();
-    std::string text;
-    if (scratchStem.empty() || file_read_regular(backup_time_path(scratchStem), text, 4096, true) != ZQErrC_ok)
-        return when;
-    std::istringstream in(text);
-    ZQDate read;
-    read.read_text(in);
-    // A time that cannot be read, or one ahead of the clock, holds no backup back.
-    if (in.fail() || read == ZQDate::UNSET || read > date_now())
-        return when;
-    return read;
-}
-
-int write_backup_time(const std::string& scratchStem, const ZQDate& when)
-{
-    std::ostringstream text;
-    when.write_text(text);
-    text << '\n';
-    ZQ_CHECK(file_make_dir(file_directory(scratchStem), true, true));
-    ZQ_CHECK(file_write_whole(backup_time_path(scratchStem), text.str(), ZQFilePrivate, "backup time"));
-    return ZQErrC_ok;
-}
-
-std::string history_path(const std::string& dataFile)
-{
-    return zq_working_stem(dataFile) + ".zqdbhist";
-}
-} // namespace database_impl
-
-int ZQDatabase::cut_session_at_save()
-{
-    Impl& d = *impl;
-    bool there = false;
-    ZQ_CHECK(file_probe(d.m_partialFile, there));
-    if (!there)
-        return ZQErrC_ok;
-    // Its text goes to the history first: a crash between the two steps
-    // leaves both, which replay to the same objects.
-    std::string text;
-    ZQ_CHECK(file_read_regular(d.m_partialFile, text, ZQ_FILE_READ_LIMIT, false));
-    std::int64_t before = 0;
-    if (!text.empty() && error_is_failure(file_append(history_path(d.m_completeFile), text, before)))
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s",
-                                     history_path(d.m_completeFile).c_str());
-    ZQ_CHECK(file_delete(d.m_partialFile, false));
-    d.m_firstPartialWrite = true;
-    return ZQErrC_ok;
+    return impl->saver.last_backup();
 }
 
 int ZQDatabase::save(ZQFlags<ZQSave> how)
 {
-    const bool stamp = how.has(ZQSave::Stamp);
-    const bool push = how.has(ZQSave::Push);
-    const bool verify = how.has(ZQSave::Verify);
-    Impl& d = *impl;
-    ZQAppStatusSetter status("Saving...", true);
-    if (d.m_readOnly)
-        return refused_with_reason(ZQ_HERE, [] { return refuse_read_only(ZQ_HERE); },
-                                   d.m_completeFile + " was opened read-only (it is write-protected, or was opened "
-                                                      "so): it cannot be saved. Save it under another name to keep "
-                                                      "the changes.");
-    if (!d.m_isLoaded)
-        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
-    if (d.m_completeFile.empty())
-        return ZQErrC_ok;
-    const std::string& dataFile = d.m_completeFile;
-    const std::string newFile = dataFile + ".new";
-    const std::string oldFile = dataFile + ".old";
-    d.m_appFileVersion = file_version();
-    for (ZQExternalDB* e : d.m_external)
-        if (e)
-            e->follow_file_name(file_name_part(dataFile));
+    return impl->saver.save(how);
+}
 
-    ZQ_CHECK(file_make_dir(file_directory(dataFile), true));
-    ZQ_CHECK(file_make_dir(file_directory(newFile), true));
-    if (stamp) {
-        d.m_writeTime = date_now();
-        d.m_newestWriteTime = d.m_writeTime;
-        d.m_writeHost = ZQApplication::instance()->host_name();
-        for (ZQExternalDB* e : d.m_external)
-            if (e && (push || !e->manual()) && e->can_write())
-                e->set_last_push_time(d.m_writeTime);
-    }
-    // The whole text is made first, so a failing write leaves the disk as it was.
-    std::ostringstream text;
-    ZQ_CHECK(write_file(text, 0, false, std::string()));
-    const std::string newState = d.m_lastClosing;
-    // Written whole and synced before anything is renamed.
-    const int written = file_write_whole(newFile, text.str());
-    if (written % 100000 == ZQErrC_FileNotRegular)
-        return error_report_user(ZQErrC_FileCreate, ZQ_HERE, "Could not create the file %s", newFile.c_str());
-    if (error_is_failure(written)) {
-        // What the file layer found is what the user is told.
-        ZQError* err = ZQError::instance();
-        const std::string why = err->has_error() ? err->top()->detail(0) : std::string();
-        return refused_with_reason(
-            ZQ_HERE,
-            [&] { return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str()); },
-            dataFile + " could not be saved; the file on the disk was left as it was." + (why.empty() ? "" : "\n") +
-                why);
-    }
-    // The new file takes the mode the user gave the old one; a first one stays owner-only.
-    struct stat old;
-    if (::stat(dataFile.c_str(), &old) == 0 && ::chmod(newFile.c_str(), old.st_mode & 07777) != 0)
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", newFile.c_str());
-    ZQ_CHECK(mark_session_saved(d.m_partialFile, newState));
-    bool hadOld = false;
-    ZQ_CHECK(file_probe(dataFile, hadOld));
-    // From the move aside until the new file is in place the path holds no
-    // file: a failure puts the previous one back before it is reported.
-    auto put_back = [&] {
-        bool there = true;
-        if (hadOld && file_probe(dataFile, there) == ZQErrC_ok && !there)
-            (void)file_rename(oldFile, dataFile, ZQFlags<ZQFilePut>());
-    };
-    auto guarded = [&](auto step) {
-        int status = ZQErrC_ok;
-        try {
-            status = step();
-        } catch (const ZQErrDetails&) {
-            put_back();
-            throw;
-        }
-        if (error_is_failure(status)) {
-            put_back();
-            return error_add_context(ZQ_HERE);
-        }
-        return ZQErrC_ok;
-    };
-    if (hadOld)
-        ZQ_CHECK(
-            guarded([&] { return file_rename(dataFile, oldFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory); }));
-    if (d.m_baseFile.empty()) {
-        // The base keeps the state the journal replays from; later saves leave it alone.
-        const std::string base = zq_working_stem(dataFile) + BaseExtension;
-        // A file saved for the first time (its commits are only the built-in
-        // object specs that creating added) has no older state to start from.
-        const std::string& from = d.m_dbIndex.count() == 0 || !hadOld ? newFile : oldFile;
-        ZQ_CHECK(guarded([&] { return file_copy(from, base, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory); }));
-        // What an earlier run took from its sessions went on from an older base.
-        ZQ_CHECK(guarded([&] { return file_delete(history_path(dataFile), false); }));
-        d.m_baseFile = base;
-    }
-    ZQ_CHECK(guarded([&] { return file_rename(newFile, dataFile, ZQFilePut::MakeDirectory); }));
-    const std::string previousState = d.m_fileState;
-    d.m_fileState = newState;
+int ZQDatabase::save_as(const std::string& path, bool push)
+{
+    return impl->saver.save_as(path, push);
+}
 
-    if (verify || always_verify()) {
-        int verified = ZQErrC_ok;
-        try {
-            verified = verify_file(dataFile, d.m_appType);
-        } catch (const ZQErrDetails&) {
-            verified = error_add_context(ZQ_HERE);
-        }
-        if (error_is_severe(verified)) {
-            (void)ZQLog::instance()->write(CloudLog,
-                                           "!Failed Validate"); // A log line is a help, not part of the operation.
-            if (hadOld) {
-                ZQ_CHECK(file_rename(oldFile, dataFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
-                d.m_fileState = previousState;
-                (void)error_add_context(ZQ_HERE, "Moved %s back to %s", oldFile.c_str(),
-                                        dataFile.c_str()); // The context line only: the report stays pending.
-            }
-            return verified;
-        }
-    }
-
-    if (backup_due(d.m_backupCount, d.m_lastBackup)) {
-        const std::string& scratch = d.m_scratchStem;
-        auto source_of = [&](int k) { return k >= 1 ? scratch + ".bk" + std::to_string(k - 1) : oldFile; };
-        // Every generation is looked at before one moves: a look that fails
-        // stops the rotation before it overwrites anything.
-        std::vector<char> present(static_cast<size_t>(std::max(d.m_backupCount, 0)), 0);
-        for (int k = d.m_backupCount - 1; k >= 0; --k) {
-            bool there = false;
-            ZQ_CHECK(file_probe(source_of(k), there));
-            present[static_cast<size_t>(k)] = there;
-        }
-        for (int k = d.m_backupCount - 1; k >= 0; --k)
-            if (present[static_cast<size_t>(k)])
-                ZQ_CHECK(file_rename(source_of(k), scratch + ".bk" + std::to_string(k),
-                                     ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
-        // Kept with the backups, so that the next run waits its turn too.
-        const ZQDate now = date_now();
-        ZQ_CHECK(write_backup_time(scratch, now));
-        d.m_lastBackup = now;
-    } else {
-        ZQ_CHECK(file_delete(oldFile, false));
-    }
-    ZQ_CHECK(d.m_dbIndex.mark_saved());
-    d.m_lastPartialWrite = zq_change_counter(true);
-    d.m_lastFullWrite = d.m_lastPartialWrite;
-    // What the session held is in the saved file: the next commit starts it afresh.
-    ZQ_CHECK(cut_session_at_save());
-    (void)remove_stray_temporaries();
-    // The local file set is complete; a failing copy is still reported.
-    if (stamp)
-        ZQ_CHECK(write_linked_databases(push, false));
-    return ZQErrC_ok;
+int ZQDatabase::verify_file(const std::string& path, const std::string& appType)
+{
+    return impl->saver.verify_file(path, appType);
 }
 
 int ZQDatabase::export_file(const std::string& path, std::string* text, bool recalculate)
@@ -313,102 +56,6 @@ int ZQDatabase::export_file(const std::string& path, std::string* text, bool rec
         *text = out.str();
     }
     return ZQErrC_ok;
-}
-
-int ZQDatabase::write_linked_database(ZQExternalDB* link, bool writeAnyway)
-{
-    if (!link)
-        return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: ext != nullptr");
-    if (!link->can_write() && !writeAnyway)
-        return ZQErrC_ok;
-    (void)ZQLog::instance()->write(CloudLog, "---"); // A log line is a help, not part of the operation.
-    (void)ZQLog::instance()->write(CloudLog, "Writing Linked DB: " +
-                                                 link->file_name()); // A log line is a help, not part of the operation.
-    std::string text;
-    ZQ_CHECK(export_file(std::string(), &text, false));
-    ZQ_CHECK(link->write_copy(text));
-    return ZQErrC_ok;
-}
-
-int ZQDatabase::write_linked_databases(bool includeManual, bool writeAnyway)
-{
-    for (int i = 0; i < impl->m_external.count(); ++i) {
-        ZQExternalDB* link = impl->m_external.get(i);
-        if (!link)
-            return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: ext != nullptr");
-        if (link->manual() && !includeManual)
-            continue;
-        const int status = write_linked_database(link, writeAnyway);
-        if (error_is_severe(status))
-            return error_add_context(ZQ_HERE);
-        if (error_is_failure(status))
-            (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
-    }
-    return ZQErrC_ok;
-}
-
-int ZQDatabase::save_as(const std::string& path, bool push)
-{
-    Impl& d = *impl;
-    const std::string oldData = d.m_completeFile;
-    const std::string oldIndex = d.m_indexFile;
-    const std::string oldBase = d.m_baseFile;
-    const std::string oldSession = d.m_partialFile;
-    // The new name is written by this program alone from now on; the old one is free.
-    if (!d.m_readOnly && !d.m_journalOff && path != oldData) {
-        std::unique_ptr<ZQLockFile> lock;
-        ZQ_CHECK(take_lock(path, false, lock));
-        d.m_lock = std::move(lock);
-    }
-    set_file_name(path);
-    d.m_baseFile = oldBase.empty() ? std::string() : zq_working_stem(path) + BaseExtension;
-    if (!d.m_baseFile.empty())
-        ZQ_CHECK(file_make_dir(file_directory(d.m_baseFile), true));
-    if (oldIndex != d.m_indexFile && file_exists(oldIndex))
-        ZQ_CHECK(file_rename(oldIndex, d.m_indexFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
-    if (!oldBase.empty() && oldBase != d.m_baseFile && file_exists(oldBase))
-        ZQ_CHECK(file_rename(oldBase, d.m_baseFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
-    if (oldSession != d.m_partialFile && file_exists(oldSession))
-        ZQ_CHECK(file_rename(oldSession, d.m_partialFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
-    if (!oldData.empty() && history_path(oldData) != history_path(path) && file_exists(history_path(oldData)))
-        ZQ_CHECK(
-            file_rename(history_path(oldData), history_path(path), ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
-    // The new name's backups keep their own time.
-    d.m_lastBackup = read_backup_time(d.m_scratchStem);
-    // The copy becomes the new name's previous file, and its first backup when one is due.
-    if (oldData != path)
-        ZQ_CHECK(file_copy(oldData, path, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
-    for (ZQExternalDB* e : d.m_external)
-        if (e)
-            e->follow_file_name(file_name_part(path));
-    ZQ_CHECK(save(ZQSave::Stamp | zq_flag_if(push, ZQSave::Push) | ZQSave::Verify));
-    return ZQErrC_ok;
-}
-
-int ZQDatabase::verify_file(const std::string& path, const std::string& appType)
-{
-    Impl& d = *impl;
-    if (!d.m_isLoaded)
-        return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
-    if (d.m_completeFile.empty())
-        return ZQErrC_ok;
-    int loaded = ZQErrC_ok;
-    {
-        std::unique_ptr<ZQDatabase> scratch(create(appType));
-        scratch->impl->m_journalOff = true;
-        try {
-            loaded = scratch->load(path, false, false, std::string(), true, false, false, true);
-        } catch (const ZQErrDetails&) {
-            loaded = error_add_context(ZQ_HERE);
-        }
-    }
-    if (error_is_failure(loaded)) {
-        (void)ZQLog::instance()->write(CloudLog, "@verify Failed"); // A log line is a help, not part of the operation.
-        return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE, "Unable to load database %s.", path.c_str());
-    }
-    const std::string goodCopy = zq_scratch_stem(path) + ".lkg";
-    const int copied = file_copy(path, goodCopy, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory);
-    return error_is_failure(copied) ? error_add_context(ZQ_HERE) : ZQErrC_ok;
 }
 
 } // namespace ZQTarvel

@@ -52,6 +52,73 @@ struct DepthGuard {
 };
 } // namespace
 
+ZQObjectSpec* ZQDatabase::find_spec(int id) const
+{
+    return dynamic_cast<ZQObjectSpec*>(find_object(id));
+}
+
+ZQObjectSpec* ZQDatabase::find_spec_by_name(const std::string& name) const
+{
+    for (int i = 0; i < impl->m_objectSpec.count(); ++i) {
+        ZQObjectSpec* s = impl->m_objectSpec.get(i);
+        if (s && s->name() == name)
+            return s;
+    }
+    return nullptr;
+}
+
+ZQQuery* ZQDatabase::find_query_by_name(const std::string& name) const
+{
+    for (int i = 0; i < impl->m_query.count(); ++i) {
+        ZQQuery* q = impl->m_query.get(i);
+        if (q && q->name() == name)
+            return q;
+    }
+    return nullptr;
+}
+
+int ZQDatabase::default_spec_id() const
+{
+    ZQObjectSpec* s = find_spec_by_name(DefaultSpecName);
+    return s ? s->id() : -1;
+}
+
+int ZQDatabase::find_spec_with_same_text(int specId) const
+{
+    ZQObjectSpec* spec = find_spec(specId);
+    if (!spec)
+        return -1;
+    for (int i = 0; i < impl->m_objectSpec.count(); ++i) {
+        ZQObjectSpec* s = impl->m_objectSpec.get(i);
+        if (s && s != spec && s->definition_text() == spec->definition_text())
+            return s->id();
+    }
+    return -1;
+}
+
+bool ZQDatabase::spec_in_use(int specId) const
+{
+    for (int i = 0; i < object_count(); ++i) {
+        ZQDBObject* o = object_at(i);
+        if (o && o->spec_id() == specId)
+            return true;
+    }
+    return false;
+}
+
+bool ZQDatabase::specs_referring_to(const std::string& specName, std::string& text) const
+{
+    for (int i = 0; i < impl->m_objectSpec.count(); ++i) {
+        ZQObjectSpec* s = impl->m_objectSpec.get(i);
+        if (!s || s->name() == specName || !s->refers_to(specName))
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += s->name();
+    }
+    return !text.empty();
+}
+
 int ZQDatabase::spec_id_for_name(const std::string& name) const
 {
     if (ZQObjectSpec* s = find_spec_by_name(name))

@@ -1,0 +1,97 @@
+#pragma once
+// The text of one data file: the complete file (its magic line, version,
+// header block, one block per stored object and the closing record with the
+// block count and CRC-32), an append to the session file (the changes since
+// a counter under a transaction entry), and the reading of either back into
+// the database. It keeps the object blocks of the last complete text for the
+// recalculation copy, and the state (closing record) of the file on the disk.
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ZQTarvel {
+
+class ZQDatabase;
+class ZQDBCompleteText;
+class ZQDBObject;
+class ZQSerialisationEntry;
+
+class ZQDBDataFile
+{
+public:
+    explicit ZQDBDataFile(ZQDatabase& db);
+    ~ZQDBDataFile();
+    ZQDBDataFile(const ZQDBDataFile&) = delete;
+    ZQDBDataFile& operator=(const ZQDBDataFile&) = delete;
+
+    static int complete_writers();
+    int write_complete(std::string& text, int writers);
+    int write_complete_blocks(ZQDBCompleteText& out, int writers);
+    int write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation);
+    int write_text_start(std::ostream& o);
+    // The objects a complete text holds, in order.
+    void complete_objects(std::vector<ZQDBObject*>& objects) const;
+    int read_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut);
+
+    void forget_block(int id) { m_keptBlocks.erase(id); }
+    void forget_blocks() { m_keptBlocks.clear(); }
+
+    // The format version read from the version entry.
+    int format_version() const { return m_databaseFileVersion; }
+    void set_format_version(int version) { m_databaseFileVersion = version; }
+    // The closing record of the last complete text read or written.
+    const std::string& last_closing() const { return m_lastClosing; }
+    // The state of the data file on the disk as it was last read or saved:
+    // its closing record's value (empty for a file without one). A session
+    // names the state it continues from with it.
+    const std::string& file_state() const { return m_fileState; }
+    void set_file_state(const std::string& state) { m_fileState = state; }
+    // While set, a read keeps only the blocks of these objects (ascending ids)
+    // and the database's own record, and leaves the objects unlinked.
+    void set_only_ids(const std::vector<int>* ids) { m_onlyIds = ids; }
+
+private:
+    // The blocks of the text, only those that may be of the objects asked for when some are.
+    int read_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>& entries);
+    // Whether the blocks after a transaction entry are passed over.
+    int pass_transaction(const ZQSerialisationEntry& e, const ZQSerialisationEntry* last, bool sessionFile,
+                         bool skipSaved, bool& skip, int& cutOff, std::string& cutOffOperation);
+    // One object block built and entered (or read over the object of its id,
+    // or kept as the database's own record in header).
+    int take_object_block(ZQSerialisationEntry& e, std::string& header, int& nextId);
+    // The blocks of the complete text's objects that are kept from the last
+    // text; the others' indexes go to stale.
+    std::size_t reuse_kept_blocks(const std::vector<ZQDBObject*>& objects, ZQDBCompleteText& out,
+                                  std::vector<char>& keep, std::vector<std::uint64_t>& digests,
+                                  std::vector<std::size_t>& stale);
+    void keep_written_blocks(const std::vector<ZQDBObject*>& objects, const ZQDBCompleteText& out,
+                             const std::vector<char>& keep, const std::vector<std::uint64_t>& digests,
+                             const std::vector<std::size_t>& stale, std::size_t keepers);
+
+    ZQDatabase& m_db;
+    int m_databaseFileVersion = 0;
+    std::string m_fileState;
+    std::string m_lastClosing;
+    const std::vector<int>* m_onlyIds = nullptr;
+    // How many threads write the object blocks of a complete text; only the
+    // in-memory text for the recalculation copy uses more than one.
+    int m_writeParts = 1;
+    std::vector<std::string> m_writeSpare;
+    // The object blocks of the last text in pieces, by object id: one is
+    // used again while its object is the same and holds the same stamp.
+    // Changes that take no stamp drop the block (or all of them).
+    struct KeptBlock {
+        const ZQDBObject* object = nullptr;
+        std::int64_t stamp = -1;
+        std::uint64_t digest = 0;
+        std::shared_ptr<const std::string> text;
+    };
+    std::unordered_map<int, KeptBlock> m_keptBlocks;
+    int m_keptBlocksVersion = -1;
+};
+
+} // namespace ZQTarvel

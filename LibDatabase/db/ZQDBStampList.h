@@ -1,0 +1,54 @@
+#pragma once
+// Which objects of a database were stamped (changed) after a change
+// counter, without looking at every object: the ids stamped since the list
+// started, repeats allowed, and a second list of the same kind for a reader
+// that asks less often than the commits restart the first. Objects that came
+// in bound to no database stamp unnoticed, so they are looked at every time.
+// Too many stamps, or two objects of one id, and the lists cannot tell.
+#include "LibCore/ptrarray/ZQPtrArrayIndex.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace ZQTarvel {
+
+class ZQDBObject;
+class ZQDBStore;
+
+class ZQDBStampList
+{
+public:
+    // More stamped objects than this and a list starts again: a commit of
+    // that many looks at every object anyway.
+    static const std::size_t MaxStamps = 4096;
+
+    // An object was stamped; answers false when the commits' list is full
+    // and must start again (from the counter of now).
+    bool note(int id);
+    // The commits' list from the counter on (from INT64_MAX: not listed);
+    // the kept list goes too unless asked to stay.
+    void restart(std::int64_t from, bool keepOther);
+    // The kept list from the counter on (INT64_MAX: none).
+    void keep_from(std::int64_t counter);
+    bool listing() const { return m_stampedSince != INT64_MAX; }
+    // Whether an object that entered with this stamp must be listed.
+    bool lists_stamp_of(const ZQDBObject& object) const;
+    // An object entered bound to no database; and, after a relink, those
+    // bound by now are dropped.
+    void note_unbound(int id) { m_unboundIds.insert(id); }
+    void drop_bound(const ZQPtrArrayIndex<ZQDBObject>& objects, const ZQDBStore* database);
+    // The objects changed after the counter, in the order of the list;
+    // false when the lists cannot tell and every object must be looked at.
+    bool changed_since(std::int64_t counter, const ZQPtrArrayIndex<ZQDBObject>& objects,
+                       std::vector<ZQDBObject*>& changed) const;
+
+private:
+    std::vector<int> m_stampedIds;
+    std::int64_t m_stampedSince = INT64_MAX;
+    std::vector<int> m_keptIds;
+    std::int64_t m_keptSince = INT64_MAX;
+    std::set<int> m_unboundIds;
+};
+
+} // namespace ZQTarvel

@@ -1,0 +1,148 @@
+// The data file's text on its own: what one database writes, another reads
+// back to the same text; a read limited to some ids keeps only those objects
+// and the database's own record; the text in kept pieces joins to the same
+// bytes after a change; a text that does not match its closing record is refused.
+#include "tests/LibDatabase/db/TestTreeDb.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibDatabase/db/ZQDBCompleteText.h"
+#include "LibDatabase/db/ZQDBDataFile.h"
+
+#include <QtTest/QtTest>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+using namespace ZQTarvel;
+
+namespace {
+// A database with n nodes, the second half under the first node.
+void fill(TestTreeDB& db, int n)
+{
+    QCOMPARE(db.open(std::string(), false, std::string(), false, false, false), ZQErrC_ok);
+    int first = -1;
+    for (int i = 0; i < n; ++i) {
+        std::unique_ptr<ZQDBObject> node(new TestNode);
+        ZQDBObject* parent = i >= n / 2 && first >= 0 ? db.find_object(first) : static_cast<ZQDBObject*>(&db);
+        ZQDBObject* raw = node.get();
+        QCOMPARE(db.add_object(node, parent, "CH", "Item", -1, std::string()), ZQErrC_ok);
+        if (i == 0)
+            first = raw->id();
+    }
+}
+
+std::vector<int> node_ids(const ZQDatabase& db)
+{
+    std::vector<int> ids;
+    for (int i = 1; i < db.object_count(); ++i)
+        if (dynamic_cast<TestNode*>(db.object_at(i)))
+            ids.push_back(db.object_at(i)->id());
+    return ids;
+}
+} // namespace
+
+class TestDBDataFile : public QObject
+{
+    Q_OBJECT
+    TestHome m_home;
+
+private slots:
+    void initTestCase() { QVERIFY(test_install_settings_store("tst_dbdatafile")); }
+
+    void round_trip_and_partial_read()
+    {
+        TestTreeDB source("Test", "CH");
+        fill(source, 30);
+        std::string text;
+        QCOMPARE(source.write_complete(text, 1), ZQErrC_ok);
+
+        // Read whole by another database: the same text comes out.
+        TestTreeDB whole("Test", "CH");
+        {
+            ZQDBDataFile file(whole);
+            std::istringstream in(text);
+            QCOMPARE(file.read_blocks(in, false, false, nullptr), ZQErrC_ok);
+            QVERIFY(!file.last_closing().empty());
+        }
+        QCOMPARE(node_ids(whole), node_ids(source));
+        std::string again;
+        QCOMPARE(whole.write_complete(again, 1), ZQErrC_ok);
+        QCOMPARE(again, text);
+
+        // Limited to two ids, one of them a child: only those two, and the
+        // database's own record (its next id) all the same.
+        const std::vector<int> all = node_ids(source);
+        const std::vector<int> wanted{all[3], all[20]};
+        TestTreeDB part("Test", "CH");
+        ZQDBDataFile file(part);
+        file.set_only_ids(&wanted);
+        std::istringstream in(text);
+        QCOMPARE(file.read_blocks(in, false, false, nullptr), ZQErrC_ok);
+        QCOMPARE(node_ids(part), wanted);
+        QCOMPARE(part.unique_id(), source.unique_id());
+    }
+
+    // The pieces for another thread join to the complete text, also after a
+    // change of one object (its piece written again, the others kept).
+    void kept_pieces_join_to_the_text()
+    {
+        TestTreeDB db("Test", "CH");
+        fill(db, 40);
+        ZQDBCompleteText pieces;
+        std::string joined;
+        std::string text;
+        QCOMPARE(db.write_complete_blocks(pieces, 2), ZQErrC_ok);
+        QCOMPARE(pieces.join(joined), ZQErrC_ok);
+        QCOMPARE(db.write_complete(text, 1), ZQErrC_ok);
+        QCOMPARE(joined, text);
+        const std::shared_ptr<const std::string> kept = pieces.blocks.back();
+        ZQDBObject* changed = db.find_object(node_ids(db)[25]);
+        QVERIFY(changed && changed != db.find_object(node_ids(db).back()));
+        changed->mark_modified(ZQ_HERE, true);
+        QCOMPARE(db.write_complete_blocks(pieces, 3), ZQErrC_ok);
+        QCOMPARE(pieces.join(joined), ZQErrC_ok);
+        QCOMPARE(db.write_complete(text, 1), ZQErrC_ok);
+        QCOMPARE(joined, text);
+        QVERIFY(pieces.blocks.back() == kept);
+    }
+
+    // One byte changed inside a block, or the text cut before its closing
+    // record: the read is refused as a damaged file.
+    void damaged_text_is_refused_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("byte changed") << false;
+        QTest::newRow("cut short") << true;
+    }
+    void damaged_text_is_refused()
+    {
+        QFETCH(bool, cut);
+        TestTreeDB source("Test", "CH");
+        fill(source, 5);
+        std::string text;
+        QCOMPARE(source.write_complete(text, 1), ZQErrC_ok);
+        const std::size_t closing = text.rfind(ZQDatabase::ClosingKey);
+        QVERIFY(closing != std::string::npos);
+        if (cut) {
+            text.resize(closing - 1);
+        } else {
+            const std::size_t at = text.find("TestNode");
+            QVERIFY(at != std::string::npos);
+            text[at] = 'B';
+        }
+        TestTreeDB reader("Test", "CH");
+        ZQDBDataFile file(reader);
+        std::istringstream in(text);
+        int status = ZQErrC_ok;
+        try {
+            status = file.read_blocks(in, false, false, nullptr);
+        } catch (const ZQErrDetails& caught) {
+            status = caught.full_code();
+        }
+        QCOMPARE(status % 100000, ZQErrC_CorruptDatabase);
+        ZQError::instance()->clear();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDBDataFile)
+
+#include "tst_dbdatafile.moc"
