@@ -12,6 +12,8 @@
 #include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 namespace ZQTarvel {
 
@@ -27,6 +29,16 @@ std::string hours_minutes(const ZQDuration& d)
     return d > ZQDuration() ? d.to_hms_text(false) : std::string();
 }
 
+// The locale's form of a whole number below 1000 is its digits: no
+// separator, nothing to group. Printing it by hand spares the formatter,
+// the larger part of reading every entry's values after each edit.
+std::string small_whole_or_format(const ZQLocale& locale, double x, const char* pattern, const char* suffix)
+{
+    if (x > -1000 && x < 1000 && x == static_cast<double>(static_cast<int>(x)) && !(x == 0 && std::signbit(x)))
+        return std::to_string(static_cast<int>(x)) + suffix;
+    return locale.format_number(x, pattern);
+}
+
 bool is_date_name(const std::string& name)
 {
     return name == "Start_Time" || name == "End_Time" || name == "Start_After" || name == "Due_Date";
@@ -36,45 +48,88 @@ bool is_date_name(const std::string& name)
 
 std::string ZQDEntry::system_text(const std::string& name, const std::string&) const
 {
+    // Asked for every system variable of every entry after each edit: one
+    // look-up instead of a row of comparisons, most of which fail.
+    enum class Field {
+        Id,
+        Spec,
+        Title,
+        Details,
+        Children,
+        EntryType,
+        StartTime,
+        EndTime,
+        StartAfter,
+        DueDate,
+        Duration,
+        Remaining,
+        Complete,
+        Priority,
+        TimeType,
+        Bookmark,
+        Preserve
+    };
+    static const std::unordered_map<std::string, Field> fields = {{"Id", Field::Id},
+                                                                  {"Spec", Field::Spec},
+                                                                  {"Title", Field::Title},
+                                                                  {"Details", Field::Details},
+                                                                  {"Children", Field::Children},
+                                                                  {"EntryType", Field::EntryType},
+                                                                  {"Start_Time", Field::StartTime},
+                                                                  {"End_Time", Field::EndTime},
+                                                                  {"Start_After", Field::StartAfter},
+                                                                  {"Due_Date", Field::DueDate},
+                                                                  {"Duration", Field::Duration},
+                                                                  {"Remaining", Field::Remaining},
+                                                                  {"Complete", Field::Complete},
+                                                                  {"Priority", Field::Priority},
+                                                                  {"TimeType", Field::TimeType},
+                                                                  {"Bookmark", Field::Bookmark},
+                                                                  {"Preserve", Field::Preserve}};
+    const auto found = fields.find(name);
+    // Never the base's "$<name>": an unknown field of a dated entry is empty.
+    if (found == fields.end())
+        return std::string();
     const ZQLocale& locale = *ZQLocale::instance();
-    if (name == "Id")
+    switch (found->second) {
+    case Field::Id:
         return locale.format_integer(id(), std::string());
-    if (name == "Spec") {
+    case Field::Spec: {
         ZQDBStore* db = database();
         const ZQObjectSpec* spec = db ? dynamic_cast<const ZQObjectSpec*>(db->spec_object(spec_id())) : nullptr;
         return spec ? spec->name() : std::string();
     }
-    if (name == "Title")
+    case Field::Title:
         return summary();
-    if (name == "Details")
+    case Field::Details:
         return m_text;
-    if (name == "Children")
+    case Field::Children:
         return std::to_string(m_children.count());
-    if (name == "EntryType")
+    case Field::EntryType:
         return kind_name(kind_letter());
-    if (name == "Start_Time")
+    case Field::StartTime:
         return date_field(m_time.orig.start());
-    if (name == "End_Time")
+    case Field::EndTime:
         return m_time.orig.end() == m_time.orig.start() ? std::string() : date_field(m_time.orig.end());
-    if (name == "Start_After")
+    case Field::StartAfter:
         return date_field(m_start.orig);
-    if (name == "Due_Date")
+    case Field::DueDate:
         return date_field(m_due.orig);
-    if (name == "Duration")
+    case Field::Duration:
         return hours_minutes(m_duration.orig.duration());
-    if (name == "Remaining")
+    case Field::Remaining:
         return hours_minutes(m_duration.orig.remaining());
-    if (name == "Complete")
-        return locale.format_number(m_duration.orig.percent(), "%g%%");
-    if (name == "Priority")
-        return locale.format_number(m_priority.orig, "%0.0f");
-    if (name == "TimeType")
+    case Field::Complete:
+        return small_whole_or_format(locale, m_duration.orig.percent(), "%g%%", "%");
+    case Field::Priority:
+        return small_whole_or_format(locale, m_priority.orig, "%0.0f", "");
+    case Field::TimeType:
         return std::to_string(m_timeType.orig);
-    if (name == "Bookmark")
+    case Field::Bookmark:
         return m_bookmark ? "1" : "0";
-    if (name == "Preserve")
+    case Field::Preserve:
         return m_preserve ? "1" : "0";
-    // Never the base's "$<name>": an unknown field of a dated entry is empty.
+    }
     return std::string();
 }
 
