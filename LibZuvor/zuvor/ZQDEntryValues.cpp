@@ -13,7 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstring>
 
 namespace ZQTarvel {
 
@@ -39,6 +39,74 @@ std::string small_whole_or_format(const ZQLocale& locale, double x, const char* 
     return locale.format_number(x, pattern);
 }
 
+enum class EntryField {
+    None,
+    Id,
+    Spec,
+    Title,
+    Details,
+    Children,
+    EntryType,
+    StartTime,
+    EndTime,
+    StartAfter,
+    DueDate,
+    Duration,
+    Remaining,
+    Complete,
+    Priority,
+    TimeType,
+    Bookmark,
+    Preserve
+};
+
+// Asked for every system variable of every entry after each edit, most of
+// them names a dated entry does not know: by length and first letter, so
+// that a name meets one comparison at most.
+EntryField entry_field(const std::string& name)
+{
+    // The length is known by the time a candidate is named.
+    auto is = [&name](const char* candidate, EntryField field) {
+        return std::memcmp(name.data(), candidate, name.size()) == 0 ? field : EntryField::None;
+    };
+    switch (name.size()) {
+    case 2:
+        return is("Id", EntryField::Id);
+    case 4:
+        return is("Spec", EntryField::Spec);
+    case 5:
+        return is("Title", EntryField::Title);
+    case 7:
+        return is("Details", EntryField::Details);
+    case 8:
+        switch (name[0]) {
+        case 'B':
+            return is("Bookmark", EntryField::Bookmark);
+        case 'C':
+            return name[1] == 'h' ? is("Children", EntryField::Children) : is("Complete", EntryField::Complete);
+        case 'D':
+            return name[1] == 'u' && name[2] == 'e' ? is("Due_Date", EntryField::DueDate)
+                                                    : is("Duration", EntryField::Duration);
+        case 'E':
+            return is("End_Time", EntryField::EndTime);
+        case 'P':
+            return name[2] == 'i' ? is("Priority", EntryField::Priority) : is("Preserve", EntryField::Preserve);
+        case 'T':
+            return is("TimeType", EntryField::TimeType);
+        default:
+            return EntryField::None;
+        }
+    case 9:
+        return name[0] == 'E' ? is("EntryType", EntryField::EntryType) : is("Remaining", EntryField::Remaining);
+    case 10:
+        return is("Start_Time", EntryField::StartTime);
+    case 11:
+        return is("Start_After", EntryField::StartAfter);
+    default:
+        return EntryField::None;
+    }
+}
+
 bool is_date_name(const std::string& name)
 {
     return name == "Start_Time" || name == "End_Time" || name == "Start_After" || name == "Due_Date";
@@ -48,87 +116,51 @@ bool is_date_name(const std::string& name)
 
 std::string ZQDEntry::system_text(const std::string& name, const std::string&) const
 {
-    // Asked for every system variable of every entry after each edit: one
-    // look-up instead of a row of comparisons, most of which fail.
-    enum class Field {
-        Id,
-        Spec,
-        Title,
-        Details,
-        Children,
-        EntryType,
-        StartTime,
-        EndTime,
-        StartAfter,
-        DueDate,
-        Duration,
-        Remaining,
-        Complete,
-        Priority,
-        TimeType,
-        Bookmark,
-        Preserve
-    };
-    static const std::unordered_map<std::string, Field> fields = {{"Id", Field::Id},
-                                                                  {"Spec", Field::Spec},
-                                                                  {"Title", Field::Title},
-                                                                  {"Details", Field::Details},
-                                                                  {"Children", Field::Children},
-                                                                  {"EntryType", Field::EntryType},
-                                                                  {"Start_Time", Field::StartTime},
-                                                                  {"End_Time", Field::EndTime},
-                                                                  {"Start_After", Field::StartAfter},
-                                                                  {"Due_Date", Field::DueDate},
-                                                                  {"Duration", Field::Duration},
-                                                                  {"Remaining", Field::Remaining},
-                                                                  {"Complete", Field::Complete},
-                                                                  {"Priority", Field::Priority},
-                                                                  {"TimeType", Field::TimeType},
-                                                                  {"Bookmark", Field::Bookmark},
-                                                                  {"Preserve", Field::Preserve}};
-    const auto found = fields.find(name);
+    const EntryField field = entry_field(name);
     // Never the base's "$<name>": an unknown field of a dated entry is empty.
-    if (found == fields.end())
+    if (field == EntryField::None)
         return std::string();
     const ZQLocale& locale = *ZQLocale::instance();
-    switch (found->second) {
-    case Field::Id:
+    switch (field) {
+    case EntryField::Id:
         return locale.format_integer(id(), std::string());
-    case Field::Spec: {
+    case EntryField::Spec: {
         ZQDBStore* db = database();
         const ZQObjectSpec* spec = db ? dynamic_cast<const ZQObjectSpec*>(db->spec_object(spec_id())) : nullptr;
         return spec ? spec->name() : std::string();
     }
-    case Field::Title:
+    case EntryField::Title:
         return summary();
-    case Field::Details:
+    case EntryField::Details:
         return m_text;
-    case Field::Children:
+    case EntryField::Children:
         return std::to_string(m_children.count());
-    case Field::EntryType:
+    case EntryField::EntryType:
         return kind_name(kind_letter());
-    case Field::StartTime:
+    case EntryField::StartTime:
         return date_field(m_time.orig.start());
-    case Field::EndTime:
+    case EntryField::EndTime:
         return m_time.orig.end() == m_time.orig.start() ? std::string() : date_field(m_time.orig.end());
-    case Field::StartAfter:
+    case EntryField::StartAfter:
         return date_field(m_start.orig);
-    case Field::DueDate:
+    case EntryField::DueDate:
         return date_field(m_due.orig);
-    case Field::Duration:
+    case EntryField::Duration:
         return hours_minutes(m_duration.orig.duration());
-    case Field::Remaining:
+    case EntryField::Remaining:
         return hours_minutes(m_duration.orig.remaining());
-    case Field::Complete:
+    case EntryField::Complete:
         return small_whole_or_format(locale, m_duration.orig.percent(), "%g%%", "%");
-    case Field::Priority:
+    case EntryField::Priority:
         return small_whole_or_format(locale, m_priority.orig, "%0.0f", "");
-    case Field::TimeType:
+    case EntryField::TimeType:
         return std::to_string(m_timeType.orig);
-    case Field::Bookmark:
+    case EntryField::Bookmark:
         return m_bookmark ? "1" : "0";
-    case Field::Preserve:
+    case EntryField::Preserve:
         return m_preserve ? "1" : "0";
+    case EntryField::None:
+        break;
     }
     return std::string();
 }

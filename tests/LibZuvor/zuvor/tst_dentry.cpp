@@ -347,6 +347,19 @@ private slots:
         QTest::newRow("Start_After end of time") << "Start_After" << "";
         QTest::newRow("unknown") << "Colour" << "";
         QTest::newRow("case matters") << "title" << "";
+        // Names of a known one's length and first letters.
+        QTest::newRow("Children") << "Children"
+                                  << "0";
+        QTest::newRow("like Priority") << "Prioritx"
+                                       << "";
+        QTest::newRow("like Due_Date") << "Due_Data"
+                                       << "";
+        QTest::newRow("like Remaining") << "Remainder"
+                                        << "";
+        QTest::newRow("like Id") << "Ix"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void read_by_name()
     {
