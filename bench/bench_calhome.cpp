@@ -163,7 +163,11 @@ int main(int argc, char** argv)
         page.show();
         if (!QTest::qWaitForWindowExposed(&page) || error_is_failure(page.do_update_display()))
             return 1;
-        ZQLineEditQt* editor = page.today_list()->findChild<ZQLineEditQt*>();
+        // A record's quantity cell opened for typing, as a click opens it.
+        ZQLineEditQt* editor = nullptr;
+        for (QTreeWidgetItem* row : page.today_list()->all_items())
+            if ((editor = page.edit_quantity(row)))
+                break;
         if (!editor)
             return 1;
         std::printf("records %d, targets %d, today rows %d\n", z->cal_mgr().cal_data().records().count(), TargetCount,
@@ -194,6 +198,14 @@ int main(int argc, char** argv)
             app.processEvents();
         }
         fill.print("today list fill, 30 slots, 300 records");
+        // The same with the events that lay the list out and draw it.
+        BenchStats shown;
+        for (int run = 0; run < runs; ++run)
+            bench_timed(shown, [&] {
+                page.fill_today();
+                app.processEvents();
+            });
+        shown.print("today list fill and its showing");
     }
     date_set_clock(nullptr);
     return 0;

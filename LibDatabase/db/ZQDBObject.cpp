@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace ZQTarvel {
 
@@ -434,7 +435,8 @@ std::string ZQDBObject::system_text(const std::string& name, const std::string&)
 
 std::string ZQDBObject::system_text_combined(const std::string& name) const
 {
-    if (name.find(':') == std::string::npos)
+    // Asked for every system value of every listed object after each edit.
+    if (!std::memchr(name.data(), ':', name.size()))
         return system_text(name, std::string());
     std::string variable = name;
     std::string assoc;
@@ -829,6 +831,7 @@ int ZQDBObject::update_derived_variables()
     // Refresh: given values stay, system values take what the object holds,
     // the rest start again from their definitions. A supplied value is
     // given and reads the object's field already: every step passes it by.
+    bool reset = false;
     for (int i = 0; i < vars.count(); ++i) {
         ZQVariable* v = vars.get(i);
         if (!v)
@@ -839,6 +842,14 @@ int ZQDBObject::update_derived_variables()
             continue;
         }
         v->reset_to_definition();
+        reset = true;
+    }
+    // Nothing to evaluate, every value given or the object's own: the sweeps
+    // and the push-back below would pass each one by. After an edit every
+    // listed object comes here, most of them so.
+    if (!reset) {
+        impl->m_triggerUpdateVars = false;
+        return ZQErrC_ok;
     }
     // Sweeps: each one completes at least one more variable or ends the
     // recomputation, so n variables take at most n + 1 sweeps.

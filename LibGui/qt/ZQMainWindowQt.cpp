@@ -5,6 +5,7 @@
 #include "LibCore/log/ZQError.h"
 #include "LibGui/qt/ZQAppStatusQt.h"
 #include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQScreenFitQt.h"
 #include "LibGui/qt/ZQWidgetMgrQt.h"
 
 #include <QCloseEvent>
@@ -90,6 +91,8 @@ int ZQMainWindowQt::start_gui()
 {
     if (!isMinimized())
         ZQ_CHECK(restore_geometry(this));
+    // With nothing stored the form's size is kept, which a small screen may not hold.
+    ZQScreenFitQt::fit(this);
     ZQ_CHECK(do_update_display());
     show();
     return ZQErrC_ok;

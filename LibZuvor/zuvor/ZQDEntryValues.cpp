@@ -12,6 +12,8 @@
 #include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace ZQTarvel {
 
@@ -27,6 +29,84 @@ std::string hours_minutes(const ZQDuration& d)
     return d > ZQDuration() ? d.to_hms_text(false) : std::string();
 }
 
+// The locale's form of a whole number below 1000 is its digits: no
+// separator, nothing to group. Printing it by hand spares the formatter,
+// the larger part of reading every entry's values after each edit.
+std::string small_whole_or_format(const ZQLocale& locale, double x, const char* pattern, const char* suffix)
+{
+    if (x > -1000 && x < 1000 && x == static_cast<double>(static_cast<int>(x)) && !(x == 0 && std::signbit(x)))
+        return std::to_string(static_cast<int>(x)) + suffix;
+    return locale.format_number(x, pattern);
+}
+
+enum class EntryField {
+    None,
+    Id,
+    Spec,
+    Title,
+    Details,
+    Children,
+    EntryType,
+    StartTime,
+    EndTime,
+    StartAfter,
+    DueDate,
+    Duration,
+    Remaining,
+    Complete,
+    Priority,
+    TimeType,
+    Bookmark,
+    Preserve
+};
+
+// Asked for every system variable of every entry after each edit, most of
+// them names a dated entry does not know: by length and first letter, so
+// that a name meets one comparison at most.
+EntryField entry_field(const std::string& name)
+{
+    // The length is known by the time a candidate is named.
+    auto is = [&name](const char* candidate, EntryField field) {
+        return std::memcmp(name.data(), candidate, name.size()) == 0 ? field : EntryField::None;
+    };
+    switch (name.size()) {
+    case 2:
+        return is("Id", EntryField::Id);
+    case 4:
+        return is("Spec", EntryField::Spec);
+    case 5:
+        return is("Title", EntryField::Title);
+    case 7:
+        return is("Details", EntryField::Details);
+    case 8:
+        switch (name[0]) {
+        case 'B':
+            return is("Bookmark", EntryField::Bookmark);
+        case 'C':
+            return name[1] == 'h' ? is("Children", EntryField::Children) : is("Complete", EntryField::Complete);
+        case 'D':
+            return name[1] == 'u' && name[2] == 'e' ? is("Due_Date", EntryField::DueDate)
+                                                    : is("Duration", EntryField::Duration);
+        case 'E':
+            return is("End_Time", EntryField::EndTime);
+        case 'P':
+            return name[2] == 'i' ? is("Priority", EntryField::Priority) : is("Preserve", EntryField::Preserve);
+        case 'T':
+            return is("TimeType", EntryField::TimeType);
+        default:
+            return EntryField::None;
+        }
+    case 9:
+        return name[0] == 'E' ? is("EntryType", EntryField::EntryType) : is("Remaining", EntryField::Remaining);
+    case 10:
+        return is("Start_Time", EntryField::StartTime);
+    case 11:
+        return is("Start_After", EntryField::StartAfter);
+    default:
+        return EntryField::None;
+    }
+}
+
 bool is_date_name(const std::string& name)
 {
     return name == "Start_Time" || name == "End_Time" || name == "Start_After" || name == "Due_Date";
@@ -36,45 +116,52 @@ bool is_date_name(const std::string& name)
 
 std::string ZQDEntry::system_text(const std::string& name, const std::string&) const
 {
+    const EntryField field = entry_field(name);
+    // Never the base's "$<name>": an unknown field of a dated entry is empty.
+    if (field == EntryField::None)
+        return std::string();
     const ZQLocale& locale = *ZQLocale::instance();
-    if (name == "Id")
+    switch (field) {
+    case EntryField::Id:
         return locale.format_integer(id(), std::string());
-    if (name == "Spec") {
+    case EntryField::Spec: {
         ZQDBStore* db = database();
         const ZQObjectSpec* spec = db ? dynamic_cast<const ZQObjectSpec*>(db->spec_object(spec_id())) : nullptr;
         return spec ? spec->name() : std::string();
     }
-    if (name == "Title")
+    case EntryField::Title:
         return summary();
-    if (name == "Details")
+    case EntryField::Details:
         return m_text;
-    if (name == "Children")
+    case EntryField::Children:
         return std::to_string(m_children.count());
-    if (name == "EntryType")
+    case EntryField::EntryType:
         return kind_name(kind_letter());
-    if (name == "Start_Time")
+    case EntryField::StartTime:
         return date_field(m_time.orig.start());
-    if (name == "End_Time")
+    case EntryField::EndTime:
         return m_time.orig.end() == m_time.orig.start() ? std::string() : date_field(m_time.orig.end());
-    if (name == "Start_After")
+    case EntryField::StartAfter:
         return date_field(m_start.orig);
-    if (name == "Due_Date")
+    case EntryField::DueDate:
         return date_field(m_due.orig);
-    if (name == "Duration")
+    case EntryField::Duration:
         return hours_minutes(m_duration.orig.duration());
-    if (name == "Remaining")
+    case EntryField::Remaining:
         return hours_minutes(m_duration.orig.remaining());
-    if (name == "Complete")
-        return locale.format_number(m_duration.orig.percent(), "%g%%");
-    if (name == "Priority")
-        return locale.format_number(m_priority.orig, "%0.0f");
-    if (name == "TimeType")
+    case EntryField::Complete:
+        return small_whole_or_format(locale, m_duration.orig.percent(), "%g%%", "%");
+    case EntryField::Priority:
+        return small_whole_or_format(locale, m_priority.orig, "%0.0f", "");
+    case EntryField::TimeType:
         return std::to_string(m_timeType.orig);
-    if (name == "Bookmark")
+    case EntryField::Bookmark:
         return m_bookmark ? "1" : "0";
-    if (name == "Preserve")
+    case EntryField::Preserve:
         return m_preserve ? "1" : "0";
-    // Never the base's "$<name>": an unknown field of a dated entry is empty.
+    case EntryField::None:
+        break;
+    }
     return std::string();
 }
 

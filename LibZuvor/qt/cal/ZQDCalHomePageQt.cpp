@@ -16,6 +16,7 @@
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibMarkup/markup/ZQColour.h"
 #include "LibObject/object/ZQIdList.h"
+#include "LibZuvor/qt/cal/ZQDCalQuantityDelegateQt.h"
 #include "LibZuvor/qt/cal/ZQDValueEditQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
@@ -34,8 +35,9 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLocale>
-#include <QPushButton>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -66,6 +68,16 @@ const char* const HomeDaySoFarCategory = "Day so far";
 const double UsedUpMaximum = -999;
 const int SmallButtonWidth = 30;
 const int SmallButtonHeight = 25;
+// What the today list's cells carry, beside the row's id.
+const int ActionRole = Qt::UserRole + 20;
+const int DisabledRole = Qt::UserRole + 21;
+const int MealRole = Qt::UserRole + 22;
+const int DateRole = Qt::UserRole + 23;
+const int RecordRole = Qt::UserRole + 24;
+const int TargetRole = Qt::UserRole + 25;
+const int InputRole = Qt::UserRole + 26;
+const int QuantityRole = Qt::UserRole + 27;
+const int QuantityColumn = 1;
 
 std::string amount_text(double value, int units)
 {
@@ -87,17 +99,23 @@ const ZQColour Under(80, 80, 100);
 const ZQColour Within(80, 100, 80);
 const ZQColour PastUnder(60, 60, 100);
 
-// The pictures of the list's buttons, each read once (GUI thread only).
-QIcon button_icon(const char* path)
+// The pictures of the list's cells, each read once (GUI thread only); the
+// greyed form of one drawn once too.
+QIcon button_icon(const char* path, bool enabled = true)
 {
-    static std::map<std::string, QIcon> loaded;
-    auto found = loaded.find(path);
-    if (found == loaded.end())
-        found = loaded.emplace(path, QIcon(QString::fromLatin1(path))).first;
+    static std::map<std::pair<std::string, bool>, QIcon> loaded;
+    const auto key = std::make_pair(std::string(path), enabled);
+    auto found = loaded.find(key);
+    if (found == loaded.end()) {
+        QIcon icon(QString::fromLatin1(path));
+        if (!enabled)
+            icon = QIcon(icon.pixmap(QSize(SmallButtonHeight, SmallButtonHeight), QIcon::Disabled));
+        found = loaded.emplace(key, icon).first;
+    }
     return found->second;
 }
 
-// Every row of the today list holds a small button or editor.
+// Every row of the today list has room for a small button or an editor.
 void fit_row(QTreeWidgetItem* row)
 {
     row->setSizeHint(3, QSize(-1, SmallButtonHeight + 2));
@@ -130,6 +148,20 @@ ZQDCalHomePageQt::ZQDCalHomePageQt(QWidget* parent)
     QHeaderView* header = m_ui->todayList->header();
     header->setStretchLastSection(true);
     m_ui->todayList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Cells act and quantities are typed as rows of the list's own model: a
+    // widget in each of hundreds of rows made a refill far too slow.
+    m_ui->todayList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_ui->todayList->setIconSize(QSize(SmallButtonHeight - 5, SmallButtonHeight - 5));
+    m_ui->todayList->setItemDelegateForColumn(
+        QuantityColumn, new ZQDCalQuantityDelegateQt(
+                            RecordRole, RecordProperty,
+                            [this](ZQLineEditQt* editor) {
+                                connect(editor, &QLineEdit::returnPressed, this, &ZQDCalHomePageQt::quantity_changed);
+                                connect(editor, &QLineEdit::textChanged, this, &ZQDCalHomePageQt::quantity_adjusted);
+                            },
+                            this));
+    m_ui->todayList->viewport()->installEventFilter(this);
+    m_ui->todayList->installEventFilter(this);
     connect(m_ui->todayList, &ZQTreeWidgetQt::idSelected, this, &ZQDCalHomePageQt::record_selected);
     m_ui->todayPanel->hide();
 }
@@ -188,23 +220,134 @@ int ZQDCalHomePageQt::do_update_display()
     return ZQErrC_ok;
 }
 
-QPushButton* ZQDCalHomePageQt::small_button(const char* icon, const QString& tip, const char* slot)
+void ZQDCalHomePageQt::set_action(QTreeWidgetItem* row, int column, CellAction action, const char* icon,
+                                  const QString& tip, bool enabled)
 {
-    QPushButton* b = new QPushButton();
-    b->setIcon(button_icon(icon));
-    b->setFixedSize(SmallButtonWidth, SmallButtonHeight);
-    b->setFlat(true);
-    b->setStyleSheet(b->styleSheet() + "\nQPushButton {\npadding: 0px\n}");
-    b->setToolTip(tip);
-    connect(b, SIGNAL(clicked()), this, slot);
-    return b;
+    row->setIcon(column, button_icon(icon, enabled));
+    row->setToolTip(column, tip);
+    row->setData(column, ActionRole, static_cast<int>(action));
+    if (!enabled)
+        row->setData(column, DisabledRole, true);
 }
 
-ZQDate ZQDCalHomePageQt::date_property(const QObject* sender)
+ZQDCalHomePageQt::CellAction ZQDCalHomePageQt::cell_action(const QTreeWidgetItem* row, int column)
+{
+    return row && column >= 0 ? static_cast<CellAction>(row->data(column, ActionRole).toInt()) : CellAction::None;
+}
+
+bool ZQDCalHomePageQt::cell_enabled(const QTreeWidgetItem* row, int column)
+{
+    return cell_action(row, column) != CellAction::None && !row->data(column, DisabledRole).toBool();
+}
+
+ZQDate ZQDCalHomePageQt::cell_date(const QTreeWidgetItem* row, int column)
 {
     // The text names a day; the reader would give it the time of day now.
-    const ZQDate day = date_from_text(sender->property(DateProperty).toString().toStdString());
+    const ZQDate day = date_from_text(row->data(column, DateRole).toString().toStdString());
     return day.is_valid() ? date_start_of_day(day) : day;
+}
+
+ZQLineEditQt* ZQDCalHomePageQt::edit_quantity(QTreeWidgetItem* row)
+{
+    ZQTreeWidgetQt* list = m_ui->todayList;
+    if (!row || !(row->flags() & Qt::ItemIsEditable))
+        return nullptr;
+    list->setCurrentItem(row, QuantityColumn, QItemSelectionModel::NoUpdate);
+    list->editItem(row, QuantityColumn);
+    auto* editor = qobject_cast<ZQLineEditQt*>(list->itemWidget(row, QuantityColumn));
+    if (editor) {
+        editor->setFocus();
+        editor->selectAll();
+    }
+    return editor;
+}
+
+bool ZQDCalHomePageQt::eventFilter(QObject* watched, QEvent* event)
+{
+    ZQTreeWidgetQt* list = m_ui ? m_ui->todayList : nullptr;
+    if (list && watched == list && event->type() == QEvent::KeyPress)
+        return key_pressed(static_cast<QKeyEvent*>(event));
+    if (!list || watched != list->viewport())
+        return ZQWidgetQt::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return ZQWidgetQt::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return ZQWidgetQt::eventFilter(watched, event);
+    QTreeWidgetItem* row = list->itemAt(mouse->pos());
+    const int column = list->columnAt(mouse->pos().x());
+    if (column == QuantityColumn && row && (row->flags() & Qt::ItemIsEditable)) {
+        if (type == QEvent::MouseButtonPress)
+            edit_quantity(row);
+        return true;
+    }
+    if (cell_action(row, column) == CellAction::None)
+        return ZQWidgetQt::eventFilter(watched, event);
+    // A cell that acts is a button: it neither selects its row nor edits.
+    if (type == QEvent::MouseButtonPress) {
+        m_pressedRow = row;
+        m_pressedColumn = column;
+    } else if (type == QEvent::MouseButtonRelease) {
+        const bool same = row == m_pressedRow && column == m_pressedColumn;
+        m_pressedRow = nullptr;
+        m_pressedColumn = -1;
+        if (same && cell_enabled(row, column))
+            act(row, column);
+    }
+    return true;
+}
+
+bool ZQDCalHomePageQt::key_pressed(QKeyEvent* event)
+{
+    QTreeWidgetItem* row = m_ui->todayList->currentItem();
+    if (!row)
+        return false;
+    const int key = event->key();
+    if ((key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) && (row->flags() & Qt::ItemIsEditable)) {
+        edit_quantity(row);
+        return true;
+    }
+    if (key != Qt::Key_Space)
+        return false;
+    // Space the row's first action, Shift+Space its second: a slot's add and
+    // complete, a target's dismiss and suggestions, a plan's convert.
+    int wanted = event->modifiers() & Qt::ShiftModifier ? 1 : 0;
+    for (int column = 0; column < 3; ++column)
+        if (cell_action(row, column) != CellAction::None && wanted-- == 0) {
+            if (cell_enabled(row, column))
+                act(row, column);
+            break;
+        }
+    return true;
+}
+
+void ZQDCalHomePageQt::act(const QTreeWidgetItem* row, int column)
+{
+    // What the cell names is read first: the action may refill the list.
+    const QVariant id = row->data(column, MealRole);
+    switch (cell_action(row, column)) {
+    case CellAction::AddMeal:
+        add_meal(id.toInt(), cell_date(row, column));
+        break;
+    case CellAction::CompleteMeal:
+        complete_meal(id.toInt(), cell_date(row, column));
+        break;
+    case CellAction::ConvertPlan:
+        convert_plan(row->data(column, RecordRole).toInt());
+        break;
+    case CellAction::DismissTarget:
+        dismiss_target(row->data(column, TargetRole).toInt());
+        break;
+    case CellAction::Suggest:
+        go_suggest(row->data(column, TargetRole).toInt());
+        break;
+    case CellAction::TakeSuggestion:
+        emit input_added(row->data(column, InputRole).toInt(), row->data(column, QuantityRole).toDouble(), date_now());
+        break;
+    case CellAction::None:
+        break;
+    }
 }
 
 int ZQDCalHomePageQt::fill_today()
@@ -222,11 +365,7 @@ int ZQDCalHomePageQt::fill_today()
     if (!error_is_failure(status))
         status = fill_needs_more();
     const int ended = list->end_refill();
-    // The widgets go in once every row is there: each row added after one
-    // would move every widget placed before it.
-    for (const PendingWidget& w : m_pending)
-        list->setItemWidget(w.row, w.column, w.widget);
-    m_pending.clear();
+    m_pressedRow = nullptr;
     if (!error_is_failure(status))
         status = ended;
     list->setColumnHidden(2, !planned);
@@ -241,12 +380,11 @@ int ZQDCalHomePageQt::fill_today()
     ZQ_CHECK(status);
 
     set_panel_shown(m_ui->todayPanel, list->topLevelItemCount() > 0);
-    // The editor named takes the focus once the rows are in place.
+    // The quantity named is edited once the rows are in place.
     if (m_focusRecord > 0)
-        for (ZQLineEditQt* e : list->findChildren<ZQLineEditQt*>())
-            if (e->property(RecordProperty).toInt() == m_focusRecord && e->isVisibleTo(list)) {
-                e->setFocus();
-                e->selectAll();
+        for (QTreeWidgetItem* row : list->all_items())
+            if (row->data(QuantityColumn, RecordRole).toInt() == m_focusRecord) {
+                edit_quantity(row);
                 break;
             }
     return ZQErrC_ok;
@@ -293,20 +431,15 @@ int ZQDCalHomePageQt::fill_slots(bool& planned)
                 QTreeWidgetItem* line =
                     list->add_item(ZQId(record->id(), -1, group), " ", " ", " ", "  " + input->name());
                 fit_row(line);
-                ZQLineEditQt* editor = new ZQLineEditQt();
-                editor->setMaximumWidth(SmallButtonWidth);
-                editor->set_select_on_focus(true);
-                editor->setText(QLocale().toString(record->quantity(), 'g', 6));
-                editor->setProperty(RecordProperty, record->id());
-                connect(editor, &QLineEdit::returnPressed, this, &ZQDCalHomePageQt::quantity_changed);
-                connect(editor, &QLineEdit::textChanged, this, &ZQDCalHomePageQt::quantity_adjusted);
-                place(line, 1, editor);
+                line->setText(QuantityColumn, QLocale().toString(record->quantity(), 'g', 6));
+                line->setToolTip(QuantityColumn, "Click to type the quantity.");
+                line->setData(QuantityColumn, RecordRole, record->id());
+                line->setFlags(line->flags() | Qt::ItemIsEditable);
                 if (record->is_planned()) {
                     planned = true;
-                    QPushButton* convert = small_button(":/ZQZuvorImages/images/32/Todo.png",
-                                                        "Convert to an actual record.", SLOT(convert_plan()));
-                    convert->setProperty(RecordProperty, record->id());
-                    place(line, 2, convert);
+                    set_action(line, 2, CellAction::ConvertPlan, ":/ZQZuvorImages/images/32/Todo.png",
+                               "Convert to an actual record.");
+                    line->setData(2, RecordRole, record->id());
                 }
             }
         } else if (meal->is_measurement_slot()) {
@@ -329,15 +462,13 @@ int ZQDCalHomePageQt::fill_slots(bool& planned)
             addTip = QString::fromStdString("Record your measurements for " + meal->name());
             completeTip = QString::fromStdString("Mark " + meal->name() + " as complete.");
         }
-        QPushButton* add = small_button(addIcon, addTip, SLOT(add_meal()));
-        add->setProperty(MealProperty, meal->id());
-        add->setProperty(DateProperty, dateText);
-        place(row, 0, add);
-        QPushButton* complete = small_button(":/LibGui/images/32/Tick.png", completeTip, SLOT(complete_meal()));
-        complete->setProperty(MealProperty, meal->id());
-        complete->setProperty(DateProperty, dateText);
-        complete->setEnabled(filled || !meal->check());
-        place(row, 1, complete);
+        set_action(row, 0, CellAction::AddMeal, addIcon, addTip);
+        set_action(row, 1, CellAction::CompleteMeal, ":/LibGui/images/32/Tick.png", completeTip,
+                   filled || !meal->check());
+        for (int c : {0, 1}) {
+            row->setData(c, MealRole, meal->id());
+            row->setData(c, DateRole, dateText);
+        }
     }
     return ZQErrC_ok;
 }
@@ -388,18 +519,10 @@ int ZQDCalHomePageQt::fill_needs_more()
             list->add_item(ZQId(t->id(), -1, -1), " ", " ", " ",
                            "You need " + amount_text(missing, units) + " more " + t->name() + " today.");
         fit_row(row);
-        QPushButton* dismiss =
-            small_button(":/LibGui/images/32/Delete.png", "Dismiss the target for today.", SLOT(dismiss_target()));
-        dismiss->setProperty(TargetProperty, t->id());
-        place(row, 0, dismiss);
-        QPushButton* suggest = new QPushButton();
-        suggest->setIcon(button_icon(":/images/32/Suggest.png"));
-        suggest->setFlat(true);
-        suggest->setMaximumWidth(SmallButtonHeight);
-        suggest->setToolTip("Go to suggestions for this target.");
-        suggest->setProperty(TargetProperty, t->id());
-        connect(suggest, &QPushButton::clicked, this, &ZQDCalHomePageQt::go_suggest);
-        place(row, 1, suggest);
+        set_action(row, 0, CellAction::DismissTarget, ":/LibGui/images/32/Delete.png", "Dismiss the target for today.");
+        set_action(row, 1, CellAction::Suggest, ":/images/32/Suggest.png", "Go to suggestions for this target.");
+        for (int c : {0, 1})
+            row->setData(c, TargetRole, t->id());
 
         ZQPtrArray<ZQDInput> inputs;
         cal.suggested_inputs(inputs, *t);
@@ -416,21 +539,14 @@ int ZQDCalHomePageQt::fill_needs_more()
                       : "  " + std::to_string(n) + "x " + in->name() + " would give you " + amount_text(n * a, units);
             QTreeWidgetItem* child = list->add_child_item(row, ZQId(in->id(), -1, -1), " ", " ", " ", text);
             fit_row(child);
-            QPushButton* take =
-                small_button(":/LibGui/images/32/Add.png", "Convert this recommendation to a plan or record.",
-                             SLOT(add_recommendation()));
-            take->setProperty(QuantityProperty, n);
-            take->setProperty(InputProperty, in->id());
-            place(child, 1, take);
+            set_action(child, 1, CellAction::TakeSuggestion, ":/LibGui/images/32/Add.png",
+                       "Convert this recommendation to a plan or record.");
+            child->setData(1, QuantityRole, n);
+            child->setData(1, InputRole, in->id());
         }
         row->setExpanded(true);
     }
     return ZQErrC_ok;
-}
-
-void ZQDCalHomePageQt::place(QTreeWidgetItem* row, int column, QWidget* widget)
-{
-    m_pending.push_back(PendingWidget{row, column, widget});
 }
 
 void ZQDCalHomePageQt::set_panel_shown(QWidget* panel, bool shown)
@@ -670,40 +786,27 @@ bool ZQDCalHomePageQt::commit(const char* operation)
     return zq_show_failure([&] { return m_db->write_session(operation); }, ZQ_HERE) < ZQSevSerious;
 }
 
-void ZQDCalHomePageQt::add_meal()
+void ZQDCalHomePageQt::add_meal(int mealId, const ZQDate& day)
 {
-    const QObject* s = sender();
-    if (!s)
-        return;
-    emit meal_added(s->property(MealProperty).toInt(), date_property(s));
+    emit meal_added(mealId, day);
 }
 
-void ZQDCalHomePageQt::add_recommendation()
+void ZQDCalHomePageQt::complete_meal(int mealId, const ZQDate& day)
 {
-    const QObject* s = sender();
-    if (!s)
-        return;
-    emit input_added(s->property(InputProperty).toInt(), s->property(QuantityProperty).toDouble(), date_now());
-}
-
-void ZQDCalHomePageQt::complete_meal()
-{
-    const QObject* s = qobject_cast<QPushButton*>(sender());
-    if (s && has_data())
-        if (ZQDMeal* meal = mgr().find_meal(s->property(MealProperty).toInt())) {
+    if (has_data())
+        if (ZQDMeal* meal = mgr().find_meal(mealId)) {
             meal->set_last_update(date_now());
-            meal->set_last_update(date_property(s));
+            meal->set_last_update(day);
             commit(CompleteOperation);
         }
     m_focusRecord = -1;
     emit display_needed();
 }
 
-void ZQDCalHomePageQt::dismiss_target()
+void ZQDCalHomePageQt::dismiss_target(int targetId)
 {
-    const QObject* s = qobject_cast<QPushButton*>(sender());
-    if (s && has_data())
-        if (ZQDCalTarget* t = mgr().find_target(s->property(TargetProperty).toInt())) {
+    if (has_data())
+        if (ZQDCalTarget* t = mgr().find_target(targetId)) {
             t->set_dismiss(date_end_of_day(date_now()));
             commit(DismissOperation);
         }
@@ -711,11 +814,10 @@ void ZQDCalHomePageQt::dismiss_target()
     emit display_needed();
 }
 
-void ZQDCalHomePageQt::go_suggest()
+void ZQDCalHomePageQt::go_suggest(int targetId)
 {
-    const QObject* s = qobject_cast<QPushButton*>(sender());
-    if (s && has_data())
-        if (const ZQDCalTarget* t = mgr().find_target(s->property(TargetProperty).toInt())) {
+    if (has_data())
+        if (const ZQDCalTarget* t = mgr().find_target(targetId)) {
             if (t->exercise())
                 emit go_exercise();
             else if (t->food())
@@ -786,10 +888,9 @@ void ZQDCalHomePageQt::record_selected()
     emit select_record(selected.size() > 0 ? selected.first_id() : -1);
 }
 
-void ZQDCalHomePageQt::convert_plan()
+void ZQDCalHomePageQt::convert_plan(int recordId)
 {
-    const QObject* s = qobject_cast<QPushButton*>(sender());
-    ZQDRecord* record = s && has_data() ? mgr().find_record(s->property(RecordProperty).toInt()) : nullptr;
+    ZQDRecord* record = has_data() ? mgr().find_record(recordId) : nullptr;
     if (record) {
         record->set_planned(false);
         if (!commit(ConvertOperation) || zq_show_failure([this] { return m_db->refresh(0); }, ZQ_HERE) >= ZQSevSerious)

@@ -13,8 +13,8 @@
 #include <vector>
 
 class QGraphicsView;
+class QKeyEvent;
 class QLabel;
-class QPushButton;
 class QTreeWidgetItem;
 
 namespace Ui {
@@ -35,7 +35,8 @@ class ZQDCalHomePageQt : public ZQWidgetQt
 {
     Q_OBJECT
 public:
-    // The ids a list's buttons and editors act on, as dynamic properties.
+    // The record a quantity editor writes, as its dynamic property; the
+    // other names are the ids the list's cells carried as buttons once.
     static const char* const MealProperty;     // "Meal"
     static const char* const DateProperty;     // "Date", the pattern "%D"
     static const char* const RecordProperty;   // "Record"
@@ -82,27 +83,42 @@ Q_SIGNALS:
     void go_food();
     void go_exercise();
 
+public:
+    // What a cell of the today list does when clicked; None for a plain cell.
+    enum class CellAction { None, AddMeal, CompleteMeal, ConvertPlan, DismissTarget, Suggest, TakeSuggestion };
+    static CellAction cell_action(const QTreeWidgetItem* row, int column);
+    // A cell's action as the user sees it: greyed and doing nothing when off.
+    static bool cell_enabled(const QTreeWidgetItem* row, int column);
+    // The quantity cell of a record's row goes into editing; its editor, or null.
+    ZQLineEditQt* edit_quantity(QTreeWidgetItem* row);
+
 public Q_SLOTS:
-    void add_meal();
-    void add_recommendation();
-    void complete_meal();
-    void dismiss_target();
-    void go_suggest();
     void quantity_adjusted();
     void quantity_changed();
     void record_selected();
-    void convert_plan();
     void set_weekly(bool weekly);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Clicks on the today list's action and quantity cells.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ZQCalMgr& mgr() const;
     bool has_data() const;
-    QPushButton* small_button(const char* icon, const QString& tip, const char* slot);
-    // The date of a button's "Date" property.
-    static ZQDate date_property(const QObject* sender);
+    // A cell of the today list that acts when clicked, drawn as a small flat button.
+    void set_action(QTreeWidgetItem* row, int column, CellAction action, const char* icon, const QString& tip,
+                    bool enabled = true);
+    // The day a cell names, its start.
+    static ZQDate cell_date(const QTreeWidgetItem* row, int column);
+    void act(const QTreeWidgetItem* row, int column);
+    // The keys of the today list's current row; true when one was used.
+    bool key_pressed(QKeyEvent* event);
+    void add_meal(int mealId, const ZQDate& day);
+    void complete_meal(int mealId, const ZQDate& day);
+    void dismiss_target(int targetId);
+    void go_suggest(int targetId);
+    void convert_plan(int recordId);
     int fill_slots(bool& planned);
     int fill_needs_more();
     // The quantity editor's text into its record; false when it names none.
@@ -112,14 +128,9 @@ private:
     // Commits what a slot changed; the failure shown.
     bool commit(const char* operation);
     void set_panel_shown(QWidget* panel, bool shown);
-    // A button or editor for a cell of the today list, placed when its rows are all in.
-    void place(QTreeWidgetItem* row, int column, QWidget* widget);
-    struct PendingWidget {
-        QTreeWidgetItem* row;
-        int column;
-        QWidget* widget;
-    };
-    std::vector<PendingWidget> m_pending;
+    // The cell a press on the today list began in, acted on when released there.
+    const QTreeWidgetItem* m_pressedRow = nullptr;
+    int m_pressedColumn = -1;
 
     std::unique_ptr<Ui::ZQDCalHomePageQt> m_ui;
     ZQZuvor* m_db = nullptr;

@@ -79,6 +79,11 @@ struct ZuvorMainWindowFixture {
         QPointer<ZuvorMainQt> guard(made);
         if (!QTest::qWaitFor([&] { return guard && guard->started(); }, 20000))
             return nullptr;
+        // The start fits the window into the 800 x 600 offscreen screen; the
+        // suites drive it at the form's size, the panel as a start at that size leaves it.
+        made->resize(1431, 743);
+        const std::string details = ZQParam::instance()->get_system("DetailsView", "");
+        made->set_details_panel(zq_flag_if(!details.empty() && std::atoi(details.c_str()) != 0, DetailsPanel::Show));
         return made;
     }
 

@@ -29,10 +29,34 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QtTest>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <memory>
 
 using namespace ZQTarvel;
 
 namespace {
+
+// A desktop's screen, 1600 x 1000, the primary one while the scope lives
+// (the offscreen one is 800 x 600, smaller than the window's form). It has
+// no cursor: QTest::mouseMove does nothing on it.
+class DesktopScreen : public QPlatformScreen
+{
+public:
+    QRect geometry() const override { return QRect(0, 0, 1600, 1000); }
+    int depth() const override { return 32; }
+    QImage::Format format() const override { return QImage::Format_RGB32; }
+};
+
+struct DesktopScreenScope {
+    DesktopScreen* screen = new DesktopScreen;
+    DesktopScreenScope() { QWindowSystemInterface::handleScreenAdded(screen, true); }
+    // Deletes the screen; its windows go to the offscreen one.
+    ~DesktopScreenScope() { QWindowSystemInterface::handleScreenRemoved(screen); }
+    DesktopScreenScope(const DesktopScreenScope&) = delete;
+    DesktopScreenScope& operator=(const DesktopScreenScope&) = delete;
+};
 
 // Wednesday 2026-06-10 12:00 UTC.
 const std::int64_t Noon = 1781092800;
@@ -363,6 +387,7 @@ private Q_SLOTS:
         set("DetailsView", wanted.toStdString());
         set("SplitterPercentage", "");
         const QString path = make_file(FileShape());
+        DesktopScreenScope desktop;
         ZuvorMainQt* window = open_window(path, QSize(width, 743));
         QVERIFY(window);
         QCOMPARE(window->width(), width);
@@ -373,6 +398,34 @@ private Q_SLOTS:
             const QList<int> sizes = window->splitter->sizes();
             QCOMPARE(sizes[0], int((sizes[0] + sizes[1]) * 0.65));
         }
+        QVERIFY(close_window(window));
+    }
+
+    void start_keeps_the_window_within_the_screen_data()
+    {
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("800 x 600") << false;
+        QTest::newRow("1600 x 1000") << true;
+    }
+
+    // With no geometry stored the window opens at its form's size where the
+    // screen holds it, else within the screen's available area.
+    void start_keeps_the_window_within_the_screen()
+    {
+        QFETCH(bool, desktop);
+        std::unique_ptr<DesktopScreenScope> screen(desktop ? new DesktopScreenScope : nullptr);
+        const QString path = make_file(FileShape());
+        ZuvorMainQt* window = open_window(path);
+        QVERIFY(window);
+        const QRect area = window->screen()->availableGeometry();
+        QCOMPARE(area.size(), desktop ? QSize(1600, 1000) : QSize(800, 600));
+        QVERIFY2(area.contains(window->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                        .arg(window->frameGeometry().x())
+                                                                        .arg(window->frameGeometry().y())
+                                                                        .arg(window->frameGeometry().width())
+                                                                        .arg(window->frameGeometry().height())));
+        if (desktop)
+            QCOMPARE(window->size(), QSize(1431, 743));
         QVERIFY(close_window(window));
     }
 
@@ -390,6 +443,8 @@ private Q_SLOTS:
             });
         };
         answer();
+        // A screen that holds the form: the panel opens after the welcome.
+        DesktopScreenScope desktop;
         ZuvorMainQt* window = open_window(path);
         QVERIFY(window);
         QCOMPARE(welcomes, 1);
@@ -500,6 +555,7 @@ private Q_SLOTS:
         set("SplitterPercentage", storedShare.toStdString());
         set("DetailsView", "1");
         const QString path = make_file(FileShape());
+        DesktopScreenScope desktop;
         ZuvorMainQt* window = open_window(path);
         QVERIFY(window);
         QVERIFY(window->splitter->sizes().value(0) > 0);

@@ -4,6 +4,7 @@
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
 #include "LibDatabase/db/ZQDBNote.h"
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibDatabase/db/ZQVariable.h"
@@ -12,6 +13,7 @@
 #include "LibZuvor/zuvor/ZQDEntry.h"
 
 #include <QtTest/QtTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -345,6 +347,19 @@ private slots:
         QTest::newRow("Start_After end of time") << "Start_After" << "";
         QTest::newRow("unknown") << "Colour" << "";
         QTest::newRow("case matters") << "title" << "";
+        // Names of a known one's length and first letters.
+        QTest::newRow("Children") << "Children"
+                                  << "0";
+        QTest::newRow("like Priority") << "Prioritx"
+                                       << "";
+        QTest::newRow("like Due_Date") << "Due_Data"
+                                       << "";
+        QTest::newRow("like Remaining") << "Remainder"
+                                        << "";
+        QTest::newRow("like Id") << "Ix"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void read_by_name()
     {
@@ -373,6 +388,37 @@ private slots:
         QCOMPARE(e.system_text("Duration", ""), std::string("01:30"));
         QCOMPARE(e.system_text("Remaining", ""), std::string("00:45"));
         QCOMPARE(e.system_text("Complete", ""), std::string("50%"));
+    }
+
+    void numbers_read_as_the_locale_writes_them_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("value");
+        auto row = [](const char* name, double value) {
+            const QString shown = value == 0 && std::signbit(value) ? "-0" : QString::number(value);
+            QTest::newRow(qPrintable(QString("%1 %2").arg(name, shown))) << name << value;
+        };
+        for (const char* name : {"Priority", "Complete"})
+            for (double value : {0.0, -0.0, 7.0, 99.5, 100.0})
+                row(name, value);
+        for (double value : {999.0, -999.0, 999.5, 1000.0, -1000.0, 12345.0, -0.4})
+            row("Priority", value);
+    }
+    // Whole numbers below 1000 are written without the formatter: the same
+    // text as it gives, also next to grouping and a minus zero.
+    void numbers_read_as_the_locale_writes_them()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, value);
+        ZQDEntry e;
+        const ZQLocale& locale = *ZQLocale::instance();
+        if (name == "Priority") {
+            e.priority_pair().orig = value;
+            QCOMPARE(e.system_text("Priority", ""), locale.format_number(value, "%0.0f"));
+        } else {
+            e.set_system_value("Complete", "", locale.format_number(value, "%g"));
+            QCOMPARE(e.system_text("Complete", ""), locale.format_number(e.duration_pair().orig.percent(), "%g%%"));
+        }
     }
 
     void write_by_name_data()

@@ -14,6 +14,7 @@
 
 #include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -50,10 +51,25 @@ QTreeWidgetItem* row_of(ZQTreeWidgetQt* list, const QString& text)
             return row;
     return nullptr;
 }
-template <class W>
-W* cell(ZQTreeWidgetQt* list, QTreeWidgetItem* row, int column)
+// The quantity editor open in a row, or null.
+ZQLineEditQt* editor_of(ZQTreeWidgetQt* list, QTreeWidgetItem* row)
 {
-    return row ? qobject_cast<W*>(list->itemWidget(row, column)) : nullptr;
+    return row ? qobject_cast<ZQLineEditQt*>(list->itemWidget(row, 1)) : nullptr;
+}
+// A click in the middle of a row's cell, as the user gives it; false when the row is not there.
+bool click_cell(ZQTreeWidgetQt* list, QTreeWidgetItem* row, int column)
+{
+    if (!row)
+        return false;
+    list->scrollToItem(row);
+    const QRect rect = list->visualItemRect(row);
+    const int x = list->header()->sectionViewportPosition(column) + list->header()->sectionSize(column) / 2;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, rect.center().y()));
+    return true;
+}
+QString tip_of(QTreeWidgetItem* row, int column)
+{
+    return row ? row->toolTip(column) : QString();
 }
 QStringList texts_starting(ZQTreeWidgetQt* list, const QString& start)
 {
@@ -200,7 +216,7 @@ private Q_SLOTS:
         // The add button asks for a record of that slot on the day it is due.
         QSignalSpy added(p, &ZQDCalHomePageQt::meal_added);
         ZQTreeWidgetQt* list = p->today_list();
-        QTest::mouseClick(cell<QPushButton>(list, row_of(list, expected[0]), 0), Qt::LeftButton);
+        QVERIFY(click_cell(list, row_of(list, expected[0]), 0));
         QCOMPARE(added.count(), 1);
         QCOMPARE(added.at(0).at(0).toInt(), mgr().find_meal(list->topLevelItem(0)->data(0, ZQTreeWidgetQt::IdRole).toLine().x1())->id());
         QCOMPARE(added.at(0).at(1).value<ZQDate>().to_time_t(), day_offset(row == "on" ? -1 : 0).to_time_t());
@@ -228,12 +244,18 @@ private Q_SLOTS:
         ZQDCalHomePageQt* p = filled();
         QVERIFY(p);
         ZQTreeWidgetQt* list = p->today_list();
-        QPushButton* complete = cell<QPushButton>(list, row_of(list, "Breakfast today"), 1);
-        QVERIFY(complete);
-        QCOMPARE(complete->isEnabled(), enabled);
-        QCOMPARE(complete->toolTip(), QString("Mark Breakfast as complete."));
-        QCOMPARE(cell<QPushButton>(list, row_of(list, "Breakfast today"), 0)->toolTip(),
-                 QString("Record a food that you ate for Breakfast"));
+        QTreeWidgetItem* row = row_of(list, "Breakfast today");
+        QVERIFY(row);
+        QCOMPARE(ZQDCalHomePageQt::cell_action(row, 1), ZQDCalHomePageQt::CellAction::CompleteMeal);
+        QCOMPARE(ZQDCalHomePageQt::cell_enabled(row, 1), enabled);
+        QCOMPARE(tip_of(row, 1), QString("Mark Breakfast as complete."));
+        QCOMPARE(tip_of(row, 0), QString("Record a food that you ate for Breakfast"));
+        // Greyed, it does nothing.
+        QSignalSpy redraw(p, &ZQDCalHomePageQt::display_needed);
+        const QStringList before = m_z.operations(1);
+        QVERIFY(click_cell(list, row, 1));
+        QCOMPARE(redraw.count(), enabled ? 1 : 0);
+        QCOMPARE(m_z.operations(1), enabled ? QStringList{"Complete Meal"} : before);
     }
 
     void completing_a_slot_moves_it_on()
@@ -246,15 +268,43 @@ private Q_SLOTS:
         QSignalSpy redraw(p, &ZQDCalHomePageQt::display_needed);
         ZQTreeWidgetQt* list = p->today_list();
         const QString yesterday = "Breakfast on " + QString::fromStdString(day_offset(-1).format("%F"));
-        QTest::mouseClick(cell<QPushButton>(list, row_of(list, yesterday), 1), Qt::LeftButton);
+        QVERIFY(click_cell(list, row_of(list, yesterday), 1));
         QCOMPARE(redraw.count(), 1);
         QCOMPARE(m_z.operations(1), QStringList{"Complete Meal"});
         QCOMPARE(p->fill_today(), int(ZQErrC_ok));
         QCOMPARE(top_texts(list), QStringList{"Breakfast today"});
-        QTest::mouseClick(cell<QPushButton>(list, row_of(list, "Breakfast today"), 1), Qt::LeftButton);
+        QVERIFY(click_cell(list, row_of(list, "Breakfast today"), 1));
         QCOMPARE(p->fill_today(), int(ZQErrC_ok));
         QCOMPARE(top_texts(list), QStringList());
         QVERIFY(!p->findChild<QWidget*>("todayPanel")->isVisible());
+    }
+
+    // Space is the current row's first action, Shift+Space its second, F2 or Return types a quantity.
+    void keys_act_on_the_current_row()
+    {
+        ZQDMeal* m = slot("Breakfast", 7, end_of_day_before(1));
+        ZQDInput* toast = m_z.input(true, "Toast", {{m_z.energy, 300}});
+        QVERIFY(m && toast);
+        QVERIFY(m_z.record(*toast, day_offset(0, 7), m->id(), 2));
+        ZQDCalHomePageQt* p = filled();
+        QVERIFY(p);
+        ZQTreeWidgetQt* list = p->today_list();
+        list->setFocus();
+        list->setCurrentItem(row_of(list, "Breakfast today"));
+        QSignalSpy added(p, &ZQDCalHomePageQt::meal_added);
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added.at(0).at(0).toInt(), m->id());
+        QTreeWidgetItem* record = row_of(list, "  Toast");
+        QVERIFY(record);
+        list->setCurrentItem(record);
+        QTest::keyClick(list, Qt::Key_F2);
+        QVERIFY(editor_of(list, record));
+        QCOMPARE(editor_of(list, record)->text(), QString("2"));
+        list->setFocus();
+        list->setCurrentItem(row_of(list, "Breakfast today"));
+        QTest::keyClick(list, Qt::Key_Space, Qt::ShiftModifier);
+        QCOMPARE(m_z.operations(1), QStringList{"Complete Meal"});
     }
 
     void plans_show_a_convert_column()
@@ -268,16 +318,17 @@ private Q_SLOTS:
         QVERIFY(p);
         ZQTreeWidgetQt* list = p->today_list();
         QVERIFY(list->isColumnHidden(2));
-        QCOMPARE(cell<ZQLineEditQt>(list, row_of(list, "  Toast"), 1)->text(), QString("2"));
+        QCOMPARE(row_of(list, "  Toast")->text(1), QString("2"));
+        QCOMPARE(ZQDCalHomePageQt::cell_action(row_of(list, "  Toast"), 2), ZQDCalHomePageQt::CellAction::None);
 
         r->set_planned(true);
         QCOMPARE(p->fill_today(), int(ZQErrC_ok));
         QVERIFY(!list->isColumnHidden(2));
-        QPushButton* convert = cell<QPushButton>(list, row_of(list, "  Toast"), 2);
-        QVERIFY(convert);
-        QCOMPARE(convert->toolTip(), QString("Convert to an actual record."));
+        QTreeWidgetItem* toastRow = row_of(list, "  Toast");
+        QCOMPARE(ZQDCalHomePageQt::cell_action(toastRow, 2), ZQDCalHomePageQt::CellAction::ConvertPlan);
+        QCOMPARE(tip_of(toastRow, 2), QString("Convert to an actual record."));
         QSignalSpy redraw(p, &ZQDCalHomePageQt::display_needed);
-        QTest::mouseClick(convert, Qt::LeftButton);
+        QVERIFY(click_cell(list, toastRow, 2));
         QVERIFY(!r->is_planned());
         QCOMPARE(redraw.count(), 1);
         QCOMPARE(m_z.operations(1), QStringList{"Convert Plan"});
@@ -303,16 +354,21 @@ private Q_SLOTS:
         QCOMPARE(fat_total(), QString("10"));
         const QString energyBefore = p->energy_label()->text();
 
-        QPointer<ZQLineEditQt> editor = cell<ZQLineEditQt>(list, row_of(list, "  Toast"), 1);
+        // One editor at most: the one whose quantity cell was clicked.
+        QVERIFY(list->findChildren<ZQLineEditQt*>().isEmpty());
+        const QStringList before = m_z.operations(1);
+        QVERIFY(click_cell(list, row_of(list, "  Toast"), 1));
+        QPointer<ZQLineEditQt> editor = editor_of(list, row_of(list, "  Toast"));
         QVERIFY(editor);
-        editor->setFocus();
-        editor->selectAll();
+        QCOMPARE(editor->text(), QString("1"));
+        QTRY_VERIFY(editor->hasFocus());
+        QCOMPARE(m_z.operations(1), before);
         QTest::keyClicks(editor, "3");
         QCOMPARE(r->quantity(), 3.0);
         QCOMPARE(fat_total(), QString("30"));
         QVERIFY(p->energy_label()->text() != energyBefore);
         // The list stayed: the same editor, still typing.
-        QCOMPARE(cell<ZQLineEditQt>(list, row_of(list, "  Toast"), 1), editor.data());
+        QCOMPARE(editor_of(list, row_of(list, "  Toast")), editor.data());
         QVERIFY(editor->hasFocus());
         QCOMPARE(m_z.operations(1), QStringList{"Change Quantity"});
 
@@ -320,10 +376,8 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(p->focus_record(), -1);
         QTRY_VERIFY(editor.isNull());
-        ZQLineEditQt* again = cell<ZQLineEditQt>(list, row_of(list, "  Toast"), 1);
-        QVERIFY(again);
-        QCOMPARE(again->text(), QString("3"));
-        QVERIFY(!again->hasFocus());
+        QCOMPARE(row_of(list, "  Toast")->text(1), QString("3"));
+        QVERIFY(list->findChildren<ZQLineEditQt*>().isEmpty());
     }
 
     void the_record_named_takes_the_focus()
@@ -342,8 +396,9 @@ private Q_SLOTS:
         p->set_focus_record(r->id());
         QCOMPARE(p->fill_today(), int(ZQErrC_ok));
         ZQTreeWidgetQt* list = p->today_list();
-        QTRY_VERIFY(cell<ZQLineEditQt>(list, row_of(list, "  Egg"), 1)->hasFocus());
-        QVERIFY(!cell<ZQLineEditQt>(list, row_of(list, "  Toast"), 1)->hasFocus());
+        QVERIFY(editor_of(list, row_of(list, "  Egg")));
+        QTRY_VERIFY(editor_of(list, row_of(list, "  Egg"))->hasFocus());
+        QVERIFY(!editor_of(list, row_of(list, "  Toast")));
 
         QSignalSpy selected(p, &ZQDCalHomePageQt::select_record);
         QTreeWidgetItem* toastRow = row_of(list, "  Toast");
@@ -382,12 +437,11 @@ private Q_SLOTS:
         if (!shown)
             return;
         ZQTreeWidgetQt* list = p->today_list();
-        QCOMPARE(cell<QPushButton>(list, row_of(list, row), 0)->toolTip(), QString("Dismiss the target for today."));
-        QCOMPARE(cell<QPushButton>(list, row_of(list, row), 1)->toolTip(),
-                 QString("Go to suggestions for this target."));
+        QCOMPARE(tip_of(row_of(list, row), 0), QString("Dismiss the target for today."));
+        QCOMPARE(tip_of(row_of(list, row), 1), QString("Go to suggestions for this target."));
         QSignalSpy food(p, &ZQDCalHomePageQt::go_food);
         QSignalSpy exercise(p, &ZQDCalHomePageQt::go_exercise);
-        QTest::mouseClick(cell<QPushButton>(list, row_of(list, row), 1), Qt::LeftButton);
+        QVERIFY(click_cell(list, row_of(list, row), 1));
         QCOMPARE(food.count(), 1);
         QCOMPARE(exercise.count(), 0);
     }
@@ -406,7 +460,7 @@ private Q_SLOTS:
         // Its suggestions are exercises.
         QSignalSpy exercise(p, &ZQDCalHomePageQt::go_exercise);
         ZQTreeWidgetQt* list = p->today_list();
-        QTest::mouseClick(cell<QPushButton>(list, row_of(list, row), 1), Qt::LeftButton);
+        QVERIFY(click_cell(list, row_of(list, row), 1));
         QCOMPARE(exercise.count(), 1);
     }
 
@@ -437,11 +491,10 @@ private Q_SLOTS:
         ZQTreeWidgetQt* list = p->today_list();
         const QString row = text.arg(unit_text(quantity * perServing, fat()->units()));
         QCOMPARE(texts_starting(list, "  "), QStringList{row});
-        QPushButton* take = cell<QPushButton>(list, row_of(list, row), 1);
-        QVERIFY(take);
-        QCOMPARE(take->toolTip(), QString("Convert this recommendation to a plan or record."));
+        QCOMPARE(ZQDCalHomePageQt::cell_action(row_of(list, row), 1), ZQDCalHomePageQt::CellAction::TakeSuggestion);
+        QCOMPARE(tip_of(row_of(list, row), 1), QString("Convert this recommendation to a plan or record."));
         QSignalSpy added(p, &ZQDCalHomePageQt::input_added);
-        QTest::mouseClick(take, Qt::LeftButton);
+        QVERIFY(click_cell(list, row_of(list, row), 1));
         QCOMPARE(added.count(), 1);
         QCOMPARE(added.at(0).at(0).toInt(), nuts->id());
         QCOMPARE(added.at(0).at(1).toDouble(), double(quantity));
@@ -459,7 +512,7 @@ private Q_SLOTS:
         const QStringList rows = texts_starting(list, "You need");
         QCOMPARE(rows.size(), 1);
         QSignalSpy redraw(p, &ZQDCalHomePageQt::display_needed);
-        QTest::mouseClick(cell<QPushButton>(list, row_of(list, rows[0]), 0), Qt::LeftButton);
+        QVERIFY(click_cell(list, row_of(list, rows[0]), 0));
         QCOMPARE(redraw.count(), 1);
         QCOMPARE(fat()->dismiss(), date_end_of_day(screen_test_now()));
         QCOMPARE(m_z.operations(1), QStringList{"Dismiss Target"});
