@@ -4,6 +4,7 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibCore/application/ZQApplication.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibCore/log/ZQError.h"
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -70,6 +72,7 @@ class TestZuvorMainQt : public QObject
 {
     Q_OBJECT
     TestHome m_home;
+    std::optional<ZQTestClock> m_clock;
     int m_files = 0;
 
     // A data file with an owner, one task and the shape's settings.
@@ -124,7 +127,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_home.is_valid());
         QVERIFY(zq_start_dialog_tests("tst_zuvormainqt"));
-        planner_test_pin_clock(Noon);
+        m_clock.emplace(Noon);
         // Under offscreen no tray shows messages; the tests say so whatever the desktop.
         ZQNotifyScheme::set_tray_messages_check(nullptr);
     }
@@ -133,6 +136,7 @@ private Q_SLOTS:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ZuvorMainQt::delete_zuvors();
+        m_clock.reset();
     }
 
     void built_window_waits_closed()
@@ -596,7 +600,7 @@ private Q_SLOTS:
         QVERIFY(task);
         const int taskId = task->id();
         QCOMPARE(zuvor.start_session(taskId, zuvor.get_resource(0)->id()), int(ZQErrC_ok));
-        planner_test_pin_clock(Noon + 1800);
+        m_clock->set(Noon + 1800);
         if (!autoSave) {
             QString question;
             zq_when_modal_shown<ZQMessageBoxQt>([&question](ZQMessageBoxQt* box) {
@@ -618,7 +622,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(close_window(window));
         }
-        planner_test_pin_clock(Noon);
+        m_clock->set(Noon);
         Zuvor reread;
         QCOMPARE(reread.open_read_only(path.toStdString(), ZQFlags<ZQSession>()), int(ZQErrC_ok));
         ZuvorEntry* saved = reread.find_entry(taskId);

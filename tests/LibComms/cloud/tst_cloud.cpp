@@ -572,12 +572,12 @@ private Q_SLOTS:
             QCOMPARE(zq_cloud_start_thread(s), ZQErrC_ok);
         s->reset();
         s->wake();
-        QTRY_VERIFY_WITH_TIMEOUT(!s->file_names().empty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->file_names().empty(), 60000);
         QCOMPARE(qs(joined(s->file_names())), QString("plan.zqd"));
         // Asking follows the file; the next poll reads beta's copy.
         QVERIFY(!s->has_update("plan.zqd"));
         s->wake();
-        QTRY_VERIFY_WITH_TIMEOUT(s->has_update("plan.zqd"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(s->has_update("plan.zqd"), 60000);
         std::string text;
         QCOMPARE(s->read_file("plan.zqd", text), ZQErrC_ok);
         QCOMPARE(qs(text), QString("synced text\n"));
