@@ -1,5 +1,5 @@
 #include "tests/support/screen/ZQScreenShot.h"
-#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/dateset/ZQDateSet.h"
@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest/QtTest>
+#include <optional>
 #include <functional>
 #include <map>
 
@@ -203,6 +204,7 @@ class TestNewUser : public QObject
 {
     Q_OBJECT
     TestHome m_home;
+    std::optional<ZQTestClock> m_clock;
 
     static int run_program(std::function<void(AppZuvor*)> inLoop, const QStringList& args = {"vedariruzozod"})
     {
@@ -248,9 +250,9 @@ private Q_SLOTS:
     {
         QVERIFY(m_home.is_valid());
         qputenv("TZ", "UTC");
-        planner_test_pin_clock(Morning);
+        m_clock.emplace(Morning);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void first_day_and_the_next_start()
     {
@@ -291,6 +293,8 @@ private Q_SLOTS:
                          // The views once the recalculation has planned the tasks.
                          when([window] { return states(window->zuvor()) == wanted_states(); },
                               [&, window] {
+                                  // No state to wait for: a while with nothing more to plan proves
+                                  // the planned states stay.
                                   QTest::qWait(1500);
                                   first = states(window->zuvor());
                                   for (const char* tab : {"treeTab", "dayTab", "planningTab"}) {
@@ -302,12 +306,12 @@ private Q_SLOTS:
                                       // The view fills on the window's next update: at the latest
                                       // the one the click asks for once input has been idle.
                                       QString text;
-                                      for (int wait = 0; wait < 250; ++wait) {
-                                          QTest::qWait(100);
-                                          text = shown_text(page);
-                                          if (text.contains(Tasks[0].title) && text.contains(Tasks[2].title))
-                                              break;
-                                      }
+                                      (void)QTest::qWaitFor(
+                                          [&] {
+                                              text = shown_text(page);
+                                              return text.contains(Tasks[0].title) && text.contains(Tasks[2].title);
+                                          },
+                                          25000);
                                       QStringList& into = QString(tab) == "treeTab" ? tree
                                                           : QString(tab) == "dayTab" ? dayTab
                                                                                      : planningTab;
@@ -357,6 +361,8 @@ private Q_SLOTS:
             when([app] { return loaded_window(app) != nullptr && states(loaded_window(app)->zuvor()) == wanted_states(); },
                  [&, app] {
                      ZuvorMainQt* window = loaded_window(app);
+                     // No state to wait for: a while for the watch to see any question that
+                     // comes, and for the states to prove they stay.
                      QTest::qWait(1500);
                      reopened = QString::fromStdString(window->file_name());
                      again = states(window->zuvor());

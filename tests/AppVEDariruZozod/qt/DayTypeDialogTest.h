@@ -128,6 +128,7 @@ inline QStringList modal_widgets_during(QWidget* dialog, const std::function<voi
     });
     watch.start(20);
     step();
+    // Nothing to wait for: a while after the step in which no box shows proves none does.
     QTest::qWait(150);
     return seen;
 }

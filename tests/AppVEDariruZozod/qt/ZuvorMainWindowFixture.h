@@ -2,8 +2,8 @@
 // A started main window on a fresh data file with an owner, Ann, and three
 // tasks of two hours: "Design the hull", "Order the timber" and "Launch".
 #include "tests/support/screen/ZQModalStep.h"
-#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibCore/application/ZQApplication.h"
 #include "LibCore/param/ZQParam.h"
@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QtTest/QtTest>
 
+#include <optional>
 #include <vector>
 
 namespace ZQTarvel {
@@ -26,15 +27,17 @@ struct ZuvorMainWindowFixture {
     int files = 0;
     ZuvorMainQt* window = nullptr;
     std::vector<int> tasks;
+    // Set by begin_suite, for the whole suite.
+    std::optional<ZQTestClock> clock;
 
     // A suite's start, from initTestCase: its home, the dialog tests'
     // set-up under the program's name, the clock pinned, no tray messages.
-    bool begin_suite(TestHome& testHome, const char* program, std::int64_t clock)
+    bool begin_suite(TestHome& testHome, const char* program, std::int64_t now)
     {
         home = &testHome;
         if (!testHome.is_valid() || !zq_start_dialog_tests(program))
             return false;
-        planner_test_pin_clock(clock);
+        clock.emplace(now);
         ZQNotifyScheme::set_tray_messages_check(nullptr);
         return true;
     }

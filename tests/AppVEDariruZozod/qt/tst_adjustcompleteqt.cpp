@@ -1,5 +1,6 @@
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDatabase/db/ZQVariable.h"
 #include "AppVEDariruZozod/qt/AdjustCompleteQt.h"
 #include "LibGui/qt/ZQLineEditQt.h"
@@ -9,6 +10,7 @@
 
 #include <QTimer>
 #include <QtTest/QtTest>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -86,14 +88,17 @@ class TestAdjustCompleteQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
-    void initTestCase()
+    void initTestCase() { start_calendar_dialog_tests("tst_adjustcompleteqt"); }
+    // Fixed for each test; a fixture's own clock nests inside it.
+    void init() { m_clock.emplace(june(10, 12)); }
+    void cleanup()
     {
-        start_calendar_dialog_tests("tst_adjustcompleteqt");
-        set_clock(june(10, 12));
+        m_clock.reset();
+        ZQError::instance()->clear();
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void cleanup() { ZQError::instance()->clear(); }
 
     void opens_with_the_four_values()
     {

@@ -422,6 +422,7 @@ private Q_SLOTS:
         }
         QCOMPARE(f.paste(plan->id()), int(ZQErrC_okFinished));
         if (cut) {
+            // Nothing to wait for: a while in which no box shows proves a cut asks nothing.
             QTest::qWait(200);
             QCOMPARE(none->seen, 0);
             delete none;

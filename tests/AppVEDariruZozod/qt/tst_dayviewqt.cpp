@@ -29,7 +29,7 @@ struct DayFixture
 {
     DayFixture() : data(0)
     {
-        set_clock(day2026(6, 11, 12));
+        t.clock.set(day2026(6, 11, 12));
         data.set_user(t.ann->id());
         mgr.set_date(day2026(6, 11, 12));
         view.resize(800, 400);
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(f.fill(), ZQErrC_ok);
         QVERIFY(!f.row_of("Design the hull"));
         // ...while the clock moves the current-time row.
-        set_clock(day2026(6, 11, 14, 30));
+        f.t.clock.set(day2026(6, 11, 14, 30));
         QCOMPARE(f.fill(), ZQErrC_ok);
         QVERIFY2(f.rows().contains("14:30 Current Time"), qPrintable(f.rows().join("|")));
         QVERIFY(!f.t.zuvor.report_changes(counter));

@@ -319,6 +319,7 @@ private Q_SLOTS:
         });
         watch.start(5);
         QCOMPARE(ImportListQt::open_dialog(&z.zuvor, &z.display, name.toStdString(), nullptr), int(ZQErrC_ok));
+        // Nothing to wait for: a while in which no dialog shows proves none does.
         QTest::qWait(50);
         watch.stop();
         QCOMPARE(modal, QStringList());

@@ -1,5 +1,6 @@
 #include "tests/AppVEDariruZozod/zuvor/RecalcTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
+#include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/dateset/ZQDateSet.h"
 #include "LibDate/dateset/ZQDateSetGroup.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QtTest/QtTest>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -138,14 +140,21 @@ class TestPlanQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase() { start_calendar_dialog_tests("tst_planqt"); }
     void init()
     {
-        recalc_test_start_clock();
+        m_clock.emplace(recalc_test_start());
         PlanQt::reset_run();
     }
-    void cleanup() { recalc_test_end(); }
+    // The real clock again, and no report left for the next test.
+    void cleanup()
+    {
+        m_clock.reset();
+        ZQError::instance()->clear();
+    }
 
     // Three hours unplanned and nothing planned: pieces of up to three hours,
     // the first at or after the date selected; OK adds it and closes.
@@ -499,6 +508,7 @@ private Q_SLOTS:
         });
         watch.start(10);
         QCOMPARE(p.open({nullptr}), int(ZQErrC_ok));
+        // Nothing to wait for: a while in which no dialog shows proves none does.
         QTest::qWait(50);
         QCOMPARE(shown, 0);
         QVERIFY(QString::fromStdString(capture.text()).contains("Assertion Failed: m_entry != nullptr"));

@@ -1,6 +1,7 @@
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
 #include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
 #include "AppVEDariruZozod/qt/ZQDPostponeQt.h"
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <QtTest/QtTest>
+#include <optional>
 #include <ctime>
 #include <sstream>
 
@@ -101,16 +103,22 @@ class TestPostponeQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
         qputenv("TZ", "UTC");
         tzset();
         start_calendar_dialog_tests("tst_postponeqt");
-        set_clock(june(10, 14, 37));
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
-    void cleanup() { ZQError::instance()->clear(); }
+    // Fixed for each test; a fixture's own clock nests inside it.
+    void init() { m_clock.emplace(june(10, 14, 37)); }
+    void cleanup()
+    {
+        m_clock.reset();
+        ZQError::instance()->clear();
+    }
 
     void form_has_the_named_parts()
     {

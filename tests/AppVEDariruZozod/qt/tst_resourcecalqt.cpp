@@ -1,6 +1,7 @@
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
 #include "tests/support/ZQTestSupport.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "AppVEDariruZozod/qt/DayTypeEntryQt.h"
 #include "AppVEDariruZozod/qt/DayTypeQt.h"
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QtTest/QtTest>
+#include <optional>
 #include <algorithm>
 #include <sstream>
 
@@ -233,13 +235,16 @@ class TestResourceCalQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
         start_calendar_dialog_tests("tst_resourcecalqt");
     }
-    // A screen test zuvor takes its clock away when it goes.
-    void init() { set_clock(day2026(6, 10, 12)); }
+    // Fixed for each test; a fixture's own clock nests inside it.
+    void init() { m_clock.emplace(day2026(6, 10, 12)); }
+    void cleanup() { m_clock.reset(); }
 
     void a_resource_calendar_shows_on_each_tab()
     {

@@ -2,6 +2,7 @@
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
 #include "tests/support/ZQTestSupport.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDatabase/db/ZQDBIndex.h"
 #include "LibDatabase/db/ZQDBTransaction.h"
 #include "AppVEDariruZozod/qt/ResourceCalQt.h"
@@ -15,6 +16,7 @@
 #include <QCalendarWidget>
 #include <QTableView>
 #include <QtTest/QtTest>
+#include <optional>
 #include <algorithm>
 #include <sstream>
 
@@ -98,9 +100,13 @@ class TestResourcesQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase() { start_calendar_dialog_tests("tst_resourcesqt"); }
-    void init() { set_clock(day2026(6, 10, 12)); }
+    // Fixed for each test; a fixture's own clock nests inside it.
+    void init() { m_clock.emplace(day2026(6, 10, 12)); }
+    void cleanup() { m_clock.reset(); }
 
     void the_list_shows_people_and_their_dates()
     {

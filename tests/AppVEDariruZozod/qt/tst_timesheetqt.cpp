@@ -3,6 +3,7 @@
 #include "tests/AppVEDariruZozod/qt/ImportTemplateTest.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/dateset/ZQDateSet.h"
 #include "AppVEDariruZozod/qt/TimesheetQt.h"
 #include "AppVEDariruZozod/qt/ZuvorQtData.h"
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest/QtTest>
+#include <optional>
 #include <csignal>
 #include <sstream>
 #include <sys/resource.h>
@@ -146,9 +148,13 @@ class TestTimesheetQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase() { start_calendar_dialog_tests("tst_timesheetqt"); }
-    void init() { set_clock(day2026(6, 10, 12)); }
+    // Fixed for each test; a fixture's own clock nests inside it.
+    void init() { m_clock.emplace(day2026(6, 10, 12)); }
+    void cleanup() { m_clock.reset(); }
 
     void a_person_without_entries_shows_blank_totals()
     {

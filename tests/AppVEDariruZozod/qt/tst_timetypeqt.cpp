@@ -1,6 +1,7 @@
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
 #include "tests/support/ZQTestSupport.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDatabase/db/ZQDBIndex.h"
 #include "LibDatabase/db/ZQDBTransaction.h"
 #include "LibCore/log/ZQErrDetails.h"
@@ -13,6 +14,7 @@
 
 #include <QHeaderView>
 #include <QtTest/QtTest>
+#include <optional>
 #include <algorithm>
 #include <sstream>
 
@@ -87,13 +89,16 @@ class TestTimeTypeQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
         start_calendar_dialog_tests("tst_timetypeqt");
     }
-    // A screen test zuvor takes its clock away when it goes.
-    void init() { set_clock(day2026(6, 10, 12)); }
+    // Fixed for each test; a fixture's own clock nests inside it.
+    void init() { m_clock.emplace(day2026(6, 10, 12)); }
+    void cleanup() { m_clock.reset(); }
 
     void the_list_shows_every_type_by_name()
     {

@@ -1,5 +1,6 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
+#include "tests/support/screen/ZQModalLookout.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
 #include "AppVEDariruZozod/qt/CreateEntryQt.h"
@@ -91,6 +92,7 @@ private Q_SLOTS:
             tabs->setCurrentWidget(d->findChild<QWidget*>("tagsTab"));
             QPushButton* add = d->findChild<QPushButton*>("addEntryButton");
             const auto tags_now = [&] { return f.zuvor().find_entry(edited)->tags(); };
+            ZQModalLookout closed;
             if (answer == "Close") {
                 // An earlier Add Entry, its tag taken off again.
                 when_other_editor(edited, [&](ZuvorEntryQt* n) {
@@ -98,11 +100,13 @@ private Q_SLOTS:
                     press(n, "Ok");
                 });
                 QTest::mouseClick(add, Qt::LeftButton);
-                (void)QTest::qWaitFor([&] { return !tags_now().empty(); }, 500);
+                // The other editor's end reaches this one queued.
+                QVERIFY(QTest::qWaitFor([&] { return made >= 0; }, 60000));
+                QVERIFY(zq_box_answered(d));
                 QCOMPARE(int(tags_now().size()), 1);
                 QCOMPARE(f.zuvor().find_entry(edited)->remove_tag(f.zuvor(), made), int(ZQErrC_ok));
                 make_place(f.zuvor(), f.task(2));
-                zq_when_modal_shown<CreateEntryQt>([](CreateEntryQt* c) { press(c, "Close"); });
+                closed = zq_modal_lookout<CreateEntryQt>([](CreateEntryQt* c) { press(c, "Close"); });
             } else {
                 when_other_editor(edited, [&, button](ZuvorEntryQt* n) {
                     made = n->entry_id();
@@ -111,7 +115,8 @@ private Q_SLOTS:
             }
             QTest::mouseClick(add, Qt::LeftButton);
             // The dialog's end reaches the editor queued.
-            (void)QTest::qWaitFor([&] { return !tags_now().empty(); }, 500);
+            QVERIFY(QTest::qWaitFor([&] { return closed ? *closed : made >= 0; }, 60000));
+            QVERIFY(zq_box_answered(d));
             tagsSeen = tags_now();
             press(d, "Ok");
         });

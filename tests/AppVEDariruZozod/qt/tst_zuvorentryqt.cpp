@@ -13,6 +13,7 @@
 #include "AppVEDariruZozod/zuvor/EntryProperties.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 #include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest/QtTest>
+#include <optional>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -60,16 +62,19 @@ class TestZuvorEntryQt : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
         start_calendar_dialog_tests("tst_zuvorentryqt");
-        set_clock(june(10, 12));
         ZQDEntryEditDetailsQt::set_screen_width(1600);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    // Fixed for each test; a fixture's own clock nests inside it.
+    void init() { m_clock.emplace(june(10, 12)); }
     void cleanup()
     {
+        m_clock.reset();
         ZQError::instance()->clear();
         QCOMPARE(zq_alive<ZuvorEntryQt>(), 0);
     }
@@ -338,7 +343,7 @@ private Q_SLOTS:
         QFETCH(bool, report);
         EditorFixture f;
         const int journal = f.zuvor().journal().count();
-        set_clock(june(10, 13));
+        m_clock->set(june(10, 13));
         bool modified = false;
         when_editor(f.z->id("Task"), [&](ZuvorEntryQt* d) {
             show_tab(d, "propertiesTab");
@@ -358,7 +363,6 @@ private Q_SLOTS:
         QCOMPARE(qs(f.zuvor().undo_label()), QString("Edit Entry"));
         QCOMPARE(f.zuvor().journal().count(), journal + 1);
         QVERIFY(e->modify_time() == june(10, 13));
-        set_clock(june(10, 12));
     }
 
     // A repeating task whose dates left its rule asks; either answer saves.
@@ -716,7 +720,7 @@ private Q_SLOTS:
         bool lockedAfter = false, noteWhileTyping = true;
         when_editor(f.z->id("Task"), [&](ZuvorEntryQt* d) {
             // Its key is a letter: typed into a field it stays a letter.
-            QTest::qWait(200);
+            QVERIFY(zq_dialog_settled(d));
             if (QLineEdit* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
                 QTest::keyClick(field, Qt::Key_End);
                 QTest::keyClick(field, Qt::Key_J);
@@ -805,7 +809,7 @@ private Q_SLOTS:
         QString focus;
         BoxSeen seen;
         when_editor(e->id(), [&](ZuvorEntryQt* d) {
-            QTest::qWait(300);
+            QVERIFY(zq_dialog_settled(d));
             if (QLineEdit* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
                 focus = field->text();
             saved += save_screen(d, name + "_details");

@@ -5,11 +5,13 @@
 #include "LibZuvor/qt/ZQDEntryEditDetailsQt.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "tests/support/ZQTestMetaTypes.h"
+#include "tests/support/ZQTestClock.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -49,16 +51,19 @@ class TestZuvorEntryRefusals : public QObject
 {
     Q_OBJECT
 
+    std::optional<ZQTestClock> m_clock;
+
 private Q_SLOTS:
     void initTestCase()
     {
         start_calendar_dialog_tests("tst_zuvorentryrefusals");
-        set_clock(june(10, 12));
         ZQDEntryEditDetailsQt::set_screen_width(1600);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    // Fixed for each test; a fixture's own clock nests inside it.
+    void init() { m_clock.emplace(june(10, 12)); }
     void cleanup()
     {
+        m_clock.reset();
         ZQError::instance()->clear();
         QCOMPARE(zq_alive<ZuvorEntryQt>(), 0);
     }

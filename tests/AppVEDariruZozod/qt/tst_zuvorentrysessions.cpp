@@ -104,6 +104,7 @@ private Q_SLOTS:
                 BoxWatch nothing;
                 select_row(editor, "spentList", 2);
                 press(editor, "editSpentButton");
+                // Nothing to wait for: a while in which no box shows proves none does.
                 QTest::qWait(30);
                 QCOMPARE(nothing.seen, 0);
             }

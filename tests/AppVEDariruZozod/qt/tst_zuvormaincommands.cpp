@@ -5,6 +5,7 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
+#include "tests/support/screen/ZQModalLookout.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
@@ -291,6 +292,7 @@ private Q_SLOTS:
         };
         if (deleted > 0)
             QTRY_COMPARE(gone(), deleted);
+        // Nothing to wait for: a while with no further deletion proves none comes.
         QTest::qWait(20);
         QCOMPARE(gone(), deleted);
     }
@@ -624,7 +626,7 @@ private Q_SLOTS:
         select(f.ids_of({ZQId(f.tasks[0])}));
         w()->update_actions();
         bool shown = false;
-        zq_when_modal_shown<ZQFeedbackQt>(
+        const ZQModalLookout lookout = zq_modal_lookout<ZQFeedbackQt>(
             [&shown](ZQFeedbackQt* d) {
                 shown = true;
                 d->close_pressed();
@@ -632,8 +634,8 @@ private Q_SLOTS:
             50);
         action("actionComplete")->trigger();
         QVERIFY(f.task(0)->is_complete());
-        // Long enough for the look-out to give up.
-        QTest::qWait(800);
+        // Until the look-out has seen the offer or given up.
+        QTRY_VERIFY_WITH_TIMEOUT(*lookout, 60000);
         QCOMPARE(shown, offered);
         const QString after = stored(ZQFeedbackQt::DateKey);
         // The first check sets a date; only an offer moves a stored one.

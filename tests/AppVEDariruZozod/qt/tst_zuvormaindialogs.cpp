@@ -517,6 +517,7 @@ private Q_SLOTS:
         QCOMPARE(opened, 1);
         QCOMPARE(parent, f.tasks[1]);
         QCOMPARE(run("CreateSibling"), int(ZQErrC_ok));
+        // Nothing to wait for: a while in which no dialog shows proves none does.
         QTest::qWait(100);
         QCOMPARE(opened, 1);
     }
@@ -576,6 +577,7 @@ private Q_SLOTS:
         QTRY_COMPARE(seen.size(), 2);
         QCOMPARE(seen, QStringList({"ZuvorEntryQt 0 waiting 2", "ZuvorEntryQt 1 waiting 1"}));
         QTRY_COMPARE(w()->pending_edit().size(), 0);
+        // Nothing to wait for: a while in which no third editor shows proves none does.
         QTest::qWait(100);
         QCOMPARE(seen.size(), 2);
         QVERIFY(!ZuvorEntryQt::find_editor(f.tasks[2]));
@@ -663,8 +665,7 @@ private Q_SLOTS:
             d->close_dialog(ZQErrC_ok);
         });
         QCOMPARE(w()->run_action(w()->actionPlanTime, false), int(ZQErrC_ok));
-        QTest::qWait(100);
-        QCOMPARE(opened, 1);
+        QTRY_COMPARE(opened, 1);
         QCOMPARE(ids.size(), 2);
         QCOMPARE(ids.at(1).m_id, f.tasks[2]);
         QCOMPARE(user, w()->qt_data().user());

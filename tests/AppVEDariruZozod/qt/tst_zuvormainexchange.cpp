@@ -376,7 +376,7 @@ private Q_SLOTS:
         QCOMPARE(executed(f.task(0)), marks);
         QCOMPARE(seen.count, 1);
         QCOMPARE(seen.text, QString("Open ftp://example.org/b?"));
-        // No second question was left waiting.
+        // No second question was left waiting (nothing to wait for: a while proves it).
         QTest::qWait(50);
         QCOMPARE(seen.count, 1);
     }
@@ -461,9 +461,8 @@ private Q_SLOTS:
 
         // A value given is the answer: no form, and the query runs with it.
         QCOMPARE(w()->open_query_tab("Named", {"Order the timber"}), int(ZQErrC_ok));
-        QTest::qWait(50);
+        QTRY_COMPARE(first_column(view), QStringList({"Order the timber"}));
         QCOMPARE(forms, 1);
-        QCOMPARE(first_column(view), QStringList({"Order the timber"}));
         zq_save_screen(w(), "zuvormain_exchange_prompted_query");
 
         // The form's cancel answer keeps the rows shown.
@@ -474,7 +473,10 @@ private Q_SLOTS:
         answer(false);
         QCOMPARE(w()->open_query_tab("Other", {}), int(ZQErrC_ok));
         QTRY_COMPARE(forms, 2);
-        QTest::qWait(50);
+        // The form gone and its answer arrived.
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         auto* other = qobject_cast<ZQQueryResultQt*>(w()->mainTab->currentWidget());
         QVERIFY(other && other != view);
         QCOMPARE(w()->query_tab_name(other), std::string("Other"));

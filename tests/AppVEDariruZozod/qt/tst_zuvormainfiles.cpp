@@ -6,7 +6,8 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
-#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
+#include "tests/support/ZQTestClock.h"
+#include "tests/support/screen/ZQModalLookout.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibDate/date/ZQDateCalendar.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -42,6 +43,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QtTest>
+#include <optional>
 
 #include <memory>
 #include <sstream>
@@ -309,6 +311,7 @@ private Q_SLOTS:
             entry.trigger();
         else
             button.click();
+        // Nothing to wait for: a while in which no window opens proves nothing does.
         QTest::qWait(300);
         QCOMPARE(window_count(), 1);
         QCOMPARE(w()->file_name(), own);
@@ -347,7 +350,7 @@ private Q_SLOTS:
             roundabout ? info.absolutePath() + "/../" + info.dir().dirName() + "/" + info.fileName() : own;
         // A second window would ask about the lock ("Open Anyway"): any question is noted and declined.
         auto asked = std::make_shared<QStringList>();
-        zq_when_modal_shown<ZQMessageBoxQt>(
+        const ZQModalLookout watch = zq_modal_lookout<ZQMessageBoxQt>(
             [asked](ZQMessageBoxQt* box) {
                 *asked << box->findChild<QLabel*>("messageField")->text();
                 QTest::keyClick(box, Qt::Key_Escape);
@@ -363,10 +366,10 @@ private Q_SLOTS:
             QCOMPARE(chooser.asked.size(), 1);
         }
         // Past the watch for questions.
-        QTest::qWait(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(*watch, 60000);
         QCOMPARE(*asked, QStringList());
         QCOMPARE(window_count(), 2);
-        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w()));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w()));
         QVERIFY(f.zuvor().is_loaded());
 
         // The factory's own answer: the window found.
@@ -386,10 +389,10 @@ private Q_SLOTS:
         const int taskId = f.tasks[0];
         // Half an hour of work on a pinned clock.
         const std::int64_t start = date_now().to_time_t();
-        planner_test_pin_clock(start);
+        std::optional<ZQTestClock> clock(std::in_place, start);
         QCOMPARE(zuvor.start_session(taskId, zuvor.get_resource(0)->id()), int(ZQErrC_ok));
         QVERIFY(zuvor.get_session_entry());
-        planner_test_pin_clock(start + 1800);
+        clock->set(start + 1800);
         // Quit ends every window, this one's and another's.
         const QString otherPath = f.make_file();
         ZQDBManagerQt* other = nullptr;
@@ -407,7 +410,7 @@ private Q_SLOTS:
         stuck.start(30000);
         QTimer::singleShot(0, w(), [this] { w()->actionQuit->trigger(); });
         const int exitCode = QCoreApplication::exec();
-        date_set_clock(nullptr);
+        clock.reset();
         stuck.stop();
         QCOMPARE(exitCode, 0);
         disconnect(about);
@@ -446,9 +449,10 @@ private Q_SLOTS:
         bool quitting = false;
         QMetaObject::Connection about = connect(qApp, &QCoreApplication::aboutToQuit, [&] { quitting = true; });
         w()->actionQuit->trigger();
+        QTRY_COMPARE(questions, QStringList{"Submit Timesheet: The timesheet has been changed. Do you want to:"});
+        // Nothing to wait for: a while after the answer proves the quit goes no further.
         QTest::qWait(300);
         disconnect(about);
-        QCOMPARE(questions, QStringList{"Submit Timesheet: The timesheet has been changed. Do you want to:"});
         QVERIFY(!quitting);
         QVERIFY(w()->isVisible());
         QVERIFY(zuvor.is_loaded());

@@ -4,6 +4,7 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibCore/application/ZQApplication.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibCore/log/ZQError.h"
@@ -33,6 +34,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
+#include <optional>
 
 using namespace ZQTarvel;
 
@@ -94,6 +96,7 @@ class TestZuvorMainQt : public QObject
 {
     Q_OBJECT
     TestHome m_home;
+    std::optional<ZQTestClock> m_clock;
     int m_files = 0;
 
     // A data file with an owner, one task and the shape's settings.
@@ -148,7 +151,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_home.is_valid());
         QVERIFY(zq_start_dialog_tests("tst_zuvormainqt"));
-        planner_test_pin_clock(Noon);
+        m_clock.emplace(Noon);
         // Under offscreen no tray shows messages; the tests say so whatever the desktop.
         ZQNotifyScheme::set_tray_messages_check(nullptr);
     }
@@ -157,6 +160,7 @@ private Q_SLOTS:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ZuvorMainQt::delete_zuvors();
+        m_clock.reset();
     }
 
     void built_window_waits_closed()
@@ -652,7 +656,7 @@ private Q_SLOTS:
         QVERIFY(task);
         const int taskId = task->id();
         QCOMPARE(zuvor.start_session(taskId, zuvor.get_resource(0)->id()), int(ZQErrC_ok));
-        planner_test_pin_clock(Noon + 1800);
+        m_clock->set(Noon + 1800);
         if (!autoSave) {
             QString question;
             zq_when_modal_shown<ZQMessageBoxQt>([&question](ZQMessageBoxQt* box) {
@@ -674,7 +678,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(close_window(window));
         }
-        planner_test_pin_clock(Noon);
+        m_clock->set(Noon);
         Zuvor reread;
         QCOMPARE(reread.open_read_only(path.toStdString(), ZQFlags<ZQSession>()), int(ZQErrC_ok));
         ZuvorEntry* saved = reread.find_entry(taskId);

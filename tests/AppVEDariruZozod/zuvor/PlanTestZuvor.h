@@ -1,10 +1,9 @@
 #pragma once
-// A planner zuvor for the planning tests, on a fixed clock: the time type
-// "Work", one resource and the default calendar (Monday to Friday,
+// A planner zuvor for the planning tests, on the test's own ZQTestClock: the
+// time type "Work", one resource and the default calendar (Monday to Friday,
 // 09:00-17:00 Work); tasks and appointments made by title.
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
 #include "tests/AppVEDariruZozod/zuvor/PlanTestTime.h"
-#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibObject/object/ZQSerialisation.h"
@@ -23,14 +22,6 @@
 #include <string>
 
 namespace ZQTarvel {
-
-// Sets the clock to a time of June 2026 (UTC) and installs it, for the tests
-// not yet on ZQTestClock.
-inline void set_clock(const ZQDate& date)
-{
-    planner_test_set_now(date);
-    date_set_clock(&planner_test_clock);
-}
 
 class PlanZuvor
 {

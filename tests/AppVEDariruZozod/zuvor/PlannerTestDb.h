@@ -3,7 +3,6 @@
 // added through the store, an optional data file, the test program's home
 // (with its settings store), and the stored form of an object.
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
-#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "tests/AppVEDariruZozod/zuvor/StoredText.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -38,14 +37,6 @@ struct PlannerTestHome {
     {
         home.reset(new TestHome);
         return home->is_valid() && test_install_settings_store(program) != nullptr;
-    }
-    // With the by-hand clock pinned, for the tests not yet on ZQTestClock.
-    bool set_up(const char* program, std::int64_t nowSeconds)
-    {
-        if (!set_up(program))
-            return false;
-        planner_test_pin_clock(nowSeconds);
-        return true;
     }
     QString path(const QString& name) const { return home->path(name); }
     QString next_path() { return home->path(QString("files/plan%1.zqd").arg(++files)); }

@@ -1,8 +1,8 @@
 #pragma once
 // A planner zuvor on a data file of its own (made through the store, which
 // gives it a "Default" resource, the "Work" time type and calendar defaults),
-// with open tasks made by title, and where the tests start the clock. The test
-// program installs a settings store inside a TestHome first.
+// with open tasks made by title, and where the tests start their ZQTestClock.
+// The test program installs a settings store inside a TestHome first.
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -16,7 +16,6 @@
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QTemporaryDir>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,36 +26,6 @@ namespace ZQTarvel {
 inline ZQDate recalc_test_start()
 {
     return ZQDate(2026, 5, 7, 8, 0, 0, 0, 0);
-}
-
-// A clock installed by hand, for the tests not yet on ZQTestClock; atomic, as
-// the worker thread reads it too.
-inline std::atomic<std::int64_t>& recalc_test_clock()
-{
-    static std::atomic<std::int64_t> clock{0};
-    return clock;
-}
-
-inline std::int64_t recalc_test_now()
-{
-    return recalc_test_clock().load();
-}
-
-// Mon 2026-06-08 08:00 UTC, and moving the clock on.
-inline void recalc_test_start_clock()
-{
-    recalc_test_clock().store(recalc_test_start().to_time_t() * 1000000);
-    date_set_clock(&recalc_test_now);
-}
-// After each test: the real clock again, and no report left for the next.
-inline void recalc_test_end()
-{
-    date_set_clock(nullptr);
-    ZQError::instance()->clear();
-}
-inline void recalc_test_advance(int seconds)
-{
-    recalc_test_clock().fetch_add(static_cast<std::int64_t>(seconds) * 1000000);
 }
 
 struct RecalcTestZuvor {

@@ -1,4 +1,3 @@
-#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "tests/AppVEDariruZozod/zuvor/StoredText.h"
 #include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"

@@ -1,6 +1,5 @@
 #include "tests/AppVEDariruZozod/zuvor/DetachedEntry.h"
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
-#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"

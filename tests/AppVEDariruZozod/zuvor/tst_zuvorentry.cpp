@@ -1,5 +1,4 @@
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
-#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "tests/AppVEDariruZozod/zuvor/StoredText.h"
 #include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"

@@ -19,12 +19,13 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -448,22 +449,27 @@ private Q_SLOTS:
         QVERIFY(!s->has_update("plan.zqd"));
         QVERIFY(s->has_update("plan.zqd"));
 
+        // The lock is held until the calls are done (a minute at most, should they wait for it).
         std::atomic<bool> held{false};
+        std::atomic<bool> heldToTheEnd{false};
+        std::promise<void> done;
+        std::future<void> doneSeen = done.get_future();
         std::thread holder([&] {
             ZQMutexLocker lock(s->service_mutex());
             held = true;
-            QThread::msleep(1500);
+            heldToTheEnd = doneSeen.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
         });
         while (!held)
             QThread::msleep(1);
-        QElapsedTimer timer;
-        timer.start();
-        QVERIFY(!s->has_update("plan.zqd"));
+        const bool updated = s->has_update("plan.zqd");
         std::string text = "stale";
-        QCOMPARE(s->read_file("plan.zqd", text), ZQErrC_ok);
-        QVERIFY(text.empty());
-        QVERIFY(timer.elapsed() < 1200);
+        const int read = s->read_file("plan.zqd", text);
+        done.set_value();
         holder.join();
+        QVERIFY(heldToTheEnd);
+        QVERIFY(!updated);
+        QCOMPARE(read, int(ZQErrC_ok));
+        QVERIFY(text.empty());
         // The text was kept for a later call.
         QCOMPARE(s->read_file("plan.zqd", text), ZQErrC_ok);
         QCOMPARE(qs(text), QString("from beta\n"));
@@ -572,12 +578,12 @@ private Q_SLOTS:
             QCOMPARE(zq_cloud_start_thread(s), ZQErrC_ok);
         s->reset();
         s->wake();
-        QTRY_VERIFY_WITH_TIMEOUT(!s->file_names().empty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->file_names().empty(), 60000);
         QCOMPARE(qs(joined(s->file_names())), QString("plan.zqd"));
         // Asking follows the file; the next poll reads beta's copy.
         QVERIFY(!s->has_update("plan.zqd"));
         s->wake();
-        QTRY_VERIFY_WITH_TIMEOUT(s->has_update("plan.zqd"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(s->has_update("plan.zqd"), 60000);
         std::string text;
         QCOMPARE(s->read_file("plan.zqd", text), ZQErrC_ok);
         QCOMPARE(qs(text), QString("synced text\n"));

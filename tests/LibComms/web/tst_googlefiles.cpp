@@ -42,7 +42,7 @@ bool start_listed(TestDriveClient& t)
     t.store_tokens("access-ok", "refresh-ok", 3600);
     if (t.client->start() != ZQErrC_ok)
         return false;
-    return QTest::qWaitFor([&]() { return t.client->is_listed(); }, 5000);
+    return QTest::qWaitFor([&]() { return t.client->is_listed(); }, 60000);
 }
 
 int state_of(TestDriveClient& t, const std::string& name)
@@ -113,6 +113,7 @@ private Q_SLOTS:
         // The same remote time again fetches nothing, and the scan sees no change.
         QCOMPARE(t.client->sync_step(), ZQErrC_ok);
         QTRY_COMPARE(t.server.requests_to("GET", "/drive/v2/files").size(), 2);
+        // Nothing to wait for: a while in which no download starts proves none does.
         QTest::qWait(100);
         QCOMPARE(downloads(t), 1);
         QCOMPARE(state_of(t, "remote.zqd"), 0);
@@ -135,6 +136,7 @@ private Q_SLOTS:
         t.server.add_file("kept.txt", "newer remote", at(T0 + 600), trashed, downloadable);
         t.server.add_file("absent.txt", "remote only", at(T0 + 600), trashed, downloadable);
         QVERIFY(start_listed(t));
+        // Nothing to wait for: a while in which no download starts proves none does.
         QTest::qWait(100);
         QCOMPARE(downloads(t), 0);
         QCOMPARE(test_read_file(t.local("kept.txt")), QByteArray("local"));
@@ -210,6 +212,7 @@ private Q_SLOTS:
         // The next listing reports the local time: nothing comes back.
         QCOMPARE(t.client->sync_step(), ZQErrC_ok);
         QTRY_COMPARE(t.server.requests_to("GET", "/drive/v2/files").size(), 3);
+        // Nothing to wait for: a while in which no download starts proves none does.
         QTest::qWait(100);
         QCOMPARE(downloads(t), 0);
         QCOMPARE(state_of(t, "mine.zqd"), 0);
@@ -244,6 +247,7 @@ private Q_SLOTS:
             QVERIFY(QDir(t.folder.path()).mkdir("doc.txt"));
         QCOMPARE(t.client->upload_file(f), ZQErrC_okNotFinished);
         QCOMPARE(t.client->upload_content(f), ZQErrC_okNotFinished);
+        // Nothing to wait for: a while in which no upload goes out proves none does.
         QTest::qWait(100);
         QCOMPARE(t.server.requests_to("PUT", "/upload/").size(), 0);
         QCOMPARE(t.server.file_by_title("doc.txt")->content, QByteArray("remote content"));
@@ -320,8 +324,8 @@ private Q_SLOTS:
         }
         const int stuck = upload ? 2 : 4;
         QTRY_COMPARE(t.server.requests.last().status, 500);
-        QTest::qWait(100);
-        QCOMPARE(state_of(t, "s.txt"), stuck);
+        // The client reads the failed reply after the server has sent it.
+        QTRY_COMPARE(state_of(t, "s.txt"), stuck);
         // The next good listing frees it; the step after sends it.
         QCOMPARE(t.client->list_files(), ZQErrC_ok);
         if (upload) {

@@ -292,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(delay);
         w1.reset();
         QVERIFY(delay.isNull());
-        // Well past the delay: still nothing.
+        // Well past the delay: still nothing (nothing to wait for: a while proves it).
         QTest::qWait(2 * ZQAppPageQt::CommandDelayMs);
         QVERIFY(g_calls.isEmpty());
     }

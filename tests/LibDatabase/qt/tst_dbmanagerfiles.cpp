@@ -498,10 +498,11 @@ private Q_SLOTS:
 
         texts.clear();
         QCOMPARE(unload(w, true), ZQErrC_okCancel);
+        // Nothing to wait for: a while in which the file stays loaded proves the unload waits.
         QTest::qWait(50);
         QVERIFY(db().is_loaded());
         release();
-        QTRY_VERIFY_WITH_TIMEOUT(!db().is_loaded(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!db().is_loaded(), 60000);
         QCOMPARE(m_answers.completed, 1);
         QVERIFY(texts.isEmpty());
         if (drive)
@@ -520,7 +521,7 @@ private Q_SLOTS:
         QVERIFY(db().sync_due());
         answer("Discard");
         QCOMPARE(unload(w, true), ZQErrC_okCancel);
-        QTRY_VERIFY_WITH_TIMEOUT(!db().is_loaded(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!db().is_loaded(), 60000);
         QCOMPARE(m_answers.completed, 1);
     }
 

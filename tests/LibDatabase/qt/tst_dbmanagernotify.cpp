@@ -1,4 +1,5 @@
 #include "tests/LibDatabase/qt/ZQDBManagerTestSupport.h"
+#include "tests/support/screen/ZQModalLookout.h"
 #include "LibCore/application/ZQApplication.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/qt/ZQNotesToolbarQt.h"
@@ -304,7 +305,7 @@ private Q_SLOTS:
         hooks.open_error_dialog = [](const ZQErrDetails&, int) { return ZQErrC_ok; };
         ZQError::set_gui_hooks(hooks);
         bool opened = false;
-        zq_when_modal_shown<ZQSpecListQt>(
+        const ZQModalLookout lookout = zq_modal_lookout<ZQSpecListQt>(
             [&opened](ZQSpecListQt* d) {
                 opened = true;
                 d->close();
@@ -315,10 +316,7 @@ private Q_SLOTS:
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         QDir(blocker).removeRecursively();
         // The watch gives up after its tries when nothing came.
-        if (opens)
-            QTRY_VERIFY(opened);
-        else
-            QTest::qWait(400);
+        QTRY_VERIFY_WITH_TIMEOUT(*lookout, 60000);
         QCOMPARE(opened, opens);
         QVERIFY(db().has_unsaved_changes());
     }

@@ -95,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(!stepped([&] { QCOMPARE(w.update_step(), ZQErrC_ok); }));
         QCOMPARE(qs(ZQApplication::instance()->current_status()), QString());
         // Once the interaction is over, the step saves.
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         const_cast<QTimer&>(w.interact_timer()).stop();
         QVERIFY(stepped([&] { QCOMPARE(w.update_step(), ZQErrC_ok); }));
         QVERIFY(!db().has_unsaved_changes());

@@ -327,7 +327,7 @@ private Q_SLOTS:
             m_fx.boxes.rules[question] = first;
             press(d, "Close this dialog.");
             wait_for([&] { return !m_fx.boxes.seen.empty(); });
-            QTest::qWait(20);
+            (void)zq_box_answered(d);
             openAfterFirst = d->isVisible();
             needApplyAfterFirst = d->need_apply();
             results = build_results(d)->toPlainText();

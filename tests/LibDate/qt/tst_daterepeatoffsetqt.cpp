@@ -72,7 +72,8 @@ int visible_pickers()
     return n;
 }
 
-// Lets queued answers arrive and a pending picker open (and be answered).
+// Nothing to wait for when proving that no picker opens: a while in which
+// a pending one would have.
 void settle(int ms = 800)
 {
     QTest::qWait(ms);

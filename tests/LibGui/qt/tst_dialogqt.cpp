@@ -181,7 +181,10 @@ private Q_SLOTS:
         QCOMPARE(dialog.displays, 0);
         QVERIFY(dialog.update_timer().isActive());
         QTRY_COMPARE(dialog.displays, 1);
-        QTest::qWait(150);
+        // The single-shot timer has fired and nothing restarted it: no second redraw can come.
+        QVERIFY(!dialog.update_timer().isActive());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(dialog.displays, 1);
     }
 
@@ -430,7 +433,10 @@ private Q_SLOTS:
             window.trigger_update();
         QVERIFY(window.calls.isEmpty());
         QTRY_COMPARE(window.calls, QStringList({"do display"}));
-        QTest::qWait(150);
+        // The single-shot timer has fired and nothing restarted it: no second display can come.
+        QVERIFY(!window.update_timer().isActive());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(window.calls, QStringList({"do display"}));
 
         window.calls.clear();

@@ -160,7 +160,8 @@ private Q_SLOTS:
         QVERIFY(checked);
         // The answer travels through the event loop, after the box closed.
         if (answer.isEmpty()) {
-            QTest::qWait(20);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
             QVERIFY(asker.answers.isEmpty());
             return;
         }

@@ -91,7 +91,10 @@ private Q_SLOTS:
         // Unchanged: the file is not rewritten.
         const QByteArray before = config();
         const QDateTime stamp = QFileInfo(m_cfg).lastModified();
-        QTest::qWait(20);
+        // Until a rewrite would show: a file written beside it now has a later time.
+        const QString probe = QFileInfo(m_cfg).absolutePath() + "/time.probe";
+        QTRY_VERIFY(test_write_file(probe, "x") && QFileInfo(probe).lastModified() > stamp);
+        QVERIFY(QFile::remove(probe));
         QCOMPARE(ZQWindowQt::save_geometry(&window), ZQErrC_ok);
         QCOMPARE(config(), before);
         QCOMPARE(QFileInfo(m_cfg).lastModified(), stamp);

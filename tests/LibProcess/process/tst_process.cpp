@@ -242,6 +242,7 @@ private Q_SLOTS:
         QCOMPARE(p.process_status(), int(ZQProcess::Cancelled));
         // The platform's late end is ignored.
         QTRY_COMPARE(p.platform_process()->state(), QProcess::NotRunning);
+        // Nothing to wait for: a while after the end proves it changes nothing.
         QTest::qWait(50);
         QCOMPARE(p.process_status(), int(ZQProcess::Cancelled));
         QVERIFY(p.ended.empty());

@@ -67,7 +67,7 @@ struct ViewerZuvor : PrayerZuvor {
     bool start(ScreenTestHome& home)
     {
         install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        home.reset_clock();
         return open(home.next_path());
     }
     bool end()

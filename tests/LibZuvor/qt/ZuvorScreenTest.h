@@ -5,6 +5,7 @@
 // database screens' tests use.
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateSlot.h"
@@ -21,6 +22,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ZQTarvel {
@@ -66,14 +68,18 @@ inline void install_screen_hooks()
     ZQError::set_gui_hooks(hooks);
 }
 
-// The home, settings and pinned clock of a screens test program, and the
-// files it makes.
+// The home, settings and clock of a screens test program, and the files it
+// makes. The clock stands at screen_test_now() from set_up to the program's end.
 struct ScreenTestHome {
     PlannerTestHome home;
+    std::optional<ZQTestClock> clock;
     bool set_up(const char* program)
     {
-        return home.set_up(program, screen_test_now().to_time_t()) && install_editor_setting(QString());
+        clock.emplace(screen_test_now());
+        return home.set_up(program) && install_editor_setting(QString());
     }
+    // The clock back at screen_test_now(), for the next test function.
+    void reset_clock() { clock->set(screen_test_now()); }
     std::string next_path() { return home.next_path().toStdString(); }
 };
 

@@ -41,7 +41,7 @@ private slots:
     void init()
     {
         install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         ZQDEntryEditDetailsQt::set_screen_width(1600);
         QVERIFY(m_zuvor.open(m_home.next_path()));
     }

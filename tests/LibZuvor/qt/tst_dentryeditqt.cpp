@@ -113,7 +113,7 @@ private slots:
     void init()
     {
         install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         m_closings.results.clear();
         prayer_set_active_group(-1);
         QVERIFY(m_zuvor.open(m_home.next_path()));

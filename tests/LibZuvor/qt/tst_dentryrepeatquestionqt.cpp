@@ -50,7 +50,7 @@ private slots:
     void init()
     {
         install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QVERIFY(m_zuvor.open(m_home.next_path()));
         // Monday 9 March 2026, 09:00 to 10:00.
         m_event = m_zuvor.add_event("Lesson", ZQDateSlot(ZQDate(2026, 2, 8, 9, 0, 0, 0, 0),

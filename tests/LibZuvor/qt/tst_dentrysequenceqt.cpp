@@ -83,7 +83,7 @@ private slots:
     {
         install_screen_hooks();
         m_closings.results.clear();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QVERIFY(m_zuvor.open(m_home.next_path()));
         QVERIFY(m_planner.open(m_home.next_path()));
     }

@@ -333,7 +333,7 @@ private slots:
         QVERIFY(p->reminder().is_end_of_time());
         ZQDate day = screen_test_at(15);
         day.add(3, 0, 0);
-        planner_test_pin_clock(screen_test_now().to_time_t() + 60);
+        m_home.clock->set(screen_test_now().to_time_t() + 60);
         static_cast<ZQDPersonViewQt*>(v->view())->reminder_set(day);
         QCOMPARE(db()->undo_label(), std::string("Set Contact Reminder"));
         v.reset();

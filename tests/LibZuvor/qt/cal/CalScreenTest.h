@@ -185,7 +185,7 @@ inline bool cal_screen_test_start(CalScreenZuvor& z, ScreenTestHome& home, Edito
 {
     install_screen_hooks();
     closings.results.clear();
-    planner_test_pin_clock(screen_test_now().to_time_t());
+    home.reset_clock();
     return z.open_cal(home.next_path());
 }
 inline void cal_screen_test_end(CalScreenZuvor& z)

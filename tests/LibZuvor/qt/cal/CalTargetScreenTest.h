@@ -3,7 +3,6 @@
 // data file and the module's default targets, targets and foods made and
 // committed as "Setup", the journal's last operations, and the widgets of a
 // form found by their object names.
-#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/LibZuvor/qt/ZuvorScreenTest.h"
 #include "LibDatabase/db/ZQDBIndex.h"
@@ -50,7 +49,7 @@ struct CalScreens {
     // A new data file for the next test; the clock back at the fixture's now.
     bool next()
     {
-        planner_test_set_now(screen_test_now());
+        home.reset_clock();
         ShownErrors::install();
         return zuvor.open(home.next_path());
     }

@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(f.mgr().fast().days(), std::vector<int>{2});
         QCOMPARE(std::int64_t(f.mgr().fast().review().to_time_t()), reviewed);
         // The host saves with apply; the review is stamped now.
-        planner_test_set_now(screen_test_at(11, 30));
+        f.home.clock->set(screen_test_at(11, 30));
         QCOMPARE(page->save_changes(true), int(ZQErrC_ok));
         QCOMPARE(f.mgr().fast().days(), (std::vector<int>{2, 5}));
         QCOMPARE(f.mgr().fast().energy(), ZQUnits::units_to_base(450, f.mgr().target_by_kind(0)->units()));
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(f.mgr().fast().review().to_time_t(), screen_test_at(11, 30).to_time_t());
 
         // Saved again without a change: the review is stamped again.
-        planner_test_set_now(screen_test_at(12, 0));
+        f.home.clock->set(screen_test_at(12, 0));
         QCOMPARE(page->save_changes(true), int(ZQErrC_ok));
         QCOMPARE(f.mgr().fast().review().to_time_t(), screen_test_at(12, 0).to_time_t());
     }

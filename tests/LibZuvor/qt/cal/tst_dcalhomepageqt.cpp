@@ -519,11 +519,11 @@ private Q_SLOTS:
         QCOMPARE(p->fill_today(), int(ZQErrC_ok));
         QCOMPARE(texts_starting(list, "You need"), QStringList());
 
-        planner_test_pin_clock(date_end_of_day(screen_test_now()).to_time_t());
+        m_home.clock->set(date_end_of_day(screen_test_now()));
         QCOMPARE(p->fill_today(), int(ZQErrC_ok));
         QCOMPARE(texts_starting(list, "You need"), QStringList());
         // The next day shown, short again.
-        planner_test_pin_clock(date_end_of_day(screen_test_now()).to_time_t() + 1);
+        m_home.clock->set(date_end_of_day(screen_test_now()).to_time_t() + 1);
         QCOMPARE(mgr().show_day(date_now()), int(ZQErrC_ok));
         quiet_targets();
         fat()->set_day_figures(1500, 2000, -1, 1500);

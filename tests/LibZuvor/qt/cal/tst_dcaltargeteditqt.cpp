@@ -188,7 +188,7 @@ private slots:
         QFETCH(double, stored);
         QFETCH(QString, daily);
         // April has 30 days.
-        planner_test_set_now(ZQDate(2026, 3, 14, 10, 0, 0, 0, 0));
+        f.home.clock->set(ZQDate(2026, 3, 14, 10, 0, 0, 0, 0));
         ZQDCalTarget* t = f.target("Protein", 8, 1, 100, 50, 5, period);
         QVERIFY(t);
         const QByteArray name = fieldName.toLatin1();

@@ -1,6 +1,5 @@
 #include "tests/LibZuvor/qt/cal/CalScreenTest.h"
 #include "tests/LibZuvor/qt/cal/CalTargetScreenTest.h"
-#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "LibCore/maths/ZQUnits.h"
 #include "LibGui/qt/ZQDateSelectQt.h"
@@ -137,7 +136,7 @@ private Q_SLOTS:
     {
         install_screen_hooks();
         m_closings.results.clear();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QVERIFY(m_z.open_cal(m_home.next_path()));
         ZQDCalTarget* h = m_z.target_for(101, "Height", ZQFlags<ZQCalSide>(), 301);
         QVERIFY(h);

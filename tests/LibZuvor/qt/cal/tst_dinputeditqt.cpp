@@ -154,7 +154,7 @@ private Q_SLOTS:
     {
         install_screen_hooks();
         m_closings.results.clear();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QVERIFY(m_z.open_cal(m_home.next_path()));
     }
     void cleanup()
@@ -465,7 +465,7 @@ private Q_SLOTS:
         QCOMPARE(run(
                      in->id(), false,
                      [&](ZQDInputEditQt* d) {
-                         QTest::qWait(0);
+                         QVERIFY(zq_dialog_settled(d));
                          focused = QApplication::focusWidget();
                          steps = cell_edit(d, "Steps");
                          press_tip(d, "Throw away");
@@ -554,7 +554,7 @@ private Q_SLOTS:
                      answer_box(box, answer, [&] { answer_number(number, "200", entryOk); });
                      QTest::mouseClick(row_button(d, 0), Qt::LeftButton);
                      wait_for([&] { return number.asked || (answer.isEmpty() && box.asked); });
-                     QTest::qWait(0);
+                     QVERIFY(zq_box_answered(d));
                      sizeShown = QString::fromStdString(table_of(d)->cell_text(0, 0));
                      press_tip(d, "Save");
                  }),
@@ -827,7 +827,7 @@ private Q_SLOTS:
                      answer_box(box, answer);
                      press_tip(d, "Merge another food");
                      wait_for([&] { return box.asked; });
-                     QTest::qWait(0);
+                     QVERIFY(zq_box_answered(d));
                      press_tip(d, "Save");
                  }),
                  int(ZQErrC_ok));
@@ -881,7 +881,7 @@ private Q_SLOTS:
             QCOMPARE(run(id, isFood, [&](ZQDInputEditQt* d) {
                          if (fill)
                              fill(d);
-                         QTest::qWait(0);
+                         QVERIFY(zq_dialog_settled(d));
                          saved = zq_save_screen(d, screen_name(name)) && saved;
                          press_tip(d, "Throw away");
                      }),

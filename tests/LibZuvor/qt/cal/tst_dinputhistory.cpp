@@ -494,7 +494,7 @@ private Q_SLOTS:
             QCOMPARE(run(id, [&](ZQDInputHistory* d) {
                          if (!row.isEmpty() && row_named(d, row))
                              click_cell(d, row, 0);
-                         QTest::qWait(0);
+                         QVERIFY(zq_dialog_settled(d));
                          saved = zq_save_screen(d, screen_name(name)) && saved;
                          close(d);
                      }),

@@ -175,7 +175,7 @@ private Q_SLOTS:
                                               ""); // Set-up: what the test checks follows.
         (void)ZQParam::instance()->set_system(ZQDInputSelectQt::EditTransferredKey,
                                               ""); // Set-up: what the test checks follows.
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QVERIFY(m_z.open_cal(m_home.next_path()));
         auto food = [&](const std::string& name, const std::string& category, double fat) {
             ZQDInput* in = m_z.input(true, name, {{m_z.fat, fat}}, 100, "g");

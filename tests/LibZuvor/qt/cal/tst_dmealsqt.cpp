@@ -116,7 +116,7 @@ private Q_SLOTS:
     {
         install_screen_hooks();
         m_closings.results.clear();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QVERIFY(m_z.open_cal(m_home.next_path()));
         QVERIFY(m_z.only_whole_day_slots());
         m_breakfast = m_z.slot("Breakfast", 8, 0, -2, true)->id();
@@ -378,7 +378,7 @@ private Q_SLOTS:
                      answer_box(box, "Yes");
                      QTest::keyClick(meal_list(d), Qt::Key_Delete);
                      wait_for([&] { return box.asked && !meal(m_lunch); });
-                     QTest::qWait(0);
+                     QVERIFY(zq_box_answered(d));
                      after = list_rows(d);
                      press_tip(d, "Close this dialog.");
                  }),

@@ -169,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(m);
         bool saved = true;
         QCOMPARE(run(m, [&](ZQDEntryEditQt* d, ZQDMeasurementEditQt*) {
-                     QTest::qWait(0);
+                     QVERIFY(zq_dialog_settled(d));
                      saved = zq_save_screen(d, screen_name("measurementedit"));
                      cancel(d);
                  }),

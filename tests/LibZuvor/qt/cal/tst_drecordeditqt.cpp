@@ -310,7 +310,7 @@ private Q_SLOTS:
         QVERIFY(m_z.commit("Record"));
         bool saved = true;
         QCOMPARE(run(r, [&](ZQDEntryEditQt* d, ZQDRecordEditQt*) {
-                     QTest::qWait(0);
+                     QVERIFY(zq_dialog_settled(d));
                      saved = zq_save_screen(d, screen_name("recordedit"));
                      cancel(d);
                  }),

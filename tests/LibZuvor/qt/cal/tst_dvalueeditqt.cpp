@@ -311,7 +311,7 @@ private Q_SLOTS:
         bool saved = true;
         auto grab = [&](ZQDRecord* r, const QString& name) {
             QCOMPARE(run(r, false, [&](ZQDValueEditQt* d) {
-                         QTest::qWait(0);
+                         QVERIFY(zq_dialog_settled(d));
                          saved = zq_save_screen(d, screen_name(name)) && saved;
                          cancel(d);
                      }),

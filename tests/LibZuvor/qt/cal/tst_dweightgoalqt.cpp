@@ -1,6 +1,5 @@
 #include "tests/LibZuvor/qt/cal/CalScreenTest.h"
 #include "tests/LibZuvor/qt/cal/CalTargetScreenTest.h"
-#include "tests/AppVEDariruZozod/zuvor/PlannerTestClock.h"
 #include "tests/support/ZQLocaleScope.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "LibCore/maths/ZQUnits.h"
@@ -187,7 +186,7 @@ private Q_SLOTS:
     void init()
     {
         install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QVERIFY(m_z.open_cal(m_home.next_path()));
         ZQDCalTarget* w = m_z.target(m_z.weight);
         w->set_calculated(false);
@@ -580,13 +579,13 @@ private Q_SLOTS:
     {
         // Planned five weeks ago at 1 kg a week from 81 kg to 74 kg: eight steps
         // from Monday 2 February to 23 March.
-        planner_test_pin_clock(day(2, 4, 9).to_time_t());
+        m_home.clock->set(day(2, 4, 9));
         // Weighed at 80 kg just before then.
         for (int id : m_weighings)
             QCOMPARE(db()->delete_object(id, ""), ZQErrC_ok);
         QVERIFY(m_z.measure(m_z.weight, 80000, day(2, 1, 18)));
         plan_stored(1, 74);
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QCOMPARE(stored().step_count(), 8);
         QCOMPARE(stored().step_date(0), day(2, 2));
         // A weighing at noon every day: 81 kg in the week before the plan, then

@@ -108,7 +108,7 @@ struct FinanceScreenRun {
     bool begin()
     {
         install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        home.reset_clock();
         closings.results.clear();
         if (!zuvor.open(home.next_path()))
             return false;

@@ -168,7 +168,7 @@ private slots:
         std::string label;
         run(m_run.bank->id(), [&](ZQDStatementQt* d) {
             // Cleared a minute after the other.
-            planner_test_pin_clock(screen_test_now().to_time_t() + 60);
+            m_run.home.clock->set(screen_test_now().to_time_t() + 60);
             select_row(d->uncleared_list(), a->id());
             QTRY_VERIFY(bar_button(d, "Clear a transaction.")->isEnabled());
             QTest::mouseClick(bar_button(d, "Clear a transaction."), Qt::LeftButton);

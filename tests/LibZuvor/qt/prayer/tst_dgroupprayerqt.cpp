@@ -92,7 +92,7 @@ private slots:
     void init()
     {
         install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QVERIFY(m_zuvor.open(m_home.next_path()));
         m_type = m_zuvor.add_type("Family");
         ZQDGroup* group = m_zuvor.add_group("Home Group");
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(ops(), (QStringList{"Prayed Prayer", "Prayed Prayer"}));
         // One of two prayed: it stays to pray. (A minute on: the pinned
         // clock would make it the same moment as its last prayer.)
-        planner_test_pin_clock(screen_test_now().to_time_t() + 60);
+        m_home.clock->set(screen_test_now().to_time_t() + 60);
         click_cell(list, 4, 0);
         QCOMPARE(prayer("Cid Brown: Exams")->prayer_count(), 1);
         QCOMPARE(rows(list).at(4), QString("Cid Brown: Exams"));

@@ -70,7 +70,7 @@ private slots:
     void init()
     {
         install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QVERIFY(m_zuvor.open(m_home.next_path()));
         m_family = m_zuvor.add_type("Family");
         m_church = m_zuvor.add_type("Church");
@@ -158,8 +158,7 @@ private slots:
                               answer_question(seen, answer);
                               press(d, "Save the old details");
                               QVERIFY(wait_for([&] { return seen.asked; }));
-                              QVERIFY(wait_for([&] { return QApplication::activeModalWidget() == d; }));
-                              QTest::qWait(0);
+                              QVERIFY(zq_box_answered(d));
                           }
                           shownAfter = details(page)->toPlainText();
                           ok(d);

@@ -71,9 +71,9 @@ class TestDPrayerList : public QObject
     ZQDPrayer* prayer(const std::string& title, double urgency, ZQDPrayerType* type = nullptr)
     {
         ZQDPrayer* p = nullptr;
-        planner_test_pin_clock(days_ago(2).to_time_t());
+        m_home.clock->set(days_ago(2));
         const int status = prayers().new_prayer(p, (type ? type : m_family)->id());
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         if (error_is_failure(status))
             return nullptr;
         p->set_summary(title);

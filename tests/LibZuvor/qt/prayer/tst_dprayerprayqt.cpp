@@ -121,7 +121,7 @@ private slots:
     void init()
     {
         install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QVERIFY(m_zuvor.open(m_home.next_path()));
         ZQDPrayerType* type = m_zuvor.add_type("Family");
         QVERIFY(type);

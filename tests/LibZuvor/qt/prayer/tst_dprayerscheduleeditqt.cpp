@@ -58,7 +58,7 @@ private slots:
     void init()
     {
         install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         m_schedule = ZQDPrayerSchedule();
         m_results.clear();
     }

@@ -95,7 +95,7 @@ private slots:
     void init()
     {
         install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QVERIFY(m_zuvor.open(m_home.next_path()));
         m_typeEditor.reset(new TypeEditorStandIn);
         m_results.clear();
@@ -400,7 +400,7 @@ private slots:
                      press(d, "Delete this");
                      if (answer == "Cancel") {
                          QVERIFY(wait_for([&] { return seen.asked; }));
-                         QTest::qWait(0);
+                         QVERIFY(zq_box_answered(d));
                          press(d, "Close");
                      }
                  }),

@@ -85,7 +85,7 @@ private slots:
     void init()
     {
         install_screen_hooks();
-        planner_test_pin_clock(screen_test_now().to_time_t());
+        m_home.reset_clock();
         QVERIFY(m_zuvor.open(m_home.next_path()));
         m_results.clear();
     }
@@ -237,7 +237,7 @@ private slots:
                           press(d, "Delete this");
                           if (!deleted) {
                               QVERIFY(wait_for([&] { return seen.asked || !shownMessage.isEmpty(); }));
-                              QTest::qWait(0);
+                              QVERIFY(zq_box_answered(d));
                               press(d, "Close this");
                           }
                       }),
