@@ -123,7 +123,7 @@ void ZQDPostponeQt::fill_values()
         m_end.set_end_of_time();
         startOn = endOn = true;
     }
-    set_checks(startOn, endOn);
+    set_checks(zq_flag_if(startOn, PostponeChecks::Start) | zq_flag_if(endOn, PostponeChecks::End));
     m_startText = m_start.format("%C");
     m_endText = m_end.format("%C");
     // The boxes keep their keys whatever their texts.

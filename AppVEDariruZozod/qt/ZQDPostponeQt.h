@@ -15,10 +15,6 @@
 #include <string>
 
 namespace Ui {
-// The postpone dialog's ticks: the start moves, the end moves.
-enum class PostponeChecks { Start = 1, End = 2 };
-ZQ_FLAGS(PostponeChecks)
-
 class ZQDPostponeQt;
 }
 
@@ -29,6 +25,10 @@ namespace ZQTarvel {
 class ZQSlotQt;
 class Zuvor;
 class ZuvorEntry;
+
+// The postpone dialog's ticks: the start moves, the end moves.
+enum class PostponeChecks { Start = 1, End = 2 };
+ZQ_FLAGS(PostponeChecks)
 
 class ZQDPostponeQt : public ZQDialogQt
 {
