@@ -246,7 +246,10 @@ private slots:
         task->get_plan().add_prediction(june(10, 9), june(10, 9), prediction, june(10, 9), -1, june(10, 10), -1,
                                         ZQDuration());
         const ZQDateSlot slot(june(10, 8, 30), june(10, 11), false);
-        QCOMPARE(parent->planned_time_in_slot(slot, ann->id(), alone, planned, predicted),
+        QCOMPARE(parent->planned_time_in_slot(slot, ann->id(),
+                                              zq_flag_if(alone, SlotTime::Alone) |
+                                                  zq_flag_if(planned, SlotTime::Planned) |
+                                                  zq_flag_if(predicted, SlotTime::Predicted)),
                  ZQDuration(minutes * 60));
     }
 
