@@ -49,7 +49,8 @@ void drop_planned(ZuvorEntry& entry, const ZQDateSlot& span)
     for (int i = set.count() - 1; i >= 0; --i) {
         const ZQDateSlot& slot = set.entry(i)->slot();
         if (slot.overlaps(span) || slot.start() == slot.end())
-            set.remove_at(i);
+            // The index is within the set: checked just above.
+            (void)set.remove_at(i);
     }
 }
 

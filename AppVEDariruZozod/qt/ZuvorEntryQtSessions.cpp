@@ -251,7 +251,8 @@ void ZuvorEntryQt::confirm_delete_session(std::string option, ZQId id)
 {
     ZuvorEntry* e = entry();
     if (e && option == YesOption && id.m_id >= 0 && id.m_id < e->get_spent().get_sessions().count()) {
-        e->get_spent().edit_sessions().remove_at(id.m_id);
+        // The index is within the set: checked just above.
+        (void)e->get_spent().edit_sessions().remove_at(id.m_id);
         e->mark_modified(ZQ_HERE, false);
         m_modified = true;
     }
@@ -364,7 +365,8 @@ void ZuvorEntryQt::confirm_delete_plan(std::string option, ZQId id)
 {
     ZuvorEntry* e = entry();
     if (e && option == YesOption && id.m_id >= 0 && id.m_id < e->get_plan().get_planned().count()) {
-        e->get_plan().edit_planned().remove_at(id.m_id);
+        // The index is within the set: checked just above.
+        (void)e->get_plan().edit_planned().remove_at(id.m_id);
         m_modified = true;
     }
     error_show(do_update_display(), ZQSevSerious);

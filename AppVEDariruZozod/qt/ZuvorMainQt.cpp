@@ -141,9 +141,10 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     impl->m_activeTimer.start();
     impl->m_recalcStatusTimer.setInterval(RecalcStatusPollMs);
     connect(&impl->m_recalcStatusTimer, &QTimer::timeout, this, &ZuvorMainQt::show_recalc_status);
-    m_calendarMgr.add_view(dayView);
-    m_calendarMgr.add_view(weekView);
-    m_calendarMgr.add_view(monthView);
+    // A view that is not a calendar view is refused by an assertion, which throws.
+    (void)m_calendarMgr.add_view(dayView);
+    (void)m_calendarMgr.add_view(weekView);
+    (void)m_calendarMgr.add_view(monthView);
     error_show(m_calendarMgr.refresh_views(), ZQSevSerious);
     actionExportBuffer->setVisible(false);
     actionImportBuffer->setVisible(false);

@@ -906,7 +906,8 @@ int ZQDBManagerQt::quit_all(ZQDBManagerQt* receiver, bool waitForSync)
         window->close();
     }
     if (ZQGoogleService* drive = ZQGoogleService::instance())
-        drive->stop();
+        // The program is ending: a sync that does not stop cleanly has nothing left to tell.
+        (void)drive->stop();
     QCoreApplication::exit(0);
     return ZQErrC_ok;
 }

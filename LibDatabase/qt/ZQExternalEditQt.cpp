@@ -122,7 +122,8 @@ int ZQExternalEditQt::run(QWidget& dialog, const ZQDatabase& database, int objec
         std::unique_ptr<ZQProcess> process(new ZQProcess(nullptr));
         const int running = err->pending_count();
         try {
-            process->execute(command, arguments, ZQProcess::USER_BLOCKING, false);
+            // Its failure is a pending report, dropped below with the others.
+            (void)process->execute(command, arguments, ZQProcess::USER_BLOCKING, false);
         } catch (const ZQErrDetails&) {
         }
         // An editor that could not start leaves the file as it was.

@@ -33,9 +33,10 @@ ZQCalendarQt::ZQCalendarQt(QWidget* parent)
     m_ui->actionClose->setShortcut(QKeySequence(QKeySequence::Close));
     connect(m_ui->actionClose, &QAction::triggered, this, &ZQCalendarQt::close_pressed);
 
-    m_calendar->add_view(m_ui->dayView);
-    m_calendar->add_view(m_ui->weekView);
-    m_calendar->add_view(m_ui->monthView);
+    // A view that is not a calendar view is refused by an assertion, which throws.
+    (void)m_calendar->add_view(m_ui->dayView);
+    (void)m_calendar->add_view(m_ui->weekView);
+    (void)m_calendar->add_view(m_ui->monthView);
     connect(m_calendar.get(), &ZQCalendarMgrQt::dateSelected, this, &ZQCalendarQt::date_selected);
     // Only a shown kind of view has its query re-run, so a tab coming
     // into view is drawn afresh.

@@ -134,7 +134,8 @@ void ZQDayViewQt::add_entry(ZQMarkupPage& page, const ZQCalendarEntry& entry, in
     const ViewKind kind = view_kind(viewType);
     ZQMarkupParagraph* line = new ZQMarkupParagraph(time_text(entry.time(), m_shownRange), kind.entryHeading, 0);
     if (!entry.image().empty())
-        line->insert_element(new ZQMarkupImage(entry.image()), 0);
+        // Position 0 is always in range.
+        (void)line->insert_element(new ZQMarkupImage(entry.image()), 0);
     // Stored text stays text: page_text drops the escape that embeds markup.
     ZQMarkupTextElement* summary = new ZQMarkupTextElement(ZQHtmlRenderer::page_text(entry.summary()));
     if (entry.highlighted())

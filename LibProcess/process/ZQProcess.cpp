@@ -122,7 +122,8 @@ ZQProcess::ZQProcess(QWidget* parent) : QDialog(parent), impl(new Impl)
 ZQProcess::~ZQProcess()
 {
     try {
-        emit_signal(&signal_destroyed, static_cast<ZQObject*>(this));
+        // A destructor cannot pass a status on.
+        (void)emit_signal(&signal_destroyed, static_cast<ZQObject*>(this));
     } catch (const ZQErrDetails&) {
         // A destructor cannot pass the report on; it stays pending for the caller.
     }

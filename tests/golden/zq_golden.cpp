@@ -149,7 +149,8 @@ std::string run_repeat(const Input& in)
     std::ostringstream out;
     Owner owner(std::stoi(in.value("caps", "0")));
     ZQDateRepeat rule;
-    rule.set_config(&owner);
+    // An empty rule always prepares.
+    (void)rule.set_config(&owner);
     const std::string text = in.value("rule");
     out << "rule: " << text << "\n";
     ZQError::instance()->clear();

@@ -379,7 +379,8 @@ private Q_SLOTS:
         QFETCH(bool, moved);
         EditorFixture f;
         ZuvorEntry* e = f.entry("Task");
-        e->repeat().set_config(e);
+        // An empty rule always prepares.
+        (void)e->repeat().set_config(e);
         QCOMPARE(e->repeat().parse(Weekly), ZQErrC_ok);
         // Monday 15 June, 14:00 to 16:00: not the rule's 09:00.
         e->get_due().set_start_after(june(15, 14));
@@ -418,7 +419,8 @@ private Q_SLOTS:
         e->start_pair().calc = june(15, 14);
         e->due_pair().calc = june(15, 16);
         ZQDateRepeat weekly;
-        weekly.set_config(e);
+        // An empty rule always prepares.
+        (void)weekly.set_config(e);
         QCOMPARE(weekly.parse(Weekly), ZQErrC_ok);
         BoxWatch boxes;
         bool closedAtOnce = false;
@@ -798,7 +800,8 @@ private Q_SLOTS:
         QVERIFY(e);
         e->set_text("Measure the hull and order the timber.\nAsk the yard about the launch date.");
         if (kind == ZQKindTask) {
-            e->repeat().set_config(e);
+            // An empty rule always prepares.
+            (void)e->repeat().set_config(e);
             QCOMPARE(e->repeat().parse(Weekly), ZQErrC_ok);
             e->get_due().set_due(june(19, 17));
             e->duration_pair().orig.set_duration(ZQDuration(6 * 3600));

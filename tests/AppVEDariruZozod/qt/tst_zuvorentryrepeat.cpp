@@ -107,7 +107,8 @@ private Q_SLOTS:
         }
         QCOMPARE(f.zuvor().write_session("Dates"), ZQErrC_ok);
         ZQDateRepeat weekly;
-        weekly.set_config(e);
+        // An empty rule always prepares.
+        (void)weekly.set_config(e);
         QCOMPARE(weekly.parse(Weekly), ZQErrC_ok);
 
         QString shown, afterRedraw, afterMove;
@@ -315,7 +316,8 @@ private Q_SLOTS:
         e->get_due().set_due(june(15, 17));
         QCOMPARE(f.zuvor().write_session("Dates"), ZQErrC_ok);
         ZQDateRepeat weekly;
-        weekly.set_config(e);
+        // An empty rule always prepares.
+        (void)weekly.set_config(e);
         QCOMPARE(weekly.parse(Weekly), ZQErrC_ok);
         const int before = f.entry("Work")->child_count();
         QString title, operation;

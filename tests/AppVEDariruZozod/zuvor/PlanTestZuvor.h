@@ -78,7 +78,8 @@ public:
     {
         ZuvorEntry* e = task(title, 1, june(1, 9), june(3, 17));
         ZQDateRepeat& rule = e->repeat();
-        rule.set_config(e);
+        // An empty rule always prepares.
+        (void)rule.set_config(e);
         rule.set_type(ZQDateRepeat::Weeks);
         rule.set_interval(1);
         rule.set_days({3});

@@ -351,7 +351,7 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         const std::string text = "{DayType\n!id!1\n!name!X\n@entry\n{TimeType\n!name!Work\n}\n}\n";
         DayType back;
-        const int code = zq_caught_code([&] { zq_read_object_text(text, back, 15); });
+        const int code = zq_caught_code([&] { (void)zq_read_object_text(text, back, 15); });
         QCOMPARE(code, 300000 + ZQErrC_DynamicCast);
         QVERIFY2(capture.text().find("Object read failed.") != std::string::npos, capture.text().c_str());
         QCOMPARE(back.entry_count(), 0);

@@ -46,7 +46,8 @@ private slots:
         QVERIFY(work && e && f.entry_of_kind("Child", ZQKindTask, e));
         const int real = work->id();
         e->time_type_pair().orig = timeType == -9 ? real : timeType;
-        e->get_repeat_rule().set_config(e);
+        // An empty rule always prepares.
+        (void)e->get_repeat_rule().set_config(e);
         const int capabilitiesBefore = e->get_repeat_rule().capabilities();
         e->mark_modified("before", true);
 

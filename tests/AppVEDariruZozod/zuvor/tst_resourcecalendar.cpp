@@ -489,7 +489,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         ZQErrorCapture capture;
         ResourceCalendar back;
-        QCOMPARE(zq_caught_code([&] { zq_read_object_text(text.toStdString(), back, 15); }),
+        QCOMPARE(zq_caught_code([&] { (void)zq_read_object_text(text.toStdString(), back, 15); }),
                  300000 + ZQErrC_DynamicCast);
         QVERIFY(capture.text().find("Object read failed.") != std::string::npos);
         QCOMPARE(back.day_type_count() + back.entry_count(), 0);

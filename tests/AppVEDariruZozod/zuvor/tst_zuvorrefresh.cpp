@@ -41,7 +41,8 @@ Resource* add_resource(Zuvor& zuvor, const std::string& name)
 void repeat_weekly(ZuvorEntry& e)
 {
     ZQDateRepeat& rule = e.get_repeat_rule();
-    rule.set_config(&e);
+    // An empty rule always prepares.
+    (void)rule.set_config(&e);
     rule.set_type(ZQDateRepeat::Weeks);
     rule.set_interval(1);
     rule.set_days({1});
@@ -231,7 +232,8 @@ private slots:
         QVERIFY(f.load());
         ZuvorEntry* e = f.task("Biennial", 1);
         ZQDateRepeat& rule = e->get_repeat_rule();
-        rule.set_config(e);
+        // An empty rule always prepares.
+        (void)rule.set_config(e);
         rule.set_type(ZQDateRepeat::Years);
         rule.set_interval(2);
         rule.set_days({date_repeat_month_code(7, 5)});

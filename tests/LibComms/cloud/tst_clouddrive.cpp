@@ -76,7 +76,8 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         if (ZQiCloudService::instance()->isRunning())
-            ZQiCloudService::instance()->stop();
+            // Clean-up: the test's checks are done.
+            (void)ZQiCloudService::instance()->stop();
         // Clean-up: the test's checks are done.
         (void)ZQGoogleService::instance()->stop();
     }

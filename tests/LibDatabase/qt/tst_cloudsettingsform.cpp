@@ -159,7 +159,8 @@ class TestCloudSettingsForm : public QObject
         ZQParam* p = ZQParam::instance();
         (void)p->set_system(ZQGoogleService::ClientIdKey, "");     // Set-up: what the test checks follows.
         (void)p->set_system(ZQGoogleService::ClientSecretKey, ""); // Set-up: what the test checks follows.
-        ZQGoogleService::instance()->stop();
+        // Clean-up: the test's checks are done.
+        (void)ZQGoogleService::instance()->stop();
         QCOMPARE(zq_cloud_setup(with ? TestDriveClient::ClientId : "", with ? TestDriveClient::ClientSecret : ""),
                  ZQErrC_ok);
         ZQGCloudService::instance()->reset();
@@ -211,8 +212,10 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        ZQGoogleService::instance()->stop();
-        ZQLocalService::instance()->set_share_folder(std::string());
+        // Clean-up: the test's checks are done.
+        (void)ZQGoogleService::instance()->stop();
+        // Clean-up: an empty folder always takes.
+        (void)ZQLocalService::instance()->set_share_folder(std::string());
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
     }
 
@@ -419,7 +422,8 @@ private Q_SLOTS:
         QCOMPARE(kind_count(*db, 'g'), 0);
         QVERIFY(secrets->find(ZQGoogleService::AccessTokenKey) == secrets->end());
         QVERIFY(secrets->find(ZQGoogleService::RefreshTokenKey) == secrets->end());
-        client->stop();
+        // Clean-up: the test's checks are done.
+        (void)client->stop();
     }
 
     // Each keystroke of the device name is stored; a redraw leaves the

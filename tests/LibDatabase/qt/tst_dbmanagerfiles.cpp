@@ -380,7 +380,8 @@ private Q_SLOTS:
         QCOMPARE(qs(ZQApplication::instance()->m_recentFile.front()), qs(path));
         // The manual copy was written too.
         QCOMPARE(QDir(share.path()).entryList(QDir::Files).filter("manual.zqd").size(), 1);
-        ZQLocalService::instance()->set_share_folder(std::string());
+        // Clean-up: an empty folder always takes.
+        (void)ZQLocalService::instance()->set_share_folder(std::string());
     }
 
     // Auto-save off: the overlay asks; each answer ends as it should.
@@ -506,7 +507,8 @@ private Q_SLOTS:
         QCOMPARE(m_answers.completed, 1);
         QVERIFY(texts.isEmpty());
         if (drive)
-            ZQGoogleService::instance()->stop();
+            // Clean-up: the test's checks are done.
+            (void)ZQGoogleService::instance()->stop();
     }
 
     // After "Discard" the changes never reach the linked copy: the wait

@@ -294,7 +294,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(db().modes.size() >= 2, 15000);
         QCOMPARE(db().modes.back(), 2);
         QVERIFY(!w.update_wanted());
-        ZQLocalService::instance()->set_share_folder(std::string());
+        // Clean-up: an empty folder always takes.
+        (void)ZQLocalService::instance()->set_share_folder(std::string());
     }
 };
 

@@ -170,7 +170,8 @@ class TestPremiumCloudQt : public QObject
                             std::to_string(test_free_port())); // Set-up: what the test checks follows.
         (void)p->set_system(ZQGoogleService::ExpiresKey, "");  // Set-up: what the test checks follows.
         ZQGoogleService* client = ZQGoogleService::instance();
-        client->stop();
+        // Clean-up: the test's checks are done.
+        (void)client->stop();
         client->set_secret_store(std::unique_ptr<ZQSecretStore>(
             new ZQMemorySecretStore(std::make_shared<ZQMemorySecretStore::Values>())));
         client->set_browser_opener([&urls, follow, &browser](const QUrl& url) {
@@ -242,7 +243,8 @@ private Q_SLOTS:
         ZQFileSelectQt::set_standard_dialog(ZQFileSelectQt::StandardDialog());
         ZQPremiumLoadQt::set_poll_interval(-1);
         if (ZQGoogleService::instance())
-            ZQGoogleService::instance()->stop();
+            // Clean-up: the test's checks are done.
+            (void)ZQGoogleService::instance()->stop();
     }
     void init()
     {

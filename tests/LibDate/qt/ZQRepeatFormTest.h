@@ -90,7 +90,8 @@ inline ZQDateRepeat test_rule(int type, const ZQRepeatConfig* owner, int interva
     rule.set_type(type);
     if (rule.has_interval() && type != ZQDateRepeat::HMS)
         rule.set_interval(interval);
-    rule.set_config(owner);
+    // An empty rule always prepares.
+    (void)rule.set_config(owner);
     return rule;
 }
 

@@ -115,7 +115,8 @@ private Q_SLOTS:
     {
         ZQCalendarMgrQt m;
         ZQWeekViewQt week;
-        m.add_view(&week);
+        // A view that is not a calendar view is refused by an assertion, which throws.
+        (void)m.add_view(&week);
         week.show();
         int changed = 0;
         connect(&m, &ZQCalendarMgrQt::dateChanged, this, [&] { ++changed; });
@@ -158,7 +159,8 @@ private Q_SLOTS:
         QFETCH(ZQDate, to);
         ZQCalendarMgrQt m;
         ZQDayViewQt day;
-        m.add_view(&day);
+        // A view that is not a calendar view is refused by an assertion, which throws.
+        (void)m.add_view(&day);
         m.set_date(from);
         QCOMPARE(move(m, step), ZQErrC_ok);
         QCOMPARE(shown(m.current_date()), shown(to));
@@ -172,7 +174,8 @@ private Q_SLOTS:
         ZQDayViewQt day;
         ZQWeekViewQt week;
         ZQMonthViewQt month;
-        m.add_view(&day);
+        // A view that is not a calendar view is refused by an assertion, which throws.
+        (void)m.add_view(&day);
         m.add_view(&week);
         m.add_view(&month);
         day.show();
@@ -198,13 +201,14 @@ private Q_SLOTS:
         auto day = std::make_unique<ZQDayViewQt>();
         ZQTextBrowserQt browser;
         auto other = std::make_unique<QObject>();
-        m.add_view(day.get());
+        // A view that is not a calendar view is refused by an assertion, which throws.
+        (void)m.add_view(day.get());
         m.add_view(&browser);
         m.add_view(other.get());
         {
             ZQErrorCapture capture;
             // Refused as the lists refuse a null entry: reported, nothing added.
-            QCOMPARE(zq_caught_code([&] { m.add_view(nullptr); }) % 100000, ZQErrC_Assert);
+            QCOMPARE(zq_caught_code([&] { (void)m.add_view(nullptr); }) % 100000, ZQErrC_Assert);
             QVERIFY(capture.text().find("nentry != nullptr") != std::string::npos);
         }
         QCOMPARE(m.views(), (std::vector<QObject*>{day.get(), &browser, other.get()}));
@@ -222,7 +226,8 @@ private Q_SLOTS:
         ZQCalendarMgrQt m;
         ZQDayViewQt day;
         day.resize(400, 300);
-        m.add_view(&day);
+        // A view that is not a calendar view is refused by an assertion, which throws.
+        (void)m.add_view(&day);
         day.show();
         QVERIFY(QTest::qWaitForWindowExposed(&day));
         m.set_date(test_day(2026, 12, 16));
@@ -248,7 +253,8 @@ private Q_SLOTS:
         ZQCalendarMgrQt m;
         ZQMonthViewQt month;
         month.resize(900, 900);
-        m.add_view(&month);
+        // A view that is not a calendar view is refused by an assertion, which throws.
+        (void)m.add_view(&month);
         month.show();
         QVERIFY(QTest::qWaitForWindowExposed(&month));
         m.set_date(test_day(2026, 12, 16));
@@ -273,7 +279,8 @@ private Q_SLOTS:
         ZQMonthViewQt month;
         month.resize(900, 900);
         ZQDayViewQt day;
-        m.add_view(&month);
+        // A view that is not a calendar view is refused by an assertion, which throws.
+        (void)m.add_view(&month);
         m.add_view(&day);
         month.show();
         day.show();

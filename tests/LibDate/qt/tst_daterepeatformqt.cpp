@@ -342,7 +342,8 @@ private Q_SLOTS:
     {
         TestRepeatForm f;
         ZQDateRepeat rule;
-        rule.set_config(&test_task_owner());
+        // An empty rule always prepares.
+        (void)rule.set_config(&test_task_owner());
         rule.set_fixed(true);
         f.load(rule, &test_task_owner(), test_task_slot());
         QVERIFY(!f.find("repeatCombo")->isEnabled());

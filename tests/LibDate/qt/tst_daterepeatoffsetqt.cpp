@@ -165,7 +165,8 @@ private Q_SLOTS:
         ZQDateRepeat rule;
         rule.set_type(ZQDateRepeat::Days);
         rule.set_interval(1);
-        rule.set_config(&test_appointment_owner());
+        // An empty rule always prepares.
+        (void)rule.set_config(&test_appointment_owner());
         rule.clear_offset();
         QCOMPARE(rule.offset_code(), 0);
         f.load(rule, &test_appointment_owner(), test_task_slot());

@@ -23,7 +23,8 @@ struct MonthFixture {
     MonthFixture()
     {
         view.resize(879, 948);
-        manager.add_view(&view);
+        // A view that is not a calendar view is refused by an assertion, which throws.
+        (void)manager.add_view(&view);
         view.show();
     }
     int show_date(const ZQDate& date)

@@ -27,7 +27,8 @@ struct WeekFixture {
     explicit WeekFixture(int width = 922)
     {
         view.resize(width, 400);
-        manager.add_view(&view);
+        // A view that is not a calendar view is refused by an assertion, which throws.
+        (void)manager.add_view(&view);
         view.show();
     }
     int show_date(const ZQDate& date)

@@ -72,7 +72,8 @@ private Q_SLOTS:
     {
         ZQObject emitter;
         Listener a;
-        emitter.connect(&s_started, &a, &on_value);
+        // A connection between live objects always takes.
+        (void)emitter.connect(&s_started, &a, &on_value);
         emitter.connection_data()->set_block_signals(true);
         int v = 1;
         QCOMPARE(emitter.emit_signal(&s_started, &v), ZQErrC_ok);
@@ -95,7 +96,8 @@ private Q_SLOTS:
         QVERIFY(cap.text().find("listener refused") != std::string::npos);
 
         ZQObject thrower;
-        thrower.connect(&s_started, &b, &on_throw);
+        // A connection between live objects always takes.
+        (void)thrower.connect(&s_started, &b, &on_throw);
         thrower.connect(&s_started, &a, &on_value);
         a.heard.clear();
         QCOMPARE(zq_caught_code([&] { (void)thrower.emit_signal(&s_started, &v); }), 300000 + ZQErrC_InvalidState);
@@ -124,7 +126,8 @@ private Q_SLOTS:
 
         ZQObject self;
         Listener* me = new Listener;
-        me->connect(&s_started, me, &on_value); // an object may listen to itself
+        // A connection between live objects always takes.
+        (void)me->connect(&s_started, me, &on_value); // an object may listen to itself
         QCOMPARE(me->emit_signal(&s_started, &v), ZQErrC_ok);
         QCOMPARE(me->heard, std::vector<int>{1});
         delete me;

@@ -136,7 +136,8 @@ private Q_SLOTS:
         QFETCH(QString, errors);
         Recorder p;
         const QString path = script("out.sh", "printf '%s' '" + output + "'\n");
-        p.execute(path.toStdString(), {}, ZQProcess::USER_BLOCKING, false);
+        // The test reads the process's result from its status below.
+        (void)p.execute(path.toStdString(), {}, ZQProcess::USER_BLOCKING, false);
         QCOMPARE(p.process_status(), int(ZQProcess::Finished));
         QCOMPARE(int(p.percent()), percent);
         QCOMPARE(qs(p.parsed_output()), parsed);
@@ -165,7 +166,8 @@ private Q_SLOTS:
         l.heard.clear();
         p.hookAnswer = ZQErrC_okCancel;
         const QString ok = script("ok.sh", "echo fine\n");
-        p.execute(ok.toStdString(), {}, ZQProcess::USER_BLOCKING, false);
+        // The test reads the process's result from its status below.
+        (void)p.execute(ok.toStdString(), {}, ZQProcess::USER_BLOCKING, false);
         QCOMPARE(p.process_status(), int(ZQProcess::Finished));
         QCOMPARE(p.return_value(), 0);
         QCOMPARE(qs(p.error_text()), QString());
@@ -181,7 +183,8 @@ private Q_SLOTS:
         const QString path = script("ask.sh", "printf 'Prompt: Which one?\\nOption: red\\nOption: blue\\nDoPrompt: \\n'\n"
                                               "read answer\n"
                                               "echo \"got $answer\"\n");
-        p.execute(path.toStdString(), {}, ZQProcess::NON_BLOCKING, false);
+        // The test reads the process's result from its status below.
+        (void)p.execute(path.toStdString(), {}, ZQProcess::NON_BLOCKING, false);
         QCOMPARE(p.process_status(), int(ZQProcess::Running));
         QTRY_VERIFY(p.is_prompting());
         QCOMPARE(p.alerts, 1);
@@ -207,7 +210,8 @@ private Q_SLOTS:
     {
         Recorder p;
         const QString path = script("prog.sh", "echo 'Progress: 30'\necho step\nsleep 0.3\n");
-        p.execute(path.toStdString(), {}, ZQProcess::USER_BLOCKING, false);
+        // The test reads the process's result from its status below.
+        (void)p.execute(path.toStdString(), {}, ZQProcess::USER_BLOCKING, false);
         QVERIFY(p.progressCalls >= 1);
         QCOMPARE(qs(p.lastProgress), QString("30|step\n"));
     }
@@ -236,7 +240,8 @@ private Q_SLOTS:
     {
         Recorder p;
         const QString path = script("long.sh", "sleep 30\n");
-        p.execute(path.toStdString(), {}, ZQProcess::NON_BLOCKING, false);
+        // The test reads the process's result from its status below.
+        (void)p.execute(path.toStdString(), {}, ZQProcess::NON_BLOCKING, false);
         QCOMPARE(p.process_status(), int(ZQProcess::Running));
         QCOMPARE(p.cancel(), ZQErrC_ok);
         QCOMPARE(p.process_status(), int(ZQProcess::Cancelled));
@@ -257,7 +262,8 @@ private Q_SLOTS:
         const double before = cpu_seconds();
         QElapsedTimer clock;
         clock.start();
-        p.execute(editor.toStdString(), {file.toStdString()}, ZQProcess::USER_BLOCKING, false);
+        // The test reads the process's result from its status below.
+        (void)p.execute(editor.toStdString(), {file.toStdString()}, ZQProcess::USER_BLOCKING, false);
         const qint64 waited = clock.elapsed();
         const double used = cpu_seconds() - before;
         QCOMPARE(p.process_status(), int(ZQProcess::Finished));
@@ -270,7 +276,8 @@ private Q_SLOTS:
     {
         Recorder p;
         const QString path = script("path.sh", "echo \"$PATH\"\n");
-        p.execute(path.toStdString(), {}, ZQProcess::USER_BLOCKING, false);
+        // The test reads the process's result from its status below.
+        (void)p.execute(path.toStdString(), {}, ZQProcess::USER_BLOCKING, false);
         const QString expected = QString::fromLocal8Bit(qgetenv("PATH")) + ":" +
                                  QCoreApplication::applicationDirPath() + "\n";
         QCOMPARE(qs(p.parsed_output()), expected);
@@ -445,7 +452,8 @@ private Q_SLOTS:
     {
         Recorder p;
         const QString path = script("dump.sh", "printf 'Option: one\\nOption: two\\n'\n");
-        p.execute(path.toStdString(), {}, ZQProcess::USER_BLOCKING, false);
+        // The test reads the process's result from its status below.
+        (void)p.execute(path.toStdString(), {}, ZQProcess::USER_BLOCKING, false);
         std::ostringstream s;
         static_cast<const ZQObject&>(p).dump(s, 0);
         const QString text = qs(s.str());
@@ -486,7 +494,8 @@ private Q_SLOTS:
         ZQProcessQt p;
         p.setObjectName("runner");
         const QString path = script("echoer.sh", "read line\necho \"read $line\"\nsleep 30\n");
-        p.execute(path.toStdString(), {}, ZQProcess::NON_BLOCKING, false);
+        // The test reads the process's result from its status below.
+        (void)p.execute(path.toStdString(), {}, ZQProcess::NON_BLOCKING, false);
         p.input_field()->setText("hello");
         p.on_inputField_returnPressed();
         QVERIFY(p.input_field()->text().isEmpty());

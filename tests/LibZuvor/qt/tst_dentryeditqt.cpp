@@ -45,7 +45,8 @@ const char* const Weekly = "T=3@N=1@D=1@A=32400;";
 
 void make_weekly(ZQDEntry& e)
 {
-    e.repeat().set_config(&e);
+    // An empty rule always prepares.
+    (void)e.repeat().set_config(&e);
     QCOMPARE(e.repeat().parse(Weekly), ZQErrC_ok);
 }
 
@@ -254,7 +255,8 @@ private slots:
                      [&](ZQDEntryEditQt* d) {
                          QVERIFY(d->repeat_page());
                          ZQDateRepeat weekly;
-                         weekly.set_config(e);
+                         // An empty rule always prepares.
+                         (void)weekly.set_config(e);
                          QCOMPARE(weekly.parse(Weekly), ZQErrC_ok);
                          QCOMPARE(d->repeat_page()->repeat_form()->set_repeat(weekly, e, e->time_slot(), true),
                                   ZQErrC_ok);

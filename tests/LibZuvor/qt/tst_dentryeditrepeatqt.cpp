@@ -160,7 +160,8 @@ private slots:
     void picture()
     {
         ZQDEvent* e = lesson();
-        e->repeat().set_config(e);
+        // An empty rule always prepares.
+        (void)e->repeat().set_config(e);
         QCOMPARE(e->repeat().parse("T=3@N=1@D=1@A=32400;"), ZQErrC_ok);
         RepeatPage p(m_zuvor.db.get(), e);
         QVERIFY(p.load(e));

@@ -56,7 +56,8 @@ private slots:
         m_event = m_zuvor.add_event("Lesson", ZQDateSlot(ZQDate(2026, 2, 8, 9, 0, 0, 0, 0),
                                                          ZQDate(2026, 2, 8, 10, 0, 0, 0, 0), true));
         QVERIFY(m_event);
-        m_event->repeat().set_config(m_event);
+        // An empty rule always prepares.
+        (void)m_event->repeat().set_config(m_event);
         QCOMPARE(m_event->repeat().parse(Weekly), ZQErrC_ok);
         QVERIFY(m_event->repeat().is_repeating());
     }

@@ -30,7 +30,8 @@ const char* const Weekly = "T=3@N=1@D=1@A=32400;";
 
 void make_weekly(ZQDEntry& e)
 {
-    e.repeat().set_config(&e);
+    // An empty rule always prepares.
+    (void)e.repeat().set_config(&e);
     QCOMPARE(e.repeat().parse(Weekly), ZQErrC_ok);
     QVERIFY(e.repeat().is_repeating());
 }

@@ -55,7 +55,8 @@ class TestDEventView : public QObject
     }
     static void weekly(ZQDEntry& e)
     {
-        e.repeat().set_config(&e);
+        // An empty rule always prepares.
+        (void)e.repeat().set_config(&e);
         QCOMPARE(e.repeat().parse(Weekly), ZQErrC_ok);
     }
     bool commit() { return db()->write_session("Fixture") == ZQErrC_ok; }
@@ -139,7 +140,8 @@ private slots:
             e->repeat().set_end(last, false);
         }
         if (rule == "expression" || rule == "offset") {
-            e->repeat().set_config(e);
+            // An empty rule always prepares.
+            (void)e->repeat().set_config(e);
             e->repeat().set_expression("every day", false);
         }
         if (rule == "offset")

@@ -128,7 +128,8 @@ private slots:
         QFETCH(QString, kind);
         ZQDPrayerSchedule& schedule = m_group->edit_schedule();
         if (repeating) {
-            schedule.repeat().set_config(&schedule);
+            // An empty rule always prepares.
+            (void)schedule.repeat().set_config(&schedule);
             QCOMPARE(schedule.repeat().parse(Weekly), ZQErrC_ok);
         }
         Hosted h = hosted();
@@ -212,7 +213,8 @@ private slots:
     void picture()
     {
         ZQDPrayerSchedule& schedule = m_group->edit_schedule();
-        schedule.repeat().set_config(&schedule);
+        // An empty rule always prepares.
+        (void)schedule.repeat().set_config(&schedule);
         QCOMPARE(schedule.repeat().parse(Weekly), ZQErrC_ok);
         schedule.set_decrement(1);
         m_group->set_prayer_type(m_familyId);

@@ -53,7 +53,8 @@ class TestDPersonEdit : public QObject
     }
     void weekly()
     {
-        m_person->encouragement().set_config(m_person);
+        // An empty rule always prepares.
+        (void)m_person->encouragement().set_config(m_person);
         QCOMPARE(m_person->encouragement().parse(Weekly), ZQErrC_ok);
     }
 

@@ -54,7 +54,8 @@ class TestDPersonView : public QObject
     }
     static void weekly(ZQDPerson& p)
     {
-        p.encouragement().set_config(&p);
+        // An empty rule always prepares.
+        (void)p.encouragement().set_config(&p);
         QCOMPARE(p.encouragement().parse(Weekly), ZQErrC_ok);
     }
     bool commit() { return db()->write_session("Fixture") == ZQErrC_ok; }

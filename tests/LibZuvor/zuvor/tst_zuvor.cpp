@@ -233,7 +233,8 @@ private slots:
             QVERIFY(lesson);
             lesson->set_text("Chapter 3");
             ZQDateRepeat weekly;
-            weekly.set_config(lesson);
+            // An empty rule always prepares.
+            (void)weekly.set_config(lesson);
             QCOMPARE(weekly.parse("T=3@N=1@D=1@A=32400;"), ZQErrC_ok);
             lesson->repeat() = weekly;
             lessonId = lesson->id();

@@ -35,7 +35,8 @@ class TestDPrayerScheduleEdit : public QObject
 
     void make_weekly()
     {
-        m_schedule.repeat().set_config(&m_schedule);
+        // An empty rule always prepares.
+        (void)m_schedule.repeat().set_config(&m_schedule);
         QCOMPARE(m_schedule.repeat().parse(Weekly), ZQErrC_ok);
         QVERIFY(m_schedule.repeat().is_repeating());
     }

@@ -29,7 +29,8 @@ void make_repeating(ZQDPrayer& p, const std::string& rule)
 {
     ZQDPrayerSchedule& s = p.schedule_for_edit();
     QCOMPARE(s.repeat().parse(rule), ZQErrC_ok);
-    s.repeat().set_config(&s);
+    // An empty rule always prepares.
+    (void)s.repeat().set_config(&s);
 }
 
 } // namespace
