@@ -63,7 +63,7 @@ private Q_SLOTS:
     }
     void init() { QVERIFY(m_fx.next("cloud")); }
     void cleanup() { m_fx.end(); }
-    void cleanupTestCase() { ZQGoogleService::instance()->stop(); }
+    void cleanupTestCase() { (void)ZQGoogleService::instance()->stop(); }
 
     // The icon of the combined state of the copies; no copy hides the button.
     void icons_data()

@@ -176,8 +176,8 @@ private Q_SLOTS:
         ZQMonthViewQt month;
         // A view that is not a calendar view is refused by an assertion, which throws.
         (void)m.add_view(&day);
-        m.add_view(&week);
-        m.add_view(&month);
+        (void)m.add_view(&week);
+        (void)m.add_view(&month);
         day.show();
         m.set_date(test_day(2026, 12, 16));
         m.get_calendar().add_entry(test_entry(5, "Review", test_day(2026, 12, 16, 9), test_day(2026, 12, 16, 10)));
@@ -203,8 +203,8 @@ private Q_SLOTS:
         auto other = std::make_unique<QObject>();
         // A view that is not a calendar view is refused by an assertion, which throws.
         (void)m.add_view(day.get());
-        m.add_view(&browser);
-        m.add_view(other.get());
+        (void)m.add_view(&browser);
+        (void)m.add_view(other.get());
         {
             ZQErrorCapture capture;
             // Refused as the lists refuse a null entry: reported, nothing added.
@@ -281,7 +281,7 @@ private Q_SLOTS:
         ZQDayViewQt day;
         // A view that is not a calendar view is refused by an assertion, which throws.
         (void)m.add_view(&month);
-        m.add_view(&day);
+        (void)m.add_view(&day);
         month.show();
         day.show();
         QVERIFY(QTest::qWaitForWindowExposed(&month));

@@ -148,8 +148,8 @@ private Q_SLOTS:
     void no_rule_opens_nothing()
     {
         QWidget parent;
-        QVERIFY_EXCEPTION_THROWN(ZQDateRepeatQt::edit_repeat(nullptr, nullptr, test_day(2026, 12, 18), false, &parent),
-                                 ZQErrDetails);
+        QVERIFY_EXCEPTION_THROWN(
+            (void)ZQDateRepeatQt::edit_repeat(nullptr, nullptr, test_day(2026, 12, 18), false, &parent), ZQErrDetails);
         QCOMPARE(zq_alive<ZQDateRepeatQt>(), 0);
     }
 };

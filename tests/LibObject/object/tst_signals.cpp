@@ -98,7 +98,7 @@ private Q_SLOTS:
         ZQObject thrower;
         // A connection between live objects always takes.
         (void)thrower.connect(&s_started, &b, &on_throw);
-        thrower.connect(&s_started, &a, &on_value);
+        (void)thrower.connect(&s_started, &a, &on_value);
         a.heard.clear();
         QCOMPARE(zq_caught_code([&] { (void)thrower.emit_signal(&s_started, &v); }), 300000 + ZQErrC_InvalidState);
         QVERIFY(a.heard.empty());

@@ -149,8 +149,9 @@ private Q_SLOTS:
     {
         Recorder p;
         Listener l;
-        p.ZQObject::connect(&ZQProcess::signal_ended, &l, &on_ended);
-        p.ZQObject::connect(&ZQProcess::signal_done, &l, &on_done);
+        // Set-up between live test objects: it cannot fail here.
+        (void)p.ZQObject::connect(&ZQProcess::signal_ended, &l, &on_ended);
+        (void)p.ZQObject::connect(&ZQProcess::signal_done, &l, &on_done);
         const QString path = script("fail.sh", "echo 'Error: disk full'\necho 'Error: gave up'\necho plain\nexit 3\n");
         QCOMPARE(p.execute(path.toStdString(), {}, ZQProcess::USER_BLOCKING, false), ZQErrC_ok);
         QCOMPARE(p.process_status(), int(ZQProcess::Failed));
@@ -220,8 +221,9 @@ private Q_SLOTS:
     {
         Recorder p;
         Listener l;
-        p.ZQObject::connect(&ZQProcess::signal_ended, &l, &on_ended);
-        p.ZQObject::connect(&ZQProcess::signal_done, &l, &on_done);
+        // Set-up between live test objects: it cannot fail here.
+        (void)p.ZQObject::connect(&ZQProcess::signal_ended, &l, &on_ended);
+        (void)p.ZQObject::connect(&ZQProcess::signal_done, &l, &on_done);
         const std::string missing = (m_dir.path() + "/no-such-program").toStdString();
         QCOMPARE(p.execute(missing, {}, ZQProcess::USER_BLOCKING, false), ZQErrC_ok);
         QCOMPARE(p.process_status(), int(ZQProcess::Failed));
@@ -287,7 +289,8 @@ private Q_SLOTS:
     {
         Recorder p;
         Listener l;
-        p.ZQObject::connect(&ZQProcess::signal_done, &l, &on_done);
+        // Set-up between live test objects: it cannot fail here.
+        (void)p.ZQObject::connect(&ZQProcess::signal_done, &l, &on_done);
         const QString out = m_dir.path() + "/pwd.txt";
         const QString path = script("pwd.sh", "pwd > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n");
         QCOMPARE(p.execute(path.toStdString(), {out.toStdString()}, ZQProcess::DETACHED, false), ZQErrC_ok);
