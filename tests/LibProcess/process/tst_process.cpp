@@ -67,14 +67,6 @@ double cpu_seconds()
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-std::vector<std::string> strs(const QStringList& l)
-{
-    std::vector<std::string> v;
-    for (const QString& s : l)
-        v.push_back(s.toStdString());
-    return v;
-}
-
 QStringList qlist(const std::vector<std::string>& v)
 {
     QStringList l;

@@ -127,7 +127,7 @@ QString form_of(QTextBrowser* browser)
 {
     const QString html = browser->toHtml();
     return QString::number(html.count("<tr")) + ":" +
-           browser->toPlainText().split('\n', QString::SkipEmptyParts).join('|');
+           browser->toPlainText().split('\n', Qt::SkipEmptyParts).join('|');
 }
 
 // The texts a graph's scene shows, sorted.

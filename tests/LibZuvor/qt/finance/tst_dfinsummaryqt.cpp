@@ -78,14 +78,6 @@ QStringList selected_names(QWidget* d)
     return names;
 }
 
-double sum(const std::vector<double>& values)
-{
-    double s = 0;
-    for (double v : values)
-        s += v;
-    return s;
-}
-
 QImage icon_image(const QIcon& icon)
 {
     return icon.pixmap(16, 16).toImage();

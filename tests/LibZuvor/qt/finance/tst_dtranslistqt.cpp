@@ -775,7 +775,7 @@ private slots:
         shown.tree()->confirm_export_csv(file.toStdString());
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', QString::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4); // the titles, the carried row, two rows
         for (const QString& line : lines)
             QCOMPARE(line.count("\","), ColRoute + 2);
