@@ -56,13 +56,14 @@ void run(int count, bool shuffled)
     ZQCalendarQuery month(&calendar);
     month.set_range(ZQDateSlot(ZQDate(2024, 5, 0, 0, 0, 0, 0, 0), ZQDate(2024, 6, 0, 0, 0, 0, 0, 0), false), true);
     t0 = std::chrono::steady_clock::now();
-    month.refresh();
+    // The bench times these steps; their results are checked by the tests.
+    (void)month.refresh();
     const double scanned = seconds_since(t0);
 
     const int repeats = 100000;
     t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < repeats; ++i)
-        month.refresh();
+        (void)month.refresh();
     const double unchanged = seconds_since(t0) / repeats;
 
     t0 = std::chrono::steady_clock::now();

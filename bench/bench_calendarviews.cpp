@@ -72,7 +72,8 @@ int main(int argc, char** argv)
     week.resize(1100, 600);
     month.resize(1100, 900);
     for (QWidget* w : std::initializer_list<QWidget*>{&day, &week, &month}) {
-        manager.add_view(w);
+        // The bench times these steps; their results are checked by the tests.
+        (void)manager.add_view(w);
         w->show();
     }
     manager.set_date(ZQDate(2026, 11, 15, 12, 0, 0, 0, 0));

@@ -102,8 +102,9 @@ bool rollover_figure(TestHome& home)
     if (!daily)
         return false;
     ZQDateRepeat rule;
-    rule.set_config(daily);
-    rule.parse("T=2@N=1;");
+    // The bench times these steps; their results are checked by the tests.
+    (void)rule.set_config(daily);
+    (void)rule.parse("T=2@N=1;");
     daily->repeat() = rule;
     const auto start = BenchClock::now();
     if (error_is_failure(z->finance_mgr().rollover()))

@@ -33,7 +33,8 @@ int main(int argc, char** argv)
     std::vector<ZQDateRepeat> rules(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         ZQDateRepeat& r = rules[static_cast<size_t>(i)];
-        r.set_config(&owner);
+        // The bench times these steps; their results are checked by the tests.
+        (void)r.set_config(&owner);
         r.set_type(ZQDateRepeat::Weeks);
         r.set_interval(1 + i % 3);
         if (i % 2)
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     auto t0 = clock::now();
     for (int i = 0; i < n; ++i) {
         ZQDateRepeat& r = rules[static_cast<size_t>(i)];
-        r.build_slots(true, ZQDateSlot(), &owner);
+        (void)r.build_slots(true, ZQDateSlot(), &owner);
         spans += static_cast<long>(r.cached_slots().size());
     }
     const double seconds = std::chrono::duration<double>(clock::now() - t0).count();

@@ -39,7 +39,8 @@ ZQDateRepeat weeks_rule()
 {
     ZQDateRepeat rule;
     rule.set_type(ZQDateRepeat::Weeks);
-    rule.set_config(&owner);
+    // The bench times these steps; their results are checked by the tests.
+    (void)rule.set_config(&owner);
     rule.set_days({1, 3, 5});
     rule.set_times({ZQDuration(9 * 3600), ZQDuration(17 * 3600)});
     rule.set_end(farEnd, false);
@@ -50,7 +51,7 @@ ZQDateRepeat weeks_rule()
 ZQDateRepeat rule_of(int type)
 {
     ZQDateRepeatFormQt form;
-    form.set_repeat(weeks_rule(), &owner, item, true);
+    (void)form.set_repeat(weeks_rule(), &owner, item, true);
     form.type_changed(ZQId(type));
     ZQDateRepeat rule = form.get_repeat();
     if (type == ZQDateRepeat::SetDates) {
@@ -111,13 +112,16 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     for (int type = 0; type <= 8; ++type) {
-        measure("type switch", type, [](ZQDateRepeatFormQt& f) { f.set_repeat(weeks_rule(), &owner, item, true); },
-                [type](ZQDateRepeatFormQt& f) { f.type_changed(ZQId(type)); });
+        measure(
+            "type switch", type, [](ZQDateRepeatFormQt& f) { (void)f.set_repeat(weeks_rule(), &owner, item, true); },
+            [type](ZQDateRepeatFormQt& f) { f.type_changed(ZQId(type)); });
         const ZQDateRepeat rule = rule_of(type);
-        measure("details page", type, [&rule](ZQDateRepeatFormQt& f) { f.set_repeat(rule, &owner, item, true); },
-                [](ZQDateRepeatFormQt& f) { f.details_pressed(); });
-        measure("create sequence", type, [&rule](ZQDateRepeatFormQt& f) { f.set_repeat(rule, &owner, item, true); },
-                [](ZQDateRepeatFormQt& f) { f.create_sequence(); });
+        measure(
+            "details page", type, [&rule](ZQDateRepeatFormQt& f) { (void)f.set_repeat(rule, &owner, item, true); },
+            [](ZQDateRepeatFormQt& f) { f.details_pressed(); });
+        measure(
+            "create sequence", type, [&rule](ZQDateRepeatFormQt& f) { (void)f.set_repeat(rule, &owner, item, true); },
+            [](ZQDateRepeatFormQt& f) { f.create_sequence(); });
     }
     return 0;
 }

@@ -83,7 +83,8 @@ int main()
     // One sample object, read from text so that it also carries an unknown entry.
     Day sample;
     std::string one = "{DayType\n!id!2\n!name!Weekday with a longer name\n!colour!3\n}\n";
-    zq_read_object_text(one, sample, 0);
+    // The bench times these steps; their results are checked by the tests.
+    (void)zq_read_object_text(one, sample, 0);
     for (int i = 0; i < 4; ++i) {
         Slot* s = new Slot();
         s->m_start = 32400 + i * 3600;
@@ -100,7 +101,7 @@ int main()
     auto t0 = std::chrono::steady_clock::now();
     while (out.text().size() < target) {
         sample.m_id = objects++;
-        zq_write_object(sample, out, 0);
+        (void)zq_write_object(sample, out, 0);
     }
     const double writeSec = seconds_since(t0);
     const std::string& bytes = out.text();
