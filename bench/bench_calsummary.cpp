@@ -131,7 +131,8 @@ int main()
         to.add(6, 86399, 0);
         w = wall_now();
         c = bench_cpu_ms();
-        check += mgr.target_total(ZQDateSlot(from, to, false), true, true, -1, targets[0]->id(), true);
+        check += mgr.target_total(ZQDateSlot(from, to, false), ZQCount::Positive | ZQCount::Negative | ZQCount::Planned,
+                                  -1, targets[0]->id());
         weekWall.push_back(wall_now() - w);
         weekCpu.push_back(bench_cpu_ms() - c);
     }

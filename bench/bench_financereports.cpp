@@ -90,7 +90,7 @@ int main()
             ok = ok && !error_is_failure(mgr.report_table(true, z->id(), "", "Monthly by month", result));
         });
         std::string page;
-        bench_timed(summary, [&] { pageSize = mgr.summary_page(page, true, true).size(); });
+        bench_timed(summary, [&] { pageSize = mgr.summary_page(page, ZQSummary::Yearly | ZQSummary::Monthly).size(); });
         if (!ok) {
             std::printf("failed\n");
             return 1;

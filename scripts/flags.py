@@ -168,6 +168,20 @@ TABLE = [
             [(3, [1, 2]), (4, [1, 2])], CAL_SIDE, local=('tests/LibZuvor/', 'bench/')),
     Flagged('target_for', 'ZQCalSide', 'side', ['tests/LibZuvor/qt/cal/CalScreenTest.h'], [(5, [2, 3])], CAL_SIDE,
             local=('tests/LibZuvor/', 'bench/')),
+    Flagged('mark', 'RecalcWant', 'wanted', ['AppVEDariruZozod/zuvor/RecalculateMgr.h', 'AppVEDariruZozod/zuvor/RecalculateMgr.cpp'], [(5, [0, 1, 2, 3, 4])],
+            [('avail', 'Availability'), ('calendar', 'Calendar'), ('display', 'Display'), ('foreground', 'Foreground'),
+             ('immediate', 'Immediate')], local=('AppVEDariruZozod/', 'tests/AppVEDariruZozod/', 'bench/')),
+    Flagged('request', 'RecalcWant', 'wanted', ['AppVEDariruZozod/zuvor/RecalculateMgr.h', 'AppVEDariruZozod/zuvor/RecalculateMgr.cpp'], [(3, [0, 1, 2])],
+            [('avail', 'Availability'), ('foreground', 'Foreground'), ('immediate', 'Immediate')], local=('AppVEDariruZozod/', 'tests/AppVEDariruZozod/', 'bench/')),
+    Flagged('target_total', 'ZQCount', 'count', ['LibZuvor/zuvor/cal/ZQCalMgr.h', 'LibZuvor/zuvor/cal/ZQCalMgr.cpp', 'LibZuvor/zuvor/cal/ZQCalMgrInputs.cpp', 'LibZuvor/zuvor/cal/ZQCalMgrPlanning.cpp', 'LibZuvor/zuvor/cal/ZQCalMgrReminders.cpp'], [(6, [1, 2, 5])],
+            [('countPositive', 'Positive'), ('countNegative', 'Negative'), ('includePlanned', 'Planned')], local=('LibZuvor/', 'tests/LibZuvor/', 'bench/')),
+    Flagged('meal_slots', 'ZQSlotKinds', 'kinds', ['LibZuvor/zuvor/cal/ZQCalMgr.h', 'LibZuvor/zuvor/cal/ZQCalMgr.cpp', 'LibZuvor/zuvor/cal/ZQCalMgrInputs.cpp', 'LibZuvor/zuvor/cal/ZQCalMgrPlanning.cpp', 'LibZuvor/zuvor/cal/ZQCalMgrReminders.cpp'], [(5, [1, 2, 3, 4])],
+            [('meals', 'Meals'), ('exercise', 'Exercise'), ('wholeDay', 'WholeDay'), ('measurement', 'Measurement')],
+            local=('LibZuvor/', 'tests/LibZuvor/', 'bench/')),
+    Flagged('search', 'ZQFinSearch', 'how', ['LibZuvor/zuvor/finance/ZQFinanceMgr.h', 'LibZuvor/zuvor/finance/ZQFinanceMgr.cpp', 'LibZuvor/zuvor/finance/ZQFinanceMgrReports.cpp', 'LibZuvor/zuvor/finance/ZQFinanceMgrSearch.cpp'], [(5, [2, 3, 4])],
+            [('includeLocked', 'Locked'), ('matchCase', 'MatchCase'), ('wholeText', 'WholeText')], local=('LibZuvor/', 'tests/LibZuvor/', 'bench/')),
+    Flagged('summary_page', 'ZQSummary', 'parts', ['LibZuvor/zuvor/finance/ZQFinanceMgr.h', 'LibZuvor/zuvor/finance/ZQFinanceMgr.cpp', 'LibZuvor/zuvor/finance/ZQFinanceMgrReports.cpp', 'LibZuvor/zuvor/finance/ZQFinanceMgrSearch.cpp'], [(3, [1, 2])], [('yearly', 'Yearly'), ('monthly', 'Monthly')],
+            local=('LibZuvor/', 'tests/LibZuvor/', 'bench/')),
 ]
 
 BOOL = re.compile(r'^(true|false)$')

@@ -76,8 +76,13 @@ int RecalculateMgr::initialise(Zuvor& zuvor)
     return ZQErrC_ok;
 }
 
-void RecalculateMgr::mark(bool avail, bool calendar, bool display, bool foreground, bool immediate)
+void RecalculateMgr::mark(ZQFlags<RecalcWant> wanted)
 {
+    const bool avail = wanted.has(RecalcWant::Availability);
+    const bool calendar = wanted.has(RecalcWant::Calendar);
+    const bool display = wanted.has(RecalcWant::Display);
+    const bool foreground = wanted.has(RecalcWant::Foreground);
+    const bool immediate = wanted.has(RecalcWant::Immediate);
     if (avail)
         m_needsAvail.invalidate();
     if (calendar)
@@ -95,9 +100,13 @@ void RecalculateMgr::force_time_slots()
     m_needsTimeslots.invalidate();
 }
 
-void RecalculateMgr::request(bool avail, bool foreground, bool immediate)
+void RecalculateMgr::request(ZQFlags<RecalcWant> wanted)
 {
-    mark(avail, true, false, foreground, immediate);
+    const bool avail = wanted.has(RecalcWant::Availability);
+    const bool foreground = wanted.has(RecalcWant::Foreground);
+    const bool immediate = wanted.has(RecalcWant::Immediate);
+    mark(zq_flag_if(avail, RecalcWant::Availability) | RecalcWant::Calendar |
+         zq_flag_if(foreground, RecalcWant::Foreground) | zq_flag_if(immediate, RecalcWant::Immediate));
     force_time_slots();
 }
 
@@ -108,7 +117,7 @@ void RecalculateMgr::set_initialising(bool on)
     if (on)
         force_time_slots();
     else
-        request(true, false, false);
+        request(RecalcWant::Availability);
 }
 
 bool RecalculateMgr::structure_moved(const Zuvor& zuvor) const
@@ -304,7 +313,7 @@ int RecalculateMgr::recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& wi
         // One run at a time: the request stays, and the worker asks for an
         // update once it is done, so the next run starts without waiting
         // for a timer.
-        request(false, false, false);
+        request(ZQFlags<RecalcWant>());
         return ZQErrC_ok;
     }
     std::unique_ptr<Pending> pending(new Pending);

@@ -13,6 +13,7 @@
 // comes in blocks the zuvor keeps too: they never change once written, and
 // the worker joins them into the text it reads. The manager of a copy
 // belongs to the worker alone.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDatabase/db/ZQDBCompleteText.h"
 #include "LibDatabase/db/ZQUpdateChecker.h"
 #include "LibComms/thread/ZQMutex.h"
@@ -32,6 +33,11 @@ class ZQDateSlot;
 class ZQThread;
 class Zuvor;
 
+// What a recalculation is asked for: availability, the calendar, the display;
+// in the foreground, at once.
+enum class RecalcWant { Availability = 1, Calendar = 2, Display = 4, Foreground = 8, Immediate = 16 };
+ZQ_FLAGS(RecalcWant)
+
 class RecalculateMgr : public QObject
 {
     Q_OBJECT
@@ -48,13 +54,13 @@ public:
     // called again when the user's preferences change.
     int initialise(Zuvor& zuvor);
     // Forces the checkers and sets the flags that are true; never clears anything.
-    void mark(bool avail, bool calendar, bool display, bool foreground, bool immediate);
+    void mark(ZQFlags<RecalcWant> wanted);
     // The plans must be recomputed even though the structure did not move.
     void force_time_slots();
     // A change to what planning reads: the next update starts a
     // recalculation. It opens both checkers, so no check of one of them
     // can use the request up.
-    void request(bool avail, bool foreground, bool immediate);
+    void request(ZQFlags<RecalcWant> wanted);
     // Whether the next update would start a recalculation; nothing is recorded.
     bool is_due(const Zuvor& zuvor);
     // Nothing asked for, waiting, running, parked or being taken: the plans

@@ -217,7 +217,7 @@ bool Zuvor::has_user_data() const
 int Zuvor::rebuild()
 {
     // Whatever was merged or put back may change every plan.
-    impl->m_recalcMgr.request(true, false, true);
+    impl->m_recalcMgr.request(RecalcWant::Availability | RecalcWant::Immediate);
     ZQ_CHECK(ZQZuvor::rebuild());
     return ZQErrC_ok;
 }
@@ -277,9 +277,13 @@ void Zuvor::mark_for_recalculation(ZQFlags<Recalc> wanted)
     const bool foreground = wanted.has(Recalc::Foreground);
     const bool immediate = wanted.has(Recalc::Immediate);
     if (plans)
-        impl->m_recalcMgr.request(availability, foreground, immediate);
+        impl->m_recalcMgr.request(zq_flag_if(availability, RecalcWant::Availability) |
+                                  zq_flag_if(foreground, RecalcWant::Foreground) |
+                                  zq_flag_if(immediate, RecalcWant::Immediate));
     else
-        impl->m_recalcMgr.mark(availability, false, false, foreground, immediate);
+        impl->m_recalcMgr.mark(zq_flag_if(availability, RecalcWant::Availability) |
+                               zq_flag_if(foreground, RecalcWant::Foreground) |
+                               zq_flag_if(immediate, RecalcWant::Immediate));
 }
 
 int Zuvor::step_history_keeping_plans(bool back)

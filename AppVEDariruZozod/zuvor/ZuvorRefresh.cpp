@@ -117,7 +117,7 @@ int Zuvor::recalculate_now()
     ZQ_CHECK(run_plan_pass([this] { return stop_planning(); }));
     ZQ_CHECK(recalculate_entries());
     // The views learn of the new plans; the recalculation gate stays as it is.
-    get_recalculate_mgr().mark(false, false, true, false, false);
+    get_recalculate_mgr().mark(RecalcWant::Display);
     return ZQErrC_ok;
 }
 

@@ -399,7 +399,8 @@ int ZQDCalHomePageQt::fill_slots(bool& planned)
     const int dayMeal = cal.day_meal_id();
     const ZQDate today = date_start_of_day(date_now());
     ZQPtrArray<ZQDMeal> meals;
-    cal.meal_slots(meals, true, true, true, true);
+    cal.meal_slots(meals,
+                   ZQSlotKinds::Meals | ZQSlotKinds::Exercise | ZQSlotKinds::WholeDay | ZQSlotKinds::Measurement);
     for (int i = 0; i < meals.count(); ++i) {
         const ZQDMeal* meal = meals.get(i);
         if (!meal)

@@ -50,7 +50,9 @@ int ZQDMealSelectQt::do_update_display()
 {
     ZQTreeWidgetQt* list = m_ui->mealList;
     ZQPtrArray<ZQDMeal> offered;
-    m_zuvor->cal_mgr().meal_slots(offered, m_meals, m_exercise, false, m_measurement);
+    m_zuvor->cal_mgr().meal_slots(offered, zq_flag_if(m_meals, ZQSlotKinds::Meals) |
+                                               zq_flag_if(m_exercise, ZQSlotKinds::Exercise) |
+                                               zq_flag_if(m_measurement, ZQSlotKinds::Measurement));
     ZQ_CHECK(list->begin_refill());
     for (int i = 0; i < offered.count(); ++i)
         if (const ZQDMeal* m = offered.get(i))

@@ -99,7 +99,8 @@ int ZQDRecordMgr::continue_record()
             }
         }
         ZQPtrArray<ZQDMeal> found;
-        cal.meal_slots(found, meals, exercise, false, measurement);
+        cal.meal_slots(found, zq_flag_if(meals, ZQSlotKinds::Meals) | zq_flag_if(exercise, ZQSlotKinds::Exercise) |
+                                  zq_flag_if(measurement, ZQSlotKinds::Measurement));
         std::vector<int> candidates;
         for (int i = 0; i < found.count(); ++i) {
             const ZQDMeal* m = found.get(i);

@@ -134,8 +134,8 @@ double ZQDValueEditQt::day_offset(const ZQDCalTarget& target) const
     if (!counts_day(target))
         return 0;
     // The other slots' done records of the record's day.
-    return mgr().target_total(ZQDateSlot::for_day(m_record->time_slot().start()), true, true, -99, target.id(),
-                              false);
+    return mgr().target_total(ZQDateSlot::for_day(m_record->time_slot().start()), ZQCount::Positive | ZQCount::Negative,
+                              -99, target.id());
 }
 
 std::string ZQDValueEditQt::value_text(const ZQDCalTarget& target) const

@@ -196,7 +196,10 @@ int ZQDWeightGoalQt::fill_steps()
                 if ((window.end() - window.start()).in_days() < 0.5)
                     window = base;
                 const double days = (window.end() - window.start()).in_days();
-                energyText = goal_shown(mgr.target_total(window, true, true, -1, energyId, true) / days, energyUnit, 4);
+                energyText = goal_shown(
+                    mgr.target_total(window, ZQCount::Positive | ZQCount::Negative | ZQCount::Planned, -1, energyId) /
+                        days,
+                    energyUnit, 4);
                 // Without a weighing in the window there is nothing to compare; the next
                 // window compares with the last weight there was.
                 mgr.measurements_in_range(measured, window, weightId);

@@ -55,11 +55,11 @@ int ZQDFinOverviewQt::do_update_display()
     const ZQFinanceMgr& mgr = m_zuvor->finance_mgr();
     std::string html;
     if (m_ui->browser2->isVisibleTo(this)) {
-        zq_browser_set_text(m_ui->browser1, mgr.summary_page(html, false, true));
+        zq_browser_set_text(m_ui->browser1, mgr.summary_page(html, ZQSummary::Monthly));
         html.clear();
-        zq_browser_set_text(m_ui->browser2, mgr.summary_page(html, true, false));
+        zq_browser_set_text(m_ui->browser2, mgr.summary_page(html, ZQSummary::Yearly));
     } else {
-        zq_browser_set_text(m_ui->browser1, mgr.summary_page(html, true, true));
+        zq_browser_set_text(m_ui->browser1, mgr.summary_page(html, ZQSummary::Yearly | ZQSummary::Monthly));
     }
     return ZQErrC_ok;
 }

@@ -170,8 +170,10 @@ int ZQDFinSearchQt::do_update_display()
     ZQDTransListQt* list = m_ui->transactionList;
     if (m_searchWanted) {
         const ZQIdList ids =
-            m_zuvor->finance_mgr().search(m_searchField->text().toStdString(), m_id, m_ui->lockCheckbox->isChecked(),
-                                          m_ui->caseCheckBox->isChecked(), m_ui->lineCheckBox->isChecked());
+            m_zuvor->finance_mgr().search(m_searchField->text().toStdString(), m_id,
+                                          zq_flag_if(m_ui->lockCheckbox->isChecked(), ZQFinSearch::Locked) |
+                                              zq_flag_if(m_ui->caseCheckBox->isChecked(), ZQFinSearch::MatchCase) |
+                                              zq_flag_if(m_ui->lineCheckBox->isChecked(), ZQFinSearch::WholeText));
         std::vector<int> found;
         found.reserve(static_cast<std::size_t>(ids.size()));
         for (const ZQId& id : ids)

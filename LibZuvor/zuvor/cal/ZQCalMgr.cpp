@@ -287,9 +287,11 @@ double ZQCalMgr::input_value(const ZQDRecord& record, const ZQDInput& input, con
     return v;
 }
 
-double ZQCalMgr::target_total(const ZQDateSlot& slot, bool countPositive, bool countNegative, int mealId,
-                              int targetId, bool includePlanned) const
+double ZQCalMgr::target_total(const ZQDateSlot& slot, ZQFlags<ZQCount> count, int mealId, int targetId) const
 {
+    const bool countPositive = count.has(ZQCount::Positive);
+    const bool countNegative = count.has(ZQCount::Negative);
+    const bool includePlanned = count.has(ZQCount::Planned);
     const ZQDCalTarget* target = find_target(targetId);
     if (!target)
         return 0.0;
@@ -507,7 +509,7 @@ std::pair<double, double> ZQCalMgr::day_allowance(const ZQDate& date, const ZQDC
         return std::make_pair(pmin, pmax);
     const ZQDateSlot slot = target.period_slot(date);
     const double days = slot_days(slot);
-    const double all = target_total(slot, true, true, -1, target.id(), true);
+    const double all = target_total(slot, ZQCount::Positive | ZQCount::Negative | ZQCount::Planned, -1, target.id());
     const ZQDate now = date_now();
     double lo, hi;
     if (now < slot.start()) {
@@ -529,8 +531,8 @@ std::pair<double, double> ZQCalMgr::day_allowance(const ZQDate& date, const ZQDC
         }
         ZQDate lastBefore = day.start();
         lastBefore.add(0, -1, 0);
-        const double before = target_total(ZQDateSlot(slot.start(), lastBefore, false), true, true, -1,
-                                           target.id(), true);
+        const double before = target_total(ZQDateSlot(slot.start(), lastBefore, false),
+                                           ZQCount::Positive | ZQCount::Negative | ZQCount::Planned, -1, target.id());
         const double left = std::max(1.0, (slot.end() - day.start()).in_days());
         lo = -1;
         if (pmin > all && pmin > 0)
@@ -550,7 +552,7 @@ std::pair<double, double> ZQCalMgr::day_allowance(const ZQDate& date, const ZQDC
 double ZQCalMgr::meal_progress(const ZQDate& date, const ZQDCalTarget& target) const
 {
     ZQPtrArray<ZQDMeal> meals;
-    meal_slots(meals, true, false, false, false);
+    meal_slots(meals, ZQSlotKinds::Meals);
     const int n = meals.count();
     if (target.is_whole_period()) {
         // Without a meal slot the day counts as one slot.
@@ -605,7 +607,8 @@ double ZQCalMgr::expected_so_far(const ZQDCalTarget& target, const ZQDate& date)
 
 double ZQCalMgr::period_total_to_date(const ZQDate& date, const ZQDCalTarget& target) const
 {
-    return target_total(target.period_to_date_slot(date), true, true, -1, target.id(), true);
+    return target_total(target.period_to_date_slot(date), ZQCount::Positive | ZQCount::Negative | ZQCount::Planned, -1,
+                        target.id());
 }
 
 double ZQCalMgr::average_measurement(const ZQDateSlot& slot, int valueKind) const
@@ -638,8 +641,12 @@ void ZQCalMgr::sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const
     (void)out.sort(ZQDCalTarget::target_order_after); // The whole array: no bound to fail on.
 }
 
-void ZQCalMgr::meal_slots(ZQPtrArray<ZQDMeal>& out, bool meals, bool exercise, bool wholeDay, bool measurement) const
+void ZQCalMgr::meal_slots(ZQPtrArray<ZQDMeal>& out, ZQFlags<ZQSlotKinds> kinds) const
 {
+    const bool meals = kinds.has(ZQSlotKinds::Meals);
+    const bool exercise = kinds.has(ZQSlotKinds::Exercise);
+    const bool wholeDay = kinds.has(ZQSlotKinds::WholeDay);
+    const bool measurement = kinds.has(ZQSlotKinds::Measurement);
     out.clear();
     (void)out.set_manage_deletion(false); // It cannot fail.
     for (int i = 0; i < meal_count(); ++i) {

@@ -5,6 +5,7 @@
 // gathers the module's reminders at the refresh and reminder stages, and
 // takes the settings of another zuvor; its other stages are still the base's.
 // It also offers the operations of the calorie screens.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibObject/container/ZQIdString.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateSlot.h"
@@ -36,6 +37,13 @@ class ZQDRecord;
 class ZQDTracker;
 class ZQDWeightGoal;
 class ZQNotifyItem;
+
+// Which records a total counts: the positive ones, the negative ones, planned ones too.
+enum class ZQCount { Positive = 1, Negative = 2, Planned = 4 };
+ZQ_FLAGS(ZQCount)
+// The kinds of meal slot listed.
+enum class ZQSlotKinds { Meals = 1, Exercise = 2, WholeDay = 4, Measurement = 8 };
+ZQ_FLAGS(ZQSlotKinds)
 
 class ZQCalMgr : public ZQZuvorMgr
 {
@@ -86,8 +94,7 @@ public:
     // mean of the counted ones for Speed). A meal id of 0 or more counts that
     // slot's records unsigned; -1 every slot, -99 all but the two whole-day
     // ones, with the signs chosen by the flags.
-    double target_total(const ZQDateSlot& slot, bool countPositive, bool countNegative, int mealId, int targetId,
-                        bool includePlanned) const;
+    double target_total(const ZQDateSlot& slot, ZQFlags<ZQCount> count, int mealId, int targetId) const;
     // The record's input name (the stored input before the one-off one), the
     // serving name in brackets when asked, and the record's time when it is
     // not its meal slot's time of day. A record whose slot is gone shows no time.
@@ -122,7 +129,7 @@ public:
     // Every target by display order; a target without an order takes its id.
     void sorted_targets(ZQPtrArray<ZQDCalTarget>& out) const;
     // The chosen kinds of slot by time of day; the two whole-day slots only with wholeDay.
-    void meal_slots(ZQPtrArray<ZQDMeal>& out, bool meals, bool exercise, bool wholeDay, bool measurement) const;
+    void meal_slots(ZQPtrArray<ZQDMeal>& out, ZQFlags<ZQSlotKinds> kinds) const;
     // Records of the meal slot (all when negative) with a valid time in the
     // slot (all when it is not valid), by time; a record in another zone than
     // the slot is compared by wall-clock readings.

@@ -220,7 +220,8 @@ int ZQDCalPage::build_groups(ZQZuvor& zuvor, const ZQDate& date, const ZQPtrArra
     ZQDCalPageGroup::Totals totals(n);
 
     ZQPtrArray<ZQDMeal> mealSlots;
-    mgr.meal_slots(mealSlots, food, exercise, true, false);
+    mgr.meal_slots(mealSlots, zq_flag_if(food, ZQSlotKinds::Meals) | zq_flag_if(exercise, ZQSlotKinds::Exercise) |
+                                  ZQSlotKinds::WholeDay);
     for (const ZQDMeal* s : mealSlots) {
         ZQDCalPageGroup* g = new ZQDCalPageGroup(*s, zuvor, day);
         groups.add(g);

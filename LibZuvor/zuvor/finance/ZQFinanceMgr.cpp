@@ -377,9 +377,11 @@ ZQIdList ZQFinanceMgr::transaction_ids(int id, int low1, int high1, int low2, in
     return ids;
 }
 
-ZQIdList ZQFinanceMgr::search(const std::string& text, int id, bool includeLocked, bool matchCase,
-                              bool wholeText) const
+ZQIdList ZQFinanceMgr::search(const std::string& text, int id, ZQFlags<ZQFinSearch> how) const
 {
+    const bool includeLocked = how.has(ZQFinSearch::Locked);
+    const bool matchCase = how.has(ZQFinSearch::MatchCase);
+    const bool wholeText = how.has(ZQFinSearch::WholeText);
     ZQIdList ids;
     if (text.empty())
         return ids;

@@ -3,6 +3,7 @@
 // new accounts, budgets and transactions, finds them, keeps the module's
 // view settings, and answers totals, searches and checks over all
 // transactions. Its own transaction-set part holds every transaction.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibObject/object/ZQIdList.h"
 #include "LibZuvor/zuvor/ZQZuvorMgr.h"
 #include "LibZuvor/zuvor/finance/ZQDTransactionSet.h"
@@ -17,6 +18,13 @@ class ZQDBudget;
 class ZQFinanceData;
 class ZQMarkupPage;
 class ZQQueryResult;
+
+// A search of the transactions: locked ones too, by case, the whole text.
+enum class ZQFinSearch { Locked = 1, MatchCase = 2, WholeText = 4 };
+ZQ_FLAGS(ZQFinSearch)
+// The summaries a summary page holds.
+enum class ZQSummary { Yearly = 1, Monthly = 2 };
+ZQ_FLAGS(ZQSummary)
 
 class ZQFinanceMgr : public ZQZuvorMgr, public ZQDTransactionSet
 {
@@ -94,7 +102,7 @@ public:
     ZQIdList transaction_ids(int id, int low1, int high1, int low2, int high2, const ZQDateSlot& window,
                              int sortFlag);
     // Matching transactions, latest first.
-    ZQIdList search(const std::string& text, int id, bool includeLocked, bool matchCase, bool wholeText) const;
+    ZQIdList search(const std::string& text, int id, ZQFlags<ZQFinSearch> how) const;
     // From the earliest to the latest transaction start; unset without one.
     ZQDateSlot transaction_span() const;
 
@@ -126,7 +134,7 @@ public:
                      ZQQueryResult& result);
     // The HTML of the yearly and monthly summaries with their largest
     // expenses and incomes, written into output.
-    std::string& summary_page(std::string& output, bool yearly, bool monthly) const;
+    std::string& summary_page(std::string& output, ZQFlags<ZQSummary> parts) const;
     // The summaries of transactions dated before now, most often and most
     // recently used first; with a filter only those holding it, in any case.
     void summary_suggestions(std::vector<std::string>& output, const std::string& filter) const;

@@ -238,8 +238,10 @@ void ZQFinanceMgr::add_summary_section(ZQMarkupPage& page, bool yearly) const
     add_largest(page, now.format(yearly ? "Largest income for %Y" : "Largest income for %B"), incomes, 3);
 }
 
-std::string& ZQFinanceMgr::summary_page(std::string& output, bool yearly, bool monthly) const
+std::string& ZQFinanceMgr::summary_page(std::string& output, ZQFlags<ZQSummary> parts) const
 {
+    const bool yearly = parts.has(ZQSummary::Yearly);
+    const bool monthly = parts.has(ZQSummary::Monthly);
     ZQMarkupPage page;
     if (yearly)
         add_summary_section(page, true);

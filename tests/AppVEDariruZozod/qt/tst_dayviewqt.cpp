@@ -362,7 +362,7 @@ private slots:
         // A recalculation shows it.
         RecalculateMgr& recalc = f.t.zuvor.get_recalculate_mgr();
         const int before = recalc.recalc_count();
-        recalc.mark(false, false, false, true, true);
+        recalc.mark(RecalcWant::Foreground | RecalcWant::Immediate);
         QCOMPARE(recalc.recalculate(f.t.zuvor), ZQErrC_ok);
         QCOMPARE(recalc.recalc_count(), before + 1);
         QCOMPARE(f.fill(), ZQErrC_ok);

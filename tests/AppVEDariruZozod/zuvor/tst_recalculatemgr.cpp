@@ -273,7 +273,8 @@ private slots:
         RecalcTestZuvor f(120, 900);
         RecalculateMgr& m = f.manager();
         // Detached checkers never fire, whatever is marked.
-        m.mark(true, true, true, true, true);
+        m.mark(RecalcWant::Availability | RecalcWant::Calendar | RecalcWant::Display | RecalcWant::Foreground |
+               RecalcWant::Immediate);
         QVERIFY(!m.needs_availability() && !m.needs_calendar() && !m.needs_display() && !m.needs_time_slots());
         QCOMPARE(m.recalc_state(), 0);
         QCOMPARE(m.initialise(f.zuvor), 0);
@@ -288,7 +289,7 @@ private slots:
         // The views' test fires once per forcing.
         QVERIFY(f.zuvor.recalc_done());
         QVERIFY(!f.zuvor.recalc_done());
-        m.mark(false, false, true, false, false);
+        m.mark(RecalcWant::Display);
         QVERIFY(f.zuvor.recalc_done());
     }
 
@@ -303,8 +304,8 @@ private slots:
         f.zuvor.mark_for_recalculation(Recalc::Immediate);
         f.zuvor.mark_for_recalculation(Recalc::Foreground);
         QVERIFY(m.is_immediate() && m.is_foreground());
-        m.mark(false, false, true, false, false);
-        m.mark(false, false, false, false, false);
+        m.mark(RecalcWant::Display);
+        m.mark(ZQFlags<RecalcWant>());
         QVERIFY(m.is_immediate() && m.is_foreground());
         QVERIFY(m.needs_display());
         m.reset();

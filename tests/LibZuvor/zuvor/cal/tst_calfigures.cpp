@@ -234,7 +234,11 @@ private slots:
         const int id = exerciseTarget ? z.exerciseEnergy->id() : z.energy->id();
         // The whole-day slot's record counts unless -99 leaves it out.
         QVERIFY(z.record(sport, at(2024, 2, 9, 23, 59), 1, whole->id()));
-        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), positive, negative, meal, id, true), expected);
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9),
+                                      zq_flag_if(positive, ZQCount::Positive) |
+                                          zq_flag_if(negative, ZQCount::Negative) | ZQCount::Planned,
+                                      meal, id),
+                 expected);
     }
 
     void speed_is_the_mean_of_counted_records()
@@ -243,7 +247,9 @@ private slots:
         QVERIFY(open(z, "speed"));
         ZQDCalTarget* speed = z.target(120, ZQCalSide::Food | ZQCalSide::Exercise, "Speed");
         QVERIFY(speed);
-        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, speed->id(), true), 0.0);
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), ZQCount::Positive | ZQCount::Negative | ZQCount::Planned, -1,
+                                      speed->id()),
+                 0.0);
         const double speeds[] = {10, 0, 20};
         for (double s : speeds) {
             ZQDInput* i = z.input(true);
@@ -252,8 +258,12 @@ private slots:
             ZQDRecord* r = z.record(i, at(2024, 2, 9, 8));
             QVERIFY(r);
         }
-        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, speed->id(), true), 15.0);
-        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, 9999, true), 0.0);
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), ZQCount::Positive | ZQCount::Negative | ZQCount::Planned, -1,
+                                      speed->id()),
+                 15.0);
+        QCOMPARE(
+            z.mgr().target_total(day(2024, 2, 9), ZQCount::Positive | ZQCount::Negative | ZQCount::Planned, -1, 9999),
+            0.0);
     }
 
     void planned_records_and_wall_clock_days()
@@ -264,16 +274,21 @@ private slots:
         ZQDInput* food = z.with_amounts(true, {{z.energy, 100}});
         QVERIFY(z.record(food, at(2024, 2, 9, 8)));
         QVERIFY(z.record(food, at(2024, 2, 9, 9), 1, 1, true));
-        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, z.energy->id(), false), 100.0);
-        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, z.energy->id(), true), 200.0);
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), ZQCount::Positive | ZQCount::Negative, -1, z.energy->id()),
+                 100.0);
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), ZQCount::Positive | ZQCount::Negative | ZQCount::Planned, -1,
+                                      z.energy->id()),
+                 200.0);
         // 23:30 on the 9th in a zone five hours behind UTC with daylight
         // saving is already the 10th as an instant; its reading places it.
         const int zone = date_make_zone_code(-5 * 3600, ZQZoneDst::Dst);
         const ZQDate late(2024, 1, 8, 23, 30, 0, 0, zone);
         QVERIFY(late.to_time_t() >= at(2024, 2, 10).to_time_t());
         QVERIFY(z.record(food, late, 5));
-        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), true, true, -1, z.energy->id(), false), 600.0);
-        QCOMPARE(z.mgr().target_total(day(2024, 2, 10), true, true, -1, z.energy->id(), false), 0.0);
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 9), ZQCount::Positive | ZQCount::Negative, -1, z.energy->id()),
+                 600.0);
+        QCOMPARE(z.mgr().target_total(day(2024, 2, 10), ZQCount::Positive | ZQCount::Negative, -1, z.energy->id()),
+                 0.0);
     }
 
     void wall_clock_readings_across_a_year_end()
@@ -289,11 +304,13 @@ private slots:
         QVERIFY(z.record(food, ZQDate(2025, 0, 0, 23, 30, 0, 0, behind), 10));
         QVERIFY(z.record(food, ZQDate(2024, 11, 30, 23, 30, 0, 0, behind), 100)); // 1 January as an instant
         QVERIFY(z.record(food, at(2025, 1, 3, 1), 1000));
-        QCOMPARE(z.mgr().target_total(day(2025, 1, 1), true, true, -1, z.energy->id(), false), 11.0);
-        QCOMPARE(z.mgr().target_total(day(2024, 12, 31), true, true, -1, z.energy->id(), false), 100.0);
+        QCOMPARE(z.mgr().target_total(day(2025, 1, 1), ZQCount::Positive | ZQCount::Negative, -1, z.energy->id()),
+                 11.0);
+        QCOMPARE(z.mgr().target_total(day(2024, 12, 31), ZQCount::Positive | ZQCount::Negative, -1, z.energy->id()),
+                 100.0);
         // An open end counts everything from the start.
-        QCOMPARE(z.mgr().target_total(ZQDateSlot(at(2025, 1, 1), ZQDate(), false), true, true, -1, z.energy->id(),
-                                      false),
+        QCOMPARE(z.mgr().target_total(ZQDateSlot(at(2025, 1, 1), ZQDate(), false),
+                                      ZQCount::Positive | ZQCount::Negative, -1, z.energy->id()),
                  1011.0);
     }
 
@@ -349,13 +366,14 @@ private slots:
         QVERIFY(dinner && breakfast && run && weigh && whole);
         z.mgr().cal_data().set_day_meal(whole->id());
         ZQPtrArray<ZQDMeal> list;
-        z.mgr().meal_slots(list, true, false, false, false);
+        z.mgr().meal_slots(list, ZQSlotKinds::Meals);
         QCOMPARE(list.count(), 2);
         QVERIFY(list.get(0) == breakfast && list.get(1) == dinner);
-        z.mgr().meal_slots(list, true, true, true, true);
+        z.mgr().meal_slots(list, ZQSlotKinds::Meals | ZQSlotKinds::Exercise | ZQSlotKinds::WholeDay |
+                                     ZQSlotKinds::Measurement);
         QCOMPARE(list.count(), 5);
         QVERIFY(list.get(0) == weigh && list.get(1) == run && list.get(4) == whole);
-        z.mgr().meal_slots(list, false, false, true, true);
+        z.mgr().meal_slots(list, ZQSlotKinds::WholeDay | ZQSlotKinds::Measurement);
         QCOMPARE(list.count(), 1);
         QVERIFY(list.get(0) == weigh);
     }

@@ -116,14 +116,16 @@ private slots:
             used.push_back(z.record(bread, at(2024, 3, 9, 8), q));
         ZQDRecord* toast = one_off_record(z, "Toast", energy->id(), 90, at(2024, 3, 9, 9));
         const ZQDateSlot day = ZQDateSlot::for_day(at(2024, 3, 9));
-        const double before = mgr.target_total(day, true, true, -1, energy->id(), true);
+        const double before =
+            mgr.target_total(day, ZQCount::Positive | ZQCount::Negative | ZQCount::Planned, -1, energy->id());
         QCOMPARE(before, 400.0 * 3.5 + 90);
         const int breadId = bread->id();
 
         QCOMPARE(mgr.delete_input(breadId), ZQErrC_ok);
         QCOMPARE(z.db->undo_label(), std::string("Delete Food"));
         QVERIFY(!mgr.find_input(breadId));
-        QCOMPARE(mgr.target_total(day, true, true, -1, energy->id(), true), before);
+        QCOMPARE(mgr.target_total(day, ZQCount::Positive | ZQCount::Negative | ZQCount::Planned, -1, energy->id()),
+                 before);
         for (const ZQDRecord* r : used) {
             QCOMPARE(r->input_id(), -1);
             QVERIFY(r->one_off_input());

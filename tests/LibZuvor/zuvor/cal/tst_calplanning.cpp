@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(sofar->one_off_input()->target_amount(steps), 0.0);
         sofar->one_off_input()->set_target_amount(steps, 8000, mgr, false);
         const ZQDateSlot day = ZQDateSlot::for_day(at(2024, 3, 9));
-        QCOMPARE(mgr.target_total(day, true, true, -1, steps, true), 8000.0);
+        QCOMPARE(mgr.target_total(day, ZQCount::Positive | ZQCount::Negative | ZQCount::Planned, -1, steps), 8000.0);
 
         ZQDRecord* daily = nullptr;
         QCOMPARE(mgr.add_to_slot(at(2024, 3, 9), mgr.daily_meal_id(), mgr.daily_input_id(), false, none, daily),
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(daily->one_off_input());
         QCOMPARE(daily->one_off_input()->target_amount(steps), 8000.0);
         QCOMPARE(sofar->one_off_input()->target_amount(steps), 0.0);
-        QCOMPARE(mgr.target_total(day, true, true, -1, steps, true), 8000.0);
+        QCOMPARE(mgr.target_total(day, ZQCount::Positive | ZQCount::Negative | ZQCount::Planned, -1, steps), 8000.0);
         // Another day's day so far is not touched.
         ZQDRecord* today = nullptr;
         QCOMPARE(mgr.add_to_slot(at(2024, 3, 10), mgr.day_meal_id(), mgr.day_input_id(), false, none, today),

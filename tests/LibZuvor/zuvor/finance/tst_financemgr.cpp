@@ -198,15 +198,15 @@ private slots:
         ZQDTransaction* other = add('E', 12.5, at(2027, 4, 2), -1, -1, -1, -1, "Elsewhere");
         ZQDTransaction* none = add('E', 12, at(2027, 4, 4), bank->id(), -1, -1, -1, "Bus");
         QVERIFY(text && amount && other && none);
-        ZQIdList found = mgr().search("12.5", bank->id(), true, false, false);
+        ZQIdList found = mgr().search("12.5", bank->id(), ZQFinSearch::Locked);
         QCOMPARE(found.ids(), std::vector<int>({amount->id(), text->id()}));
-        QCOMPARE(mgr().search("12.5", -1, true, false, false).ids(),
+        QCOMPARE(mgr().search("12.5", -1, ZQFinSearch::Locked).ids(),
                  std::vector<int>({amount->id(), other->id(), text->id()}));
-        QCOMPARE(mgr().search("lunch", -1, true, true, false).size(), 0);
-        QCOMPARE(mgr().search("lunch", -1, true, false, true).size(), 1);
-        QCOMPARE(mgr().search("", -1, true, false, false).size(), 0);
+        QCOMPARE(mgr().search("lunch", -1, ZQFinSearch::Locked | ZQFinSearch::MatchCase).size(), 0);
+        QCOMPARE(mgr().search("lunch", -1, ZQFinSearch::Locked | ZQFinSearch::WholeText).size(), 1);
+        QCOMPARE(mgr().search("", -1, ZQFinSearch::Locked).size(), 0);
         amount->set_side_state(bank->id(), ZQDTransaction::StateLocked);
-        QCOMPARE(mgr().search("12.5", bank->id(), false, false, false).ids(), std::vector<int>({text->id()}));
+        QCOMPARE(mgr().search("12.5", bank->id(), ZQFlags<ZQFinSearch>()).ids(), std::vector<int>({text->id()}));
     }
 
     void text_matches_data()

@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(qs(mgr().report_query_text(true, 42, "", "Daily")), QString());
         QCOMPARE(qs(mgr().default_breakdown()), QString("Daily"));
         std::string page;
-        QCOMPARE(outline_of(mgr().summary_page(page, true, true)),
+        QCOMPARE(outline_of(mgr().summary_page(page, ZQSummary::Yearly | ZQSummary::Monthly)),
                  QStringList({"h2 Yearly Summary", "p", "h2 Monthly Summary", "p"}));
     }
 
@@ -347,7 +347,7 @@ private slots:
             day(at(2027, 5, 2)) + " | Gift - Aunt <May> | $25.00",
         };
         std::string page;
-        QCOMPARE(outline_of(mgr().summary_page(page, false, true)), monthly);
+        QCOMPARE(outline_of(mgr().summary_page(page, ZQSummary::Monthly)), monthly);
 
         const QStringList yearly = {
             "h2 Yearly Summary",
@@ -356,7 +356,7 @@ private slots:
             "H: Time | Spent | Income | Saved",
             "2027 | $204.50 | $586.00 | $381.50",
         };
-        const QStringList both = outline_of(mgr().summary_page(page, true, true));
+        const QStringList both = outline_of(mgr().summary_page(page, ZQSummary::Yearly | ZQSummary::Monthly));
         QCOMPARE(both.mid(0, yearly.size()), yearly);
         QCOMPARE(both.mid(yearly.size(), 2), QStringList({"p", "h3 Largest expenses for 2027"}));
         QVERIFY(both.contains("h3 Largest income for 2027"));
