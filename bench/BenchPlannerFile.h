@@ -74,7 +74,7 @@ inline bool bench_write_planner_file(const std::string& path, int count, std::si
 inline bool bench_open_planner_file(Zuvor& zuvor, const std::string& path)
 {
     zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
-    if (error_is_failure(zuvor.open(path, false, std::string(), false, false, true))) {
+    if (error_is_failure(zuvor.open(path, ZQOpen::CleanLeftovers, std::string()))) {
         std::fprintf(stderr, "opening %s failed\n", path.c_str());
         return false;
     }

@@ -31,7 +31,7 @@ void print(const char* what, std::vector<double> ms)
 bool run_store(const std::string& path, std::vector<double>& ms)
 {
     ZQDatabase db;
-    if (db.open(path, true, std::string(), true, false, true) != ZQErrC_ok)
+    if (db.open(path, ZQOpen::Create | ZQOpen::KeepSession | ZQOpen::CleanLeftovers, std::string()) != ZQErrC_ok)
         return false;
     QElapsedTimer clock;
     for (int k = 1; k <= Commits; ++k) {

@@ -67,7 +67,7 @@ bool open_zuvor(Zuvor& zuvor, const std::string& path)
 {
     zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
     zuvor.set_full_spec_passes(g_fullPasses);
-    return !error_is_failure(zuvor.open(path, false, std::string(), false, false, true));
+    return !error_is_failure(zuvor.open(path, ZQOpen::CleanLeftovers, std::string()));
 }
 
 } // namespace

@@ -182,6 +182,20 @@ TABLE = [
             [('includeLocked', 'Locked'), ('matchCase', 'MatchCase'), ('wholeText', 'WholeText')], local=('LibZuvor/', 'tests/LibZuvor/', 'bench/')),
     Flagged('summary_page', 'ZQSummary', 'parts', ['LibZuvor/zuvor/finance/ZQFinanceMgr.h', 'LibZuvor/zuvor/finance/ZQFinanceMgr.cpp', 'LibZuvor/zuvor/finance/ZQFinanceMgrReports.cpp', 'LibZuvor/zuvor/finance/ZQFinanceMgrSearch.cpp'], [(3, [1, 2])], [('yearly', 'Yearly'), ('monthly', 'Monthly')],
             local=('LibZuvor/', 'tests/LibZuvor/', 'bench/')),
+    Flagged('open', 'ZQOpen', 'how', DB, [(6, [1, 3, 4, 5])],
+            [('createWhenMissing', 'Create'), ('keepSession', 'KeepSession'), ('replaySession', 'Replay'),
+             ('cleanLeftovers', 'CleanLeftovers')]),
+    Flagged('load', 'ZQOpen', 'how', DB, [(8, [1, 2, 4, 5, 6, 7])],
+            [('readOnly', 'ReadOnly'), ('createWhenMissing', 'Create'), ('keepSession', 'KeepSession'),
+             ('replaySession', 'Replay'), ('cleanLeftovers', 'CleanLeftovers'), ('skipLeftoverCheck', 'SkipLeftoverCheck')]),
+    Flagged('check_leftovers', 'ZQLeftovers', 'leftovers', DB, [(2, [0, 1])],
+            [('keepSession', 'KeepSession'), ('clean', 'Clean')]),
+    Flagged('close_session', 'ZQLeftovers', 'leftovers', DB, [(2, [0, 1])],
+            [('keepSession', 'KeepSession'), ('clean', 'Clean')]),
+    Flagged('write_linked_databases', 'ZQLinkedWrite', 'which', DB + ['LibDatabase/db/ZQDatabaseLinked.cpp'], [(2, [0, 1])],
+            [('includeManual', 'Manual'), ('writeAnyway', 'Anyway')]),
+    Flagged('specs_based_on', 'ZQSpecsBased', 'which', DB + ['LibDatabase/db/ZQDatabaseSpecs.cpp'], [(3, [1, 2])],
+            [('includeBaseOnly', 'BaseOnly'), ('includeDefunct', 'Defunct')]),
 ]
 
 BOOL = re.compile(r'^(true|false)$')

@@ -48,7 +48,7 @@ void ZuvorEntryQt::on_changeButton_clicked()
     const ZQObjectSpec* governing = e ? m_db->effective_spec(e) : nullptr;
     if (!governing)
         return;
-    std::vector<std::string> names = m_db->specs_based_on(governing, false, false);
+    std::vector<std::string> names = m_db->specs_based_on(governing, ZQFlags<ZQSpecsBased>());
     // Byte order: capitals first.
     std::sort(names.begin(), names.end());
     if (names.size() < 2) {

@@ -305,7 +305,7 @@ int ImportTasks::update_found(Zuvor& zuvor, std::ostream& log, ZuvorEntry& entry
                 log << "- Spec already " << specName << ": No change.\n";
             } else if (ZQObjectSpec* base = zuvor.effective_spec(&entry)) {
                 log << "- Entry spec base is " << base->name() << "\n";
-                const std::vector<std::string> based = zuvor.specs_based_on(base, true, false);
+                const std::vector<std::string> based = zuvor.specs_based_on(base, ZQSpecsBased::BaseOnly);
                 if (named->name() == base->name() ||
                     std::find(based.begin(), based.end(), named->name()) != based.end()) {
                     log << "- New spec is valid. Applying...\n";

@@ -190,7 +190,7 @@ std::vector<ZQDBChildChoice> zq_child_choices(const ZQDatabase& database, const 
         if (!slotSpec)
             continue;
         // The slot's default spec is among these names when it may fill the slot at all.
-        for (const std::string& name : database.specs_based_on(slotSpec, false, false))
+        for (const std::string& name : database.specs_based_on(slotSpec, ZQFlags<ZQSpecsBased>()))
             choices.emplace_back(name, child->member_tag(), child->member_tag());
     }
     zq_label_choices(choices);

@@ -107,7 +107,7 @@ int ZQDBExchange::restore_snapshot(const std::string& backupPath, std::string& s
     ZQ_CHECK(m_db.close_keeping_lock());
     auto reload = [this, &dataFile]() {
         try {
-            return m_db.load(dataFile, false, false, std::string(), false, false, true, true);
+            return m_db.load(dataFile, ZQOpen::CleanLeftovers | ZQOpen::SkipLeftoverCheck, std::string());
         } catch (const ZQErrDetails& thrown) {
             // A thrown failure counts as the load's status.
             const int status = error_add_context(ZQ_HERE);
@@ -124,7 +124,7 @@ int ZQDBExchange::restore_snapshot(const std::string& backupPath, std::string& s
     m_db.stamp_structure_change(m_db);
     ZQ_CHECK(m_db.save(ZQFlags<ZQSave>()));
     // Every linked copy, manual ones too, takes the restored state.
-    ZQ_CHECK(m_db.write_linked_databases(true, true));
+    ZQ_CHECK(m_db.write_linked_databases(ZQLinkedWrite::Manual | ZQLinkedWrite::Anyway));
     return ZQErrC_ok;
 }
 

@@ -127,7 +127,7 @@ int ZQDBHistory::step(bool back)
     m_db.ZQDBObject::mark_modified(ZQ_HERE, true);
     // The files hold what memory holds now: the mark is for the next save only.
     d.session.set_last_write(zq_change_counter(true));
-    ZQ_CHECK(m_db.write_linked_databases(true, true));
+    ZQ_CHECK(m_db.write_linked_databases(ZQLinkedWrite::Manual | ZQLinkedWrite::Anyway));
     return ZQErrC_ok;
 }
 

@@ -62,7 +62,7 @@ int ZQDBImport::run(const std::string& path, const std::string* text)
     ZQ_CHECK(apply_id_map(path));
     ZQ_CHECK(move_objects());
     ZQ_CHECK(m_db.relink());
-    ZQ_CHECK(m_db.write_linked_databases(true, true));
+    ZQ_CHECK(m_db.write_linked_databases(ZQLinkedWrite::Manual | ZQLinkedWrite::Anyway));
     return ZQErrC_ok;
 }
 

@@ -367,7 +367,7 @@ int ZQDBSaver::finish(bool stamp, bool push)
     (void)m_db.remove_stray_temporaries();
     // The local file set is complete; a failing copy is still reported.
     if (stamp)
-        ZQ_CHECK(m_db.write_linked_databases(push, false));
+        ZQ_CHECK(m_db.write_linked_databases(zq_flag_if(push, ZQLinkedWrite::Manual)));
     return ZQErrC_ok;
 }
 
@@ -419,7 +419,7 @@ int ZQDBSaver::verify_file(const std::string& path, const std::string& appType)
         std::unique_ptr<ZQDatabase> scratch(m_db.create(appType));
         scratch->impl->session.set_journal_off(true);
         try {
-            loaded = scratch->load(path, false, false, std::string(), true, false, false, true);
+            loaded = scratch->load(path, ZQOpen::KeepSession | ZQOpen::SkipLeftoverCheck, std::string());
         } catch (const ZQErrDetails&) {
             loaded = error_add_context(ZQ_HERE);
         }

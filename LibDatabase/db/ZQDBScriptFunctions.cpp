@@ -252,7 +252,7 @@ QScriptValue zq_set_spec(QScriptContext* context, QScriptEngine* engine)
         if (!governing)
             return raise(context, "Object does not have an object spec");
         // Only the governing spec's own family may be chosen.
-        const std::vector<std::string> allowed = db->specs_based_on(governing, false, false);
+        const std::vector<std::string> allowed = db->specs_based_on(governing, ZQFlags<ZQSpecsBased>());
         if (std::find(allowed.begin(), allowed.end(), name) == allowed.end())
             return raise(context, "Cannot set the spec to " + name + ".");
         if (const ZQObjectSpec* chosen = db->find_spec_by_name(name))

@@ -47,6 +47,27 @@ ZQ_FLAGS(ZQSession)
 enum class ZQReadFrom { Session = 1, SkipSaved = 2 };
 ZQ_FLAGS(ZQReadFrom)
 
+// How a file opens: created when missing, its session kept and replayed, an
+// interrupted session's leftovers cleaned, read only, without the leftover check.
+enum class ZQOpen {
+    Create = 1,
+    KeepSession = 2,
+    Replay = 4,
+    CleanLeftovers = 8,
+    ReadOnly = 16,
+    SkipLeftoverCheck = 32
+};
+ZQ_FLAGS(ZQOpen)
+// What a session's leftovers come to: the session kept; the save-time leftovers cleaned too.
+enum class ZQLeftovers { KeepSession = 1, Clean = 2 };
+ZQ_FLAGS(ZQLeftovers)
+// Which linked copies are written: the manual ones too; whether they can take it or not.
+enum class ZQLinkedWrite { Manual = 1, Anyway = 2 };
+ZQ_FLAGS(ZQLinkedWrite)
+// The specs listed as based on one: those based on it only through their base, defunct ones.
+enum class ZQSpecsBased { BaseOnly = 1, Defunct = 2 };
+ZQ_FLAGS(ZQSpecsBased)
+
 class ZQDatabase : public ZQThread, public virtual ZQDBObject, public ZQDBStore
 {
 public:
@@ -265,7 +286,7 @@ public:
     // Adds what the stream holds to the database.
     int read_file(std::istream& in, ZQFlags<ZQReadFrom> from);
     // Finds (check) or deletes (clean) what an interrupted session left beside the file.
-    int check_leftovers(bool keepSession, bool clean);
+    int check_leftovers(ZQFlags<ZQLeftovers> leftovers);
     // The session file of the loaded file (empty name) or of the named file exists.
     bool session_exists(const std::string& fileName) const;
     // Deletes the working files, empties the database, forgets its file and
@@ -275,7 +296,7 @@ public:
     // without keep the session file, journal and base go (undo starts
     // afresh), with clean the save-time leftovers too. Refused while changes
     // are unsaved, as the session file is then their only record.
-    int close_session(bool keepSession, bool clean);
+    int close_session(ZQFlags<ZQLeftovers> leftovers);
     // Puts every live object into its parent's containers; orphans become deleted.
     int relink();
 
@@ -294,7 +315,7 @@ public:
     int export_file(const std::string& path, std::string* text, bool recalculate);
     // Writes the complete text to one linked copy when it can take it (or anyway).
     int write_linked_database(ZQExternalDB* link, bool writeAnyway);
-    int write_linked_databases(bool includeManual, bool writeAnyway);
+    int write_linked_databases(ZQFlags<ZQLinkedWrite> which);
 
     // Change checks of the linked copies.
     // Unsaved changes with a linked copy, or a linked copy due and available.
@@ -312,8 +333,7 @@ public:
     ZQQuery* find_query(int id) const;
     // Only direct inheritance counts: the base's name in the object spec's inherit list.
     bool spec_inherits(int baseSpecId, int specId) const;
-    std::vector<std::string> specs_based_on(const ZQObjectSpec* spec, bool includeBaseOnly,
-                                            bool includeDefunct) const;
+    std::vector<std::string> specs_based_on(const ZQObjectSpec* spec, ZQFlags<ZQSpecsBased> which) const;
     // The spec that the parent's spec names for the object's member tag, else its own.
     ZQObjectSpec* effective_spec(const ZQDBObject* object) const;
     // Whether deleting the object would leave its parent without a required child.
@@ -390,10 +410,8 @@ public:
     // Opening and loading.
     // The full load; a failure after the read leaves the objects read so far
     // in memory, not loaded, for the caller to close.
-    int load(const std::string& path, bool readOnly, bool createWhenMissing, const std::string& templateFile,
-             bool keepSession, bool replaySession, bool cleanLeftovers, bool skipLeftoverCheck);
-    int open(const std::string& path, bool createWhenMissing, const std::string& templateFile, bool keepSession,
-             bool replaySession, bool cleanLeftovers);
+    int load(const std::string& path, ZQFlags<ZQOpen> how, const std::string& templateFile);
+    int open(const std::string& path, ZQFlags<ZQOpen> how, const std::string& templateFile);
     int open_read_only(const std::string& path, ZQFlags<ZQSession> session);
     // The single-writer lock of a path, taken ahead of a writable open (which
     // then keeps it) or by that open itself. A file that another live

@@ -146,8 +146,10 @@ bool ZQDatabase::session_exists(const std::string& fileName) const
     return file_exists(zq_scratch_stem(fileName) + ".bpu");
 }
 
-int ZQDatabase::check_leftovers(bool keepSession, bool clean)
+int ZQDatabase::check_leftovers(ZQFlags<ZQLeftovers> leftovers)
 {
+    const bool keepSession = leftovers.has(ZQLeftovers::KeepSession);
+    const bool clean = leftovers.has(ZQLeftovers::Clean);
     Impl& d = *impl;
     if (d.m_readOnly)
         return refuse_read_only(ZQ_HERE);
@@ -240,15 +242,18 @@ int ZQDatabase::close()
     return ZQErrC_ok;
 }
 
-int ZQDatabase::close_session(bool keepSession, bool clean)
+int ZQDatabase::close_session(ZQFlags<ZQLeftovers> leftovers)
 {
+    const bool keepSession = leftovers.has(ZQLeftovers::KeepSession);
+    const bool clean = leftovers.has(ZQLeftovers::Clean);
     Impl& d = *impl;
     if (!d.m_isLoaded || d.m_readOnly || d.m_completeFile.empty())
         return ZQErrC_ok;
     if (!keepSession && has_unsaved_changes())
         return error_report_serious(ZQErrC_InvalidState, ZQ_HERE,
                                     "%s has unsaved changes: its session file is kept.", d.m_completeFile.c_str());
-    ZQ_CHECK(check_leftovers(keepSession, clean));
+    ZQ_CHECK(
+        check_leftovers(zq_flag_if(keepSession, ZQLeftovers::KeepSession) | zq_flag_if(clean, ZQLeftovers::Clean)));
     // The next commit starts a new session file with its header.
     if (!keepSession)
         d.session.set_first_write(true);
@@ -261,7 +266,7 @@ int ZQDatabase::close_keeping_lock()
     // The working files are this program's to delete only while it holds the
     // file: an open that was refused must not clean up after the writer.
     if (!d.m_readOnly && (d.m_completeFile.empty() || (d.m_lock && d.m_lock->is_locked())))
-        ZQ_CHECK(check_leftovers(false, true));
+        ZQ_CHECK(check_leftovers(ZQLeftovers::Clean));
     // The containers only index objects that the list is about to delete.
     ZQ_CHECK(clear_containers());
     d.m_object.clear();

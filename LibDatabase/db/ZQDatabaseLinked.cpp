@@ -81,8 +81,10 @@ int ZQDatabase::write_linked_database(ZQExternalDB* link, bool writeAnyway)
     return impl->linked.write_one(link, writeAnyway);
 }
 
-int ZQDatabase::write_linked_databases(bool includeManual, bool writeAnyway)
+int ZQDatabase::write_linked_databases(ZQFlags<ZQLinkedWrite> which)
 {
+    const bool includeManual = which.has(ZQLinkedWrite::Manual);
+    const bool writeAnyway = which.has(ZQLinkedWrite::Anyway);
     return impl->linked.write_all(includeManual, writeAnyway);
 }
 
@@ -104,7 +106,7 @@ int ZQDatabase::merge_from_copy(ZQDatabase& copy, int& added, int& updated, int&
 
 int ZQDatabase::clear_working_files()
 {
-    ZQ_CHECK(check_leftovers(false, true));
+    ZQ_CHECK(check_leftovers(ZQLeftovers::Clean));
     impl->session.set_first_write(true);
     return ZQErrC_ok;
 }

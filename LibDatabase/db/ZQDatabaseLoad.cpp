@@ -163,9 +163,14 @@ int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile
 }
 } // namespace database_impl
 
-int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMissing, const std::string& templateFile,
-                     bool keepSession, bool replaySession, bool cleanLeftovers, bool skipLeftoverCheck)
+int ZQDatabase::load(const std::string& path, ZQFlags<ZQOpen> how, const std::string& templateFile)
 {
+    bool readOnly = how.has(ZQOpen::ReadOnly); // found true when the file is write-protected
+    const bool createWhenMissing = how.has(ZQOpen::Create);
+    const bool keepSession = how.has(ZQOpen::KeepSession);
+    const bool replaySession = how.has(ZQOpen::Replay);
+    const bool cleanLeftovers = how.has(ZQOpen::CleanLeftovers);
+    const bool skipLeftoverCheck = how.has(ZQOpen::SkipLeftoverCheck);
     Impl& d = *impl;
     const std::string expectedType = d.m_appType;
     if (d.m_isLoaded)
@@ -184,7 +189,8 @@ int ZQDatabase::load(const std::string& path, bool readOnly, bool createWhenMiss
         ZQ_CHECK(ZQDBSaver::recover_interrupted_save(path));
     // What an interrupted save left is found before the file is taken for missing.
     if (!skipLeftoverCheck && !readOnly)
-        ZQ_CHECK(check_leftovers(keepSession, cleanLeftovers));
+        ZQ_CHECK(check_leftovers(zq_flag_if(keepSession, ZQLeftovers::KeepSession) |
+                                 zq_flag_if(cleanLeftovers, ZQLeftovers::Clean)));
     bool fromTemplate = false;
     // A file that could not be looked at is no missing file: nothing is created over it.
     bool exists = false;
@@ -309,10 +315,16 @@ int ZQDatabase::load_finish(const std::string& path, const std::string& expected
     return ZQErrC_ok;
 }
 
-int ZQDatabase::open(const std::string& path, bool createWhenMissing, const std::string& templateFile,
-                     bool keepSession, bool replaySession, bool cleanLeftovers)
+int ZQDatabase::open(const std::string& path, ZQFlags<ZQOpen> how, const std::string& templateFile)
 {
-    ZQ_CHECK(load(path, false, createWhenMissing, templateFile, keepSession, replaySession, cleanLeftovers, false));
+    const bool createWhenMissing = how.has(ZQOpen::Create);
+    const bool keepSession = how.has(ZQOpen::KeepSession);
+    const bool replaySession = how.has(ZQOpen::Replay);
+    const bool cleanLeftovers = how.has(ZQOpen::CleanLeftovers);
+    ZQ_CHECK(load(path,
+                  zq_flag_if(createWhenMissing, ZQOpen::Create) | zq_flag_if(keepSession, ZQOpen::KeepSession) |
+                      zq_flag_if(replaySession, ZQOpen::Replay) | zq_flag_if(cleanLeftovers, ZQOpen::CleanLeftovers),
+                  templateFile));
     return ZQErrC_ok;
 }
 
@@ -320,7 +332,10 @@ int ZQDatabase::open_read_only(const std::string& path, ZQFlags<ZQSession> sessi
 {
     const bool keepSession = session.has(ZQSession::Keep);
     const bool replaySession = session.has(ZQSession::Replay);
-    ZQ_CHECK(load(path, true, false, std::string(), keepSession, replaySession, false, false));
+    ZQ_CHECK(load(path,
+                  ZQOpen::ReadOnly | zq_flag_if(keepSession, ZQOpen::KeepSession) |
+                      zq_flag_if(replaySession, ZQOpen::Replay),
+                  std::string()));
     return ZQErrC_ok;
 }
 
@@ -366,7 +381,7 @@ int ZQDatabase::create_file(const std::string& path, bool overwrite)
     ZQ_CHECK(ZQDBSaver::refuse_over_leftover(path));
     // Working files of an earlier file of this name that cannot be looked at
     // or removed would be taken for the new file's: the creation stops.
-    ZQ_CHECK(check_leftovers(false, true));
+    ZQ_CHECK(check_leftovers(ZQLeftovers::Clean));
     d.m_isLoaded = true;
     try {
         if (error_is_failure(after_load(true))) {
@@ -394,7 +409,7 @@ int ZQDatabase::replace_from_text(const std::string& text)
     if (error_is_failure(read)) {
         ZQ_CHECK(close_keeping_lock());
         ZQError::instance()->pop();
-        ZQ_CHECK(load(path, false, false, std::string(), false, false, true, false));
+        ZQ_CHECK(load(path, ZQOpen::CleanLeftovers, std::string()));
         return ZQErrC_DatabaseNotLoaded;
     }
     set_file_name(path);

@@ -165,9 +165,10 @@ bool ZQDatabase::spec_inherits(int baseSpecId, int specId) const
     return false;
 }
 
-std::vector<std::string> ZQDatabase::specs_based_on(const ZQObjectSpec* spec, bool includeBaseOnly,
-                                                    bool includeDefunct) const
+std::vector<std::string> ZQDatabase::specs_based_on(const ZQObjectSpec* spec, ZQFlags<ZQSpecsBased> which) const
 {
+    const bool includeBaseOnly = which.has(ZQSpecsBased::BaseOnly);
+    const bool includeDefunct = which.has(ZQSpecsBased::Defunct);
     std::vector<std::string> names;
     if (!spec)
         return names;
@@ -236,7 +237,7 @@ ZQIdString ZQDatabase::child_spec_choices(int id, bool includeNone) const
         if (!definition || !definition->is_array())
             continue;
         const ZQObjectSpec* slotSpec = find_spec_by_name(definition->spec_name());
-        for (const std::string& name : specs_based_on(slotSpec, false, false)) {
+        for (const std::string& name : specs_based_on(slotSpec, ZQFlags<ZQSpecsBased>())) {
             const ZQObjectSpec* s = find_spec_by_name(name);
             if (s && choices.index_of(ZQId(s->id(), -1, -1)) < 0)
                 choices.add(ZQId(s->id(), -1, -1), name);

@@ -198,7 +198,8 @@ bool ZQDBImportQt::replace()
         end_import(Failed, std::string());
         return false;
     }
-    if (error_show(m_db->write_linked_databases(true, true), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(m_db->write_linked_databases(ZQLinkedWrite::Manual | ZQLinkedWrite::Anyway), ZQSevSerious) >=
+        ZQSevSerious)
         return false;
     if (error_show(m_db->remove_external(-1), ZQSevSerious) >= ZQSevSerious)
         return false;

@@ -555,8 +555,12 @@ void ZQDBLoadQt::load_step5()
     // the session replays every commit. Only leftovers that it cannot judge
     // come to a question. The session is looked for by the load itself,
     // which also finds the one of a file that was moved.
-    const int status = guarded(
-        [&] { return m_db->load(m_loadFileName, false, m_create, m_baseFileName, true, true, true, false); });
+    const int status = guarded([&] {
+        return m_db->load(m_loadFileName,
+                          zq_flag_if(m_create, ZQOpen::Create) | ZQOpen::KeepSession | ZQOpen::Replay |
+                              ZQOpen::CleanLeftovers,
+                          m_baseFileName);
+    });
     if (!error_is_failure(status)) {
         complete();
         return;
@@ -639,8 +643,12 @@ bool ZQDBLoadQt::close_for_recovery()
 
 void ZQDBLoadQt::load_and_end(bool create, bool cleanUp)
 {
-    const int status = guarded(
-        [&] { return m_db->load(m_loadFileName, false, create, m_baseFileName, true, false, cleanUp, false); });
+    const int status = guarded([&] {
+        return m_db->load(m_loadFileName,
+                          zq_flag_if(create, ZQOpen::Create) | ZQOpen::KeepSession |
+                              zq_flag_if(cleanUp, ZQOpen::CleanLeftovers),
+                          m_baseFileName);
+    });
     if (shown(status) >= 2)
         return;
     // A load that failed is no completion, even when its report was only a message.

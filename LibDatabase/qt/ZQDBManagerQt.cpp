@@ -624,7 +624,7 @@ void ZQDBManagerQt::app_state_changed(Qt::ApplicationState state)
         // The session file is the only record of changes the save did not keep.
         if (shown >= ZQSevUser)
             break;
-        error_show(db->close_session(false, true), ZQSevInternal);
+        error_show(db->close_session(ZQLeftovers::Clean), ZQSevInternal);
         break;
     }
     }

@@ -145,7 +145,7 @@ int ZQNuttab::start_load(const ZQZuvor& source, const std::string& path)
     m_loader.wait_finished();
     if (is_loaded() && error_is_failure(close()))
         return error_add_context(ZQ_HERE);
-    if (!is_loaded() && error_is_failure(load(std::string(), false, false, std::string(), false, false, false, true)))
+    if (!is_loaded() && error_is_failure(load(std::string(), ZQOpen::SkipLeftoverCheck, std::string())))
         return error_add_context(ZQ_HERE);
     ZQCalMgr& mgr = cal_mgr();
     std::vector<int> old;

@@ -332,7 +332,9 @@ private Q_SLOTS:
 
         // Read back from the session file, the entry is as the editor left it.
         Zuvor restarted;
-        QCOMPARE(restarted.load(f.zuvor().file_name(), true, false, std::string(), true, true, false, true),
+        QCOMPARE(restarted.load(f.zuvor().file_name(),
+                                ZQOpen::ReadOnly | ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::SkipLeftoverCheck,
+                                std::string()),
                  ZQErrC_ok);
         task = restarted.find_entry(f.id("Task"));
         QVERIFY(task);

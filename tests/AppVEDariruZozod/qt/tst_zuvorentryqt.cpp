@@ -686,7 +686,9 @@ private Q_SLOTS:
         QVERIFY(!f.entry("Outer")->bookmark());
 
         Zuvor restarted;
-        QCOMPARE(restarted.load(f.zuvor().file_name(), true, false, std::string(), true, true, false, true),
+        QCOMPARE(restarted.load(f.zuvor().file_name(),
+                                ZQOpen::ReadOnly | ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::SkipLeftoverCheck,
+                                std::string()),
                  ZQErrC_ok);
         ZuvorEntry* again = restarted.find_entry(outerId);
         QVERIFY(again);

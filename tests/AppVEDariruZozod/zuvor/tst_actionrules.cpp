@@ -253,7 +253,7 @@ private slots:
             QCOMPARE(z.zuvor.save(ZQSave::Stamp | ZQSave::Verify), 0);
         }
         Zuvor back;
-        QCOMPARE(back.open(path.toStdString(), false, "", false, false, true), 0);
+        QCOMPARE(back.open(path.toStdString(), ZQOpen::CleanLeftovers, ""), 0);
         ZuvorActionMgr mgr(back);
         ZuvorActionParam param;
         std::string text = "keep";

@@ -318,7 +318,7 @@ private slots:
         Zuvor back;
         ZQErrorCapture capture;
         int status = 0;
-        const int code = zq_caught_code([&] { status = back.open(path.toStdString(), false, "", false, false, true); });
+        const int code = zq_caught_code([&] { status = back.open(path.toStdString(), ZQOpen::CleanLeftovers, ""); });
         if (!refused) {
             QCOMPARE(code, 0);
             QCOMPARE(status, 0);

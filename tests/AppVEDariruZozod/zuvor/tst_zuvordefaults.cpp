@@ -80,7 +80,7 @@ private slots:
         }
         ZQLocale::instance()->set_hours_per_day(24.0);
         Zuvor back;
-        QCOMPARE(back.open(path.toStdString(), false, "", false, false, true), 0);
+        QCOMPARE(back.open(path.toStdString(), ZQOpen::CleanLeftovers, ""), 0);
         QCOMPARE(ZQLocale::instance()->hours_per_day(), 7.5);
         QCOMPARE(back.close(), 0);
         ZQLocale::instance()->set_hours_per_day(24.0);

@@ -108,7 +108,7 @@ private slots:
             QCOMPARE(zuvor.close(), ZQErrC_ok);
         }
         Zuvor back;
-        QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QCOMPARE(back.app_file_version(), 15);
         QCOMPARE(back.app_type(), std::string("VEDariruZozod"));
         std::map<int, std::string> after;

@@ -240,7 +240,7 @@ class TestZuvorLoadPasses : public QObject
             return false;
         zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
         zuvor.set_full_spec_passes(full);
-        return !error_is_failure(zuvor.open(path.toStdString(), false, std::string(), false, false, true));
+        return !error_is_failure(zuvor.open(path.toStdString(), ZQOpen::CleanLeftovers, std::string()));
     }
 
 private slots:

@@ -153,7 +153,7 @@ class TestZuvorUndo : public QObject
             t.paths[way] = copy.toStdString();
             Zuvor& z = t.ways[way];
             z.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
-            if (error_is_failure(z.open(t.paths[way], false, std::string(), false, false, true)))
+            if (error_is_failure(z.open(t.paths[way], ZQOpen::CleanLeftovers, std::string())))
                 return false;
         }
         return true;

@@ -64,7 +64,7 @@ private slots:
         }
         QVERIFY(test_read_file(QString::fromStdString(path)).contains("AppType!ZQTarvelProject"));
         Zuvor back;
-        QCOMPARE(back.open(path, false, std::string(), false, false, true), 0);
+        QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), 0);
         QCOMPARE(back.app_type(), std::string("ZQTarvelProject"));
         QCOMPARE(back.close(), 0);
     }

@@ -114,7 +114,7 @@ inline int test_crash_contents(const ZQDatabase& db, std::string& fault)
 // save left is cleaned up, the session is kept and replayed.
 inline int test_crash_recover(ZQDatabase& db, const std::string& path)
 {
-    return db.open(path, false, std::string(), true, true, true);
+    return db.open(path, ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string());
 }
 
 // The power cut that a kill does not make: the journal also loses what it

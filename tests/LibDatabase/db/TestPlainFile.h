@@ -21,7 +21,7 @@ inline std::string test_plain_data_file()
     o->attach(&db, "", "disk", &db);
     db.enter_object(o);
     std::ostringstream out;
-    if (error_is_failure(db.load("", false, false, "", false, false, false, true)) ||
+    if (error_is_failure(db.load("", ZQOpen::SkipLeftoverCheck, "")) ||
         error_is_failure(db.write_file(out, 0, false, std::string())))
         return "<failed>";
     return out.str();

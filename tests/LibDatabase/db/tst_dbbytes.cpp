@@ -53,7 +53,7 @@ int run(const std::string& dir)
     ZQTestClock clock(1780000000);
     const std::string path = dir + "/tree.zqd";
     TestTreeDB db("Clip", "CH");
-    if (db.open(path, true, std::string(), true, false, true) != ZQErrC_ok)
+    if (db.open(path, ZQOpen::Create | ZQOpen::KeepSession | ZQOpen::CleanLeftovers, std::string()) != ZQErrC_ok)
         return fail(1);
     std::unique_ptr<ZQObjectSpec> spec(new ZQObjectSpec);
     spec->set_name("Task");
@@ -101,7 +101,8 @@ int run(const std::string& dir)
     const std::string other = dir + "/other.zqd";
     {
         TestTreeDB second("Clip", "CH");
-        if (second.open(other, true, std::string(), true, false, true) != ZQErrC_ok)
+        if (second.open(other, ZQOpen::Create | ZQOpen::KeepSession | ZQOpen::CleanLeftovers, std::string()) !=
+            ZQErrC_ok)
             return fail(14);
         for (int i = 0; i < 4; ++i)
             if (add_node(second, &second, "Add") != ZQErrC_ok)

@@ -33,7 +33,7 @@ std::string small_file()
     add_object(db, "alpha");
     add_object(db, "bravo");
     add_object(db, "charlie");
-    if (error_is_failure(db.load("", false, false, "", false, false, false, true)))
+    if (error_is_failure(db.load("", ZQOpen::SkipLeftoverCheck, "")))
         return "<failed>";
     std::ostringstream out;
     return db.write_file(out, 0, false, std::string()) == ZQErrC_ok ? out.str() : std::string("<failed>");
@@ -115,7 +115,7 @@ private:
             if (readOnly)
                 db.open_read_only(path, ZQSession::Keep);
             else
-                db.open(path, false, "", true, false, false);
+                db.open(path, ZQOpen::KeepSession, "");
         });
         QCOMPARE(report.code(), ZQErrC_CorruptDatabase);
         QVERIFY(!db.is_loaded());
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(write_text(path + ".old", m_small.substr(0, block_ends(m_small)[1])));
         ZQDatabase db("Plain");
         ZQErrorCapture capture;
-        const int caught = zq_caught_code([&] { db.open(path, false, "", true, false, true); });
+        const int caught = zq_caught_code([&] { db.open(path, ZQOpen::KeepSession | ZQOpen::CleanLeftovers, ""); });
         QVERIFY(caught != 0 || !db.is_loaded());
         QVERIFY(!QFile::exists(QString::fromStdString(path)));
         QVERIFY(QFile::exists(QString::fromStdString(path + ".old")));
@@ -229,7 +229,7 @@ private slots:
         const std::string whole = fresh_path();
         QVERIFY(write_text(whole + ".old", m_small));
         ZQDatabase restored("Plain");
-        QCOMPARE(restored.open(whole, false, "", true, false, true), ZQErrC_ok);
+        QCOMPARE(restored.open(whole, ZQOpen::KeepSession | ZQOpen::CleanLeftovers, ""), ZQErrC_ok);
         QVERIFY(restored.find_object(1) != nullptr);
     }
 
@@ -241,7 +241,7 @@ private slots:
         const std::string path = fresh_path();
         QVERIFY(write_text(path, text));
         ZQDatabase db("Plain");
-        QCOMPARE(db.open(path, false, "", true, false, false), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
         int found = 0;
         for (int id = 1; id <= 10; ++id)
             if (ZQDBObject* o = db.find_object(id))
@@ -257,7 +257,7 @@ private slots:
         int objects = 0;
         {
             ZQDatabase db("Plain");
-            QCOMPARE(db.open(path, false, "", true, false, false), ZQErrC_ok);
+            QCOMPARE(db.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
             objects = db.object_count();
             QCOMPARE(db.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
             QCOMPARE(db.close(), ZQErrC_ok);
@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(count_of(first, "\n!Closing!"), 1);
         QCOMPARE(count_of(first, "\n!ClosingRecord!1\n"), 1);
         ZQDatabase db("Plain");
-        QCOMPARE(db.open(path, false, "", true, false, false), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
         QCOMPARE(db.object_count(), objects);
         for (int i = 0; i < db.object_count(); ++i)
             if (ZQDBObject* o = db.object_at(i))
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(second.substr(0, second.rfind("\n!Closing!")).size(), first.substr(0, first.rfind("\n!Closing!")).size());
         QCOMPARE(db.close(), ZQErrC_ok);
         ZQDatabase again("Plain");
-        QCOMPARE(again.open(path, false, "", true, false, false), ZQErrC_ok);
+        QCOMPARE(again.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
         QCOMPARE(again.object_count(), objects);
     }
 };

@@ -18,7 +18,7 @@ namespace {
 // A database with n nodes, the second half under the first node.
 void fill(TestTreeDB& db, int n)
 {
-    QCOMPARE(db.open(std::string(), false, std::string(), false, false, false), ZQErrC_ok);
+    QCOMPARE(db.open(std::string(), ZQFlags<ZQOpen>(), std::string()), ZQErrC_ok);
     int first = -1;
     for (int i = 0; i < n; ++i) {
         std::unique_ptr<ZQDBObject> node(new TestNode);

@@ -67,7 +67,7 @@ private:
     {
         const std::string path = (m_folder.path() + QString("/f%1/plan.zqd").arg(++m_fileNo)).toStdString();
         ZQDatabase db;
-        if (db.open(path, true, std::string(), true, false, true) != ZQErrC_ok)
+        if (db.open(path, ZQOpen::Create | ZQOpen::KeepSession | ZQOpen::CleanLeftovers, std::string()) != ZQErrC_ok)
             return std::string();
         for (int k = 1; k <= 4; ++k) {
             if (commit_step(db, k) != ZQErrC_ok)
@@ -189,7 +189,8 @@ private slots:
             for (const std::string& name : names)
                 before.push_back(bytes_of(name));
             file_fault_arm(n, EIO);
-            const int status = outcome([&] { return db.check_leftovers(!clean, clean); });
+            const int status =
+                outcome([&] { return db.check_leftovers(clean ? ZQLeftovers::Clean : ZQLeftovers::KeepSession); });
             const int calls = file_fault_calls();
             file_fault_arm(0, 0);
             if (calls < n) {
@@ -243,7 +244,10 @@ private slots:
             {
                 ZQDatabase db;
                 file_fault_arm(n, EIO);
-                status = outcome([&] { return db.open(path, true, std::string(), true, true, true); });
+                status = outcome([&] {
+                    return db.open(path, ZQOpen::Create | ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers,
+                                   std::string());
+                });
                 calls = file_fault_calls();
                 file_fault_arm(0, 0);
             }
@@ -273,7 +277,10 @@ private slots:
         {
             ZQDatabase db;
             file_fault_arm(1, EIO);
-            const int status = outcome([&] { return db.open(path, true, std::string(), true, true, true); });
+            const int status = outcome([&] {
+                return db.open(path, ZQOpen::Create | ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers,
+                               std::string());
+            });
             file_fault_arm(0, 0);
             QVERIFY(error_is_failure(status));
             QVERIFY(capture.text().find("Could not look for " + path) != std::string::npos);

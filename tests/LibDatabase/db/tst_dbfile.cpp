@@ -282,7 +282,8 @@ private slots:
         QVERIFY(db.session_exists(std::string()) == (leftover == "session"));
         QVERIFY(db.session_exists(path) == (leftover == "session"));
         ZQErrorCapture capture;
-        const int caught = zq_caught_code([&] { db.check_leftovers(keepSession, false); });
+        const int caught =
+            zq_caught_code([&] { db.check_leftovers(zq_flag_if(keepSession, ZQLeftovers::KeepSession)); });
         QCOMPARE(caught != 0, refused);
         if (refused) {
             QCOMPARE(caught % 100000, ZQErrC_Intermediate);
@@ -315,7 +316,7 @@ private slots:
             QVERIFY(test_write_file(qs(path), damaged ? QByteArray("x") : QByteArray::fromStdString(test_plain_data_file())));
         for (const std::string& f : files)
             QVERIFY(test_write_file(qs(f), "x"));
-        QCOMPARE(db.check_leftovers(keepSession, true), ZQErrC_ok);
+        QCOMPARE(db.check_leftovers(zq_flag_if(keepSession, ZQLeftovers::KeepSession) | ZQLeftovers::Clean), ZQErrC_ok);
         // An interrupted save is never wiped while it may be the only good copy.
         QCOMPARE(QFile::exists(qs(files[0])), !dataFile || damaged);
         QCOMPARE(QFile::exists(qs(files[1])), !dataFile || damaged);
@@ -324,9 +325,9 @@ private slots:
         QCOMPARE(QFile::exists(qs(path)), dataFile);
         // What is gone is no leftover any more; what stayed still is one.
         if (dataFile && !keepSession && !damaged)
-            QCOMPARE(db.check_leftovers(false, false), ZQErrC_ok);
+            QCOMPARE(db.check_leftovers(ZQFlags<ZQLeftovers>()), ZQErrC_ok);
         if (damaged)
-            QCOMPARE(zq_caught_code([&] { db.check_leftovers(false, false); }) % 100000, ZQErrC_Intermediate);
+            QCOMPARE(zq_caught_code([&] { db.check_leftovers(ZQFlags<ZQLeftovers>()); }) % 100000, ZQErrC_Intermediate);
     }
 
     void close_forgets_the_file()

@@ -48,7 +48,9 @@ private slots:
         const QSet<QString> before = folders_under(top);
         test_start_recording_folder_syncs();
         TestTreeDB db("Clip", "CH");
-        QCOMPARE(db.open(file.toStdString(), true, std::string(), true, true, true), ZQErrC_ok);
+        QCOMPARE(db.open(file.toStdString(),
+                         ZQOpen::Create | ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string()),
+                 ZQErrC_ok);
         std::unique_ptr<ZQDBObject> node(new TestNode);
         QCOMPARE(db.add_object(node, &db, "CH", "Item", -1, "Add object"), ZQErrC_ok);
         QCOMPARE(db.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);

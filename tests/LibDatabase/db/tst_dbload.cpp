@@ -63,7 +63,7 @@ std::string data_file(const std::string& type)
     add_object(db, "disk");
     // Loaded in memory, so that the file carries the built-in object specs
     // (ids 2 and 3) as every file this program writes does.
-    if (error_is_failure(db.load("", false, false, "", false, false, false, true)))
+    if (error_is_failure(db.load("", ZQOpen::SkipLeftoverCheck, "")))
         return "<failed>";
     return text_of(db);
 }
@@ -148,7 +148,7 @@ private slots:
         ZQDatabase db("Plain");
         ZQDBObject* o = add_object(db);
         o->add_script(new ZQDBScript("on_startup", "throw 'started';"));
-        QCOMPARE(db.load("", false, false, "", false, false, false, true), ZQErrC_ok);
+        QCOMPARE(db.load("", ZQOpen::SkipLeftoverCheck, ""), ZQErrC_ok);
         QVERIFY(db.is_loaded());
         QVERIFY(db.file_name().empty());
         QVERIFY(!o->script_at(0)->error_text().empty());
@@ -164,7 +164,7 @@ private slots:
         const std::string path = fresh_path();
         QVERIFY(write_text(path, text_of(source)));
         ZQDatabase db("Plain");
-        QCOMPARE(db.open(path, false, "", true, false, false), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
         const ZQObjectSpec* standard = db.find_spec_by_name("Default");
         const ZQObjectSpec* top = db.find_spec_by_name("TopLevel");
         QVERIFY(standard && top);
@@ -178,20 +178,20 @@ private slots:
         const std::string path = fresh_path();
         QVERIFY(write_text(path, data_file("Plain")));
         ZQDatabase db("Plain");
-        QCOMPARE(db.open(path, false, "", true, false, false), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
         QVERIFY(db.is_loaded());
         QCOMPARE(qs(member_of(db, 1)), QString("disk"));
         QVERIFY(!db.has_unsaved_changes());
 
         ZQErrorCapture capture;
-        const ZQErrDetails twice = caught_report([&] { db.open(path, false, "", true, false, false); });
+        const ZQErrDetails twice = caught_report([&] { db.open(path, ZQOpen::KeepSession, ""); });
         QCOMPARE(twice.code(), ZQErrC_DatabaseAlreadyLoaded);
         QCOMPARE(twice.detail(0), "Database file " + path + " already loaded.");
         QVERIFY(db.is_loaded());
 
         ZQDatabase missing("Plain");
         const std::string nowhere = fresh_path();
-        const int status = missing.open(nowhere, false, "", true, false, false);
+        const int status = missing.open(nowhere, ZQOpen::KeepSession, "");
         QCOMPARE(status % 100000, ZQErrC_FileOpen);
         QCOMPARE(error_severity(status), 1);
         QVERIFY(capture.text().find("The file " + nowhere + " does not exist.") != std::string::npos);
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(write_text(path, "not a data file\n"));
         ZQDatabase db("Plain");
         ZQErrorCapture capture;
-        const ZQErrDetails report = caught_report([&] { db.open(path, false, "", true, false, false); });
+        const ZQErrDetails report = caught_report([&] { db.open(path, ZQOpen::KeepSession, ""); });
         QCOMPARE(report.code(), ZQErrC_NotADatabase);
         QCOMPARE(report.severity(), 3);
         QCOMPARE(report.detail(1), path + " contains invalid data.");
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(qs(db.file_name()), qs(path));
         QCOMPARE(db.close(), ZQErrC_ok);
         QVERIFY(write_text(path, data_file("Plain")));
-        QCOMPARE(db.open(path, false, "", true, false, false), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
     }
 
     void leftovers_at_load_data()
@@ -272,7 +272,12 @@ private slots:
 
         ZQErrorCapture capture;
         int status = ZQErrC_ok;
-        const int caught = zq_caught_code([&] { status = db.open(path, create, "", keepSession, false, clean); });
+        const int caught = zq_caught_code([&] {
+            status = db.open(path,
+                             zq_flag_if(create, ZQOpen::Create) | zq_flag_if(keepSession, ZQOpen::KeepSession) |
+                                 zq_flag_if(clean, ZQOpen::CleanLeftovers),
+                             "");
+        });
         if (outcome == "leftover") {
             QCOMPARE(caught % 100000, ZQErrC_Intermediate);
             QVERIFY2(capture.text().find("File " + file + " exists with main database.") != std::string::npos,
@@ -312,7 +317,7 @@ private slots:
         QVERIFY(write_text(path, data_file(inFile.toStdString())));
         ZQDatabase db(expected.toStdString());
         ZQErrorCapture capture;
-        const int status = db.open(path, false, "", true, false, false);
+        const int status = db.open(path, ZQOpen::KeepSession, "");
         if (typeAfter.isEmpty()) {
             QCOMPARE(status % 100000, ZQErrC_WrongAppType);
             QCOMPARE(error_severity(status), 1);
@@ -349,8 +354,7 @@ private slots:
         if (readOnly)
             QVERIFY(write_text(path + ".new", "half a save"));
         VersionedDB db;
-        const int status =
-            readOnly ? db.open_read_only(path, ZQSession::Keep) : db.open(path, false, "", true, false, false);
+        const int status = readOnly ? db.open_read_only(path, ZQSession::Keep) : db.open(path, ZQOpen::KeepSession, "");
         QCOMPARE(status, ZQErrC_ok);
         QCOMPARE(db.app_file_version(), versionAfter);
         const std::string copy = path + ".Ver" + std::to_string(fileVersion);
@@ -394,7 +398,7 @@ private slots:
         QVERIFY(write_text(path, text));
 
         VersionedDB db;
-        QCOMPARE(db.open(path, false, "", true, false, false), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
         const auto script_ran = [&db](int id) {
             ZQDBObject* o = db.find_object(id);
             return o && o->script_count() == 1 && !o->script_at(0)->error_text().empty();
@@ -500,7 +504,7 @@ private slots:
         ZQDatabase db("Plain");
         ZQErrorCapture capture;
         // The load is lenient: the faulty spec is reported and the next one still resolves.
-        QCOMPARE(db.open(path, false, "", true, false, false), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
         QVERIFY(capture.text().find("Spec Inheritance Error: Broken Could not find inherited spec name Nowhere.") !=
                 std::string::npos);
         QCOMPARE(db.find_spec_by_name("Good")->var_spec_count(), 1);
@@ -530,7 +534,7 @@ private slots:
         capture.reset_text();
 
         ZQDatabase db("Plain");
-        QCOMPARE(db.open(path, false, "", true, false, false), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
         QVERIFY2(capture.text().find("Broken:1: error") != std::string::npos, capture.text().c_str());
         QCOMPARE(db.find_query_by_name("Good")->field_count(), 1);
         ZQError::instance()->clear();
@@ -566,7 +570,7 @@ private slots:
 
         ZQDatabase db("Plain");
         ZQErrorCapture capture;
-        QCOMPARE(db.open(path, false, "", true, replay, false), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::KeepSession | zq_flag_if(replay, ZQOpen::Replay), ""), ZQErrC_ok);
         QVERIFY(db.is_loaded());
         QCOMPARE(qs(member_of(db, 1)), memberAfter);
         QCOMPARE(exists(sessionFile), !setAside);
@@ -585,7 +589,7 @@ private slots:
         QTest::addColumn<QString>("memberAfter");
         ZQDatabase replacement("Plain");
         add_object(replacement, "replaced");
-        QCOMPARE(replacement.load("", false, false, "", false, false, false, true), ZQErrC_ok);
+        QCOMPARE(replacement.load("", ZQOpen::SkipLeftoverCheck, ""), ZQErrC_ok);
         QTest::newRow("taken") << qs(text_of(replacement)) << ZQErrC_ok << "replaced";
         QTest::newRow("not a data file") << "garbage\n" << ZQErrC_DatabaseNotLoaded << "disk";
         QTest::newRow("bad version") << "ZQDatabase:7685\n!Version!3\n" << ZQErrC_DatabaseNotLoaded << "disk";
@@ -598,7 +602,7 @@ private slots:
         const std::string path = fresh_path();
         QVERIFY(write_text(path, data_file("Plain")));
         ZQDatabase db("Plain");
-        QCOMPARE(db.open(path, false, "", true, false, false), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
         add_object(db, "unsaved");
         ZQErrorCapture capture;
         QCOMPARE(db.replace_from_text(text.toStdString()), answer);

@@ -72,7 +72,7 @@ class TestDBNote : public QObject
             return nullptr;
         // Reopened, so that the built-in object specs which creating committed
         // are in the file and not in the journal under test.
-        if (error_is_failure(db->close()) || error_is_failure(db->open(path, false, std::string(), false, false, true)))
+        if (error_is_failure(db->close()) || error_is_failure(db->open(path, ZQOpen::CleanLeftovers, std::string())))
             return nullptr;
         // A first session write holds the whole new file; the commits under test follow it.
         if (error_is_failure(db->write_session("Created")) || db->journal().count() != 0)

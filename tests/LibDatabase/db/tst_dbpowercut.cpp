@@ -77,7 +77,8 @@ private slots:
                                       .arg(syncs)
                                       .arg(returned);
             TestTreeDB db("Clip", "CH");
-            const int opened = db.open(file.toStdString(), false, std::string(), true, true, true);
+            const int opened = db.open(file.toStdString(),
+                                       ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string());
             // The commit in flight at the cut may be there or not; each one
             // that returned must be.
             if (returned == 0) {

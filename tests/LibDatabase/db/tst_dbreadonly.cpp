@@ -181,7 +181,7 @@ private slots:
         ZQDatabase db("Plain");
         {
             ZQErrorCapture capture;
-            QCOMPARE(db.open(path, false, "", false, true, true), ZQErrC_ok);
+            QCOMPARE(db.open(path, ZQOpen::Replay | ZQOpen::CleanLeftovers, ""), ZQErrC_ok);
             QVERIFY(capture.text().find(path + " is write-protected; it was opened read-only.") != std::string::npos);
         }
         QVERIFY(db.is_loaded());
@@ -224,7 +224,8 @@ private slots:
         const std::map<QString, QString> before = snapshot(m_home->dir.path());
         ZQDatabase db("Plain");
         ZQErrorCapture capture;
-        QVERIFY(error_is_failure(test_status_of([&] { return db.open(path, true, "", false, true, true); })));
+        QVERIFY(error_is_failure(test_status_of(
+            [&] { return db.open(path, ZQOpen::Create | ZQOpen::Replay | ZQOpen::CleanLeftovers, ""); })));
         QVERIFY(!db.is_loaded());
         QVERIFY2(capture.text().find(message.replace("%1", qs(path)).toStdString()) != std::string::npos,
                  capture.text().c_str());
@@ -272,7 +273,9 @@ private slots:
         clock.start();
         ZQDatabase db("Plain");
         ZQErrorCapture capture;
-        QVERIFY(error_is_failure(test_status_of([&] { return db.open(path.toStdString(), false, "", true, true, true); })));
+        QVERIFY(error_is_failure(test_status_of([&] {
+            return db.open(path.toStdString(), ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, "");
+        })));
         QVERIFY(clock.elapsed() < 1000);
         QVERIFY(resident_kb() - residentBefore < 64 * 1024);
         QVERIFY(!db.is_loaded());

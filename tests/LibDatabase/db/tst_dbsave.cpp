@@ -271,7 +271,8 @@ private slots:
         QByteArray previous;
         for (int run = 0; run < 8; ++run) {
             ZQDatabase db("Plain");
-            QCOMPARE(db.open(path, false, std::string(), true, true, true), ZQErrC_ok);
+            QCOMPARE(db.open(path, ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string()),
+                     ZQErrC_ok);
             previous = read_path(path);
             add_object(db);
             QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
@@ -283,7 +284,8 @@ private slots:
         }
         set_seconds(100000 + 2 * 7201 + 1);
         ZQDatabase db("Plain");
-        QCOMPARE(db.open(path, false, std::string(), true, true, true), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string()),
+                 ZQErrC_ok);
         previous = read_path(path);
         add_object(db);
         QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
@@ -512,7 +514,7 @@ private slots:
         QVERIFY(QFile::rename(QString::fromStdString(path), QString::fromStdString(path + ".old")));
         QVERIFY(test_write_file(QString::fromStdString(path + ".new"), "ZQDatabase:7685\n!Vers"));
         ZQDatabase db("Plain");
-        QCOMPARE(db.load(path, false, false, std::string(), true, false, true, false), ZQErrC_ok);
+        QCOMPARE(db.load(path, ZQOpen::KeepSession | ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QCOMPARE(read_path(path), previous);
         QVERIFY(!exists(path + ".old"));
         QVERIFY(!exists(path + ".new"));

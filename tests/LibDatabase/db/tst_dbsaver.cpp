@@ -42,7 +42,7 @@ private slots:
     {
         QVERIFY(test_install_settings_store("tst_dbsaver"));
         TestTreeDB db;
-        QCOMPARE(db.open(std::string(), false, std::string(), false, false, false), ZQErrC_ok);
+        QCOMPARE(db.open(std::string(), ZQFlags<ZQOpen>(), std::string()), ZQErrC_ok);
         QCOMPARE(db.write_complete(m_whole, 1), ZQErrC_ok);
     }
 

@@ -62,7 +62,7 @@ std::string data_file()
         db.enter_object(m);
     }
     std::ostringstream out;
-    if (error_is_failure(db.load("", false, false, "", false, false, false, true)) ||
+    if (error_is_failure(db.load("", ZQOpen::SkipLeftoverCheck, "")) ||
         error_is_failure(db.write_file(out, 0, false, std::string())))
         return "<failed>";
     return out.str();
@@ -154,7 +154,8 @@ Paths paths_of(const std::string& data)
 // and the session is replayed by the caller.
 int open_kept(ZQDatabase& db, const std::string& path, bool readOnly = false)
 {
-    return db.load(path, readOnly, false, std::string(), true, false, false, true);
+    return db.load(path, zq_flag_if(readOnly, ZQOpen::ReadOnly) | ZQOpen::KeepSession | ZQOpen::SkipLeftoverCheck,
+                   std::string());
 }
 
 // The child of the crash test: commits step after step, three objects at a
@@ -392,7 +393,7 @@ private slots:
             QVERIFY(QFile::resize(qs(p.journal), synced));
         }
         ZQDatabase db;
-        QCOMPARE(db.load(p.data, false, false, std::string(), true, true, false, false), ZQErrC_ok);
+        QCOMPARE(db.load(p.data, ZQOpen::KeepSession | ZQOpen::Replay, std::string()), ZQErrC_ok);
         QCOMPARE(contents(db), expected);
         QCOMPARE(states(db.journal()), history);
         QCOMPARE(qs(db.undo_label()), QString("C"));
@@ -417,7 +418,8 @@ private slots:
         const Paths p = fixture("", "");
         {
             ZQDatabase db;
-            QCOMPARE(db.open(p.data, false, std::string(), true, true, true), ZQErrC_ok);
+            QCOMPARE(db.open(p.data, ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string()),
+                     ZQErrC_ok);
             change(db, 1, 11);
             QCOMPARE(db.write_session("A"), ZQErrC_ok);
             change(db, 2, 21);
@@ -427,7 +429,8 @@ private slots:
         }
         {
             ZQDatabase db;
-            QCOMPARE(db.open(p.data, false, std::string(), true, true, true), ZQErrC_ok);
+            QCOMPARE(db.open(p.data, ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string()),
+                     ZQErrC_ok);
             QCOMPARE(contents(db), QString("11 21 30"));
             // All the journal holds on the disk from here on: the commits do not sync their records.
             const qint64 synced = QFileInfo(qs(p.journal)).size();
@@ -439,7 +442,8 @@ private slots:
                 QVERIFY(QFile::resize(qs(p.journal), synced));
         }
         ZQDatabase db;
-        QCOMPARE(db.open(p.data, false, std::string(), true, true, true), ZQErrC_ok);
+        QCOMPARE(db.open(p.data, ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string()),
+                 ZQErrC_ok);
         QCOMPARE(contents(db), QString("12 21 31"));
         QCOMPARE(qs(db.undo_label()), QString("D"));
         QCOMPARE(db.undo(), ZQErrC_ok);
@@ -467,7 +471,7 @@ private slots:
             QVERIFY(test_read_file(qs(p.session)).startsWith(ClosingHeader));
         }
         ZQDatabase again;
-        QCOMPARE(again.load(p.data, false, false, std::string(), true, true, false, false), ZQErrC_ok);
+        QCOMPARE(again.load(p.data, ZQOpen::KeepSession | ZQOpen::Replay, std::string()), ZQErrC_ok);
         QCOMPARE(contents(again), QString("11 21 30"));
     }
 
@@ -478,7 +482,7 @@ private slots:
         const Paths p = fixture(h + tx("0:A") + object(1, 11) + tx("1:B") + object(2, 21),
                                 rec(0, 0, "A") + rec(1, 0, "B") + rec(1, 1, "B"));
         ZQDatabase db;
-        QCOMPARE(db.load(p.data, false, false, std::string(), true, true, false, false), ZQErrC_ok);
+        QCOMPARE(db.load(p.data, ZQOpen::KeepSession | ZQOpen::Replay, std::string()), ZQErrC_ok);
         QCOMPARE(contents(db), QString("11 20 30"));
         QCOMPARE(qs(db.redo_label()), QString("B"));
         change(db, 3, 31);
@@ -696,7 +700,8 @@ private slots:
             // Gone without closing, as a crash leaves it.
         }
         ZQDatabase db;
-        QCOMPARE(db.open(p.data, false, std::string(), true, true, true), ZQErrC_ok);
+        QCOMPARE(db.open(p.data, ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string()),
+                 ZQErrC_ok);
         QCOMPARE(contents(db), QString("12 21 31"));
         QCOMPARE(qs(db.undo_label()), QString("Fourth"));
         QCOMPARE(db.undo(), ZQErrC_ok);
@@ -850,7 +855,7 @@ private slots:
             // Reopened as the load screen does after a crash: what an
             // interrupted save left beside a whole data file goes.
             ZQDatabase db;
-            QCOMPARE(db.load(p.data, false, false, std::string(), true, false, true, false), ZQErrC_ok);
+            QCOMPARE(db.load(p.data, ZQOpen::KeepSession | ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
             QVERIFY(!QFile::exists(qs(p.data + ".new")));
             QCOMPARE(db.read_session_file(true), ZQErrC_ok);
             const int value = db.find_object(1)->spec_id();

@@ -330,7 +330,9 @@ private slots:
         QFETCH(std::string, expected);
         Family f;
         const ZQObjectSpec* s = base.empty() ? nullptr : f.db.find_spec_by_name(base);
-        QCOMPARE(joined(f.db.specs_based_on(s, baseOnly, defunct)), expected);
+        QCOMPARE(joined(f.db.specs_based_on(s, zq_flag_if(baseOnly, ZQSpecsBased::BaseOnly) |
+                                                   zq_flag_if(defunct, ZQSpecsBased::Defunct))),
+                 expected);
     }
 
     void specs_based_on_lists_each_name_once()
@@ -339,7 +341,7 @@ private slots:
         // An inherit list that names the base twice, and a spec of the same name as the base.
         spec(f.db, "Twice", {"Note", "Note"});
         spec(f.db, "Note", {"Note"});
-        QCOMPARE(joined(f.db.specs_based_on(f.note, false, false)), std::string("Note,Call,Twice"));
+        QCOMPARE(joined(f.db.specs_based_on(f.note, ZQFlags<ZQSpecsBased>())), std::string("Note,Call,Twice"));
     }
 
     void effective_spec_data()

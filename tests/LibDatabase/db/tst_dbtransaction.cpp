@@ -115,7 +115,7 @@ class TestDBTransaction : public QObject
             return nullptr;
         // Reopened, so that the built-in object specs which creating committed
         // are in the file and not in the journal under test.
-        if (error_is_failure(db->close()) || error_is_failure(db->open(path, false, std::string(), false, false, true)))
+        if (error_is_failure(db->close()) || error_is_failure(db->open(path, ZQOpen::CleanLeftovers, std::string())))
             return nullptr;
         // A first session write holds the whole new file; the commits under test follow it.
         if (error_is_failure(db->write_session("Created")) || db->journal().count() != 0)
@@ -943,7 +943,7 @@ private slots:
         QCOMPARE(db->save(ZQSave::Stamp), 0);
         const std::string path = db->file_name();
         QCOMPARE(db->close(), 0);
-        QCOMPARE(db->open(path, false, std::string(), false, false, true), 0);
+        QCOMPARE(db->open(path, ZQOpen::CleanLeftovers, std::string()), 0);
         QVERIFY(db->object_count() > 5000);
 
         const std::int64_t since = zq_change_counter(false);

@@ -23,7 +23,7 @@ namespace {
 
 int create(ZQDatabase& db, const std::string& path)
 {
-    return db.open(path, true, std::string(), true, false, true);
+    return db.open(path, ZQOpen::Create | ZQOpen::KeepSession | ZQOpen::CleanLeftovers, std::string());
 }
 
 // Steps from..to, each committed.
@@ -137,7 +137,7 @@ private slots:
                 commit_steps(first, 1, 2);
             }
             // Not kept: the earlier session is cleaned away.
-            QCOMPARE(db.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+            QCOMPARE(db.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         }
         commit_steps(db, created ? 1 : 3, created ? 2 : 4);
         QVERIFY(QFile::exists(qs(db.index_file())));

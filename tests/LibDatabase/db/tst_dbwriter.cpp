@@ -118,7 +118,9 @@ private slots:
         {
             ZQDatabase db("Plain");
             ZQErrorCapture capture;
-            QCOMPARE(test_status_of([&] { return db.open(path, false, "", true, true, true); }),
+            QCOMPARE(test_status_of([&] {
+                         return db.open(path, ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, "");
+                     }),
                      100000 + ZQErrC_DatabaseLocked);
             QVERIFY(!db.is_loaded());
             const std::string message = path + " is open for writing in another program " +
@@ -148,7 +150,7 @@ private slots:
             // Saving another file under the held name is refused before anything moves.
             const std::string other = fresh_data_file();
             ZQDatabase db("Plain");
-            QCOMPARE(db.open(other, false, "", false, false, true), ZQErrC_ok);
+            QCOMPARE(db.open(other, ZQOpen::CleanLeftovers, ""), ZQErrC_ok);
             ZQErrorCapture capture;
             QCOMPARE(test_status_of([&] { return db.save_as(path, false); }), 100000 + ZQErrC_DatabaseLocked);
             QCOMPARE(qs(db.file_name()), qs(other));
@@ -162,7 +164,7 @@ private slots:
         driver.rest();
         QVERIFY(!QFile::exists(qs(lock_name(path))));
         ZQDatabase db("Plain");
-        QCOMPARE(db.open(path, false, "", false, false, true), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::CleanLeftovers, ""), ZQErrC_ok);
         QVERIFY(!db.is_read_only());
         QCOMPARE(db.close(), ZQErrC_ok);
     }
@@ -182,7 +184,7 @@ private slots:
         QVERIFY(QFile::exists(qs(lock_name(path))));
 
         ZQDatabase db("Plain");
-        QCOMPARE(db.open(path, false, "", true, true, false), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::KeepSession | ZQOpen::Replay, ""), ZQErrC_ok);
         QVERIFY(!db.is_read_only());
         QVERIFY(has_member(db, "driver"));
         const QByteArray mine = QByteArray::number(QCoreApplication::applicationPid()) + "\n";
@@ -206,7 +208,7 @@ private slots:
         {
             ZQDatabase second("Plain");
             ZQErrorCapture capture;
-            QCOMPARE(test_status_of([&] { return second.open(path, false, "", true, true, false); }),
+            QCOMPARE(test_status_of([&] { return second.open(path, ZQOpen::KeepSession | ZQOpen::Replay, ""); }),
                      100000 + ZQErrC_DatabaseLocked);
         }
         QCOMPARE(db.close(), ZQErrC_ok);
@@ -225,14 +227,14 @@ private slots:
         ZQDatabase db("Plain");
         {
             ZQErrorCapture capture;
-            QCOMPARE(test_status_of([&] { return db.open(path, false, "", false, false, true); }),
+            QCOMPARE(test_status_of([&] { return db.open(path, ZQOpen::CleanLeftovers, ""); }),
                      100000 + ZQErrC_DatabaseLocked);
             QVERIFY(capture.text().find("(process 4242 (planner) on zq-some-other-host-example)") !=
                     std::string::npos);
         }
         QCOMPARE(test_read_file(qs(lock_name(path))), content);
         QCOMPARE(db.lock_file(path, true), ZQErrC_ok);
-        QCOMPARE(db.open(path, false, "", false, false, true), ZQErrC_ok);
+        QCOMPARE(db.open(path, ZQOpen::CleanLeftovers, ""), ZQErrC_ok);
         QVERIFY(!db.is_read_only());
         QVERIFY(test_read_file(qs(lock_name(path))).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
         QCOMPARE(db.close(), ZQErrC_ok);
@@ -261,7 +263,7 @@ private slots:
         QCOMPARE(reader.open_read_only(path, ZQFlags<ZQSession>()), ZQErrC_ok);
         QVERIFY(!QFile::exists(qs(lock_name(path))));
         ZQDatabase writer("Plain");
-        QCOMPARE(writer.open(path, false, "", false, false, true), ZQErrC_ok);
+        QCOMPARE(writer.open(path, ZQOpen::CleanLeftovers, ""), ZQErrC_ok);
         QCOMPARE(writer.close(), ZQErrC_ok);
         QCOMPARE(reader.close(), ZQErrC_ok);
     }

@@ -21,7 +21,8 @@ namespace {
 int run(const std::string& path, int commits, int saveAfter, bool reopen)
 {
     auto db = std::make_unique<TestTreeDB>("Clip", "CH");
-    if (db->open(path, true, std::string(), true, true, true) != ZQErrC_ok)
+    if (db->open(path, ZQOpen::Create | ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string()) !=
+        ZQErrC_ok)
         return 3;
     powercut_mark("opened");
     for (int i = 1; i <= commits; ++i) {
@@ -37,7 +38,9 @@ int run(const std::string& path, int commits, int saveAfter, bool reopen)
         if (reopen && i == saveAfter) {
             // Gone without closing; its working files stay as a crash leaves them.
             db = std::make_unique<TestTreeDB>("Clip", "CH");
-            if (db->open(path, false, std::string(), true, true, true) != ZQErrC_ok || db->top_count() != i)
+            if (db->open(path, ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string()) !=
+                    ZQErrC_ok ||
+                db->top_count() != i)
                 return 8;
             powercut_mark("reopened");
         }

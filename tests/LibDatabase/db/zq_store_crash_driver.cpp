@@ -19,7 +19,7 @@ int run(const std::string& path, bool fresh, int saveEvery)
     ZQDatabase db;
     int n = 0;
     if (fresh) {
-        if (db.open(path, true, std::string(), true, false, true) != ZQErrC_ok)
+        if (db.open(path, ZQOpen::Create | ZQOpen::KeepSession | ZQOpen::CleanLeftovers, std::string()) != ZQErrC_ok)
             return 3;
     } else {
         if (test_crash_recover(db, path) != ZQErrC_ok)

@@ -29,7 +29,8 @@ int main(int argc, char** argv)
     ZQDatabase db("Plain");
     int status = 0;
     try {
-        status = db.open(argv[1], true, std::string(), true, true, true);
+        status = db.open(argv[1], ZQOpen::Create | ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers,
+                         std::string());
     } catch (const ZQErrDetails& caught) {
         status = caught.full_code();
     }

@@ -52,7 +52,7 @@ class TestAppUrlQt : public QObject
     std::unique_ptr<ZQDatabase> m_db;
     std::unique_ptr<RecordingWindow> m_window;
 
-    void load() { QCOMPARE(m_db->load("", false, false, "", false, false, false, true), ZQErrC_ok); }
+    void load() { QCOMPARE(m_db->load("", ZQOpen::SkipLeftoverCheck, ""), ZQErrC_ok); }
 
 private Q_SLOTS:
     void initTestCase()

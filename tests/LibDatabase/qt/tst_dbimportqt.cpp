@@ -24,7 +24,7 @@ class TestDBImport : public OverlayTest
     {
         const QString file = path("current.zqd");
         QVERIFY(make_data_file(file, 2));
-        QCOMPARE(db().open(file.toStdString(), false, std::string(), true, true, false), ZQErrC_ok);
+        QCOMPARE(db().open(file.toStdString(), ZQOpen::KeepSession | ZQOpen::Replay, std::string()), ZQErrC_ok);
     }
     void run(ZQFlags<Import> how, const QString& copyTarget = QString())
     {

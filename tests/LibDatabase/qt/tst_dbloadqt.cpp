@@ -96,7 +96,7 @@ private slots:
 
         const QString file = path("loaded.zqd");
         QVERIFY(make_data_file(file));
-        QCOMPARE(db().open(file.toStdString(), false, std::string(), true, true, false), ZQErrC_ok);
+        QCOMPARE(db().open(file.toStdString(), ZQOpen::KeepSession | ZQOpen::Replay, std::string()), ZQErrC_ok);
         const int objects = db().object_count();
         m_answers.reset(new LoadAnswers);
         ModalDriver driver;
@@ -123,7 +123,7 @@ private slots:
         const QString other = path("other.zqd");
         QVERIFY(make_data_file(open));
         QVERIFY(make_data_file(other));
-        QCOMPARE(db().open(open.toStdString(), false, std::string(), true, true, false), ZQErrC_ok);
+        QCOMPARE(db().open(open.toStdString(), ZQOpen::KeepSession | ZQOpen::Replay, std::string()), ZQErrC_ok);
         db().set_auto_save(false);
         std::unique_ptr<ZQDBObject> node(new TestNode);
         QCOMPARE(db().add_object(node, &db(), "CH", "Item", -1, "Add object"), ZQErrC_ok);

@@ -39,7 +39,8 @@ class TestDBLoadRecovery : public OverlayTest
     static bool crashed_commit(const QString& file)
     {
         RecordingDB db;
-        if (db.open(file.toStdString(), false, std::string(), true, true, true) != ZQErrC_ok)
+        if (db.open(file.toStdString(), ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string()) !=
+            ZQErrC_ok)
             return false;
         std::unique_ptr<ZQDBObject> node(new TestNode);
         return db.add_object(node, &db, "CH", "Item", -1, "Add object") == ZQErrC_ok;
@@ -99,7 +100,9 @@ private slots:
             QVERIFY(make_data_file(file, 2));
             if (earlierRun) {
                 RecordingDB db;
-                QCOMPARE(db.open(file.toStdString(), false, std::string(), true, true, true), ZQErrC_ok);
+                QCOMPARE(db.open(file.toStdString(), ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers,
+                                 std::string()),
+                         ZQErrC_ok);
                 std::unique_ptr<ZQDBObject> node(new TestNode);
                 QCOMPARE(db.add_object(node, &db, "CH", "Item", -1, "Add object"), ZQErrC_ok);
                 QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
@@ -151,7 +154,9 @@ private slots:
         QVERIFY(QFile::copy(file, elsewhere));
         {
             RecordingDB other;
-            QCOMPARE(other.open(elsewhere.toStdString(), false, std::string(), true, true, true), ZQErrC_ok);
+            QCOMPARE(other.open(elsewhere.toStdString(), ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers,
+                                std::string()),
+                     ZQErrC_ok);
             for (int i = 0; i < 3; ++i) {
                 std::unique_ptr<ZQDBObject> node(new TestNode);
                 QCOMPARE(other.add_object(node, &other, "CH", "Item", -1, "Add object"), ZQErrC_ok);
@@ -181,7 +186,9 @@ private slots:
         std::unique_ptr<ZQDBObject> node(new TestNode);
         QCOMPARE(db().add_object(node, &db(), "CH", "Item", -1, "Add object"), ZQErrC_ok);
         m_db.reset(new RecordingDB);
-        QCOMPARE(m_db->open(file.toStdString(), false, std::string(), true, true, true), ZQErrC_ok);
+        QCOMPARE(m_db->open(file.toStdString(), ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers,
+                            std::string()),
+                 ZQErrC_ok);
         QCOMPARE(m_db->top_count(), 6);
     }
 

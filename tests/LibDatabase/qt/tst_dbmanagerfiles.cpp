@@ -290,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(fresh.create_file(m_dir.path().toStdString() + "/fresh.zqd", true), ZQErrC_ok);
         // A saved file whose session ended has nothing to undo.
         QCOMPARE(fresh.save(ZQSave::Stamp), ZQErrC_ok);
-        QCOMPARE(fresh.close_session(false, true), ZQErrC_ok);
+        QCOMPARE(fresh.close_session(ZQLeftovers::Clean), ZQErrC_ok);
         QVERIFY(!fresh.can_undo());
         TestWindow w(&fresh);
         QStringList texts;

@@ -164,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(db().can_undo());
         // Nor does the store end a session with unsaved changes when asked.
         ZQErrorCapture capture;
-        QVERIFY(error_is_failure(db().close_session(false, true)));
+        QVERIFY(error_is_failure(db().close_session(ZQLeftovers::Clean)));
         QVERIFY(db().session_exists(std::string()));
     }
 

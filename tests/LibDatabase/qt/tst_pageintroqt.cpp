@@ -65,9 +65,9 @@ class TestPageIntroQt : public QObject
     {
         std::unique_ptr<ZQDatabase> db(new ZQDatabase("Test"));
         const std::string path = m_home.path(QString("tour%1.zqd").arg(++m_file)).toStdString();
-        if (error_is_failure(db->create_file(path, false)) || error_is_failure(db->close())
-            || error_is_failure(db->open(path, false, std::string(), false, false, true))
-            || error_is_failure(db->write_session("Created")))
+        if (error_is_failure(db->create_file(path, false)) || error_is_failure(db->close()) ||
+            error_is_failure(db->open(path, ZQOpen::CleanLeftovers, std::string())) ||
+            error_is_failure(db->write_session("Created")))
             return nullptr;
         if (error_is_failure(db->add_note("Buy milk")) || db->note_count() != 1)
             return nullptr;

@@ -65,7 +65,7 @@ private Q_SLOTS:
     void file_open_events()
     {
         ZQDatabase db("Plain");
-        QCOMPARE(db.load("", false, false, "", false, false, false, true), ZQErrC_ok);
+        QCOMPARE(db.load("", ZQOpen::SkipLeftoverCheck, ""), ZQErrC_ok);
         LinkWindow window(&db);
         QCOMPARE(m_app->add_db_manager(&window), 0);
         // A file (whose event also carries its file URL) is only kept.

@@ -22,7 +22,7 @@ namespace {
 int run(const std::string& path, int killAt)
 {
     TestTreeDB db("Clip", "CH");
-    if (db.open(path, false, std::string(), true, true, true) != ZQErrC_ok)
+    if (db.open(path, ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string()) != ZQErrC_ok)
         return 3;
     std::unique_ptr<ZQDBObject> node(new TestNode);
     if (db.add_object(node, &db, "CH", "Item", -1, "Add object") != ZQErrC_ok)

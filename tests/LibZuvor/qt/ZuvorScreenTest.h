@@ -121,7 +121,7 @@ struct ScreenZuvor {
             return nullptr;
         db.reset();
         std::unique_ptr<ZQZuvor> back(new ZQZuvor(ZQZuvor::TypeName));
-        if (back->open(path, false, std::string(), false, false, true) != ZQErrC_ok)
+        if (back->open(path, ZQOpen::CleanLeftovers, std::string()) != ZQErrC_ok)
             return nullptr;
         return back;
     }

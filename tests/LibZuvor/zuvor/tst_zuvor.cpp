@@ -197,7 +197,7 @@ private slots:
             QCOMPARE(zuvor.close(), ZQErrC_ok);
         }
         ZQZuvor back(ZQZuvor::TypeName);
-        QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QCOMPARE(back.app_file_version(), 15);
         QCOMPARE(back.person_data().contact_url(), std::string("mailto:$<Email>"));
         QCOMPARE(back.person_data().people().count(), 1);
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(QFile::exists(qs(path)));
 
         ZQZuvor back(ZQZuvor::TypeName);
-        QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QCOMPARE(back.person_data().people().count(), 2);
         QCOMPARE(back.event_data().m_events.count(), 2);
         QCOMPARE(back.event_data().m_allEvents.count(), 2);

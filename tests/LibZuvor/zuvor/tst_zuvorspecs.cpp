@@ -185,7 +185,7 @@ private slots:
         const std::string path = fresh_path();
         QVERIFY(test_write_file(QString::fromStdString(path), QByteArray::fromStdString(file_text(9))));
         ZQZuvor zuvor(ZQZuvor::TypeName);
-        QCOMPARE(zuvor.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(zuvor.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QCOMPARE(zuvor.app_file_version(), 15);
         QVERIFY(QFile::exists(QString::fromStdString(path + ".Ver9")));
         const ZQObjectSpec* spec = zuvor.find_spec_by_name("DefaultPerson");
@@ -250,7 +250,7 @@ private slots:
         const std::string path = fresh_path();
         QVERIFY(test_write_file(QString::fromStdString(path), QByteArray::fromStdString(file_text(15))));
         ZQZuvor zuvor(ZQZuvor::TypeName);
-        QCOMPARE(zuvor.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(zuvor.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QVERIFY(!zuvor.find_spec_by_name("DefaultPerson"));
         QVERIFY(!QFile::exists(QString::fromStdString(path + ".Ver15")));
         ZQDPerson* ann = dynamic_cast<ZQDPerson*>(zuvor.find_object(5));

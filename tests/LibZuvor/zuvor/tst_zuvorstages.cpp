@@ -290,7 +290,7 @@ private slots:
         StagedZuvor zuvor;
         zuvor.mgr("finance").failStage = "repair";
         ZQErrorCapture capture;
-        const int status = zuvor.open(path, false, std::string(), false, false, true);
+        const int status = zuvor.open(path, ZQOpen::CleanLeftovers, std::string());
         QVERIFY(error_is_failure(status));
         QCOMPARE(zuvor.calls("upgrade_step"), ModuleOrder);
         QCOMPARE(zuvor.calls("repair"), QStringList({"person", "journal", "event", "prayer", "finance"}));

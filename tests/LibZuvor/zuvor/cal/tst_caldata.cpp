@@ -396,7 +396,7 @@ private slots:
             QCOMPARE(s.db->close(), ZQErrC_ok);
         }
         ZQZuvor back(ZQZuvor::TypeName);
-        QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QCOMPARE(back.cal_data().name(), std::string("Ann Smith"));
         QCOMPARE(back.cal_data().home_days(), 21);
         QCOMPARE(back.cal_data().targets().count(), fresh + 1);

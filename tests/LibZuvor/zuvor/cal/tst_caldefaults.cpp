@@ -165,7 +165,7 @@ private slots:
         const std::string file = z.db->file_name();
         QVERIFY(save_and_close(*z.db));
         ZQZuvor back(ZQZuvor::TypeName);
-        QCOMPARE(back.open(file, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(back.open(file, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QCOMPARE(back.cal_data().targets().count(), targets);
         QCOMPARE(back.cal_data().inputs().count(), inputs);
         QCOMPARE(back.cal_data().meals().count(), 2);
@@ -310,7 +310,7 @@ private slots:
             QVERIFY(save_and_close(*z.db));
         }
         ZQZuvor back(ZQZuvor::TypeName);
-        QCOMPARE(back.open(file, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(back.open(file, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         const ZQCalMgr& mgr = back.cal_mgr();
         const ZQCalData& d = back.cal_data();
         QVERIFY(d.zero_food() >= 0 && d.zero_food() != nothingId);

@@ -44,7 +44,7 @@ private slots:
         std::string firstSave;
         {
             ZQZuvor back(ZQZuvor::TypeName);
-            QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+            QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
             const ZQDInput* bread = back.cal_data().inputs().lookup(900);
             QVERIFY(bread);
             QCOMPARE(bread->name(), std::string("Bread"));
@@ -68,7 +68,7 @@ private slots:
         QVERIFY(firstSave.find("{ZQDBObject") == std::string::npos);
 
         ZQZuvor again(ZQZuvor::TypeName);
-        QCOMPARE(again.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(again.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QVERIFY(again.cal_data().inputs().lookup(900));
         QVERIFY(again.cal_data().records().lookup(901));
         QCOMPARE(again.close(), ZQErrC_ok);

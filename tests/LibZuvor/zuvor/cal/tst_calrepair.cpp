@@ -259,7 +259,7 @@ private slots:
             QCOMPARE(z.db->close(), ZQErrC_ok);
         }
         ZQZuvor back(ZQZuvor::TypeName);
-        QCOMPARE(back.open(file, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(back.open(file, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QVERIFY(!back.cal_mgr().find_record(daily)->is_planned());
         QVERIFY(back.cal_mgr().find_record(lunch)->is_planned());
         QCOMPARE(back.close(), ZQErrC_ok);

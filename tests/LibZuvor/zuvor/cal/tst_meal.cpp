@@ -391,7 +391,7 @@ private slots:
             QCOMPARE(s.db->close(), ZQErrC_ok);
         }
         ZQZuvor back(ZQZuvor::TypeName);
-        QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         const ZQDMeal* slot = back.cal_data().meals().lookup(slotId);
         QVERIFY(slot);
         QCOMPARE(back.cal_data().meals().count(), 3);

@@ -132,7 +132,7 @@ class TestNuttab : public QObject
     // A NUTTAB database loaded without a file, for the readers alone.
     static bool ready(ZQNuttab& nuttab)
     {
-        return !error_is_failure(nuttab.load(std::string(), false, false, std::string(), false, false, false, true));
+        return !error_is_failure(nuttab.load(std::string(), ZQOpen::SkipLeftoverCheck, std::string()));
     }
 
 private slots:

@@ -253,7 +253,7 @@ private slots:
             QCOMPARE(z.db->close(), ZQErrC_ok);
         }
         ZQZuvor back(ZQZuvor::TypeName);
-        QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         const ZQDCalTarget* weight = back.cal_data().targets().lookup(weightId);
         QVERIFY(weight);
         QCOMPARE(weight->units(), 103);

@@ -70,7 +70,7 @@ private slots:
         // transaction uses none and reads as it was written.
         for (int round = 0; round < 2; ++round) {
             ZQZuvor back(ZQZuvor::TypeName);
-            QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+            QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
             QCOMPARE(back.finance_data().accounts().count(), 1);
             QCOMPARE(back.finance_data().transactions().count(), 1);
             const ZQDAccount* bank = back.finance_data().accounts().get(0);
@@ -115,7 +115,7 @@ private slots:
         std::string firstSave;
         {
             ZQZuvor back(ZQZuvor::TypeName);
-            QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+            QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
             const ZQDAccount* account = back.finance_data().accounts().lookup(900);
             QVERIFY(account);
             QCOMPARE(account->name(), std::string("Bank"));
@@ -134,7 +134,7 @@ private slots:
         }
         QVERIFY(firstSave.find("{ZQDBObject") == std::string::npos);
         ZQZuvor again(ZQZuvor::TypeName);
-        QCOMPARE(again.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(again.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QVERIFY(again.finance_data().accounts().lookup(900));
         QVERIFY(again.finance_data().budgets().lookup(901));
         QCOMPARE(again.close(), ZQErrC_ok);

@@ -76,7 +76,7 @@ private slots:
         }
         {
             ZQZuvor back(ZQZuvor::TypeName);
-            QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+            QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
             QVERIFY(!back.finance_mgr().account_tree());
             QCOMPARE(back.finance_mgr().breakdown_label(), std::string("Weekly"));
             QCOMPARE(back.close(), ZQErrC_ok);

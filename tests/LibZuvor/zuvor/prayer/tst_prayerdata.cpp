@@ -86,7 +86,7 @@ private slots:
         // Changed settings come back, and a second save writes each key once.
         {
             ZQZuvor back(ZQZuvor::TypeName);
-            QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+            QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
             ZQPrayerData& d = back.prayer_data();
             d.set_delay(30);
             d.set_focus_days(4);
@@ -100,7 +100,7 @@ private slots:
             QCOMPARE(back.close(), ZQErrC_ok);
         }
         ZQZuvor again(ZQZuvor::TypeName);
-        QCOMPARE(again.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(again.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         const ZQPrayerData& d = again.prayer_data();
         QCOMPARE(d.delay(), 30);
         QCOMPARE(d.default_type(), 77);
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(text.find("\n!delay!9\n") != std::string::npos);
         write_whole(path, test_without_closing(without_settings(text)));
         ZQZuvor back(ZQZuvor::TypeName);
-        QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QCOMPARE(back.prayer_data().types().count(), 1);
         // The zuvor resets its settings before its objects load; the prayer
         // manager's refresh points the default at an existing type.

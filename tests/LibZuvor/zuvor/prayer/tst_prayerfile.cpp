@@ -66,7 +66,7 @@ private slots:
         std::string saved[2];
         for (std::string& text : saved) {
             ZQZuvor back(ZQZuvor::TypeName);
-            QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+            QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
             QCOMPARE(back.prayer_data().types().count(), 1);
             QCOMPARE(back.prayer_data().shortcuts().count(), 1);
             const ZQDPrayerType* family = back.prayer_data().types().get(0);
@@ -109,7 +109,7 @@ private slots:
         std::string firstSave;
         {
             ZQZuvor back(ZQZuvor::TypeName);
-            QCOMPARE(back.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+            QCOMPARE(back.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
             QCOMPARE(back.prayer_data().types().count(), 1);
             QCOMPARE(back.prayer_data().shortcuts().count(), 1);
             const ZQDPrayerType* family = back.prayer_data().types().lookup(900);
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(firstSave.find("{ZQDBObject") == std::string::npos);
 
         ZQZuvor again(ZQZuvor::TypeName);
-        QCOMPARE(again.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(again.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         QCOMPARE(again.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
         QCOMPARE(again.close(), ZQErrC_ok);
         QCOMPARE(QString::fromStdString(read_whole(path)), QString::fromStdString(firstSave));

@@ -271,7 +271,7 @@ private slots:
         const std::string path = f.dir.filePath("old.zuv").toStdString();
         write_whole(path, text);
         ZQZuvor zuvor(ZQZuvor::TypeName);
-        QCOMPARE(zuvor.open(path, false, std::string(), false, false, true), ZQErrC_ok);
+        QCOMPARE(zuvor.open(path, ZQOpen::CleanLeftovers, std::string()), ZQErrC_ok);
         ZQDPrayer* p = zuvor.prayer_mgr().find_prayer(8);
         QVERIFY(p);
         QCOMPARE(p->embedded_updates().count(), 0);
