@@ -62,6 +62,7 @@ PAGE = [('fullWidth', 'FullWidth'), ('replace', 'Replace')]
 BUTTONS = ['LibGui/qt/ZQButtonBoxQt.h', 'LibGui/qt/ZQButtonBoxQt.cpp']
 PLACE = [('atStart', 'AtStart'), ('separate', 'Separate')]
 CAL_SIDE = [('food', 'Food'), ('exercise', 'Exercise')]
+CAL_MGR = ['LibZuvor/zuvor/cal/ZQCalMgr.h', 'LibZuvor/zuvor/cal/ZQCalMgr.cpp']
 
 TABLE = [
     Flagged('text_whitespace', 'ZQTrim', 'trim', TEXT, [(5, [1, 2, 3, 4])], TRIM),
@@ -111,7 +112,7 @@ TABLE = [
             [(3, [0, 1, 2])], [('deleteOption', 'Delete'), ('editOption', 'Edit'), ('ellipsisOption', 'Ellipsis')]),
     Flagged('date_make_zone_code', 'ZQZoneDst', 'zone', ['LibDate/date/ZQDateZone.h', 'LibDate/date/ZQDateZone.cpp'],
             [(3, [1, 2])], [('dst', 'Dst'), ('offsetIncludesDst', 'OffsetIncludesDst')]),
-    Flagged('text_find_unique', 'ZQMatch', 'how', TEXT, [(4, [2, 3])],
+    Flagged('text_find_unique', 'ZQMatch', 'match', TEXT, [(4, [2, 3])],
             [('prefix', 'Prefix'), ('ignoreCase', 'IgnoreCase')]),
     Flagged('units_format_value', 'ZQUnitText', 'text', ['LibCore/maths/ZQUnits.h', 'LibCore/maths/ZQUnits.cpp'],
             [(5, [3, 4])], [('blankWhenNegative', 'BlankNegative'), ('withUnitText', 'WithUnit')]),
@@ -173,14 +174,14 @@ TABLE = [
              ('immediate', 'Immediate')], local=('AppVEDariruZozod/', 'tests/AppVEDariruZozod/', 'bench/')),
     Flagged('request', 'RecalcWant', 'wanted', ['AppVEDariruZozod/zuvor/RecalculateMgr.h', 'AppVEDariruZozod/zuvor/RecalculateMgr.cpp'], [(3, [0, 1, 2])],
             [('avail', 'Availability'), ('foreground', 'Foreground'), ('immediate', 'Immediate')], local=('AppVEDariruZozod/', 'tests/AppVEDariruZozod/', 'bench/')),
-    Flagged('target_total', 'ZQCount', 'count', ['LibZuvor/zuvor/cal/ZQCalMgr.h', 'LibZuvor/zuvor/cal/ZQCalMgr.cpp', 'LibZuvor/zuvor/cal/ZQCalMgrInputs.cpp', 'LibZuvor/zuvor/cal/ZQCalMgrPlanning.cpp', 'LibZuvor/zuvor/cal/ZQCalMgrReminders.cpp'], [(6, [1, 2, 5])],
+    Flagged('target_total', 'ZQCount', 'count', CAL_MGR, [(6, [1, 2, 5])],
             [('countPositive', 'Positive'), ('countNegative', 'Negative'), ('includePlanned', 'Planned')], local=('LibZuvor/', 'tests/LibZuvor/', 'bench/')),
-    Flagged('meal_slots', 'ZQSlotKinds', 'kinds', ['LibZuvor/zuvor/cal/ZQCalMgr.h', 'LibZuvor/zuvor/cal/ZQCalMgr.cpp', 'LibZuvor/zuvor/cal/ZQCalMgrInputs.cpp', 'LibZuvor/zuvor/cal/ZQCalMgrPlanning.cpp', 'LibZuvor/zuvor/cal/ZQCalMgrReminders.cpp'], [(5, [1, 2, 3, 4])],
+    Flagged('meal_slots', 'ZQSlotKinds', 'kinds', CAL_MGR, [(5, [1, 2, 3, 4])],
             [('meals', 'Meals'), ('exercise', 'Exercise'), ('wholeDay', 'WholeDay'), ('measurement', 'Measurement')],
             local=('LibZuvor/', 'tests/LibZuvor/', 'bench/')),
-    Flagged('search', 'ZQFinSearch', 'how', ['LibZuvor/zuvor/finance/ZQFinanceMgr.h', 'LibZuvor/zuvor/finance/ZQFinanceMgr.cpp', 'LibZuvor/zuvor/finance/ZQFinanceMgrReports.cpp', 'LibZuvor/zuvor/finance/ZQFinanceMgrSearch.cpp'], [(5, [2, 3, 4])],
+    Flagged('search', 'ZQFinSearch', 'how', ['LibZuvor/zuvor/finance/ZQFinanceMgr.h', 'LibZuvor/zuvor/finance/ZQFinanceMgr.cpp', 'LibZuvor/zuvor/finance/ZQFinanceMgrReports.cpp'], [(5, [2, 3, 4])],
             [('includeLocked', 'Locked'), ('matchCase', 'MatchCase'), ('wholeText', 'WholeText')], local=('LibZuvor/', 'tests/LibZuvor/', 'bench/')),
-    Flagged('summary_page', 'ZQSummary', 'parts', ['LibZuvor/zuvor/finance/ZQFinanceMgr.h', 'LibZuvor/zuvor/finance/ZQFinanceMgr.cpp', 'LibZuvor/zuvor/finance/ZQFinanceMgrReports.cpp', 'LibZuvor/zuvor/finance/ZQFinanceMgrSearch.cpp'], [(3, [1, 2])], [('yearly', 'Yearly'), ('monthly', 'Monthly')],
+    Flagged('summary_page', 'ZQSummary', 'parts', ['LibZuvor/zuvor/finance/ZQFinanceMgr.h', 'LibZuvor/zuvor/finance/ZQFinanceMgr.cpp', 'LibZuvor/zuvor/finance/ZQFinanceMgrReports.cpp'], [(3, [1, 2])], [('yearly', 'Yearly'), ('monthly', 'Monthly')],
             local=('LibZuvor/', 'tests/LibZuvor/', 'bench/')),
     Flagged('open', 'ZQOpen', 'how', DB, [(6, [1, 3, 4, 5])],
             [('createWhenMissing', 'Create'), ('keepSession', 'KeepSession'), ('replaySession', 'Replay'),

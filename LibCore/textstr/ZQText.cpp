@@ -315,17 +315,17 @@ bool text_equal_nocase(const std::string& a, const std::string& b)
     return a.size() == b.size() && upper(a) == upper(b);
 }
 
-int text_find_unique(const std::string& text, const std::vector<std::string>& list, ZQFlags<ZQMatch> how)
+int text_find_unique(const std::string& text, const std::vector<std::string>& list, ZQFlags<ZQMatch> match)
 {
-    const bool prefix = how.has(ZQMatch::Prefix);
-    const bool ignoreCase = how.has(ZQMatch::IgnoreCase);
+    const bool prefix = match.has(ZQMatch::Prefix);
+    const bool ignoreCase = match.has(ZQMatch::IgnoreCase);
     const std::string key = ignoreCase ? upper(text) : text;
     int matches = 0;
     int found = -1;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string entry = ignoreCase ? upper(list[i]) : list[i];
-        const bool match = prefix ? (key.empty() || entry.compare(0, key.size(), key) == 0) : entry == key;
-        if (match) {
+        const bool hit = prefix ? (key.empty() || entry.compare(0, key.size(), key) == 0) : entry == key;
+        if (hit) {
             ++matches;
             found = static_cast<int>(i);
         }

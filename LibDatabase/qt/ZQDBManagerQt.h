@@ -160,7 +160,7 @@ public:
     // (ZQErrC_okCancel), which then calls one of the two slots.
     int unload_file(bool waitForSync, const ZQSlotQt& complete, const ZQSlotQt& cancel);
     int close_file();
-    int file_close(ZQFlags<ZQFileClose> close);
+    int file_close(ZQFlags<ZQFileClose> how);
     // Closes every database window from the last; stops at the first that
     // has to ask, and ends the program once all are closed.
     int quit_all(ZQDBManagerQt* receiver, bool waitForSync);
